@@ -1,0 +1,55 @@
+#pragma once
+// MIDI ports in place of WinMM midiOut* / midiIn*. Back ends: the ALSA sequencer
+// and JACK through RtMidi, and a built-in loopback (output port N is heard on
+// input port N). The back end is chosen once per process: $VORBEL_MIDI_BACKEND
+// ("alsa", "jack" or "loopback") when set, else ALSA when it opens, else JACK when
+// a server runs, else loopback.
+#include "platform/platform_api.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using MidiHandle = uint32_t;   // 0 = none; ids of open ports, unique per process run
+
+enum MidiResult : int {
+    MIDI_OK = 0,
+    MIDI_BAD_DEVICE_ID = 2,
+    MIDI_ALLOCATED = 4,
+    MIDI_NO_MEMORY = 7,
+    MIDI_ERROR = 1,
+    MIDI_NO_MAP = 66,
+    MIDI_NO_DEVICE = 68,
+    MIDI_INVALID_HANDLE = 5,
+};
+
+inline constexpr int MIDI_MAPPER_ID = -1;   // opens the back end's first output
+
+VPLAT_API std::string midi_backend_name();   // "alsa", "jack" or "loopback"
+
+VPLAT_API int midi_out_count();
+VPLAT_API bool midi_out_name(int id, std::string* name);   // product name, false when id is out of range
+VPLAT_API int midi_out_open(MidiHandle* h, int id);         // MidiResult
+VPLAT_API int midi_out_close(MidiHandle h);
+VPLAT_API int midi_out_reset(MidiHandle h);                 // all notes off on every channel
+// Short message packed as status | data1 << 8 | data2 << 16, as WinMM packs it.
+// Safe from any thread; serialised per port without blocking the caller for long.
+VPLAT_API int midi_out_short(MidiHandle h, uint32_t msg);
+VPLAT_API int midi_out_long(MidiHandle h, const uint8_t* data, size_t len);
+
+// Input callback, called on the back end's input thread. msg is packed like
+// midi_out_short; time_ms is the arrival time relative to midi_in_start.
+using MidiInProc = void (*)(MidiHandle h, uint32_t msg, uint32_t time_ms, void* user);
+
+VPLAT_API int midi_in_count();
+VPLAT_API bool midi_in_name(int id, std::string* name);
+VPLAT_API int midi_in_open(MidiHandle* h, int id, MidiInProc proc, void* user);
+VPLAT_API int midi_in_start(MidiHandle h);
+VPLAT_API int midi_in_stop(MidiHandle h);
+VPLAT_API int midi_in_reset(MidiHandle h);
+VPLAT_API int midi_in_close(MidiHandle h);
+
+}  // namespace plat

@@ -1,0 +1,16 @@
+#pragma once
+// The program's random generator: the classic C runtime linear congruential
+// generator with 15-bit results. Composer weights are scaled to 0..32767, so the
+// program never uses std::rand, whose range and sequence differ between libraries.
+#include "platform/platform_api.h"
+
+#include <cstdint>
+
+namespace plat {
+
+inline constexpr int RAND_MAX_15 = 32767;
+
+VPLAT_API void srand(uint32_t seed);
+VPLAT_API int rand();  // 0..32767
+
+}  // namespace plat

@@ -1,0 +1,13 @@
+#pragma once
+// Monotonic clocks in place of GetTickCount / timeGetTime / QueryPerformanceCounter.
+#include "platform/platform_api.h"
+
+#include <cstdint>
+
+namespace plat {
+
+VPLAT_API uint32_t tick_count_ms();     // ms since an arbitrary start, wraps like a 32-bit tick count
+VPLAT_API int64_t perf_counter();        // high-resolution count
+VPLAT_API int64_t perf_frequency();      // counts per second of perf_counter
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#pragma once
+// Periodic timer in place of timeSetEvent / timeBeginPeriod / timeGetDevCaps: one
+// thread per timer waking at absolute deadlines on CLOCK_MONOTONIC; ticks that
+// were missed under load are skipped, never queued.
+#include "platform/platform_api.h"
+
+#include <cstdint>
+
+namespace plat {
+
+struct TimerCaps {
+    uint32_t period_min;   // ms, 1
+    uint32_t period_max;   // ms
+};
+
+using TimerId = uint32_t;   // 0 = no timer
+using TimerProc = void (*)(TimerId id, void* user);
+
+VPLAT_API bool timer_get_caps(TimerCaps* caps);
+VPLAT_API bool timer_begin_period(uint32_t ms);   // false when outside the caps
+VPLAT_API bool timer_end_period(uint32_t ms);
+// Starts a periodic timer calling proc on the timer's own thread every period_ms.
+// Returns 0 when period_ms is outside the caps or the thread cannot start.
+VPLAT_API TimerId timer_set_periodic(uint32_t period_ms, TimerProc proc, void* user);
+// Stops the timer and joins its thread; after it returns proc is not running and
+// will not run again. Must not be called from the timer's own callback.
+VPLAT_API bool timer_kill(TimerId id);
+
+}  // namespace plat
