@@ -52,4 +52,18 @@ VPLAT_API int midi_in_stop(MidiHandle h);
 VPLAT_API int midi_in_reset(MidiHandle h);
 VPLAT_API int midi_in_close(MidiHandle h);
 
+// Loopback back end: LOOPBACK_PORTS outputs and as many inputs, all named
+// "Loopback 1" .. "Loopback 4". What is sent on output N arrives on input N.
+// The taps let tests see what went out, without opening the input.
+inline constexpr int LOOPBACK_PORTS = 4;
+struct TappedMessage {
+    uint32_t msg;       // packed short message; 0 for a long message
+    uint32_t time_ms;   // tick_count_ms() when it was sent
+    std::vector<uint8_t> data;   // long message bytes
+};
+VPLAT_API void loopback_tap_clear(int port);                    // port 0-based
+VPLAT_API std::vector<TappedMessage> loopback_tap_read(int port);   // everything sent since the last clear
+VPLAT_API void loopback_inject(int port, uint32_t msg);          // as if sent on output port
+VPLAT_API void loopback_inject_long(int port, const uint8_t* data, size_t len);
+
 }  // namespace plat
