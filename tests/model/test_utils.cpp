@@ -178,3 +178,79 @@ TEST(Desktop, OpenerGetsTheTargetAsOneArgument) {
     EXPECT_EQ(calls[1], (std::vector<std::string>{"xdg-open", "C:/songs"}));
     EXPECT_EQ(calls[2], (std::vector<std::string>{"xdg-open", "/data/songs"}));
 }
+
+// --- compiled note types -------------------------------------------------------
+
+#include "model/compiled_note_types.h"
+
+#include <set>
+
+TEST(CompiledNoteTypes, TableAndLookups) {
+    std::set<int> codes;
+    for (const auto& row : compiled_note_type_table) {
+        codes.insert(row.code);
+        EXPECT_LT(std::strlen(row.long_name), sizeof row.long_name);
+        EXPECT_LT(std::strlen(row.short_name), sizeof row.short_name);
+        EXPECT_STREQ(compiled_note_type_name(row.code, false), row.long_name);
+        EXPECT_STREQ(compiled_note_type_short_name(row.code), row.short_name);
+        EXPECT_EQ(compiled_note_type_from_name(row.long_name), row.code);
+    }
+    EXPECT_EQ(codes.size(), 42u);
+    EXPECT_EQ(compiled_note_type_table[0].code, 0x40);
+    EXPECT_EQ(compiled_note_type_table[41].code, 0x07);
+    EXPECT_STREQ(compiled_note_type_name(0x93, false), "Chord based third or fourth or ninth");
+    EXPECT_EQ(compiled_note_type_name(0x00, false), nullptr);
+    EXPECT_EQ(compiled_note_type_name(0x54, true), nullptr);
+    // Short names, other case and unknown texts fall back to a raw MIDI note.
+    EXPECT_EQ(compiled_note_type_from_name("Chord fixup"), 0xF0);
+    EXPECT_EQ(compiled_note_type_from_name("chord based fixup note"), 0xF0);
+    EXPECT_EQ(compiled_note_type_from_name(""), 0xF0);
+}
+
+TEST(CompiledNoteTypes, DescribeRiffEvent) {
+    auto ev = [](uint8_t ctype, uint8_t cval, int8_t noff, uint8_t flags = 0) {
+        EVENT32 e{};
+        e.status = 0x90;
+        e.ctype = ctype;
+        e.cval = cval;
+        e.noff = noff;
+        e.flags = flags;
+        return e;
+    };
+    std::strcpy(g_drum_note_names[36], "Bass Drum 1");
+    std::memset(g_drum_note_names[38], 'x', sizeof g_drum_note_names[38]);  // no terminator
+    const uint8_t ABS = EVF_NOFF_ABS;
+    struct Row {
+        EVENT32 e;
+        bool short_names;
+        const char* text;
+    } rows[] = {
+        {ev(0x70, 2, 0), true, "{Chord fixup 3rd}  {psb nto wr}"},
+        {ev(0x70, 2, 0, EVF_PLAY_SLASH | EVF_NO_TONIC_OVERRIDE | EVF_WRAP), true, "{Chord fixup 3rd}  {PSB NTO WR}"},
+        {ev(0x70, 2, 0, EVF_WRAP), true, "{Chord fixup 3rd}  {psb nto WR}"},
+        {ev(0x00, 0, 0), true, "{Uncompiled}  {psb nto wr}"},
+        {ev(0x55, 0, 0), false, "{Unknown compiled type: 85}  {psb nto wr}"},
+        {ev(0x50, 1, 0), true, "{Voicing arpeggio/picking voice 2}  {psb nto wr}"},
+        {ev(0x50, 1, 1), true, "{Voicing arpeggio/picking voice 2 +1 scale tone}  {psb nto wr}"},
+        {ev(0x61, 0, -1), true, "{Voicing chording/strumming voice 1 -1 scaletones}  {psb nto wr}"},
+        {ev(0x60, 0, -2, ABS), true, "{Voicing chording/strumming voice 1 -2 semitones}  {psb nto wr}"},
+        {ev(0x70, 2, -1), true, "{Chord fixup 3rd -1 scale tone}  {psb nto wr}"},
+        {ev(0x70, 4, 3), true, "{Chord fixup 5th +3 scale tones}  {psb nto wr}"},
+        {ev(0x70, 0, 2, ABS), true, "{Chord fixup tonic +2 semitones}  {psb nto wr}"},
+        {ev(0xA0, 9, 0), false, "{Key sig based fixup note 3rd}  {psb nto wr}"},
+        {ev(0x71, 6, 0), true, "{Chord absolute: #4/b5}  {psb nto wr}"},
+        {ev(0x71, 18, 2), true, "{Chord absolute #4/b5 +2 scaletones}  {psb nto wr}"},
+        {ev(0xA1, 11, -1, ABS), true, "{Key sig absolute M7 -1 semitone}  {psb nto wr}"},
+        {ev(0xD2, 2, 0), true, "{Wildcard groove arp pentatonic note: Arp round}  {psb nto wr}"},
+        {ev(0xD0, 7, 0), true, "{Wildcard groove arp pool note: INVALID:7}  {psb nto wr}"},
+        {ev(0x40, 36, 0), true, "{System drum note Bass Drum 1 (C3)}  {psb nto wr}"},
+        {ev(0x40, 37, 0), true, "{System drum note (C#3)}  {psb nto wr}"},
+        {ev(0x40, 38, 0), true, "{System drum note (D3)}  {psb nto wr}"},
+        {ev(0x40, 200, 0), true, "{System drum note Unknown note: 200}  {psb nto wr}"},
+        {ev(0xF0, 0, 0), false, "{Raw MIDI note (play note as is)}  {psb nto wr}"},
+        {ev(0x07, 0, 5), true, "{Get different voicing}  {psb nto wr}"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(describe_riff_event(&r.e, r.short_names), r.text);
+    EXPECT_EQ(describe_riff_event(nullptr, true), "Empty event list.");
+    std::memset(g_drum_note_names, 0, sizeof g_drum_note_names);
+}
