@@ -1,0 +1,54 @@
+#pragma once
+// Back ends behind the MIDI port functions of platform_midi.h. Internal to the
+// platform library.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::detail {
+
+// An open output. send() is called with the port's own lock held, so a port sees
+// one message at a time; it must not block for long and must not allocate for
+// short messages.
+class MidiOutPort {
+public:
+    virtual ~MidiOutPort() = default;
+    virtual bool send(const uint8_t* data, size_t len) = 0;
+};
+
+// Receives what arrives on an open input, on the back end's input thread.
+// stamp_ms is tick_count_ms() at arrival.
+using MidiInSink = void (*)(void* ctx, const uint8_t* data, size_t len, uint32_t stamp_ms);
+
+// An open input. Destroying it guarantees that its sink is not running and will not
+// be called again.
+class MidiInPort {
+public:
+    virtual ~MidiInPort() = default;
+};
+
+class MidiBackend {
+public:
+    virtual ~MidiBackend() = default;
+    virtual std::string name() const = 0;
+    // Device names as the user sees them, in device id order.
+    virtual std::vector<std::string> outputs() = 0;
+    virtual std::vector<std::string> inputs() = 0;
+    // result receives a MidiResult; nullptr on failure.
+    virtual std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) = 0;
+    virtual std::unique_ptr<MidiInPort> open_input(const std::string& device, MidiInSink sink, void* ctx,
+                                                   int* result) = 0;
+};
+
+std::unique_ptr<MidiBackend> make_loopback_backend();
+// api: "alsa" or "jack". Returns nullptr when the system cannot be reached (no ALSA
+// sequencer; no running JACK server when require_server is set).
+std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api, bool require_server);
+
+// Number of bytes of a short message with this status byte; 0 for a byte that does
+// not start a short message (a data byte, sysex start or end).
+size_t short_message_length(uint8_t status);
+
+}  // namespace plat::detail

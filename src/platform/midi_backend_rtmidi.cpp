@@ -1,0 +1,195 @@
+// MIDI ports of the ALSA sequencer or of JACK, through RtMidi.
+#include "platform/midi_backend.h"
+#include "platform/platform_midi.h"
+#include "platform/platform_time.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+
+namespace plat::detail {
+namespace {
+
+const char* const CLIENT_NAME = "VORBEL Rozavediradi";
+
+int result_of(const RtMidiError& e) {
+    switch (e.getType()) {
+        case RtMidiError::INVALID_PARAMETER:
+        case RtMidiError::INVALID_DEVICE: return MIDI_BAD_DEVICE_ID;
+        case RtMidiError::NO_DEVICES_FOUND: return MIDI_NO_DEVICE;
+        case RtMidiError::MEMORY_ERROR: return MIDI_NO_MEMORY;
+        default: return MIDI_ERROR;
+    }
+}
+
+// ALSA port names end in the client and port numbers ("Synth:Port 0 128:0"), which
+// change from run to run; the name without them is what settings can keep.
+std::string stable_name(const std::string& raw, bool alsa) {
+    if (!alsa) return raw;
+    const size_t space = raw.find_last_of(' ');
+    if (space == std::string::npos) return raw;
+    const std::string tail = raw.substr(space + 1);
+    const size_t colon = tail.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == tail.size()) return raw;
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (i != colon && !std::isdigit(static_cast<unsigned char>(tail[i]))) return raw;
+    return raw.substr(0, space);
+}
+
+// Port names in RtMidi's order; duplicates get " (2)", " (3)" so each stays reachable.
+std::vector<std::string> list_names(RtMidi& rt, bool alsa) {
+    std::vector<std::string> names;
+    try {
+        const unsigned count = rt.getPortCount();
+        for (unsigned i = 0; i < count; ++i) {
+            std::string base = stable_name(rt.getPortName(i), alsa);
+            std::string name = base;
+            for (int n = 2; std::find(names.begin(), names.end(), name) != names.end(); ++n)
+                name = base + " (" + std::to_string(n) + ")";
+            names.push_back(name);
+        }
+    } catch (const RtMidiError&) {
+        names.clear();
+    }
+    return names;
+}
+
+class RtOut : public MidiOutPort {
+public:
+    explicit RtOut(std::unique_ptr<RtMidiOut> out) : m_out(std::move(out)) {}
+    bool send(const uint8_t* data, size_t len) override {
+        try {
+            m_out->sendMessage(data, len);
+            return true;
+        } catch (const RtMidiError&) {
+            return false;
+        }
+    }
+
+private:
+    std::unique_ptr<RtMidiOut> m_out;
+};
+
+class RtIn : public MidiInPort {
+public:
+    RtIn(MidiInSink sink, void* ctx) : m_sink(sink), m_ctx(ctx) {}
+    ~RtIn() override {
+        m_closed.store(true, std::memory_order_release);
+        // Destroying RtMidiIn stops its input thread (ALSA) or closes the client (JACK),
+        // after which the callback cannot run.
+        m_in.reset();
+    }
+    void attach(std::unique_ptr<RtMidiIn> in) { m_in = std::move(in); }
+    static void callback(double, std::vector<unsigned char>* message, void* self) {
+        auto* me = static_cast<RtIn*>(self);
+        if (message == nullptr || message->empty() || me->m_closed.load(std::memory_order_acquire)) return;
+        me->m_sink(me->m_ctx, message->data(), message->size(), tick_count_ms());
+    }
+
+private:
+    MidiInSink m_sink;
+    void* m_ctx;
+    std::atomic<bool> m_closed{false};
+    std::unique_ptr<RtMidiIn> m_in;
+};
+
+class RtMidiBackend : public MidiBackend {
+public:
+    RtMidiBackend(RtMidi::Api api, std::unique_ptr<RtMidiOut> out_list, std::unique_ptr<RtMidiIn> in_list)
+        : m_api(api), m_out_list(std::move(out_list)), m_in_list(std::move(in_list)) {}
+
+    std::string name() const override { return alsa() ? "alsa" : "jack"; }
+    std::vector<std::string> outputs() override { return list_names(*m_out_list, alsa()); }
+    std::vector<std::string> inputs() override { return list_names(*m_in_list, alsa()); }
+
+    std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) override {
+        const int index = find(outputs(), device);
+        if (index < 0) {
+            *result = MIDI_BAD_DEVICE_ID;   // gone since it was listed
+            return nullptr;
+        }
+        try {
+            auto out = std::make_unique<RtMidiOut>(m_api, CLIENT_NAME);
+            out->openPort(static_cast<unsigned>(index), "Output");
+            *result = MIDI_OK;
+            return std::make_unique<RtOut>(std::move(out));
+        } catch (const RtMidiError& e) {
+            *result = result_of(e);
+        } catch (const std::bad_alloc&) {
+            *result = MIDI_NO_MEMORY;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<MidiInPort> open_input(const std::string& device, MidiInSink sink, void* ctx,
+                                           int* result) override {
+        const int index = find(inputs(), device);
+        if (index < 0) {
+            *result = MIDI_BAD_DEVICE_ID;
+            return nullptr;
+        }
+        try {
+            auto port = std::make_unique<RtIn>(sink, ctx);
+            auto in = std::make_unique<RtMidiIn>(m_api, CLIENT_NAME);
+            // System exclusive and active sensing are not passed on; time code quarter
+            // frames must be, for the engine's time code sync.
+            in->ignoreTypes(true, false, true);
+            in->setCallback(&RtIn::callback, port.get());
+            in->openPort(static_cast<unsigned>(index), "Input");
+            port->attach(std::move(in));
+            *result = MIDI_OK;
+            return port;
+        } catch (const RtMidiError& e) {
+            *result = result_of(e);
+        } catch (const std::bad_alloc&) {
+            *result = MIDI_NO_MEMORY;
+        }
+        return nullptr;
+    }
+
+private:
+    bool alsa() const { return m_api == RtMidi::LINUX_ALSA; }
+    static int find(const std::vector<std::string>& names, const std::string& device) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == device) return static_cast<int>(i);
+        return -1;
+    }
+
+    RtMidi::Api m_api;
+    std::unique_ptr<RtMidiOut> m_out_list;   // used only to list devices
+    std::unique_ptr<RtMidiIn> m_in_list;
+};
+
+// RtMidi reports a missing JACK server only as a warning; opening a port tells.
+bool jack_server_runs(RtMidiOut& probe) {
+    try {
+        probe.openVirtualPort("probe");
+        probe.closePort();
+        return true;
+    } catch (const RtMidiError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api_name, bool require_server) {
+    const bool jack = api_name == "jack";
+    if (!jack && api_name != "alsa") return nullptr;
+    // Looking for a JACK server must never start one.
+    if (jack) setenv("JACK_NO_START_SERVER", "1", 0);
+    const RtMidi::Api api = jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+    try {
+        auto out = std::make_unique<RtMidiOut>(api, CLIENT_NAME);
+        if (jack && require_server && !jack_server_runs(*out)) return nullptr;
+        auto in = std::make_unique<RtMidiIn>(api, CLIENT_NAME);
+        return std::make_unique<RtMidiBackend>(api, std::move(out), std::move(in));
+    } catch (const RtMidiError&) {
+        return nullptr;   // ALSA without a sequencer device throws here
+    }
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,111 @@
+#include "platform/platform_post.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace plat {
+namespace {
+
+// Window handles live in a fixed table so that post_message, called on the timer
+// and input threads, only reads atomics: it never waits for the user-interface
+// thread registering or unregistering a window. A handle is its slot index in the
+// low bits and a per-slot generation above, so a stale handle never matches a new
+// window that reuses the slot.
+constexpr uint32_t SLOT_BITS = 12;
+constexpr uint32_t SLOT_COUNT = 1u << SLOT_BITS;
+constexpr uint32_t SLOT_MASK = SLOT_COUNT - 1;
+
+struct WindowSlot {
+    std::atomic<WindowHandle> handle{0};   // 0 when free
+    std::atomic<void*> window{nullptr};
+    uint32_t generation = 0;               // guarded by g_register_mutex
+};
+
+std::array<WindowSlot, SLOT_COUNT> g_slots;
+std::mutex g_register_mutex;   // serialises registering and unregistering only
+uint32_t g_next_slot = 0;      // guarded by g_register_mutex
+
+struct Poster {
+    PosterFn fn;
+    void* ctx;
+};
+// Posters are never freed while the process runs: a thread may still be calling the
+// previous one when it is replaced. set_poster is called a handful of times per run.
+std::atomic<const Poster*> g_poster{nullptr};
+std::mutex g_poster_mutex;
+std::vector<std::unique_ptr<Poster>> g_poster_store;   // guarded by g_poster_mutex
+
+int stderr_box(const std::string& caption, const std::string& text, int /*kind*/) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return MB_OK_RESULT;
+}
+std::atomic<MessageBoxFn> g_box_hook{nullptr};
+
+}  // namespace
+
+WindowHandle register_window(void* window) {
+    std::lock_guard lock(g_register_mutex);
+    for (uint32_t n = 0; n < SLOT_COUNT; ++n) {
+        const uint32_t index = (g_next_slot + n) & SLOT_MASK;
+        WindowSlot& slot = g_slots[index];
+        if (slot.handle.load(std::memory_order_acquire) != 0) continue;
+        // Generations wrap within 20 bits and start at 1, so a handle is never 0.
+        slot.generation = (slot.generation % ((1u << (32 - SLOT_BITS)) - 1)) + 1;
+        const WindowHandle h = (slot.generation << SLOT_BITS) | index;
+        slot.window.store(window, std::memory_order_relaxed);
+        slot.handle.store(h, std::memory_order_release);
+        g_next_slot = (index + 1) & SLOT_MASK;
+        return h;
+    }
+    return 0;   // table full
+}
+
+void unregister_window(WindowHandle wnd) {
+    if (wnd == 0) return;
+    std::lock_guard lock(g_register_mutex);
+    WindowSlot& slot = g_slots[wnd & SLOT_MASK];
+    if (slot.handle.load(std::memory_order_relaxed) != wnd) return;
+    slot.handle.store(0, std::memory_order_release);
+    slot.window.store(nullptr, std::memory_order_release);
+}
+
+void* window_from_handle(WindowHandle wnd) {
+    if (wnd == 0) return nullptr;
+    const WindowSlot& slot = g_slots[wnd & SLOT_MASK];
+    if (slot.handle.load(std::memory_order_acquire) != wnd) return nullptr;
+    void* window = slot.window.load(std::memory_order_acquire);
+    // The slot may have been freed (and even reused) between the two reads.
+    if (slot.handle.load(std::memory_order_acquire) != wnd) return nullptr;
+    return window;
+}
+
+void set_poster(PosterFn fn, void* ctx) {
+    std::lock_guard lock(g_poster_mutex);
+    if (fn == nullptr) {
+        g_poster.store(nullptr, std::memory_order_release);
+        return;
+    }
+    g_poster_store.push_back(std::make_unique<Poster>(Poster{fn, ctx}));
+    g_poster.store(g_poster_store.back().get(), std::memory_order_release);
+}
+
+bool post_message(WindowHandle wnd, uint32_t msg, WParam wp, LParam lp) {
+    if (wnd == 0) return false;
+    if (g_slots[wnd & SLOT_MASK].handle.load(std::memory_order_acquire) != wnd) return false;
+    const Poster* poster = g_poster.load(std::memory_order_acquire);
+    if (poster == nullptr) return false;
+    return poster->fn(poster->ctx, wnd, msg, wp, lp);
+}
+
+void set_message_box_hook(MessageBoxFn fn) { g_box_hook.store(fn, std::memory_order_release); }
+
+int message_box(const std::string& caption, const std::string& text, int kind) {
+    MessageBoxFn fn = g_box_hook.load(std::memory_order_acquire);
+    return fn ? fn(caption, text, kind) : stderr_box(caption, text, kind);
+}
+
+}  // namespace plat

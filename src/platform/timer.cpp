@@ -1,0 +1,120 @@
+#include "platform/platform_timer.h"
+
+#include <sys/prctl.h>
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace plat {
+namespace {
+
+constexpr uint32_t PERIOD_MIN_MS = 1;
+constexpr uint32_t PERIOD_MAX_MS = 1000000;
+// A long period is slept in slices so that timer_kill never waits longer than this.
+constexpr int64_t SLICE_NS = 10'000'000;
+
+int64_t now_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void sleep_until_ns(int64_t deadline) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(deadline / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(deadline % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+struct Timer {
+    TimerId id = 0;
+    int64_t period_ns = 0;
+    TimerProc proc = nullptr;
+    void* user = nullptr;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    void run() {
+        // The default 50 us slack of ordinary threads is most of a 1 ms timer's lateness.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        int64_t target = now_ns() + period_ns;
+        while (!stop.load(std::memory_order_acquire)) {
+            const int64_t now = now_ns();
+            if (now < target) {
+                sleep_until_ns(target - now > SLICE_NS ? now + SLICE_NS : target);
+                continue;
+            }
+            proc(id, user);
+            // Absolute deadlines on the period's grid: no drift. Ticks missed while the
+            // thread was late or the callback ran long are skipped, never delivered in a burst.
+            target += period_ns;
+            const int64_t after = now_ns();
+            if (after >= target) target += ((after - target) / period_ns + 1) * period_ns;
+        }
+    }
+};
+
+std::mutex g_timers_mutex;
+std::map<TimerId, std::unique_ptr<Timer>> g_timers;   // guarded by g_timers_mutex
+TimerId g_next_id = 1;                                 // guarded by g_timers_mutex
+
+bool in_caps(uint32_t ms) { return ms >= PERIOD_MIN_MS && ms <= PERIOD_MAX_MS; }
+
+}  // namespace
+
+bool timer_get_caps(TimerCaps* caps) {
+    if (caps == nullptr) return false;
+    caps->period_min = PERIOD_MIN_MS;
+    caps->period_max = PERIOD_MAX_MS;
+    return true;
+}
+
+// The timer always runs at its own period's resolution; these only check the value.
+bool timer_begin_period(uint32_t ms) { return in_caps(ms); }
+bool timer_end_period(uint32_t ms) { return in_caps(ms); }
+
+TimerId timer_set_periodic(uint32_t period_ms, TimerProc proc, void* user) {
+    if (!in_caps(period_ms) || proc == nullptr) return 0;
+    auto timer = std::make_unique<Timer>();
+    timer->period_ns = static_cast<int64_t>(period_ms) * 1'000'000;
+    timer->proc = proc;
+    timer->user = user;
+    std::lock_guard lock(g_timers_mutex);
+    TimerId id = g_next_id;
+    while (id == 0 || g_timers.count(id)) ++id;
+    g_next_id = id + 1;
+    timer->id = id;
+    try {
+        Timer* t = timer.get();
+        timer->thread = std::thread([t] { t->run(); });
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    g_timers.emplace(id, std::move(timer));
+    return id;
+}
+
+bool timer_kill(TimerId id) {
+    std::unique_ptr<Timer> timer;
+    {
+        std::lock_guard lock(g_timers_mutex);
+        auto it = g_timers.find(id);
+        if (it == g_timers.end()) return false;
+        // Joining our own thread would never return.
+        if (it->second->thread.get_id() == std::this_thread::get_id()) return false;
+        timer = std::move(it->second);
+        g_timers.erase(it);
+    }
+    timer->stop.store(true, std::memory_order_release);
+    timer->thread.join();
+    return true;
+}
+
+}  // namespace plat
