@@ -1,0 +1,631 @@
+#include "model/CEventList.h"
+
+#include "app/message_boxes.h"
+#include "model/exceptions.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+uint16_t g_min_event_duration = 3;
+
+namespace {
+
+// TODO settings: event_list_min_allowed_duration ("Event Lists")
+constexpr uint16_t MIN_ALLOWED_DURATION = 3;
+// TODO settings: event_list_events_to_allocate_min ("Event Lists")
+constexpr uint32_t EVENTS_TO_ALLOCATE_MIN = 128;
+// TODO settings: event_list_events_to_allocate_max ("Event Lists")
+constexpr uint32_t EVENTS_TO_ALLOCATE_MAX = 4096;
+// TODO settings: composer_orphan_track_benign_event_search_threshold
+constexpr uint32_t BENIGN_EVENT_SEARCH_THRESHOLD = 10;
+
+const char* const UNKNOWN_ALLOC_TYPE = "Unknown event list alloc type.";
+
+// Index of the first element at or after the clock, without touching the array.
+uint32_t lower_index(const EVENT32* events, uint32_t count, uint32_t clock) {
+    uint32_t low = 0, high = count;
+    while (low < high) {
+        const uint32_t mid = low + (high - low) / 2;
+        if (events[mid].clocks < clock)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+// A private copy of a terminated array, used when the source lies inside the list
+// that is about to be emptied.
+std::vector<EVENT32> terminated_copy(const EVENT32* events) {
+    std::vector<EVENT32> v;
+    if (!events) return v;
+    const EVENT32* ev = events;
+    while (ev->status != EV_END_OF_TRACK) ++ev;
+    v.assign(events, ev + 1);
+    return v;
+}
+
+}  // namespace
+
+CEventList::CEventList(bool owns_events, uint32_t alloc_type)
+    : m_alloc_type(alloc_type), m_owns_events(owns_events ? 1 : 0) {
+    m_grow_min = std::max<uint32_t>(EVENTS_TO_ALLOCATE_MIN, 1);
+    m_grow_max = std::max<uint32_t>(EVENTS_TO_ALLOCATE_MAX, 1);
+    if (m_grow_max < m_grow_min) m_grow_max = m_grow_min;
+    g_min_event_duration = MIN_ALLOWED_DURATION;
+    std::memset(&m_filter, 0, sizeof m_filter);
+}
+
+CEventList::~CEventList() {
+    if (m_owns_events) CEventList::free_events();
+}
+
+void CEventList::raise_memory(int code) {
+    m_last_error = code;
+    throw CMemoryException();
+}
+
+bool CEventList::release_array(EVENT32* events) {
+    switch (m_alloc_type) {
+        case EVENT_ALLOC_ARRAY: delete[] events; return true;
+        case EVENT_ALLOC_HEAP: std::free(events); return true;
+        case EVENT_ALLOC_CALLER: return true;
+        default: warning_box(UNKNOWN_ALLOC_TYPE); return false;
+    }
+}
+
+void CEventList::free_events() {
+    if (!release_array(m_events)) return;
+    m_events = nullptr;
+    m_count = 0;
+    m_capacity = 0;
+    m_last_error = 0;
+}
+
+EVENT32* CEventList::allocate_events(uint32_t n) {
+    m_last_error = 0;
+    if (n > MAX_EVENTS) raise_memory(3);
+    EVENT32* p = nullptr;
+    switch (m_alloc_type) {
+        case EVENT_ALLOC_ARRAY: p = new (std::nothrow) EVENT32[n]; break;
+        case EVENT_ALLOC_HEAP: p = static_cast<EVENT32*>(std::malloc(std::size_t(n ? n : 1) * sizeof(EVENT32))); break;
+        case EVENT_ALLOC_CALLER: break;
+        default: m_error_text = UNKNOWN_ALLOC_TYPE; break;
+    }
+    if (!p) raise_memory(2);
+    return p;
+}
+
+void CEventList::grow_if_full() {
+    m_last_error = 0;
+    if (m_count < m_capacity) return;
+    uint32_t step = std::max(m_capacity / 8, m_grow_min);
+    step = std::min(step, m_grow_max);
+    if (step == 0) step = 1;  // bounds set to 0 by a caller must not stall growth
+    uint64_t new_capacity = uint64_t(m_capacity) + step;
+    if (new_capacity > MAX_EVENTS) {
+        if (m_count >= MAX_EVENTS) raise_memory(3);
+        new_capacity = MAX_EVENTS;
+    }
+    EVENT32* p = allocate_events(static_cast<uint32_t>(new_capacity));
+    if (m_count) std::memcpy(p, m_events, std::size_t(m_count) * sizeof(EVENT32));
+    set_events(p, m_count, static_cast<uint32_t>(new_capacity));
+}
+
+EVENT32* CEventList::add_empty_event() {
+    grow_if_full();
+    EVENT32* ev = m_events + m_count;
+    std::memset(ev, 0, sizeof *ev);
+    ++m_count;
+    return ev;
+}
+
+void CEventList::set_events(EVENT32* events, uint32_t count, uint32_t capacity) {
+    free_events();
+    m_events = events;
+    m_count = count;
+    m_capacity = capacity;
+}
+
+void CEventList::detach_events() {
+    m_events = nullptr;
+    m_count = 0;
+    m_capacity = 0;
+}
+
+void CEventList::swap_events(CEventList& other) {
+    std::swap(m_events, other.m_events);
+    std::swap(m_count, other.m_count);
+    std::swap(m_capacity, other.m_capacity);
+}
+
+void CEventList::make_private_copy() {
+    if (m_count == 0) return;
+    EVENT32* p = allocate_events(m_count);
+    std::memcpy(p, m_events, std::size_t(m_count) * sizeof(EVENT32));
+    if (m_owns_events) {
+        set_events(p, m_count, m_count);
+    } else {
+        // The old array belongs to someone else: leave it, and own the copy.
+        m_events = p;
+        m_capacity = m_count;
+        m_owns_events = 1;
+    }
+}
+
+EVENT32* CEventList::copy_events(uint32_t& count) const {
+    count = 0;
+    if (m_count == 0 || !m_events) return nullptr;
+    EVENT32* p = new (std::nothrow) EVENT32[m_count];
+    if (!p) throw CMemoryException();
+    std::memcpy(p, m_events, std::size_t(m_count) * sizeof(EVENT32));
+    count = m_count;
+    return p;
+}
+
+EVENT32* CEventList::find_first_at_or_after(uint32_t clock) {
+    return ::find_first_at_or_after(clock, m_events, m_count);
+}
+
+void CEventList::fix_end_of_track() {
+    if (m_count == 0) return;
+    EVENT32& last = m_events[m_count - 1];
+    if (last.status == EV_END_OF_TRACK) {
+        if (m_count == 1) {
+            free_events();
+            return;
+        }
+        make_end_of_track(last, m_events[m_count - 2].clocks);
+    } else {
+        const uint32_t clock = last.clocks;
+        EVENT32* ev = add_empty_event();
+        make_end_of_track(*ev, clock);
+    }
+}
+
+void CEventList::drop_end_of_track() {
+    if (m_count && m_events[m_count - 1].status == EV_END_OF_TRACK) --m_count;
+}
+
+EVENT32* CEventList::last_event(bool with_terminator) {
+    if (m_count == 0) return nullptr;
+    if (with_terminator) return m_events + m_count - 1;
+    if (m_events[m_count - 1].status != EV_END_OF_TRACK) return m_events + m_count - 1;
+    return m_count >= 2 ? m_events + m_count - 2 : nullptr;
+}
+
+EVENT32* CEventList::append(const EVENT32& ev) {
+    const EVENT32 copy = ev;  // ev may lie in our own array, which growth replaces
+    m_last_error = 0;
+    grow_if_full();
+    drop_end_of_track();
+    const uint32_t index = m_count;
+    m_events[m_count++] = copy;
+    fix_end_of_track();
+    return index < m_count ? m_events + index : nullptr;
+}
+
+EVENT32* CEventList::append_event(uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2, uint16_t dur) {
+    EVENT32 ev{};
+    ev.clocks = clocks;
+    ev.status = status;
+    ev.data1 = data1;
+    ev.data2 = data2;
+    ev.dur = (is_note_on_status(status) && dur < g_min_event_duration) ? g_min_event_duration : dur;
+    return append(ev);
+}
+
+EVENT32* CEventList::insert(const EVENT32& ev, bool after) {
+    const EVENT32 copy = ev;
+    if (m_count == 0) return append(copy);
+    m_last_error = 0;
+    grow_if_full();
+    uint32_t pos;
+    if (after && copy.clocks == 0xFFFFFFFFu) {
+        // clock + 1 would wrap to 0: the copy goes behind everything but the terminator
+        pos = m_events[m_count - 1].status == EV_END_OF_TRACK ? m_count - 1 : m_count;
+    } else {
+        pos = index_of(find_first_at_or_after(after ? copy.clocks + 1 : copy.clocks));
+    }
+    std::memmove(m_events + pos + 1, m_events + pos, std::size_t(m_count - pos) * sizeof(EVENT32));
+    m_events[pos] = copy;
+    ++m_count;
+    fix_end_of_track();
+    return pos < m_count ? m_events + pos : nullptr;
+}
+
+EVENT32* CEventList::insert_event_values(bool after, uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2,
+                                         uint16_t dur) {
+    EVENT32 ev{};
+    ev.clocks = clocks;
+    ev.status = status;
+    ev.data1 = data1;
+    ev.data2 = data2;
+    ev.dur = dur < g_min_event_duration ? g_min_event_duration : dur;
+    return insert(ev, after);
+}
+
+void CEventList::insert_bend_range_rpn(uint32_t clock, uint8_t range, int channel) {
+    const uint8_t status = static_cast<uint8_t>(EV_CONTROLLER + (channel & 0x0F));
+    insert_event_values(false, clock, status, 6, range, 1);
+    insert_event_values(false, clock, status, 100, 0, 1);
+    insert_event_values(false, clock, status, 101, 0, 1);
+}
+
+void CEventList::remove_at(uint32_t index) {
+    m_last_error = 0;
+    if (m_count == 1 || (m_count == 2 && index == 0 && m_events[1].status == EV_END_OF_TRACK)) {
+        free_events();
+        return;
+    }
+    if (index >= m_count || m_events[index].status == EV_END_OF_TRACK) return;
+    std::memmove(m_events + index, m_events + index + 1, std::size_t(m_count - index - 1) * sizeof(EVENT32));
+    --m_count;
+    fix_end_of_track();
+}
+
+template <class Keep>
+void CEventList::rebuild(Keep keep) {
+    m_last_error = 0;
+    if (m_count == 0) return;
+    // Build the new contents beside the old array, which stays intact until the
+    // rebuild has succeeded.
+    EVENT32* const old_events = m_events;
+    const uint32_t old_count = m_count, old_capacity = m_capacity;
+    detach_events();
+    free_events();  // an empty array: only lets a subclass drop its derived state
+    try {
+        bool sorted = true;
+        uint32_t previous = 0;
+        for (const EVENT32* ev = old_events; ev < old_events + old_count && ev->status != EV_END_OF_TRACK; ++ev) {
+            EVENT32 e = *ev;
+            if (!keep(e)) continue;
+            if (m_count && e.clocks < previous) sorted = false;
+            previous = e.clocks;
+            append(e);
+        }
+        fix_end_of_track();
+        // Events a filter kept in a removed range keep their times while later
+        // ones move down past them: restore the order.
+        if (!sorted) sort_by_clocks();
+    } catch (...) {
+        release_array(m_events);
+        m_events = old_events;
+        m_count = old_count;
+        m_capacity = old_capacity;
+        throw;
+    }
+    release_array(old_events);
+}
+
+void CEventList::remove_range(uint32_t from, uint32_t thru, bool keep_times) {
+    m_last_error = 0;
+    if (m_count == 0 || from > thru) return;
+    const uint32_t length = thru - from + 1;
+    rebuild([&](EVENT32& e) {
+        if (e.clocks >= from && e.clocks <= thru) return !passes_filter(e);
+        if (e.clocks > thru && !keep_times) e.clocks -= length;
+        return true;
+    });
+}
+
+void CEventList::remove_selected() {
+    rebuild([](EVENT32& e) { return (e.flags & EVF_SELECTED) == 0; });
+}
+
+void CEventList::remove_events_of_status(uint8_t status, bool by_kind) {
+    const uint8_t one[1] = {status};
+    remove_statuses(one, by_kind);
+}
+
+void CEventList::remove_statuses(std::span<const uint8_t> statuses, bool by_kind) {
+    clear_selection();
+    if (m_count == 0) return;
+    for (uint32_t i = 0; i + 1 < m_count; ++i) {
+        EVENT32& ev = m_events[i];
+        for (uint8_t s : statuses) {
+            if (by_kind ? status_kind(ev.status) == status_kind(s) : ev.status == s) {
+                ev.flags |= EVF_SELECTED;
+                break;
+            }
+        }
+    }
+    remove_selected();
+}
+
+EVENT32* CEventList::find_next_of_kind(uint32_t clock, uint8_t kind) {
+    for (EVENT32* ev = find_first_at_or_after(clock); ev && ev->status != EV_END_OF_TRACK; ++ev)
+        if (status_kind(ev->status) == kind) return ev;
+    return nullptr;
+}
+
+EVENT32* CEventList::find_prev_of_kind(uint32_t clock, uint8_t kind) {
+    if (m_count == 0) return nullptr;
+    const uint32_t p = clock == 0xFFFFFFFFu ? m_count : lower_index(m_events, m_count, clock + 1);
+    for (uint32_t i = p; i > 0; --i)
+        if (status_kind(m_events[i - 1].status) == kind) return m_events + i - 1;
+    return nullptr;
+}
+
+EVENT32* CEventList::find_last_of_kind(uint8_t status, bool exact) {
+    for (uint32_t i = m_count; i > 0; --i) {
+        EVENT32* ev = m_events + i - 1;
+        if (exact ? ev->status == status : status_kind(ev->status) == status_kind(status)) return ev;
+    }
+    return nullptr;
+}
+
+EVENT32* CEventList::find_at_or_before(uint32_t clock) {
+    if (m_count == 0) return nullptr;
+    uint32_t i = lower_index(m_events, m_count, clock);
+    if (i < m_count && m_events[i].clocks == clock && m_events[i].status != EV_END_OF_TRACK) return m_events + i;
+    while (i > 0) {
+        --i;
+        if (m_events[i].status != EV_END_OF_TRACK && m_events[i].clocks < clock) return m_events + i;
+    }
+    return nullptr;
+}
+
+EVENT32* CEventList::find_matching(EVENT32* from, uint8_t kind, int channel, int data1) {
+    return ::find_event(from, kind, channel, data1);
+}
+
+EVENT32* CEventList::find_matching_backwards(EVENT32* from, uint8_t kind, int channel, int data1) {
+    return ::find_event_backwards(from, m_events, kind, channel, data1);
+}
+
+void CEventList::set_filter(const EVENT_FILTER& filter) {
+    std::memcpy(&m_filter, &filter, sizeof m_filter);
+    m_filter_on = 1;
+}
+
+bool CEventList::passes_filter(const EVENT32& ev) const {
+    if (!m_filter_on) return true;
+    const uint8_t kind = status_kind(ev.status);
+    switch (kind) {
+        case EV_NOTE_OFF:
+        case EV_NOTE_ON: return m_filter.kinds & EF_NOTES;
+        case EV_KEY_AFTERTOUCH: return m_filter.kinds & EF_KEY_AFTERTOUCH;
+        case EV_CONTROLLER:
+            if (!(m_filter.kinds & EF_CONTROLLERS)) return false;
+            return ev.data1 >= 128 || m_filter.controllers[ev.data1] != 0;
+        case EV_PATCH: return m_filter.kinds & EF_PATCH;
+        case EV_CHANNEL_AFTERTOUCH: return m_filter.kinds & EF_CHANNEL_AFTERTOUCH;
+        case EV_PITCH_BEND: return m_filter.kinds & EF_PITCH_BEND;
+        case EV_CUSTOM_CONTROLLER: return m_filter.kinds & EF_CUSTOM_CONTROLLERS;
+        case EV_BENDER_ZONE: return m_filter.kinds & EF_BENDER_ZONES;
+        default: break;
+    }
+    if (kind >= 0x70 && kind <= 0x77) return (m_filter.program_kinds_lo >> (kind - 0x70)) & 1;
+    if (kind >= 0x78 && kind <= 0x7E) return (m_filter.program_kinds_hi >> (kind - 0x78)) & 1;
+    return true;
+}
+
+uint32_t CEventList::count_selected() const {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (m_events[i].status != EV_END_OF_TRACK && (m_events[i].flags & EVF_SELECTED)) ++n;
+    return n;
+}
+
+bool CEventList::has_selected() const {
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (m_events[i].status != EV_END_OF_TRACK && (m_events[i].flags & EVF_SELECTED)) return true;
+    return false;
+}
+
+bool CEventList::has_several_selected() const {
+    int n = 0;
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (m_events[i].status != EV_END_OF_TRACK && (m_events[i].flags & EVF_SELECTED) && ++n > 1) return true;
+    return false;
+}
+
+void CEventList::selected_bounds(EVENT32*& first, EVENT32*& last) {
+    first = last = nullptr;
+    for (uint32_t i = 0; i < m_count; ++i) {
+        EVENT32* ev = m_events + i;
+        if (ev->status == EV_END_OF_TRACK || !(ev->flags & EVF_SELECTED)) continue;
+        if (!first) first = ev;
+        last = ev;
+    }
+}
+
+bool CEventList::in_range_or_selected(const EVENT32& ev, uint32_t from, uint32_t to) const {
+    if (from < to) return ev.clocks >= from && ev.clocks < to;
+    return (ev.flags & EVF_SELECTED) != 0;
+}
+
+EVENT32* CEventList::clear_selection() {
+    for (uint32_t i = 0; i < m_count; ++i) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
+    return m_count ? m_events + m_count - 1 : nullptr;
+}
+
+void CEventList::clear_selection_by_index(int64_t first, int64_t last) {
+    if (m_count == 0) return;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, int64_t(m_count) - 1);
+    for (int64_t i = first; i <= last; ++i) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
+}
+
+bool CEventList::select_range(uint32_t from, uint32_t to, bool clear_others) {
+    bool any = false;
+    for (uint32_t i = 0; i < m_count; ++i) {
+        EVENT32& ev = m_events[i];
+        if (ev.status == EV_END_OF_TRACK) {
+            ev.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        } else if (from < to && ev.clocks >= from && ev.clocks < to) {
+            ev.flags |= EVF_SELECTED;
+            any = true;
+        } else if (clear_others) {
+            ev.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        }
+    }
+    return any;
+}
+
+bool CEventList::select_by_index(int64_t first, int64_t last, bool clear_others) {
+    if (m_count == 0) return false;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, int64_t(m_count) - 2);
+    bool any = false;
+    for (int64_t i = 0; i < int64_t(m_count); ++i) {
+        EVENT32& ev = m_events[i];
+        if (ev.status == EV_END_OF_TRACK) {
+            ev.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        } else if (i >= first && i <= last) {
+            ev.flags |= EVF_SELECTED;
+            any = true;
+        } else if (clear_others) {
+            ev.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        }
+    }
+    return any;
+}
+
+void CEventList::assign(const EVENT32* events) {
+    std::vector<EVENT32> own;
+    if (events && m_events && events >= m_events && events < m_events + m_capacity) {
+        own = terminated_copy(events);
+        events = own.data();
+    }
+    free_events();
+    if (!events) return;
+    for (const EVENT32* ev = events; ev->status != EV_END_OF_TRACK; ++ev) append(*ev);
+}
+
+void CEventList::merge_arrays(const EVENT32* a, const EVENT32* b) {
+    std::vector<EVENT32> own_a, own_b;
+    auto inside = [this](const EVENT32* p) { return p && m_events && p >= m_events && p < m_events + m_capacity; };
+    if (inside(a)) {
+        own_a = terminated_copy(a);
+        a = own_a.data();
+    }
+    if (inside(b)) {
+        own_b = terminated_copy(b);
+        b = own_b.data();
+    }
+    free_events();
+    auto ended = [](const EVENT32* p) { return !p || p->status == EV_END_OF_TRACK; };
+    while (!ended(a) && !ended(b)) {
+        if (b->clocks < a->clocks)
+            append(*b++);
+        else
+            append(*a++);
+    }
+    while (!ended(a)) append(*a++);
+    while (!ended(b)) append(*b++);
+}
+
+void CEventList::merge(const EVENT32* events, bool theirs_first) {
+    CEventList merged(true, EVENT_ALLOC_ARRAY);
+    if (theirs_first)
+        merged.merge_arrays(events, m_events);
+    else
+        merged.merge_arrays(m_events, events);
+    assign(merged.events());
+}
+
+void CEventList::copy_range_from(uint32_t from, uint32_t to, const CEventList& source) {
+    if (&source == this) {
+        CEventList copy(true, EVENT_ALLOC_ARRAY);
+        copy.assign(m_events);
+        if (m_filter_on) copy.set_filter(m_filter);
+        copy_range_from(from, to, copy);
+        return;
+    }
+    free_events();
+    const EVENT32* src = source.events();
+    const uint32_t n = source.count();
+    if (!src || n == 0) return;
+    if (from < to) {
+        for (uint32_t i = lower_index(src, n, from); i < n; ++i) {
+            const EVENT32& ev = src[i];
+            if (ev.status == EV_END_OF_TRACK || ev.clocks >= to) break;
+            if (source.passes_filter(ev)) append(ev);
+        }
+    } else {
+        uint32_t first = n, last = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            if (src[i].status == EV_END_OF_TRACK || !(src[i].flags & EVF_SELECTED)) continue;
+            if (first == n) first = i;
+            last = i;
+        }
+        if (first == n) return;
+        for (uint32_t i = first; i <= last; ++i)
+            if ((src[i].flags & EVF_SELECTED) && source.passes_filter(src[i])) append(src[i]);
+    }
+}
+
+void CEventList::sort_by_clocks() {
+    fix_end_of_track();
+    if (m_count < 3) return;
+    // A stable sort by clocks: the same order as swapping neighbours only when the
+    // later one is strictly earlier, without the quadratic passes.
+    std::stable_sort(m_events, m_events + m_count - 1,
+                     [](const EVENT32& a, const EVENT32& b) { return a.clocks < b.clocks; });
+    fix_end_of_track();
+}
+
+bool CEventList::has_events_in(uint32_t from, uint32_t to, bool notes_only) const {
+    if (m_count == 0) return false;
+    for (uint32_t i = lower_index(m_events, m_count, from); i < m_count; ++i) {
+        const EVENT32& ev = m_events[i];
+        if (ev.status == EV_END_OF_TRACK || ev.clocks >= to) break;
+        if (!notes_only || is_note_on_status(ev.status)) return true;
+    }
+    return false;
+}
+
+bool CEventList::has_only_benign_events() const {
+    if (m_count == 0) return true;
+    if (m_count > BENIGN_EVENT_SEARCH_THRESHOLD) return false;
+    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i)
+        if (m_events[i].status < EV_STYLE_LEVEL_OFFSET || m_events[i].status > EV_RETURN_TO_TRACK_MIX) return false;
+    return true;
+}
+
+int CEventList::count_channels() const {
+    std::bitset<16> used;
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (status_has_channel(m_events[i].status)) used.set(m_events[i].status & 0x0F);
+    return static_cast<int>(used.count());
+}
+
+void CEventList::split_by_channel(CEventListArray& lists) const {
+    if (m_count < 2) return;
+    lists.remove_all();
+    lists.set_size(16);
+    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
+        const EVENT32& ev = m_events[i];
+        const int ch = status_has_channel(ev.status) ? (ev.status & 0x0F) : 0;
+        if (!lists.get_at(ch)) lists.set_at(ch, new CEventList(true, EVENT_ALLOC_ARRAY));
+        lists.get_at(ch)->append(ev);
+    }
+}
+
+void CEventList::remember_last_event() {
+    if (m_pending_notes.size() >= MAX_PENDING_NOTES) return;
+    if (m_count >= 2 && m_events[m_count - 1].status == EV_END_OF_TRACK) m_pending_notes.push_back(m_count - 2);
+}
+
+void CEventList::close_pending_note(const EVENT32& note_off) {
+    if (m_count == 0) return;
+    for (auto it = m_pending_notes.begin(); it != m_pending_notes.end(); ++it) {
+        if (*it >= m_count) continue;
+        EVENT32& on = m_events[*it];
+        if (!is_note_on_status(on.status) || (on.status & 0x0F) != (note_off.status & 0x0F) ||
+            on.data1 != note_off.data1)
+            continue;
+        const int64_t length = int64_t(note_off.clocks) - int64_t(on.clocks);
+        if (length < g_min_event_duration)
+            on.dur = g_min_event_duration;
+        else
+            on.dur = length > 65535 ? 65535 : static_cast<uint16_t>(length);
+        m_pending_notes.erase(it);
+        return;
+    }
+}
