@@ -32,6 +32,9 @@ void CAppSettings::note_translation_from_text(const std::string& text, std::uint
         // Only a note number can be a translation: anything else (no digits, or a
         // value whose low 8 bits would name some unrelated note) leaves the entry alone.
         if (used > 0 && value >= 0 && value <= 127) map[index] = static_cast<std::uint8_t>(value);
+        // Step over the whole number just read, sign and leading blanks included, so
+        // that "-4" or " 5" is not read a second time as the next entry.
+        pos += used;
         while (pos < text.size() && is_digit(text[pos])) ++pos;
         while (pos < text.size() && !is_digit(text[pos])) ++pos;
     }
