@@ -1,0 +1,167 @@
+// The platform's MIDI ports against a second JACK client made with plain RtMidi.
+// Run through tests/with-jackd.sh, which provides the server.
+#include "platform/platform_midi.h"
+#include "platform/platform_time.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t LATE_LIMIT_MS = 100;   // jackd runs 5.3 ms periods; this is many of them
+
+struct Arrival {
+    std::vector<uint8_t> bytes;
+    uint32_t at_ms;
+};
+
+struct Collector {
+    std::mutex lock;
+    std::vector<Arrival> items;
+
+    void add(std::vector<uint8_t> bytes, uint32_t at) {
+        std::lock_guard guard(lock);
+        items.push_back({std::move(bytes), at});
+    }
+    std::vector<Arrival> wait_for(size_t n) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            {
+                std::lock_guard guard(lock);
+                if (items.size() >= n || std::chrono::steady_clock::now() > end) return items;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+};
+
+void peer_input(double, std::vector<unsigned char>* message, void* user) {
+    static_cast<Collector*>(user)->add(*message, plat::tick_count_ms());
+}
+
+void platform_input(plat::MidiHandle, uint32_t msg, uint32_t time_ms, void* user) {
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(msg), static_cast<uint8_t>(msg >> 8),
+                               static_cast<uint8_t>(msg >> 16)};
+    static_cast<Collector*>(user)->add(std::move(bytes), time_ms);
+}
+
+int find_id(bool output, const std::string& name) {
+    const int count = output ? plat::midi_out_count() : plat::midi_in_count();
+    for (int i = 0; i < count; ++i) {
+        std::string n;
+        if ((output ? plat::midi_out_name(i, &n) : plat::midi_in_name(i, &n)) && n == name) return i;
+    }
+    return -1;
+}
+
+// A message of each length, changing with n so that order is visible.
+std::vector<uint8_t> message(uint32_t n) {
+    switch (n % 3) {
+        case 0: return {0x90, static_cast<uint8_t>(n % 128), static_cast<uint8_t>(1 + n % 126)};
+        case 1: return {0xC3, static_cast<uint8_t>(n % 128)};
+        default: return {0xB5, 7, static_cast<uint8_t>(n % 128)};
+    }
+}
+
+uint32_t pack(const std::vector<uint8_t>& m) {
+    uint32_t msg = 0;
+    for (size_t i = 0; i < m.size(); ++i) msg |= static_cast<uint32_t>(m[i]) << (8 * i);
+    return msg;
+}
+
+TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
+
+TEST(JackMidi, OutputReachesAnotherClientInOrder) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    Collector got;
+    RtMidiIn peer(RtMidi::UNIX_JACK, "vorbel-peer");
+    peer.ignoreTypes(false, false, false);
+    peer.setCallback(&peer_input, &got);
+    peer.openVirtualPort("in");
+
+    const int id = find_id(true, "vorbel-peer:in");
+    ASSERT_GE(id, 0) << "the peer's port is not listed";
+    plat::MidiHandle out = 0;
+    ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
+    plat::MidiHandle again = 0;
+    EXPECT_EQ(plat::midi_out_open(&again, id), plat::MIDI_ALLOCATED);
+    std::this_thread::sleep_for(50ms);   // let the connection settle
+
+    constexpr uint32_t COUNT = 300;
+    std::vector<uint32_t> sent_at;
+    for (uint32_t n = 0; n < COUNT; ++n) {
+        sent_at.push_back(plat::tick_count_ms());
+        ASSERT_EQ(plat::midi_out_short(out, pack(message(n))), plat::MIDI_OK);
+        if (n % 10 == 9) std::this_thread::sleep_for(1ms);
+    }
+    const std::vector<uint8_t> sysex{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    ASSERT_EQ(plat::midi_out_long(out, sysex.data(), sysex.size()), plat::MIDI_OK);
+
+    const auto items = got.wait_for(COUNT + 1);
+    ASSERT_EQ(items.size(), COUNT + 1);
+    for (uint32_t n = 0; n < COUNT; ++n) {
+        ASSERT_EQ(items[n].bytes, message(n)) << "message " << n;
+        EXPECT_LE(items[n].at_ms - sent_at[n], LATE_LIMIT_MS) << "message " << n;
+    }
+    EXPECT_EQ(items[COUNT].bytes, sysex);
+    EXPECT_EQ(plat::midi_out_close(out), plat::MIDI_OK);
+}
+
+TEST(JackMidi, InputHearsAnotherClientInOrder) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    RtMidiOut peer(RtMidi::UNIX_JACK, "vorbel-peer");
+    peer.openVirtualPort("out");
+
+    const int id = find_id(false, "vorbel-peer:out");
+    ASSERT_GE(id, 0) << "the peer's port is not listed";
+    Collector got;
+    plat::MidiHandle in = 0;
+    ASSERT_EQ(plat::midi_in_open(&in, id, &platform_input, &got), plat::MIDI_OK);
+    ASSERT_EQ(plat::midi_in_start(in), plat::MIDI_OK);
+    const uint32_t start = plat::tick_count_ms();
+    std::this_thread::sleep_for(50ms);
+
+    constexpr uint32_t COUNT = 300;
+    std::vector<uint32_t> sent_at;
+    for (uint32_t n = 0; n < COUNT; ++n) {
+        if (n == COUNT / 2) {   // system exclusive is not passed to the callback
+            const std::vector<uint8_t> sysex{0xF0, 0x01, 0x02, 0xF7};
+            peer.sendMessage(&sysex);
+        }
+        sent_at.push_back(plat::tick_count_ms() - start);
+        const auto m = message(n);
+        peer.sendMessage(&m);
+        if (n % 10 == 9) std::this_thread::sleep_for(1ms);
+    }
+    // A time code quarter frame reaches the callback: the engine syncs to it.
+    const std::vector<uint8_t> quarter_frame{0xF1, 0x35};
+    peer.sendMessage(&quarter_frame);
+
+    const auto items = got.wait_for(COUNT + 1);
+    ASSERT_EQ(items.size(), COUNT + 1);
+    for (uint32_t n = 0; n < COUNT; ++n) {
+        auto expected = message(n);
+        expected.resize(3, 0);
+        ASSERT_EQ(items[n].bytes, expected) << "message " << n;
+        EXPECT_GE(items[n].at_ms + 1, sent_at[n]) << "message " << n;
+        EXPECT_LE(items[n].at_ms - sent_at[n], LATE_LIMIT_MS) << "message " << n;
+    }
+    EXPECT_EQ(items[COUNT].bytes, (std::vector<uint8_t>{0xF1, 0x35, 0}));
+
+    EXPECT_EQ(plat::midi_in_close(in), plat::MIDI_OK);
+    const size_t at_close = got.wait_for(0).size();
+    const auto m = message(1);
+    peer.sendMessage(&m);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(got.wait_for(0).size(), at_close);
+}
+
+}  // namespace
