@@ -1,0 +1,79 @@
+#include "Sequencer32/engine_data.h"
+
+#include "platform/platform_time.h"
+
+#include <chrono>
+#include <thread>
+
+namespace vlseq {
+
+Engine g;
+
+namespace {
+std::atomic<vl16test_clock_fn> g_test_clock{nullptr};
+}
+
+uint32_t now_ms() {
+    if (auto clock = g_test_clock.load(std::memory_order_relaxed)) return clock();
+    return plat::tick_count_ms();
+}
+
+uint32_t plat_now_for_wait() { return plat::tick_count_ms(); }
+
+void pause_briefly() {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+bool post(plat::WindowHandle wnd, uint32_t msg, plat::WParam wp, plat::LParam lp) {
+    if (!wnd) return false;
+    return plat::post_message(wnd, msg, wp, lp);
+}
+
+bool post_registered(const Registration& r, plat::WParam wp, plat::LParam lp) {
+    const plat::WindowHandle wnd = r.wnd.load(std::memory_order_relaxed);
+    const uint16_t msg = r.msg.load(std::memory_order_relaxed);
+    if (!wnd || !msg) return false;
+    return plat::post_message(wnd, msg, wp, lp);
+}
+
+void set_isr_state(uint8_t state) {
+    g.state.store(state);
+    const plat::WindowHandle wnd = g.state_change.wnd.load(std::memory_order_relaxed);
+    if (wnd) post(wnd, g.state_change.msg.load(std::memory_order_relaxed), state, 0);
+}
+
+uint16_t open_output_count() {
+    return std::atomic_ref<uint16_t>(g.ports.open_output_count).load(std::memory_order_acquire);
+}
+
+plat::MidiHandle output_by_port(uint32_t port) {
+    const uint16_t n = open_output_count();
+    if (!n) return 0;   // never divide by an empty port list
+    return std::atomic_ref<plat::MidiHandle>(g.ports.output_handles[port % n]).load(std::memory_order_acquire);
+}
+
+uint8_t reduce_port(uint32_t port) {
+    const uint16_t n = open_output_count();
+    return n ? uint8_t(port % n) : 0;
+}
+
+plat::MidiHandle output_direct(uint32_t slot) {
+    if (slot >= VLSEQ_PORT_SLOTS) return 0;
+    return std::atomic_ref<plat::MidiHandle>(g.ports.output_handles[slot]).load(std::memory_order_acquire);
+}
+
+void send_short(plat::MidiHandle h, uint32_t msg) {
+    if (h) plat::midi_out_short(h, msg);
+}
+
+void wait_for_timer_idle() {
+    spin_while([] { return g.timer_busy.load() != 0; });
+}
+
+}  // namespace vlseq
+
+using namespace vlseq;
+
+VLSEQ_API void vl16test_set_clock(vl16test_clock_fn clock) { g_test_clock.store(clock); }
+
+VLSEQ_API void vl16test_tick() { isr_tick(); }
