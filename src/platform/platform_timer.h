@@ -26,4 +26,10 @@ VPLAT_API TimerId timer_set_periodic(uint32_t period_ms, TimerProc proc, void* u
 // will not run again. Must not be called from the timer's own callback.
 VPLAT_API bool timer_kill(TimerId id);
 
+// Inside a timer callback: how late this tick woke, in ns after its deadline (0 on
+// any other thread). Ticks skipped so far because the thread woke too late or the
+// callback ran past the next deadline; 0 for an unknown timer.
+VPLAT_API int64_t timer_tick_lateness_ns();
+VPLAT_API uint64_t timer_missed_ticks(TimerId id);
+
 }  // namespace plat

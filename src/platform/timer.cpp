@@ -33,8 +33,11 @@ void sleep_until_ns(int64_t deadline) {
     }
 }
 
+thread_local int64_t t_tick_lateness_ns = 0;
+
 struct Timer {
     TimerId id = 0;
+    std::atomic<uint64_t> missed{0};
     int64_t period_ns = 0;
     TimerProc proc = nullptr;
     void* user = nullptr;
@@ -51,12 +54,17 @@ struct Timer {
                 sleep_until_ns(target - now > SLICE_NS ? now + SLICE_NS : target);
                 continue;
             }
+            t_tick_lateness_ns = now - target;
             proc(id, user);
             // Absolute deadlines on the period's grid: no drift. Ticks missed while the
             // thread was late or the callback ran long are skipped, never delivered in a burst.
             target += period_ns;
             const int64_t after = now_ns();
-            if (after >= target) target += ((after - target) / period_ns + 1) * period_ns;
+            if (after >= target) {
+                const int64_t skipped = (after - target) / period_ns + 1;
+                target += skipped * period_ns;
+                missed.fetch_add(static_cast<uint64_t>(skipped), std::memory_order_relaxed);
+            }
         }
     }
 };
@@ -115,6 +123,14 @@ bool timer_kill(TimerId id) {
     timer->stop.store(true, std::memory_order_release);
     timer->thread.join();
     return true;
+}
+
+int64_t timer_tick_lateness_ns() { return t_tick_lateness_ns; }
+
+uint64_t timer_missed_ticks(TimerId id) {
+    std::lock_guard lock(g_timers_mutex);
+    auto it = g_timers.find(id);
+    return it == g_timers.end() ? 0 : it->second->missed.load(std::memory_order_relaxed);
 }
 
 }  // namespace plat

@@ -112,11 +112,13 @@ TEST(Timer, KillFromItsOwnCallbackIsRefusedWithoutDeadlock) {
 struct Stall {
     std::atomic<int> calls{0};
     std::vector<int64_t> stamps_us;   // written only by the timer thread until kill
+    std::atomic<int> negative_lateness{0};
 };
 
 void stall_proc(plat::TimerId, void* user) {
     auto* s = static_cast<Stall*>(user);
     const int n = s->calls++;
+    if (plat::timer_tick_lateness_ns() < 0) ++s->negative_lateness;
     if (s->stamps_us.size() < s->stamps_us.capacity())
         s->stamps_us.push_back(plat::perf_counter() / 1000);
     if (n == 5) std::this_thread::sleep_for(20ms);
@@ -128,7 +130,11 @@ TEST(Timer, SkipsMissedTicksInsteadOfBursting) {
     const plat::TimerId id = plat::timer_set_periodic(1, &stall_proc, &s);
     ASSERT_NE(id, 0u);
     while (s.calls.load() < 40) std::this_thread::sleep_for(5ms);
+    EXPECT_GE(plat::timer_missed_ticks(id), 15u);
     ASSERT_TRUE(plat::timer_kill(id));
+    EXPECT_EQ(plat::timer_missed_ticks(id), 0u);   // unknown once killed
+    EXPECT_EQ(s.negative_lateness.load(), 0);      // never called before its deadline
+    EXPECT_EQ(plat::timer_tick_lateness_ns(), 0);  // not a timer thread
     ASSERT_GE(s.stamps_us.size(), 40u);
     // Call 6 comes after the stall; the next calls must be spaced by about a period,
     // not fired at once for the 20 missed ticks.
