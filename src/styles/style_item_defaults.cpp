@@ -12,7 +12,7 @@ GUID new_style_guid() {
         const uint32_t v = rd();
         std::memcpy(b + i, &v, 4);
     }
-    b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
+    b[7] = static_cast<uint8_t>((b[7] & 0x0F) | 0x40);  // version 4: top nibble of Data3 (little-endian)
     b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // variant 1
     GUID g;
     std::memcpy(&g, b, sizeof g);

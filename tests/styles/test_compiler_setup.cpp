@@ -69,7 +69,7 @@ TEST(CompilerSetup, FinishingAnEditClearsMajor6AndKeepsSlopeLengthPositive) {
     s.pitch_in_motion_clocks = 0;
     finish_compiler_setup_edit(s);
     EXPECT_EQ(s.compile_flags, 0xFF & ~CSF_MINOR_MAJOR_6);
-    EXPECT_EQ(s.pitch_in_motion_clocks, 1);
+    EXPECT_EQ(+s.pitch_in_motion_clocks, 1);
 }
 
 TEST(CompilerSetupFile, SavesExactly15LittleEndianBytesAndReadsThemBack) {
@@ -239,6 +239,6 @@ TEST(CompilerPresets, StartUpReadsTheDefaultFileWhenPresent) {
     on_disk.bend_slope_threshold = 77;
     test::write_file(dir / DEFAULT_COMPILER_SETUP_FILE, bytes_of(on_disk));
     EXPECT_EQ(load_default_compiler_setup(folder), 0);
-    EXPECT_EQ(g_default_compiler_setup.bend_slope_threshold, 77);
+    EXPECT_EQ(+g_default_compiler_setup.bend_slope_threshold, 77);
     EXPECT_EQ(rec.boxes.size(), 1u);
 }

@@ -211,7 +211,7 @@ TEST(StyleItemDefaults, NewRiffBandStyleGrooveAndStream) {
     EXPECT_EQ(r.riff_bytes[1], 0);
     EXPECT_EQ(r.bender_range, 12);
     EXPECT_EQ(r.compiler_setup.compile_kind, 7);
-    EXPECT_EQ(r.compiler_setup.bend_slope_threshold, 321);
+    EXPECT_EQ(+r.compiler_setup.bend_slope_threshold, 321);
     EXPECT_EQ(r.event_count(), 0);
 
     BAND_STYLE a{}, b{};
@@ -227,7 +227,7 @@ TEST(StyleItemDefaults, NewRiffBandStyleGrooveAndStream) {
     EXPECT_STREQ(a.progression.name, "New Progression");
     EXPECT_EQ(a.progression.pop_weight, 20);
     EXPECT_NE(std::memcmp(&a.guid, &b.guid, sizeof(GUID)), 0);
-    EXPECT_EQ(a.guid.Data3 >> 12, 4);  // version 4
+    EXPECT_EQ((+a.guid.Data3) >> 12, 4);  // version 4
 
     VORBIN_STYLE g{}, t{};
     init_new_vorbin_style(g, 3, false);
@@ -293,7 +293,7 @@ TEST(StyleItemDefaults, NewMusicianByType) {
     EXPECT_EQ(m.trans_allow_shortening, 1);
     EXPECT_EQ(m.trans_allow_joining, 1);
     EXPECT_EQ(m.strum_spacing, 10);
-    EXPECT_EQ(m.bender.linear_bend_duration_ms, 250u);
+    EXPECT_EQ(+m.bender.linear_bend_duration_ms, 250u);
     EXPECT_EQ(m.harmony.high_note, 127);
     EXPECT_EQ(m.drum_fill.crash_velocity, 100);
     EXPECT_EQ(m.drum_fill.tom_notes[2], 255);
@@ -312,8 +312,8 @@ TEST(StyleStore, ResetSetsTheLegacyFields) {
     EXPECT_EQ(store.legacy_byte, 3);
     const ISR_LEGACY_SETTINGS& s = store.legacy_settings;
     EXPECT_STREQ(s.name1, "Acoustic Grand Piano");
-    EXPECT_EQ(s.word1, 120);
-    EXPECT_EQ(s.dword1, 120u);
+    EXPECT_EQ(+s.word1, 120);
+    EXPECT_EQ(+s.dword1, 120u);
     EXPECT_EQ(s.byte6, 1);
     EXPECT_EQ(s.byte8, 1);
     EXPECT_EQ(s.byte13, 80);
