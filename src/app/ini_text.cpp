@@ -82,16 +82,11 @@ double parse_double(std::string_view s) {
     double value = 0.0;
     auto res = std::from_chars(s.data() + start, s.data() + i, value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone here; follow the C runtime's answer.
-        const bool tiny = [&] {
-            for (std::size_t k = start; k < i && s[k] != 'e' && s[k] != 'E'; ++k)
-                if (s[k] >= '1' && s[k] <= '9') return false;
-            return true;
-        }();
-        std::string_view exponent = s.substr(start, i - start);
-        const auto e = exponent.find_first_of("eE");
-        const bool negative_exponent = e != std::string_view::npos && e + 1 < exponent.size() && exponent[e + 1] == '-';
-        value = (tiny || negative_exponent) ? 0.0 : std::numeric_limits<double>::infinity();
+        // from_chars leaves the value alone here; answer as the C runtime does.
+        const std::string_view number = s.substr(start, i - start);
+        const std::size_t e = number.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (res.ec != std::errc()) {
         value = 0.0;
     }

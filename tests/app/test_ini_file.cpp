@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -137,7 +138,8 @@ TEST(IniFile, TypedValuesConvertAsTheirTextForms) {
     struct DoubleRow {
         const char* text;
         double value;
-    } doubles[] = {{"  2.5e2xyz", 250.0}, {"-.5", -0.5}, {"7.", 7.0}, {"1e", 1.0}, {"abc", 0.0}, {".", 0.0}};
+    } doubles[] = {{"  2.5e2xyz", 250.0}, {"-.5", -0.5}, {"7.", 7.0}, {"1e", 1.0}, {"abc", 0.0}, {".", 0.0},
+                     {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0.0}};
     for (const DoubleRow& r : doubles) {
         ini.set_value("S", "d", r.text);
         EXPECT_EQ(ini.get_double("S", "d", 9.0), r.value) << '"' << r.text << '"';
