@@ -1,0 +1,170 @@
+#include "midi/device_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace devtext {
+
+namespace {
+
+// Windows-1252 0x80-0x9F; 0 marks the five unassigned codes (kept as U+FFFD).
+constexpr char16_t CP1252_HIGH[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+std::size_t utf8_sequence_length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) return c >= 0xC2 ? 2 : 0;
+    if ((c & 0xF0) == 0xE0) return 3;
+    if ((c & 0xF8) == 0xF0) return c <= 0xF4 ? 4 : 0;
+    return 0;
+}
+
+bool is_valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8_sequence_length(static_cast<unsigned char>(s[i]));
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string from_cp1252(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (unsigned char c : s) {
+        if (c < 0x80) out += static_cast<char>(c);
+        else if (c < 0xA0) append_utf8(out, CP1252_HIGH[c - 0x80] ? CP1252_HIGH[c - 0x80] : 0xFFFD);
+        else append_utf8(out, c);
+    }
+    return out;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool read_text_line(std::FILE* file, std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+        const int c = std::getc(file);
+        if (c == EOF) break;
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+    }
+    if (!any || std::ferror(file)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!is_valid_utf8(line)) line = from_cp1252(line);
+    return true;
+}
+
+std::vector<std::string> split_fields(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ',') ++i;
+        if (i >= line.size()) break;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ',') ++i;
+        fields.emplace_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+std::int32_t parse_decimal(std::string_view f) {
+    std::size_t i = 0;
+    while (i < f.size() && (is_blank(f[i]) || f[i] == '\n' || f[i] == '\r' || f[i] == '\v' || f[i] == '\f')) ++i;
+    bool negative = false;
+    if (i < f.size() && (f[i] == '+' || f[i] == '-')) negative = f[i++] == '-';
+    std::int64_t v = 0;
+    for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) {
+        v = v * 10 + (f[i] - '0');
+        if (v > static_cast<std::int64_t>(INT32_MAX) + 1) v = static_cast<std::int64_t>(INT32_MAX) + 1;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+void trim_trailing_blanks(std::string& s) {
+    while (!s.empty() && is_blank(s.back())) s.pop_back();
+}
+
+std::string cut_utf8(std::string_view s, std::size_t max_bytes) {
+    if (s.size() <= max_bytes) return std::string(s);
+    std::size_t n = max_bytes;
+    // Step back over continuation bytes so that no sequence is split.
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return std::string(s.substr(0, n));
+}
+
+void copy_name(char* field, std::size_t size, std::string_view text) {
+    if (size == 0) return;
+    const std::string cut = cut_utf8(text.substr(0, std::min(text.size(), text.find('\0'))), size - 1);
+    std::memset(field, 0, size);
+    std::memcpy(field, cut.data(), cut.size());
+}
+
+std::string_view field_text(const char* field, std::size_t size) {
+    const void* nul = std::memchr(field, 0, size);
+    return std::string_view(field, nul ? static_cast<const char*>(nul) - field : size);
+}
+
+bool equals_ignore_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view bytes, bool* not_created) {
+    if (not_created) *not_created = false;
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        if (not_created) *not_created = true;
+        return false;
+    }
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    // mkstemp makes the file 0600; give it the usual permissions of a data file.
+    if (ok && ::fchmod(fd, 0644) != 0) ok = false;
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace devtext
