@@ -158,7 +158,8 @@ uint32_t truncate_to_u32(double v) {
 uint32_t clocks_to_ms(uint32_t clocks, uint32_t bpm, uint32_t ppq) {
     // A zero tempo never reaches here from the maps; guard it anyway.
     if (bpm == 0 || ppq == 0) return 0;
-    return truncate_to_u32(60000.0 / (static_cast<double>(bpm) * ppq) * clocks);
+    // Multiplying first keeps whole results exact (480 clocks at 120 bpm is 2000 ms, not 1999.99...).
+    return truncate_to_u32(60000.0 * clocks / (static_cast<double>(bpm) * ppq));
 }
 
 uint32_t ms_to_clocks(uint32_t ms, uint32_t bpm, uint32_t ppq) {
