@@ -146,6 +146,13 @@ void sanitize_harmony_settings(HARMONY_COMPOSER_SETTINGS& h);
 // Whether a drum-fill note field asks for the style patch's drum note.
 inline bool drum_fill_note_uses_style_patch(uint8_t note) { return (note & 0x80) != 0; }
 
+// The drum-fill editor's note choices: choice 0 is "Use style patch drum notes",
+// choice k >= 1 is note k - 1.
+inline int drum_fill_note_choice(uint8_t note) { return drum_fill_note_uses_style_patch(note) ? 0 : note + 1; }
+inline uint8_t drum_fill_note_of_choice(int choice) {
+    return choice <= 0 || choice > 128 ? DRUM_NOTE_FROM_STYLE_PATCH : static_cast<uint8_t>(choice - 1);
+}
+
 // Token order of the drum-fill record in song and style files: one byte per token.
 struct DRUM_FILL_TOKEN {
     uint16_t token;

@@ -24,6 +24,34 @@ int chord_specific_voicing(const VOICING_BANK& bank, int root) {
     return choice < bank.voicing_count() ? choice : -1;
 }
 
+RiffVoicingMode riff_voicing_mode(const RIFF& r) {
+    if (r.flags3 & RIFF_F3_CHORD_SPECIFIC_VOICINGS) return RiffVoicingMode::chord_specific;
+    if (r.flags1 & RIFF_F1_BEST_FIT_VOICINGS) return RiffVoicingMode::best_fit;
+    return RiffVoicingMode::any;
+}
+
+void set_riff_voicing_mode(RIFF& r, RiffVoicingMode mode) {
+    r.flags1 = static_cast<uint8_t>(r.flags1 & ~RIFF_F1_BEST_FIT_VOICINGS);
+    r.flags3 = static_cast<uint8_t>(r.flags3 & ~RIFF_F3_CHORD_SPECIFIC_VOICINGS);
+    if (mode == RiffVoicingMode::best_fit) r.flags1 |= RIFF_F1_BEST_FIT_VOICINGS;
+    if (mode == RiffVoicingMode::chord_specific) r.flags3 |= RIFF_F3_CHORD_SPECIFIC_VOICINGS;
+}
+
+void set_riff_reference_chord(RIFF& r, uint8_t root, uint8_t chord_type) {
+    root = valid_pitch_class(root);
+    chord_type = valid_chord_type(chord_type);
+    if (root == r.ref_root && chord_type == r.ref_chord_type) return;
+    r.ref_root = root;
+    r.ref_chord_type = chord_type;
+    r.flags1 = static_cast<uint8_t>(r.flags1 & ~RIFF_F1_COMPILED);
+}
+
+void set_riff_bender_range(RIFF& r, uint8_t semitones) {
+    if (semitones == r.bender_range) return;
+    r.bender_range = semitones;
+    r.flags1 = static_cast<uint8_t>(r.flags1 & ~RIFF_F1_COMPILED);
+}
+
 void reset_legacy_settings(ISR_LEGACY_SETTINGS& s) {
     s = ISR_LEGACY_SETTINGS{};
     std::strcpy(s.name1, "Acoustic Grand Piano");

@@ -96,11 +96,12 @@ struct ISR_LEGACY_SETTINGS {
     int16_t short1;     // 0
     int16_t short2;
     int16_t short3;     // 0
-    char name2[65];     // emptied by the file reader
-    uint8_t byte10;     // 0
-    uint16_t word3;     // 0
-    uint8_t byte11;     // 0
-    uint8_t byte12;     // 0
+    // The song's user patch; the style patch name is emptied by the file reader.
+    char user_patch_style_patch[65];
+    uint8_t user_patch_port;     // 0
+    uint16_t user_patch_bank;    // 0
+    uint8_t user_patch_channel;  // 0
+    uint8_t user_patch_program;  // 0
     uint8_t byte13;     // 80
     uint8_t byte14;     // 64
     uint8_t byte15;     // 25
@@ -478,6 +479,16 @@ bool is_band_style_meta_event(const META_EVENT* ev);
 bool is_drum_composer_musician(const MUSICIAN_STYLE* musician);
 // The chord specific voicing of a root, or -1 when the bank has none for it.
 int chord_specific_voicing(const VOICING_BANK& bank, int root);
+
+// ---- riffs ----
+enum class RiffVoicingMode { any, chord_specific, best_fit };
+RiffVoicingMode riff_voicing_mode(const RIFF& r);
+// Sets the mode's bit and clears the other, so the two are never set together.
+void set_riff_voicing_mode(RIFF& r, RiffVoicingMode mode);
+// Changing the reference chord or the bender range clears the compiled bit, so the
+// riff is compiled again before use; setting the same values keeps it.
+void set_riff_reference_chord(RIFF& r, uint8_t root, uint8_t chord_type);
+void set_riff_bender_range(RIFF& r, uint8_t semitones);
 
 // ---- the store as a whole ----
 // Empties the store (every array freed) and sets the legacy fields to their reset values.

@@ -152,3 +152,15 @@ TEST(ProgressionSettings, SanitizeBringsTableIndexesAndDivisorsIntoRange) {
     EXPECT_STREQ(progression_mode_name(6), "Locrian");
     EXPECT_STREQ(progression_mode_name(7), "");
 }
+
+TEST(ComposerSettings, DrumNoteChoicesOfTheEditor) {
+    struct Row {
+        int note, choice;
+    } rows[] = {{255, 0}, {0x80, 0}, {0, 1}, {38, 39}, {127, 128}};
+    for (const Row& r : rows) EXPECT_EQ(drum_fill_note_choice(static_cast<uint8_t>(r.note)), r.choice) << r.note;
+    EXPECT_EQ(drum_fill_note_of_choice(0), 255);
+    EXPECT_EQ(drum_fill_note_of_choice(39), 38);
+    EXPECT_EQ(drum_fill_note_of_choice(128), 127);
+    EXPECT_EQ(drum_fill_note_of_choice(129), 255);
+    EXPECT_EQ(drum_fill_note_of_choice(-3), 255);
+}

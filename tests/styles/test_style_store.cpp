@@ -394,3 +394,35 @@ TEST(StoredLayouts, OffsetsOfTheStoredForm) {
     for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
     EXPECT_EQ(MUSICIAN_STYLE_STORED_SIZE, 903u);
 }
+
+TEST(Riffs, VoicingModeBitsAndRecompileTriggers) {
+    RIFF r{};
+    init_new_riff(r, 1);
+    EXPECT_EQ(riff_voicing_mode(r), RiffVoicingMode::best_fit);
+    set_riff_voicing_mode(r, RiffVoicingMode::chord_specific);
+    EXPECT_EQ(r.flags1 & RIFF_F1_BEST_FIT_VOICINGS, 0);
+    EXPECT_EQ(r.flags3, RIFF_F3_SLASH_BASS | RIFF_F3_CHORD_SPECIFIC_VOICINGS);
+    EXPECT_EQ(riff_voicing_mode(r), RiffVoicingMode::chord_specific);
+    set_riff_voicing_mode(r, RiffVoicingMode::any);
+    EXPECT_EQ(riff_voicing_mode(r), RiffVoicingMode::any);
+    EXPECT_EQ(r.flags1, RIFF_F1_FULL_VOICING | RIFF_F1_BYPASS_EXPRESSION);
+
+    struct Step {
+        int root, type, range;
+        bool compiled_after;
+    } steps[] = {
+        {0, 0, 12, true},    // same values: still compiled
+        {2, 0, 12, false},   // new root
+        {2, 5, 12, false},   // new chord type
+        {2, 5, 2, false},    // new bender range
+        {14, 90, 2, false},  // out of range: root 2, type 0 after reduction -> type changed
+    };
+    for (const Step& s : steps) {
+        r.flags1 |= RIFF_F1_COMPILED;
+        set_riff_reference_chord(r, static_cast<uint8_t>(s.root), static_cast<uint8_t>(s.type));
+        set_riff_bender_range(r, static_cast<uint8_t>(s.range));
+        EXPECT_EQ((r.flags1 & RIFF_F1_COMPILED) != 0, s.compiled_after) << s.root << "/" << s.type;
+    }
+    EXPECT_EQ(r.ref_root, 2);
+    EXPECT_EQ(r.ref_chord_type, 0);
+}
