@@ -4,6 +4,7 @@
 #include "styles/style_validation.h"
 
 #include "app/error_codes.h"
+#include "app/settings_values.h"
 
 #include <gtest/gtest.h>
 
@@ -425,4 +426,21 @@ TEST(Riffs, VoicingModeBitsAndRecompileTriggers) {
     }
     EXPECT_EQ(r.ref_root, 2);
     EXPECT_EQ(r.ref_chord_type, 0);
+}
+
+TEST(StyleItemDefaults, NewItemsFollowTheSettingsClampedToTheirFields) {
+    const SETTINGS_VALUES saved = g_settings_values;
+    g_settings_values.default_weight = 300;
+    g_settings_values.style_editor_default_riff_bender_range = 24;
+    g_settings_values.composer_drum_fill_default_crash_velocity = -5;
+    g_settings_values.composer_default_auto_chord_strum_spacing_clocks = 70000;
+    RIFF r{};
+    init_new_riff(r, 1);
+    MUSICIAN_STYLE m{};
+    init_new_musician(m, 2, MUSICIAN_RHYTHM_1, nullptr);
+    g_settings_values = saved;
+    EXPECT_EQ(r.weight, 255);
+    EXPECT_EQ(r.bender_range, 24);
+    EXPECT_EQ(m.drum_fill.crash_velocity, 0);
+    EXPECT_EQ(m.strum_spacing, 0xFFFF);
 }
