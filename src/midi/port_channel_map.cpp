@@ -98,6 +98,13 @@ void validate_port_channel_map() {
     }
 }
 
+void rename_port_channel_device(std::string_view old_name, std::string_view new_name) {
+    for (PORT_CHANNEL_BLOCK& b : g_port_channel_map.ports)
+        for (auto& name : b.device_names)
+            if (devtext::equals_ignore_case(devtext::field_text(name, DEVICE_NAME_SIZE), old_name))
+                devtext::copy_name(name, DEVICE_NAME_SIZE, new_name);
+}
+
 void set_port_channel_device(int port, int channel, std::uint16_t device_index) {
     if (port < 0 || port >= PORT_CHANNEL_PORTS || channel < 0 || channel >= PORT_CHANNEL_CHANNELS ||
         device_index >= g_devices.size())

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr int PORT_CHANNEL_PORTS = 32;
 inline constexpr int PORT_CHANNEL_CHANNELS = 16;
@@ -35,6 +36,8 @@ int read_port_channel_map();
 bool write_port_channel_map();
 void clear_port_channel_map();
 void validate_port_channel_map();
+// After a device was renamed: every entry that held the old name (any letter case) gets the new one.
+void rename_port_channel_device(std::string_view old_name, std::string_view new_name);
 // Assigns a device (by table position) to a port and channel; ignored when out of range.
 void set_port_channel_device(int port, int channel, std::uint16_t device_index);
 

@@ -76,6 +76,13 @@ TEST_F(PortChannelMap, ValidationKeepsKnownNamesAndReplacesOthers) {
     EXPECT_EQ(entry_name(5, 3), "Synth A");
     EXPECT_EQ(g_port_channel_map.ports[5].device_indexes[3], 0);
 
+    // A renamed device keeps its entries.
+    devtext::copy_name(g_devices[1].name, DEVICE_NAME_SIZE, "Kit Box");
+    rename_port_channel_device("Drums B", "Kit Box");
+    validate_port_channel_map();
+    EXPECT_EQ(entry_name(2, 9), "Kit Box");
+    EXPECT_EQ(g_port_channel_map.ports[2].device_indexes[9], 1);
+
     // A removed device's entries move to the first device on validation.
     remove_device(3);
     validate_port_channel_map();

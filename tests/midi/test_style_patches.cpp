@@ -1,6 +1,7 @@
 #include "devices_fixture.h"
 
 #include "app/error_codes.h"
+#include "midi/device_tables.h"
 #include "midi/device_text.h"
 #include "midi/style_patch_lookups.h"
 
@@ -499,6 +500,30 @@ TEST_F(ShippedDefaults, EveryStylePatchResolvesToAGeneralMidiProgram) {
     EXPECT_EQ(get_style_patch_drum_map(STANDARD_DRUM_KIT)[36], 36);
     EXPECT_EQ(is_bass_player_style_patch("Fingered Bass"), 1);
     EXPECT_TRUE(boxes->boxes.empty());
+}
+
+TEST_F(DevicesTest, StartUpAndExitRunTheThreeFilesInOrder) {
+    load_device_tables();  // nothing there yet
+    EXPECT_THAT(box_texts(), ElementsAre(::testing::StartsWith("Could not open"),
+                                         "You have no devices configured. Please choose 'Configure MIDI Devices' "
+                                         "from the Settings menu."));
+    EXPECT_TRUE(g_style_patch_table.has_array());
+    EXPECT_TRUE(save_device_tables());
+    EXPECT_FALSE(std::filesystem::exists(dir / "devices.ini"));  // an empty table leaves the old file alone
+
+    boxes->boxes.clear();
+    for (const char* f : {"devices.ini", "stypatch.ini"}) std::filesystem::copy_file(shipped_devices_path(f), dir / f);
+    load_device_tables();
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(g_device_count, 2u);
+    EXPECT_EQ(g_port_channel_map.ports[3].device_indexes[9], 0);  // no map yet: the first device everywhere
+    set_port_channel_device(3, 9, 1);
+    EXPECT_TRUE(save_device_tables());
+    EXPECT_EQ(g_device_count, 0u);
+    EXPECT_FALSE(g_style_patch_table.has_array());
+    load_device_tables();
+    EXPECT_EQ(get_port_channel_device(3, 9)->kind, DEVICE_DRUM);
+    EXPECT_EQ(read_file(dir / "stypatch.ini"), read_file(shipped_devices_path("stypatch.ini")));
 }
 
 }  // namespace
