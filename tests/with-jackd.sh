@@ -7,28 +7,61 @@ if ! command -v jackd >/dev/null 2>&1; then
     echo "jackd is not installed: JACK test skipped"
     exit 0
 fi
-if ! command -v jack_wait >/dev/null 2>&1; then
-    echo "jackd is installed but jack_wait is missing: cannot tell when the server is ready" >&2
-    exit 1
+for tool in jack_wait flock; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "jackd is installed but $tool is missing" >&2
+        exit 1
+    fi
+done
+
+# jackd keeps a machine-wide table of at most 8 server names and frees an entry only
+# when a server of the same name starts again, so the names come from a small pool:
+# a run takes the first free one (held by a lock for the whole run).
+name=""
+for slot in 0 1 2 3; do
+    exec 9>"/tmp/vorbel-jackd-$slot.lock"
+    if flock -n 9; then
+        name="vorbel-test-$slot"
+        break
+    fi
+done
+if [ -z "$name" ]; then
+    exec 9>"/tmp/vorbel-jackd-0.lock"
+    if ! flock -w 100 9; then
+        echo "no JACK test server name came free within 100 s" >&2
+        exit 1
+    fi
+    name="vorbel-test-0"
 fi
 
-name="vorbel-test-$$-$(date +%s%N)"
 export JACK_DEFAULT_SERVER="$name"
 export JACK_NO_START_SERVER=1
-log=$(mktemp "${TMPDIR:-/tmp}/jackd-log.XXXXXX")
+log=$(mktemp /tmp/vorbel-jackd-log.XXXXXX)
 
-jackd -n "$name" --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 &
+# Two servers starting or stopping at the same moment trip over the shared table, so
+# starts and stops take turns.
+exec 8>/tmp/vorbel-jackd-turn.lock
+if ! flock -w 60 8; then
+    echo "another JACK test server kept the start lock for 60 s" >&2
+    exit 1
+fi
+jackd -n "$name" --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 8>&- 9>&- &
 jackd_pid=$!
 
 stop_jackd() {
+    flock -w 60 8
     if kill -0 "$jackd_pid" 2>/dev/null; then
         kill -TERM "$jackd_pid" 2>/dev/null
         i=0
-        while kill -0 "$jackd_pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-        kill -KILL "$jackd_pid" 2>/dev/null
+        while kill -0 "$jackd_pid" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+        if kill -0 "$jackd_pid" 2>/dev/null; then
+            echo "jackd did not stop within 20 s; killed" >&2
+            kill -KILL "$jackd_pid" 2>/dev/null
+        fi
     fi
     wait "$jackd_pid" 2>/dev/null
     rm -f "$log"
+    flock -u 8
 }
 trap stop_jackd EXIT
 trap 'exit 130' INT TERM
@@ -38,6 +71,7 @@ if ! jack_wait -s "$name" -w -t 5 >/dev/null 2>&1; then
     cat "$log" >&2
     exit 1
 fi
+flock -u 8
 
-"$@"
+"$@" 8>&- 9>&-
 exit $?

@@ -94,10 +94,41 @@ std::unique_ptr<MidiBackend> choose_backend() {
     return detail::make_loopback_backend();
 }
 
+Ports& ports();
+
+// At exit, ports left open are closed and the back end's own clients go too, so that
+// a JACK server is told the clients are gone rather than finding out later. The
+// tables themselves stay, so a thread that still sends finds an invalid handle.
+void close_everything() {
+    Ports& p = ports();
+    std::lock_guard lock(p.open_mutex);
+    for (InSlot& s : p.in) {
+        if (s.handle.load(std::memory_order_relaxed) == 0) continue;
+        s.started.store(false, std::memory_order_release);
+        s.port.reset();
+        s.handle.store(0, std::memory_order_release);
+    }
+    for (OutSlot& s : p.out) {
+        std::unique_ptr<MidiOutPort> port;
+        {
+            std::lock_guard slot_lock(s.lock);
+            s.handle.store(0, std::memory_order_release);
+            port = std::move(s.port);
+        }
+    }
+    if (p.backend->name() != "loopback") {
+        p.backend = detail::make_loopback_backend();
+        p.out_names.clear();
+        p.in_names.clear();
+        p.out_listed = p.in_listed = false;
+    }
+}
+
 Ports& ports() {
     static Ports* p = [] {
         auto* created = new Ports;
         created->backend = choose_backend();
+        std::atexit(&close_everything);
         return created;
     }();
     return *p;
