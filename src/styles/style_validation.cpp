@@ -76,5 +76,9 @@ bool sanitize_style_store(ISR_SONG& store) {
     for (BAND_STYLE& b : store.band_styles) changed |= sanitize_band_style(b);
     for (VOICING_TABLE& t : store.voicing_tables) changed |= sanitize_voicing_table(t);
     for (META_EVENT_STREAM& s : store.meta_event_streams) changed |= terminate(s.name);
+    ISR_LEGACY_SETTINGS& legacy = store.legacy_settings;
+    changed |= terminate(legacy.name1) | terminate(legacy.user_patch_style_patch);
+    changed |= set_if_changed(legacy.key, valid_pitch_class(legacy.key));
+    changed |= set_if_changed(legacy.mode, valid_key_mode(legacy.mode));
     return changed;
 }

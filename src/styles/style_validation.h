@@ -12,7 +12,9 @@
 //                     transitions
 //   BAND_STYLE        fill_start_count at most 8; progression (key, mode, time signature);
 //                     texts terminated; then its musicians
-//   ISR_SONG          every band style, voicing table and meta event stream
+//   ISR_SONG          every band style, voicing table and meta event stream; the key
+//                     of the legacy settings (riff export's key signature) modulo 12
+//                     and its mode above 6 becoming 0
 //
 // Compile kinds outside the table are left as stored: the compiler treats them as
 // fixup notes (compiled_note_type_of_kind). A chord specific voicing choice at or

@@ -357,6 +357,8 @@ TEST(StyleValidation, CodesFromFilesAreBroughtIntoRange) {
     v.restart_index = 8;
     VOICING& w = *get_voicing(store, 0, 83, 2);
     w.restart_index = 3;
+    store.legacy_settings.key = 14;
+    store.legacy_settings.mode = 7;
 
     EXPECT_TRUE(sanitize_style_store(store));
     EXPECT_EQ(b.fill_start_count, 8);
@@ -374,6 +376,8 @@ TEST(StyleValidation, CodesFromFilesAreBroughtIntoRange) {
     EXPECT_EQ(v.pattern_length, 8);
     EXPECT_EQ(v.restart_index, 0);
     EXPECT_EQ(w.restart_index, 0);
+    EXPECT_EQ(store.legacy_settings.key, 2);
+    EXPECT_EQ(store.legacy_settings.mode, 0);
     EXPECT_FALSE(sanitize_style_store(store));
 }
 
