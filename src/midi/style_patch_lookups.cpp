@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 std::function<void(STYLE_PATCH_TABLE& table, int index)> g_missing_style_patch_dialog;
 
@@ -110,9 +111,22 @@ int configure_gm_device_automatically(std::string_view device_name) {
                 report_error(set_error_text_f("Could not open %s", g_master_file_path.c_str()));
                 return 0;
             }
+            // A device of that name without data stays where it is (the map may name it)
+            // and takes the catalogue's data, so that no name is in the table twice.
+            std::uint16_t empty_slot = 0;
+            const bool had_empty = find_device_index(names[i], &empty_slot);
             if (!add_device_from_master(master.get(), names[i])) {
                 warning_box("VORBEL Rozavediradi was unable to configure your MIDI devices.");
                 return 0;
+            }
+            if (had_empty) {
+                MIDI_DEVICE& slot = g_devices[empty_slot];
+                MIDI_DEVICE& added = g_devices.back();
+                slot.kind = added.kind;
+                slot.bank_select_method = added.bank_select_method;
+                slot.patches = std::move(added.patches);
+                slot.kits = std::move(added.kits);
+                g_devices.pop_back();
             }
         }
         if (!find_device_index(names[i], &index[i])) {

@@ -399,10 +399,13 @@ TEST_F(AutomaticSetUp, InstallsBothDevicesImportsThePatchesAndAssignsPort1) {
     EXPECT_THAT(seen[0], HasSubstr("to use the General MIDI device on port 1."));
     EXPECT_EQ(seen[1], "VORBEL Rozavediradi has configured your MIDI devices.");
 
-    // Already installed: nothing is added again.
+    // Already installed: nothing is added again. A listed device without data is filled in place.
+    g_devices[1].kits.clear();
     seen.clear();
     EXPECT_EQ(configure_gm_device_automatically("General MIDI"), 1);
     EXPECT_EQ(g_device_count, 2u);
+    EXPECT_EQ(g_devices[1].kits.size(), 8u);
+    EXPECT_EQ(get_port_channel_device(0, 9), &g_devices[1]);
 }
 
 TEST_F(AutomaticSetUp, DeclinedOrNotQualifyingChangesNothing) {
