@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 
 namespace plat::detail {
@@ -163,15 +165,34 @@ private:
     std::unique_ptr<RtMidiIn> m_in_list;
 };
 
-// RtMidi reports a missing JACK server only as a warning; opening a port tells.
-bool jack_server_runs(RtMidiOut& probe) {
-    try {
-        probe.openVirtualPort("probe");
-        probe.closePort();
-        return true;
-    } catch (const RtMidiError&) {
-        return false;
-    }
+// Asks libjack itself whether a server runs, with its messages silenced meanwhile:
+// through RtMidi a machine without JACK would get a page of connection errors at
+// every start. The library is the one RtMidi already loaded.
+void jack_quiet(const char*) {}
+void jack_to_stderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void jack_to_stdout(const char* text) { std::fprintf(stdout, "%s\n", text); }
+
+bool jack_server_runs() {
+    void* lib = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return false;
+    using OpenFn = void* (*)(const char*, int, int*, ...);
+    using CloseFn = int (*)(void*);
+    using SetTextFn = void (*)(void (*)(const char*));
+    auto open = reinterpret_cast<OpenFn>(dlsym(lib, "jack_client_open"));
+    auto close = reinterpret_cast<CloseFn>(dlsym(lib, "jack_client_close"));
+    auto set_error = reinterpret_cast<SetTextFn>(dlsym(lib, "jack_set_error_function"));
+    auto set_info = reinterpret_cast<SetTextFn>(dlsym(lib, "jack_set_info_function"));
+    if (!open || !close || !set_error || !set_info) return false;
+    constexpr int JACK_NO_START_SERVER = 0x01;
+    set_error(&jack_quiet);
+    set_info(&jack_quiet);
+    int status = 0;
+    void* client = open("vorbel-probe", JACK_NO_START_SERVER, &status);
+    if (client) close(client);
+    // libjack's own defaults print the same way.
+    set_error(&jack_to_stderr);
+    set_info(&jack_to_stdout);
+    return client != nullptr;
 }
 
 }  // namespace
@@ -182,9 +203,9 @@ std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api_name, bo
     // Looking for a JACK server must never start one.
     if (jack) setenv("JACK_NO_START_SERVER", "1", 0);
     const RtMidi::Api api = jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+    if (jack && require_server && !jack_server_runs()) return nullptr;
     try {
         auto out = std::make_unique<RtMidiOut>(api, CLIENT_NAME);
-        if (jack && require_server && !jack_server_runs(*out)) return nullptr;
         auto in = std::make_unique<RtMidiIn>(api, CLIENT_NAME);
         return std::make_unique<RtMidiBackend>(api, std::move(out), std::move(in));
     } catch (const RtMidiError&) {
