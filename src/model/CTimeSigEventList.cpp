@@ -135,6 +135,9 @@ void CTimeSigEventList::update_measure_numbers() {
         }
         prev = &ev;
     }
+    // Signatures may have moved down: keep the terminator on the last one.
+    if (m_count >= 2 && m_events[m_count - 1].status == EV_END_OF_TRACK)
+        m_events[m_count - 1].clocks = m_events[m_count - 2].clocks;
 }
 
 EVENT32* CTimeSigEventList::time_sig_at(uint32_t clock) {
