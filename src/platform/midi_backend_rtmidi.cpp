@@ -108,13 +108,14 @@ public:
     std::vector<std::string> inputs() override { return list_names(*m_in_list, alsa()); }
 
     std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) override {
-        const int index = find(outputs(), device);
-        if (index < 0) {
-            *result = MIDI_BAD_DEVICE_ID;   // gone since it was listed
-            return nullptr;
-        }
         try {
             auto out = std::make_unique<RtMidiOut>(m_api, CLIENT_NAME);
+            // The port is looked up in the new object's own list, which is the one openPort reads.
+            const int index = find(list_names(*out, alsa()), device);
+            if (index < 0) {
+                *result = MIDI_BAD_DEVICE_ID;   // gone since it was listed
+                return nullptr;
+            }
             out->openPort(static_cast<unsigned>(index), "Output");
             *result = MIDI_OK;
             return std::make_unique<RtOut>(std::move(out));
@@ -128,14 +129,14 @@ public:
 
     std::unique_ptr<MidiInPort> open_input(const std::string& device, MidiInSink sink, void* ctx,
                                            int* result) override {
-        const int index = find(inputs(), device);
-        if (index < 0) {
-            *result = MIDI_BAD_DEVICE_ID;
-            return nullptr;
-        }
         try {
             auto port = std::make_unique<RtIn>(sink, ctx);
             auto in = std::make_unique<RtMidiIn>(m_api, CLIENT_NAME);
+            const int index = find(list_names(*in, alsa()), device);
+            if (index < 0) {
+                *result = MIDI_BAD_DEVICE_ID;
+                return nullptr;
+            }
             // System exclusive and active sensing are not passed on; time code quarter
             // frames must be, for the engine's time code sync.
             in->ignoreTypes(true, false, true);

@@ -3,9 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <memory>
 #include <mutex>
-#include <vector>
 
 namespace plat {
 namespace {
@@ -33,11 +31,10 @@ struct Poster {
     PosterFn fn;
     void* ctx;
 };
-// Posters are never freed while the process runs: a thread may still be calling the
-// previous one when it is replaced. set_poster is called a handful of times per run.
+// Posters are never freed: a thread may still be calling the previous one when it is
+// replaced, or post during exit. set_poster is called a handful of times per run.
 std::atomic<const Poster*> g_poster{nullptr};
 std::mutex g_poster_mutex;
-std::vector<std::unique_ptr<Poster>> g_poster_store;   // guarded by g_poster_mutex
 
 int stderr_box(const std::string& caption, const std::string& text, int /*kind*/) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -89,8 +86,7 @@ void set_poster(PosterFn fn, void* ctx) {
         g_poster.store(nullptr, std::memory_order_release);
         return;
     }
-    g_poster_store.push_back(std::make_unique<Poster>(Poster{fn, ctx}));
-    g_poster.store(g_poster_store.back().get(), std::memory_order_release);
+    g_poster.store(new Poster{fn, ctx}, std::memory_order_release);
 }
 
 bool post_message(WindowHandle wnd, uint32_t msg, WParam wp, LParam lp) {

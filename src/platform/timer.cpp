@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -70,8 +71,31 @@ struct Timer {
 };
 
 std::mutex g_timers_mutex;
-std::map<TimerId, std::unique_ptr<Timer>> g_timers;   // guarded by g_timers_mutex
-TimerId g_next_id = 1;                                 // guarded by g_timers_mutex
+// Never destroyed, so that no exit-time destructor meets a running timer thread;
+// stop_all_timers stops them at exit instead.
+auto& g_timers = *new std::map<TimerId, std::unique_ptr<Timer>>;   // guarded by g_timers_mutex
+TimerId g_next_id = 1;                                              // guarded by g_timers_mutex
+bool g_exit_hook = false;                                           // guarded by g_timers_mutex
+
+// Timers still running at exit would call into code that is being torn down.
+void stop_all_timers() {
+    std::map<TimerId, std::unique_ptr<Timer>> running;
+    {
+        std::lock_guard lock(g_timers_mutex);
+        running.swap(g_timers);
+    }
+    for (auto& [id, timer] : running) {
+        timer->stop.store(true, std::memory_order_release);
+        if (timer->thread.get_id() == std::this_thread::get_id()) {
+            // exit called from this timer's callback: the thread ends with the process and
+            // still uses its Timer, so that one is left allocated.
+            timer->thread.detach();
+            (void)timer.release();
+        } else {
+            timer->thread.join();
+        }
+    }
+}
 
 bool in_caps(uint32_t ms) { return ms >= PERIOD_MIN_MS && ms <= PERIOD_MAX_MS; }
 
@@ -95,6 +119,10 @@ TimerId timer_set_periodic(uint32_t period_ms, TimerProc proc, void* user) {
     timer->proc = proc;
     timer->user = user;
     std::lock_guard lock(g_timers_mutex);
+    if (!g_exit_hook) {
+        std::atexit(&stop_all_timers);
+        g_exit_hook = true;
+    }
     TimerId id = g_next_id;
     while (id == 0 || g_timers.count(id)) ++id;
     g_next_id = id + 1;

@@ -146,3 +146,24 @@ TEST(Timer, SkipsMissedTicksInsteadOfBursting) {
 }
 
 }  // namespace
+
+namespace {
+
+void busy_proc(plat::TimerId, void* user) { ++*static_cast<std::atomic<int>*>(user); }
+
+// A program that exits with timers still running must exit cleanly, not abort on
+// a joinable thread or run a callback into torn-down code.
+TEST(TimerDeathTest, ExitWithRunningTimersIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::atomic<int> ticks{0};
+            plat::timer_set_periodic(1, &busy_proc, &ticks);
+            plat::timer_set_periodic(3, &busy_proc, &ticks);
+            while (ticks.load() < 5) std::this_thread::sleep_for(1ms);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
