@@ -511,3 +511,27 @@ TEST(Diagnostics, FileErrorsLeaveTheListAlone) {
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1].text, "Unable to create export file.");
 }
+
+#include "app/app_services.h"
+#include "model/event_list_diagnostics.h"
+
+TEST(Diagnostics, DumpToClipboard) {
+    CEventList list;
+    fill(list, {note(0)});
+    std::string clip;
+    int beeps = 0;
+    AppServiceHandlers handlers;
+    handlers.default_beep = [&] { ++beeps; };
+    const AppServiceHandlers old_handlers = set_app_service_handlers(handlers);
+    EXPECT_FALSE(dump_to_clipboard(list));  // no clipboard writer
+    const ClipboardTextWriter old = set_clipboard_text_writer([&](const std::string& t) {
+        clip = t;
+        return true;
+    });
+    EXPECT_TRUE(dump_to_clipboard(list));
+    set_clipboard_text_writer(old);
+    set_app_service_handlers(old_handlers);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(clip.rfind("======================================================\r\nEvent list dump\r\n", 0), 0u);
+    EXPECT_EQ(std::count(clip.begin(), clip.end(), '\n'), 5);
+}
