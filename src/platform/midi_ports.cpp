@@ -263,8 +263,9 @@ int midi_out_reset(MidiHandle h) {
 int midi_out_short(MidiHandle h, uint32_t msg) {
     uint8_t bytes[3] = {static_cast<uint8_t>(msg), static_cast<uint8_t>(msg >> 8),
                         static_cast<uint8_t>(msg >> 16)};
+    if (out_slot(h) == nullptr) return MIDI_INVALID_HANDLE;
     const size_t len = detail::short_message_length(bytes[0]);
-    if (len == 0) return h == 0 ? MIDI_INVALID_HANDLE : MIDI_ERROR;
+    if (len == 0) return MIDI_ERROR;
     // A data byte with its top bit set would be read as a status by the receiver.
     for (size_t i = 1; i < len; ++i)
         if (bytes[i] & 0x80) return MIDI_ERROR;
@@ -272,7 +273,8 @@ int midi_out_short(MidiHandle h, uint32_t msg) {
 }
 
 int midi_out_long(MidiHandle h, const uint8_t* data, size_t len) {
-    if (data == nullptr || len == 0) return out_slot(h) ? MIDI_ERROR : MIDI_INVALID_HANDLE;
+    if (out_slot(h) == nullptr) return MIDI_INVALID_HANDLE;
+    if (data == nullptr || len == 0) return MIDI_ERROR;
     return send_bytes(h, data, len);
 }
 

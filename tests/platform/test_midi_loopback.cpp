@@ -90,6 +90,8 @@ TEST_F(Loopback, OpenCloseResults) {
     ASSERT_EQ(plat::midi_out_close(a), plat::MIDI_OK);
     EXPECT_EQ(plat::midi_out_close(a), plat::MIDI_INVALID_HANDLE);
     EXPECT_EQ(plat::midi_out_short(a, 0x90), plat::MIDI_INVALID_HANDLE);
+    EXPECT_EQ(plat::midi_out_short(a, 0x20), plat::MIDI_INVALID_HANDLE);   // the handle is checked first
+    EXPECT_EQ(plat::midi_out_long(a, nullptr, 0), plat::MIDI_INVALID_HANDLE);
     EXPECT_EQ(plat::midi_out_reset(a), plat::MIDI_INVALID_HANDLE);
     EXPECT_EQ(plat::midi_out_short(0, 0x403C90), plat::MIDI_INVALID_HANDLE);
 
