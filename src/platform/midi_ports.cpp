@@ -178,7 +178,11 @@ void input_sink(void* ctx, const uint8_t* data, size_t len, uint32_t stamp_ms) {
 
 }  // namespace
 
-std::string midi_backend_name() { return ports().backend->name(); }
+std::string midi_backend_name() {
+    Ports& p = ports();
+    std::lock_guard lock(p.open_mutex);
+    return p.backend->name();
+}
 
 int midi_out_count() {
     Ports& p = ports();
