@@ -199,6 +199,7 @@ struct Engine {
     uint32_t click_off_time = NONE;
     bool speaker_sounding = false;
     uint32_t speaker_off_time = NONE;
+    uint8_t metronome_click_port_last = 0;
     uint32_t click_normal_on = 0, click_normal_off = 0, click_accent_on = 0, click_accent_off = 0;
 
     // --- MIDI input, thru and recording

@@ -167,7 +167,11 @@ VLSEQ_API uint16_t vl16_init_playback(const PLAYBACK_TRANSPORT* transport, const
     // The metronome needs the signature in force at the start in both clock modes.
     locate_time_sig_pointer();
 
+    // A click still sounding from the last pass is ended before its messages change.
+    if (g.accent_click_pending) send_short(output_direct(g.metronome_click_port_last), g.click_accent_off);
+    if (g.normal_click_pending) send_short(output_direct(g.metronome_click_port_last), g.click_normal_off);
     g.accent_click_pending = g.normal_click_pending = false;
+    g.metronome_click_port_last = m.midi_click_port;
     if ((m.midi_click_on || m.pc_speaker_click_on) && g.time_sig_in_force < g.time_list.count) {
         const uint32_t beat = beat_length(ev_dur(g.time_list.data[g.time_sig_in_force]));
         g.metronome_active = (m.click_while_playing && !recording) || (m.click_while_recording && recording);
