@@ -285,7 +285,7 @@ TEST(ContextRestore, ControllersInsertOrDropRedundantEvents) {
     EXPECT_EQ(list[1].status, 0xB2);
     EXPECT_EQ(list[1].data1, 7);
     EXPECT_EQ(list[1].data2, 90);
-    EXPECT_EQ(list[1].dur, g_min_event_duration);
+    EXPECT_EQ(+list[1].dur, g_min_event_duration);
     EXPECT_EQ(list[2].status, 0x92);  // inserted before the events on the clock
 
     CEventList repeat;
@@ -443,7 +443,7 @@ TEST(ContextRestore, FindAtClock) {
     EXPECT_EQ(list.find_at_clock(first, 20, 0xB0, 2, 7)->data2, 2);
     EXPECT_EQ(list.find_at_clock(first, 20, 0xB0, 16, 10)->data2, 3);
     EXPECT_EQ(list.find_at_clock(first, 20, 0xB0, 3, 7), nullptr);  // on 30, not on the clock
-    EXPECT_EQ(list.find_at_clock(first, 20, 0x7A, 5, 0)->dur, 4);   // no channel: any channel matches
+    EXPECT_EQ(+list.find_at_clock(first, 20, 0x7A, 5, 0)->dur, 4);   // no channel: any channel matches
     EXPECT_EQ(list.find_at_clock(first, 25, 0xB0, 16, 7), nullptr);
     EXPECT_EQ(list.find_at_clock(nullptr, 25, 0xB0, 16, 7), nullptr);
 }

@@ -80,19 +80,19 @@ TEST(AdjustRange, NoteChangesAndChannels) {
     list.adjust_range(0, 480, 0, -20, 12, 50, true, 9, false, 0);
     EXPECT_EQ(list[0].data1, 120);  // 132 folded down an octave
     EXPECT_EQ(list[0].data2, 80);
-    EXPECT_EQ(list[0].dur, 3);  // raised to the minimum length
+    EXPECT_EQ(+list[0].dur, 3);  // raised to the minimum length
     EXPECT_EQ(list[1].data1, 17);
     EXPECT_EQ(list[1].data2, 0);  // a velocity may become 0
-    EXPECT_EQ(list[1].dur, 240);
+    EXPECT_EQ(+list[1].dur, 240);
     EXPECT_EQ(list[0].status, 0x99);
     EXPECT_EQ(list[2].status, 0xB9);
     EXPECT_EQ(list[2].data2, 90);  // not a note
     EXPECT_EQ(list[3].status, EV_TEMPO);
     EXPECT_EQ(list[4].status, 0x90);  // outside the range
-    EXPECT_EQ(list[4].dur, 480);
+    EXPECT_EQ(+list[4].dur, 480);
 
     list.adjust_range(0, 1000, 0, 0, 0, 100, false, 0, true, 100000);
-    EXPECT_EQ(list[0].dur, 65535);
+    EXPECT_EQ(+list[0].dur, 65535);
     EXPECT_TRUE(invariants(list));
 }
 
@@ -156,10 +156,10 @@ TEST(Quantize, DurationsEarlyStrengthFilterAndOrder) {
     // Early events move (with full strength) even when start times are off.
     list.quantize(0, 200, 120, 50, 100, 0, false, true, true);
     EXPECT_EQ(list[0].clocks, 10u);  // late event: start times off
-    EXPECT_EQ(list[0].dur, 109);     // 100 + 20 * 50 / 100 - 1
+    EXPECT_EQ(+list[0].dur, 109);     // 100 + 20 * 50 / 100 - 1
     EXPECT_EQ(list[1].clocks, 20u);  // controller filtered out
     EXPECT_EQ(list[2].clocks, 120u);
-    EXPECT_EQ(list[2].dur, 64);  // quantized with the plain strength
+    EXPECT_EQ(+list[2].dur, 64);  // quantized with the plain strength
     EXPECT_EQ(list[3].clocks, 300u);
     EXPECT_TRUE(invariants(list));
 
@@ -246,7 +246,7 @@ TEST(ControllerFill, RampReplacesTheControllerOnEveryChannel) {
     for (std::size_t i = 1; i < ramp.size(); ++i) {
         EXPECT_GT(ramp[i]->data2, ramp[i - 1]->data2);
         EXPECT_GT(ramp[i]->clocks, ramp[i - 1]->clocks);
-        EXPECT_EQ(ramp[i]->dur, g_min_event_duration);
+        EXPECT_EQ(+ramp[i]->dur, g_min_event_duration);
     }
     // The ramp's events come first on their clocks; other controllers stay.
     EXPECT_EQ(list[0].data1, 7);
@@ -361,8 +361,8 @@ TEST(Paste, InsertRepeatsAndMovesLaterEvents) {
     std::vector<int> keys;
     for (uint32_t i = 0; i + 1 < target.count(); ++i) keys.push_back(target[i].data1);
     EXPECT_EQ(keys, (std::vector<int>{1, 10, 11, 10, 11, 2}));
-    EXPECT_EQ(target[2].dur, 480);  // cut at the end of its copy
-    EXPECT_EQ(target[4].dur, 480);
+    EXPECT_EQ(+target[2].dur, 480);  // cut at the end of its copy
+    EXPECT_EQ(+target[4].dur, 480);
 }
 
 TEST(Paste, OverwriteDropsTheCoveredEvents) {
@@ -373,7 +373,7 @@ TEST(Paste, OverwriteDropsTheCoveredEvents) {
     target.paste(source.events(), 0, 959, 480, 2, true);
     EXPECT_TRUE(invariants(target));
     EXPECT_EQ(clocks_of(target), (std::vector<uint32_t>{0, 300, 480, 960, 1440, 1920, 2400, 3000}));
-    EXPECT_EQ(target[1].dur, 180);  // note reaching into the paste shortened
+    EXPECT_EQ(+target[1].dur, 180);  // note reaching into the paste shortened
     EXPECT_EQ(target[6].data1, 5);
 }
 
@@ -382,7 +382,7 @@ TEST(Paste, OwnEventsEmptySourcesAndFilters) {
     fill(list, {note(0, 1), note(100, 2)});
     list.paste_own(0, 119, 120, 3, false);
     EXPECT_EQ(clocks_of(list), (std::vector<uint32_t>{0, 100, 120, 220, 240, 340, 360, 460}));
-    EXPECT_EQ(list[1].dur, 20);  // own note cut where the paste begins
+    EXPECT_EQ(+list[1].dur, 20);  // own note cut where the paste begins
     EXPECT_TRUE(invariants(list));
 
     CEventList empty;
@@ -401,11 +401,11 @@ TEST(Paste, OwnEventsEmptySourcesAndFilters) {
     dest.set_filter(notes);
     dest.copy_segment_from_list(source, 0, 239, 1000);
     EXPECT_EQ(clocks_of(dest), (std::vector<uint32_t>{1000, 1200}));
-    EXPECT_EQ(dest[0].dur, 240);
-    EXPECT_EQ(dest[1].dur, 40);
+    EXPECT_EQ(+dest[0].dur, 240);
+    EXPECT_EQ(+dest[1].dur, 40);
     CEventList open;
     open.copy_segment(source.events(), 200, 0xFFFFFE1Fu, 0);
-    EXPECT_EQ(open[0].dur, 500);
+    EXPECT_EQ(+open[0].dur, 500);
 }
 
 TEST(Diagnostics, DumpLines) {
