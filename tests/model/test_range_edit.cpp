@@ -535,3 +535,68 @@ TEST(Diagnostics, DumpToClipboard) {
     EXPECT_EQ(clip.rfind("======================================================\r\nEvent list dump\r\n", 0), 0u);
     EXPECT_EQ(std::count(clip.begin(), clip.end(), '\n'), 5);
 }
+
+#include <random>
+
+// Every operation, on random lists with random marks and arguments, keeps the list
+// sorted and terminated and every note at least the shortest length; the operations
+// that only change events keep their number.
+TEST(RangeEditing, RandomOperationsKeepTheInvariants) {
+    std::mt19937 rng(77);
+    auto random_list = [&](CEventList& list) {
+        const int n = static_cast<int>(rng() % 60);
+        uint32_t clock = rng() % 100;
+        for (int i = 0; i < n; ++i) {
+            clock += rng() % 4 == 0 ? 0 : rng() % 200;
+            const uint8_t kinds[] = {0x90, 0x90, 0xB0, 0xE0, 0xC0, EV_TEMPO, 0x7A};
+            uint8_t status = kinds[rng() % 7];
+            if (status >= 0x80) status = static_cast<uint8_t>(status | (rng() % 16));
+            list.append(ev(clock, status, static_cast<uint8_t>(rng() % 128), static_cast<uint8_t>(rng() % 128),
+                           static_cast<uint16_t>(3 + rng() % 1000), rng() % 3 == 0 ? EVF_SELECTED : 0));
+        }
+    };
+    auto arg = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    for (int round = 0; round < 400; ++round) {
+        CEventList list;
+        random_list(list);
+        const uint32_t before = list.count();
+        const uint32_t a = arg(6000), b = rng() % 4 == 0 ? a : arg(6000);  // sometimes the selection
+        const int op = round % 9;
+        plat::srand(static_cast<uint32_t>(round));
+        switch (op) {
+            case 0:
+                list.adjust_range(a, b, static_cast<int32_t>(arg(4000)) - 2000, static_cast<int>(arg(60)) - 30,
+                                  static_cast<int>(arg(50)) - 25, static_cast<int>(arg(300)), arg(2), int(arg(16)),
+                                  arg(2), arg(70000));
+                break;
+            case 1: list.shift_from(static_cast<int32_t>(arg(4000)) - 2000, a); break;
+            case 2:
+                list.quantize(a, b, arg(500), arg(150), arg(120), static_cast<int32_t>(arg(100)) - 50, arg(2), arg(2),
+                              arg(2));
+                break;
+            case 3: list.compress_velocities(a, b, static_cast<int>(arg(400)) - 200, int(arg(128)), int(arg(40)) - 20); break;
+            case 4: list.scale_velocities(a, b, int(arg(128)), int(arg(128)), arg(2)); break;
+            case 5:
+                list.humanize(a, b, int(arg(100)), int(arg(20)) - 10, int(arg(20)) - 10, int(arg(30)), int(arg(10)),
+                              int(arg(20)));
+                break;
+            case 6: list.fill_controller(a, b, int(arg(128)), int(arg(16)), int(arg(128)), int(arg(128)), arg(50)); break;
+            case 7: {
+                CEventList source;
+                random_list(source);
+                list.paste(source.events(), a, b, arg(6000), static_cast<uint16_t>(arg(4)), arg(2));
+                break;
+            }
+            default: list.paste_own(a, b, arg(6000), static_cast<uint16_t>(arg(4)), arg(2)); break;
+        }
+        ASSERT_TRUE(invariants(list)) << "round " << round << " op " << op;
+        if (op <= 5) {
+            EXPECT_EQ(list.count(), before) << "round " << round << " op " << op;
+        }
+        for (uint32_t i = 0; i + 1 < list.count(); ++i) {
+            if (is_note_on_status(list[i].status)) {
+                ASSERT_GE(list[i].dur, g_min_event_duration) << "round " << round;
+            }
+        }
+    }
+}
