@@ -1,4 +1,5 @@
 #include "model/CAllocHolder.h"
+#include "model/CChordSpecArray.h"
 #include "model/CGrowArray.h"
 #include "model/COwningPtrArray.h"
 #include "model/CStopwatch.h"
@@ -142,4 +143,15 @@ TEST(SafeFree, FreesOnceAndNulls) {
     EXPECT_EQ(safe_free(none), nullptr);
     CAllocHolder holder;
     EXPECT_EQ(holder.m_allocated, nullptr);
+}
+
+
+TEST(ChordSpecArray, Contains) {
+    CChordSpecArray specs;
+    specs.add(new CHORD_SPEC{5, 2, 2});
+    specs.add(nullptr);
+    specs.add(new CHORD_SPEC{0, 7, 11});
+    EXPECT_TRUE(specs.contains(0, 7, 11));
+    EXPECT_FALSE(specs.contains(0, 7, 7));
+    EXPECT_FALSE(specs.contains(5, 2, 3));
 }
