@@ -35,7 +35,7 @@ TEST(ChordTable, RowsAreConsistent) {
         SCOPED_TRACE(t);
         EXPECT_EQ(row.scale[0], 0);
         EXPECT_EQ(row.chord_tone[0], 1);
-        EXPECT_EQ(row.chord_tone[4] || t == 19 || t == 20 || t == 46 || t == 57 || t == 67, true) << "fifth";
+        EXPECT_EQ(row.chord_tone[4], 1);  // every type holds its fifth
         for (int d = 1; d < 7; ++d) EXPECT_GT(row.scale[d], row.scale[d - 1]);
         EXPECT_LT(row.minor_form, NUMBER_OF_CHORD_TYPES_DEFINED);
         EXPECT_LE(row.chord_class, CHORD_CLASS_MINOR);
