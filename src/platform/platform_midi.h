@@ -62,7 +62,9 @@ struct TappedMessage {
     std::vector<uint8_t> data;   // long message bytes
 };
 VPLAT_API void loopback_tap_clear(int port);                    // port 0-based
-VPLAT_API std::vector<TappedMessage> loopback_tap_read(int port);   // everything sent since the last clear
+// Everything sent since the last clear, oldest first; a port keeps its latest 16384
+// messages, so that a long run without MIDI hardware does not grow without bound.
+VPLAT_API std::vector<TappedMessage> loopback_tap_read(int port);
 VPLAT_API void loopback_inject(int port, uint32_t msg);          // as if sent on output port
 VPLAT_API void loopback_inject_long(int port, const uint8_t* data, size_t len);
 
