@@ -1,0 +1,63 @@
+// The engine on its own periodic timer and the real clock.
+#include "Sequencer32/engine_fixture.h"
+
+#include <dlfcn.h>
+
+namespace enginetest {
+namespace {
+
+class RealTimerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto set_clock = reinterpret_cast<void (*)(uint32_t (*)())>(dlsym(sequencer_dll_handle(), "vl16test_set_clock"));
+        set_clock(nullptr);
+    }
+    void TearDown() override {
+        seq32_stop_timer();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(RealTimerTest, ASongPlaysOnTheTimerAndEndsByItself) {
+    open_ports(1, false);
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    block->timer_interval = 1;
+    block->timer_resolution = 0;
+    ASSERT_EQ(seq32_start_timer(), 1);
+    EXPECT_EQ(block->timer_resolution, 1);   // raised to the minimum period
+    ASSERT_EQ(seq32_start_timer(), 1);       // a running timer is replaced
+
+    // 300 bpm: 120 clocks every 200 ms.
+    download({{vars(0, 0),
+               {ev(0, 0x90, 60, 100, 60), ev(120, 0x90, 62, 100, 60), ev(240, 0x90, 64, 100, 60),
+                ev(360, 0x90, 65, 100, 60), eot(400)}}},
+             {ev(0, 0x70, 0, 0, 300), eot(0)});
+    ASSERT_EQ(init(0, 480), 1);
+    start();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (posts.of(WM_SEQ_STOP_PLAYBACK).empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(posts.of(WM_SEQ_STOP_PLAYBACK).size(), 1u);
+    EXPECT_EQ(seq32_get_isr_state(), ISR_STATE_STOPPED);
+
+    std::vector<plat::TappedMessage> tap = plat::loopback_tap_read(0);
+    std::vector<plat::TappedMessage> notes;
+    for (const plat::TappedMessage& m : tap)
+        if ((m.msg & 0xF0) == 0x90) notes.push_back(m);
+    ASSERT_EQ(notes.size(), 4u);
+    const uint8_t expected_note[] = {60, 62, 64, 65};
+    for (size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ((notes[i].msg >> 8) & 0x7F, expected_note[i]);
+        if (i > 0) {
+            EXPECT_NEAR(double(notes[i].time_ms - notes[i - 1].time_ms), 200.0, 60.0);
+        }
+    }
+    size_t offs = 0;
+    for (const plat::TappedMessage& m : tap) offs += (m.msg & 0xF0) == 0x80;
+    EXPECT_EQ(offs, 4u);
+    EXPECT_EQ(seq32_stop_timer(), 1);
+}
+
+}  // namespace
+}  // namespace enginetest
