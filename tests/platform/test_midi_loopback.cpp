@@ -161,6 +161,21 @@ TEST_F(Loopback, ShortMessagesGoOutWithTheirOwnLength) {
     EXPECT_EQ(plat::midi_out_close(h), plat::MIDI_OK);
 }
 
+TEST_F(Loopback, TapKeepsTheLatestMessagesWhenFull) {
+    plat::MidiHandle h = 0;
+    ASSERT_EQ(plat::midi_out_open(&h, 3), plat::MIDI_OK);
+    constexpr uint32_t CAPACITY = 16384, EXTRA = 10;
+    for (uint32_t i = 0; i < CAPACITY + EXTRA; ++i)
+        plat::midi_out_short(h, 0xB0 | (i % 128) << 8 | (i / 128 % 128) << 16);
+    const auto tapped = plat::loopback_tap_read(3);
+    ASSERT_EQ(tapped.size(), CAPACITY);
+    for (uint32_t k : {0u, 1u, CAPACITY - 1}) {
+        const uint32_t i = k + EXTRA;
+        EXPECT_EQ(tapped[k].msg, 0xB0 | (i % 128) << 8 | (i / 128 % 128) << 16) << k;
+    }
+    plat::midi_out_close(h);
+}
+
 TEST_F(Loopback, OutputIsHeardOnTheSameInputInOrderOnlyWhileStarted) {
     Inbox inbox;
     plat::MidiHandle in = 0, out = 0, other = 0;
