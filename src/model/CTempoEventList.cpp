@@ -58,7 +58,13 @@ void CTempoEventList::move_first_to_zero() {
 }
 
 EVENT32* CTempoEventList::ensure_default_tempo() {
-    if (!m_hold && m_count == 0) append_event(0, EV_TEMPO, 0, 0, DEFAULT_TEMPO);
+    if (!m_hold && m_count == 0) {
+        try {
+            append_event(0, EV_TEMPO, 0, 0, DEFAULT_TEMPO);
+        } catch (const CMemoryException&) {
+            return nullptr;
+        }
+    }
     return m_count ? m_events : nullptr;
 }
 
