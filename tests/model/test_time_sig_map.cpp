@@ -157,3 +157,24 @@ TEST(TimeSigMap, ClockPositionRoundTrip) {
         ASSERT_TRUE(map.is_in_measure_of(c, map.measure_to_clocks(m)));
     }
 }
+
+// Whatever is typed, a position never lies before the measure it names.
+TEST(TimeSigMap, TypedPositionNeverBeforeItsMeasure) {
+    Map map;
+    map.append_time_sig(0, 4, 4);
+    map.append_time_sig(960, 7, 8);
+    map.append_time_sig(2640, 3, 16);
+    const char* beats[] = {"", "0", "-5", "1", "3", "99"};
+    const char* ticks[] = {"", "0", "-1", "7", "500", "-99999999999"};
+    for (int measure = 0; measure <= 12; ++measure) {
+        const uint32_t start = map.measure_to_clocks(measure == 0 ? 0 : measure - 1);
+        for (const char* b : beats) {
+            for (const char* t : ticks) {
+                std::string text = std::to_string(measure);
+                if (*b) text += std::string(".") + b;
+                if (*b && *t) text += std::string(":") + t;
+                EXPECT_GE(map.text_to_clocks(text), start) << text;
+            }
+        }
+    }
+}
