@@ -129,7 +129,7 @@ void CTimeSigEventList::update_measure_numbers() {
             ev.dur = static_cast<uint16_t>(beat_length(ev));
             const uint32_t length = measure_length(*prev);
             const int64_t prev_measure = time_sig_measure(*prev);
-            const int64_t measures = (ev.clocks - prev->clocks) / length;
+            const int64_t measures = ev.clocks > prev->clocks ? (ev.clocks - prev->clocks) / length : 0;
             ev.clocks = prev->clocks + static_cast<uint32_t>(measures * length);
             set_time_sig_measure(ev, static_cast<uint16_t>(std::min(prev_measure + measures, MAX_STORED_MEASURE)));
         }
