@@ -1,13 +1,12 @@
 // MIDI ports of the ALSA sequencer or of JACK, through RtMidi.
 #include "platform/midi_backend.h"
+#include "platform/midi_names.h"
 #include "platform/platform_midi.h"
 #include "platform/platform_time.h"
 
 #include <rtmidi/RtMidi.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <dlfcn.h>
 #include <cstdlib>
@@ -27,36 +26,16 @@ int result_of(const RtMidiError& e) {
     }
 }
 
-// ALSA port names end in the client and port numbers ("Synth:Port 0 128:0"), which
-// change from run to run; the name without them is what settings can keep.
-std::string stable_name(const std::string& raw, bool alsa) {
-    if (!alsa) return raw;
-    const size_t space = raw.find_last_of(' ');
-    if (space == std::string::npos) return raw;
-    const std::string tail = raw.substr(space + 1);
-    const size_t colon = tail.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == tail.size()) return raw;
-    for (size_t i = 0; i < tail.size(); ++i)
-        if (i != colon && !std::isdigit(static_cast<unsigned char>(tail[i]))) return raw;
-    return raw.substr(0, space);
-}
-
-// Port names in RtMidi's order; duplicates get " (2)", " (3)" so each stays reachable.
+// Port names in RtMidi's order, as the user sees them.
 std::vector<std::string> list_names(RtMidi& rt, bool alsa) {
     std::vector<std::string> names;
     try {
         const unsigned count = rt.getPortCount();
-        for (unsigned i = 0; i < count; ++i) {
-            std::string base = stable_name(rt.getPortName(i), alsa);
-            std::string name = base;
-            for (int n = 2; std::find(names.begin(), names.end(), name) != names.end(); ++n)
-                name = base + " (" + std::to_string(n) + ")";
-            names.push_back(name);
-        }
+        for (unsigned i = 0; i < count; ++i) names.push_back(stable_port_name(rt.getPortName(i), alsa));
     } catch (const RtMidiError&) {
         names.clear();
     }
-    return names;
+    return unique_port_names(names);
 }
 
 class RtOut : public MidiOutPort {
