@@ -14,9 +14,10 @@ protected:
         set_clock(nullptr);
     }
     void TearDown() override {
-        seq32_stop_timer();
+        if (running) seq32_stop_timer();
         EngineTest::TearDown();
     }
+    bool running = false;
 };
 
 TEST_F(RealTimerTest, ASongPlaysOnTheTimerAndEndsByItself) {
@@ -25,6 +26,7 @@ TEST_F(RealTimerTest, ASongPlaysOnTheTimerAndEndsByItself) {
     block->timer_interval = 1;
     block->timer_resolution = 0;
     ASSERT_EQ(seq32_start_timer(), 1);
+    running = true;
     EXPECT_EQ(block->timer_resolution, 1);   // raised to the minimum period
     ASSERT_EQ(seq32_start_timer(), 1);       // a running timer is replaced
 
@@ -57,6 +59,7 @@ TEST_F(RealTimerTest, ASongPlaysOnTheTimerAndEndsByItself) {
     for (const plat::TappedMessage& m : tap) offs += (m.msg & 0xF0) == 0x80;
     EXPECT_EQ(offs, 4u);
     EXPECT_EQ(seq32_stop_timer(), 1);
+    running = false;
 }
 
 }  // namespace

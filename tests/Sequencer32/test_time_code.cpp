@@ -117,6 +117,26 @@ TEST_F(TimeCodeTest, AFrameRateOtherThanTheSongsIsReported) {
     EXPECT_EQ(mismatch[0].lp, 2);
 }
 
+TEST_F(TimeCodeTest, CodeBeforeTheOffsetCuesTheSongStart) {
+    download({{vars(1, 0), {eot(100)}}});
+    ASSERT_EQ(init(), 1);
+    start();
+    send_frame(5 * FPS);   // 0:00:05:00 with an offset of 10 seconds
+    EXPECT_EQ(seq32_get_current_play_clocks(), 0u);
+    ASSERT_EQ(posts.of(WM_SEQ_CUE_SMPTE_PLAYBACK_POINTERS).size(), 1u);
+    EXPECT_EQ(posts.of(WM_SEQ_CUE_SMPTE_PLAYBACK_POINTERS)[0].lp, 0);
+    // The cue point is the offset itself: playing starts when the code reaches it.
+    seq32_smpte_cue_playback_pointers(0);
+    seq32_set_smpte_track_pointers_set(1);
+    uint32_t k = 2;
+    for (; seq32_get_isr_state() == ISR_STATE_SMPTE_CUED && k < 200; k += 2) send_frame(5 * FPS + k);
+    EXPECT_EQ(seq32_get_isr_state(), ISR_STATE_PLAYING);
+    // Started by the first frame received at or after 0:00:10:00 (the code steps by two frames).
+    const uint32_t received_at_start = 5 * FPS + k;
+    EXPECT_GE(received_at_start, 10 * FPS);
+    EXPECT_LT(received_at_start, 10 * FPS + 2);
+}
+
 TEST_F(TimeCodeTest, AnUnansweredCueMovesThreeSecondsFurther) {
     download({{vars(1, 0), {eot(100)}}});
     ASSERT_EQ(init(), 1);
