@@ -62,6 +62,12 @@ plat::MidiHandle output_direct(uint32_t slot) {
     return std::atomic_ref<plat::MidiHandle>(g.ports.output_handles[slot]).load(std::memory_order_acquire);
 }
 
+void store_isr_settings(const ISR_SETTINGS& s) {
+    const auto* from = reinterpret_cast<const uint8_t*>(&s);
+    auto* to = reinterpret_cast<uint8_t*>(&g.settings);
+    for (size_t i = 0; i < sizeof s; ++i) std::atomic_ref<uint8_t>(to[i]).store(from[i], std::memory_order_relaxed);
+}
+
 void send_short(plat::MidiHandle h, uint32_t msg) {
     if (h) plat::midi_out_short(h, msg);
 }

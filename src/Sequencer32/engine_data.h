@@ -194,13 +194,14 @@ struct Engine {
     uint16_t count_in_tempo = 0;
     uint32_t count_in_length = 0;
     uint32_t next_count_in_click = 0;
-    bool normal_click_pending = false;
-    bool accent_click_pending = false;
-    uint32_t click_off_time = NONE;
+    // The click note's state is also touched by a new pass's set-up on the host's thread.
+    std::atomic<bool> normal_click_pending{false};
+    std::atomic<bool> accent_click_pending{false};
+    std::atomic<uint32_t> click_off_time{NONE};
+    std::atomic<uint8_t> click_port{0};
     bool speaker_sounding = false;
     uint32_t speaker_off_time = NONE;
-    uint8_t metronome_click_port_last = 0;
-    uint32_t click_normal_on = 0, click_normal_off = 0, click_accent_on = 0, click_accent_off = 0;
+    std::atomic<uint32_t> click_normal_on{0}, click_normal_off{0}, click_accent_on{0}, click_accent_off{0};
 
     // --- MIDI input, thru and recording
     std::atomic<uint8_t> thru_on{1};
@@ -269,6 +270,12 @@ bool spin_while(Pred pred) {
     return true;
 }
 void wait_for_timer_idle();
+
+// The settings bytes are written by the host while the timer reads them.
+inline uint8_t isr_setting(uint8_t ISR_SETTINGS::*field) {
+    return std::atomic_ref<uint8_t>(g.settings.*field).load(std::memory_order_relaxed);
+}
+void store_isr_settings(const ISR_SETTINGS& s);
 
 // Clock formula with a 64-bit intermediate.
 inline uint32_t clocks_after(uint32_t base_clocks, uint32_t elapsed_ms, uint32_t tempo) {

@@ -35,7 +35,7 @@ void free_recording_buffer() {
 VLSEQ_API uint16_t vl16_init_dll_data() {
     set_isr_state(ISR_STATE_STOPPED);
     g.song_transpose.store(0);
-    g.settings = ISR_SETTINGS{};
+    store_isr_settings(ISR_SETTINGS{});
 
     // A second initialisation reuses the blocks; a failed allocation leaves none.
     bool ok = true;

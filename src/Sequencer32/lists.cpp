@@ -109,5 +109,5 @@ VLSEQ_API void vl16_refresh_isr_tempo(uint32_t index, uint16_t tempo) {
 VLSEQ_API void vl16_set_isr_song_transpose(int8_t semitones) { g.song_transpose.store(semitones); }
 
 VLSEQ_API void vl16_set_isr_settings(const ISR_SETTINGS* settings) {
-    if (settings) g.settings = *settings;
+    if (settings) store_isr_settings(*settings);
 }

@@ -129,7 +129,8 @@ void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t, void*) {
             return;
         }
         if (rs == 0xF1) {
-            if (g.sync.clock_source == 1 && g.state.load() != ISR_STATE_STOPPED) {
+            // The state is read first: the sync settings are published by the play start.
+            if (g.state.load() != ISR_STATE_STOPPED && g.sync.clock_source == 1) {
                 plat::MidiHandle expected = 0;
                 // The first input that delivers a quarter frame after the play start is the one followed.
                 if (g.mtc_input.compare_exchange_strong(expected, h) || expected == h) mtc_quarter_frame(b);

@@ -121,10 +121,8 @@ void cue() {
     display_post();
 }
 
+// The metronome positions are set before the state lets the timer play.
 void start_at_cue_point() {
-    g.state.store(g.transport.record ? ISR_STATE_RECORDING : ISR_STATE_PLAYING);
-    if (const plat::WindowHandle dlg = g.smpte_dialog.load())
-        post(dlg, WM_SEQ_SMPTE_PLAYBACK_STARTED, 0, g.transport.record);
     const uint32_t position = g.play_position.load();
     while (!g.time_list.at_end(g.time_sig_next)) {
         const uint32_t c = ev_clocks(g.time_list.data[g.time_sig_next]);
@@ -135,6 +133,9 @@ void start_at_cue_point() {
                               ? beat_length(ev_dur(g.time_list.data[g.time_sig_in_force]))
                               : CLOCKS_PER_QUARTER;
     g.next_click = round_up_to_beat(position, beat);
+    g.state.store(g.transport.record ? ISR_STATE_RECORDING : ISR_STATE_PLAYING);
+    if (const plat::WindowHandle dlg = g.smpte_dialog.load())
+        post(dlg, WM_SEQ_SMPTE_PLAYBACK_STARTED, 0, g.transport.record);
     display_post();
 }
 

@@ -205,7 +205,12 @@ VLSEQ_API uint16_t vl16_open_midi_input_ports() {
 }
 
 VLSEQ_API void vl16_reset_controllers() {
-    const ISR_SETTINGS s = g.settings;
+    ISR_SETTINGS s{};
+    s.reset_centers_bender = isr_setting(&ISR_SETTINGS::reset_centers_bender);
+    s.reset_zeroes_mod_wheel = isr_setting(&ISR_SETTINGS::reset_zeroes_mod_wheel);
+    s.reset_sends_reset_all_controllers = isr_setting(&ISR_SETTINGS::reset_sends_reset_all_controllers);
+    s.reset_sets_bender_range = isr_setting(&ISR_SETTINGS::reset_sets_bender_range);
+    s.reset_bender_range = isr_setting(&ISR_SETTINGS::reset_bender_range);
     for (int slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot) {
         if (!g.ports.output_opened[slot]) continue;
         const plat::MidiHandle h = g.ports.output_handles[slot];

@@ -38,14 +38,14 @@ uint32_t due_position(uint32_t clocks, int16_t shift) {
 // The PC-speaker tone has no counterpart here: the setting is kept and clicks only on MIDI.
 void click(bool accent, uint32_t now) {
     if (!g.metronome.midi_click_on) return;
-    const plat::MidiHandle h = output_direct(g.metronome.midi_click_port);
+    const plat::MidiHandle h = output_direct(g.click_port.load());
     // A click that still sounds is ended first, so that no click note is left hanging.
     if (g.accent_click_pending) send_short(h, g.click_accent_off);
     if (g.normal_click_pending) send_short(h, g.click_normal_off);
-    g.accent_click_pending = accent;
-    g.normal_click_pending = !accent;
+    g.accent_click_pending.store(accent);
+    g.normal_click_pending.store(!accent);
     send_short(h, accent ? g.click_accent_on : g.click_normal_on);
-    g.click_off_time = add_clamped(now, g.metronome.midi_click_length_ms);
+    g.click_off_time.store(add_clamped(now, g.metronome.midi_click_length_ms));
 }
 
 void send_differences(plat::MidiHandle h, uint8_t chan, const ChannelCtx& n, const ChannelCtx& c, bool forced,
@@ -210,7 +210,7 @@ void output_event(int ti, const EVENT32& e) {
         send_short(output_by_port(port), pack(out_status, d1, 0));
     else
         send_short(output_by_port(port), pack(out_status, d1, d2));
-    if (led_registered() && g.settings.non_notes_trigger_leds) post_led(128, uint32_t(ti));
+    if (led_registered() && isr_setting(&ISR_SETTINGS::non_notes_trigger_leds)) post_led(128, uint32_t(ti));
 }
 
 void drain_thru() {
@@ -226,7 +226,7 @@ void drain_thru() {
         if (kind == 0x80) continue;
         if (kind == 0x90)
             post_led((msg >> 16) & 0xFF, g.thru_led_track);
-        else if (g.settings.non_notes_trigger_leds)
+        else if (isr_setting(&ISR_SETTINGS::non_notes_trigger_leds))
             post_led(128, g.thru_led_track);
     }
     g.thru_read.store(read + n, std::memory_order_release);
@@ -336,7 +336,7 @@ void copy_track_context(TrackCtx* target, const TrackCtx* source, bool single) {
 }
 
 void send_track_context(int track, const TrackCtx& next, bool forced) {
-    if (!g.settings.send_controller_context) return;
+    if (!isr_setting(&ISR_SETTINGS::send_controller_context)) return;
     Track& t = g.tracks[track];
     if (!t.current) return;
     const plat::MidiHandle h = output_by_port(t.port.load(std::memory_order_relaxed));
@@ -431,15 +431,12 @@ void isr_tick() {
         g.speaker_sounding = false;
     }
     if ((g.accent_click_pending || g.normal_click_pending) && now >= g.click_off_time) {
-        const plat::MidiHandle h = output_direct(g.metronome.midi_click_port);
-        if (g.accent_click_pending) {
+        const plat::MidiHandle h = output_direct(g.click_port.load());
+        if (g.accent_click_pending.exchange(false))
             send_short(h, g.click_accent_off);
-            g.accent_click_pending = false;
-        } else {
+        else if (g.normal_click_pending.exchange(false))
             send_short(h, g.click_normal_off);
-            g.normal_click_pending = false;
-        }
-        g.click_off_time = NONE;
+        g.click_off_time.store(NONE);
     }
 
     // 11. Everything below plays.

@@ -121,7 +121,7 @@ VLSEQ_API void vl16_set_track_audibility(const uint8_t* audible) {
 VLSEQ_API uint16_t vl16_alloc_track_ptr(uint8_t track, const EVENT32* events, uint32_t count) {
     Track& t = g.tracks[track];
     if (t.events.data) {
-        if (g.settings.track_pointer_memory_check)
+        if (isr_setting(&ISR_SETTINGS::track_pointer_memory_check))
             plat::message_box(CAPTION, "vl16_alloc_track_ptr - possible memory leak", plat::BOX_WARNING);
         std::free(t.events.data);
         t.events.data = nullptr;

@@ -168,10 +168,9 @@ VLSEQ_API uint16_t vl16_init_playback(const PLAYBACK_TRANSPORT* transport, const
     locate_time_sig_pointer();
 
     // A click still sounding from the last pass is ended before its messages change.
-    if (g.accent_click_pending) send_short(output_direct(g.metronome_click_port_last), g.click_accent_off);
-    if (g.normal_click_pending) send_short(output_direct(g.metronome_click_port_last), g.click_normal_off);
-    g.accent_click_pending = g.normal_click_pending = false;
-    g.metronome_click_port_last = m.midi_click_port;
+    if (g.accent_click_pending.exchange(false)) send_short(output_direct(g.click_port.load()), g.click_accent_off);
+    if (g.normal_click_pending.exchange(false)) send_short(output_direct(g.click_port.load()), g.click_normal_off);
+    g.click_port.store(m.midi_click_port);
     if ((m.midi_click_on || m.pc_speaker_click_on) && g.time_sig_in_force < g.time_list.count) {
         const uint32_t beat = beat_length(ev_dur(g.time_list.data[g.time_sig_in_force]));
         g.metronome_active = (m.click_while_playing && !recording) || (m.click_while_recording && recording);
@@ -189,7 +188,7 @@ VLSEQ_API uint16_t vl16_init_playback(const PLAYBACK_TRANSPORT* transport, const
         g.count_in_accent = m.accent_first_beat != 0;
         g.count_in_length = uint32_t(m.lead_in_beats) * beat;
         g.next_count_in_click = 0;
-        g.click_off_time = NONE;
+        g.click_off_time.store(NONE);
         const uint8_t ch = m.midi_click_channel & 0x0F;
         g.click_normal_on = pack(uint8_t(0x90 | ch), m.click_note, m.click_velocity);
         g.click_normal_off = pack(uint8_t(0x80 | ch), m.click_note, m.click_velocity);
