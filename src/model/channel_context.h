@@ -7,35 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#if __has_include("Sequencer32/engine_records.h")
+// The record crosses the engine boundary: one definition, the engine's.
 #include "Sequencer32/engine_records.h"
-#else
-#pragma pack(push, 1)
-struct CHANNEL_CONTEXT {
-    uint8_t used;                 // set when an event fed this record
-    int16_t style_level_offset;
-    int16_t riff_level_offset;
-    int16_t track_level_offset;
-    uint8_t track_level;          // custom controller 7
-    uint8_t expression;           // controller 11
-    uint8_t volume;               // controller 7; 128: not set
-    uint8_t pan;                  // controller 10; 128: not set
-    uint8_t reverb;               // controller 91; 128: not set
-    uint8_t chorus;               // controller 93; 128: not set
-    uint8_t modulation;           // controller 1
-    uint8_t breath;               // controller 2
-    uint8_t sustain;              // controller 64
-    uint16_t pitch_bend;          // 14-bit
-    uint8_t rpn_lsb;              // controller 100
-    uint8_t rpn_msb;              // controller 101
-    uint8_t bend_range;           // semitones; 128: not set
-    uint8_t reserved[11];
-};
-struct TRACK_CONTEXT {
-    CHANNEL_CONTEXT channel[16];
-};
-#pragma pack(pop)
-#endif
 
 static_assert(sizeof(CHANNEL_CONTEXT) == 32);
 static_assert(sizeof(TRACK_CONTEXT) == 512);
