@@ -1,7 +1,6 @@
 #pragma once
 // Controller state of a MIDI channel at a clock, chased from a track's events, and
-// the 16-record TRACK_CONTEXT that the playback engine takes per track. The record
-// crosses the engine boundary, so the engine's own definition is used when present.
+// the 16-record TRACK_CONTEXT that the playback engine takes per track.
 #include "model/event32.h"
 
 #include <cstddef>
