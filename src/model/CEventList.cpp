@@ -1,4 +1,5 @@
 #include "model/CEventList.h"
+#include "model/event_search.h"
 
 #include "app/message_boxes.h"
 #include "model/exceptions.h"
@@ -23,19 +24,6 @@ constexpr uint32_t EVENTS_TO_ALLOCATE_MAX = 4096;
 constexpr uint32_t BENIGN_EVENT_SEARCH_THRESHOLD = 10;
 
 const char* const UNKNOWN_ALLOC_TYPE = "Unknown event list alloc type.";
-
-// Index of the first element at or after the clock, without touching the array.
-uint32_t lower_index(const EVENT32* events, uint32_t count, uint32_t clock) {
-    uint32_t low = 0, high = count;
-    while (low < high) {
-        const uint32_t mid = low + (high - low) / 2;
-        if (events[mid].clocks < clock)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
-}
 
 // A private copy of a terminated array, used when the source lies inside the list
 // that is about to be emptied.
@@ -344,7 +332,7 @@ EVENT32* CEventList::find_next_of_kind(uint32_t clock, uint8_t kind) {
 
 EVENT32* CEventList::find_prev_of_kind(uint32_t clock, uint8_t kind) {
     if (m_count == 0) return nullptr;
-    const uint32_t p = clock == 0xFFFFFFFFu ? m_count : lower_index(m_events, m_count, clock + 1);
+    const uint32_t p = clock == 0xFFFFFFFFu ? m_count : first_index_at_or_after(m_events, m_count, clock + 1);
     for (uint32_t i = p; i > 0; --i)
         if (status_kind(m_events[i - 1].status) == kind) return m_events + i - 1;
     return nullptr;
@@ -360,7 +348,7 @@ EVENT32* CEventList::find_last_of_kind(uint8_t status, bool exact) {
 
 EVENT32* CEventList::find_at_or_before(uint32_t clock) {
     if (m_count == 0) return nullptr;
-    uint32_t i = lower_index(m_events, m_count, clock);
+    uint32_t i = first_index_at_or_after(m_events, m_count, clock);
     if (i < m_count && m_events[i].clocks == clock && m_events[i].status != EV_END_OF_TRACK) return m_events + i;
     while (i > 0) {
         --i;
@@ -542,7 +530,7 @@ void CEventList::copy_range_from(uint32_t from, uint32_t to, const CEventList& s
     const uint32_t n = source.count();
     if (!src || n == 0) return;
     if (from < to) {
-        for (uint32_t i = lower_index(src, n, from); i < n; ++i) {
+        for (uint32_t i = first_index_at_or_after(src, n, from); i < n; ++i) {
             const EVENT32& ev = src[i];
             if (ev.status == EV_END_OF_TRACK || ev.clocks >= to) break;
             if (source.passes_filter(ev)) append(ev);
@@ -572,7 +560,7 @@ void CEventList::sort_by_clocks() {
 
 bool CEventList::has_events_in(uint32_t from, uint32_t to, bool notes_only) const {
     if (m_count == 0) return false;
-    for (uint32_t i = lower_index(m_events, m_count, from); i < m_count; ++i) {
+    for (uint32_t i = first_index_at_or_after(m_events, m_count, from); i < m_count; ++i) {
         const EVENT32& ev = m_events[i];
         if (ev.status == EV_END_OF_TRACK || ev.clocks >= to) break;
         if (!notes_only || is_note_on_status(ev.status)) return true;
