@@ -1,11 +1,8 @@
 #include "model/CCompEventList.h"
 
-#include "model/CTimeSigEventList.h"
+#include "app/settings_values.h"
 
-namespace {
-// TODO settings: event_lists_strip_multiple_band_styles_on_same_clocks ("Event Lists")
-constexpr int STRIP_MULTIPLE_BAND_STYLES_ON_SAME_CLOCKS = 1;
-}
+#include "model/CTimeSigEventList.h"
 
 EVENT32* CCompEventList::find_current(uint32_t clock, uint8_t kind) {
     if (EVENT32* ev = find_prev_of_kind(clock, kind)) return ev;
@@ -34,7 +31,7 @@ void CCompEventList::snap_to_measures(CTimeSigEventList& time_sig_list) {
     for (uint32_t i = 0; i + 1 < m_count; ++i) m_events[i].clocks = time_sig_list.measure_start_at(m_events[i].clocks);
     // Only the later of two events of one kind on a clock goes: a band style and a
     // musician style placed on the same measure both stay.
-    for (uint32_t i = 0; STRIP_MULTIPLE_BAND_STYLES_ON_SAME_CLOCKS && i + 2 < m_count; ++i) {
+    for (uint32_t i = 0; g_settings_values.event_lists_strip_multiple_band_styles_on_same_clocks && i + 2 < m_count; ++i) {
         if (m_events[i].flags & EVF_SELECTED) continue;
         for (uint32_t j = i + 1; j + 1 < m_count && m_events[j].clocks == m_events[i].clocks; ++j)
             if (m_events[j].status == m_events[i].status) m_events[j].flags |= EVF_SELECTED;

@@ -1,4 +1,6 @@
 #include "model/CEventList.h"
+
+#include "app/settings_values.h"
 #include "model/event_search.h"
 
 #include "app/message_boxes.h"
@@ -13,15 +15,6 @@
 uint16_t g_min_event_duration = 3;
 
 namespace {
-
-// TODO settings: event_list_min_allowed_duration ("Event Lists")
-constexpr uint16_t MIN_ALLOWED_DURATION = 3;
-// TODO settings: event_list_events_to_allocate_min ("Event Lists")
-constexpr uint32_t EVENTS_TO_ALLOCATE_MIN = 128;
-// TODO settings: event_list_events_to_allocate_max ("Event Lists")
-constexpr uint32_t EVENTS_TO_ALLOCATE_MAX = 4096;
-// TODO settings: composer_orphan_track_benign_event_search_threshold
-constexpr uint32_t BENIGN_EVENT_SEARCH_THRESHOLD = 10;
 
 const char* const UNKNOWN_ALLOC_TYPE = "Unknown event list alloc type.";
 
@@ -40,10 +33,10 @@ std::vector<EVENT32> terminated_copy(const EVENT32* events) {
 
 CEventList::CEventList(bool owns_events, uint32_t alloc_type)
     : m_alloc_type(alloc_type), m_owns_events(owns_events ? 1 : 0) {
-    m_grow_min = std::max<uint32_t>(EVENTS_TO_ALLOCATE_MIN, 1);
-    m_grow_max = std::max<uint32_t>(EVENTS_TO_ALLOCATE_MAX, 1);
+    m_grow_min = static_cast<uint32_t>(std::max(g_settings_values.event_list_events_to_allocate_min, 1));
+    m_grow_max = static_cast<uint32_t>(std::max(g_settings_values.event_list_events_to_allocate_max, 1));
     if (m_grow_max < m_grow_min) m_grow_max = m_grow_min;
-    g_min_event_duration = MIN_ALLOWED_DURATION;
+    g_min_event_duration = static_cast<uint16_t>(g_settings_values.event_list_min_allowed_duration);
     std::memset(&m_filter, 0, sizeof m_filter);
 }
 
@@ -570,7 +563,7 @@ bool CEventList::has_events_in(uint32_t from, uint32_t to, bool notes_only) cons
 
 bool CEventList::has_only_benign_events() const {
     if (m_count == 0) return true;
-    if (m_count > BENIGN_EVENT_SEARCH_THRESHOLD) return false;
+    if (static_cast<int64_t>(m_count) > g_settings_values.composer_orphan_track_benign_event_search_threshold) return false;
     for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i)
         if (m_events[i].status < EV_STYLE_LEVEL_OFFSET || m_events[i].status > EV_RETURN_TO_TRACK_MIX) return false;
     return true;

@@ -1,12 +1,10 @@
 #include "model/CKeySigEventList.h"
 
+#include "app/settings_values.h"
+
 #include "model/CTimeSigEventList.h"
 
 namespace {
-// TODO settings: event_lists_strip_multiple_key_sigs_on_same_clocks ("Event Lists")
-constexpr int STRIP_MULTIPLE_KEY_SIGS_ON_SAME_CLOCKS = 1;
-// TODO settings: event_lists_strip_duplicate_key_sigs ("Event Lists")
-constexpr int STRIP_DUPLICATE_KEY_SIGS = 1;
 
 const char* const mode_names[KEY_MODE_COUNT] = {"Ionian (major)", "Dorian", "Phrygian", "Lydian",
                                                 "Mixolydian", "Aeolian (minor)", "Locrian"};
@@ -75,9 +73,9 @@ void CKeySigEventList::realign_key_sigs(CTimeSigEventList& time_sig_list) {
     for (uint32_t i = 0; i + 1 < m_count; ++i) {
         EVENT32& cur = m_events[i];
         EVENT32& next = m_events[i + 1];
-        if (STRIP_MULTIPLE_KEY_SIGS_ON_SAME_CLOCKS && next.status == EV_KEY_SIG && next.clocks == cur.clocks)
+        if (g_settings_values.event_lists_strip_multiple_key_sigs_on_same_clocks && next.status == EV_KEY_SIG && next.clocks == cur.clocks)
             next.flags |= EVF_SELECTED;
-        if (STRIP_DUPLICATE_KEY_SIGS && i > 0 && !(cur.flags & EVF_SELECTED)) {
+        if (g_settings_values.event_lists_strip_duplicate_key_sigs && i > 0 && !(cur.flags & EVF_SELECTED)) {
             const EVENT32& prev = m_events[i - 1];
             if (cur.data1 == prev.data1 && cur.data2 == prev.data2 &&
                 (cur.flags & KEY_SIG_FLATS) == (prev.flags & KEY_SIG_FLATS))

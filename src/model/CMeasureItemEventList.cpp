@@ -1,17 +1,8 @@
 #include "model/CMeasureItemEventList.h"
 
-#include "model/CTimeSigEventList.h"
+#include "app/settings_values.h"
 
-namespace {
-// TODO settings: measures_view_default_measures_per_line
-constexpr int DEFAULT_MEASURES_PER_LINE = 4;
-// TODO settings: event_lists_strip_multiple_msrs_per_line_on_same_clocks ("Event Lists")
-constexpr int STRIP_MULTIPLE_MSRS_PER_LINE_ON_SAME_CLOCKS = 1;
-// TODO settings: event_lists_strip_duplicate_msrs_per_line ("Event Lists")
-constexpr int STRIP_DUPLICATE_MSRS_PER_LINE = 1;
-// TODO settings: event_lists_strip_multiple_drum_fills_on_same_clocks ("Event Lists")
-constexpr int STRIP_MULTIPLE_DRUM_FILLS_ON_SAME_CLOCKS = 1;
-}  // namespace
+#include "model/CTimeSigEventList.h"
 
 EVENT32 CMeasureItemEventList::make_indexed_item(uint32_t clock, uint8_t kind, uint16_t index, bool flag) {
     EVENT32 ev{};
@@ -28,7 +19,7 @@ void CMeasureItemEventList::ensure_start_item() {
     m_guard = 1;
     try {
         if (m_count == 0)
-            append_event(0, EV_MEASURE_ITEM, MEASURE_ITEM_MEASURES_PER_LINE, DEFAULT_MEASURES_PER_LINE, 0);
+            append_event(0, EV_MEASURE_ITEM, MEASURE_ITEM_MEASURES_PER_LINE, g_settings_values.measures_view_default_measures_per_line, 0);
         else
             m_events[0].clocks = 0;
     } catch (...) {
@@ -51,10 +42,10 @@ void CMeasureItemEventList::snap_to_measures(CTimeSigEventList& time_sig_list) {
     bool strip_same_clock, strip_duplicates;
     if (m_kind == MEASURE_LIST_MEASURES_PER_LINE) {
         if (m_events[0].data1 != MEASURE_ITEM_MEASURES_PER_LINE) return;
-        strip_same_clock = STRIP_MULTIPLE_MSRS_PER_LINE_ON_SAME_CLOCKS;
-        strip_duplicates = STRIP_DUPLICATE_MSRS_PER_LINE;
+        strip_same_clock = g_settings_values.event_lists_strip_multiple_msrs_per_line_on_same_clocks;
+        strip_duplicates = g_settings_values.event_lists_strip_duplicate_msrs_per_line;
     } else if (m_kind == MEASURE_LIST_DRUM_FILLS) {
-        strip_same_clock = STRIP_MULTIPLE_DRUM_FILLS_ON_SAME_CLOCKS;
+        strip_same_clock = g_settings_values.event_lists_strip_multiple_drum_fills_on_same_clocks;
         strip_duplicates = false;
     } else {
         return;

@@ -1,5 +1,7 @@
 #include "model/CProgressionEventList.h"
 
+#include "app/settings_values.h"
+
 #include "model/CTimeSigEventList.h"
 #include "model/event_search.h"
 
@@ -8,10 +10,6 @@
 #include <vector>
 
 namespace {
-// TODO settings: progression_event_list_grow_by
-constexpr int PROGRESSION_EVENT_LIST_GROW_BY = 128;
-// TODO settings: event_lists_strip_multiple_progression_styles_on_same_clocks ("Event Lists")
-constexpr int STRIP_MULTIPLE_PROGRESSION_STYLES_ON_SAME_CLOCKS = 1;
 
 PROGRESSION_RECORD* new_record(const void* bytes) {
     auto* r = new PROGRESSION_RECORD{};
@@ -21,7 +19,7 @@ PROGRESSION_RECORD* new_record(const void* bytes) {
 }  // namespace
 
 CProgressionEventList::CProgressionEventList() {
-    m_grow_by = PROGRESSION_EVENT_LIST_GROW_BY < 1 ? 1 : PROGRESSION_EVENT_LIST_GROW_BY;
+    m_grow_by = g_settings_values.progression_event_list_grow_by < 1 ? 1 : g_settings_values.progression_event_list_grow_by;
 }
 
 void CProgressionEventList::remove_all() {
@@ -157,7 +155,7 @@ void CProgressionEventList::snap_to_measures(CTimeSigEventList& time_sig_list) {
     for (uint32_t i = 0; i + 1 < n; ++i) m_items[i].clocks = time_sig_list.measure_start_at(m_items[i].clocks);
     bool any = false;
     for (uint32_t i = 0; i + 2 < n; ++i) {
-        if (STRIP_MULTIPLE_PROGRESSION_STYLES_ON_SAME_CLOCKS && m_items[i + 1].clocks == m_items[i].clocks) {
+        if (g_settings_values.event_lists_strip_multiple_progression_styles_on_same_clocks && m_items[i + 1].clocks == m_items[i].clocks) {
             m_items[i + 1].flags |= EVF_SELECTED;
             any = true;
         }

@@ -1,5 +1,7 @@
 #include "model/CTempoEventList.h"
 
+#include "app/settings_values.h"
+
 #include "app/app_services.h"
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
@@ -9,11 +11,6 @@
 #include <new>
 
 namespace {
-
-// TODO settings: event_lists_strip_multiple_tempos_on_same_clocks ("Event Lists")
-constexpr int STRIP_MULTIPLE_TEMPOS_ON_SAME_CLOCKS = 1;
-// TODO settings: event_lists_strip_duplicate_tempos ("Event Lists")
-constexpr int STRIP_DUPLICATE_TEMPOS = 1;
 
 double exact_ms(uint32_t clocks, int bpm) {
     return 60000.0 * clocks / (static_cast<double>(CTempoEventList::clamp_tempo(bpm)) * PPQ);
@@ -240,9 +237,9 @@ void CTempoEventList::strip_redundant() {
     for (uint32_t i = 0; i + 1 < m_count; ++i) {
         EVENT32& cur = m_events[i];
         EVENT32& next = m_events[i + 1];
-        if (STRIP_MULTIPLE_TEMPOS_ON_SAME_CLOCKS && next.status == EV_TEMPO && next.clocks == cur.clocks)
+        if (g_settings_values.event_lists_strip_multiple_tempos_on_same_clocks && next.status == EV_TEMPO && next.clocks == cur.clocks)
             next.flags |= EVF_SELECTED;
-        if (STRIP_DUPLICATE_TEMPOS && i > 0 && !(cur.flags & EVF_SELECTED) && cur.dur == m_events[i - 1].dur)
+        if (g_settings_values.event_lists_strip_duplicate_tempos && i > 0 && !(cur.flags & EVF_SELECTED) && cur.dur == m_events[i - 1].dur)
             cur.flags |= EVF_SELECTED;
     }
     remove_selected();

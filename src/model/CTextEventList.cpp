@@ -1,15 +1,15 @@
 #include "model/CTextEventList.h"
 
+#include "app/settings_values.h"
+
 #include "model/event_search.h"
 
 namespace {
-// TODO settings: text_event_list_grow_by ("Event Lists")
-constexpr int TEXT_EVENT_LIST_GROW_BY = 32;
 
 bool is_blank(const std::string& s) { return s.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
 }  // namespace
 
-CTextEventList::CTextEventList() : m_grow_by(TEXT_EVENT_LIST_GROW_BY < 1 ? 1 : TEXT_EVENT_LIST_GROW_BY) {}
+CTextEventList::CTextEventList() : m_grow_by(g_settings_values.text_event_list_grow_by < 1 ? 1 : g_settings_values.text_event_list_grow_by) {}
 
 void CTextEventList::remove_all() {
     m_items.free_events();

@@ -1,17 +1,12 @@
 #include "model/CTimeSigEventList.h"
 
+#include "app/settings_values.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// TODO settings: use_colons_for_msr_beat_tick
-constexpr int USE_COLONS_FOR_MSR_BEAT_TICK = 0;
-// TODO settings: event_lists_strip_multiple_time_sigs_on_same_clocks ("Event Lists")
-constexpr int STRIP_MULTIPLE_TIME_SIGS_ON_SAME_CLOCKS = 1;
-// TODO settings: event_lists_strip_duplicate_time_sigs ("Event Lists")
-constexpr int STRIP_DUPLICATE_TIME_SIGS = 1;
 
 // Measure numbers are stored in 16 bits; later signatures saturate at the last one.
 constexpr int64_t MAX_STORED_MEASURE = 0xFFFF;
@@ -34,7 +29,7 @@ private:
 
 }  // namespace
 
-CTimeSigEventList::CTimeSigEventList() : CEventList(true, EVENT_ALLOC_ARRAY), m_colons(USE_COLONS_FOR_MSR_BEAT_TICK) {}
+CTimeSigEventList::CTimeSigEventList() : CEventList(true, EVENT_ALLOC_ARRAY), m_colons(g_settings_values.use_colons_for_msr_beat_tick) {}
 
 bool CTimeSigEventList::is_valid_time_sig(int numerator, int denominator) {
     if (numerator < 1 || numerator > 255) return false;
@@ -286,9 +281,9 @@ void CTimeSigEventList::strip_redundant() {
     for (uint32_t i = 0; i + 1 < m_count; ++i) {
         EVENT32& cur = m_events[i];
         EVENT32& next = m_events[i + 1];
-        if (STRIP_MULTIPLE_TIME_SIGS_ON_SAME_CLOCKS && next.status == EV_TIME_SIG && next.clocks == cur.clocks)
+        if (g_settings_values.event_lists_strip_multiple_time_sigs_on_same_clocks && next.status == EV_TIME_SIG && next.clocks == cur.clocks)
             next.flags |= EVF_SELECTED;
-        if (STRIP_DUPLICATE_TIME_SIGS && i > 0 && !(cur.flags & EVF_SELECTED)) {
+        if (g_settings_values.event_lists_strip_duplicate_time_sigs && i > 0 && !(cur.flags & EVF_SELECTED)) {
             const EVENT32& prev = m_events[i - 1];
             if (cur.data1 == prev.data1 && cur.data2 == prev.data2) cur.flags |= EVF_SELECTED;
         }
