@@ -25,11 +25,12 @@ protected:
         sync.smpte_format = 1;   // 25 frames
         sync.offset_seconds = 10;
         seq32_set_smpte_dlg_handle(dialog);
+        seq32_clear_mtc_message_pending();
     }
     // Sends the eight quarter frames of a time, then a controller that thru passes on:
     // when it comes out, the engine has taken the quarter frames.
-    void send_frame(uint32_t total_frames, uint8_t rate_code = 1) {
-        const Smpte t = from_frames(total_frames);
+    void send_frame(uint32_t total_frames, uint8_t rate_code = 1) { send_time(from_frames(total_frames), rate_code); }
+    void send_time(const Smpte& t, uint8_t rate_code) {
         const uint32_t nibbles[8] = {t.f & 15, t.f >> 4, t.s & 15, t.s >> 4, t.m & 15, t.m >> 4, t.h & 15,
                                      (t.h >> 4) | uint32_t(rate_code) << 1};
         for (uint32_t piece = 0; piece < 8; ++piece)
@@ -103,6 +104,32 @@ TEST_F(TimeCodeTest, ArmsCuesAndStartsAtTheOffsetPosition) {
     ASSERT_EQ(posts.of(WM_SEQ_STOP_PLAYBACK).size(), 1u);
     ASSERT_EQ(posts.of(WM_SEQ_SMPTE_DROPPED).size(), 1u);
     EXPECT_EQ(posts.of(WM_SEQ_SMPTE_DROPPED)[0].wnd, view);
+}
+
+TEST_F(TimeCodeTest, AFullTimeIsTakenTwoFramesAfterTheFrameItNames) {
+    download({{vars(1, 0), {eot(100)}}});
+    struct Row {
+        uint8_t format;
+        Smpte sent, received;
+    };
+    const Row rows[] = {
+        {0, {0, 0, 10, 23}, {0, 0, 11, 1}},        // 24 per second: carries into the next second
+        {1, {1, 2, 3, 10}, {1, 2, 3, 12}},         // 25 per second
+        {3, {23, 59, 59, 28}, {23, 59, 59, 29}},   // 30 per second: never past the last frame of the day
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.format));
+        sync.smpte_format = row.format;
+        ASSERT_EQ(init(), 1);
+        start();
+        posts.clear();
+        seq32_clear_mtc_message_pending();   // the dialog has shown the last time
+        send_time(row.sent, row.format);
+        std::vector<Posted> chase = posts.of(WM_SEQ_SMPTE_CHASE_TIME);
+        ASSERT_EQ(chase.size(), 1u);
+        EXPECT_EQ(chase[0].lp, packed(row.received));
+        seq32_stop_playback();
+    }
 }
 
 TEST_F(TimeCodeTest, AFrameRateOtherThanTheSongsIsReported) {
