@@ -1,0 +1,120 @@
+#pragma once
+// The document of every song window: owns one CSong, opens, saves and closes it,
+// keeps the title's "*" in step with the modified flag, names new songs and sends
+// the update hints to the song's views. The file logic that needs no window lives
+// in document/song_document_files.h so that it runs without a display.
+#include "app/win_types.h"
+#include "document/document_hints.h"
+
+#include <wx/docview.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSong;
+class CUndoManager;
+
+class CVorbelDoc : public wxDocument {
+public:
+    // File commands of the document (the menu ids of the original program).
+    static constexpr int ID_FILE_SAVE = 57603;
+    static constexpr int ID_FILE_SAVE_AS = 57604;
+    static constexpr int ID_FILE_SAVE_ALL = 32804;
+    static constexpr int ID_FILE_SAVE_AS_TEMPLATE = 32805;
+
+    // The song file type the templates declare.
+    static constexpr const char* FILE_FILTER = "VORBEL Songs (*.cmp)";
+    static constexpr const char* FILE_EXTENSION = "cmp";
+    static constexpr const char* DOC_TYPE_NAME = "Vorbel.Song";
+    static constexpr const char* DOC_DESCRIPTION = "VORBEL Song";
+
+    CVorbelDoc();
+    ~CVorbelDoc() override;
+    CVorbelDoc(const CVorbelDoc&) = delete;
+    CVorbelDoc& operator=(const CVorbelDoc&) = delete;
+
+    CSong& song() { return *m_song; }
+    const CSong& song() const { return *m_song; }
+    CSong* get_song() { return m_song.get(); }
+    CUndoManager* get_undo_manager();
+
+    // --- framework steps
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnSaveDocument(const wxString& path) override;
+    bool OnCloseDocument() override;
+    bool OnSaveModified() override;   // the original's SaveModified
+    bool Save() override;             // File Save
+    bool SaveAs() override;           // File Save As
+    void Modify(bool modified) override;
+    bool DeleteContents() override;   // the song stays until the document goes
+    bool DoSaveDocument(const wxString& path) override;
+    bool DoOpenDocument(const wxString& path) override;
+
+    // --- operations for the rest of the program
+    // The one call every editor makes after it changed the song.
+    void set_modified(bool modified);
+    // Keeps one "*" at the end of the title exactly while the song is modified.
+    void update_title_mark();
+    // Stores the title and retitles every view's frame.
+    void set_title(const wxString& title);
+    // Gives a new song a file name in the song folder that no file has yet.
+    void assign_new_song_name();
+
+    // Sends one hint to every view but `skip`.
+    void send_hint(int hint, wxView* skip = nullptr);
+    void send_hint(const DOCUMENT_HINT& hint, wxView* skip = nullptr);
+    // Sends HINT_CURRENT_CLOCKS with the song position.
+    void broadcast_current_clocks(wxView* skip = nullptr);
+
+    // File commands.
+    bool on_file_save();
+    bool on_file_save_as();
+    static void on_file_save_all();
+    bool on_file_save_as_template();
+
+    // Placement of a view's frame, as the views keep it in their settings.
+    void get_view_placement(wxView* view, WINDOWPLACEMENT& placement, bool& iconic, bool& maximized) const;
+    void restore_view_placement(wxView* view, const WINDOWPLACEMENT& placement, bool iconic, bool maximized);
+    bool is_any_view_maximized() const;
+
+    // True once the song was loaded from or saved to its path in this run.
+    bool has_been_saved() const { return GetDocumentSaved(); }
+
+    // Error code of the last load (0 success).
+    std::int32_t m_load_error = 0;
+    // What playback last reported; written by the tracks view before its hints.
+    std::uint16_t m_playback_tempo = 0;
+    std::uint8_t m_playback_key_root = 0;
+    std::uint8_t m_playback_key_mode = 0;
+    std::int32_t m_playback_key_flats = 0;
+
+private:
+    void on_menu_save(wxCommandEvent& event);
+    void on_menu_save_as(wxCommandEvent& event);
+    void on_menu_save_all(wxCommandEvent& event);
+    void on_menu_save_as_template(wxCommandEvent& event);
+
+    struct SongDeleter {
+        void operator()(CSong* song) const;
+    };
+    std::unique_ptr<CSong, SongDeleter> m_song;
+
+    wxDECLARE_DYNAMIC_CLASS(CVorbelDoc);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// How the document asks the user for a path to save to. The default shows the
+// file dialog; tests replace it. Returns false on Cancel.
+struct SAVE_PATH_REQUEST {
+    std::string folder;
+    std::string suggested_name;
+    std::string default_extension;
+    std::string filter;           // "text|patterns|text|patterns||"
+};
+using AskSavePathFn = std::function<bool(const SAVE_PATH_REQUEST& request, std::string& path)>;
+// Replaces the hook (an empty one restores the dialog); returns the previous one.
+AskSavePathFn set_ask_save_path_hook(AskSavePathFn hook);
