@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "app/ui/CMainApp.h"
 
-int main() {
-    std::puts("VORBEL Rozavediradi: the program has no window yet; the song model and its tests are built.");
-    return 0;
-}
+wxIMPLEMENT_APP(CMainApp);

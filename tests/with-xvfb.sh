@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs a command on a private Xvfb display. Xvfb picks a free display number itself
+# (-displayfd), so parallel test programs never race for one.
+#   tests/with-xvfb.sh <command> [args...]
+set -u
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed" >&2
+    exit 1
+fi
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xpid=$!
+cleanup() { kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -rf "$tmp"; }
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+i=0
+while [ ! -s "$tmp/display" ]; do
+    i=$((i + 1))
+    if [ "$i" -gt 200 ] || ! kill -0 "$xpid" 2>/dev/null; then
+        cat "$tmp/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
+export NO_AT_BRIDGE=1 GDK_BACKEND=x11
+"$@"
+rc=$?
+exit "$rc"
