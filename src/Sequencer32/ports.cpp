@@ -135,6 +135,9 @@ VLSEQ_API void vl16_close_midi_output_ports() {
     g.outputs_ready.store(0);
     wait_for_timer_idle();
     std::atomic_ref<uint16_t>(g.ports.open_output_count).store(0, std::memory_order_release);
+    // The reset below silences a sounding click; its note-off has nowhere to go any more.
+    g.accent_click_pending.store(false);
+    g.normal_click_pending.store(false);
     bool failed = false;
     for (int i = 0; i < VLSEQ_PORT_SLOTS; ++i) {
         const plat::MidiHandle h = g.ports.output_handles[i];
