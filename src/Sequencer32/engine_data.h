@@ -306,7 +306,6 @@ void free_all_lists();
 
 // Tracks (tracks.cpp).
 void free_all_track_events();
-void reset_track_tables();
 
 // MIDI input (midi_input.cpp) and MIDI Time Code (mtc_slave.cpp).
 void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t time_ms, void* user);
