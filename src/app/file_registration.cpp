@@ -1,0 +1,98 @@
+#include "app/file_registration.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool write_atomically(const fs::path& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "Unable to write " + path.string();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "Unable to write " + path.string();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_register_command(const std::string& command_line) {
+    const auto b = command_line.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    const auto e = command_line.find_last_not_of(" \t");
+    std::string t = command_line.substr(b, e - b + 1);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return t == "/register";
+}
+
+std::string desktop_exec_value(const std::string& program_path) {
+    // Inside double quotes the Exec rules reserve '"', '`', '$' and '\'; the value
+    // itself is a desktop-file string, whose own escape for '\' is doubled once more.
+    // '%' is a field code and doubles.
+    std::string quoted = "\"";
+    for (char c : program_path) {
+        if (c == '\n' || c == '\r') continue;
+        if (c == '"' || c == '`' || c == '$') {
+            quoted += "\\\\";
+            quoted += c;
+        } else if (c == '\\') {
+            quoted += "\\\\\\\\";
+        } else if (c == '%') {
+            quoted += "%%";
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += "\" %f";
+    return quoted;
+}
+
+bool register_song_file_type(const std::string& data_home, const std::string& program_path, std::string& error) {
+    const fs::path base(data_home);
+    const std::string desktop =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=VORBEL Rozavediradi 6\n"
+        "Comment=Compose, edit, record and play MIDI songs with automatic accompaniment\n"
+        "Exec=" + desktop_exec_value(program_path) + "\n"
+        "Terminal=false\n"
+        "Categories=AudioVideo;Audio;Midi;\n"
+        "MimeType=application/x-vorbel-song;\n";
+    const std::string mime =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"application/x-vorbel-song\">\n"
+        "    <comment>VORBEL Song</comment>\n"
+        "    <glob pattern=\"*.cmp\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n";
+    return write_atomically(base / "applications" / "vorbel-rozavediradi.desktop", desktop, error) &&
+           write_atomically(base / "mime" / "packages" / "vorbel-rozavediradi.xml", mime, error);
+}
+
+std::string user_data_home() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share";
+}

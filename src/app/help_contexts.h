@@ -1,0 +1,12 @@
+#pragma once
+// Help topics: the context number of each menu command's topic.
+
+// Help contexts the shell opens itself.
+inline constexpr int HELP_CONTEXT_TOPICS = 1;
+inline constexpr int HELP_CONTEXT_TUTORIALS = 194;
+inline constexpr int HELP_CONTEXT_TRANSPORT = 363;
+inline constexpr int HELP_CONTEXT_KEYBOARD_SHORTCUTS = 389;
+
+// The context of a menu command's topic, or default_context for a command without one.
+int help_context_for_command(int command, int default_context);
+int help_context_table_size();

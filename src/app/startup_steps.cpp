@@ -1,0 +1,140 @@
+#include "app/startup_steps.h"
+
+#include "app/CIniFile.h"
+#include "app/CRegistryKey.h"
+#include "app/message_boxes.h"
+#include "app/settings_values.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* VERSION_RECORD_KEY = "Software\\Halvern\\Common\\Pro";
+constexpr const char* PREVIOUS_VERSION_KEY = "Software\\Halvern\\VORBEL Rozavediradi 5\\Application";
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string* port_setting(bool input, int n) {
+#define VORBEL_PORT(n, nn)                                                                        \
+    case n:                                                                                       \
+        return input ? &g_settings_values.midi_input_port_##nn : &g_settings_values.midi_output_port_##nn;
+    switch (n) {
+        VORBEL_PORT(1, 01) VORBEL_PORT(2, 02) VORBEL_PORT(3, 03) VORBEL_PORT(4, 04) VORBEL_PORT(5, 05)
+        VORBEL_PORT(6, 06) VORBEL_PORT(7, 07) VORBEL_PORT(8, 08) VORBEL_PORT(9, 09) VORBEL_PORT(10, 10)
+        VORBEL_PORT(11, 11) VORBEL_PORT(12, 12) VORBEL_PORT(13, 13) VORBEL_PORT(14, 14) VORBEL_PORT(15, 15)
+        VORBEL_PORT(16, 16) VORBEL_PORT(17, 17) VORBEL_PORT(18, 18) VORBEL_PORT(19, 19) VORBEL_PORT(20, 20)
+        VORBEL_PORT(21, 21) VORBEL_PORT(22, 22) VORBEL_PORT(23, 23) VORBEL_PORT(24, 24) VORBEL_PORT(25, 25)
+        VORBEL_PORT(26, 26) VORBEL_PORT(27, 27) VORBEL_PORT(28, 28) VORBEL_PORT(29, 29) VORBEL_PORT(30, 30)
+        VORBEL_PORT(31, 31) VORBEL_PORT(32, 32)
+        default:
+            return nullptr;
+    }
+#undef VORBEL_PORT
+}
+
+}  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> version_pair(const std::string& dotted) {
+    std::uint32_t part[4] = {};
+    std::size_t pos = 0;
+    for (int i = 0; i < 4; ++i) {
+        part[i] = static_cast<std::uint32_t>(std::atoi(dotted.c_str() + pos));
+        const std::size_t dot = dotted.find('.', pos);
+        if (dot != std::string::npos) pos = dot + 1;
+    }
+    return {part[0] * 65536u + part[1], part[2] * 65536u + part[3]};
+}
+
+bool register_program_version(const std::string& program_path, const std::string& program_folder,
+                              const std::string& product_version, const std::string& title_and_version) {
+    write_profile_string("Application", "Path", program_path);
+    write_profile_string("Application", "Folder", program_folder);
+    write_profile_string("Application", "Version", title_and_version);
+
+    const auto mine = version_pair(product_version);
+    bool write = true;
+    {
+        CRegistryKey key;
+        if (key.open(VERSION_RECORD_KEY, false)) {
+            std::string v[4];
+            bool complete = true;
+            for (int i = 0; i < 4 && complete; ++i)
+                complete = key.query_string("Newest Version " + std::to_string(i + 1), v[i]) && v[i].size() < 32;
+            if (complete) {
+                const std::pair<std::uint32_t, std::uint32_t> stored{
+                    static_cast<std::uint32_t>(std::atoi(v[0].c_str())) * 65536u +
+                        static_cast<std::uint32_t>(std::atoi(v[1].c_str())),
+                    static_cast<std::uint32_t>(std::atoi(v[2].c_str())) * 65536u +
+                        static_cast<std::uint32_t>(std::atoi(v[3].c_str()))};
+                write = mine > stored;
+            }
+        }
+    }
+    if (!write) return true;
+
+    CRegistryKey key;
+    if (!key.open(VERSION_RECORD_KEY, true)) {
+        warning_box("Unable to write version information to registry.");
+        return false;
+    }
+    std::size_t pos = 0;
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        ok = key.set_string("Newest Version " + std::to_string(i + 1), std::to_string(std::atoi(product_version.c_str() + pos))) && ok;
+        const std::size_t dot = product_version.find('.', pos);
+        if (dot != std::string::npos) pos = dot + 1;
+    }
+    ok = key.set_string("Newest Version Folder", program_folder) && ok;
+    ok = key.set_string("Newest Version Exe", program_path) && ok;
+    if (!ok) {
+        warning_box("Unable to write version information to registry.");
+        return false;
+    }
+    return true;
+}
+
+bool previous_version_handover(const std::string& devices_folder) {
+    if (!g_settings_values.migrate_pro_5_files) return false;
+    std::string folder;
+    {
+        CRegistryKey key;
+        if (!key.open(PREVIOUS_VERSION_KEY, false) || !key.query_string("Folder", folder) || folder.empty()) return false;
+    }
+    if (folder.size() > 260) folder.resize(260);
+    if (yes_no_box("VORBEL has found an existing Pro 5 installation on \nyour system. You can use the MIDI hardware "
+                   "configuration \nfiles from Pro 5 or you can start with a default General \nMIDI configuration. "
+                   "Would you like to use the Pro 5 \nfiles in Pro 6?\n\nAnswer 'Yes' to use your Pro 5 configuration "
+                   "in Pro 6.\n\nAnswer 'No' to use the default Pro 6 General MIDI configuration.") != IDYES)
+        return false;
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    for (const char* name : {"portchan.bin", "stypatch.ini", "devices.ini"}) {
+        std::error_code ec;
+        std::filesystem::copy_file(folder + name, devices_folder + name, std::filesystem::copy_options::overwrite_existing,
+                                   ec);
+        if (ec) warning_box(std::string("Unable to copy ") + name);
+    }
+    CIniFile old_settings;
+    old_settings.read(folder + "Settings.ini");
+    for (int n = 1; n <= 32; ++n) {
+        char in_key[32], out_key[32];
+        std::snprintf(in_key, sizeof in_key, "midi_input_port_%02d", n);
+        std::snprintf(out_key, sizeof out_key, "midi_output_port_%02d", n);
+        std::string in = trim(old_settings.get_string("MIDI Input Ports", in_key, ""));
+        std::string out = trim(old_settings.get_string("MIDI Output Ports", out_key, ""));
+        if (in.size() > 511) in.resize(511);
+        if (out.size() > 511) out.resize(511);
+        *port_setting(true, n) = in;
+        *port_setting(false, n) = out;
+    }
+    return true;
+}

@@ -1,0 +1,219 @@
+// Start-up steps of the shell that run without a window: data folders, the
+// registry file, the version record, file-type registration, the private temp
+// folder, help contexts and the main title.
+#include "app/CRegistryKey.h"
+#include "app/data_folders.h"
+#include "app/file_registration.h"
+#include "app/help_contexts.h"
+#include "app/main_window_text.h"
+#include "app/settings_values.h"
+#include "app/startup_steps.h"
+#include "app/user_temp_folder.h"
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Points the per-user folders of one test at its own temporary folder.
+class ShellSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+        fs::create_directories(dir / "run");
+        chmod((dir / "run").c_str(), 0700);
+    }
+    test::TempDir dir;
+};
+
+}  // namespace
+
+TEST(DataRoot, RuleOrder) {
+    test::TempDir d;
+    const std::string writable = d.path().string() + "/";
+    EXPECT_EQ(choose_data_root(writable, "/v/home", "/x", "/h"), "/v/home/");
+    EXPECT_EQ(choose_data_root(writable, "", "/x", "/h"), writable);
+    EXPECT_EQ(choose_data_root("/nonexistent-folder/", nullptr, "/x/share", "/h"), "/x/share/VORBEL Rozavediradi/");
+    EXPECT_EQ(choose_data_root("/nonexistent-folder/", nullptr, nullptr, "/h"), "/h/.local/share/VORBEL Rozavediradi/");
+}
+
+TEST(DataRoot, FoldersAreCreatedAndSeededWithoutOverwriting) {
+    test::TempDir shipped, root;
+    fs::create_directories(shipped / "Devices");
+    test::write_file(shipped / "Devices/devices.ini", "shipped");
+    test::write_file(shipped / "Devices/portchan.bin", "shipped map");
+    const DATA_FOLDERS f = make_data_folders(root.path().string());
+    EXPECT_EQ(f.devices, root.path().string() + "/Application Data/Devices/");
+    std::string error;
+    ASSERT_TRUE(create_data_folders(f, error)) << error;
+    for (const std::string& p : {f.compiler, f.bitmaps, f.devices, f.config, f.exports}) EXPECT_TRUE(fs::is_directory(p)) << p;
+    test::write_file(f.devices + "devices.ini", "user's own");
+    EXPECT_EQ(seed_data_folder(shipped.path().string() + "/", f.data), 1);
+    EXPECT_EQ(test::read_file(f.devices + "devices.ini"), "user's own");
+    EXPECT_EQ(test::read_file(f.devices + "portchan.bin"), "shipped map");
+    EXPECT_EQ(seed_data_folder(f.data, f.data), 0);
+}
+
+TEST(DataRoot, UncreatableFolderIsNamed) {
+    test::TempDir root;
+    test::write_file(root / "Application Data", "a file in the way");
+    std::string error;
+    EXPECT_FALSE(create_data_folders(make_data_folders(root.path().string()), error));
+    EXPECT_NE(error.find("Application Data"), std::string::npos);
+}
+
+TEST_F(ShellSteps, RegistryKeysKeepValuesAcrossOpens) {
+    {
+        CRegistryKey key;
+        EXPECT_FALSE(key.open("Software\\Halvern\\Nothing", false));
+        ASSERT_TRUE(key.open("Software\\Halvern\\Test", true));
+        EXPECT_TRUE(key.set_string("Name", "a = b; c"));
+        EXPECT_TRUE(key.close());
+    }
+    EXPECT_EQ(CRegistryKey::file_path(), (dir / "config/Halvern/registry.ini").string());
+    CRegistryKey key;
+    ASSERT_TRUE(key.open("Software\\Halvern\\Test", false));
+    std::string v;
+    EXPECT_TRUE(key.query_string("Name", v));
+    EXPECT_EQ(v, "a = b; c");
+    EXPECT_FALSE(key.query_string("Missing", v));
+    EXPECT_TRUE(write_profile_string("Special", "Allow Test Code", "1"));
+    EXPECT_EQ(read_profile_int("Special", "Allow Test Code", 0), 1);
+    EXPECT_EQ(read_profile_int("Special", "Enable Debug Output", 7), 7);
+}
+
+TEST_F(ShellSteps, VersionRecordIsReplacedOnlyByANewerVersion) {
+    EXPECT_EQ(version_pair("6.0.2.15"), std::make_pair(6u * 65536u, 2u * 65536u + 15u));
+    EXPECT_EQ(version_pair("6.1"), std::make_pair(6u * 65536u + 1u, 1u * 65536u + 1u));
+
+    ASSERT_TRUE(register_program_version("/opt/v/vorbel", "/opt/v/", "6.0.2.0", "VORBEL v6.0.2.0"));
+    EXPECT_EQ(read_profile_string("Application", "Folder", ""), "/opt/v/");
+    CRegistryKey key;
+    ASSERT_TRUE(key.open("Software\\Halvern\\Common\\Pro", false));
+    std::string v;
+    key.query_string("Newest Version 3", v);
+    EXPECT_EQ(v, "2");
+
+    // An older program leaves the record alone; a newer one takes it over.
+    ASSERT_TRUE(register_program_version("/old/vorbel", "/old/", "6.0.1.9", "old"));
+    key.query_string("Newest Version Exe", v);
+    EXPECT_EQ(v, "/opt/v/vorbel");
+    ASSERT_TRUE(register_program_version("/new/vorbel", "/new/", "6.1.0.0", "new"));
+    key.query_string("Newest Version Exe", v);
+    EXPECT_EQ(v, "/new/vorbel");
+    key.query_string("Newest Version 2", v);
+    EXPECT_EQ(v, "1");
+}
+
+TEST_F(ShellSteps, HandoverAsksNothingWithoutAPreviousVersion) {
+    test::BoxRecorder boxes(IDYES);
+    const int saved = g_settings_values.migrate_pro_5_files;
+    g_settings_values.migrate_pro_5_files = 1;
+    EXPECT_FALSE(previous_version_handover((dir / "devices/").string()));
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // With one, Yes copies its device files; a missing file is reported and the rest go on.
+    fs::create_directories(dir / "pro5");
+    test::write_file(dir / "pro5/devices.ini", "old devices");
+    test::write_file(dir / "pro5/portchan.bin", "old map");
+    test::write_file(dir / "pro5/Settings.ini", "[MIDI Output Ports]\nmidi_output_port_02=  Synth B  \n");
+    fs::create_directories(dir / "devices");
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.open("Software\\Halvern\\VORBEL Rozavediradi 5\\Application", true));
+        key.set_string("Folder", (dir / "pro5").string());
+    }
+    EXPECT_TRUE(previous_version_handover((dir / "devices/").string()));
+    EXPECT_EQ(test::read_file(dir / "devices/devices.ini"), "old devices");
+    EXPECT_EQ(g_settings_values.midi_output_port_02, "Synth B");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].kind, BoxKind::question);
+    EXPECT_EQ(boxes.boxes[1].text, "Unable to copy stypatch.ini");
+    g_settings_values.migrate_pro_5_files = saved;
+    g_settings_values.midi_output_port_02.clear();
+}
+
+TEST_F(ShellSteps, RegisterWritesDesktopEntryAndMimeType) {
+    for (const char* yes : {"/register", "  /REGISTER ", "/Register"}) EXPECT_TRUE(is_register_command(yes)) << yes;
+    for (const char* no : {"", "/register x", "register", "song.cmp"}) EXPECT_FALSE(is_register_command(no)) << no;
+
+    EXPECT_EQ(desktop_exec_value("/opt/a b/vorbel"), "\"/opt/a b/vorbel\" %f");
+    EXPECT_EQ(desktop_exec_value("/o\"$`%\\x"), "\"/o\\\\\"\\\\$\\\\`%%\\\\\\\\x\" %f");
+
+    std::string error;
+    ASSERT_TRUE(register_song_file_type(user_data_home(), "/opt/v/vorbel", error)) << error;
+    const std::string desktop = test::read_file(dir / "data/applications/vorbel-rozavediradi.desktop");
+    EXPECT_NE(desktop.find("Exec=\"/opt/v/vorbel\" %f\n"), std::string::npos);
+    EXPECT_NE(desktop.find("MimeType=application/x-vorbel-song;"), std::string::npos);
+    EXPECT_NE(test::read_file(dir / "data/mime/packages/vorbel-rozavediradi.xml").find("<glob pattern=\"*.cmp\"/>"),
+              std::string::npos);
+}
+
+TEST_F(ShellSteps, TempFilesNeverFollowLinks) {
+    const std::string folder = user_temp_folder();
+    ASSERT_EQ(folder, (dir / "run/vorbel/").string());
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    std::FILE* f = open_user_temp_file("compose.log", "a");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+
+    // A planted link is refused, and the file it points at stays untouched.
+    test::write_file(dir / "victim", "keep");
+    fs::create_symlink(dir / "victim", folder + "planted");
+    EXPECT_EQ(open_user_temp_file("planted", "w"), nullptr);
+    EXPECT_EQ(test::read_file(dir / "victim"), "keep");
+    EXPECT_EQ(open_user_temp_file("../escape", "w"), nullptr);
+
+    // A folder that is itself a link is not used.
+    fs::remove_all(folder);
+    fs::create_directories(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "run/vorbel");
+    EXPECT_NE(user_temp_folder(), (dir / "run/vorbel/").string());
+}
+
+TEST(HelpContexts, CommandsRangesAndDefault) {
+    struct Case {
+        int command, expected;
+    } cases[] = {{32782, 272}, {32844, 315}, {32854, 315}, {32855, 316}, {33000, 309}, {59393, 290},
+                 {57600, 219}, {32781, 1},   {32803, 1},   {57616, 231}, {57631, 231}, {57632, 1}, {59394, 1}};
+    for (const Case& c : cases) EXPECT_EQ(help_context_for_command(c.command, 1), c.expected) << c.command;
+    EXPECT_EQ(help_context_for_command(57616 + 4, 363), 231);
+    EXPECT_EQ(help_context_for_command(40000, 363), 363);
+}
+
+TEST(MainTitle, ComposedCutAndMarked) {
+    EXPECT_EQ(compose_main_title("VORBEL Rozavediradi 6", false, "", "", false), "VORBEL Rozavediradi 6");
+    EXPECT_EQ(compose_main_title("", false, "", "", false), "VORBEL Rozavediradi");
+    EXPECT_EQ(compose_main_title("P", true, "So*ng*", "Jazz", true), "P - Song (Jazz)*");
+    EXPECT_EQ(compose_main_title("P", true, "Song", "", false), "P - Song (no current style)");
+    std::string long_name;
+    for (int i = 0; i < 400; ++i) long_name += "\xC3\xA9";   // two bytes each
+    const std::string t = compose_main_title("P", true, long_name, "S", true);
+    EXPECT_LE(t.size(), MAIN_TITLE_SIZE - 1);
+    EXPECT_EQ(t.back(), '*');
+    EXPECT_EQ(cut_utf8("a\xC3\xA9", 2), "a");
+}
+
+TEST(MainPlacement, StoredRectangleStaysOnScreen) {
+    MAIN_WINDOW_PLACEMENT p;
+    EXPECT_FALSE(restore_main_window_placement(-1, 0, 100, 100, 1, 0, 0, 1280, 1024, 32, 32, p));
+    ASSERT_TRUE(restore_main_window_placement(5000, 20, 5800, 620, 3, 0, 24, 1280, 1024, 32, 32, p));
+    EXPECT_EQ(p.x, 1280 - 32);
+    EXPECT_EQ(p.y, 44);
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 600);
+    EXPECT_EQ(p.show, 3);
+}
