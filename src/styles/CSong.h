@@ -1,0 +1,245 @@
+#pragma once
+// The song: 256 tracks, the song maps, the style store, position, loop, punch and
+// selection ranges, the information texts and the song-level options. Documents embed
+// one; undo items and the clipboard make free-standing ones.
+#include "model/CChordEventList.h"
+#include "model/CCompEventList.h"
+#include "model/CKeySigEventList.h"
+#include "model/CMeasureItemEventList.h"
+#include "model/CProgressionEventList.h"
+#include "model/CTempoEventList.h"
+#include "model/CTextEventList.h"
+#include "model/CTimeSigEventList.h"
+#include "model/utils.h"
+#include "styles/CIdCounter.h"
+#include "styles/CTrackList.h"
+#include "styles/create_chords_settings.h"
+#include "styles/song_document_hooks.h"
+#include "styles/style_records.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CVorbelDoc;
+class CUndoManager;
+
+// The song's clock source and SMPTE settings: the engine's SYNC_SETTINGS, byte for byte.
+struct SYNC_SETTINGS_RECORD {
+    uint8_t clock_source;  // 0 internal, 1 MIDI Time Code
+    uint8_t smpte_format;  // 0 24, 1 25, 2 30 drop, 3 30 non-drop
+    uint8_t offset_hours;
+    uint8_t offset_minutes;
+    uint8_t offset_seconds;
+    uint8_t offset_frames;
+    uint8_t unused[10];
+};
+static_assert(sizeof(SYNC_SETTINGS_RECORD) == 16);
+
+// Where the last style-pool error happened (0xFFFF = none).
+struct STYLE_ERROR_LOCATION {
+    uint16_t band_style_index = 0xFFFF;
+    uint16_t musician_index = 0xFFFF;
+    uint16_t vorbin_style_index = 0xFFFF;
+    uint16_t riff_index = 0xFFFF;
+    uint16_t kind = 0;  // 0 groove, 1 transition
+    uint32_t code = 0;
+};
+
+// Item kinds of the song's measure item lists.
+inline constexpr int SONG_LIST_KIND_MEASURES_PER_LINE = 1;
+inline constexpr int SONG_LIST_KIND_PROGRESSION_STYLES = 4;
+inline constexpr int SONG_LIST_KIND_DRUM_FILLS = 5;
+
+// Drum-fill item kinds (byte data1 of an EV_MEASURE_ITEM in the drum-fill list).
+enum DrumFillKind : uint8_t { DRUM_FILL_HALF_MEASURE = 1, DRUM_FILL_FULL_MEASURE = 2, DRUM_FILL_CLOCKS = 3 };
+inline constexpr uint16_t DRUM_FILL_DEFAULT_LENGTH = 240;
+
+// Track scopes of collect_track_indices.
+enum TrackScope : int {
+    SCOPE_SELECTED = 0,
+    SCOPE_GIVEN = 1,
+    SCOPE_ALL = 2,
+    SCOPE_INSTRUMENT = 3,
+    SCOPE_DRUM = 4,
+    SCOPE_STYLE = 5,
+    SCOPE_MIDI = 6,
+    SCOPE_GIVEN_2 = 7,
+};
+
+class CSong {
+public:
+    CSong();
+    virtual ~CSong();
+    CSong(const CSong&) = delete;
+    CSong& operator=(const CSong&) = delete;
+
+    // ---- life cycle -------------------------------------------------------------
+    void reset(bool free_styles);
+    void delete_contents();
+    void free_all_events();
+    static void reset_isr_song(ISR_SONG& store);
+    CSong& clear_error() {
+        m_error_code = 0;
+        return *this;
+    }
+    void set_error(int code) { m_error_code = code; }
+    int get_error_code() const { return m_error_code; }
+    void set_error_location(uint16_t band_style, uint16_t musician, uint16_t vorbin_style, uint16_t riff,
+                            uint16_t kind, uint32_t code);
+    void next_hash_mark_type();
+    // The largest track id any track holds (0 for none).
+    uint32_t highest_track_id() const;
+
+    // ---- engine state -----------------------------------------------------------
+    void stop_sequencer();
+    void stop_if_playing();
+    bool is_this_song_playing() const;
+    int get_play_state() const;
+
+    // ---- tracks -----------------------------------------------------------------
+    int get_current_track_index() const;
+    CSongTrack* get_current_track() const;
+    int count_selected_tracks() const { return m_tracks.count_selected(); }
+    CSongTrack* find_track_by_id(uint32_t id) const;
+    int index_of_track_id(uint32_t id) const;
+    CSongTrack* find_track_by_event_list(const CEventList* list) const;
+    int index_of_event_list_track(const CEventList* list) const;
+    MUSICIAN_STYLE* find_band_style_musician_for_track(BAND_STYLE* band_style, const CSongTrack* track) const;
+    bool find_open_channel_for_musician(const MUSICIAN_STYLE* musician, uint8_t& port, uint8_t& channel,
+                                        uint16_t& bank, uint8_t& program);
+    bool insert_blank_track(int index, bool hint);
+    bool delete_track(int index, bool hint);
+    bool delete_selected_tracks(bool hint);
+    void collect_track_indices(int scope, std::vector<uint32_t>& out, int track_index);
+
+    // ---- mute and solo ----------------------------------------------------------
+    bool set_track_solo(const CEventList* list, uint8_t value);
+    void send_track_audibility();
+
+    // ---- song end ---------------------------------------------------------------
+    uint32_t get_last_event_clock();
+    uint32_t get_end_clocks(bool next_measure);
+    uint32_t get_last_clock(bool next_measure);
+
+    // ---- time selection ---------------------------------------------------------
+    bool has_selection() const { return m_select_from < m_select_to; }
+    uint32_t get_select_from() const { return m_select_from; }
+    uint32_t get_select_to() const { return m_select_to; }
+    void clear_selection(bool hint, void* sender, bool clear_marks, bool clear_tracks);
+    void set_selection(uint32_t from, uint32_t to, bool hint, void* sender);
+    bool is_in_selection(uint32_t clock) const;
+    bool is_event_selected(const EVENT32& ev, const CEventList& list) const;
+
+    // ---- whole-song edits -------------------------------------------------------
+    void transpose(int semitones, bool tracks, bool chords, bool key_sigs);
+    void realign_event_lists();
+
+    // ---- drum fills -------------------------------------------------------------
+    uint32_t measure_length_at(uint32_t clock);
+    EVENT32* get_drum_fill_at(uint32_t clock);
+    void set_drum_fill(uint32_t clock, uint8_t kind, uint32_t length);
+    void remove_drum_fill(uint32_t clock);
+    uint32_t get_drum_fill_length(const EVENT32* item, uint32_t* measure_length, bool clamp);
+    static MUSICIAN_STYLE* find_drum_fill_musician(BAND_STYLE* band_style);
+
+    // ---- band styles in force ---------------------------------------------------
+    // The band style of the last band-style change at or before the clock, or null.
+    BAND_STYLE* get_band_style_at(uint32_t clock);
+    // The band style with that id in the store, or null.
+    BAND_STYLE* find_band_style(uint32_t id);
+
+    // ---- members, in the song's order -------------------------------------------
+    CVorbelDoc* m_document = nullptr;
+    CUndoManager* m_undo_manager = nullptr;
+    std::array<uint8_t, SONG_TRACK_COUNT> m_track_audible{};
+    std::vector<uint32_t> m_work_track_indices;
+    int32_t m_record_track = 0;
+    int32_t m_converted_from_old_format = 0;
+    int32_t m_busy = 0;
+    int32_t m_loop_on_selection = 0;
+    int32_t m_saved_looping_disabled = 0;
+    uint32_t m_saved_loop_to = 0;
+    uint32_t m_saved_loop_from = 0;
+    int32_t m_waiting_for_smpte = 0;
+    uint32_t m_current_clocks = 0;
+    uint32_t m_loop_from = 0;
+    uint32_t m_loop_to = 3839;
+    uint32_t m_punch_in = 0;
+    uint32_t m_punch_out = 3839;
+    CTrackList m_tracks;
+    uint32_t m_next_track_id = 0;
+    CTempoEventList m_tempo_list;
+    CTimeSigEventList m_time_sig_list;
+    CKeySigEventList m_key_sig_list;
+    CChordEventList m_chord_list;
+    CTextEventList m_comments_list;
+    CTextEventList m_part_name_list;
+    CMeasureItemEventList m_measure_line_breaks_list;
+    CMeasureItemEventList m_measures_per_line_list;
+    // The measures view's layout templates; the view's own type, owned here.
+    std::shared_ptr<void> m_measure_layouts;
+    uint32_t m_measures_snap_active = 1;
+    uint32_t m_snap_clocks = 60;
+    std::vector<std::string> m_recent_chords;
+    CCompEventList m_band_style_list;
+    uint32_t m_one_bass_track = 1;
+    uint32_t m_progression_composer_enabled = 1;
+    CProgressionEventList m_progression_style_list;
+    CMeasureItemEventList m_drum_fill_list;
+    uint32_t m_drum_fills_enabled = 1;
+    uint32_t m_reserved_option = 0;
+    uint32_t m_alignment_clocks = 960;
+    uint8_t m_no_style_cleanup_prompt = 0;
+    uint32_t m_select_from = 0;
+    uint32_t m_select_to = 0;
+    std::string m_track_layout_name;
+    // The old-format reader (made by the legacy code on demand; it reaches the store
+    // through m_isr_song) and the store it would embed.
+    std::shared_ptr<void> m_old_format_converter;
+    ISR_SONG m_style_store{};
+    ISR_SONG* m_isr_song = &m_style_store;
+    uint32_t m_several_bass_tracks = 0;
+    std::array<uint8_t, SONG_TRACK_COUNT> m_track_assignment_marks{};
+    std::string m_saved_by;
+    int32_t m_error_code = 0;
+    STYLE_ERROR_LOCATION m_error_location;
+    // The song's token stream for saving and loading; the file code owns its type.
+    std::shared_ptr<void> m_tagged_file;
+    CIdCounter m_id_counter{1, false};
+    std::string m_file_product;
+    uint32_t m_song_id = 0;
+    GUID m_guid{};
+    uint32_t m_style_editor_selection = 0;
+    uint32_t m_forced_riff_id = 0;
+    uint32_t m_forced_vorbin_style_id = 0;
+    uint32_t m_forced_musician_id = 0;
+    uint32_t m_reserved_value = 0;
+    std::array<uint8_t, 6> m_file_version{1, 0, 2, 1, 1, 0};
+    uint32_t m_style_editor_open = 0;
+    uint32_t m_measures_view_open = 0;
+    std::string m_title = "Untitled";
+    std::string m_author;
+    std::string m_instructions;
+    std::string m_copyright;
+    std::string m_subtitle;
+    std::string m_comments;
+    uint8_t m_show_info_on_open = 0;
+    uint32_t m_file_flag = 0;
+    SYNC_SETTINGS_RECORD m_sync_settings{};
+    std::unique_ptr<CREATE_CHORDS_SETTINGS> m_create_chords_settings;
+    uint32_t m_hash_mark_type = 1;
+    uint32_t m_looping_disabled = 1;
+    int8_t m_song_transpose = 0;
+    uint8_t m_playback_lead_in = 0;
+    uint8_t m_recording_lead_in = 4;
+    uint32_t m_style_tracks_added = 0;
+
+private:
+    void send_hint(void* sender, int hint, void* object) const;
+};
+
+// Makes a version-4 GUID from 16 random bytes.
+GUID make_song_guid();
