@@ -1,0 +1,196 @@
+// The engine library on its own 1 ms timer, playing through the JACK back end to a
+// second JACK client made with plain RtMidi. Run through tests/with-jackd.sh.
+#include "Sequencer32/engine_fixture.h"
+#include "platform/platform_time.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace enginetest {
+namespace {
+
+using namespace std::chrono_literals;
+
+// jackd runs -p 256 at 48 kHz: 5.3 ms periods. Spacing against the song's tempo may be
+// off by a few of them; the whole song may start later, by the time a port takes to connect.
+constexpr double PERIOD_MS = 256 * 1000.0 / 48000;
+constexpr double SPACING_TOLERANCE_MS = 4 * PERIOD_MS;
+constexpr uint32_t LATE_LIMIT_MS = 100;
+
+constexpr uint16_t TEMPO = 300;   // 600 clocks a second
+double clock_ms(uint32_t clocks) { return clocks * 60000.0 / (120.0 * TEMPO); }
+
+struct Arrival {
+    std::vector<uint8_t> bytes;
+    uint32_t at_ms;
+};
+
+// One input port of the peer client.
+class PeerPort {
+public:
+    explicit PeerPort(const std::string& client) : m_in(RtMidi::UNIX_JACK, client) {
+        m_in.ignoreTypes(false, false, false);   // clocks and sysex too: nothing unexpected may pass
+        m_in.setCallback(&PeerPort::input, this);
+        m_in.openVirtualPort("in");
+    }
+    std::vector<Arrival> wait_for(size_t n, std::chrono::milliseconds timeout = 5s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            {
+                std::lock_guard guard(m_lock);
+                if (m_items.size() >= n || std::chrono::steady_clock::now() > end) return m_items;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    void clear() {
+        std::lock_guard guard(m_lock);
+        m_items.clear();
+    }
+
+private:
+    static void input(double, std::vector<unsigned char>* message, void* user) {
+        auto* self = static_cast<PeerPort*>(user);
+        std::lock_guard guard(self->m_lock);
+        self->m_items.push_back({*message, plat::tick_count_ms()});
+    }
+    RtMidiIn m_in;
+    std::mutex m_lock;
+    std::vector<Arrival> m_items;
+};
+
+struct Due {
+    uint32_t clocks;
+    std::vector<uint8_t> bytes;
+};
+
+class JackEngineTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto set_clock = reinterpret_cast<void (*)(uint32_t (*)())>(dlsym(sequencer_dll_handle(), "vl16test_set_clock"));
+        set_clock(nullptr);   // the real tick count
+    }
+    void TearDown() override {
+        if (running) seq32_stop_timer();
+        EngineTest::TearDown();
+    }
+    bool running = false;
+
+    // What each output port must carry, in order: the tracks' events mapped to their
+    // channels, and a note-off at the end of every note.
+    static std::vector<Due> expected_on(const std::vector<TrackSpec>& tracks, uint8_t port) {
+        std::vector<Due> out;
+        for (const auto& t : tracks) {
+            if (t.vars.port != port) continue;
+            for (const EVENT32& e : t.events) {
+                const uint8_t status = uint8_t((e.status & 0xF0) | t.vars.channel);
+                const uint8_t kind = e.status & 0xF0;
+                if (kind == 0xC0 || kind == 0xD0)
+                    out.push_back({e.clocks, {status, e.data1}});
+                else if (kind >= 0x80 && kind < 0xF0)
+                    out.push_back({e.clocks, {status, e.data1, e.data2}});
+                if (kind == 0x90) out.push_back({e.clocks + e.dur, {uint8_t(0x80 | t.vars.channel), e.data1, 0}});
+            }
+        }
+        std::stable_sort(out.begin(), out.end(), [](const Due& a, const Due& b) { return a.clocks < b.clocks; });
+        return out;
+    }
+};
+
+TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    PeerPort first("vorbel-peer-a");
+    PeerPort second("vorbel-peer-b");
+
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    std::memset(block->input_names, 0, sizeof block->input_names);
+    std::memset(block->output_names, 0, sizeof block->output_names);
+    std::snprintf(block->output_names[0], 32, "vorbel-peer-a:in");
+    std::snprintf(block->output_names[1], 32, "vorbel-peer-b:in");
+    std::snprintf(block->input_names[0], 32, "Allow No Input");
+    ASSERT_EQ(seq32_open_midi_input_ports(), 1);
+    ASSERT_EQ(seq32_open_midi_output_ports(), 1) << seq32_get_error_buffer();
+    ASSERT_EQ(block->open_output_count, 2);
+    // Opening resets every channel: all notes off, 16 times on each port.
+    ASSERT_EQ(first.wait_for(16).size(), 16u);
+    ASSERT_EQ(second.wait_for(16).size(), 16u);
+    std::this_thread::sleep_for(50ms);
+    first.clear();
+    second.clear();
+
+    block->timer_interval = 1;
+    block->timer_resolution = 1;
+    ASSERT_EQ(seq32_start_timer(), 1);
+    running = true;
+
+    // Two tracks share the first port, 30 clocks (50 ms) apart, so that their order
+    // does not hang on which timer tick sends them; the third has the second port.
+    TrackSpec melody{vars(0, 0), {}};
+    TrackSpec drums{vars(0, 9), {}};
+    TrackSpec bass{vars(1, 3), {ev(0, 0xB0, 7, 90), ev(0, 0xC0, 33), ev(20, 0xE0, 0, 80), ev(40, 0xD0, 70)}};
+    for (uint8_t k = 0; k < 8; ++k) {
+        const uint32_t bar = k * 120u;
+        melody.events.push_back(ev(bar, 0x90, uint8_t(60 + k), uint8_t(100 - k), 60));
+        drums.events.push_back(ev(bar + 30, 0x99, uint8_t(k % 2 ? 38 : 36), 110, 60));
+        bass.events.push_back(ev(bar + 60, 0x90, uint8_t(36 + k), 80, 30));
+    }
+    const std::vector<TrackSpec> song{melody, drums, bass};
+    download(song, {ev(0, 0x70, 0, 0, TEMPO), eot(0)});
+    ASSERT_EQ(init(0, 960), 1);
+    const uint32_t started = plat::tick_count_ms();
+    start();
+
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (posts.of(WM_SEQ_STOP_PLAYBACK).empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(posts.of(WM_SEQ_STOP_PLAYBACK).size(), 1u) << "the song did not end by itself";
+
+    struct Port {
+        const char* name;
+        PeerPort& peer;
+        std::vector<Due> expected;
+    };
+    Port ports[] = {{"first port", first, expected_on(song, 0)}, {"second port", second, expected_on(song, 1)}};
+    ASSERT_EQ(ports[0].expected.size(), 32u);
+    ASSERT_EQ(ports[1].expected.size(), 20u);
+
+    // Content and order exactly; times against the tempo, less the common offset.
+    std::vector<double> offsets;
+    std::vector<std::pair<double, std::string>> timed;
+    for (Port& p : ports) {
+        SCOPED_TRACE(p.name);
+        const std::vector<Arrival> got = p.peer.wait_for(p.expected.size());
+        std::this_thread::sleep_for(50ms);
+        ASSERT_EQ(p.peer.wait_for(0).size(), p.expected.size()) << "messages lost or added";
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].bytes, p.expected[i].bytes) << "message " << i;
+            const double offset = double(int32_t(got[i].at_ms - started)) - clock_ms(p.expected[i].clocks);
+            offsets.push_back(offset);
+            timed.push_back({offset, std::string(p.name) + " message " + std::to_string(i)});
+        }
+    }
+    std::vector<double> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    EXPECT_GE(median, -1.0);
+    EXPECT_LE(median, double(LATE_LIMIT_MS));
+    double widest = 0;
+    for (const auto& [offset, what] : timed) {
+        EXPECT_NEAR(offset, median, SPACING_TOLERANCE_MS) << what;
+        widest = std::max(widest, std::abs(offset - median));
+    }
+    std::printf("arrival after due time: median %.1f ms, widest spread from it %.1f ms\n", median, widest);
+
+    EXPECT_EQ(seq32_stop_timer(), 1);
+    running = false;
+}
+
+}  // namespace
+}  // namespace enginetest
