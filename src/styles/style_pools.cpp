@@ -119,7 +119,7 @@ int build_riff_pool(VORBIN_STYLE& v, uint32_t forced_riff_id) {
                       ERR_MAX_MAJOR_CHORD_POOL_WEIGHT_SUM_EXCEEDED);
 }
 
-bool build_style_pools(ISR_SONG& store, const STYLE_POOL_RESTRICTION& restriction, STYLE_ERROR_LOCATION& where) {
+bool build_style_pools(ISR_SONG& store, const STYLE_POOL_RESTRICTION& restriction, STYLE_POOL_FAILURE& where) {
     for (std::size_t b = 0; b < store.band_styles.count(); ++b) {
         BAND_STYLE& band = store.band_styles[b];
         for (std::size_t mi = 0; mi < band.musicians.count(); ++mi) {
@@ -129,7 +129,7 @@ bool build_style_pools(ISR_SONG& store, const STYLE_POOL_RESTRICTION& restrictio
             if (r.musician_id != 0 && m.id != r.musician_id) r = STYLE_POOL_RESTRICTION{};
 
             auto fail = [&](uint16_t vorbin, uint16_t kind, int code) {
-                where = STYLE_ERROR_LOCATION{static_cast<uint16_t>(b), static_cast<uint16_t>(mi), vorbin, 0xFFFF,
+                where = STYLE_POOL_FAILURE{static_cast<uint16_t>(b), static_cast<uint16_t>(mi), vorbin, 0xFFFF,
                                              kind, static_cast<uint32_t>(code)};
                 return false;
             };

@@ -19,7 +19,7 @@ struct STYLE_POOL_RESTRICTION {
 };
 
 // Where building the pools failed: indexes 0xFFFF (riff -1) when not involved.
-struct STYLE_ERROR_LOCATION {
+struct STYLE_POOL_FAILURE {
     uint16_t band_style_index;
     uint16_t musician_index;
     uint16_t vorbin_index;
@@ -39,7 +39,7 @@ int build_riff_pool(VORBIN_STYLE& v, uint32_t forced_riff_id);
 
 // Rebuilds every pool of the store; true when all were built, else false with the
 // place and code of the first failure.
-bool build_style_pools(ISR_SONG& store, const STYLE_POOL_RESTRICTION& restriction, STYLE_ERROR_LOCATION& where);
+bool build_style_pools(ISR_SONG& store, const STYLE_POOL_RESTRICTION& restriction, STYLE_POOL_FAILURE& where);
 
 // The index of the first entry whose threshold is at least r (0..0x7FFF), or
 // NO_POOL_INDEX for an empty pool.
