@@ -145,7 +145,7 @@ public:
     uint32_t get_drum_fill_length(const EVENT32* item, uint32_t* measure_length, bool clamp);
     static MUSICIAN_STYLE* find_drum_fill_musician(BAND_STYLE* band_style);
 
-    // ---- band styles in force ---------------------------------------------------
+    // ---- band styles in force (defined in CSong.cpp) -----------------------------
     // The band style of the last band-style change at or before the clock, or null.
     BAND_STYLE* get_band_style_at(uint32_t clock);
     // The band style with that id in the store, or null.

@@ -320,7 +320,7 @@ void CTrackList::normalize_tracks() {
         const CEventList& list = t->m_event_list;
         for (uint32_t i = 0; i < list.count() && !mixed; ++i) {
             const uint8_t status = list[i].status;
-            if (status < 0x80 || status > 0xEF) continue;
+            if (!status_has_channel(status)) continue;
             const int c = status & 0x0F;
             if (channel < 0)
                 channel = c;
