@@ -151,6 +151,117 @@ public:
     // The band style with that id in the store, or null.
     BAND_STYLE* find_band_style(uint32_t id);
 
+    // ---- style store: ids, lookup and merge (CSong_style_ids.cpp) ----------------
+    // Levels: 0 not found, 1 the song, 2 band style, 3 musician, 4 groove or
+    // transition, 5 riff. The outputs may be null.
+    void* find_style_item_by_id(uint32_t id, int* level, int* is_transition, void** parent = nullptr,
+                                STYLE_ITEM_PATH* path = nullptr);
+    void* get_style_item(uint32_t id);
+    // 0xFFFF when no band style has the id.
+    uint16_t find_band_style_index(uint32_t id, uint16_t* count = nullptr);
+    BAND_STYLE* find_band_style_of_musician(const MUSICIAN_STYLE* musician);
+    BAND_STYLE* find_band_style_by_guid(const GUID& guid);
+    int is_band_style_used(const BAND_STYLE* band_style);
+    int is_valid_musician_pointer(const void* pointer, const BAND_STYLE* band_style = nullptr);
+    static int find_musician_index(const BAND_STYLE* band_style, uint32_t id);
+    static MUSICIAN_STYLE* find_musician(BAND_STYLE* band_style, uint32_t id);
+    static int find_groove_index(const MUSICIAN_STYLE* musician, uint32_t id);
+    static int find_transition_index(const MUSICIAN_STYLE* musician, uint32_t id);
+    static int find_riff_index(const VORBIN_STYLE* vorbin_style, uint32_t id);
+    int band_style_id_exists(uint32_t id);
+    static int musician_id_in_band_style(const BAND_STYLE* band_style, uint32_t id);
+    // The musician a harmony musician harmonizes; a depth given here bounds the chain.
+    MUSICIAN_STYLE* resolve_harmony_source(BAND_STYLE* band_style, MUSICIAN_STYLE* musician, int* depth = nullptr);
+    // Items added from outside the store are bracketed by these two.
+    void clear_old_style_ids();
+    void set_old_style_ids(uint32_t value);
+    void renumber_merged_style_ids();
+    uint32_t find_new_band_style_id(uint32_t old_id);
+    static uint32_t find_new_musician_id(const BAND_STYLE* band_style, uint32_t old_id);
+    void validate_style_references();
+    static void validate_musician_references(BAND_STYLE* band_style);
+
+    // ---- style store: creating items (CSong_style_items.cpp) ---------------------
+    int add_band_styles(uint32_t count);
+    int add_musicians(BAND_STYLE* band_style, uint32_t count, int musician_type, int style_patch_index);
+    int add_grooves(MUSICIAN_STYLE* musician, uint32_t count);
+    int add_transitions(MUSICIAN_STYLE* musician, uint32_t count);
+    int add_riffs(VORBIN_STYLE* vorbin_style, uint32_t count);
+    int add_riff_events(RIFF* riff, uint32_t count);
+    int add_meta_events(META_EVENT_STREAM* stream, uint32_t count);
+    int add_meta_event_streams(uint32_t count);
+    static void clear_harmony_voices(MUSICIAN_STYLE* musician, const uint8_t voice_marks[HARMONY_VOICES],
+                                     bool weights_only);
+
+    // ---- style store: copying, moving and deleting (CSong_style_copy.cpp) --------
+    int copy_riff(RIFF& target, const RIFF& source);
+    int copy_vorbin_style(VORBIN_STYLE& target, const VORBIN_STYLE& source);
+    int copy_musician_style(MUSICIAN_STYLE& target, const MUSICIAN_STYLE& source);
+    int copy_band_style(BAND_STYLE& target, const BAND_STYLE& source);
+    int copy_riff_events(RIFF* target, const RIFF* source);
+    int insert_riff_copy(VORBIN_STYLE* vorbin_style, const RIFF& source, uint32_t index, uint32_t* out_id,
+                         bool keep_ids);
+    int insert_vorbin_style_copy(MUSICIAN_STYLE* musician, const VORBIN_STYLE& source, uint32_t index,
+                                 bool is_transition, uint32_t* out_id, bool keep_ids);
+    int insert_musician_copy_raw(BAND_STYLE* band_style, const MUSICIAN_STYLE& source, uint32_t index, bool keep_ids);
+    int insert_musician_copy(BAND_STYLE* band_style, const MUSICIAN_STYLE& source, uint32_t index, uint32_t* out_id);
+    int insert_band_style_copy_raw(const BAND_STYLE& source, uint32_t index, uint32_t* out_id, bool keep_ids);
+    int insert_band_style_copy(const BAND_STYLE& source, uint32_t index, uint32_t* out_id, bool keep_ids);
+    int duplicate_riff(VORBIN_STYLE* vorbin_style, uint32_t from, uint32_t to, uint32_t* out_id);
+    int duplicate_vorbin_style(MUSICIAN_STYLE* musician, uint32_t from, uint32_t to, bool is_transition,
+                               uint32_t* out_id);
+    int duplicate_musician(BAND_STYLE* band_style, uint32_t from, uint32_t to, uint32_t* out_id);
+    int duplicate_band_style(uint32_t from, uint32_t to, uint32_t* out_id);
+    int move_riff(VORBIN_STYLE* vorbin_style, uint32_t from, uint32_t to);
+    int move_vorbin_style(MUSICIAN_STYLE* musician, uint32_t from, uint32_t to, bool is_transition);
+    int move_musician(BAND_STYLE* band_style, uint32_t from, uint32_t to);
+    int move_band_style(uint32_t from, uint32_t to);
+    int delete_riff(VORBIN_STYLE* vorbin_style, uint32_t index);
+    int delete_groove(MUSICIAN_STYLE* musician, uint32_t index);
+    int delete_transition(MUSICIAN_STYLE* musician, uint32_t index);
+    int delete_musician(BAND_STYLE* band_style, uint32_t index);
+    int delete_band_style(uint32_t index);
+    int delete_meta_event(META_EVENT_STREAM* stream, uint32_t index);
+    int delete_meta_event_stream(uint32_t index);
+    // One mark byte per element; non-zero deletes it.
+    int delete_riffs(VORBIN_STYLE* vorbin_style, const uint8_t* marks);
+    int delete_grooves(MUSICIAN_STYLE* musician, const uint8_t* marks);
+    int delete_transitions(MUSICIAN_STYLE* musician, const uint8_t* marks);
+    static void free_band_styles(ISR_SONG& store);
+    static void free_meta_event_stream(META_EVENT_STREAM* stream);
+    static void free_meta_event_streams(ISR_SONG& store);
+
+    // ---- style store: voicing tables and pools (CSong_style_store.cpp) -----------
+    int add_voicing_table(const char* name);
+    int copy_voicing_table(int source_index, const char* name);
+    int delete_voicing_table(int index);
+    static int voicing_table_exists(const ISR_SONG* store, const char* name);
+    static void rename_voicing_table_references(ISR_SONG* store, const char* old_name, const char* new_name);
+    int add_voicing(VOICING_BANK* bank);
+    int delete_voicing(VOICING_BANK* bank, int index);
+    static void fit_voicing_octave(VOICING& voicing);
+    void fix_voicing_table_note_ranges();
+    static int bind_musician_voicing_table(ISR_SONG* store, MUSICIAN_STYLE* musician);
+    void expand_voicing_tables();
+    static void expand_voicing_table(VOICING_TABLE& table);
+    VOICING_TABLE* get_voicing_table(int table);
+    VOICING_BANK* get_voicing_bank(int table, int chord_type);
+    VOICING* get_voicing(int table, int chord_type, int index);
+    // Null when every pool was built, else the place of the failure.
+    STYLE_ERROR_LOCATION* build_style_pools();
+    int build_groove_pool(MUSICIAN_STYLE* musician);
+    int build_trans_pool(MUSICIAN_STYLE* musician);
+    int build_riff_pool(VORBIN_STYLE* vorbin_style);
+    static int has_playable_riffs(const VORBIN_STYLE* vorbin_style);
+
+    // ---- progression style items and style track modes (CSong_style_modes.cpp) ---
+    EVENT32* get_current_progression_style();
+    int delete_progression_style_at(uint32_t clock);
+    // The item whose keep flag was set, or null when none is in effect.
+    EVENT32* set_progression_to_keep(bool record_undo, bool hint);
+    int set_style_track_mode(uint8_t mode, bool all_band_styles, bool drum, bool instrument, bool current,
+                             bool selected, bool all);
+
     // ---- members, in the song's order -------------------------------------------
     CVorbelDoc* m_document = nullptr;
     CUndoManager* m_undo_manager = nullptr;
