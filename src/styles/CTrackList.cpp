@@ -52,11 +52,13 @@ int CTrackList::append(CSongTrack* track) {
     return get_size() - 1;
 }
 
-void CTrackList::insert_track(int index, CSongTrack* track, uint32_t& next_id, int count) {
+void CTrackList::insert_track(int index, CSongTrack* track, uint32_t& next_id, int /*count*/) {
+    // The list owns its records: one record goes in once, whatever count a caller asks
+    // for, since several slots holding one pointer would delete it several times.
     track->m_id = ++next_id;
     if (index < 0) index = 0;
     if (index > get_size()) index = get_size();
-    m_tracks.insert(m_tracks.begin() + index, static_cast<std::size_t>(count < 1 ? 1 : count), track);
+    m_tracks.insert(m_tracks.begin() + index, track);
 }
 
 void CTrackList::remove_at(int index, int count) {

@@ -30,6 +30,7 @@ public:
     // Each add and insert first raises the id counter, then gives the track that id.
     int add_track(CSongTrack* track, uint32_t& next_id);
     int append(CSongTrack* track);
+    // The record goes in once; a count above 1 is not honoured (the list owns it).
     void insert_track(int index, CSongTrack* track, uint32_t& next_id, int count = 1);
     // Takes the pointers out; the records are not destroyed.
     void remove_at(int index, int count = 1);

@@ -527,6 +527,16 @@ TEST_F(TrackListTest, DrumFillTrackIsAStyleTrack) {
     EXPECT_TRUE(t->m_style_patch_name.empty());
 }
 
+TEST_F(TrackListTest, InsertPutsARecordInOnce) {
+    CSongTrack* last = track(255);
+    song.m_tracks.remove_at(255);
+    song.m_tracks.insert_track(0, last, song.m_next_track_id, 3);
+    EXPECT_EQ(song.m_tracks.get_size(), 256);
+    EXPECT_EQ(track(0), last);
+    EXPECT_EQ(track(1)->m_id, 1u);
+    EXPECT_EQ(last->m_id, 257u);
+}
+
 TEST_F(TrackListTest, IndexOfGoesByIdAndFreeChannels) {
     CSongTrack copy;
     copy.m_id = track(7)->m_id;
