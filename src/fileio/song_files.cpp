@@ -1,0 +1,220 @@
+#include "fileio/song_files.h"
+
+#include "app/error_codes.h"
+#include "app/message_boxes.h"
+#include "app/settings_values.h"
+#include "fileio/CFile.h"
+#include "fileio/CLoadTarget.h"
+#include "fileio/CSongFileState.h"
+#include "fileio/CTaggedFile.h"
+#include "model/exceptions.h"
+#include "styles/CSong.h"
+#include "styles/voicing_tables.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace {
+
+UnusedBandStylesPrompt g_unused_prompt = nullptr;
+OldFormatLoader g_old_format_loader = nullptr;
+
+constexpr uint8_t CLOCK_SOURCE_LIMIT = 2;  // 0 internal, 1 MIDI Time Code
+
+void finish_load(CSong& song) {
+    if (song.m_sync_settings.clock_source >= CLOCK_SOURCE_LIMIT) song.m_sync_settings.clock_source = 0;
+    if (song.m_isr_song) fix_voicing_table_note_ranges(*song.m_isr_song);
+}
+
+// The song as new, with the file state that a reset does not reach.
+void wipe_song(CSong& song) {
+    song.reset(true);
+    CSongFileState& state = song_file_state(song);
+    state.m_converted_settings = SONG_CONVERTED_SETTINGS{};
+    state.m_clear_user_patch_style_patch = 0;
+}
+
+int report_load_exception(const std::string& path, const CFileException* fe) {
+    if (fe) return set_error_text_f("Unable to load %s.\n%s", path.c_str(), get_file_exception_text(fe->m_cause).c_str());
+    return set_error_text_f("Unable to load %s.", path.c_str());
+}
+
+}  // namespace
+
+UnusedBandStylesPrompt set_unused_band_styles_prompt(UnusedBandStylesPrompt prompt) {
+    UnusedBandStylesPrompt previous = g_unused_prompt;
+    g_unused_prompt = prompt;
+    return previous;
+}
+
+OldFormatLoader set_old_format_loader(OldFormatLoader loader) {
+    OldFormatLoader previous = g_old_format_loader;
+    g_old_format_loader = loader;
+    return previous;
+}
+
+int count_unused_band_styles(const CSong& song) {
+    std::unordered_set<uint32_t> used;
+    const CCompEventList& list = song.m_band_style_list;
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        const EVENT32& ev = list[i];
+        if (ev.status == EV_END_OF_TRACK) break;
+        if (ev.status == EV_BAND_STYLE) used.insert(event_id(ev));
+    }
+    int unused = 0;
+    if (const ISR_SONG* store = song.m_isr_song)
+        for (const BAND_STYLE& b : store->band_styles)
+            if (!used.count(b.id)) ++unused;
+    return unused;
+}
+
+void save_song_file(CSong& song, CFile& file) {
+    if (!song.m_no_style_cleanup_prompt && g_unused_prompt) {
+        const int unused = count_unused_band_styles(song);
+        if (unused > 0 && unused >= g_settings_values.styles_delete_unused_styles_threshold)
+            g_unused_prompt(song, unused);
+    }
+    CTaggedFile& stream = song_file_state(song).m_stream;
+    stream.begin_write(1, 0);
+    try {
+        stream.write_song(&song, &file);
+    } catch (...) {
+        stream.free_write_buffer();
+        stream.reset();
+        throw;
+    }
+    stream.end_write();
+}
+
+int load_song(CSong& song, CFile& file) {
+    CTaggedFile& stream = song_file_state(song).m_stream;
+    int result = 0;
+    try {
+        // Songs of the previous file generations begin with "CMP" and a NUL.
+        file.seek_to_begin();
+        uint8_t head[20] = {};
+        const uint32_t got = file.read(head, sizeof head);
+        if (got >= 4 && std::memcmp(head, "CMP", 4) == 0) {
+            const int version = got >= 20 ? head[19] : 0xFF;
+            if (version >= 5) {
+                result = set_error_text_f("Invalid file, old format file is stamped version 5 or greater.");
+            } else {
+                file.seek_to_begin();
+                result = g_old_format_loader ? g_old_format_loader(song, file, version) : ERR_INVALID_SONG_FILE;
+                song.m_converted_from_old_format = 1;
+            }
+        } else {
+            file.seek_to_begin();
+            CLoadTarget target;
+            target.set_song(&song);
+            for (uint32_t id = 0; id <= 8; ++id) target.expect(id);
+            stream.reset();
+            result = stream.read(target, &file);
+            stream.free_read_image();
+            if (result != 0) wipe_song(song);
+        }
+    } catch (const CFileException& e) {
+        stream.free_read_image();
+        wipe_song(song);
+        result = report_load_exception(file.path(), &e);
+    } catch (const std::bad_alloc&) {
+        stream.free_read_image();
+        wipe_song(song);
+        result = ERR_OUT_OF_MEMORY;
+    }
+    finish_load(song);
+    return result;
+}
+
+int load_file(CSong& song, const std::string& path, CLoadTarget& target) {
+    // A style file, preset or voicing table that fails must not take the song's store
+    // with it: the store is put back as it was.
+    ISR_SONG* store = song.m_isr_song;
+    const bool guard_store = store && target.get_kind() != LOAD_KIND_SONG;
+    ISR_SONG before;
+    if (guard_store) before = *store;
+
+    CTaggedFile& stream = song_file_state(song).m_stream;
+    int result = 0;
+    CFile file;
+    int cause = 0;
+    if (!file.open(path, CFile::modeRead, &cause)) {
+        const CFileException e(cause, path);
+        result = report_load_exception(path, &e);
+    } else {
+        try {
+            // No reset here: a preset load has set the stream's preset buffer.
+            result = stream.read(target, &file);
+        } catch (const CFileException& e) {
+            result = report_load_exception(path, &e);
+        } catch (...) {
+            result = report_load_exception(path, nullptr);
+        }
+        try {
+            file.close();
+        } catch (...) {
+        }
+    }
+    stream.free_read_image();
+    if (result != 0 && guard_store) *store = std::move(before);
+    if (song.m_isr_song) fix_voicing_table_note_ranges(*song.m_isr_song);
+    return result;
+}
+
+int save_song_to_path(CSong& song, const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        return set_error_text_f("Unable to save %s.\n%s", path.c_str(),
+                                get_file_exception_text(CFile::cause_from_errno(errno)).c_str());
+    }
+    // The new file keeps the permissions of the one it replaces (mkstemp makes 0600).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    CFile file;
+    file.attach(fd, temp);
+    try {
+        save_song_file(song, file);
+        file.flush();
+        file.close();
+        if (::rename(temp.c_str(), path.c_str()) != 0) throw CFileException(CFile::cause_from_errno(errno), path);
+    } catch (const CFileException& e) {
+        try {
+            file.close();
+        } catch (...) {
+        }
+        ::unlink(temp.c_str());
+        return set_error_text_f("Unable to save %s.\n%s", path.c_str(), get_file_exception_text(e.m_cause).c_str());
+    } catch (...) {
+        try {
+            file.close();
+        } catch (...) {
+        }
+        ::unlink(temp.c_str());
+        return set_error_text_f("Unable to save %s.", path.c_str());
+    }
+    return 0;
+}
+
+int load_song_from_path(CSong& song, const std::string& path) {
+    CFile file;
+    int cause = 0;
+    if (!file.open(path, CFile::modeRead, &cause)) {
+        const CFileException e(cause, path);
+        return report_load_exception(path, &e);
+    }
+    return load_song(song, file);
+}

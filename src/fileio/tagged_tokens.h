@@ -1,0 +1,146 @@
+#pragma once
+// Token ids of the native file format that the stream, the reader and the song record
+// share. The style records' ids live with their writers.
+#include <cstdint>
+
+inline constexpr uint8_t TOKEN_CHECK_BYTE = 0x79;  // 'y'
+
+// Control tokens, meaningful in every kind.
+inline constexpr uint32_t TOKEN_NONE = 64000;  // never stored: nothing awaited
+inline constexpr uint16_t TOKEN_INVALID = 64001;
+inline constexpr uint16_t TOKEN_END_OF_OBJECT = 64002;
+inline constexpr uint16_t TOKEN_ERROR_TEXT = 64003;
+inline constexpr uint16_t TOKEN_WARNING_TEXT = 64004;
+inline constexpr uint32_t TOKEN_TEXT_LIMIT = 256;
+
+// Song record.
+enum : uint16_t {
+    TK_SONG_BEGIN = 0,
+    TK_SONG_END = 1,
+    TK_PRODUCT = 2,
+    TK_FORMAT_3 = 3,
+    TK_FORMAT_4 = 4,
+    TK_FORMAT_5 = 5,
+    TK_VERSION_MAJOR = 6,
+    TK_VERSION_MINOR = 7,
+    TK_FORMAT_8 = 8,
+    TK_TITLE = 9,
+    TK_AUTHOR = 10,
+    TK_INSTRUCTIONS = 11,
+    TK_RIGHTS_NOTICE = 12,
+    TK_SUBTITLE = 13,
+    TK_COMMENTS = 14,
+    TK_SHOW_INFO_ON_OPEN = 15,
+    TK_SONG_ID = 18,
+    TK_ID_COUNTER = 19,
+    TK_NATIVE_FORMAT = 28,
+    TK_CLEAR_USER_PATCH = 29,
+    TK_TRACK_LAYOUT = 30,
+    TK_TEMPO_COUNT = 31,
+    TK_TEMPO_EVENTS = 32,
+    TK_TIME_SIG_COUNT = 33,
+    TK_TIME_SIG_EVENTS = 34,
+    TK_KEY_SIG_COUNT = 35,
+    TK_KEY_SIG_EVENTS = 36,
+    TK_CHORD_COUNT = 37,
+    TK_CHORD_EVENTS = 38,
+    TK_COMMENTS_LIST = 39,
+    TK_PART_NAME_LIST = 41,
+    TK_LINE_BREAKS_COUNT = 43,
+    TK_LINE_BREAKS_EVENTS = 44,
+    TK_MEASURES_PER_LINE_COUNT = 45,
+    TK_MEASURES_PER_LINE_EVENTS = 46,
+    TK_BAND_STYLE_LIST_COUNT = 47,
+    TK_BAND_STYLE_LIST_EVENTS = 48,
+    TK_CURRENT_CLOCKS = 49,
+    TK_LOOP_FROM = 50,
+    TK_LOOP_TO = 51,
+    TK_SNAP_ACTIVE = 52,
+    TK_SNAP_CLOCKS = 53,
+    TK_PUNCH_IN = 54,
+    TK_PUNCH_OUT = 55,
+    TK_ONE_BASS_TRACK = 56,
+    TK_PROGRESSION_COMPOSER_ON = 57,
+    TK_SELECT_FROM = 58,
+    TK_SELECT_TO = 59,
+    TK_LOOPING_DISABLED = 61,
+    TK_SONG_TRANSPOSE = 62,
+    TK_PLAYBACK_LEAD_IN = 64,
+    TK_RECORDING_LEAD_IN = 65,
+    TK_STYLE_EDITOR_ITEM = 66,
+    TK_SAVED_BY = 67,
+    TK_MEASURES_VIEW_OPEN = 68,
+    TK_STYLE_EDITOR_OPEN = 69,
+    TK_TRACK_AUDIBLE = 71,
+    TK_SAMPLE_RIFF = 72,
+    TK_SAMPLE_GROOVE = 73,
+    TK_SAMPLE_MUSICIAN = 74,
+    TK_SETTING_75 = 75,
+    TK_SYNC_SETTINGS = 76,
+    TK_HASH_MARK_TYPE = 78,
+    TK_DRUM_FILL_COUNT = 79,
+    TK_DRUM_FILL_EVENTS = 80,
+    TK_DRUM_FILL_COMPOSER_ON = 81,
+    TK_SETTING_82 = 82,
+    TK_ALIGNMENT_CLOCKS = 83,
+    TK_DONT_ASK_UNUSED = 84,
+    TK_RECENT_CHORDS = 85,
+    TK_CONVERTED_86 = 86,
+    TK_CONVERTED_87 = 87,
+    TK_CONVERTED_88 = 88,
+    TK_CONVERTED_89 = 89,
+    TK_CONVERTED_90 = 90,
+    TK_CONVERTED_91 = 91,
+    TK_CONVERTED_92 = 92,
+    TK_CONVERTED_93 = 93,
+    TK_CONVERTED_94 = 94,
+    TK_CONVERTED_95 = 95,
+    TK_CONVERTED_96 = 96,
+    TK_CONVERTED_97 = 97,
+    TK_ISR_SONG_BEGIN = 500,
+    TK_ISR_SONG_END = 501,
+};
+
+// Track section.
+enum : uint16_t {
+    TK_TRACKS_BEGIN = 5500,
+    TK_TRACKS_END = 5501,
+    TK_TRACK_NUMBER = 5502,
+    TK_TRACK_SELECTED = 5503,
+    TK_TRACK_NAME = 5504,
+    TK_TRACK_STYLE_PATCH = 5505,
+    TK_TRACK_KIND = 5506,
+    TK_TRACK_MUTE = 5507,
+    TK_TRACK_SOLO = 5508,
+    TK_TRACK_PORT = 5509,
+    TK_TRACK_CHANNEL = 5510,
+    TK_TRACK_BANK = 5511,
+    TK_TRACK_PATCH = 5512,
+    TK_TRACK_FIXED_NOTE = 5513,
+    TK_TRACK_LEVEL = 5514,
+    TK_TRACK_VELOCITY_OFFSET = 5515,
+    TK_TRACK_PAN = 5516,
+    TK_TRACK_REVERB = 5517,
+    TK_TRACK_CHORUS = 5518,
+    TK_TRACK_TIME_SHIFT = 5519,
+    TK_TRACK_TRANSPOSE = 5520,
+    TK_TRACK_COMPOSER_TYPE = 5521,
+    TK_TRACK_EVENT_COUNT = 5523,
+    TK_TRACK_EVENTS = 5524,
+    TK_TRACK_COMPOSE_MODE = 5525,
+    TK_TRACK_LINKED_COUNT = 5526,
+    TK_TRACK_LINKED_IDS = 5527,
+    TK_TRACK_ID = 5528,
+    TK_TRACK_CREATED_BAND_STYLE = 5529,
+    TK_TRACK_CREATED_MUSICIAN = 5530,
+};
+
+// Text lists and the progression list.
+enum : uint16_t {
+    TK_TEXT_ITEM = 51290,
+    TK_TEXT_TEXT = 51291,
+    TK_PROGRESSION_LIST = 50001,
+    TK_PROGRESSION_ITEM = 50002,
+};
+
+inline constexpr uint8_t SETTINGS_MARK = ':';
