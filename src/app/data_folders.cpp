@@ -95,3 +95,28 @@ void set_shell_data_folders(const DATA_FOLDERS& folders) {
     g_config_folder = folders.config;
     g_exports_folder = folders.exports;
 }
+
+#include "app/settings_values.h"
+
+std::string g_song_folder;
+std::string g_midi_folder;
+std::string g_band_style_folder;
+std::string g_drum_style_folder;
+std::string g_musician_style_folder;
+std::string g_groove_style_folder;
+std::string g_transition_style_folder;
+std::string g_riff_folder;
+std::string g_voicing_table_folder;
+
+void reset_default_folders() {
+    const SETTINGS_VALUES& s = g_settings_values;
+    g_song_folder = s.song_path;
+    g_midi_folder = g_song_folder;
+    g_band_style_folder = s.band_style_path;
+    g_drum_style_folder = s.drum_style_path;
+    g_musician_style_folder = s.musician_style_path;
+    g_groove_style_folder = s.groove_style_path;
+    g_transition_style_folder = s.trans_style_path;
+    g_riff_folder = s.riff_path;
+    g_voicing_table_folder = s.voicing_table_path;
+}

@@ -38,3 +38,16 @@ int seed_data_folder(const std::string& shipped_data_folder, const std::string& 
 
 // Sets the four globals above from the folders.
 void set_shell_data_folders(const DATA_FOLDERS& folders);
+
+// The folders remembered per kind of file, each from its folder setting.
+extern std::string g_song_folder;
+extern std::string g_midi_folder;
+extern std::string g_band_style_folder;
+extern std::string g_drum_style_folder;
+extern std::string g_musician_style_folder;
+extern std::string g_groove_style_folder;
+extern std::string g_transition_style_folder;
+extern std::string g_riff_folder;
+extern std::string g_voicing_table_folder;
+// Sets the remembered folders from their settings (the MIDI folder follows the song folder).
+void reset_default_folders();

@@ -20,12 +20,19 @@ wxIMPLEMENT_APP_NO_MAIN(CMainApp);   // the program's main.cpp has wxIMPLEMENT_A
 
 namespace {
 
+// Failures outside any test (start-up, shut-down) still fail the run.
+int g_failures_outside_tests = 0;
+void note_failure() {
+    if (!::testing::UnitTest::GetInstance()->current_test_info()) ++g_failures_outside_tests;
+}
+
 class GTestLog : public wxLog {
 protected:
     void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) override {
-        if (level <= wxLOG_Error)
+        if (level <= wxLOG_Error) {
+            note_failure();
             ADD_FAILURE() << "wxLogError: " << msg.utf8_string();
-        else
+        } else
             std::fprintf(stderr, "wx log: %s\n", msg.utf8_string().c_str());
     }
 };
@@ -35,6 +42,7 @@ protected:
 class StrayDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
+        note_failure();
         ADD_FAILURE() << "unexpected modal dialog: \"" << dialog->GetTitle().utf8_string() << "\"";
         return wxID_CANCEL;
     }
@@ -67,6 +75,7 @@ int main(int argc, char** argv) {
 
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg) {
+        note_failure();
         ADD_FAILURE_AT(file.utf8_str(), line)
             << "wx assert in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
     });
@@ -84,13 +93,17 @@ int main(int argc, char** argv) {
         return 3;
     }
     gui_test::pump_events();
-    const int rc = RUN_ALL_TESTS();
+    int rc = RUN_ALL_TESTS();
     if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
     gui_test::pump_events();
     wxTheApp->ProcessIdle();
     wxTheApp->OnExit();
     stray_dialogs.Unregister();
     wxEntryCleanup();
+    if (g_failures_outside_tests > 0) {
+        std::fprintf(stderr, "%d failure(s) outside the tests (start-up or exit)\n", g_failures_outside_tests);
+        rc = rc ? rc : 1;
+    }
     if (!g_private_root.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(g_private_root, ec);

@@ -1,20 +1,426 @@
 #include "app/ui/CMainApp.h"
 
+#include "app/CAppSettings.h"
+#include "app/app_services.h"
+#include "app/data_folders.h"
+#include "app/error_codes.h"
+#include "app/file_registration.h"
+#include "app/message_boxes.h"
+#include "app/program_folder.h"
+#include "app/settings_values.h"
+#include "app/startup_steps.h"
+#include "app/ui/CAboutDlg.h"
+#include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CResourceManager.h"
+#include "app/ui/CSongWindowView.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/engine_messages.h"
+#include "app/ui/shell_hooks.h"
+#include "app/ui/shell_startup.h"
+#include "app/ui/wx_message_boxes.h"
+#include "document/ui/CVorbelDoc.h"
+#include "midi/device_files.h"
+#include "midi/sequencer_binding.h"
+#include "app/ui/song_queries.h"
+#include "styles/song_engine.h"
 
-CMainApp::CMainApp() = default;
+#include <wx/anybutton.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/snglinst.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+namespace {
+
+bool is_edit_window(const wxWindow* w) {
+    return w && (wxDynamicCast(w, wxTextCtrl) || wxDynamicCast(w, wxComboBox));
+}
+bool is_button_window(const wxWindow* w) { return w && wxDynamicCast(w, wxAnyButton); }
+bool is_listbox_window(const wxWindow* w) {
+    return w && (wxDynamicCast(w, wxListBox) || wxDynamicCast(w, wxListCtrl));
+}
+
+std::string join_args(const std::vector<std::string>& args) {
+    std::string s;
+    for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
+    return s;
+}
+
+}  // namespace
+
+CMainApp::CMainApp() : m_settings(std::make_unique<CAppSettings>()) {
+    g_main_frame = nullptr;
+    Bind(EVT_ENGINE_MESSAGE, &CMainApp::on_engine_message, this);
+}
+
 CMainApp::~CMainApp() = default;
 
 bool CMainApp::OnInit() {
+    // The command line is ours to read: "/register" and song paths are no wx options.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    const bool running = start_up(args);
+    if (!running && g_start_aborted && m_run_exit_code >= 0) return true;   // OnRun ends at once
+    return running;
+}
+
+int CMainApp::OnRun() {
+    if (m_run_exit_code >= 0) return m_run_exit_code;
+    return wxApp::OnRun();
+}
+
+bool CMainApp::acquire_single_instance(const std::string& name, const std::string& folder) {
+    m_instance_checker = std::make_unique<wxSingleInstanceChecker>();
+    const wxString user_name = wxString::FromUTF8(name) + "-" + wxGetUserId();
+    if (!m_instance_checker->Create(user_name, wxString::FromUTF8(folder))) {
+        const int err = errno;
+        m_instance_checker.reset();
+        warning_box(wxString::Format("Unable to start, mutex error %i", err).utf8_string());
+        return false;
+    }
+    if (m_instance_checker->IsAnotherRunning()) {
+        m_instance_checker.reset();
+        warning_box(ALREADY_RUNNING_TEXT);
+        return false;
+    }
+    return true;
+}
+
+void CMainApp::release_single_instance() { m_instance_checker.reset(); }
+
+bool CMainApp::start_up(const std::vector<std::string>& args) {
+    wxStopWatch clock;
+    install_wx_ui_hooks();
+    wxInitAllImageHandlers();
+
+    // 1. "/register": the file type, and nothing else.
+    if (is_register_command(join_args(args))) {
+        std::string error;
+        const bool ok = register_song_file_type(user_data_home(), get_program_folder() + "vorbel", error);
+        if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
+        g_start_aborted = 1;
+        m_run_exit_code = ok ? 0 : 1;
+        return false;
+    }
+    // 2-3. One copy per user.
+    if (!acquire_single_instance(INSTANCE_NAME, {})) {
+        g_start_aborted = 1;
+        return false;
+    }
+    // 4. Data folders, made before anything is written into them.
+    if (!init_data_folders()) {
+        report_error(g_last_error_code);
+        g_start_aborted = 1;
+        return false;
+    }
+    // 5. Settings.
+    m_settings->load(g_config_folder + CAppSettings::FILE_NAME);
+    // 6. The previous major version's device files.
+    previous_version_handover(g_devices_folder);
+    // 7. The engine.
+    if (!load_sequencer_dll()) {
+        set_app_error_text("Unable to connect with sequencer", false);
+        report_error(g_last_error_code);
+        g_start_aborted = 1;
+        return false;
+    }
+    m_engine_kind = g_sequencer_engine_kind;
+    install_engine_poster(this);
+    set_app_service_handlers({[this] { stop_playback(); }, [] { wxBell(); }});
+    // 10. Engine and tables.
+    g_help_system.set_help_file_path(get_program_folder() + g_settings_values.help_file_name);
+    if (!init_sequencer()) {
+        report_error(g_last_error_code);
+        g_start_aborted = 1;
+        return false;
+    }
+    g_form_background_bitmap = g_resource_manager.get_bitmap(FORM_BACKGROUND_BITMAP_ID);
+    // 11-12. Recent files and the document templates.
     m_doc_manager = new wxDocManager;
+    m_doc_manager->SetMaxDocsOpen(1000);
+    create_document_templates();
+    // 13. The main frame.
     m_main_frame = new CMainFrame(m_doc_manager);
     SetTopWindow(m_main_frame);
+    bind_commands();
+    // 15. First run opens maximised.
+    if (g_settings_values.first_time_run) m_main_frame->Maximize(true);
     m_main_frame->Show();
+    m_startup_ms = clock.Time();
+    // 14. The first song.
+    std::string file;
+    for (const std::string& a : args)
+        if (!a.empty() && a[0] != '-') file = a;
+    if (!open_first_song(file)) return false;
+    g_settings_values.first_time_run = 0;
+    return true;
+}
+
+void CMainApp::create_document_templates() {
+    auto make = [this](long flags) {
+        return new wxDocTemplate(m_doc_manager, CVorbelDoc::FILE_FILTER, "*.cmp", wxString::FromUTF8(g_song_folder),
+                                 CVorbelDoc::FILE_EXTENSION, CVorbelDoc::DOC_TYPE_NAME, CVorbelDoc::DOC_DESCRIPTION,
+                                 CLASSINFO(CVorbelDoc), CLASSINFO(CSongWindowView), flags);
+    };
+    // The tracks window comes first, so new songs open in it; the others open from
+    // their view commands and never appear in File New or Open.
+    m_tracks_template = make(wxTEMPLATE_VISIBLE);
+    m_measures_template = make(wxTEMPLATE_INVISIBLE);
+    m_event_list_template = make(wxTEMPLATE_INVISIBLE);
+    m_piano_roll_template = make(wxTEMPLATE_INVISIBLE);
+    m_style_editor_template = make(wxTEMPLATE_INVISIBLE);
+    m_progression_style_template = make(wxTEMPLATE_INVISIBLE);
+    m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE);
+    m_style_wizard_template = make(wxTEMPLATE_INVISIBLE);
+}
+
+bool CMainApp::open_first_song(const std::string& file) {
+    if (!file.empty()) return open_document_file(file) != nullptr || true;   // a failed open leaves the window
+    on_file_new();
     return true;
 }
 
 int CMainApp::OnExit() {
+    release_single_instance();
+    if (!g_start_aborted) shut_down(nullptr);
+    g_help_system.release();
+    if (g_form_background_bitmap) {
+        g_resource_manager.release_bitmap(g_form_background_bitmap);
+        g_form_background_bitmap = nullptr;
+    }
+    g_resource_manager.free_all();
+    remove_engine_poster();
     delete m_doc_manager;
     m_doc_manager = nullptr;
     return wxApp::OnExit();
+}
+
+void CMainApp::shut_down(std::vector<std::string>* log) {
+    if (m_shut_down) return;
+    m_shut_down = true;
+    g_settings_values.first_time_run = 0;
+    stop_playback();
+    shut_down_tables_and_engine([this] { return save_settings(false); }, log);
+}
+
+bool CMainApp::save_settings(bool with_recent_files) {
+    if (with_recent_files && m_doc_manager) {
+        // The recent-file list lives with the application profile.
+    }
+    return m_settings->save(g_config_folder + CAppSettings::FILE_NAME);
+}
+
+// --- the active song ------------------------------------------------------------
+
+wxView* CMainApp::get_active_view() const { return m_doc_manager ? m_doc_manager->GetCurrentView() : nullptr; }
+
+CVorbelDoc* CMainApp::get_active_document() const {
+    if (!m_main_frame) return nullptr;
+    wxView* view = get_active_view();
+    return view ? wxDynamicCast(view->GetDocument(), CVorbelDoc) : nullptr;
+}
+
+void CMainApp::play_active_song() {
+    if (CVorbelDoc* doc = get_active_document(); doc && g_shell_hooks.play_song) g_shell_hooks.play_song(doc);
+}
+
+void CMainApp::rewind_active_song() {
+    if (CVorbelDoc* doc = get_active_document(); doc && g_shell_hooks.rewind_song) g_shell_hooks.rewind_song(doc);
+}
+
+void CMainApp::rewind_and_play_active_song() {
+    if (CVorbelDoc* doc = get_active_document(); doc && g_shell_hooks.rewind_and_play_song)
+        g_shell_hooks.rewind_and_play_song(doc);
+}
+
+int CMainApp::compose_active_song() {
+    CVorbelDoc* doc = get_active_document();
+    return doc && g_shell_hooks.compose_song ? g_shell_hooks.compose_song(doc) : 0;
+}
+
+void CMainApp::stop_playback() { song_engine_stop_playback(); }
+
+void CMainApp::collect_open_documents(std::vector<CVorbelDoc*>& docs) const {
+    docs.clear();
+    if (!m_doc_manager) return;
+    std::set<CVorbelDoc*> seen;
+    for (wxDocument* d : m_doc_manager->GetDocumentsVector())
+        if (auto* doc = wxDynamicCast(d, CVorbelDoc); doc && seen.insert(doc).second) docs.push_back(doc);
+}
+
+void CMainApp::broadcast_update(int hint) {
+    std::vector<CVorbelDoc*> docs;
+    collect_open_documents(docs);
+    for (CVorbelDoc* doc : docs) doc->send_hint(hint);
+}
+
+// --- documents -------------------------------------------------------------------
+
+CVorbelDoc* CMainApp::open_document_file(const std::string& path) {
+    if (!m_doc_manager) return nullptr;
+    wxDocument* d = m_doc_manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    auto* doc = wxDynamicCast(d, CVorbelDoc);
+    close_untouched_song(doc);
+    return doc;
+}
+
+void CMainApp::close_untouched_song(CVorbelDoc* opened) {
+    if (!opened) return;
+    std::vector<CVorbelDoc*> docs;
+    collect_open_documents(docs);
+    if (docs.size() != 2) return;
+    CVorbelDoc* other = docs[0] == opened ? docs[1] : docs[0];
+    if (other->has_been_saved() || other->IsModified()) return;
+    if (!song_tracks_all_blank(other->get_song())) return;
+    other->DeleteAllViews();   // closes the document with its last view, without asking
+}
+
+CVorbelDoc* CMainApp::new_empty_song() {
+    if (!m_tracks_template) return nullptr;
+    wxDocument* d = m_tracks_template->CreateDocument(wxString(), wxDOC_NEW);
+    if (!d) return nullptr;
+    if (!d->OnNewDocument()) {
+        d->DeleteAllViews();
+        return nullptr;
+    }
+    return wxDynamicCast(d, CVorbelDoc);
+}
+
+CVorbelDoc* CMainApp::new_song() {
+    CVorbelDoc* doc = new_empty_song();
+    close_untouched_song(doc);
+    return doc;
+}
+
+void CMainApp::on_file_new() {
+    std::string path;
+    if (m_first_file_new) {
+        m_first_file_new = false;
+        path = g_settings_values.song_template_path + g_settings_values.song_default_template_name + ".cmt";
+    } else {
+        // The template choice comes with the shared Choose dialog; until then File New
+        // offers the default template when it exists.
+        path = g_settings_values.song_template_path + g_settings_values.song_default_template_name + ".cmt";
+    }
+    CVorbelDoc* doc = nullptr;
+    if (!path.empty() && wxFileName::FileExists(wxString::FromUTF8(path))) {
+        const std::string kept_folder = g_song_folder;
+        wxDocument* d = m_tracks_template->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+        if (d && !d->OnOpenDocument(wxString::FromUTF8(path))) {
+            d->DeleteAllViews();
+            d = nullptr;
+        }
+        g_song_folder = kept_folder;
+        doc = wxDynamicCast(d, CVorbelDoc);
+        if (doc) {
+            doc->assign_new_song_name();
+            doc->SetDocumentSaved(false);   // counts as a new song
+            doc->Modify(false);
+            close_untouched_song(doc);
+        }
+    } else {
+        doc = new_song();
+    }
+    if (m_main_frame) m_main_frame->update_title();
+    if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
+}
+
+void CMainApp::on_file_open() {
+    wxFileDialog dlg(m_main_frame, "Open", wxString::FromUTF8(g_song_folder), wxString::FromUTF8(m_last_open_name),
+                     "All Songs (*.cmp;*.vls;*.mid)|*.cmp;*.vls;*.mid|VORBEL Pro Songs (*.cmp)|*.cmp|"
+                     "VORBEL Live Songs (*.vls)|*.vls|MIDI Files (*.mid)|*.mid",
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK) return;
+    m_last_open_name = wxFileName(dlg.GetPath()).GetFullName().utf8_string();
+    open_document_file(dlg.GetPath().utf8_string());
+    if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
+}
+
+void CMainApp::on_close_all() {
+    if (m_doc_manager) m_doc_manager->CloseDocuments(false);
+}
+
+void CMainApp::on_close_window() {
+    wxView* view = get_active_view();
+    if (!view) return;
+    if (wxDynamicCast(view, CSongWindowView) || view->GetDocument()->GetViewsVector().size() == 1) {
+        m_doc_manager->CloseDocument(view->GetDocument(), false);   // the tracks window closes the song
+        return;
+    }
+    if (wxWindow* frame = view->GetFrame()) frame->Close();   // one of the song's other windows
+}
+
+void CMainApp::on_about() {
+    CAboutDlg dlg(m_main_frame);
+    dlg.ShowModal();
+}
+
+void CMainApp::on_panic() {
+    if (sequencer_dll_loaded()) seq32_panic();
+}
+
+void CMainApp::bind_commands() {
+    wxFrame* f = m_main_frame;
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_file_new(); }, menu_id(cmd::FILE_NEW));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_file_open(); }, menu_id(cmd::FILE_OPEN));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (wxView* v = get_active_view()) m_doc_manager->CloseDocument(v->GetDocument(), false);
+    }, menu_id(cmd::FILE_CLOSE));
+    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(get_active_view() != nullptr); }, menu_id(cmd::FILE_CLOSE));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_close_all(); }, menu_id(cmd::CLOSE_ALL));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_close_window(); }, menu_id(cmd::CLOSE_WINDOW));
+    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_main_frame != nullptr); }, menu_id(cmd::CLOSE_WINDOW));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_about(); }, menu_id(cmd::APP_ABOUT));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_panic(); }, menu_id(cmd::PANIC));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_main_frame->Close(); }, wxID_EXIT);
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_scroll_views_during_playback = !m_scroll_views_during_playback; },
+            menu_id(cmd::SCROLL_VIEWS));
+    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_scroll_views_during_playback != 0); },
+            menu_id(cmd::SCROLL_VIEWS));
+    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_start_playback_on_midi_input = !m_start_playback_on_midi_input; },
+            menu_id(cmd::START_ON_MIDI_INPUT));
+    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Check(m_start_playback_on_midi_input != 0);
+        CVorbelDoc* doc = get_active_document();
+        e.Enable(!(doc && song_clock_is_time_code(doc->get_song())));
+    }, menu_id(cmd::START_ON_MIDI_INPUT));
+}
+
+void CMainApp::on_engine_message(CEngineMessageEvent& event) { deliver_engine_message(event); }
+
+int CMainApp::FilterEvent(wxEvent& event) {
+    if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
+    const auto& key = static_cast<wxKeyEvent&>(event);
+    const int modifiers = key.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+    const wxWindow* focus = wxWindow::FindFocus();
+    switch (key.GetKeyCode()) {
+        case WXK_SPACE:
+            if (modifiers || is_edit_window(focus) || is_button_window(focus) || is_listbox_window(focus))
+                return Event_Skip;
+            if ((song_engine_isr_state() & 0xFF) != 0)
+                stop_playback();
+            else
+                play_active_song();
+            return Event_Processed;
+        case 'W':
+            if (modifiers || is_edit_window(focus)) return Event_Skip;
+            rewind_active_song();
+            return Event_Processed;
+        case WXK_SCROLL:
+            m_scroll_views_during_playback = !m_scroll_views_during_playback;
+            return Event_Processed;
+        default:
+            return Event_Skip;
+    }
 }

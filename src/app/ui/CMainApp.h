@@ -1,28 +1,107 @@
 #pragma once
-// The application object: start-up, shut-down, the document templates and the
-// operations on the active song.
+// The application object: start-up and shut-down in their fixed order, the eight
+// document templates, the commands that need no song window, the playback keys,
+// and the operations on the active song that the rest of the program uses.
 #include <wx/app.h>
 #include <wx/docview.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class wxSingleInstanceChecker;
+class CAppSettings;
 class CMainFrame;
+class CVorbelDoc;
 
 class CMainApp : public wxApp {
 public:
+    // The single-instance lock's name (the user's own; the lock file lives in $HOME).
+    static constexpr const char* INSTANCE_NAME = "mUtEx79VORBELPro1234fi8v3a34rEAG453taw4se32t4_6";
+    static constexpr const char* ALREADY_RUNNING_TEXT = "VORBEL Rozavediradi is already running...";
+
     CMainApp();
     ~CMainApp() override;
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
+
+    // --- start-up and shut-down
+    // The whole start-up; false ends the program (see g_start_aborted).
+    bool start_up(const std::vector<std::string>& args);
+    // Exit steps 3-14: settings and table files, then the engine. Each step taken is
+    // appended to `log` when given. Runs once; later calls do nothing.
+    void shut_down(std::vector<std::string>* log = nullptr);
+    bool save_settings(bool with_recent_files);
+    // Takes the single-instance lock with `name` in `folder` (empty: $HOME); false
+    // after telling the user when another copy holds it.
+    bool acquire_single_instance(const std::string& name, const std::string& folder);
+    void release_single_instance();
+
+    // --- the active song and the transport
+    CVorbelDoc* get_active_document() const;
+    wxView* get_active_view() const;
+    void play_active_song();
+    void rewind_active_song();
+    void rewind_and_play_active_song();
+    int compose_active_song();
+    void stop_playback();
+    void collect_open_documents(std::vector<CVorbelDoc*>& docs) const;
+    void broadcast_update(int hint);
+
+    // --- documents
+    CVorbelDoc* open_document_file(const std::string& path);
+    void close_untouched_song(CVorbelDoc* opened);
+    CVorbelDoc* new_empty_song();
+    CVorbelDoc* new_song();
+
+    // --- commands
+    void on_file_new();
+    void on_file_open();
+    void on_close_all();
+    void on_close_window();
+    void on_about();
+    void on_panic();
 
     CMainFrame* main_frame() const { return m_main_frame; }
     wxDocManager* doc_manager() const { return m_doc_manager; }
+    CAppSettings& settings() { return *m_settings; }
+    bool first_file_new_pending() const { return m_first_file_new; }
+
+    wxDocTemplate* m_tracks_template = nullptr;
+    wxDocTemplate* m_measures_template = nullptr;
+    wxDocTemplate* m_event_list_template = nullptr;
+    wxDocTemplate* m_piano_roll_template = nullptr;
+    wxDocTemplate* m_style_editor_template = nullptr;
+    wxDocTemplate* m_progression_style_template = nullptr;
+    wxDocTemplate* m_chord_voicings_template = nullptr;
+    wxDocTemplate* m_style_wizard_template = nullptr;
+    CVorbelDoc* m_last_active_doc = nullptr;
+    int m_scroll_views_during_playback = 1;
+    int m_start_playback_on_midi_input = 0;
+    int m_engine_kind = 2;
+    int m_wizard_requests[3] = {};
+
+    // Milliseconds from the start of OnInit until the main window was shown.
+    long startup_ms() const { return m_startup_ms; }
 
 private:
+    void create_document_templates();
+    bool open_first_song(const std::string& file);
+    void bind_commands();
+    void on_engine_message(class CEngineMessageEvent& event);
+
+    std::unique_ptr<CAppSettings> m_settings;
+    std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
     wxDocManager* m_doc_manager = nullptr;
     CMainFrame* m_main_frame = nullptr;
+    bool m_first_file_new = true;
+    bool m_shut_down = false;
+    int m_run_exit_code = -1;   // >= 0: OnRun ends at once with it ("/register")
+    std::string m_last_open_name;
+    long m_startup_ms = 0;
 };
 
 wxDECLARE_APP(CMainApp);

@@ -1,0 +1,29 @@
+#include "app/ui/CAboutDlg.h"
+
+#include "app/ui/CResourceManager.h"
+#include "model/utils.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About VORBEL Rozavediradi") {
+    auto* text = new wxBoxSizer(wxVERTICAL);
+    m_title_version = new wxStaticText(this, ID_TITLE_VERSION, wxString::FromUTF8(get_title_and_version()));
+    m_notice = new wxStaticText(this, ID_NOTICE, "Copyright (C) Halvern. All rights reserved.");
+    text->Add(m_title_version, wxSizerFlags().Border(wxBOTTOM, 4));
+    text->Add(new wxStaticText(this, wxID_ANY, WEB_ADDRESS), wxSizerFlags().Border(wxBOTTOM, 4));
+    text->Add(m_notice);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    if (wxBitmap* icon = g_resource_manager.get_bitmap(186)) {
+        row->Add(new wxStaticBitmap(this, wxID_ANY, *icon), wxSizerFlags().Border().Top());
+        g_resource_manager.release_bitmap(icon);
+    }
+    row->Add(text, wxSizerFlags(1).Border());
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    row->Add(ok, wxSizerFlags().Border().Top());
+    SetSizerAndFit(row);
+    CentreOnParent();
+}

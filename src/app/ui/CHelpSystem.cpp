@@ -1,0 +1,136 @@
+#include "app/ui/CHelpSystem.h"
+
+#include "app/help_contexts.h"
+#include "app/message_boxes.h"
+
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+
+CHelpSystem g_help_system;
+
+namespace {
+
+struct CONTEXT_PAGE {
+    int context;
+    const char* page;
+};
+// Topics with a page of their own; every other context opens the contents page.
+constexpr CONTEXT_PAGE context_pages[] = {
+    {HELP_CONTEXT_TOPICS, "index.htm"},
+    {HELP_CONTEXT_TUTORIALS, "tutorials.htm"},
+    {HELP_CONTEXT_TRANSPORT, "transport.htm"},
+    {HELP_CONTEXT_KEYBOARD_SHORTCUTS, "keyboard.htm"},
+    {219, "songs.htm"},   // File New
+    {221, "songs.htm"},   // File Open
+    {224, "songs.htm"},   // Save
+    {365, "settings.htm"}, {366, "settings.htm"}, {374, "settings.htm"}, {372, "settings.htm"},
+    {373, "settings.htm"},
+};
+
+wxNotebook* find_notebook(wxWindow* w) {
+    if (!w) return nullptr;
+    if (auto* nb = wxDynamicCast(w, wxNotebook)) return nb;
+    for (wxWindow* child : w->GetChildren())
+        if (wxNotebook* nb = find_notebook(child)) return nb;
+    return nullptr;
+}
+
+}  // namespace
+
+CHelpSystem::CHelpSystem() = default;
+
+CHelpSystem::~CHelpSystem() { close_all(); }
+
+void CHelpSystem::set_help_file_path(const std::string& path) {
+    if (path != m_help_file_path) {
+        close_all();
+        m_controller.reset();
+        m_book_failed = false;
+    }
+    m_help_file_path = path;
+}
+
+std::string CHelpSystem::book_path() const {
+    const wxFileName name(wxString::FromUTF8(m_help_file_path));
+    if (name.GetExt().Lower() != "chm") return m_help_file_path;
+    wxFileName book(name.GetPath(), name.GetName(), "hhp");
+    book.AppendDir("Help");
+    return book.GetFullPath().utf8_string();
+}
+
+std::string CHelpSystem::page_for_context(int context) {
+    for (const CONTEXT_PAGE& p : context_pages)
+        if (p.context == context) return p.page;
+    return "index.htm";
+}
+
+bool CHelpSystem::ensure_book() {
+    if (m_controller) return true;
+    if (m_book_failed) return false;
+    const std::string book = book_path();
+    if (m_help_file_path.empty() || !wxFileName::FileExists(wxString::FromUTF8(book))) {
+        m_book_failed = true;
+        warning_box("Unable to open the help file " + (m_help_file_path.empty() ? std::string("(none)") : book) + ".");
+        return false;
+    }
+    auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    controller->SetShouldPreventAppExit(false);
+    wxLogNull quiet;
+    if (!controller->AddBook(wxFileName(wxString::FromUTF8(book)))) {
+        m_book_failed = true;
+        warning_box("Unable to open the help file " + book + ".");
+        return false;
+    }
+    m_controller = std::move(controller);
+    return true;
+}
+
+int CHelpSystem::show_topic(int context, wxWindow* owner) {
+    if (!ensure_book()) return 0;
+    if (owner) m_controller->SetParentWindow(owner);
+    return m_controller->Display(wxString::FromUTF8(page_for_context(context))) ? 1 : 0;
+}
+
+int CHelpSystem::show_command_topic(int command, bool has_command, int default_context, wxWindow* owner) {
+    if (!has_command) return show_topic(default_context, nullptr);
+    return show_topic(help_context_for_command(command, default_context), owner);
+}
+
+int CHelpSystem::search(wxWindow* owner) {
+    if (!ensure_book()) return 0;
+    if (owner) m_controller->SetParentWindow(owner);
+    if (!m_controller->DisplayContents()) return 0;
+    if (wxNotebook* nb = find_notebook(m_controller->GetHelpWindow()))
+        for (size_t i = 0; i < nb->GetPageCount(); ++i)
+            if (nb->GetPageText(i) == _("Search")) nb->SetSelection(i);
+    return 1;
+}
+
+int CHelpSystem::show_index(wxWindow* owner) {
+    if (!ensure_book()) return 0;
+    if (owner) m_controller->SetParentWindow(owner);
+    return m_controller->DisplayIndex() ? 1 : 0;
+}
+
+void CHelpSystem::close_all() {
+    if (m_controller && m_controller->GetFrame()) m_controller->Quit();
+}
+
+void CHelpSystem::release() {
+    close_all();
+    m_controller.reset();
+}
+
+bool CHelpSystem::is_open() const { return m_controller && m_controller->GetFrame(); }
+
+std::string CHelpSystem::current_page() const {
+    if (!is_open()) return {};
+    wxHtmlHelpWindow* w = m_controller->GetHelpWindow();
+    if (!w || !w->GetHtmlWindow()) return {};
+    return wxFileName(w->GetHtmlWindow()->GetOpenedPage()).GetFullName().utf8_string();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Help: our own HTML help book shown by wxWidgets' help viewer. A topic is opened by
+// its context number, a menu command's topic through the command table; the search
+// page and the index have their own calls. Every help window closes with the program.
+#include <memory>
+#include <string>
+
+class wxHtmlHelpController;
+class wxWindow;
+
+class CHelpSystem {
+public:
+    CHelpSystem();
+    virtual ~CHelpSystem();
+    CHelpSystem(const CHelpSystem&) = delete;
+    CHelpSystem& operator=(const CHelpSystem&) = delete;
+
+    // The configured help file (program folder + help_file_name). A ".chm" name stands
+    // for our book of the same name: "Help/<name>.hhp" in the program folder.
+    void set_help_file_path(const std::string& path);
+    const std::string& help_file_path() const { return m_help_file_path; }
+    std::string book_path() const;
+
+    // Each returns 1 when the viewer shows the page, 0 when nothing opened.
+    int show_topic(int context, wxWindow* owner = nullptr);
+    int show_command_topic(int command, bool has_command, int default_context, wxWindow* owner = nullptr);
+    int search(wxWindow* owner = nullptr);
+    int show_index(wxWindow* owner = nullptr);
+    void close_all();
+    // Closes the viewer and lets go of it; at exit, before the window system goes.
+    void release();
+
+    // The book page of a context number (the contents page for one without its own).
+    static std::string page_for_context(int context);
+    // The page the viewer shows now (empty when closed); for tests.
+    std::string current_page() const;
+    bool is_open() const;
+
+private:
+    bool ensure_book();
+
+    std::string m_help_file_path;
+    std::unique_ptr<wxHtmlHelpController> m_controller;
+    bool m_book_failed = false;
+};
+
+extern CHelpSystem g_help_system;

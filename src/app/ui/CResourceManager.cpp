@@ -1,0 +1,73 @@
+#include "app/ui/CResourceManager.h"
+
+#include "app/program_folder.h"
+#include "app/settings_values.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+CResourceManager g_resource_manager;
+wxBitmap* g_form_background_bitmap = nullptr;
+
+CResourceManager::CResourceManager() = default;
+
+CResourceManager::~CResourceManager() { free_all(); }
+
+std::string CResourceManager::resource_folder() { return get_program_folder() + "Bitmaps/"; }
+
+std::unique_ptr<wxBitmap> CResourceManager::load_resource_file(unsigned resource_id) {
+    const wxString path = wxString::FromUTF8(resource_folder() + std::to_string(resource_id) + ".png");
+    if (!wxFileName::FileExists(path)) return nullptr;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxLogNull quiet;   // an unreadable file is an absent picture, not an error box
+    wxImage image;
+    if (!image.LoadFile(path, wxBITMAP_TYPE_PNG) || !image.IsOk()) return nullptr;
+    return std::make_unique<wxBitmap>(image);
+}
+
+void CResourceManager::set_loader(Loader loader) { m_loader = std::move(loader); }
+
+wxBitmap* CResourceManager::get_bitmap(unsigned resource_id) {
+    if (resource_id == 0) return nullptr;
+    if (auto it = m_by_id.find(resource_id); it != m_by_id.end()) {
+        ++it->second->reference_count;
+        return it->second->bitmap.get();
+    }
+    std::unique_ptr<wxBitmap> bitmap = m_loader ? m_loader(resource_id) : load_resource_file(resource_id);
+    if (!bitmap || !bitmap->IsOk()) return nullptr;
+    auto entry = std::make_unique<BITMAP_CACHE_ENTRY>();
+    entry->width = bitmap->GetWidth();
+    entry->height = bitmap->GetHeight();
+    entry->resource_id = resource_id;
+    entry->reference_count = 1;
+    entry->bitmap = std::move(bitmap);
+    wxBitmap* result = entry->bitmap.get();
+    m_by_bitmap[result] = entry.get();
+    m_by_id[resource_id] = std::move(entry);
+    return result;
+}
+
+int CResourceManager::release_bitmap(wxBitmap* bitmap) {
+    if (!bitmap) return 1;
+    const auto it = m_by_bitmap.find(bitmap);
+    if (it == m_by_bitmap.end()) return 0;
+    BITMAP_CACHE_ENTRY* entry = it->second;
+    --entry->reference_count;
+    if (entry->reference_count < 1 && g_settings_values.persistent_resource_usage) entry->reference_count = 1;
+    if (entry->reference_count >= 1) return 1;
+    const unsigned id = entry->resource_id;
+    m_by_bitmap.erase(it);
+    m_by_id.erase(id);
+    return 1;
+}
+
+int CResourceManager::reference_count(unsigned resource_id) const {
+    const auto it = m_by_id.find(resource_id);
+    return it == m_by_id.end() ? 0 : it->second->reference_count;
+}
+
+void CResourceManager::free_all() {
+    m_by_bitmap.clear();
+    m_by_id.clear();
+}

@@ -1,0 +1,51 @@
+#include "app/ui/CSongWindowView.h"
+
+#include "app/ui/CMainFrame.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
+
+bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
+    if (!wxView::OnCreate(doc, flags) || !g_main_frame) return false;
+    auto* frame = new CSongChildFrame(doc, this, g_main_frame, wxID_ANY, doc->GetUserReadableName());
+    auto* panel = new wxPanel(frame);
+    m_label = new wxStaticText(panel, wxID_ANY, doc->GetUserReadableName());
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_label, wxSizerFlags().Border());
+    panel->SetSizer(sizer);
+    SetFrame(frame);
+    frame->Layout();   // AUI sized the page before the panel existed
+    frame->Show();
+    Activate(true);    // AUI selected the page before the doc frame could follow it
+    return true;
+}
+
+void CSongWindowView::OnDraw(wxDC*) {}
+
+void CSongWindowView::OnUpdate(wxView*, wxObject*) {
+    if (m_label && GetDocument()) m_label->SetLabel(GetDocument()->GetUserReadableName());
+}
+
+bool CSongWindowView::OnClose(bool delete_window) {
+    // Only the song's last window asks to save; closing one of several never does.
+    if (GetDocument() && GetDocument()->GetViewsVector().size() == 1 && !wxView::OnClose(delete_window)) return false;
+    Activate(false);
+    if (delete_window && GetFrame()) {
+        GetFrame()->Destroy();
+        SetFrame(nullptr);
+    }
+    return true;
+}
+
+void CSongWindowView::OnActivateView(bool activate, wxView*, wxView*) {
+    if (g_main_frame) g_main_frame->on_child_frame_activate(activate);
+}
+
+void CSongWindowView::OnChangeFilename() {
+    wxView::OnChangeFilename();
+    OnUpdate(nullptr, nullptr);
+    if (g_main_frame) g_main_frame->update_title();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The song window that File New and Open show: a bare tracks window until the
+// tracks view of the grid views takes its place in the templates. It lists the
+// song's name and shows the song in an AUI child frame of the main window.
+#include <wx/docview.h>
+
+class wxStaticText;
+
+class CSongWindowView : public wxView {
+public:
+    CSongWindowView() = default;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC* dc) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool delete_window) override;
+    void OnActivateView(bool activate, wxView* activated, wxView* deactivated) override;
+    void OnChangeFilename() override;
+
+private:
+    wxStaticText* m_label = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(CSongWindowView);
+};

@@ -1,0 +1,72 @@
+#pragma once
+// Menu and tool bar command ids of the program (the original numbers, so that help
+// contexts and every window agree on them).
+// wxWidgets takes menu, tool and window ids only below 32767, so a menu item or tool
+// carries the command's number less COMMAND_ID_OFFSET; menu_id and command_id convert.
+inline constexpr int COMMAND_ID_OFFSET = 30000;
+constexpr int menu_id(int command) { return command > 0x7fff ? command - COMMAND_ID_OFFSET : command; }
+// The command of a menu id; ids of wxWidgets' own range (4999-5999) and others stay as they are.
+constexpr int command_id(int id) {
+    return (id >= 0x8000 - COMMAND_ID_OFFSET && id < 4999) || (id > 5999 && id < 0x7fff) ? id + COMMAND_ID_OFFSET
+                                                                                           : id;
+}
+
+namespace cmd {
+inline constexpr int FILE_NEW = 57600;
+inline constexpr int FILE_OPEN = 57601;
+inline constexpr int FILE_CLOSE = 57602;
+inline constexpr int FILE_SAVE = 57603;
+inline constexpr int FILE_SAVE_AS = 57604;
+inline constexpr int FILE_PRINT = 57607;
+inline constexpr int FILE_SAVE_ALL = 32804;
+inline constexpr int FILE_SAVE_AS_TEMPLATE = 32805;
+inline constexpr int CLOSE_ALL = 32800;
+inline constexpr int CLOSE_WINDOW = 33078;
+inline constexpr int EDIT_CUT = 57635;
+inline constexpr int EDIT_COPY = 57634;
+inline constexpr int EDIT_PASTE = 57637;
+inline constexpr int EDIT_UNDO = 57643;
+inline constexpr int EDIT_REDO = 57644;
+inline constexpr int UNDO_HISTORY = 32797;
+inline constexpr int REDO_HISTORY = 32793;
+inline constexpr int PASTE_MIDI_INTO_NEW_SONG = 32791;
+inline constexpr int VIEW_TOOLBAR = 59392;
+inline constexpr int VIEW_STATUS_BAR = 59393;
+inline constexpr int VIEW_TRANSPORT = 33077;
+inline constexpr int VIEW_TRACKS = 33076;
+inline constexpr int VIEW_MEASURES = 33073;
+inline constexpr int VIEW_EVENT_LIST = 33071;
+inline constexpr int VIEW_PIANO_ROLL = 33074;
+inline constexpr int VIEW_STYLE_EDITOR = 33075;
+inline constexpr int VIEW_CHORD_VOICINGS = 33069;
+inline constexpr int STYLE_BUILDER = 32978;
+inline constexpr int MIDI_TO_STYLE = 32971;
+inline constexpr int CONTEXT_HELP = 57669;
+inline constexpr int CONVERT_BAND_STYLE_LIBRARY = 32959;
+inline constexpr int CONVERT_DRUM_STYLE_LIBRARY = 32960;
+inline constexpr int MIGRATE_FILES = 33131;
+inline constexpr int PREFERENCES = 32938;
+inline constexpr int MIDI_DEVICES = 32936;
+inline constexpr int CONFIGURE_MIDI_DEVICES = 32933;
+inline constexpr int CONFIGURE_STYLE_PATCHES = 32934;
+inline constexpr int IMPORT_STYLE_PATCHES = 32940;
+inline constexpr int EXPORT_STYLE_PATCHES = 32939;
+inline constexpr int CHORD_PREVIEW_SETTINGS = 32932;
+inline constexpr int SCROLL_VIEWS = 33068;
+inline constexpr int START_ON_MIDI_INPUT = 33059;
+inline constexpr int PANIC = 32937;
+inline constexpr int TEMPO_UP = 33057;
+inline constexpr int TEMPO_UP_10 = 33058;
+inline constexpr int TEMPO_DOWN = 33050;
+inline constexpr int TEMPO_DOWN_10 = 33051;
+inline constexpr int HELP_TUTORIALS = 32829;
+inline constexpr int HELP_TOPICS = 32828;
+inline constexpr int HELP_SEARCH = 32827;
+inline constexpr int HELP_INDEX = 57666;
+inline constexpr int HELP_KEYBOARD_SHORTCUTS = 32825;
+inline constexpr int HELP_CHECK_FOR_UPDATE = 32823;
+inline constexpr int HELP_WEB_SITE = 32824;
+inline constexpr int HELP_VIEW_README = 32830;
+inline constexpr int APP_ABOUT = 57664;
+inline constexpr int APP_EXIT = 57665;
+}  // namespace cmd

@@ -1,0 +1,188 @@
+#include "app/ui/shell_startup.h"
+
+#include "app/data_folders.h"
+#include "app/error_codes.h"
+#include "app/message_boxes.h"
+#include "app/program_folder.h"
+#include "app/CRegistryKey.h"
+#include "app/settings_values.h"
+#include "app/startup_steps.h"
+#include "app/ui/shell_hooks.h"
+#include "midi/device_files.h"
+#include "midi/device_tables.h"
+#include "midi/midi_devices.h"
+#include "midi/port_channel_map.h"
+#include "midi/sequencer_binding.h"
+#include "midi/style_patches.h"
+#include "model/utils.h"
+#include "platform/platform_rand.h"
+#include "platform/platform_time.h"
+#include "styles/compiler_setup.h"
+
+#include <cstring>
+
+SHELL_HOOKS g_shell_hooks;
+
+int g_start_aborted = 0;
+int g_allow_test_code = 0;
+int g_allow_riff_event_list_editor = 0;
+
+void set_app_error_text(const std::string& text, bool report) {
+    const std::size_t n = std::min(text.size(), ERROR_TEXT_SIZE - 1);
+    std::memcpy(g_error_text, text.data(), n);
+    g_error_text[n] = '\0';
+    g_last_error_code = ERR_USE_ERROR_STRING;
+    if (report) report_error(ERR_USE_ERROR_STRING);
+}
+
+void set_app_error_code(int code, bool report) {
+    g_last_error_code = code;
+    if (report) report_error(code);
+}
+
+bool init_data_folders() {
+    const std::string program_folder = get_program_folder();
+    const std::string root = current_data_root();
+    const DATA_FOLDERS folders = make_data_folders(root);
+    std::string failed;
+    if (!create_data_folders(folders, failed)) {
+        set_app_error_text("Unable to create the folder " + failed, false);
+        return false;
+    }
+    seed_data_folder(program_folder + "Application Data/", folders.data);
+    set_shell_data_folders(folders);
+    g_compiler_folder = folders.compiler;
+    set_devices_folder(folders.devices);
+    for (int n = 0; n < 128; ++n) g_input_note_map[n] = static_cast<std::uint8_t>(n);
+    free_device_tables();
+    clear_port_channel_map();
+    g_style_patch_table.release();
+    return true;
+}
+
+void read_special_profile_flags() {
+    g_allow_test_code = read_profile_int("Special", "Allow Test Code", 0);
+    g_allow_riff_event_list_editor = read_profile_int("Special", "Allow Riff Event List Editor", 0);
+}
+
+void send_isr_settings() {
+    const SETTINGS_VALUES& s = g_settings_values;
+    ISR_SETTINGS isr{};
+    isr.non_notes_trigger_leds = static_cast<uint8_t>(s.track_meters_non_notes_trigger_leds);
+    isr.track_pointer_memory_check = static_cast<uint8_t>(s.sequencer_enable_track_pointer_memory_check);
+    isr.reset_centers_bender = static_cast<uint8_t>(s.sequencer_center_bender_in_reset_controllers);
+    isr.reset_zeroes_mod_wheel = static_cast<uint8_t>(s.sequencer_center_mod_wheel_in_reset_controllers);
+    isr.reset_sends_reset_all_controllers =
+        static_cast<uint8_t>(s.sequencer_send_reset_all_controllers_message_in_reset_controllers);
+    isr.reset_sets_bender_range = static_cast<uint8_t>(s.sequencer_reset_bender_range_in_reset_controllers);
+    isr.reset_bender_range = static_cast<uint8_t>(s.sequencer_default_bender_range_for_reset_controllers);
+    isr.send_controller_context = static_cast<uint8_t>(s.sequencer_send_controller_context);
+    seq32_set_isr_settings(&isr);
+}
+
+namespace {
+
+void copy_port_name(char* dst, const std::string& name) {
+    std::memset(dst, 0, VLSEQ_PORT_NAME_SIZE);
+    std::memcpy(dst, name.data(), std::min<std::size_t>(name.size(), VLSEQ_PORT_NAME_SIZE - 1));
+}
+
+const std::string& port_setting(bool input, int n) {
+    static const std::string* const inputs[] = {
+#define VORBEL_IN(nn) &g_settings_values.midi_input_port_##nn,
+        VORBEL_IN(01) VORBEL_IN(02) VORBEL_IN(03) VORBEL_IN(04) VORBEL_IN(05) VORBEL_IN(06) VORBEL_IN(07)
+        VORBEL_IN(08) VORBEL_IN(09) VORBEL_IN(10) VORBEL_IN(11) VORBEL_IN(12) VORBEL_IN(13) VORBEL_IN(14)
+        VORBEL_IN(15) VORBEL_IN(16) VORBEL_IN(17) VORBEL_IN(18) VORBEL_IN(19) VORBEL_IN(20) VORBEL_IN(21)
+        VORBEL_IN(22) VORBEL_IN(23) VORBEL_IN(24) VORBEL_IN(25) VORBEL_IN(26) VORBEL_IN(27) VORBEL_IN(28)
+        VORBEL_IN(29) VORBEL_IN(30) VORBEL_IN(31) VORBEL_IN(32)
+#undef VORBEL_IN
+    };
+    static const std::string* const outputs[] = {
+#define VORBEL_OUT(nn) &g_settings_values.midi_output_port_##nn,
+        VORBEL_OUT(01) VORBEL_OUT(02) VORBEL_OUT(03) VORBEL_OUT(04) VORBEL_OUT(05) VORBEL_OUT(06) VORBEL_OUT(07)
+        VORBEL_OUT(08) VORBEL_OUT(09) VORBEL_OUT(10) VORBEL_OUT(11) VORBEL_OUT(12) VORBEL_OUT(13) VORBEL_OUT(14)
+        VORBEL_OUT(15) VORBEL_OUT(16) VORBEL_OUT(17) VORBEL_OUT(18) VORBEL_OUT(19) VORBEL_OUT(20) VORBEL_OUT(21)
+        VORBEL_OUT(22) VORBEL_OUT(23) VORBEL_OUT(24) VORBEL_OUT(25) VORBEL_OUT(26) VORBEL_OUT(27) VORBEL_OUT(28)
+        VORBEL_OUT(29) VORBEL_OUT(30) VORBEL_OUT(31) VORBEL_OUT(32)
+#undef VORBEL_OUT
+    };
+    return input ? *inputs[n] : *outputs[n];
+}
+
+}  // namespace
+
+int open_ports_and_start_timer() {
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    if (!block) return 0;
+    for (int n = 0; n < VLSEQ_PORT_SLOTS && n < 32; ++n) {
+        copy_port_name(block->input_names[n], port_setting(true, n));
+        copy_port_name(block->output_names[n], port_setting(false, n));
+    }
+    // A port that cannot be opened is the user's to fix in the device dialogs; the
+    // engine runs without it, as with no port chosen at all.
+    seq32_open_midi_input_ports();
+    seq32_open_midi_output_ports();
+    block = seq32_get_midi_port_ptr();
+    if (!block) return 0;
+    block->timer_interval = static_cast<uint16_t>(g_settings_values.sequencer_timer_interval);
+    block->timer_resolution = static_cast<uint16_t>(g_settings_values.sequencer_timer_resolution);
+    return (seq32_start_timer() & 0xFFFF) != 0 ? 1 : 0;
+}
+
+int init_sequencer() {
+    if (seq32_init_dll_data() == 0) {
+        set_app_error_text("Unable to initialize sequencer data", false);
+        return 0;
+    }
+    plat::srand(static_cast<unsigned>(plat::tick_count_ms()));
+    read_special_profile_flags();
+    register_program_version(get_program_folder() + "vorbel", get_program_folder(), get_product_version(),
+                             get_title_and_version());
+    reset_default_folders();
+    send_isr_settings();
+    if (g_shell_hooks.load_default_voicing_table) g_shell_hooks.load_default_voicing_table();
+    if (g_shell_hooks.load_harmony_presets) g_shell_hooks.load_harmony_presets();
+    load_device_tables();
+    load_default_compiler_setup(g_compiler_folder);
+    if (!open_ports_and_start_timer()) {
+        set_app_error_text("Unable to initialize multimedia", false);
+        return 0;
+    }
+    if (g_shell_hooks.read_layouts) g_shell_hooks.read_layouts();
+    seq32_set_midi_input_note_translation_filter(g_input_note_map);
+    const std::uint32_t records = static_cast<std::uint32_t>(g_settings_values.recording_buffer_size) * 1024u / 16u;
+    if (!seq32_alloc_recording_buffer(records) && records != 0) warning_box("Unable to allocate recording buffer.");
+    return 1;
+}
+
+void shut_down_tables_and_engine(const std::function<bool()>& save_settings, std::vector<std::string>* log) {
+    auto step = [log](const char* name) {
+        if (log) log->emplace_back(name);
+    };
+    if (g_shell_hooks.write_track_layouts) g_shell_hooks.write_track_layouts();
+    step("Track Layouts");
+    if (g_shell_hooks.write_event_list_layouts) g_shell_hooks.write_event_list_layouts();
+    step("Event List Layouts.cfg");
+    if (save_settings) save_settings();
+    step("Settings.ini");
+    if (g_shell_hooks.save_harmony_presets) g_shell_hooks.save_harmony_presets();
+    step("Harmony Presets.ini");
+    write_devices_file();
+    step("devices.ini");
+    save_style_patch_table_at_exit();
+    step("stypatch.ini");
+    write_port_channel_map();
+    step("portchan.bin");
+    g_style_patch_table.release();
+    if (g_shell_hooks.free_default_voicing_table) g_shell_hooks.free_default_voicing_table();
+    free_device_tables();
+    if (sequencer_dll_loaded()) {
+        seq32_stop_timer();
+        seq32_close_midi_input_ports();
+        seq32_close_midi_output_ports();
+        seq32_shut_down();
+        seq32_free_dll_data();
+        free_sequencer_dll();
+        step("engine");
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The start-up and exit steps around the engine: data folders, the engine's
+// start, the default tables, and the fixed shut-down order. No window is involved.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern int g_start_aborted;
+extern int g_allow_test_code;
+extern int g_allow_riff_event_list_editor;
+
+// Computes the data folders by the data-root rule, creates the missing ones, seeds
+// them from the shipped defaults, and points every subsystem's folder globals at
+// them. False (with the message in g_error_text) when a folder cannot be made.
+bool init_data_folders();
+
+// The engine and table start-up after the engine library is bound. 1 on success;
+// 0 with the message in g_error_text and code 1 as the last error.
+int init_sequencer();
+int open_ports_and_start_timer();
+// Hands the eight controller bytes of the settings to the engine.
+void send_isr_settings();
+void read_special_profile_flags();
+
+// Stores text as the last error (code 1), reporting it when asked.
+void set_app_error_text(const std::string& text, bool report);
+void set_app_error_code(int code, bool report);
+
+// Exit: the layout files, "Settings.ini" (written by `save_settings`), the harmony
+// presets, the device tables, then the engine shut-down. A failing write is shown
+// and the rest goes on. Each step taken is appended to `log` when given.
+void shut_down_tables_and_engine(const std::function<bool()>& save_settings, std::vector<std::string>* log);
