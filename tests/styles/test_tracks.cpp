@@ -2,6 +2,8 @@
 
 #include "styles/CSong.h"
 
+#include <set>
+
 using test::SentMessage;
 using test::SongFixture;
 using test::g_engine_log;
@@ -198,6 +200,40 @@ TEST_F(TrackTest, TrackVarsAndThru) {
     EXPECT_EQ(a.ignore_song_transpose, 0);
     EXPECT_EQ(g_engine_log.track_vars[1].fixed_note, 36);
     EXPECT_EQ(g_engine_log.track_vars[1].ignore_song_transpose, 1);
+}
+
+struct ThruCall {
+    uint8_t on, led, channel, port;
+    int8_t transpose, velocity;
+    uint8_t ignore;
+    int8_t song_transpose;
+};
+std::vector<ThruCall> g_thru;
+
+TEST_F(TrackTest, ThruAddsTheInputOffsets) {
+    g_thru.clear();
+    g_song_engine_tap.midi_thru = [](uint8_t on, uint8_t led, uint8_t channel, uint8_t port, int8_t transpose,
+                                     int8_t velocity, uint8_t ignore, int8_t song_transpose) {
+        g_thru.push_back({on, led, channel, port, transpose, velocity, ignore, song_transpose});
+    };
+    g_settings_values.midi_input_transpose = -12;
+    g_settings_values.midi_input_velocity_offset = 10;
+    CSongTrack t;
+    t.m_kind = 1;
+    t.m_port = 0;
+    t.m_channel = 9;
+    t.m_transpose = 5;
+    t.m_velocity_offset = -4;
+    t.send_midi_thru_settings(17, -2);
+    ASSERT_EQ(g_thru.size(), 1u);
+    const ThruCall& c = g_thru[0];
+    EXPECT_EQ(c.on, 1);
+    EXPECT_EQ(c.led, 17);
+    EXPECT_EQ(c.channel, 9);
+    EXPECT_EQ(c.transpose, -7);
+    EXPECT_EQ(c.velocity, 6);
+    EXPECT_EQ(c.ignore, 1);  // a drum track never follows the song transpose
+    EXPECT_EQ(c.song_transpose, -2);
 }
 
 TEST_F(TrackTest, TakeSettingsFromEventsAtClockZero) {
@@ -525,6 +561,54 @@ TEST_F(TrackListTest, DrumFillTrackIsAStyleTrack) {
     EXPECT_EQ(t->m_port, 0);
     EXPECT_EQ(t->m_channel, 9);
     EXPECT_TRUE(t->m_style_patch_name.empty());
+}
+
+// After any of the list's operations the song has 256 distinct records, unique ids,
+// and no track in use after a blank one.
+void expect_list_invariants(CSong& s, const char* after) {
+    ASSERT_EQ(s.m_tracks.get_size(), 256) << after;
+    std::set<uint32_t> ids;
+    std::set<const CSongTrack*> records;
+    bool blank_seen = false;
+    for (int i = 0; i < 256; ++i) {
+        CSongTrack* t = s.m_tracks.get_at(i);
+        ids.insert(t->m_id);
+        records.insert(t);
+        const bool blank = t->is_blank();
+        EXPECT_FALSE(blank_seen && !blank) << after << ": track " << i << " in use after a blank one";
+        blank_seen = blank_seen || blank;
+    }
+    EXPECT_EQ(ids.size(), 256u) << after;
+    EXPECT_EQ(records.size(), 256u) << after;
+}
+
+TEST_F(TrackListTest, OperationsKeepTheListInvariants) {
+    g_click_modifier_reader = [] { return CLICK_MODIFIERS{true, true, false}; };
+    use({{0, 0}, {0, 9}, {1, 2}});
+    track(0)->m_event_list.append_event(900, 0x93, 50, 90, 10);
+    expect_list_invariants(song, "set-up");
+    song.m_tracks.select_all(true);
+    song.m_tracks.get_at(1)->m_solo = 1;
+    song.m_tracks.apply_solo_click_modifiers(track(1));
+    song.m_tracks.mute_drum_tracks();
+    expect_list_invariants(song, "select, solo and mute");
+    ASSERT_TRUE(song.m_tracks.split_by_channel(0));
+    expect_list_invariants(song, "split by channel");
+    ASSERT_TRUE(song.m_tracks.split_by_note(1));
+    expect_list_invariants(song, "split by note");
+    ASSERT_TRUE(song.m_tracks.merge_selected_tracks());
+    expect_list_invariants(song, "merge");
+    ASSERT_NE(song.m_tracks.find_drum_fill_track(true), nullptr);
+    expect_list_invariants(song, "drum-fill track");
+    ASSERT_TRUE(song.delete_track(2, true));
+    ASSERT_TRUE(song.insert_blank_track(song.m_tracks.get_size() - song.m_tracks.count_trailing_blank_tracks(), true));
+    expect_list_invariants(song, "delete and insert");
+    song.send_track_audibility();
+    for (int i = 0; i < 256; ++i)
+        if (track(i)->is_blank()) {
+            EXPECT_EQ(track(i)->m_solo + track(i)->m_mute, 0) << i;
+        }
+    g_click_modifier_reader = nullptr;
 }
 
 TEST_F(TrackListTest, InsertPutsARecordInOnce) {
