@@ -106,9 +106,11 @@ std::string CTrackLayouts::to_text() const {
     return out;
 }
 
-void CTrackLayouts::write() {
+bool CTrackLayouts::write() {
     rebuild_path();
-    if (!layout_text::write_file_atomic(m_path, to_text())) warning_box("Unable to write " + m_path + ".");
+    if (layout_text::write_file_atomic(m_path, to_text())) return true;
+    warning_box("Unable to write " + m_path + ".");
+    return false;
 }
 
 CGridLayout* CTrackLayouts::get_at(int index) const {

@@ -25,8 +25,9 @@ public:
 
     // Replaces the store by the file's layouts; a failure shows "Unable to read %s.".
     void read();
-    // Writes the store (atomically); a failure shows "Unable to write %s.".
-    void write();
+    // Writes the store (atomically); a failure shows "Unable to write %s." and
+    // gives false.
+    bool write();
     // The text write() stores, and the reading of such a text.
     std::string to_text() const;
     void parse_text(std::string_view text);

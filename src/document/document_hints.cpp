@@ -1,5 +1,7 @@
 #include "document/document_hints.h"
 
+#include "styles/CSong.h"
+
 const char* hint_name(int hint) {
     static const char* const names[HINT_LAST + 1] = {
         "",
@@ -41,4 +43,35 @@ const char* hint_name(int hint) {
         "HINT_MUSICIAN_NAME_CHANGED",
     };
     return is_known_hint(hint) ? names[hint] : "";
+}
+
+DOCUMENT_HINT make_hint_from_song(int hint, const void* object, const CSong* song) {
+    DOCUMENT_HINT h;
+    h.hint = hint;
+    switch (hint) {
+        case HINT_RANGE_EDITED:
+        case HINT_TRACK_EVENTS_CHANGED:
+        case HINT_TRACKS_DELETED:
+            if (object) {
+                h.has_object = true;
+                for (const CEventList* l : *static_cast<const std::vector<CEventList*>*>(object)) h.items.push_back(l);
+            }
+            break;
+        case HINT_TRACK_PATCH_CHANGED:
+        case HINT_TRACK_CHANNEL_CHANGED:
+        case HINT_TRACK_BANK_CHANGED:
+        case HINT_TRACK_PATCH_APPLIED:
+            if (object) {
+                h.has_object = true;
+                for (const CSongTrack* t : *static_cast<const std::vector<CSongTrack*>*>(object)) h.items.push_back(t);
+            }
+            break;
+        case HINT_CURRENT_CLOCKS:
+            h.has_object = true;
+            h.clocks = object ? *static_cast<const std::uint32_t*>(object) : (song ? song->m_current_clocks : 0);
+            break;
+        default:
+            break;
+    }
+    return h;
 }
