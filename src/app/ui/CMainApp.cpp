@@ -38,6 +38,7 @@
 #include <wx/utils.h>
 
 #include <cerrno>
+#include <exception>
 #include <cstring>
 #include <set>
 
@@ -80,21 +81,25 @@ int CMainApp::OnRun() {
     return wxApp::OnRun();
 }
 
-bool CMainApp::acquire_single_instance(const std::string& name, const std::string& folder) {
-    m_instance_checker = std::make_unique<wxSingleInstanceChecker>();
+bool take_single_instance_lock(wxSingleInstanceChecker& checker, const std::string& name, const std::string& folder) {
     const wxString user_name = wxString::FromUTF8(name) + "-" + wxGetUserId();
-    if (!m_instance_checker->Create(user_name, wxString::FromUTF8(folder))) {
-        const int err = errno;
-        m_instance_checker.reset();
-        warning_box(wxString::Format("Unable to start, mutex error %i", err).utf8_string());
+    errno = 0;
+    if (!checker.Create(user_name, wxString::FromUTF8(folder))) {
+        warning_box(wxString::Format("Unable to start, mutex error %i", errno).utf8_string());
         return false;
     }
-    if (m_instance_checker->IsAnotherRunning()) {
-        m_instance_checker.reset();
-        warning_box(ALREADY_RUNNING_TEXT);
+    if (checker.IsAnotherRunning()) {
+        warning_box(CMainApp::ALREADY_RUNNING_TEXT);
         return false;
     }
     return true;
+}
+
+bool CMainApp::acquire_single_instance(const std::string& name, const std::string& folder) {
+    m_instance_checker = std::make_unique<wxSingleInstanceChecker>();
+    if (take_single_instance_lock(*m_instance_checker, name, folder)) return true;
+    m_instance_checker.reset();
+    return false;
 }
 
 void CMainApp::release_single_instance() { m_instance_checker.reset(); }
@@ -207,8 +212,6 @@ int CMainApp::OnExit() {
 }
 
 void CMainApp::shut_down(std::vector<std::string>* log) {
-    if (m_shut_down) return;
-    m_shut_down = true;
     g_settings_values.first_time_run = 0;
     stop_playback();
     shut_down_tables_and_engine([this] { return save_settings(false); }, log);
@@ -218,7 +221,13 @@ bool CMainApp::save_settings(bool with_recent_files) {
     if (with_recent_files && m_doc_manager) {
         // The recent-file list lives with the application profile.
     }
-    return m_settings->save(g_config_folder + CAppSettings::FILE_NAME);
+    // A settings file that cannot be written must not end the exit: report and go on.
+    try {
+        return m_settings->save(g_config_folder + CAppSettings::FILE_NAME);
+    } catch (const std::exception& e) {
+        warning_box(e.what());
+        return false;
+    }
 }
 
 // --- the active song ------------------------------------------------------------

@@ -32,7 +32,7 @@ public:
     // The whole start-up; false ends the program (see g_start_aborted).
     bool start_up(const std::vector<std::string>& args);
     // Exit steps 3-14: settings and table files, then the engine. Each step taken is
-    // appended to `log` when given. Runs once; later calls do nothing.
+    // appended to `log` when given.
     void shut_down(std::vector<std::string>* log = nullptr);
     bool save_settings(bool with_recent_files);
     // Takes the single-instance lock with `name` in `folder` (empty: $HOME); false
@@ -98,10 +98,14 @@ private:
     wxDocManager* m_doc_manager = nullptr;
     CMainFrame* m_main_frame = nullptr;
     bool m_first_file_new = true;
-    bool m_shut_down = false;
     int m_run_exit_code = -1;   // >= 0: OnRun ends at once with it ("/register")
     std::string m_last_open_name;
     long m_startup_ms = 0;
 };
+
+// Creates the lock of `name` (the user's id appended) in `folder` ($HOME when empty);
+// false after "VORBEL Rozavediradi is already running..." when another process holds it,
+// or "Unable to start, mutex error %i" when the lock cannot be made.
+bool take_single_instance_lock(wxSingleInstanceChecker& checker, const std::string& name, const std::string& folder);
 
 wxDECLARE_APP(CMainApp);

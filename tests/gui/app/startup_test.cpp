@@ -1,10 +1,169 @@
+// The program as start-up leaves it: data folders under the test's private root,
+// settings and default tables read, the engine running, the templates and the
+// first song; and the exit sequence with its order and failures.
+#include "app/CAppSettings.h"
+#include "app/data_folders.h"
+#include "app/settings_values.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/shell_startup.h"
+#include "common/test_support.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "midi/device_files.h"
+#include "midi/midi_devices.h"
+#include "midi/sequencer_binding.h"
 
 #include <gtest/gtest.h>
+#include <wx/snglinst.h>
 
-TEST(AppStartup, MainFrameIsShownAndTopWindow) {
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(AppStartup, DataFoldersLieUnderThePrivateRootAndHoldTheDefaults) {
+    const std::string root = std::getenv("VORBEL_HOME");
+    EXPECT_EQ(g_data_folder, root + "/Application Data/");
+    for (const std::string& f : {g_data_folder + "Compiler", g_bitmaps_folder, g_devices_folder, g_config_folder,
+                                 g_exports_folder})
+        EXPECT_TRUE(fs::is_directory(f)) << f;
+    // The shipped device files were copied in and read.
+    EXPECT_TRUE(fs::exists(g_devices_folder + "devices.ini"));
+    EXPECT_FALSE(g_devices.empty());
+    EXPECT_EQ(g_devices_file_path, g_devices_folder + "devices.ini");
+}
+
+TEST(AppStartup, EngineRunsAndTheMainWindowShows) {
+    EXPECT_TRUE(sequencer_dll_loaded());
     ASSERT_NE(g_main_frame, nullptr);
     EXPECT_EQ(wxTheApp->GetTopWindow(), g_main_frame);
     EXPECT_TRUE(g_main_frame->IsShown());
+    EXPECT_EQ(g_start_aborted, 0);
+    EXPECT_EQ(g_settings_values.first_time_run, 0);
+    std::printf("start-up to the main window: %ld ms\n", wxGetApp().startup_ms());
+    ::testing::Test::RecordProperty("startup_ms", static_cast<int>(wxGetApp().startup_ms()));
+}
+
+TEST(AppStartup, EightTemplatesOnTheSongDocumentTracksFirst) {
+    CMainApp& app = wxGetApp();
+    wxDocTemplate* const templates[] = {app.m_tracks_template,      app.m_measures_template,
+                                        app.m_event_list_template,  app.m_piano_roll_template,
+                                        app.m_style_editor_template, app.m_progression_style_template,
+                                        app.m_chord_voicings_template, app.m_style_wizard_template};
+    for (wxDocTemplate* t : templates) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GetDocClassInfo(), CLASSINFO(CVorbelDoc));
+        EXPECT_EQ(t->GetDefaultExtension(), "cmp");
+    }
+    EXPECT_EQ(app.doc_manager()->GetTemplatesVector().front(), app.m_tracks_template);
+    EXPECT_TRUE(app.m_tracks_template->IsVisible());
+    EXPECT_FALSE(app.m_measures_template->IsVisible());
+}
+
+TEST(AppStartup, FirstSongWithoutTemplateIsAnEmptyUnsavedSong) {
+    // The test root has no "Normal.cmt", so start-up made an empty song in a tracks window.
+    CMainApp& app = wxGetApp();
+    EXPECT_FALSE(app.first_file_new_pending());
+    std::vector<CVorbelDoc*> docs;
+    app.collect_open_documents(docs);
+    ASSERT_GE(docs.size(), 1u);
+    EXPECT_FALSE(docs.front()->has_been_saved());
+    EXPECT_FALSE(docs.front()->IsModified());
+    EXPECT_EQ(docs.front()->GetDocumentTemplate(), app.m_tracks_template);
+}
+
+namespace {
+
+// Tries the lock from a second process, as a second copy of the program would;
+// returns "1" when it got the lock, else "0" and the box it showed.
+std::string try_lock_in_other_process(const std::string& name, const std::string& folder) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        test::BoxRecorder boxes;
+        wxSingleInstanceChecker checker;
+        std::string out = take_single_instance_lock(checker, name, folder) ? "1" : "0";
+        if (!boxes.boxes.empty()) out += boxes.boxes[0].text;
+        (void)!write(fds[1], out.data(), out.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+}  // namespace
+
+TEST(AppStartup, SecondInstanceIsRefused) {
+    // The running program holds its lock: a second copy of the same user is told so.
+    EXPECT_EQ(try_lock_in_other_process(CMainApp::INSTANCE_NAME, {}), "0VORBEL Rozavediradi is already running...");
+
+    // A lock of its own name and folder: held here, refused there; free again once released.
+    test::TempDir dir;
+    {
+        wxSingleInstanceChecker held;
+        ASSERT_TRUE(take_single_instance_lock(held, "vorbel-test-lock", dir.path().string()));
+        EXPECT_EQ(try_lock_in_other_process("vorbel-test-lock", dir.path().string()),
+                  "0VORBEL Rozavediradi is already running...");
+    }
+    EXPECT_EQ(try_lock_in_other_process("vorbel-test-lock", dir.path().string()), "1");
+}
+
+namespace {
+
+// Runs the exit steps, then brings the engine and tables back so later tests find
+// the program running.
+std::vector<std::string> shut_down_and_restart() {
+    std::vector<std::string> log;
+    wxGetApp().shut_down(&log);
+    EXPECT_FALSE(sequencer_dll_loaded());
+    EXPECT_TRUE(load_sequencer_dll());
+    EXPECT_EQ(init_sequencer(), 1) << g_error_text;
+    return log;
+}
+
+}  // namespace
+
+TEST(AppExit, WritesTheFilesInOrderThenStopsTheEngine) {
+    const std::string settings = g_config_folder + CAppSettings::FILE_NAME;
+    fs::remove(settings);
+    fs::remove(g_devices_folder + "portchan.bin");
+    g_settings_values.first_time_run = 1;
+
+    const std::vector<std::string> log = shut_down_and_restart();
+    const std::vector<std::string> expected = {"Track Layouts", "Event List Layouts.cfg", "Settings.ini",
+                                               "Harmony Presets.ini", "devices.ini", "stypatch.ini",
+                                               "portchan.bin", "engine"};
+    EXPECT_EQ(log, expected);
+    ASSERT_TRUE(fs::exists(settings));
+    EXPECT_NE(test::read_file(settings).find("first_time_run=0"), std::string::npos);
+    EXPECT_EQ(fs::file_size(g_devices_folder + "portchan.bin"), 34304u);
+    EXPECT_TRUE(fs::exists(g_devices_folder + "devices.ini"));
+}
+
+TEST(AppExit, AFailingWriteIsReportedAndTheRestGoesOn) {
+    // A folder where "Settings.ini" should be makes its write fail.
+    const std::string settings = g_config_folder + CAppSettings::FILE_NAME;
+    fs::remove(settings);
+    fs::create_directories(settings + "/blocked");
+    fs::remove(g_devices_folder + "portchan.bin");
+    std::vector<std::string> log;
+    {
+        test::BoxRecorder boxes;
+        log = shut_down_and_restart();
+        EXPECT_FALSE(boxes.boxes.empty());
+    }
+    fs::remove_all(settings);
+    EXPECT_EQ(log.back(), "engine");
+    EXPECT_TRUE(fs::exists(g_devices_folder + "portchan.bin"));
 }
