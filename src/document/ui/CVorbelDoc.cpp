@@ -1,22 +1,68 @@
 #include "document/ui/CVorbelDoc.h"
 
+#include "app/data_folders.h"
+#include "app/error_codes.h"
+#include "app/message_boxes.h"
+#include "app/settings_values.h"
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/shell_hooks.h"
+#include "document/CUndoManager.h"
+#include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
+#include "styles/CSong.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
+#include <wx/toplevel.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVorbelDoc, wxDocument);
 
 wxBEGIN_EVENT_TABLE(CVorbelDoc, wxDocument)
-    EVT_MENU(CVorbelDoc::ID_FILE_SAVE, CVorbelDoc::on_menu_save)
-    EVT_MENU(CVorbelDoc::ID_FILE_SAVE_AS, CVorbelDoc::on_menu_save_as)
-    EVT_MENU(CVorbelDoc::ID_FILE_SAVE_ALL, CVorbelDoc::on_menu_save_all)
-    EVT_MENU(CVorbelDoc::ID_FILE_SAVE_AS_TEMPLATE, CVorbelDoc::on_menu_save_as_template)
+    EVT_MENU(menu_id(CVorbelDoc::ID_FILE_SAVE), CVorbelDoc::on_menu_save)
+    EVT_MENU(menu_id(CVorbelDoc::ID_FILE_SAVE_AS), CVorbelDoc::on_menu_save_as)
+    EVT_MENU(menu_id(CVorbelDoc::ID_FILE_SAVE_ALL), CVorbelDoc::on_menu_save_all)
+    EVT_MENU(menu_id(CVorbelDoc::ID_FILE_SAVE_AS_TEMPLATE), CVorbelDoc::on_menu_save_as_template)
+    EVT_MENU(menu_id(CVorbelDoc::ID_EDIT_UNDO), CVorbelDoc::on_menu_undo)
+    EVT_MENU(menu_id(CVorbelDoc::ID_EDIT_REDO), CVorbelDoc::on_menu_redo)
+    EVT_UPDATE_UI(menu_id(CVorbelDoc::ID_EDIT_UNDO), CVorbelDoc::on_update_undo)
+    EVT_UPDATE_UI(menu_id(CVorbelDoc::ID_EDIT_REDO), CVorbelDoc::on_update_redo)
 wxEND_EVENT_TABLE()
 
 namespace {
+
 AskSavePathFn g_ask_save_path;
+MidiExportSettingsFn g_midi_export_settings;
+
+constexpr const char* SONG_FILTER =
+    "All Songs (*.cmp;*.vls;*.mid)|*.cmp;*.vls;*.mid|VORBEL Pro Songs (*.cmp)|*.cmp|"
+    "VORBEL Live Songs (*.vls)|*.vls|MIDI Files (*.mid)|*.mid||";
+constexpr const char* TEMPLATE_FILTER = "Song Templates (*.cmt)|*.cmt||";
+
+wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s); }
+std::string to_utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+void update_main_title() {
+    if (g_main_frame) g_main_frame->update_title();
 }
+
+void update_transport_bar() {
+    if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
+}
+
+// wx wants the filter without the closing "||" of the original form.
+wxString dialog_filter(const std::string& filter) {
+    std::string f = filter;
+    while (f.size() >= 2 && f.compare(f.size() - 2, 2, "||") == 0) f.resize(f.size() - 2);
+    return from_utf8(f);
+}
+
+wxTopLevelWindow* frame_window(wxView* view) {
+    return view ? dynamic_cast<wxTopLevelWindow*>(view->GetFrame()) : nullptr;
+}
+
+}  // namespace
 
 AskSavePathFn set_ask_save_path_hook(AskSavePathFn hook) {
     AskSavePathFn previous = std::move(g_ask_save_path);
@@ -24,12 +70,36 @@ AskSavePathFn set_ask_save_path_hook(AskSavePathFn hook) {
     return previous;
 }
 
-void CVorbelDoc::SongDeleter::operator()(CSong*) const {}
+MidiExportSettingsFn set_midi_export_settings_hook(MidiExportSettingsFn hook) {
+    MidiExportSettingsFn previous = std::move(g_midi_export_settings);
+    g_midi_export_settings = std::move(hook);
+    return previous;
+}
 
-CVorbelDoc::CVorbelDoc() = default;
+void install_document_song_hooks() {
+    install_undo_manager_hooks();
+    g_song_document_hooks.update_all_views = [](CVorbelDoc* doc, void* sender, int hint, void* object) {
+        doc->send_hint(make_hint_from_song(hint, object, doc->get_song()), static_cast<wxView*>(sender));
+    };
+    g_song_document_hooks.set_modified = [](CVorbelDoc* doc, bool modified) { doc->set_modified(modified); };
+}
+
+// ---- life cycle ------------------------------------------------------------------------
+
+void CVorbelDoc::SongDeleter::operator()(CSong* song) const { delete song; }
+
+CVorbelDoc::CVorbelDoc() : m_song(new CSong) {
+    install_document_song_hooks();
+    m_song->m_document = this;
+    auto* undo = new CUndoManager;
+    undo->m_song = m_song.get();
+    m_song->m_undo_manager = undo;
+}
+
+// The song deletes its undo manager.
 CVorbelDoc::~CVorbelDoc() = default;
 
-CUndoManager* CVorbelDoc::get_undo_manager() { return nullptr; }
+CUndoManager* CVorbelDoc::get_undo_manager() { return m_song->m_undo_manager; }
 
 bool CVorbelDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
@@ -37,42 +107,92 @@ bool CVorbelDoc::OnNewDocument() {
     return true;
 }
 
-bool CVorbelDoc::OnOpenDocument(const wxString& path) {
-    m_load_error = 0;
-    return wxDocument::OnOpenDocument(path) && m_load_error == 0;
+void CVorbelDoc::assign_new_song_name() {
+    const std::string path = make_new_song_path(g_song_folder);
+    SetFilename(from_utf8(path), false);
+    set_title(from_utf8(path_file_title(path)));
 }
 
-bool CVorbelDoc::OnSaveDocument(const wxString& path) { return wxDocument::OnSaveDocument(path); }
-bool CVorbelDoc::OnCloseDocument() { return wxDocument::OnCloseDocument(); }
-bool CVorbelDoc::OnSaveModified() { return wxDocument::OnSaveModified(); }
-bool CVorbelDoc::Save() { return on_file_save(); }
-bool CVorbelDoc::SaveAs() { return on_file_save_as(); }
-void CVorbelDoc::Modify(bool modified) { wxDocument::Modify(modified); }
+bool CVorbelDoc::OnOpenDocument(const wxString& path) {
+    m_load_error = 0;
+    m_song->stop_if_playing();
+    if (!wxDocument::OnOpenDocument(path)) {
+        update_transport_bar();
+        return false;
+    }
+    if (m_load_error != 0) return false;
+    set_title(from_utf8(path_file_title(to_utf8(path))));
+    return true;
+}
+
+bool CVorbelDoc::DoOpenDocument(const wxString& path) {
+    m_load_error = load_song_document(*m_song, to_utf8(path));
+    return m_load_error == 0;
+}
+
+bool CVorbelDoc::DoSaveDocument(const wxString& path) {
+    m_load_error = 0;
+    return save_song_document(*m_song, to_utf8(path)) == ERR_NO_ERROR;
+}
+
+bool CVorbelDoc::OnSaveDocument(const wxString& path) {
+    const std::string file = to_utf8(path);
+    if (is_old_format_song_file(file) && yes_no_box(OLD_FORMAT_QUESTION) != IDYES) return false;
+    if (!wxDocument::OnSaveDocument(path)) return false;
+    // A save names the document after its file: the "*" goes with the modified flag.
+    set_title(from_utf8(path_file_title(file)));
+    return true;
+}
+
+bool CVorbelDoc::OnSaveModified() {
+    const std::string path = to_utf8(GetFilename());
+    if (IsModified() && is_midi_file_path(path)) {
+        const std::string song_path = replace_extension(path, "cmp");
+        SetFilename(from_utf8(song_path), false);
+        // The song is not that file: Save must ask where to write.
+        SetDocumentSaved(false);
+        if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(from_utf8(song_path));
+    }
+    return wxDocument::OnSaveModified();
+}
+
+bool CVorbelDoc::OnCloseDocument() {
+    if (m_song->is_this_song_playing()) m_song->stop_if_playing();
+    const bool closed = wxDocument::OnCloseDocument();
+    update_transport_bar();
+    update_main_title();
+    return closed;
+}
+
 bool CVorbelDoc::DeleteContents() { return true; }
-bool CVorbelDoc::DoSaveDocument(const wxString&) { return false; }
-bool CVorbelDoc::DoOpenDocument(const wxString&) { return false; }
+
+void CVorbelDoc::Modify(bool modified) {
+    wxDocument::Modify(modified);
+    if (!modified) update_main_title();
+}
+
+// ---- titles -----------------------------------------------------------------------------
 
 void CVorbelDoc::set_modified(bool modified) {
     Modify(modified);
     update_title_mark();
+    update_main_title();
 }
 
 void CVorbelDoc::update_title_mark() {
-    wxString title = GetTitle();
-    if (IsModified()) {
-        if (!title.empty() && !title.EndsWith("*")) title += "*";
-    } else if (title.EndsWith("*")) {
-        title.RemoveLast();
-    }
-    set_title(title);
+    set_title(from_utf8(title_with_mark(to_utf8(GetTitle()), IsModified())));
 }
 
 void CVorbelDoc::set_title(const wxString& title) {
     SetTitle(title);
+    update_view_titles();
+}
+
+void CVorbelDoc::update_view_titles() {
     for (wxView* view : GetViewsVector()) view->OnChangeFilename();
 }
 
-void CVorbelDoc::assign_new_song_name() {}
+// ---- hints ------------------------------------------------------------------------------
 
 void CVorbelDoc::send_hint(int hint, wxView* skip) {
     CHintObject object(hint);
@@ -88,24 +208,156 @@ void CVorbelDoc::broadcast_current_clocks(wxView* skip) {
     DOCUMENT_HINT hint;
     hint.hint = HINT_CURRENT_CLOCKS;
     hint.has_object = true;
+    hint.clocks = m_song->m_current_clocks;
     send_hint(hint, skip);
 }
 
-bool CVorbelDoc::on_file_save() { return false; }
-bool CVorbelDoc::on_file_save_as() { return false; }
-void CVorbelDoc::on_file_save_all() {}
-bool CVorbelDoc::on_file_save_as_template() { return false; }
+// ---- undo and redo ------------------------------------------------------------------
 
-void CVorbelDoc::get_view_placement(wxView*, WINDOWPLACEMENT& placement, bool& iconic, bool& maximized) const {
-    placement = WINDOWPLACEMENT{};
-    iconic = false;
-    maximized = false;
+bool CVorbelDoc::apply_undo(int from_redo) {
+    CUndoManager* undo = get_undo_manager();
+    if (!undo) return false;
+    const int code = undo->apply_items(-1, from_redo);
+    if (code != ERR_NO_ERROR) report_error(code);
+    set_modified(true);
+    // A riff item is shown again by the style editor's own riff page; everything
+    // else may have changed anywhere in the song.
+    if (code == ERR_NO_ERROR && undo->m_last_type != UNDO_RIFF) send_hint(HINT_SONG_CHANGED);
+    return code == ERR_NO_ERROR;
 }
 
-void CVorbelDoc::restore_view_placement(wxView*, const WINDOWPLACEMENT&, bool, bool) {}
-bool CVorbelDoc::is_any_view_maximized() const { return false; }
+bool CVorbelDoc::on_edit_undo() { return apply_undo(0); }
+bool CVorbelDoc::on_edit_redo() { return apply_undo(1); }
+
+void CVorbelDoc::on_menu_undo(wxCommandEvent&) { on_edit_undo(); }
+void CVorbelDoc::on_menu_redo(wxCommandEvent&) { on_edit_redo(); }
+
+void CVorbelDoc::on_update_undo(wxUpdateUIEvent& event) {
+    CUndoManager* undo = get_undo_manager();
+    const bool any = undo && undo->undo_count() > 0;
+    event.Enable(any);
+    event.SetText(any ? "&Undo " + from_utf8(undo->undo_name()) + "\tCtrl+Z" : wxString("&Undo\tCtrl+Z"));
+}
+
+void CVorbelDoc::on_update_redo(wxUpdateUIEvent& event) {
+    CUndoManager* undo = get_undo_manager();
+    const bool any = undo && undo->redo_count() > 0;
+    event.Enable(any);
+    event.SetText(any ? "&Redo " + from_utf8(undo->redo_name()) + "\tCtrl+Y" : wxString("&Redo\tCtrl+Y"));
+}
+
+// ---- file commands --------------------------------------------------------------------
+
+bool CVorbelDoc::ask_save_path(const SAVE_PATH_REQUEST& request, std::string& path) const {
+    if (g_ask_save_path) return g_ask_save_path(request, path);
+    wxFileDialog dialog(GetDocumentWindow(), "Save As", from_utf8(request.folder), from_utf8(request.suggested_name),
+                        dialog_filter(request.filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = to_utf8(dialog.GetPath());
+    // A name typed without an extension gets the default one.
+    if (path_file_title(path) == path.substr(path_folder(path).size()) && !request.default_extension.empty())
+        path += "." + request.default_extension;
+    return true;
+}
+
+bool CVorbelDoc::Save() { return on_file_save(); }
+bool CVorbelDoc::SaveAs() { return on_file_save_as(); }
+
+bool CVorbelDoc::on_file_save() {
+    const std::string path = to_utf8(GetFilename());
+    const bool midi = is_midi_file_path(path);
+    // Only a song that was loaded from or saved to its path in this run is written
+    // there directly; a new song's reserved name may belong to a file made since.
+    if (!midi && !path.empty() && GetDocumentSaved() && is_readable_file(path)) return OnSaveDocument(GetFilename());
+    if (midi) set_title(from_utf8(path_file_title(path)));
+    return on_file_save_as();
+}
+
+bool CVorbelDoc::on_file_save_as() {
+    SAVE_PATH_REQUEST request;
+    request.folder = g_song_folder;
+    request.suggested_name = title_with_mark(to_utf8(GetTitle()), false);
+    request.default_extension = "cmp";
+    request.filter = SONG_FILTER;
+    std::string path;
+    if (!ask_save_path(request, path)) return false;
+
+    if (is_midi_file_path(path)) {
+        if (g_midi_export_settings && !g_midi_export_settings(*m_song)) return false;
+        return export_song_midi_file(*m_song, path) == ERR_NO_ERROR;
+    }
+    if (!OnSaveDocument(from_utf8(path))) {
+        warning_box("Unable to save [" + path + "]");
+        return false;
+    }
+    g_song_folder = path_folder(path);
+    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(from_utf8(path));
+    update_main_title();
+    return true;
+}
+
+void CVorbelDoc::on_file_save_all() {
+    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
+    if (!app) return;
+    std::vector<CVorbelDoc*> docs;
+    app->collect_open_documents(docs);
+    for (CVorbelDoc* doc : docs)
+        if (doc->IsModified()) doc->on_file_save();
+}
+
+bool CVorbelDoc::on_file_save_as_template() {
+    SAVE_PATH_REQUEST request;
+    request.folder = g_settings_values.song_template_path;
+    request.default_extension = "cmt";
+    request.filter = TEMPLATE_FILTER;
+    std::string path;
+    if (!ask_save_path(request, path)) return false;
+    return save_song_template(*m_song, path) == ERR_NO_ERROR;
+}
 
 void CVorbelDoc::on_menu_save(wxCommandEvent&) { on_file_save(); }
 void CVorbelDoc::on_menu_save_as(wxCommandEvent&) { on_file_save_as(); }
 void CVorbelDoc::on_menu_save_all(wxCommandEvent&) { on_file_save_all(); }
 void CVorbelDoc::on_menu_save_as_template(wxCommandEvent&) { on_file_save_as_template(); }
+
+// ---- view placements ------------------------------------------------------------------
+
+bool CVorbelDoc::is_any_view_maximized() const {
+    for (wxView* view : GetViewsVector())
+        if (wxTopLevelWindow* frame = frame_window(view); frame && frame->IsMaximized()) return true;
+    return false;
+}
+
+void CVorbelDoc::get_view_placement(wxView* view, WINDOWPLACEMENT& placement, bool& iconic, bool& maximized) const {
+    placement = WINDOWPLACEMENT{};
+    placement.length = 44;
+    placement.flags = 0;
+    placement.showCmd = 1;   // SW_SHOWNORMAL
+    iconic = false;
+    if (wxWindow* frame = view ? view->GetFrame() : nullptr) {
+        const wxRect r = frame->GetRect();
+        placement.rcNormalPosition = RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()};
+        if (wxTopLevelWindow* top = frame_window(view)) iconic = top->IsIconized();
+    }
+    maximized = is_any_view_maximized();
+}
+
+void CVorbelDoc::restore_view_placement(wxView* view, const WINDOWPLACEMENT& placement, bool iconic,
+                                        bool maximized) {
+    WINDOWPLACEMENT blank{};
+    blank.length = placement.length;
+    if (placement == blank) return;
+    wxWindow* frame = view ? view->GetFrame() : nullptr;
+    if (!frame) return;
+    const RECT& r = placement.rcNormalPosition;
+    frame->SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    auto* parent = dynamic_cast<wxAuiMDIParentFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    wxTopLevelWindow* top = frame_window(view);
+    if (!parent || !top) return;
+    if (!parent->GetActiveChild()) {
+        if (maximized) top->Maximize(true);
+        if (iconic) top->Iconize(true);
+    } else if (is_any_view_maximized()) {
+        top->Maximize(true);
+    }
+}

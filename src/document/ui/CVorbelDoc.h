@@ -17,13 +17,36 @@
 class CSong;
 class CUndoManager;
 
+// How the document asks the user for a path to save to. The default shows the
+// file dialog; tests replace it. Returns false on Cancel.
+struct SAVE_PATH_REQUEST {
+    std::string folder;
+    std::string suggested_name;
+    std::string default_extension;
+    std::string filter;           // "text|patterns|text|patterns||"
+};
+using AskSavePathFn = std::function<bool(const SAVE_PATH_REQUEST& request, std::string& path)>;
+// Replaces the hook (an empty one restores the dialog); returns the previous one.
+AskSavePathFn set_ask_save_path_hook(AskSavePathFn hook);
+
+// Runs the MIDI export settings dialog before a Save As to a MIDI file; false on
+// Cancel. Unset: the export runs with the current settings.
+using MidiExportSettingsFn = std::function<bool(CSong& song)>;
+MidiExportSettingsFn set_midi_export_settings_hook(MidiExportSettingsFn hook);
+
+// Fills the hooks through which the song reaches its document and views.
+void install_document_song_hooks();
+
 class CVorbelDoc : public wxDocument {
 public:
-    // File commands of the document (the menu ids of the original program).
+    // Commands of the document (the original command numbers; the menus carry
+    // menu_id() of each, see app/ui/command_ids.h).
     static constexpr int ID_FILE_SAVE = 57603;
     static constexpr int ID_FILE_SAVE_AS = 57604;
     static constexpr int ID_FILE_SAVE_ALL = 32804;
     static constexpr int ID_FILE_SAVE_AS_TEMPLATE = 32805;
+    static constexpr int ID_EDIT_UNDO = 57643;
+    static constexpr int ID_EDIT_REDO = 57644;
 
     // The song file type the templates declare.
     static constexpr const char* FILE_FILTER = "VORBEL Songs (*.cmp)";
@@ -61,6 +84,8 @@ public:
     void update_title_mark();
     // Stores the title and retitles every view's frame.
     void set_title(const wxString& title);
+    // Sets the title of every window of the document.
+    void update_view_titles();
     // Gives a new song a file name in the song folder that no file has yet.
     void assign_new_song_name();
 
@@ -69,6 +94,10 @@ public:
     void send_hint(const DOCUMENT_HINT& hint, wxView* skip = nullptr);
     // Sends HINT_CURRENT_CLOCKS with the song position.
     void broadcast_current_clocks(wxView* skip = nullptr);
+
+    // Edit Undo and Redo: apply the newest item of a list, then tell every view.
+    bool on_edit_undo();
+    bool on_edit_redo();
 
     // File commands.
     bool on_file_save();
@@ -97,6 +126,13 @@ private:
     void on_menu_save_as(wxCommandEvent& event);
     void on_menu_save_all(wxCommandEvent& event);
     void on_menu_save_as_template(wxCommandEvent& event);
+    void on_menu_undo(wxCommandEvent& event);
+    void on_menu_redo(wxCommandEvent& event);
+    void on_update_undo(wxUpdateUIEvent& event);
+    void on_update_redo(wxUpdateUIEvent& event);
+    bool apply_undo(int from_redo);
+    // Asks for a path to save to (the hook, else the file dialog); false on Cancel.
+    bool ask_save_path(const SAVE_PATH_REQUEST& request, std::string& path) const;
 
     struct SongDeleter {
         void operator()(CSong* song) const;
@@ -107,14 +143,3 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// How the document asks the user for a path to save to. The default shows the
-// file dialog; tests replace it. Returns false on Cancel.
-struct SAVE_PATH_REQUEST {
-    std::string folder;
-    std::string suggested_name;
-    std::string default_extension;
-    std::string filter;           // "text|patterns|text|patterns||"
-};
-using AskSavePathFn = std::function<bool(const SAVE_PATH_REQUEST& request, std::string& path)>;
-// Replaces the hook (an empty one restores the dialog); returns the previous one.
-AskSavePathFn set_ask_save_path_hook(AskSavePathFn hook);

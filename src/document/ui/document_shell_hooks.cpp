@@ -1,0 +1,39 @@
+#include "document/ui/document_shell_hooks.h"
+
+#include "app/CIniFileException.h"
+#include "app/data_folders.h"
+#include "app/message_boxes.h"
+#include "app/ui/shell_hooks.h"
+#include "document/CGridLayouts.h"
+#include "document/CHarmonyPresets.h"
+#include "document/CTrackLayouts.h"
+#include "document/ui/CVorbelDoc.h"
+
+void install_document_shell_hooks() {
+    install_document_song_hooks();
+    g_shell_hooks.load_harmony_presets = [] {
+        g_harmony_presets.set_folder(g_config_folder);
+        g_harmony_presets.load();
+    };
+    g_shell_hooks.save_harmony_presets = [] {
+        try {
+            g_harmony_presets.save();
+            return true;
+        } catch (const CIniFileException&) {
+            warning_box("Unable to save " + g_harmony_presets.path() + ".");
+            return false;
+        }
+    };
+    g_shell_hooks.read_layouts = [] {
+        g_track_layouts.set_folder(g_config_folder);
+        g_track_layouts.read();
+        g_event_list_layouts.m_file_path = g_config_folder + CGridLayouts::FILE_NAME;
+        if (!g_event_list_layouts.read()) warning_box(g_event_list_layouts.m_error_text);
+    };
+    g_shell_hooks.write_track_layouts = [] { return g_track_layouts.write(); };
+    g_shell_hooks.write_event_list_layouts = [] {
+        if (g_event_list_layouts.write()) return true;
+        warning_box(g_event_list_layouts.m_error_text);
+        return false;
+    };
+}
