@@ -5,14 +5,9 @@
 
 #include <vector>
 
-#pragma pack(push, 1)
-struct TEMPO_TIME {
-    uint8_t kind;     // the element's status: 0x70, or 0xFC for the End Of Track record
-    uint32_t clocks;  // clocks of the element (0 for the first record)
-    uint32_t ms;      // milliseconds from the song start to that clock
-};
-#pragma pack(pop)
-static_assert(sizeof(TEMPO_TIME) == 9);
+// TEMPO_TIME (kind 0x70, or 0xFC on the End Of Track record; clocks; ms from the
+// song start) crosses the engine boundary: one definition, the engine's.
+#include "Sequencer32/engine_records.h"
 
 class CTempoEventList : public CEventList {
 public:
