@@ -1,7 +1,8 @@
 // Deep copies of style items, insertion of copies, duplication, moving and deleting.
 // Band styles and musicians come in inside the merge bracket (clear_old_style_ids /
 // renumber_merged_style_ids); grooves, transitions and riffs take a fresh id unless
-// told to keep ids. Every index is checked: a bad one returns the level's error.
+// told to keep ids. Every index is checked: a bad one returns the level's error. An
+// insertion that runs out of memory returns ERR_OUT_OF_MEMORY with the array as it was.
 #include "styles/CSong.h"
 
 #include "styles/style_item_free.h"
@@ -67,6 +68,13 @@ int delete_in(Array& array, uint32_t index, int index_error) {
     if (array.count() == 1) array.clear();
     else array.erase(index);
     return ERR_NO_ERROR;
+}
+
+// A failed insertion takes its half-filled slot out again, so the array is as it was.
+template <class Array>
+int drop_slot(Array& array, std::size_t at, int err) {
+    array.erase(at);
+    return err;
 }
 
 // A deep copy of the source made only when it lies in the array about to grow.
@@ -160,11 +168,13 @@ int CSong::insert_riff_copy(VORBIN_STYLE* vorbin_style, const RIFF& source, uint
         return m_error_code = ERR_OUT_OF_MEMORY;
     }
     if (int err = add_riffs(vorbin_style, 1)) return err;
-    RIFF& slot = vorbin_style->riffs[place_last_at(vorbin_style->riffs, index)];
+    const std::size_t at = place_last_at(vorbin_style->riffs, index);
+    RIFF& slot = vorbin_style->riffs[at];
     copy_riff_shell(slot, *src);
     if (!keep_ids) slot.id = m_id_counter.next_id();
+    if (int err = copy_riff_events(&slot, src)) return drop_slot(vorbin_style->riffs, at, err);
     if (out_id) *out_id = slot.id;
-    return copy_riff_events(&slot, src);
+    return ERR_NO_ERROR;
 }
 
 int CSong::insert_vorbin_style_copy(MUSICIAN_STYLE* musician, const VORBIN_STYLE& source, uint32_t index,
@@ -180,12 +190,14 @@ int CSong::insert_vorbin_style_copy(MUSICIAN_STYLE* musician, const VORBIN_STYLE
         return m_error_code = ERR_OUT_OF_MEMORY;
     }
     if (int err = is_transition ? add_transitions(musician, 1) : add_grooves(musician, 1)) return err;
-    VORBIN_STYLE& slot = array[place_last_at(array, index)];
+    const std::size_t at = place_last_at(array, index);
+    VORBIN_STYLE& slot = array[at];
     copy_vorbin_shell(slot, *src);
     if (!keep_ids) slot.id = m_id_counter.next_id();
-    if (out_id) *out_id = slot.id;
     for (std::size_t i = 0; i < src->riffs.count(); ++i)
-        if (int err = insert_riff_copy(&slot, src->riffs[i], static_cast<uint32_t>(i), nullptr, keep_ids)) return err;
+        if (int err = insert_riff_copy(&slot, src->riffs[i], static_cast<uint32_t>(i), nullptr, keep_ids))
+            return drop_slot(array, at, err);
+    if (out_id) *out_id = slot.id;
     return ERR_NO_ERROR;
 }
 
@@ -201,17 +213,18 @@ int CSong::insert_musician_copy_raw(BAND_STYLE* band_style, const MUSICIAN_STYLE
         return m_error_code = ERR_OUT_OF_MEMORY;
     }
     if (int err = add_musicians(band_style, 1, MUSICIAN_MELODY, -1)) return err;
-    MUSICIAN_STYLE& slot = band_style->musicians[place_last_at(band_style->musicians, index)];
+    const std::size_t at = place_last_at(band_style->musicians, index);
+    MUSICIAN_STYLE& slot = band_style->musicians[at];
     copy_musician_shell(slot, *src);
     slot.old_id = 0;  // the merge bracket gives it its new id
     for (std::size_t i = 0; i < src->grooves.count(); ++i)
         if (int err = insert_vorbin_style_copy(&slot, src->grooves[i], static_cast<uint32_t>(i), false, nullptr,
                                                keep_ids))
-            return err;
+            return drop_slot(band_style->musicians, at, err);
     for (std::size_t i = 0; i < src->transitions.count(); ++i)
         if (int err = insert_vorbin_style_copy(&slot, src->transitions[i], static_cast<uint32_t>(i), true, nullptr,
                                                keep_ids))
-            return err;
+            return drop_slot(band_style->musicians, at, err);
     return ERR_NO_ERROR;
 }
 
@@ -224,7 +237,7 @@ int CSong::insert_musician_copy(BAND_STYLE* band_style, const MUSICIAN_STYLE& so
     const int err = insert_musician_copy_raw(band_style, source, index, false);
     // Renumbered also after a failure, so that a half-filled slot never shares an id.
     renumber_merged_style_ids();
-    if (out_id && at < band_style->musicians.count()) *out_id = band_style->musicians[at].id;
+    if (out_id && err == ERR_NO_ERROR) *out_id = band_style->musicians[at].id;
     return m_error_code = err;
 }
 
@@ -239,13 +252,15 @@ int CSong::insert_band_style_copy_raw(const BAND_STYLE& source, uint32_t index, 
         return m_error_code = ERR_OUT_OF_MEMORY;
     }
     if (int err = add_band_styles(1)) return err;
-    BAND_STYLE& slot = bands[place_last_at(bands, index)];
+    const std::size_t at = place_last_at(bands, index);
+    BAND_STYLE& slot = bands[at];
     copy_band_shell(slot, *src);  // the guid stays the source's
     slot.old_id = STYLE_ID_NOT_SET;
     if (!keep_ids) slot.id = m_id_counter.next_id();
-    if (out_id) *out_id = slot.id;
     for (std::size_t i = 0; i < src->musicians.count(); ++i)
-        if (int err = insert_musician_copy_raw(&slot, src->musicians[i], static_cast<uint32_t>(i), keep_ids)) return err;
+        if (int err = insert_musician_copy_raw(&slot, src->musicians[i], static_cast<uint32_t>(i), keep_ids))
+            return drop_slot(bands, at, err);
+    if (out_id) *out_id = slot.id;
     return ERR_NO_ERROR;
 }
 

@@ -7,6 +7,7 @@
 #include "styles/style_item_defaults.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -37,13 +38,15 @@ int CSong::add_musicians(BAND_STYLE* band_style, uint32_t count, int musician_ty
                                         static_cast<std::size_t>(style_patch_index) < table.records.size()
                                     ? &table.records[static_cast<std::size_t>(style_patch_index)]
                                     : nullptr;
-    std::string chosen_name;
-    if (chosen) chosen_name.assign(chosen->name, strnlen(chosen->name, sizeof chosen->name));
+    // Copied into a terminated buffer: nothing here allocates, so the only failure is
+    // the array's own.
+    char chosen_name[sizeof(STYLE_PATCH::name) + 1] = {};
+    if (chosen) std::memcpy(chosen_name, chosen->name, sizeof chosen->name);
 
     m_error_code = grow(band_style->musicians, count, ERR_MAX_MUSICIAN_STYLES_EXCEEDED, [&](MUSICIAN_STYLE& m) {
-        init_new_musician(m, 0, musician_type, chosen ? chosen_name.c_str() : nullptr);
+        init_new_musician(m, 0, musician_type, chosen ? chosen_name : nullptr);
         if (musician_type >= MUSICIAN_DRUMMER && musician_type <= MUSICIAN_RHYTHM_4) {
-            const std::string name(m.style_patch, strnlen(m.style_patch, sizeof m.style_patch));
+            const std::string_view name(m.style_patch, strnlen(m.style_patch, sizeof m.style_patch));
             if (const STYLE_PATCH* p = find_style_patch(name, table, 0)) {
                 m.port = p->port;
                 m.channel = 0;
