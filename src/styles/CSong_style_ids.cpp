@@ -4,6 +4,7 @@
 #include "styles/CSongTrack.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -111,8 +112,10 @@ uint16_t CSong::find_band_style_index(uint32_t id, uint16_t* count) {
 
 BAND_STYLE* CSong::find_band_style_of_musician(const MUSICIAN_STYLE* musician) {
     if (!musician) return nullptr;
+    const std::less<const MUSICIAN_STYLE*> before;
     for (BAND_STYLE& b : m_isr_song->band_styles)
-        if (!b.musicians.empty() && musician >= b.musicians.begin() && musician < b.musicians.end()) return &b;
+        if (!b.musicians.empty() && !before(musician, b.musicians.begin()) && before(musician, b.musicians.end()))
+            return &b;
     return nullptr;
 }
 
