@@ -77,6 +77,20 @@ TEST(StyleIds, OperationSequencesKeepIdsUniqueAndReferencesResolved) {
     };
     const Op delete_bass = [](CSong& s) { ASSERT_EQ(s.delete_musician(&band(s, 0), 1), 0); };
     const Op move_band = [](CSong& s) { ASSERT_EQ(s.move_band_style(0, 2), 0); };
+    // Needs a musician with two grooves, one of them with riffs, and a transition.
+    auto delete_lower_levels = [](int musician) -> Op {
+        return [musician](CSong& s) {
+            MUSICIAN_STYLE* m = &band(s, 0).musicians[musician];
+            ASSERT_EQ(m->groove_count(), 2);
+            ASSERT_EQ(m->transition_count(), 1);
+            const uint32_t groove = m->grooves[0].id, transition = m->transitions[0].id;
+            const uint32_t riff = m->grooves[1].riffs[0].id;
+            ASSERT_EQ(s.delete_groove(m, 0), 0);
+            ASSERT_EQ(s.delete_transition(m, 0), 0);
+            ASSERT_EQ(s.delete_riff(&m->grooves[0], 0), 0);
+            for (uint32_t gone : {groove, transition, riff}) EXPECT_EQ(s.get_style_item(gone), nullptr);
+        };
+    };
     const Op undo_like_replace = [](CSong& s) {
         // An undo puts back a copy that keeps its ids after the original is gone.
         BAND_STYLE copy{};
@@ -95,6 +109,7 @@ TEST(StyleIds, OperationSequencesKeepIdsUniqueAndReferencesResolved) {
         {"pastes", {paste_musician, paste_groove_across, paste_musician}},
         {"file loads", {load_file, load_file, merge_copy}},
         {"deletions between merges", {merge_copy, delete_first_band, load_file, delete_bass, duplicate_band}},
+        {"deleting grooves, transitions and riffs", {delete_lower_levels(0), duplicate_musician, delete_lower_levels(3)}},
         {"moves and merges", {move_band, merge_copy, move_band, duplicate_musician}},
         {"undo-like replacement", {undo_like_replace, merge_copy, undo_like_replace}},
         {"everything", {load_file, merge_copy, duplicate_musician, paste_musician, delete_bass, duplicate_riff,
