@@ -297,7 +297,8 @@ TEST_F(SongFileTest, ListsAreMadeValidOnLoad) {
     EXPECT_EQ(s.m_time_sig_list[0].status, EV_TIME_SIG);
     EXPECT_EQ(s.m_time_sig_list[0].data1, 4);
     EXPECT_EQ(s.m_time_sig_list[0].data2, 4);
-    EXPECT_EQ(s.m_time_sig_list[0].dur, 120);
+    const uint16_t beat = s.m_time_sig_list[0].dur;
+    EXPECT_EQ(beat, 120);
     ASSERT_GE(s.m_key_sig_list.count(), 2u);
     EXPECT_EQ(s.m_key_sig_list[0].clocks, 0u);
     EXPECT_LT(s.m_key_sig_list[0].data1, 12);
@@ -367,4 +368,12 @@ TEST_F(SongFileTest, FailedLoadLeavesTheSongAsNew) {
     EXPECT_EQ(b.m_tempo_list.count(), CSong().m_tempo_list.count());
     EXPECT_EQ(b.m_comments_list.get_size(), 0);
     EXPECT_EQ(b.m_loop_to, 3839u);
+}
+
+TEST_F(SongFileTest, SeedFileOfTheFuzzTargetLoads) {
+    CSong s;
+    ASSERT_EQ(load_song_from_path(s, std::string(VORBEL_TEST_DATA) + "/fileio/seed_song.cmp"), 0);
+    EXPECT_EQ(s.m_title, "Seed");
+    EXPECT_EQ(s.m_tracks.get_at(0)->m_name, "Piano");
+    EXPECT_EQ(s.m_comments_list.get_size(), 1);
 }
