@@ -259,9 +259,11 @@ int import_device(const std::string& path) {
         return set_error_text_f("Not a valid device file.");
     }
     MIDI_DEVICE device;
-    // A device without a name could never be found again, so it is no valid header either.
+    // A device without a name could never be found again, and one whose name begins
+    // with ';' would read back as a comment from "devices.ini": neither is valid.
     if (line.empty() || line.front() == '[' || !parse_device_header(device, line, false) ||
-        (device.kind != DEVICE_INSTRUMENT && device.kind != DEVICE_DRUM) || device.name_view().empty())
+        (device.kind != DEVICE_INSTRUMENT && device.kind != DEVICE_DRUM) || device.name_view().empty() ||
+        device.name_view().front() == ';')
         return set_error_text_f("Not a valid device file.");
     if (find_device_index(device.name_view()))
         return set_error_text_f(

@@ -69,15 +69,22 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 bool read_text_line(std::FILE* file, std::string& line) {
     line.clear();
     bool any = false;
+    bool cut = false;
     for (;;) {
         const int c = std::getc(file);
         if (c == EOF) break;
         any = true;
         if (c == '\n') break;
         if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+        else cut = true;
     }
     if (!any || std::ferror(file)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (cut) line = cut_utf8(line, MAX_LINE_BYTES - 1);  // never end inside a UTF-8 sequence
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    // Control characters have no place in these files; as blanks they cannot cut a
+    // name short (NUL) or vanish on the next read (a carriage return at a line end).
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
     if (!is_valid_utf8(line)) line = from_cp1252(line);
     return true;
 }

@@ -15,8 +15,9 @@ namespace devtext {
 // us hold an unbounded line.
 inline constexpr std::size_t MAX_LINE_BYTES = 4096;
 
-// Reads one line without its line end ("\n", "\r\n" or a lone final "\r").
-// Lines that are not valid UTF-8 are taken as Windows-1252 and converted.
+// Reads one line without its line end ("\n" and any carriage returns before it).
+// Control characters other than tab become blanks. Lines that are not valid UTF-8
+// are taken as Windows-1252 and converted.
 // Returns false at the end of the file or on a read error (see std::ferror).
 bool read_text_line(std::FILE* file, std::string& line);
 

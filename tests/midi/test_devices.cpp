@@ -207,7 +207,7 @@ TEST_F(DeviceFiles, ExportAndImportADevice) {
     EXPECT_STREQ(g_error_text, "Invalid device type.");
     EXPECT_EQ(export_device(in_dir("no/such/folder.dev"), device("Synth A")), ERR_FILE_WRITE_ERROR);
 
-    for (const char* bad : {"", "[Devices]\n", "Inactive,0,2\n\n", "   ,0,0\n\n0,0,0,0,P\n"}) {
+    for (const char* bad : {"", "[Devices]\n", "Inactive,0,2\n\n", "   ,0,0\n\n0,0,0,0,P\n", ";X,0,0\n\n0,0,0,0,P\n"}) {
         put("bad.dev", bad);
         EXPECT_EQ(import_device(in_dir("bad.dev")), ERR_USE_ERROR_STRING) << bad;
         EXPECT_STREQ(g_error_text, "Not a valid device file.") << bad;
@@ -270,11 +270,16 @@ TEST(DeviceText, FieldsNumbersAndNames) {
     EXPECT_STREQ(field, "xy");
 
     test::TempDir dir;
-    test::write_file(dir / "l.txt", std::string("caf\xE9\r\nlast"));  // Windows-1252, CRLF, no final newline
+    // Windows-1252, CRLF, a NUL and a stray carriage return, an overlong line, no final newline.
+    test::write_file(dir / "l.txt", std::string("caf\xE9\r\na\0b\r\r\n", 12) + std::string(5000, 'x') + "\nlast");
     std::FILE* f = std::fopen((dir / "l.txt").c_str(), "rb");
     std::string line;
     ASSERT_TRUE(devtext::read_text_line(f, line));
     EXPECT_EQ(line, "caf\xC3\xA9");
+    ASSERT_TRUE(devtext::read_text_line(f, line));
+    EXPECT_EQ(line, "a b");
+    ASSERT_TRUE(devtext::read_text_line(f, line));
+    EXPECT_EQ(line, std::string(devtext::MAX_LINE_BYTES - 1, 'x'));
     ASSERT_TRUE(devtext::read_text_line(f, line));
     EXPECT_EQ(line, "last");
     EXPECT_FALSE(devtext::read_text_line(f, line));
