@@ -44,12 +44,14 @@
 
 namespace {
 
+// C++ casts: wxDynamicCast goes by wx class records, which some classes (the AUI tab
+// control) answer with a base's record that claims to be a button.
 bool is_edit_window(const wxWindow* w) {
-    return w && (wxDynamicCast(w, wxTextCtrl) || wxDynamicCast(w, wxComboBox));
+    return dynamic_cast<const wxTextCtrl*>(w) || dynamic_cast<const wxComboBox*>(w);
 }
-bool is_button_window(const wxWindow* w) { return w && wxDynamicCast(w, wxAnyButton); }
+bool is_button_window(const wxWindow* w) { return dynamic_cast<const wxAnyButton*>(w); }
 bool is_listbox_window(const wxWindow* w) {
-    return w && (wxDynamicCast(w, wxListBox) || wxDynamicCast(w, wxListCtrl));
+    return dynamic_cast<const wxListBox*>(w) || dynamic_cast<const wxListCtrl*>(w);
 }
 
 std::string join_args(const std::vector<std::string>& args) {

@@ -1,0 +1,368 @@
+// The main window and the application commands: menus, title, status pane, the
+// playback keys, File New's template rule, the untouched start-up song, help and
+// the shell's dialogs, boxes, bitmap cache and engine messages.
+#include "app/message_boxes.h"
+#include "app/settings_values.h"
+#include "app/ui/CAboutDlg.h"
+#include "app/ui/CHelpSystem.h"
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CNeverShowAgainDlg.h"
+#include "app/ui/CResourceManager.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/engine_messages.h"
+#include "app/ui/shell_hooks.h"
+#include "common/test_support.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/panel.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+template <>
+class wxExpectModal<CNeverShowAgainDlg> : public wxExpectModalBase<CNeverShowAgainDlg> {
+public:
+    explicit wxExpectModal(bool tick) : m_tick(tick) {}
+
+protected:
+    int OnInvoked(CNeverShowAgainDlg* dlg) const override {
+        cancel_shown = dlg->m_cancel_button->IsShown();
+        if (m_tick) {
+            dlg->m_check_box->SetValue(true);
+            wxCommandEvent e(wxEVT_CHECKBOX, dlg->m_check_box->GetId());
+            e.SetInt(1);
+            e.SetEventObject(dlg->m_check_box);
+            dlg->m_check_box->ProcessWindowEvent(e);
+        }
+        return wxID_OK;
+    }
+
+public:
+    mutable bool cancel_shown = true;
+
+private:
+    bool m_tick;
+};
+
+namespace {
+
+std::vector<CVorbelDoc*> open_docs() {
+    std::vector<CVorbelDoc*> docs;
+    wxGetApp().collect_open_documents(docs);
+    return docs;
+}
+
+bool menu_enabled(int command) {
+    wxUpdateUIEvent e(menu_id(command));
+    e.SetEventObject(g_main_frame);
+    g_main_frame->ProcessWindowEvent(e);
+    return !e.GetSetEnabled() || e.GetEnabled();
+}
+
+// Counts the transport calls the keys make.
+struct TransportCounter {
+    int plays = 0, rewinds = 0;
+    SHELL_HOOKS saved = g_shell_hooks;
+    TransportCounter() {
+        g_shell_hooks.play_song = [this](CVorbelDoc*) { ++plays; };
+        g_shell_hooks.rewind_song = [this](CVorbelDoc*) { ++rewinds; };
+    }
+    ~TransportCounter() { g_shell_hooks = saved; }
+};
+
+wxKeyEvent key(int code, int modifiers = 0) {
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    e.m_controlDown = modifiers & wxMOD_CONTROL;
+    e.m_altDown = modifiers & wxMOD_ALT;
+    e.m_shiftDown = modifiers & wxMOD_SHIFT;
+    return e;
+}
+
+}  // namespace
+
+TEST(MainFrame, CommandsOfLaterWindowsAreShownButDisabled) {
+    wxMenuBar* bar = g_main_frame->GetMenuBar();
+    for (int c : {cmd::PREFERENCES, cmd::MIDI_DEVICES, cmd::CONFIGURE_STYLE_PATCHES, cmd::VIEW_PIANO_ROLL,
+                  cmd::VIEW_TRANSPORT, cmd::STYLE_BUILDER}) {
+        EXPECT_NE(bar->FindItem(menu_id(c)), nullptr) << c;
+        EXPECT_FALSE(menu_enabled(c)) << c;
+    }
+    for (int c : {cmd::FILE_NEW, cmd::FILE_OPEN, cmd::PANIC, cmd::HELP_TOPICS, cmd::CLOSE_WINDOW})
+        EXPECT_TRUE(menu_enabled(c)) << c;
+    EXPECT_EQ(g_main_frame->tool_bar()->GetToolsCount(), 28u);   // 20 buttons, 8 separators
+}
+
+TEST(MainFrame, MenuCommandsReachDocumentsByTheirOriginalNumbers) {
+    // A document handling 57603 (Save) is asked when the menu item (a smaller wx id) is chosen.
+    CVorbelDoc* doc = wxGetApp().get_active_document();
+    ASSERT_NE(doc, nullptr);
+    int seen = 0;
+    auto handler = [&seen](wxCommandEvent&) { ++seen; };
+    doc->Bind(wxEVT_MENU, handler, cmd::FILE_SAVE_AS_TEMPLATE + 5000);   // an unused original number
+    wxCommandEvent e(wxEVT_MENU, menu_id(cmd::FILE_SAVE_AS_TEMPLATE + 5000));
+    g_main_frame->ProcessWindowEvent(e);
+    doc->Unbind(wxEVT_MENU, handler, cmd::FILE_SAVE_AS_TEMPLATE + 5000);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(command_id(menu_id(57603)), 57603);
+    EXPECT_EQ(command_id(wxID_EXIT), wxID_EXIT);
+}
+
+TEST(MainFrame, TitleFollowsTheActiveSong) {
+    CVorbelDoc* doc = wxGetApp().get_active_document();
+    ASSERT_NE(doc, nullptr);
+    g_main_frame->update_title();
+    const std::string clean = g_main_frame->GetTitle().utf8_string();
+    EXPECT_EQ(clean.rfind("VORBEL Rozavediradi 6 - ", 0), 0u) << clean;
+    EXPECT_NE(clean.find("(no current style)"), std::string::npos);
+    doc->Modify(true);
+    g_main_frame->update_title();
+    EXPECT_EQ(g_main_frame->GetTitle().utf8_string().back(), '*');
+    doc->Modify(false);
+}
+
+TEST(MainFrame, StatusOverrideHidesThePaneTextUntilCleared) {
+    g_main_frame->set_pane_text("hint");
+    EXPECT_EQ(g_main_frame->shown_pane_text(), "hint");
+    g_main_frame->set_status_override("working");
+    g_main_frame->set_pane_text("next hint");
+    EXPECT_EQ(g_main_frame->shown_pane_text(), "working");
+    EXPECT_TRUE(g_main_frame->is_pane_text("next hint"));
+    g_main_frame->clear_status_override();
+    EXPECT_EQ(g_main_frame->shown_pane_text(), "next hint");
+    g_main_frame->clear_pane_text();
+    EXPECT_TRUE(g_main_frame->has_no_pane_text());
+    EXPECT_EQ(g_main_frame->shown_pane_text(), "");
+}
+
+TEST(MainFrame, ClosingStoresThePlacement) {
+    g_settings_values.main_window_placement_left = -1;
+    g_main_frame->store_placement();
+    EXPECT_GE(g_settings_values.main_window_placement_left, 0);
+    EXPECT_GT(g_settings_values.main_window_placement_right, g_settings_values.main_window_placement_left);
+    EXPECT_GE(g_settings_values.main_window_placement_status, 1);
+}
+
+TEST(PlaybackKeys, SpaceWAndScrollLockFollowFocusAndModifiers) {
+    TransportCounter counter;
+    CMainApp& app = wxGetApp();
+    auto* edit = new wxTextCtrl(g_main_frame, wxID_ANY);
+    auto* button = new wxButton(g_main_frame, wxID_ANY, "b");
+
+    g_main_frame->SetFocus();
+    gui_test::pump_events(20);
+    wxKeyEvent space = key(WXK_SPACE), w = key('W'), scroll = key(WXK_SCROLL);
+    EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Processed);
+    EXPECT_EQ(counter.plays, 1);
+    for (int m : {wxMOD_CONTROL, wxMOD_ALT, wxMOD_SHIFT}) {
+        wxKeyEvent e = key(WXK_SPACE, m);
+        EXPECT_EQ(app.FilterEvent(e), wxApp::Event_Skip) << m;
+    }
+    EXPECT_EQ(app.FilterEvent(w), wxApp::Event_Processed);
+    EXPECT_EQ(counter.rewinds, 1);
+
+    // In an edit control both keys type; on a button Space presses it but W rewinds.
+    edit->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == edit; }, 1000));
+    {
+        EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Skip);
+        EXPECT_EQ(app.FilterEvent(w), wxApp::Event_Skip);
+        // Scroll Lock toggles view scrolling wherever the focus is.
+        const int before = app.m_scroll_views_during_playback;
+        EXPECT_EQ(app.FilterEvent(scroll), wxApp::Event_Processed);
+        EXPECT_NE(app.m_scroll_views_during_playback, before);
+        app.FilterEvent(scroll);
+    }
+    button->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == button; }, 1000));
+    {
+        EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Skip);
+        EXPECT_EQ(app.FilterEvent(w), wxApp::Event_Processed);
+        EXPECT_EQ(counter.rewinds, 2);
+    }
+    EXPECT_EQ(counter.plays, 1);
+    edit->Destroy();
+    button->Destroy();
+}
+
+TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
+    CMainApp& app = wxGetApp();
+    // Exactly the untouched start-up song is open.
+    while (open_docs().size() > 1) app.doc_manager()->CloseDocument(open_docs().back(), true);
+    ASSERT_EQ(open_docs().size(), 1u);
+    CVorbelDoc* first = open_docs().front();
+
+    // Make "Normal.cmt" by saving a song there.
+    test::TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    const std::string saved_template_path = g_settings_values.song_template_path;
+    g_settings_values.song_template_path = folder;
+    CVorbelDoc* maker = app.new_empty_song();
+    ASSERT_NE(maker, nullptr);
+    const bool made = maker->OnSaveDocument(wxString::FromUTF8(folder + "Normal.cmt"));
+    app.doc_manager()->CloseDocument(maker, true);
+    if (!made || !fs::exists(folder + "Normal.cmt")) {
+        g_settings_values.song_template_path = saved_template_path;
+        GTEST_SKIP() << "the song file writer could not make a template";
+    }
+    ASSERT_EQ(open_docs().size(), 1u);
+
+    app.on_file_new();
+    const auto docs = open_docs();
+    g_settings_values.song_template_path = saved_template_path;
+    ASSERT_EQ(docs.size(), 1u);   // the untouched start-up song made way
+    EXPECT_NE(docs.front(), first);
+    EXPECT_FALSE(docs.front()->has_been_saved());
+    EXPECT_NE(docs.front()->GetFilename().utf8_string(), folder + "Normal.cmt");
+}
+
+TEST(FileNew, WithoutTemplateAnEmptySongAndATouchedSongStays) {
+    CMainApp& app = wxGetApp();
+    const size_t before = open_docs().size();
+    ASSERT_GE(before, 1u);
+    open_docs().front()->Modify(true);   // touched: it must not be closed
+    app.on_file_new();
+    EXPECT_EQ(open_docs().size(), before + 1);
+    for (CVorbelDoc* d : open_docs()) d->Modify(false);
+}
+
+TEST(Help, TopicsOpenTheirPagesAndCloseWithTheProgram) {
+    ASSERT_TRUE(fs::exists(g_help_system.book_path())) << g_help_system.book_path();
+    EXPECT_EQ(g_help_system.show_topic(389), 1);
+    EXPECT_TRUE(g_help_system.is_open());
+    EXPECT_EQ(g_help_system.current_page(), "keyboard.htm");
+    EXPECT_EQ(g_help_system.show_command_topic(57600, true, 1), 1);   // File New has its own topic
+    EXPECT_EQ(g_help_system.current_page(), "songs.htm");
+    EXPECT_EQ(g_help_system.show_command_topic(40000, true, 1), 1);   // no topic: the caller's default
+    EXPECT_EQ(g_help_system.current_page(), "index.htm");
+    EXPECT_EQ(g_help_system.search(), 1);
+    EXPECT_EQ(g_help_system.show_index(), 1);
+    g_help_system.close_all();
+    gui_test::pump_events(50);
+    EXPECT_FALSE(g_help_system.is_open());
+}
+
+TEST(Help, AMissingBookIsToldOnceAndNothingOpens) {
+    CHelpSystem help;
+    help.set_help_file_path("/nonexistent/VORBEL Pro 6.chm");
+    EXPECT_EQ(help.book_path(), "/nonexistent/Help/VORBEL Pro 6.hhp");
+    test::BoxRecorder boxes;
+    EXPECT_EQ(help.show_topic(1), 0);
+    EXPECT_EQ(help.show_index(), 0);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+TEST(Dialogs, AboutShowsTitleAndVersion) {
+    wxTEST_DIALOG(wxGetApp().on_about(), wxExpectDismissableModal<CAboutDlg>(wxID_OK));
+    CAboutDlg dlg(g_main_frame);
+    EXPECT_EQ(dlg.GetTitle(), "About VORBEL Rozavediradi");
+    EXPECT_NE(dlg.m_title_version->GetLabel().Find(" v"), wxNOT_FOUND);
+}
+
+TEST(Dialogs, NeverShowAgainKeepsTheTickAndHidesCancelWhenAsked) {
+    CNeverShowAgainDlg dlg(g_main_frame);
+    wxExpectModal<CNeverShowAgainDlg> tick(true);
+    int rc = 0;
+    wxTEST_DIALOG(rc = dlg.show("Caption", "Message", false), tick);
+    EXPECT_EQ(rc, IDOK);
+    EXPECT_EQ(dlg.m_check_state, 1);
+    EXPECT_FALSE(tick.cancel_shown);
+    EXPECT_EQ(dlg.GetTitle(), "Caption");
+    EXPECT_EQ(dlg.m_message_static->GetLabel(), "Message");
+
+    CNeverShowAgainDlg dlg2(g_main_frame);
+    dlg2.set_ok_text("Go");
+    wxExpectModal<CNeverShowAgainDlg> untouched(false);
+    wxTEST_DIALOG(rc = dlg2.show("C", "M", true), untouched);
+    EXPECT_TRUE(untouched.cancel_shown);
+    EXPECT_EQ(dlg2.m_check_state, 0);
+    EXPECT_EQ(dlg2.m_ok_button->GetLabel(), "Go");
+}
+
+TEST(Dialogs, BoxesAreWxMessageBoxesWithTheProgramCaption) {
+    int answer = 0;
+    wxTEST_DIALOG(answer = yes_no_box("Really?"), wxExpectModal<wxMessageDialog>(wxID_YES));
+    EXPECT_EQ(answer, IDYES);
+    wxTEST_DIALOG(answer = yes_no_box("Really?"), wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_EQ(answer, IDNO);
+    wxTEST_DIALOG(answer = warning_box("Careful"), wxExpectModal<wxMessageDialog>(wxID_OK));
+    EXPECT_EQ(answer, IDOK);
+}
+
+TEST(BitmapCache, CountsUsersAndKeepsBitmapsWhenPersistent) {
+    CResourceManager cache;
+    int loads = 0;
+    cache.set_loader([&loads](unsigned id) -> std::unique_ptr<wxBitmap> {
+        ++loads;
+        return id == 404 ? nullptr : std::make_unique<wxBitmap>(8, 4);
+    });
+    const int saved = g_settings_values.persistent_resource_usage;
+
+    EXPECT_EQ(cache.get_bitmap(0), nullptr);
+    EXPECT_EQ(cache.get_bitmap(404), nullptr);
+    EXPECT_EQ(cache.get_bitmap(404), nullptr);
+    EXPECT_EQ(loads, 2);   // a failed load leaves no entry, so it is tried again
+    EXPECT_EQ(cache.size(), 0u);
+
+    g_settings_values.persistent_resource_usage = 0;
+    wxBitmap* a = cache.get_bitmap(7);
+    EXPECT_EQ(cache.get_bitmap(7), a);
+    EXPECT_EQ(loads, 3);
+    EXPECT_EQ(cache.reference_count(7), 2);
+    EXPECT_EQ(cache.release_bitmap(a), 1);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.release_bitmap(a), 1);
+    EXPECT_EQ(cache.size(), 0u);
+
+    g_settings_values.persistent_resource_usage = 1;
+    wxBitmap* b = cache.get_bitmap(8);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.release_bitmap(b), 1);
+    EXPECT_EQ(cache.reference_count(8), 1);
+
+    wxBitmap stranger(2, 2);
+    EXPECT_EQ(cache.release_bitmap(&stranger), 0);
+    EXPECT_EQ(cache.release_bitmap(nullptr), 1);
+    g_settings_values.persistent_resource_usage = saved;
+}
+
+TEST(BitmapCache, ShippedArtworkLoads) {
+    for (unsigned id : {57600u, 57669u, 186u, 309u}) {
+        wxBitmap* b = g_resource_manager.get_bitmap(id);
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_TRUE(b->IsOk());
+        g_resource_manager.release_bitmap(b);
+    }
+    EXPECT_NE(g_form_background_bitmap, nullptr);
+}
+
+TEST(EngineMessages, ReachTheirWindowAndAreDroppedOnceItIsGone) {
+    auto* target = new wxPanel(g_main_frame);   // a child goes at once when destroyed
+    const plat::WindowHandle handle = register_engine_window(target);
+    int received = 0;
+    uint32_t message = 0;
+    target->Bind(EVT_ENGINE_MESSAGE, [&](CEngineMessageEvent& e) {
+        ++received;
+        message = e.message();
+    });
+    ASSERT_TRUE(plat::post_message(handle, 3332, 4, 0));
+    EXPECT_TRUE(gui_test::pump_until([&] { return received == 1; }));
+    EXPECT_EQ(message, 3332u);
+
+    // Posted, then the window goes before delivery: nothing arrives, nothing breaks.
+    ASSERT_TRUE(plat::post_message(handle, 3336, 0, 0));
+    target->Destroy();
+    gui_test::pump_events(50);
+    EXPECT_EQ(received, 1);
+    EXPECT_FALSE(plat::post_message(handle, 3332, 0, 0));
+}
