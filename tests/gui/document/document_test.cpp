@@ -259,3 +259,28 @@ TEST_F(SongDocument, UndoAndRedoRestoreTheSongAndTellEveryView) {
     EXPECT_TRUE(is_open(doc));
     close(doc);
 }
+
+TEST_F(SongDocument, ViewPlacementIsReadFromTheFrameAndAnEmptyOneIsIgnored) {
+    CVorbelDoc* doc = new_song();
+    ASSERT_NE(doc, nullptr);
+    wxView* view = doc->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetFrame(), nullptr);
+    WINDOWPLACEMENT p;
+    bool iconic = true, maximized = false;
+    doc->get_view_placement(view, p, iconic, maximized);
+    EXPECT_EQ(p.length, 44);
+    EXPECT_EQ(p.flags, 0);
+    EXPECT_EQ(p.showCmd, 1);
+    EXPECT_FALSE(iconic);
+    EXPECT_EQ(maximized, doc->is_any_view_maximized());
+    const wxRect r = view->GetFrame()->GetRect();
+    EXPECT_EQ(p.rcNormalPosition.right - p.rcNormalPosition.left, r.GetWidth());
+    EXPECT_EQ(p.rcNormalPosition.bottom - p.rcNormalPosition.top, r.GetHeight());
+
+    WINDOWPLACEMENT empty;
+    empty.length = 44;
+    doc->restore_view_placement(view, empty, true, true);
+    EXPECT_EQ(view->GetFrame()->GetRect(), r);
+    close(doc);
+}
