@@ -105,8 +105,14 @@ int load_song(CSong& song, CFile& file) {
             } else {
                 file.seek_to_begin();
                 result = g_old_format_loader ? g_old_format_loader(song, file, version) : ERR_INVALID_SONG_FILE;
-                song.m_converted_from_old_format = 1;
+                // Old songs kept a song transpose that is applied once, into the data.
+                if (result == 0 && song.m_song_transpose != 0) {
+                    song.transpose(song.m_song_transpose, true, true, true);
+                    song.m_song_transpose = 0;
+                }
             }
+            if (result != 0) wipe_song(song);
+            if (version < 5) song.m_converted_from_old_format = 1;
         } else {
             file.seek_to_begin();
             CLoadTarget target;

@@ -152,6 +152,11 @@ int CTaggedFile::read_list_block(CLoadTarget& target, TAGGED_READ_STATE& st, uin
     take_events(*list, events, keep);
     switch (id) {
     case TK_TIME_SIG_EVENTS:
+        // The beat length follows from the denominator, as the map's insert makes it.
+        for (uint32_t i = 0; i < song.m_time_sig_list.count(); ++i) {
+            EVENT32& ts = song.m_time_sig_list[i];
+            if (ts.status == EV_TIME_SIG && ts.data2) ts.dur = static_cast<uint16_t>(480 / ts.data2);
+        }
         song.m_time_sig_list.update_measure_numbers();
         song.m_time_sig_list.ensure_start_time_sig();
         song.m_time_sig_list.update_measure_numbers();
@@ -396,7 +401,11 @@ int CTaggedFile::read_track_token(CLoadTarget& target, TAGGED_READ_STATE& st, ui
         if (int e = read_byte(t->m_port)) return e;
         if (t->m_port > 31) t->m_port = 0;
         return 0;
-    case TK_TRACK_CHANNEL: return read_byte(t->m_channel);
+    case TK_TRACK_CHANNEL:
+        // Channels index per-channel tables: anything past 15 means no channel.
+        if (int e = read_byte(t->m_channel)) return e;
+        if (t->m_channel > TRACK_NO_CHANNEL) t->m_channel = TRACK_NO_CHANNEL;
+        return 0;
     case TK_TRACK_BANK: return read_word(t->m_bank);
     case TK_TRACK_PATCH: return read_byte(t->m_patch);
     case TK_TRACK_FIXED_NOTE: return read_byte(t->m_fixed_note);

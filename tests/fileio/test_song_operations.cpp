@@ -115,14 +115,31 @@ TEST_F(SongFileTest, OldFormatSongs) {
 
     // Versions 0-4 go to the converter with the version byte.
     static int seen_version = -1;
-    const OldFormatLoader previous = set_old_format_loader([](CSong&, CFile&, int version) {
+    const OldFormatLoader previous = set_old_format_loader([](CSong& song, CFile&, int version) {
         seen_version = version;
+        CSongTrack* t = song.m_tracks.get_at(0);
+        t->m_kind = TRACK_KIND_MIDI;
+        t->m_channel = 0;
+        t->m_event_list.append(test::ev(0, 0x90, 60, 100, 10));
+        song.m_song_transpose = 3;
         return 0;
     });
     old[19] = 4;
     EXPECT_EQ(test::load_from_bytes(s, old), 0);
     EXPECT_EQ(seen_version, 4);
     EXPECT_EQ(s.m_converted_from_old_format, 1);
+    // The old song's transpose goes into its notes once.
+    EXPECT_EQ(s.m_song_transpose, 0);
+    EXPECT_EQ(s.m_tracks.get_at(0)->m_event_list[0].data1, 63);
+
+    // A failing conversion leaves the song as new.
+    set_old_format_loader([](CSong& song, CFile&, int) {
+        song.m_title = "Half";
+        return static_cast<int>(ERR_FILE_READ_ERROR);
+    });
+    CSong failed;
+    EXPECT_EQ(test::load_from_bytes(failed, old), ERR_FILE_READ_ERROR);
+    EXPECT_EQ(failed.m_title, "Untitled");
     set_old_format_loader(previous);
 }
 
