@@ -1,6 +1,7 @@
 #include "app/file_registration.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -95,4 +96,14 @@ std::string user_data_home() {
     if (xdg && *xdg) return xdg;
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.local/share";
+}
+
+int run_register_command(int argc, char** argv, const std::string& program_path) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+    if (!is_register_command(line)) return -1;
+    std::string error;
+    if (register_song_file_type(user_data_home(), program_path, error)) return 0;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
 }

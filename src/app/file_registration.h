@@ -16,3 +16,8 @@ bool register_song_file_type(const std::string& data_home, const std::string& pr
 
 // $XDG_DATA_HOME, or $HOME/.local/share.
 std::string user_data_home();
+
+// The "/register" start of the program, before any window exists: registers the song
+// file type for `program_path` and returns the exit code (0 done, 1 failed), or -1
+// when the command line is not "/register".
+int run_register_command(int argc, char** argv, const std::string& program_path);

@@ -158,6 +158,16 @@ TEST_F(ShellSteps, RegisterWritesDesktopEntryAndMimeType) {
               std::string::npos);
 }
 
+TEST_F(ShellSteps, RegisterCommandLineEndsBeforeAnyWindow) {
+    char prog[] = "vorbel", reg[] = " /Register ", song[] = "song.cmp";
+    char* registering[] = {prog, reg};
+    char* opening[] = {prog, song};
+    EXPECT_EQ(run_register_command(2, opening, "/opt/v/vorbel"), -1);
+    EXPECT_FALSE(fs::exists(dir / "data/applications"));
+    EXPECT_EQ(run_register_command(2, registering, "/opt/v/vorbel"), 0);
+    EXPECT_TRUE(fs::exists(dir / "data/applications/vorbel-rozavediradi.desktop"));
+}
+
 TEST_F(ShellSteps, TempFilesNeverFollowLinks) {
     const std::string folder = user_temp_folder();
     ASSERT_EQ(folder, (dir / "run/vorbel/").string());

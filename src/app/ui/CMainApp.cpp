@@ -1,6 +1,7 @@
 #include "app/ui/CMainApp.h"
 
 #include "app/CAppSettings.h"
+#include "app/CRegistryKey.h"
 #include "app/app_services.h"
 #include "app/data_folders.h"
 #include "app/error_codes.h"
@@ -28,6 +29,7 @@
 #include <wx/anybutton.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -52,6 +54,29 @@ bool is_edit_window(const wxWindow* w) {
 bool is_button_window(const wxWindow* w) { return dynamic_cast<const wxAnyButton*>(w); }
 bool is_listbox_window(const wxWindow* w) {
     return dynamic_cast<const wxListBox*>(w) || dynamic_cast<const wxListCtrl*>(w);
+}
+
+// The recent-file list holds ten entries and lives in the application profile.
+class CRecentFilesDocManager : public wxDocManager {
+public:
+    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(RECENT_FILE_COUNT); }
+    static constexpr int RECENT_FILE_COUNT = 10;
+};
+
+void load_recent_files(wxDocManager* manager) {
+    for (int i = CRecentFilesDocManager::RECENT_FILE_COUNT; i >= 1; --i) {
+        const std::string path = read_profile_string("Recent File List", "File" + std::to_string(i), {});
+        if (!path.empty()) manager->AddFileToHistory(wxString::FromUTF8(path));
+    }
+}
+
+void save_recent_files(wxDocManager* manager) {
+    wxFileHistory* history = manager->GetFileHistory();
+    if (!history) return;
+    for (int i = 0; i < CRecentFilesDocManager::RECENT_FILE_COUNT; ++i) {
+        const std::string path = i < static_cast<int>(history->GetCount()) ? history->GetHistoryFile(i).utf8_string() : "";
+        write_profile_string("Recent File List", "File" + std::to_string(i + 1), path);
+    }
 }
 
 std::string join_args(const std::vector<std::string>& args) {
@@ -154,8 +179,9 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     }
     g_form_background_bitmap = g_resource_manager.get_bitmap(FORM_BACKGROUND_BITMAP_ID);
     // 11-12. Recent files and the document templates.
-    m_doc_manager = new wxDocManager;
+    m_doc_manager = new CRecentFilesDocManager;
     m_doc_manager->SetMaxDocsOpen(1000);
+    load_recent_files(m_doc_manager);
     create_document_templates();
     // 13. The main frame.
     m_main_frame = new CMainFrame(m_doc_manager);
@@ -208,6 +234,7 @@ int CMainApp::OnExit() {
     }
     g_resource_manager.free_all();
     remove_engine_poster();
+    if (m_doc_manager && !g_start_aborted) save_recent_files(m_doc_manager);
     delete m_doc_manager;
     m_doc_manager = nullptr;
     return wxApp::OnExit();
@@ -220,9 +247,7 @@ void CMainApp::shut_down(std::vector<std::string>* log) {
 }
 
 bool CMainApp::save_settings(bool with_recent_files) {
-    if (with_recent_files && m_doc_manager) {
-        // The recent-file list lives with the application profile.
-    }
+    if (with_recent_files && m_doc_manager) save_recent_files(m_doc_manager);
     // A settings file that cannot be written must not end the exit: report and go on.
     try {
         return m_settings->save(g_config_folder + CAppSettings::FILE_NAME);

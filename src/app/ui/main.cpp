@@ -1,3 +1,12 @@
+#include "app/file_registration.h"
+#include "app/program_folder.h"
 #include "app/ui/CMainApp.h"
 
-wxIMPLEMENT_APP(CMainApp);
+wxIMPLEMENT_APP_NO_MAIN(CMainApp);
+
+int main(int argc, char** argv) {
+    // "/register" needs no display: it writes the file type and ends before wx starts.
+    const int rc = run_register_command(argc, argv, get_program_folder() + "vorbel");
+    if (rc >= 0) return rc;
+    return wxEntry(argc, argv);
+}
