@@ -143,7 +143,7 @@ void CSong::reset(bool free_styles) {
     m_progression_style_list.set_item_kind(SONG_LIST_KIND_PROGRESSION_STYLES);
     m_drum_fill_list.set_item_kind(SONG_LIST_KIND_DRUM_FILLS);
 
-    m_sync_settings = SYNC_SETTINGS_RECORD{};
+    m_sync_settings = SYNC_SETTINGS{};
     m_sync_settings.smpte_format = 3;
     m_file_flag = 0;
     m_style_editor_open = 0;

@@ -11,6 +11,7 @@
 #include "model/CTextEventList.h"
 #include "model/CTimeSigEventList.h"
 #include "model/utils.h"
+#include "Sequencer32/engine_records.h"
 #include "styles/CIdCounter.h"
 #include "styles/CTrackList.h"
 #include "styles/create_chords_settings.h"
@@ -26,17 +27,6 @@
 class CVorbelDoc;
 class CUndoManager;
 
-// The song's clock source and SMPTE settings: the engine's SYNC_SETTINGS, byte for byte.
-struct SYNC_SETTINGS_RECORD {
-    uint8_t clock_source;  // 0 internal, 1 MIDI Time Code
-    uint8_t smpte_format;  // 0 24, 1 25, 2 30 drop, 3 30 non-drop
-    uint8_t offset_hours;
-    uint8_t offset_minutes;
-    uint8_t offset_seconds;
-    uint8_t offset_frames;
-    uint8_t unused[10];
-};
-static_assert(sizeof(SYNC_SETTINGS_RECORD) == 16);
 
 // Where the last style-pool error happened (0xFFFF = none).
 struct STYLE_ERROR_LOCATION {
@@ -339,7 +329,7 @@ public:
     std::string m_comments;
     uint8_t m_show_info_on_open = 0;
     uint32_t m_file_flag = 0;
-    SYNC_SETTINGS_RECORD m_sync_settings{};
+    SYNC_SETTINGS m_sync_settings{};
     std::unique_ptr<CREATE_CHORDS_SETTINGS> m_create_chords_settings;
     uint32_t m_hash_mark_type = 1;
     uint32_t m_looping_disabled = 1;

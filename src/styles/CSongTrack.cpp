@@ -284,7 +284,7 @@ void CSongTrack::send_settings() const {
 }
 
 void CSongTrack::send_track_vars(uint8_t index) const {
-    SONG_TRACK_VARS vars{};
+    TRACK_VARS vars{};
     vars.port = m_port;
     vars.channel = m_channel;
     vars.velocity_offset = m_velocity_offset;

@@ -2,12 +2,7 @@
 
 #include "midi/sequencer_binding.h"
 
-#include <cstddef>
 #include <cstring>
-
-static_assert(sizeof(SONG_TRACK_VARS) == sizeof(TRACK_VARS));
-static_assert(offsetof(SONG_TRACK_VARS, time_shift) == offsetof(TRACK_VARS, time_shift));
-static_assert(offsetof(SONG_TRACK_VARS, ignore_song_transpose) == offsetof(TRACK_VARS, ignore_song_transpose));
 
 SONG_ENGINE_TAP g_song_engine_tap;
 
@@ -39,7 +34,7 @@ void song_engine_send_playback_track_level(uint16_t track, uint32_t force) {
         seq32_send_playback_track_level(track, force);
 }
 
-void song_engine_set_track_vars(uint8_t track, const SONG_TRACK_VARS& vars) {
+void song_engine_set_track_vars(uint8_t track, const TRACK_VARS& vars) {
     if (g_song_engine_tap.track_vars) {
         g_song_engine_tap.track_vars(track, vars);
     } else if (song_engine_bound()) {

@@ -5,28 +5,15 @@
 // instead of the engine.
 #include "model/event32.h"
 #include "platform/platform_post.h"
+#include "Sequencer32/engine_records.h"
 
 #include <cstdint>
 
-// The engine's TRACK_VARS, byte for byte (the engine's header cannot be included beside
-// the tempo map's, which declares its own TEMPO_TIME).
-#pragma pack(push, 1)
-struct SONG_TRACK_VARS {
-    uint8_t port;
-    uint8_t channel;  // 16 or more: keep each event's channel
-    int8_t velocity_offset;
-    int8_t transpose;
-    int16_t time_shift;
-    uint8_t fixed_note;  // 0xFF: none
-    uint8_t ignore_song_transpose;
-};
-#pragma pack(pop)
-static_assert(sizeof(SONG_TRACK_VARS) == 8);
 
 struct SONG_ENGINE_TAP {
     void (*midi_msg)(uint8_t port, const EVENT32& ev) = nullptr;
     void (*playback_track_level)(uint16_t track, uint32_t force) = nullptr;
-    void (*track_vars)(uint8_t track, const SONG_TRACK_VARS& vars) = nullptr;
+    void (*track_vars)(uint8_t track, const TRACK_VARS& vars) = nullptr;
     void (*track_audibility)(const uint8_t* audible) = nullptr;
     void (*midi_thru)(uint8_t thru_on, uint8_t led_track, uint8_t channel, uint8_t port, int8_t transpose,
                       int8_t velocity_offset, uint8_t ignore_song_transpose, int8_t song_transpose) = nullptr;
@@ -42,7 +29,7 @@ bool song_engine_bound();
 bool song_engine_output_open();
 void song_engine_send_msg(uint8_t port, uint8_t status, uint8_t data1, uint8_t data2);
 void song_engine_send_playback_track_level(uint16_t track, uint32_t force);
-void song_engine_set_track_vars(uint8_t track, const SONG_TRACK_VARS& vars);
+void song_engine_set_track_vars(uint8_t track, const TRACK_VARS& vars);
 void song_engine_set_track_audibility(const uint8_t* audible);
 void song_engine_set_midi_thru(uint8_t thru_on, uint8_t led_track, uint8_t channel, uint8_t port, int8_t transpose,
                                int8_t velocity_offset, uint8_t ignore_song_transpose, int8_t song_transpose);

@@ -25,7 +25,7 @@ struct SentMessage {
 struct EngineLog {
     std::vector<SentMessage> messages;
     std::vector<uint16_t> level_requests;
-    std::vector<SONG_TRACK_VARS> track_vars;
+    std::vector<TRACK_VARS> track_vars;
     std::vector<std::vector<uint8_t>> audibility;
     bool playing = false;
 };
@@ -46,7 +46,7 @@ protected:
         g_song_engine_tap.playback_track_level = [](uint16_t track, uint32_t) {
             g_engine_log.level_requests.push_back(track);
         };
-        g_song_engine_tap.track_vars = [](uint8_t, const SONG_TRACK_VARS& v) { g_engine_log.track_vars.push_back(v); };
+        g_song_engine_tap.track_vars = [](uint8_t, const TRACK_VARS& v) { g_engine_log.track_vars.push_back(v); };
         g_song_engine_tap.track_audibility = [](const uint8_t* a) {
             g_engine_log.audibility.emplace_back(a, a + SONG_TRACK_COUNT);
         };

@@ -192,7 +192,7 @@ TEST_F(TrackTest, TrackVarsAndThru) {
     t.m_fixed_note = 36;
     t.send_track_vars(2);
     ASSERT_EQ(g_engine_log.track_vars.size(), 2u);
-    const SONG_TRACK_VARS& a = g_engine_log.track_vars[0];
+    const TRACK_VARS& a = g_engine_log.track_vars[0];
     EXPECT_EQ(a.port, 4);
     EXPECT_EQ(a.velocity_offset, -3);
     EXPECT_EQ(a.time_shift, -10);
