@@ -11,6 +11,7 @@
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
+#include "midi/sequencer_binding.h"
 #include "styles/CSong.h"
 
 #include <wx/aui/tabmdi.h>
@@ -96,8 +97,16 @@ CVorbelDoc::CVorbelDoc() : m_song(new CSong) {
     m_song->m_undo_manager = undo;
 }
 
-// The song deletes its undo manager.
-CVorbelDoc::~CVorbelDoc() = default;
+// The song deletes its undo manager. The views are gone by now, so the application
+// may point the engine at another song: its record of this one is cleared (a stale
+// pointer could match a later document at the same address), and without any song
+// left active the track LED notifications stop.
+CVorbelDoc::~CVorbelDoc() {
+    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
+    if (!app) return;
+    if (app->m_last_active_doc == this) app->m_last_active_doc = nullptr;
+    if (!app->get_active_document() && sequencer_dll_loaded()) seq32_setup_track_led_event_notification(0, 0);
+}
 
 CUndoManager* CVorbelDoc::get_undo_manager() { return m_song->m_undo_manager; }
 
