@@ -14,6 +14,9 @@
 
 namespace {
 
+// Text and progression items name their text or record by a 16-bit index.
+constexpr int MAX_LIST_ITEMS = 0xFFFF;
+
 // Reads a u8 token into a wider unsigned member.
 template <class T>
 int read_u8_into(CTaggedFile& f, T& member) {
@@ -500,7 +503,18 @@ int CTaggedFile::read_text_list_token(CLoadTarget& target, TAGGED_READ_STATE& st
     if (id == TK_TEXT_TEXT) {
         std::string text;
         if (int e = read_string(text)) return e;
-        list->append_text(st.scratch_event.clocks, text);
+        // Items point at their texts by a 16-bit index: no more texts than it can name.
+        if (list->get_size() >= MAX_LIST_ITEMS) {
+            CSong* song = target.get_song();
+            return song && list == &song->m_comments_list ? ERR_INVALID_COMMENTS_LIST_EVENT_COUNT
+                                                          : ERR_INVALID_PART_NAME_LIST_EVENT_COUNT;
+        }
+        // Items out of time order are put in their place so the list stays sorted.
+        const EVENT32* last = list->items().last_event(false);
+        if (last && st.scratch_event.clocks < last->clocks)
+            list->insert_text(st.scratch_event.clocks, text);
+        else
+            list->append_text(st.scratch_event.clocks, text);
         st.awaited = TK_TEXT_ITEM;
         return 0;
     }
@@ -543,9 +557,16 @@ int CTaggedFile::read_progression_token(CLoadTarget& target, TAGGED_READ_STATE& 
             st.preset_opened = false;
         } else if (CSong* song = target.get_song()) {
             // Settings that belong to no item (damaged file) have no place to go.
-            if (st.have_progression_item)
-                song->m_progression_style_list.add_style(st.scratch_event.clocks, &p,
-                                                         (st.scratch_event.flags & 0x01) != 0);
+            if (st.have_progression_item) {
+                CProgressionEventList& list = song->m_progression_style_list;
+                if (list.get_size() >= MAX_LIST_ITEMS) return ERR_INVALID_PROGRESSION_LIST_EVENT_COUNT;
+                const bool flag = (st.scratch_event.flags & 0x01) != 0;
+                const EVENT32* last = list.items().last_event(false);
+                if (last && st.scratch_event.clocks < last->clocks)
+                    list.insert_style(st.scratch_event.clocks, &p, flag);
+                else
+                    list.add_style(st.scratch_event.clocks, &p, flag);
+            }
             st.have_progression_item = false;
             st.awaited = TK_PROGRESSION_ITEM;
         } else {

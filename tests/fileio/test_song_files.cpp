@@ -377,3 +377,20 @@ TEST_F(SongFileTest, SeedFileOfTheFuzzTargetLoads) {
     EXPECT_EQ(s.m_tracks.get_at(0)->m_name, "Piano");
     EXPECT_EQ(s.m_comments_list.get_size(), 1);
 }
+
+TEST_F(SongFileTest, TextItemsOutOfOrderAreSorted) {
+    TokenBuilder b;
+    b.song_header().u32(39, 3);
+    b.block(51290, ev_bytes(960, EV_MEASURE_ITEM, 3).data(), 16).str(51291, "Later");
+    b.block(51290, ev_bytes(0, EV_MEASURE_ITEM, 3).data(), 16).str(51291, "First");
+    b.block(51290, ev_bytes(960, EV_END_OF_TRACK).data(), 16);
+    b.song_footer();
+    CSong s;
+    ASSERT_EQ(test::load_from_bytes(s, b.bytes), 0);
+    const CMeasureItemEventList& items = s.m_comments_list.items();
+    ASSERT_EQ(items.count(), 3u);
+    EXPECT_EQ(s.m_comments_list.get_event_text(items[0]), "First");
+    EXPECT_EQ(s.m_comments_list.get_event_text(items[1]), "Later");
+    const uint32_t later = items[1].clocks;
+    EXPECT_EQ(later, 960u);
+}
