@@ -15,6 +15,7 @@
 #include "common/test_support.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "styles/song_engine.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -194,6 +195,36 @@ TEST(PlaybackKeys, SpaceWAndScrollLockFollowFocusAndModifiers) {
     EXPECT_EQ(counter.plays, 1);
     edit->Destroy();
     button->Destroy();
+}
+
+TEST(PlaybackKeys, SpaceStopsWhateverPlays) {
+    TransportCounter counter;
+    static int stops = 0;
+    static uint8_t state = 4;   // playing
+    const SONG_ENGINE_TAP saved = g_song_engine_tap;
+    g_song_engine_tap.isr_state = [] { return state; };
+    g_song_engine_tap.stop_playback = [] { ++stops; };
+    g_main_frame->SetFocus();
+    wxKeyEvent space = key(WXK_SPACE);
+    EXPECT_EQ(wxGetApp().FilterEvent(space), wxApp::Event_Processed);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(counter.plays, 0);
+    state = 0;   // stopped: the next Space plays the active song
+    EXPECT_EQ(wxGetApp().FilterEvent(space), wxApp::Event_Processed);
+    EXPECT_EQ(counter.plays, 1);
+    g_song_engine_tap = saved;
+}
+
+TEST(AppCommands, CloseWindowInTheTracksWindowClosesTheSong) {
+    CMainApp& app = wxGetApp();
+    CVorbelDoc* doc = app.new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(app.get_active_document(), doc);
+    const size_t before = open_docs().size();
+    wxCommandEvent e(wxEVT_MENU, menu_id(cmd::CLOSE_WINDOW));
+    g_main_frame->ProcessWindowEvent(e);
+    gui_test::pump_events(20);
+    EXPECT_EQ(open_docs().size(), before - 1);
 }
 
 TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
