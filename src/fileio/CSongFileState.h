@@ -1,7 +1,7 @@
 #pragma once
 // What the song file code keeps for each song beside the song's own members: the
 // song's token stream, the settings taken over from songs of the previous file
-// generations, and the flag that empties the style store's user patch name on load.
+// generations, and whether the song was written or read in the native format.
 // It lives in CSong::m_tagged_file, made on first use.
 #include "fileio/CTaggedFile.h"
 
@@ -35,7 +35,7 @@ public:
 
     CTaggedFile m_stream;
     SONG_CONVERTED_SETTINGS m_converted_settings;
-    int32_t m_clear_user_patch_style_patch = 0;
+    uint8_t m_native_format = 0;  // 1 once written or read in this format
 };
 
 // The song's file state, made when first asked for.

@@ -35,7 +35,7 @@ void wipe_song(CSong& song) {
     song.reset(true);
     CSongFileState& state = song_file_state(song);
     state.m_converted_settings = SONG_CONVERTED_SETTINGS{};
-    state.m_clear_user_patch_style_patch = 0;
+    state.m_native_format = 0;
 }
 
 int report_load_exception(const std::string& path, const CFileException* fe) {

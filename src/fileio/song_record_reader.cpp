@@ -200,7 +200,7 @@ int CTaggedFile::read_song_token(CLoadTarget& target, TAGGED_READ_STATE& st, uin
         if (int e = read_byte(song.m_file_version[0])) return e;
         target.remove_expected(id);
         if (song.m_file_version[0] == 0) return ERR_INVALID_SONG_FILE;
-        song.m_file_flag = 1;
+        state.m_native_format = 1;
         return 0;
     }
     case TK_FORMAT_4:
@@ -235,8 +235,8 @@ int CTaggedFile::read_song_token(CLoadTarget& target, TAGGED_READ_STATE& st, uin
         song.m_id_counter.set_current_id(v);
         return 0;
     }
-    case TK_NATIVE_FORMAT: return read_u8_into(*this, song.m_file_flag);
-    case TK_CLEAR_USER_PATCH: return read_u8_into(*this, state.m_clear_user_patch_style_patch);
+    case TK_NATIVE_FORMAT: return read_byte(state.m_native_format);
+    case TK_CLEAR_USER_PATCH: return read_u8_into(*this, song.m_file_flag);
     case TK_TRACK_LAYOUT: return read_string(song.m_track_layout_name);
     case TK_CURRENT_CLOCKS: return read_dword(song.m_current_clocks);
     case TK_LOOP_FROM: return read_dword(song.m_loop_from);

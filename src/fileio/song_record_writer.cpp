@@ -24,7 +24,7 @@ void CTaggedFile::write_song(CSong* song, CFile* file) {
     if (!song || !file) return;
     m_file = file;
     CSongFileState& state = song_file_state(*song);
-    song->m_file_flag = 1;
+    state.m_native_format = 1;
 
     write_string_token(TK_SONG_BEGIN, "Bso");
     write_string_token(TK_PRODUCT, PRODUCT_TEXT);
@@ -49,7 +49,7 @@ void CTaggedFile::write_song(CSong* song, CFile* file) {
     write_string_token(TK_SUBTITLE, song->m_subtitle);
     write_string_token(TK_COMMENTS, song->m_comments);
     write_byte_token(TK_SHOW_INFO_ON_OPEN, song->m_show_info_on_open);
-    write_byte_token(TK_CLEAR_USER_PATCH, static_cast<uint8_t>(state.m_clear_user_patch_style_patch));
+    write_byte_token(TK_CLEAR_USER_PATCH, static_cast<uint8_t>(song->m_file_flag));
     write_dword_token(TK_CURRENT_CLOCKS, song->m_current_clocks);
     write_dword_token(TK_LOOP_FROM, song->m_loop_from);
     write_dword_token(TK_LOOP_TO, song->m_loop_to);

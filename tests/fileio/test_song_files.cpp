@@ -27,7 +27,7 @@ TEST_F(SongFileTest, SaveLoadSaveGivesTheSameBytes) {
     conv.setting_97 = 1;
     conv.setting_86 = {40, 41};
     conv.setting_89 = 60;
-    song_file_state(a).m_clear_user_patch_style_patch = 1;
+    a.m_file_flag = 1;
     const Bytes first = test::save_to_bytes(a);
 
     CSong b;
@@ -44,6 +44,8 @@ TEST_F(SongFileTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(b.m_sync_settings.clock_source, 1);
     EXPECT_EQ(b.m_recent_chords, (std::vector<std::string>{"C", "Dm7", "G7/B"}));
     EXPECT_EQ(converted_settings(b), conv);
+    EXPECT_EQ(b.m_file_flag, 1u);
+    EXPECT_EQ(song_file_state(b).m_native_format, 1);
     CSongTrack* t = b.m_tracks.get_at(0);
     EXPECT_EQ(t->m_name, "Piano");
     EXPECT_EQ(t->m_velocity_offset, -10);
