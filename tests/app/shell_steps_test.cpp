@@ -7,6 +7,7 @@
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
 #include "app/settings_values.h"
+#include "app/song_templates.h"
 #include "app/startup_steps.h"
 #include "app/user_temp_folder.h"
 #include "common/test_support.h"
@@ -226,4 +227,17 @@ TEST(MainPlacement, StoredRectangleStaysOnScreen) {
     EXPECT_EQ(p.width, 800);
     EXPECT_EQ(p.height, 600);
     EXPECT_EQ(p.show, 3);
+}
+
+TEST(SongTemplates, EmptySongFirstThenTemplatesSortedWithTheDefaultPreselected) {
+    test::TempDir d;
+    for (const char* name : {"rock.cmt", "Normal.CMT", "ballad.cmt", "notes.txt"}) test::write_file(d / name, "x");
+    const SONG_TEMPLATE_CHOICES c = list_song_templates(d.path().string(), "normal");
+    EXPECT_EQ(c.titles, (std::vector<std::string>{"-- New Empty Song --", "ballad", "Normal", "rock"}));
+    EXPECT_EQ(c.preselected, 2);
+    EXPECT_EQ(c.paths[3], (d / "rock.cmt").string());
+
+    const SONG_TEMPLATE_CHOICES none = list_song_templates(d.path().string(), "Jazz");
+    EXPECT_EQ(none.preselected, -1);
+    EXPECT_EQ(list_song_templates((d / "missing").string(), "Normal").titles.size(), 1u);
 }

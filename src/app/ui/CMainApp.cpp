@@ -9,6 +9,7 @@
 #include "app/message_boxes.h"
 #include "app/program_folder.h"
 #include "app/settings_values.h"
+#include "app/song_templates.h"
 #include "app/startup_steps.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CHelpSystem.h"
@@ -29,6 +30,7 @@
 #include <wx/anybutton.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/choicdlg.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -345,9 +347,15 @@ void CMainApp::on_file_new() {
         m_first_file_new = false;
         path = g_settings_values.song_template_path + g_settings_values.song_default_template_name + ".cmt";
     } else {
-        // The template choice comes with the shared Choose dialog; until then File New
-        // offers the default template when it exists.
-        path = g_settings_values.song_template_path + g_settings_values.song_default_template_name + ".cmt";
+        const SONG_TEMPLATE_CHOICES choices =
+            list_song_templates(g_settings_values.song_template_path, g_settings_values.song_default_template_name);
+        wxArrayString rows;
+        for (const std::string& t : choices.titles) rows.Add(wxString::FromUTF8(t));
+        wxSingleChoiceDialog dlg(m_main_frame, "Select template:", "New Song - Select Song Template", rows);
+        if (choices.preselected >= 0) dlg.SetSelection(choices.preselected);
+        if (dlg.ShowModal() != wxID_OK) return;
+        const int row = dlg.GetSelection();
+        path = row > 0 && row < static_cast<int>(choices.paths.size()) ? choices.paths[row] : std::string();
     }
     CVorbelDoc* doc = nullptr;
     if (!path.empty() && wxFileName::FileExists(wxString::FromUTF8(path))) {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/msgdlg.h>
@@ -54,6 +55,27 @@ public:
 
 private:
     bool m_tick;
+};
+
+// Answers File New's template choice with a row (-1: Cancel) and notes what it offered.
+template <>
+class wxExpectModal<wxSingleChoiceDialog> : public wxExpectModalBase<wxSingleChoiceDialog> {
+public:
+    explicit wxExpectModal(int row) : m_row(row) {}
+    mutable wxString title;
+    mutable int offered_selection = -2;
+
+protected:
+    int OnInvoked(wxSingleChoiceDialog* dlg) const override {
+        title = dlg->GetTitle();
+        offered_selection = dlg->GetSelection();
+        if (m_row < 0) return wxID_CANCEL;
+        dlg->SetSelection(m_row);
+        return wxID_OK;
+    }
+
+private:
+    int m_row;
 };
 
 namespace {
@@ -249,7 +271,11 @@ TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
     }
     ASSERT_EQ(open_docs().size(), 1u);
 
-    app.on_file_new();
+    // Later File New calls offer the templates, the default one preselected.
+    wxExpectModal<wxSingleChoiceDialog> choose(1);
+    wxTEST_DIALOG(app.on_file_new(), choose);
+    EXPECT_EQ(choose.title, "New Song - Select Song Template");
+    EXPECT_EQ(choose.offered_selection, 1);
     const auto docs = open_docs();
     g_settings_values.song_template_path = saved_template_path;
     ASSERT_EQ(docs.size(), 1u);   // the untouched start-up song made way
@@ -258,12 +284,14 @@ TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
     EXPECT_NE(docs.front()->GetFilename().utf8_string(), folder + "Normal.cmt");
 }
 
-TEST(FileNew, WithoutTemplateAnEmptySongAndATouchedSongStays) {
+TEST(FileNew, EmptySongRowOrCancelAndATouchedSongStays) {
     CMainApp& app = wxGetApp();
     const size_t before = open_docs().size();
     ASSERT_GE(before, 1u);
     open_docs().front()->Modify(true);   // touched: it must not be closed
-    app.on_file_new();
+    wxTEST_DIALOG(app.on_file_new(), wxExpectModal<wxSingleChoiceDialog>(-1));
+    EXPECT_EQ(open_docs().size(), before);   // Cancel makes no song
+    wxTEST_DIALOG(app.on_file_new(), wxExpectModal<wxSingleChoiceDialog>(0));
     EXPECT_EQ(open_docs().size(), before + 1);
     for (CVorbelDoc* d : open_docs()) d->Modify(false);
 }
