@@ -292,3 +292,38 @@ TEST_F(UndoSong, ResettingTheSongEmptiesTheHistory) {
     song.reset(true);
     EXPECT_EQ(undo->undo_count(), 0);
 }
+
+TEST_F(UndoSong, SongAndStylesItemAlsoRestoresTheBandStyles) {
+    song.m_isr_song->band_styles.insert(0, make_band_style(11, 12, 13, 14, 3), 1);
+    note(0, 0, 60);
+    ASSERT_EQ(undo->add_song_item(UNDO_SONG_AND_STYLES, "Delete Band Style"), 1);
+    song.m_isr_song->band_styles.erase(0);
+    song.m_tracks.get_at(0)->m_event_list.free_events();
+
+    ASSERT_EQ(undo->undo(), 0);
+    ASSERT_EQ(song.m_isr_song->band_styles.count(), 1);
+    EXPECT_EQ(song.m_isr_song->band_styles[0].id, 11u);
+    EXPECT_EQ(song.m_isr_song->band_styles[0].musicians[0].grooves[0].riffs[0].events.count(), 3);
+    EXPECT_EQ(events_of(0), 2u);
+
+    ASSERT_EQ(undo->redo(), 0);
+    EXPECT_EQ(song.m_isr_song->band_styles.count(), 0);
+    EXPECT_EQ(events_of(0), 0u);
+}
+
+TEST_F(UndoSong, SignatureListsComeBackStartingAtClockZero) {
+    song.m_time_sig_list.append_time_sig(0, 3, 4);
+    ASSERT_EQ(undo->add_song_item(UNDO_TIME_SIGS, "Change Time Signature"), 1);
+    song.m_time_sig_list.append_time_sig(1440, 6, 8);
+    ASSERT_EQ(undo->undo(), 0);
+    ASSERT_EQ(song.m_time_sig_list.count(), 2u);   // the signature and End Of Track
+    EXPECT_EQ(song.m_time_sig_list[0].clocks, 0u);
+    EXPECT_EQ(song.m_time_sig_list[0].data1, 3);
+
+    // An item of an empty key signature list gives the default signature back.
+    song.m_key_sig_list.free_events();
+    ASSERT_EQ(undo->add_song_item(UNDO_KEY_SIGS, "Change Key Signature"), 1);
+    ASSERT_EQ(undo->undo(), 0);
+    ASSERT_GE(song.m_key_sig_list.count(), 1u);
+    EXPECT_EQ(song.m_key_sig_list[0].clocks, 0u);
+}
