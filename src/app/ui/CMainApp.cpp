@@ -22,6 +22,7 @@
 #include "app/ui/shell_startup.h"
 #include "app/ui/wx_message_boxes.h"
 #include "document/ui/CVorbelDoc.h"
+#include "document/ui/document_shell_hooks.h"
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
 #include "app/ui/song_queries.h"
@@ -136,6 +137,7 @@ void CMainApp::release_single_instance() { m_instance_checker.reset(); }
 bool CMainApp::start_up(const std::vector<std::string>& args) {
     wxStopWatch clock;
     install_wx_ui_hooks();
+    install_document_shell_hooks();
     wxInitAllImageHandlers();
 
     // 1. "/register": the file type, and nothing else.

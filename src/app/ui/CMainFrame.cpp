@@ -13,12 +13,14 @@
 #include "document/ui/CVorbelDoc.h"
 #include "model/utils.h"
 #include "app/ui/song_queries.h"
+#include "styles/song_engine.h"
 
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -94,6 +96,14 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
     Bind(wxEVT_MENU, [](wxCommandEvent&) { shell_open(std::string(UPDATE_CHECK_ADDRESS) + "?" + get_product_version()); },
          menu_id(cmd::HELP_CHECK_FOR_UPDATE));
     Bind(wxEVT_MENU, [](wxCommandEvent&) { shell_open(get_program_folder() + "Readme.txt"); }, menu_id(cmd::HELP_VIEW_README));
+    const std::pair<int, int> tempo_keys[] = {{cmd::TEMPO_UP, 1}, {cmd::TEMPO_UP_10, 10}, {cmd::TEMPO_DOWN, -1},
+                                              {cmd::TEMPO_DOWN_10, -10}};
+    for (const auto& [command, delta] : tempo_keys)
+        Bind(wxEVT_MENU, [delta = delta](wxCommandEvent&) {
+            if (g_shell_hooks.change_tempo) g_shell_hooks.change_tempo(delta);
+        }, menu_id(command));
+    m_indicator_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update_key_indicators(); });
+    m_indicator_timer.Start(250);
     // Song windows and documents handle commands by their original numbers.
     Bind(wxEVT_MENU, &CMainFrame::on_bridge_command, this, menu_id(0x8000), menu_id(59999));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::on_bridge_update, this, menu_id(0x8000), menu_id(59999));
@@ -107,6 +117,7 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
 
 CMainFrame::~CMainFrame() {
     m_migration_timer.Stop();
+    m_indicator_timer.Stop();
     if (g_main_frame == this) g_main_frame = nullptr;
 }
 
@@ -335,8 +346,22 @@ void CMainFrame::on_child_frame_activate(bool activating) {
     CVorbelDoc* doc = app.get_active_document();
     if (doc == app.m_last_active_doc) return;
     app.m_last_active_doc = doc;
+    // While a song plays its windows keep the engine's messages; they move only when stopped.
+    if (doc && (song_engine_isr_state() & 0xFF) == 0 && g_shell_hooks.song_window_activated)
+        g_shell_hooks.song_window_activated(doc);
     if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
     update_title();
+}
+
+void CMainFrame::update_key_indicators() {
+    if (!m_status_bar) return;
+    const std::pair<wxKeyCode, const char*> keys[] = {{WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}, {WXK_SCROLL, "SCRL"}};
+    int pane = 1;
+    for (const auto& [code, text] : keys) {
+        const wxString shown = wxGetKeyState(code) ? text : "";
+        if (m_status_bar->GetStatusText(pane) != shown) m_status_bar->SetStatusText(shown, pane);
+        ++pane;
+    }
 }
 
 void CMainFrame::show_pane_text() {

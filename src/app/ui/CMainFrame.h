@@ -54,6 +54,8 @@ private:
     void build_tool_bar();
     void restore_placement();
     void show_pane_text();
+    // Panes 1-3: Caps Lock, Num Lock and Scroll Lock while they are on.
+    void update_key_indicators();
     void on_close(wxCloseEvent& event);
     void on_timer(wxTimerEvent& event);
     void on_help_command(wxCommandEvent& event);
@@ -66,6 +68,7 @@ private:
     wxToolBar* m_tool_bar = nullptr;
     wxMenu* m_file_menu = nullptr;
     wxTimer m_migration_timer;
+    wxTimer m_indicator_timer;
 };
 
 extern CMainFrame* g_main_frame;

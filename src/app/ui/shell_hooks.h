@@ -28,5 +28,10 @@ struct SHELL_HOOKS {
     std::function<void(bool report_nothing)> run_migration_dialog;
     // Refreshes the transport bar from the active song.
     std::function<void()> update_transport_bar;
+    // Changes the tempo at the song position by delta (+1, +10, -1, -10) through the transport bar.
+    std::function<void(int delta)> change_tempo;
+    // A song window was activated while the engine is stopped: point the engine's state
+    // and LED messages at the song's tracks view and send its track settings.
+    std::function<void(CVorbelDoc*)> song_window_activated;
 };
 extern SHELL_HOOKS g_shell_hooks;

@@ -25,6 +25,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -167,6 +168,12 @@ TEST(MainFrame, StatusOverrideHidesThePaneTextUntilCleared) {
     g_main_frame->clear_pane_text();
     EXPECT_TRUE(g_main_frame->has_no_pane_text());
     EXPECT_EQ(g_main_frame->shown_pane_text(), "");
+
+    // The three lock indicators are read from the keyboard a few times a second (all off here).
+    gui_test::pump_events(300);
+    wxStatusBar* bar = g_main_frame->GetStatusBar();
+    ASSERT_EQ(bar->GetFieldsCount(), 4);
+    for (int pane = 1; pane < 4; ++pane) EXPECT_EQ(bar->GetStatusText(pane), "") << pane;
 }
 
 TEST(MainFrame, ClosingStoresThePlacement) {
