@@ -5,6 +5,9 @@
 #include "app/message_boxes.h"
 #include "app/ui/CMainApp.h"
 #include "common/test_support.h"
+#include "document/CGridLayouts.h"
+#include "document/CHarmonyPresets.h"
+#include "document/CTrackLayouts.h"
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
@@ -283,4 +286,10 @@ TEST_F(SongDocument, ViewPlacementIsReadFromTheFrameAndAnEmptyOneIsIgnored) {
     doc->restore_view_placement(view, empty, true, true);
     EXPECT_EQ(view->GetFrame()->GetRect(), r);
     close(doc);
+}
+
+TEST(DocumentStartup, LayoutsAndPresetsWereReadFromTheConfigFolder) {
+    EXPECT_EQ(g_track_layouts.path(), g_config_folder + "Track Layouts.cfg");
+    EXPECT_EQ(g_event_list_layouts.m_file_path, g_config_folder + "Event List Layouts.cfg");
+    EXPECT_EQ(g_harmony_presets.path(), g_config_folder + "Harmony Presets.ini");
 }
