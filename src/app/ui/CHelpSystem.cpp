@@ -34,7 +34,7 @@ constexpr CONTEXT_PAGE context_pages[] = {
 
 wxNotebook* find_notebook(wxWindow* w) {
     if (!w) return nullptr;
-    if (auto* nb = wxDynamicCast(w, wxNotebook)) return nb;
+    if (auto* nb = dynamic_cast<wxNotebook*>(w)) return nb;   // wx class records can name a base wrongly
     for (wxWindow* child : w->GetChildren())
         if (wxNotebook* nb = find_notebook(child)) return nb;
     return nullptr;

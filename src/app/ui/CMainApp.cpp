@@ -400,7 +400,8 @@ void CMainApp::on_close_all() {
 void CMainApp::on_close_window() {
     wxView* view = get_active_view();
     if (!view) return;
-    if (wxDynamicCast(view, CSongWindowView) || view->GetDocument()->GetViewsVector().size() == 1) {
+    const bool tracks_window = m_tracks_template && view->GetClassInfo() == m_tracks_template->GetViewClassInfo();
+    if (tracks_window || view->GetDocument()->GetViewsVector().size() == 1) {
         m_doc_manager->CloseDocument(view->GetDocument(), false);   // the tracks window closes the song
         return;
     }
