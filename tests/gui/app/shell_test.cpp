@@ -30,6 +30,7 @@
 #include <wx/toolbar.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -364,6 +365,14 @@ TEST(Dialogs, BoxesAreWxMessageBoxesWithTheProgramCaption) {
     EXPECT_EQ(answer, IDNO);
     wxTEST_DIALOG(answer = warning_box("Careful"), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_EQ(answer, IDOK);
+}
+
+TEST(Dialogs, EngineBoxFromItsThreadWaitsForTheUserInterfaceThread) {
+    int result = 0;
+    std::thread engine([&result] { result = plat::message_box("", "Port lost", plat::BOX_ERROR); });
+    engine.join();   // never blocks on the box
+    EXPECT_EQ(result, plat::MB_OK_RESULT);
+    wxTEST_DIALOG(gui_test::pump_events(30), wxExpectModal<wxMessageDialog>(wxID_OK));
 }
 
 TEST(BitmapCache, CountsUsersAndKeepsBitmapsWhenPersistent) {
