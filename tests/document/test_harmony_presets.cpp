@@ -123,8 +123,8 @@ TEST(HarmonyPresets, ReadingDefaultsListsAndNames) {
     const uint8_t w2[8] = {20, 5, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(b.row_weights[0], w1, 8), 0);
     EXPECT_EQ(std::memcmp(b.row_weights[1], w2, 8), 0);
-    EXPECT_EQ(b.transpose[0], -56);            // 200 truncated to 8 bits
-    EXPECT_EQ(b.time_shift[0], -25536);        // 40000 truncated to 16 bits
+    EXPECT_EQ(static_cast<int>(b.transpose[0]), -56);       // 200 truncated to 8 bits
+    EXPECT_EQ(static_cast<int>(b.time_shift[0]), -25536);   // 40000 truncated to 16 bits
     EXPECT_EQ(b.low_note, 0);                  // a bad number reads as 0
     EXPECT_EQ(b.high_note, 127);               // missing keys take their defaults
     EXPECT_EQ(b.major_scale_weight, 20);
