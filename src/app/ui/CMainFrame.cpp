@@ -210,13 +210,19 @@ void CMainFrame::build_menus() {
     bar->Append(styles, "St&yles");
     bar->Append(settings, "&Settings");
     bar->Append(help, "&Help");
+    if (wxMenu* window = GetWindowMenu()) {   // AUI's own Window menu, moved in before Help
+        window->AppendSeparator();
+        window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
+    }
     SetMenuBar(bar);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { tile_side_by_side(); }, ID_TILE_SIDE_BY_SIDE);
 
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, WXK_NUMPAD_ADD, menu_id(cmd::TEMPO_UP)},
         {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_ADD, menu_id(cmd::TEMPO_UP_10)},
         {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, menu_id(cmd::TEMPO_DOWN)},
         {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_SUBTRACT, menu_id(cmd::TEMPO_DOWN_10)},
+        {wxACCEL_NORMAL, WXK_F1, menu_id(cmd::HELP_TOPICS)},   // help on no particular command: context 1
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }

@@ -17,6 +17,7 @@ using CSongChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFra
 class CMainFrame : public CMainFrameBase {
 public:
     static constexpr int MIGRATION_TIMER_ID = 1000;
+    static constexpr int ID_TILE_SIDE_BY_SIDE = 6100;
     static constexpr const char* WEB_SITE_ADDRESS = "https://www.halvern.example/";
     static constexpr const char* UPDATE_CHECK_ADDRESS = "https://www.halvern.example/cgi-bin/vorbel_pro_6_update_check.cgi";
 

@@ -18,6 +18,7 @@
 #include "styles/song_engine.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/checkbox.h>
@@ -255,6 +256,21 @@ TEST(AppCommands, CloseWindowInTheTracksWindowClosesTheSong) {
     g_main_frame->ProcessWindowEvent(e);
     gui_test::pump_events(20);
     EXPECT_EQ(open_docs().size(), before - 1);
+}
+
+TEST(MainFrame, TileShowsTwoSongWindowsSideBySide) {
+    CMainApp& app = wxGetApp();
+    while (open_docs().size() < 2) ASSERT_NE(app.new_empty_song(), nullptr);
+    wxAuiNotebook* nb = g_main_frame->GetNotebook();
+    ASSERT_GE(nb->GetPageCount(), 2u);
+    wxCommandEvent e(wxEVT_MENU, CMainFrame::ID_TILE_SIDE_BY_SIDE);
+    g_main_frame->ProcessWindowEvent(e);
+    wxAuiTabCtrl* first = nullptr;
+    wxAuiTabCtrl* last = nullptr;
+    int idx = -1;
+    ASSERT_TRUE(nb->FindTab(nb->GetPage(0), &first, &idx));
+    ASSERT_TRUE(nb->FindTab(nb->GetPage(nb->GetPageCount() - 1), &last, &idx));
+    EXPECT_NE(first, last);
 }
 
 TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
