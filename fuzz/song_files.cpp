@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return true;
     }();
     (void)quiet;
-    static CSong song;
+    // A fresh song each time, as every file opens into a new document.
+    CSong song;
     CMemFile file(data, size);
     const int code = load_song(song, file);
     if (code < 0 || code > 122) __builtin_trap();
