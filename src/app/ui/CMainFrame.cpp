@@ -79,6 +79,10 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
     build_tool_bar();
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
+    DragAcceptFiles(true);
+    Bind(wxEVT_DROP_FILES, [](wxDropFilesEvent& e) {
+        for (int i = 0; i < e.GetNumberOfFiles(); ++i) wxGetApp().open_document_file(e.GetFiles()[i].utf8_string());
+    });
     Bind(wxEVT_TIMER, &CMainFrame::on_timer, this, MIGRATION_TIMER_ID);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         m_tool_bar->Show(!m_tool_bar->IsShown());

@@ -1,3 +1,4 @@
+// (The file name sorts first, so these run before other tests change the open songs.)
 // The program as start-up leaves it: data folders under the test's private root,
 // settings and default tables read, the engine running, the templates and the
 // first song; and the exit sequence with its order and failures.

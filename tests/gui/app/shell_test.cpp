@@ -306,6 +306,18 @@ TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
     EXPECT_NE(docs.front(), first);
     EXPECT_FALSE(docs.front()->has_been_saved());
     EXPECT_NE(docs.front()->GetFilename().utf8_string(), folder + "Normal.cmt");
+
+    // A song file dropped on the main window opens.
+    fs::copy_file(folder + "Normal.cmt", folder + "Dropped.cmp");
+    auto* dropped = new wxString[1]{wxString::FromUTF8(folder + "Dropped.cmp")};   // the event deletes it
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, dropped);
+    g_main_frame->ProcessWindowEvent(drop);
+    bool found = false;
+    for (CVorbelDoc* d : open_docs()) found = found || d->GetFilename().utf8_string() == folder + "Dropped.cmp";
+    EXPECT_TRUE(found);
+    // Leave one untouched new song, as after start-up.
+    while (!open_docs().empty()) app.doc_manager()->CloseDocument(open_docs().back(), true);
+    ASSERT_NE(app.new_empty_song(), nullptr);
 }
 
 TEST(FileNew, EmptySongRowOrCancelAndATouchedSongStays) {
