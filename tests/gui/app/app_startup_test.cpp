@@ -118,6 +118,21 @@ TEST(AppStartup, SecondInstanceIsRefused) {
                   "0VORBEL Rozavediradi is already running...");
     }
     EXPECT_EQ(try_lock_in_other_process("vorbel-test-lock", dir.path().string()), "1");
+
+    // A copy that crashed leaves its lock behind; the next start takes it over.
+    const pid_t crashed = fork();
+    if (crashed == 0) {
+        auto* checker = new wxSingleInstanceChecker;   // never released: the process just ends
+        _exit(take_single_instance_lock(*checker, "vorbel-crash-lock", dir.path().string()) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(crashed, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    bool stale_lock = false;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        stale_lock = stale_lock || entry.path().filename().string().rfind("vorbel-crash-lock", 0) == 0;
+    EXPECT_TRUE(stale_lock);
+    EXPECT_EQ(try_lock_in_other_process("vorbel-crash-lock", dir.path().string()), "1");
 }
 
 namespace {
