@@ -199,7 +199,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     std::string file;
     for (const std::string& a : args)
         if (!a.empty() && a[0] != '-') file = a;
-    if (!open_first_song(file)) return false;
+    open_first_song(file);
     g_settings_values.first_time_run = 0;
     return true;
 }
@@ -222,10 +222,14 @@ void CMainApp::create_document_templates() {
     m_style_wizard_template = make(wxTEMPLATE_INVISIBLE);
 }
 
-bool CMainApp::open_first_song(const std::string& file) {
-    if (!file.empty()) return open_document_file(file) != nullptr || true;   // a failed open leaves the window
-    on_file_new();
-    return true;
+void CMainApp::open_first_song(const std::string& file) {
+    // A song named on the command line opens instead of the template; a failed open
+    // has told the user and leaves the empty main window. File New keeps its first-call
+    // rule for the next new song.
+    if (!file.empty())
+        open_document_file(file);
+    else
+        on_file_new();
 }
 
 int CMainApp::OnExit() {

@@ -89,7 +89,7 @@ public:
 
 private:
     void create_document_templates();
-    bool open_first_song(const std::string& file);
+    void open_first_song(const std::string& file);
     void bind_commands();
     void on_engine_message(class CEngineMessageEvent& event);
 
