@@ -217,9 +217,14 @@ int read_style_patch_table(const char* file_name) {
     std::vector<std::pair<std::string, std::uint8_t>> legacy;
     try {
         records.reserve(MAX_STYLE_PATCHES);
-        legacy.reserve(128);
     } catch (const std::bad_alloc&) {
         report_error(ERR_OUT_OF_MEMORY);
+        return 0;
+    }
+    try {
+        legacy.reserve(128);
+    } catch (const std::bad_alloc&) {
+        warning_box("Out of memory loading style patch table.");
         return 0;
     }
     int drum_kit = -1;
