@@ -1,6 +1,7 @@
 #include "app/CIniFile.h"
 
 #include "app/CIniFileException.h"
+#include "app/atomic_file.h"
 #include "app/ini_text.h"
 
 #include <algorithm>
@@ -266,36 +267,8 @@ void CIniFile::write(const std::string& path) {
     if (m_entries.empty()) return;
     const std::string text = to_text();
 
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw CIniFileException(CIniFileException::cause_from_errno(errno), path);
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
+    if (const int err = write_file_atomically(path, text))
         throw CIniFileException(CIniFileException::cause_from_errno(err), path);
-    };
-    struct stat st;
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        throw CIniFileException(CIniFileException::cause_from_errno(err), path);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        throw CIniFileException(CIniFileException::cause_from_errno(err), path);
-    }
 }
 
 void CIniFile::list_sections() {

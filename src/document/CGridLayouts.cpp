@@ -1,5 +1,6 @@
 #include "document/CGridLayouts.h"
 
+#include "app/atomic_file.h"
 #include "document/layout_text.h"
 
 #include <cctype>
@@ -90,7 +91,7 @@ std::string CGridLayouts::to_text() const {
 }
 
 int CGridLayouts::write() {
-    if (!layout_text::write_file_atomic(m_file_path, to_text())) {
+    if (!write_file_atomically(m_file_path, to_text()) == 0) {
         m_error_text = "Unable to write " + m_file_path + ".";
         return 0;
     }

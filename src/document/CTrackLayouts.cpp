@@ -1,5 +1,6 @@
 #include "document/CTrackLayouts.h"
 
+#include "app/atomic_file.h"
 #include "app/message_boxes.h"
 #include "document/layout_text.h"
 
@@ -108,7 +109,7 @@ std::string CTrackLayouts::to_text() const {
 
 bool CTrackLayouts::write() {
     rebuild_path();
-    if (layout_text::write_file_atomic(m_path, to_text())) return true;
+    if (write_file_atomically(m_path, to_text()) == 0) return true;
     warning_box("Unable to write " + m_path + ".");
     return false;
 }

@@ -1,10 +1,5 @@
 #include "document/layout_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -50,29 +45,6 @@ int read_decimal(std::string_view text, bool* had_digits) {
 }
 
 bool is_comment_line(std::string_view line) { return line.empty() || line[0] == ' ' || line[0] == ';'; }
-
-bool write_file_atomic(const std::string& path, std::string_view text) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    struct stat st;
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0) {
-            if (errno != EINTR) ok = false;
-            continue;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
 
 bool read_whole_file(const std::string& path, std::string& text) {
     std::error_code ec;

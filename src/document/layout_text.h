@@ -18,9 +18,6 @@ int read_decimal(std::string_view text, bool* had_digits = nullptr);
 // True for a line the readers skip: empty, or starting with a blank or ';'.
 bool is_comment_line(std::string_view line);
 
-// Writes `text` to a temporary file beside `path`, flushes it and renames it over
-// `path`, so a failure leaves the old file as it was.
-bool write_file_atomic(const std::string& path, std::string_view text);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const std::string& path, std::string& text);

@@ -1,5 +1,6 @@
 #include "midi/device_files.h"
 
+#include "app/atomic_file.h"
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
 #include "midi/device_text.h"
@@ -229,7 +230,7 @@ std::string format_devices_file() {
 
 bool write_devices_file() {
     if (g_devices.empty()) return true;
-    if (devtext::write_file_atomically(g_devices_file_path, format_devices_file())) return true;
+    if (write_file_atomically(g_devices_file_path, format_devices_file()) == 0) return true;
     warning_box("Could not save device settings.");
     return false;
 }
@@ -242,7 +243,7 @@ int export_device(const std::string& path, const MIDI_DEVICE& device) {
     std::string text = format_device_header_line(device);
     text += '\n';
     text += format_device_data_lines(device);
-    return devtext::write_file_atomically(path, text) ? ERR_NO_ERROR : ERR_FILE_WRITE_ERROR;
+    return write_file_atomically(path, text) == 0 ? ERR_NO_ERROR : ERR_FILE_WRITE_ERROR;
 }
 
 int import_device(const std::string& path) {

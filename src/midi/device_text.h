@@ -44,9 +44,5 @@ std::string_view field_text(const char* field, std::size_t size);
 
 bool equals_ignore_case(std::string_view a, std::string_view b);
 
-// Writes bytes to a temporary file beside `path`, flushes it and renames it over
-// `path`. On any failure the old file is untouched and false is returned;
-// `not_created` then tells whether the file could not even be created.
-bool write_file_atomically(const std::string& path, std::string_view bytes, bool* not_created = nullptr);
 
 }  // namespace devtext

@@ -1,5 +1,6 @@
 #include "midi/port_channel_map.h"
 
+#include "app/atomic_file.h"
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
 #include "midi/device_files.h"
@@ -73,7 +74,7 @@ int read_port_channel_map() {
 bool write_port_channel_map() {
     const std::string path = map_path();
     bool not_created = false;
-    if (devtext::write_file_atomically(path, port_channel_map_to_bytes(g_port_channel_map), &not_created))
+    if (write_file_atomically(path, port_channel_map_to_bytes(g_port_channel_map), &not_created) == 0)
         return true;
     warning_box(not_created ? "Could not save the port / channel mapping."
                             : "Error writing the port / channel map file (portchan.bin)");

@@ -1,5 +1,6 @@
 #include "midi/style_patches.h"
 
+#include "app/atomic_file.h"
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
 #include "midi/device_files.h"
@@ -357,7 +358,7 @@ int write_style_patch_table(const char* file_name, const char* comment) {
         std::filesystem::remove(path, ec);
         return 1;
     }
-    if (devtext::write_file_atomically(path, format_style_patch_table(g_style_patch_table, comment))) return 1;
+    if (write_file_atomically(path, format_style_patch_table(g_style_patch_table, comment)) == 0) return 1;
     report_error(set_error_text_f("Could not save style patch settings."));
     return 0;
 }

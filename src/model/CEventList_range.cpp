@@ -2,6 +2,7 @@
 // controller fill, copy and paste with repeats, and the developer diagnostics.
 #include "model/CEventList.h"
 
+#include "app/atomic_file.h"
 #include "app/message_boxes.h"
 #include "platform/platform_rand.h"
 
@@ -477,41 +478,18 @@ void CEventList::fill_random(uint32_t count, uint32_t start) {
 }
 
 bool CEventList::export_events(const std::string& path) const {
-    // Written beside the target and renamed over it, so a failed export never
-    // destroys an older file.
-    const std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            warning_box("Unable to create export file.");
-            return false;
-        }
-        out << EXPORT_HEADER << '\n';
-        for (uint32_t i = 0; i < m_count && !is_eot(m_events[i]); ++i) {
-            const EVENT32& ev = m_events[i];
-            // Clocks are unsigned: "%6u" keeps clocks of 2^31 and more readable back.
-            std::string line = format("%6u,%6i,%6i,%6i,%6i,%6i,%6i,%6i,%6i,%6i,%6i", ev.clocks, ev.status, ev.data1,
-                                      ev.data2, ev.dur, ev.ctype, ev.cval, ev.cchn & 0x0F, ev.cchn >> 4, ev.octoff,
-                                      ev.noff);
-            for (uint8_t bit : EXPORTED_FLAGS) line += format(",%6i", (ev.flags & bit) ? 1 : 0);
-            line += format(",%6i\n", ev.reserved);
-            out << line;
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            warning_box("Unable to create export file.");
-            return false;
-        }
+    std::string text = EXPORT_HEADER;
+    text += '\n';
+    for (uint32_t i = 0; i < m_count && !is_eot(m_events[i]); ++i) {
+        const EVENT32& ev = m_events[i];
+        // Clocks are unsigned: "%6u" keeps clocks of 2^31 and more readable back.
+        text += format("%6u,%6i,%6i,%6i,%6i,%6i,%6i,%6i,%6i,%6i,%6i", ev.clocks, ev.status, ev.data1, ev.data2,
+                       ev.dur, ev.ctype, ev.cval, ev.cchn & 0x0F, ev.cchn >> 4, ev.octoff, ev.noff);
+        for (uint8_t bit : EXPORTED_FLAGS) text += format(",%6i", (ev.flags & bit) ? 1 : 0);
+        text += format(",%6i\n", ev.reserved);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    // A failed export never destroys an older file.
+    if (write_file_atomically(path, text) != 0) {
         warning_box("Unable to create export file.");
         return false;
     }

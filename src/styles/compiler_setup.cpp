@@ -1,5 +1,6 @@
 #include "styles/compiler_setup.h"
 
+#include "app/atomic_file.h"
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
 
@@ -115,19 +116,10 @@ int load_compiler_setup_file(const std::string& path, COMPILER_SETUP& setup) {
 
 int save_compiler_setup_file(const std::string& path, const COMPILER_SETUP& setup,
                              const std::string& display_name) {
-    const std::string tmp = path + ".tmp";
-    auto fail = [&](int err) {
-        std::remove(tmp.c_str());
+    if (const int err = write_file_atomically(
+            path, std::string_view(reinterpret_cast<const char*>(&setup), COMPILER_SETUP_SIZE)))
         return set_error_text_f("Unable to save %s.\n%s", display_name.c_str(),
                                 get_file_exception_text(file_cause_of_errno(err)).c_str());
-    };
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail(errno);
-    const bool written = std::fwrite(&setup, 1, COMPILER_SETUP_SIZE, f) == COMPILER_SETUP_SIZE &&
-                         std::fflush(f) == 0;
-    const int err = errno;
-    if (std::fclose(f) != 0 || !written) return fail(written ? errno : err);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno);
     return 0;
 }
 
