@@ -39,6 +39,42 @@ int read_count16(CTaggedFile& file, uint16_t& n, int zero_error, uint64_t bytes_
     return check_count_fits(file, n, bytes_each);
 }
 
+// A song file carries the ids of its records and the counter that gave them out: records
+// made to receive them must not move the counter on.
+template <class Add>
+int add_records(CSong& song, const TAGGED_READ_STATE& st, Add add) {
+    if (!st.song_load) return add();
+    const uint32_t current = song.m_id_counter.current;
+    const uint32_t started = song.m_id_counter.started;
+    const int e = add();
+    song.m_id_counter.current = current;
+    song.m_id_counter.started = started;
+    return e;
+}
+
+// After a song's store is read the counter stands above every id in it, even in a file
+// whose counter was damaged, so that no new item takes an id already there.
+void raise_id_counter(CSong& song, const ISR_SONG& store) {
+    CIdCounter& counter = song.m_id_counter;
+    if (counter.count_down) return;
+    uint32_t top = 0;
+    const auto see = [&top](uint32_t id) {
+        if (id != STYLE_ID_NOT_SET && id > top) top = id;
+    };
+    for (const BAND_STYLE& b : store.band_styles) {
+        see(b.id);
+        for (const MUSICIAN_STYLE& m : b.musicians) {
+            see(m.id);
+            for (const auto* list : {&m.grooves, &m.transitions})
+                for (const VORBIN_STYLE& v : *list) {
+                    see(v.id);
+                    for (const RIFF& r : v.riffs) see(r.id);
+                }
+        }
+    }
+    if (top > counter.current_id()) counter.set_current_id(top);
+}
+
 int expect_marker(CTaggedFile& file, const char* text, int error) { return file.read_string_matches(text) ? 0 : error; }
 
 template <class R>
@@ -66,7 +102,7 @@ int read_isr_song_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
         uint16_t n = 0;
         if (int e = read_count16(file, n, ERR_INVALID_BAND_STYLE_COUNT, MIN_RECORD_BYTES)) return e;
         const std::size_t first = store->band_styles.count();
-        if (int e = song->add_band_styles(n)) return e;
+        if (int e = add_records(*song, st, [&] { return song->add_band_styles(n); })) return e;
         target.set_band_styles(&store->band_styles[first], n);
         st.awaited = TK_BAND_STYLE_BEGIN;
         return 0;
@@ -96,6 +132,7 @@ int read_isr_song_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
         ISR_LEGACY_SETTINGS& s = store->legacy_settings;
         s.key %= 12;
         if (s.mode > 6) s.mode = 0;
+        if (st.song_load) raise_id_counter(*song, *store);
         target.set_isr_song(nullptr);
         return 0;
     }
@@ -166,7 +203,7 @@ int read_band_style_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_ST
         if (int e = read_count16(file, n, ERR_INVALID_MUSICIAN_STYLE_COUNT, MIN_RECORD_BYTES)) return e;
         if (!song) return ERR_INVALID_FILE_CONTEXT;
         const std::size_t first = b->musicians.count();
-        if (int e = song->add_musicians(b, n, 255, -1)) return e;
+        if (int e = add_records(*song, st, [&] { return song->add_musicians(b, n, 255, -1); })) return e;
         target.set_musician_styles(&b->musicians[first], n);
         st.awaited = TK_MUSICIAN_BEGIN;
         return 0;
@@ -248,7 +285,9 @@ int read_musician_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
         if (!song) return ERR_INVALID_FILE_CONTEXT;
         auto& list = grooves ? m->grooves : m->transitions;
         const std::size_t first = list.count();
-        if (int e = grooves ? song->add_grooves(m, n) : song->add_transitions(m, n)) return e;
+        if (int e = add_records(*song, st,
+                                [&] { return grooves ? song->add_grooves(m, n) : song->add_transitions(m, n); }))
+            return e;
         target.set_vorbin_styles(&list[first], n);
         st.awaited = grooves ? TK_GROOVE_BEGIN : TK_TRANS_BEGIN;
         return 0;
@@ -295,7 +334,7 @@ int read_vorbin_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STATE&
         CSong* song = target.get_song();
         if (!song) return ERR_INVALID_FILE_CONTEXT;
         const std::size_t first = v->riffs.count();
-        if (int e = song->add_riffs(v, n)) return e;
+        if (int e = add_records(*song, st, [&] { return song->add_riffs(v, n); })) return e;
         target.set_riffs(&v->riffs[first], n);
         st.awaited = TK_RIFF_BEGIN;
         return 0;
