@@ -168,12 +168,11 @@ int save_song_style_file(CSong& song, const std::string& path) {
     // The band styles the meta events name, with their fills, and the streams naming them.
     STYLE_SELECTION bands(store->band_styles.count(), 0);
     STYLE_SELECTION streams(store->meta_event_streams.count(), 0);
-    const auto select = [&](uint32_t& id) -> BAND_STYLE* {
+    // Selects the band style with the id; null when none has it (the caller clears the
+    // reference; meta events are packed and are read and written by value).
+    const auto select = [&](uint32_t id) -> BAND_STYLE* {
         const uint16_t index = song.find_band_style_index(id);
-        if (index == 0xFFFF || index >= bands.size()) {
-            id = 0;
-            return nullptr;
-        }
+        if (index == 0xFFFF || index >= bands.size()) return nullptr;
         bands[index] = 1;
         return &store->band_styles[index];
     };
@@ -186,10 +185,14 @@ int save_song_style_file(CSong& song, const std::string& path) {
             if (is_band_style_meta_event(&ev)) {
                 BAND_STYLE* b = select(ev.band_style_id);
                 if (!b) {
+                    ev.band_style_id = 0;
                     missing = true;
                 } else {
                     streams[si] = 1;
-                    if (b->fill_length == 0 && !select(b->fill_band_style_id)) missing = true;
+                    if (b->fill_length == 0 && !select(b->fill_band_style_id)) {
+                        b->fill_band_style_id = 0;
+                        missing = true;
+                    }
                 }
             }
             if (!missing && i + 1 < count && stream.meta_events[i + 1].kind == 0) break;

@@ -173,10 +173,10 @@ TEST_F(StyleFileTest, SongKeepsItsWholeStyleStore) {
     const MUSICIAN_STYLE& m = b.musicians[0];
     EXPECT_EQ(m.transpose, -3);
     EXPECT_EQ(m.word_list[0], 0x1234);
-    EXPECT_EQ(m.bender.sine_bend_multiplier, 0x01020304u);
+    EXPECT_EQ(+m.bender.sine_bend_multiplier, 0x01020304u);
     EXPECT_EQ(m.harmony.time_shift[2], -30);
     EXPECT_EQ(m.drum_fill.tom_notes[2], 47);
-    EXPECT_EQ(b.musicians[1].harmony.source_musician_id, m.id);
+    EXPECT_EQ(+b.musicians[1].harmony.source_musician_id, m.id);
     const RIFF& r = m.grooves[0].riffs[0];
     EXPECT_EQ(r.level_offset, -5);
     EXPECT_EQ(r.compiler_setup.bend_slope_threshold, 60);
@@ -185,7 +185,7 @@ TEST_F(StyleFileTest, SongKeepsItsWholeStyleStore) {
     EXPECT_EQ(m.grooves[0].riffs[1].events.count(), 0);
     EXPECT_EQ(z.voicing_tables[z.voicing_tables.count() - 1].banks[3].voicings[1].pattern[2], 7);
     EXPECT_EQ(z.meta_event_streams[0].meta_events[1].band_style_id, z.band_styles[1].id);
-    EXPECT_EQ(z.meta_event_streams[0].meta_events[2].value, 5u);
+    EXPECT_EQ(+z.meta_event_streams[0].meta_events[2].value, 5u);
     EXPECT_EQ(z.legacy_settings.short2, -7);
     EXPECT_EQ(z.legacy_tables[1][5], 6);
 }
@@ -214,7 +214,7 @@ TEST_F(StyleFileTest, LoadedStylesMergeWithFreshIds) {
     // The fill band style was not in the file: the reference is dropped.
     EXPECT_EQ(store.band_styles[3].fill_band_style_id, 0u);
     // Inside the file a harmony musician's source follows its new id.
-    EXPECT_EQ(store.band_styles[3].musicians[1].harmony.source_musician_id, store.band_styles[3].musicians[0].id);
+    EXPECT_EQ(+store.band_styles[3].musicians[1].harmony.source_musician_id, store.band_styles[3].musicians[0].id);
     EXPECT_EQ(g_last_band_style_folder, dir.path().string());
 
     // A song style file brings band styles and streams whose references follow the new ids.
@@ -223,7 +223,7 @@ TEST_F(StyleFileTest, LoadedStylesMergeWithFreshIds) {
     ASSERT_EQ(store.meta_event_streams.count(), 2);
     EXPECT_TRUE(test::ids_unique(store));
     EXPECT_EQ(store.band_styles[4].fill_band_style_id, store.band_styles[5].id);
-    EXPECT_EQ(store.meta_event_streams[1].meta_events[0].band_style_id, store.band_styles[4].id);
+    EXPECT_EQ(+store.meta_event_streams[1].meta_events[0].band_style_id, store.band_styles[4].id);
     EXPECT_EQ(store.meta_event_streams[1].meta_events[1].band_style_id, store.band_styles[5].id);
     EXPECT_EQ(store.band_styles[4].expanded, 0);  // stored closed in a song style file
 }
@@ -275,7 +275,7 @@ TEST_F(StyleFileTest, DrumStyleFileHoldsTheDrumMusicians) {
     ASSERT_EQ(loaded.musicians.count(), 3);
     EXPECT_EQ(loaded.musicians[0].composer_type, COMPOSER_DRUMS);
     EXPECT_EQ(loaded.musicians[1].composer_type, COMPOSER_HARMONY);
-    EXPECT_EQ(loaded.musicians[1].harmony.source_musician_id, loaded.musicians[0].id);
+    EXPECT_EQ(+loaded.musicians[1].harmony.source_musician_id, loaded.musicians[0].id);
     EXPECT_EQ(loaded.musicians[2].composer_type, COMPOSER_DRUM_FILL);
     EXPECT_EQ(loaded.musicians[2].track_mode, TRACK_MODE_COMPOSE);
     EXPECT_EQ(g_last_drum_style_folder, dir.path().string());
@@ -472,5 +472,5 @@ TEST_F(StyleFileTest, ReaderBoundsCountsAndBlocks) {
     EXPECT_LT(vt.banks[83].voicings[0].restart_index, 8);
     const META_EVENT_STREAM& ms = s.m_isr_song->meta_event_streams.back();
     ASSERT_EQ(ms.meta_events.count(), 2);
-    EXPECT_EQ(ms.meta_events[0].band_style_id, 0u);  // no such band style in the file
+    EXPECT_EQ(+ms.meta_events[0].band_style_id, 0u);  // no such band style in the file
 }
