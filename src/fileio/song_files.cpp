@@ -7,6 +7,7 @@
 #include "fileio/CLoadTarget.h"
 #include "fileio/CSongFileState.h"
 #include "fileio/CTaggedFile.h"
+#include "fileio/style_files.h"
 #include "model/exceptions.h"
 #include "styles/CSong.h"
 #include "styles/voicing_tables.h"
@@ -73,6 +74,7 @@ int count_unused_band_styles(const CSong& song) {
 }
 
 void save_song_file(CSong& song, CFile& file) {
+    ensure_style_file_hooks();
     if (!song.m_no_style_cleanup_prompt && g_unused_prompt) {
         const int unused = count_unused_band_styles(song);
         if (unused > 0 && unused >= g_settings_values.styles_delete_unused_styles_threshold)
@@ -91,6 +93,7 @@ void save_song_file(CSong& song, CFile& file) {
 }
 
 int load_song(CSong& song, CFile& file) {
+    ensure_style_file_hooks();
     CTaggedFile& stream = song_file_state(song).m_stream;
     int result = 0;
     try {
@@ -137,6 +140,7 @@ int load_song(CSong& song, CFile& file) {
 }
 
 int load_file(CSong& song, const std::string& path, CLoadTarget& target) {
+    ensure_style_file_hooks();
     // A style file, preset or voicing table that fails must not take the song's store
     // with it: the store is put back as it was.
     ISR_SONG* store = song.m_isr_song;

@@ -91,7 +91,8 @@ bool style_patch_matches(const STYLE_PATCH& p, const ISR_LEGACY_SETTINGS& s) {
 }  // namespace
 
 void ensure_style_file_hooks() {
-    if (!style_file_hooks().read_token) install_style_file_hooks();
+    const STYLE_FILE_HOOKS& hooks = style_file_hooks();
+    if (!hooks.write_isr_song && !hooks.read_token && !hooks.begin_read) install_style_file_hooks();
 }
 
 // ---------------------------------------------------------------- saves

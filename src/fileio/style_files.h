@@ -54,5 +54,6 @@ int load_voicing_table_file(CSong& song, const std::string& path);
 // extension (".bsty" ...). "Untitled" when nothing usable is left.
 std::string style_file_name(const std::string& style_name, const std::string& extension);
 
-// Installs the style file hooks of the token stream when none are installed yet.
+// Installs the style file hooks of the token stream when none are installed yet (hooks
+// that a caller installed in their place stay).
 void ensure_style_file_hooks();
