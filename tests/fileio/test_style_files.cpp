@@ -280,6 +280,26 @@ TEST_F(StyleFileTest, DrumStyleFileHoldsTheDrumMusicians) {
     EXPECT_EQ(loaded.musicians[2].track_mode, TRACK_MODE_COMPOSE);
     EXPECT_EQ(g_last_drum_style_folder, dir.path().string());
 
+    // A band style in use: the musicians composing onto drum style tracks, and the fills.
+    g_style_patch_table.allocate();
+    std::strcpy(g_style_patch_table.records[0].name, "Kit");
+    g_style_patch_table.records[0].is_drum = 1;
+    g_style_patch_table.count = 1;
+    CSongTrack* drums = s.m_tracks.get_at(0);
+    drums->m_id = 77;
+    drums->m_kind = TRACK_KIND_STYLE;
+    drums->m_style_patch_name = "Kit";
+    BAND_STYLE& first = band(s);  // the loads above moved the band styles
+    s.m_band_style_list.append_band_style(0, first.id);
+    first.musicians[1].track_id = 77;  // a bass composer playing the drum track
+    first.musicians[1].track_mode = TRACK_MODE_COMPOSE;
+    ASSERT_EQ(save_drum_style_file(s, dsty, &first), 0);
+    ASSERT_EQ(load_drum_style_file(s, dsty), 0);
+    const BAND_STYLE& used = s.m_isr_song->band_styles.back();
+    ASSERT_EQ(used.musicians.count(), 2);
+    EXPECT_EQ(used.musicians[0].composer_type, COMPOSER_BASS);
+    EXPECT_EQ(used.musicians[1].composer_type, COMPOSER_DRUM_FILL);
+
     // A band style without drum musicians gives a record without musicians.
     BAND_STYLE& other = band(s, 1);
     ASSERT_EQ(s.add_musicians(&other, 1, MUSICIAN_BASS, -1), 0);
@@ -345,7 +365,10 @@ TEST_F(StyleFileTest, NullItemsAndFileNames) {
     test::write_file(path, "old");
     EXPECT_EQ(save_band_style_file(s, path.string(), nullptr), ERR_USE_ERROR_STRING);
     EXPECT_EQ(test::read_file(path), "old");
-    EXPECT_NE(save_band_style_file(s, (dir / "no/such/folder.bsty").string(), nullptr), 0);
+    ASSERT_EQ(s.add_band_styles(1), 0);
+    const std::string missing = (dir / "no/such/folder.bsty").string();
+    EXPECT_EQ(save_band_style_file(s, missing, &band(s)), ERR_USE_ERROR_STRING);
+    EXPECT_EQ(std::string(g_error_text).rfind("Unable to save " + missing + ".\n", 0), 0u) << g_error_text;
 
     EXPECT_EQ(style_file_name("Rock/Pop ..", ".bsty"), "Rock_Pop.bsty");
     EXPECT_EQ(style_file_name("../..", ".msty"), "_.msty");
