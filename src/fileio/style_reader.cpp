@@ -77,6 +77,15 @@ void raise_id_counter(CSong& song, const ISR_SONG& store) {
 
 int expect_marker(CTaggedFile& file, const char* text, int error) { return file.read_string_matches(text) ? 0 : error; }
 
+// A record, once begun, must reach its end marker: a file that stops inside one (at an
+// early end-of-object token, or with a settings block left open) fails rather than
+// leaving a record that was never brought into range.
+int open_record(CLoadTarget& target, uint16_t end_token, int code) {
+    if (code == 0) target.expect(end_token);
+    return code;
+}
+void close_record(CLoadTarget& target, uint16_t end_token) { target.remove_expected(end_token); }
+
 template <class R>
 int read_listed_field(CTaggedFile& file, std::span<const STYLE_FIELD<R>> fields, R& record, uint16_t id, bool& handled) {
     const STYLE_FIELD<R>* f = find_style_field(fields, id);
@@ -128,10 +137,6 @@ int read_isr_song_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
     }
     case TK_ISR_SONG_CLOSE: {
         if (int e = expect_marker(file, "Eis", ERR_FILE_INVALID_ISR_SONG_ENDING_VALIDATION)) return e;
-        // The key is the riff export's key signature: keep it a valid key.
-        ISR_LEGACY_SETTINGS& s = store->legacy_settings;
-        s.key %= 12;
-        if (s.mode > 6) s.mode = 0;
         if (st.song_load) raise_id_counter(*song, *store);
         target.set_isr_song(nullptr);
         return 0;
@@ -153,7 +158,14 @@ int read_isr_song_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
         if (song->m_file_flag) name[0] = '\0';
         return 0;
     }
-    default: return read_field_or_skip(file, isr_song_fields(), *store, id);
+    default: {
+        const int e = read_field_or_skip(file, isr_song_fields(), *store, id);
+        // The key is the riff export's key signature: kept a valid key as it is read,
+        // since a store record may end without its end marker in a damaged song.
+        store->legacy_settings.key %= 12;
+        if (store->legacy_settings.mode > 6) store->legacy_settings.mode = 0;
+        return e;
+    }
     }
 }
 
@@ -166,9 +178,11 @@ int read_band_style_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_ST
     switch (id) {
     case TK_BAND_STYLE_BEGIN:
         if (int e = expect_marker(file, "Bbs", ERR_FILE_INVALID_BAND_STYLE_STARTING_VALIDATION)) return e;
-        return target.get_band_style_count() < 1 ? ERR_INVALID_BAND_STYLE_COUNT : 0;
+        return open_record(target, TK_BAND_STYLE_END,
+                           target.get_band_style_count() < 1 ? ERR_INVALID_BAND_STYLE_COUNT : 0);
     case TK_BAND_STYLE_END:
         if (int e = expect_marker(file, "Ebs", ERR_FILE_INVALID_BAND_STYLE_ENDING_VALIDATION)) return e;
+        close_record(target, TK_BAND_STYLE_END);
         sanitize_band_style(*b);
         if (target.take_next_band_style()) st.awaited = TK_BAND_STYLE_BEGIN;
         return 0;
@@ -226,9 +240,11 @@ int read_musician_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
     switch (id) {
     case TK_MUSICIAN_BEGIN:
         if (int e = expect_marker(file, "Bms", ERR_FILE_INVALID_MUSICIAN_STYLE_STARTING_VALIDATION)) return e;
-        return target.get_musician_style_count() < 1 ? ERR_INVALID_MUSICIAN_STYLE_COUNT : 0;
+        return open_record(target, TK_MUSICIAN_END,
+                           target.get_musician_style_count() < 1 ? ERR_INVALID_MUSICIAN_STYLE_COUNT : 0);
     case TK_MUSICIAN_END:
         if (int e = expect_marker(file, "Ems", ERR_FILE_INVALID_MUSICIAN_STYLE_ENDING_VALIDATION)) return e;
+        close_record(target, TK_MUSICIAN_END);
         sanitize_musician(*m);
         if (target.take_next_musician_style()) st.awaited = TK_MUSICIAN_BEGIN;
         return 0;
@@ -273,8 +289,10 @@ int read_musician_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
         uint8_t mark = 0;
         if (int e = file.read_byte(mark)) return e;
         if (mark != SETTINGS_MARK) return errors[which];
+        static const uint16_t closers[] = {TK_BENDER_CLOSE, TK_EXPRESSION_CLOSE, TK_HARMONY_CLOSE,
+                                           DRUM_FILL_SETTINGS_END_TOKEN};
         target.set_explicit_kind(LOAD_KIND_BENDER + which);
-        return 0;
+        return open_record(target, closers[which], 0);
     }
     case TK_GROOVE_COUNT:
     case TK_TRANS_COUNT: {
@@ -313,9 +331,9 @@ int read_vorbin_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STATE&
                                   groove ? ERR_FILE_INVALID_GROOVE_STYLE_STARTING_VALIDATION
                                          : ERR_FILE_INVALID_TRANS_STYLE_STARTING_VALIDATION))
             return e;
-        if (target.get_vorbin_style_count() < 1)
-            return groove ? ERR_INVALID_GROOVE_STYLE_COUNT : ERR_INVALID_TRANS_STYLE_COUNT;
-        return 0;
+        const int count_error = groove ? ERR_INVALID_GROOVE_STYLE_COUNT : ERR_INVALID_TRANS_STYLE_COUNT;
+        return open_record(target, groove ? TK_GROOVE_END : TK_TRANS_END,
+                           target.get_vorbin_style_count() < 1 ? count_error : 0);
     }
     case TK_GROOVE_END:
     case TK_TRANS_END: {
@@ -324,6 +342,7 @@ int read_vorbin_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STATE&
                                   groove ? ERR_FILE_INVALID_GROOVE_STYLE_ENDING_VALIDATION
                                          : ERR_FILE_INVALID_TRANS_STYLE_ENDING_VALIDATION))
             return e;
+        close_record(target, id);
         sanitize_vorbin_style(*v);
         if (target.take_next_vorbin_style()) st.awaited = groove ? TK_GROOVE_BEGIN : TK_TRANS_BEGIN;
         return 0;
@@ -355,10 +374,11 @@ int read_riff_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STATE& s
     switch (id) {
     case TK_RIFF_BEGIN:
         if (int e = expect_marker(file, "Bri", ERR_FILE_INVALID_RIFF_STARTING_VALIDATION)) return e;
-        return target.get_riff_count() < 1 ? ERR_INVALID_RIFF_COUNT : 0;
+        return open_record(target, TK_RIFF_END, target.get_riff_count() < 1 ? ERR_INVALID_RIFF_COUNT : 0);
     case TK_RIFF_END:
         if (int e = expect_marker(file, "Eri", ERR_FILE_INVALID_RIFF_ENDING_VALIDATION)) return e;
         if (int e = check_end_of_track(*r)) return e;
+        close_record(target, TK_RIFF_END);
         sanitize_riff(*r);
         if (target.take_next_riff()) st.awaited = TK_RIFF_BEGIN;
         return 0;
@@ -397,9 +417,11 @@ int read_voicing_table_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ
     switch (id) {
     case TK_VOICING_TABLE_BEGIN:
         if (int e = expect_marker(file, "Bvt", ERR_FILE_INVALID_VOICING_TABLE_STARTING_VALIDATION)) return e;
-        return target.get_voicing_table_count() < 1 ? ERR_INVALID_VOICING_TABLE_COUNT : 0;
+        return open_record(target, TK_VOICING_TABLE_END,
+                           target.get_voicing_table_count() < 1 ? ERR_INVALID_VOICING_TABLE_COUNT : 0);
     case TK_VOICING_TABLE_END:
         if (int e = expect_marker(file, "Evt", ERR_FILE_INVALID_VOICING_TABLE_ENDING_VALIDATION)) return e;
+        close_record(target, TK_VOICING_TABLE_END);
         sanitize_voicing_table(*t);
         if (target.take_next_voicing_table()) st.awaited = TK_VOICING_TABLE_BEGIN;
         return 0;
@@ -448,9 +470,10 @@ int read_voicing_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STATE
     switch (id) {
     case TK_VOICING_BEGIN:
         if (int e = expect_marker(file, "Bvo", ERR_FILE_INVALID_VOICING_STARTING_VALIDATION)) return e;
-        return target.get_voicing_count() < 1 ? ERR_INVALID_VOICING_COUNT : 0;
+        return open_record(target, TK_VOICING_END, target.get_voicing_count() < 1 ? ERR_INVALID_VOICING_COUNT : 0);
     case TK_VOICING_END:
         if (int e = expect_marker(file, "Evo", ERR_FILE_INVALID_VOICING_ENDING_VALIDATION)) return e;
+        close_record(target, TK_VOICING_END);
         sanitize_voicing(*v);
         if (target.take_next_voicing()) st.awaited = TK_VOICING_BEGIN;
         return 0;
@@ -526,6 +549,7 @@ int read_settings_block_token(CTaggedFile& file, CLoadTarget& target, TAGGED_REA
         uint8_t mark = 0;
         if (int e = file.read_byte(mark)) return e;
         if (mark != SETTINGS_MARK) return k.error;
+        close_record(target, close);
         if (MUSICIAN_STYLE* m = target.get_musician_styles()) {
             switch (kind) {
             case LOAD_KIND_BENDER: m->bender = st.bender; break;

@@ -448,6 +448,12 @@ TEST_F(StyleFileTest, ReaderRefusesDamagedRecords) {
          Into::store, ERR_FILE_INVALID_TOKEN},
         {"voicing table without banks", TokenBuilder().u16(530, 1).str(3500, "Bvt").u16(3503, 0).end().bytes,
          Into::store, ERR_INVALID_VOICING_BANK_COUNT},
+        {"musician cut short by the end of the file",
+         TokenBuilder().u16(1006, 1).str(1500, "Bms").u8(1516, 200).end().bytes, Into::band_style,
+         ERR_REQUIRED_TOKEN_NOT_FOUND},
+        {"settings block left open",
+         TokenBuilder().u16(1006, 1).str(1500, "Bms").u8(1516, 200).u8(1604, ':').str(1501, "Ems").end().bytes,
+         Into::band_style, ERR_REQUIRED_TOKEN_NOT_FOUND},
         {"good riff", riff_with_events(test::cat({note, eot}), 2), Into::musician, 0},
     };
     for (const Case& c : cases) {
