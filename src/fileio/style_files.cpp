@@ -13,6 +13,7 @@
 #include "styles/CSong.h"
 #include "styles/compiler_setup.h"
 #include "styles/style_item_defaults.h"
+#include "styles/voicing_tables.h"
 
 #include <cstring>
 #include <functional>
@@ -297,6 +298,19 @@ int load_voicing_table_file(CSong& song, const std::string& path) {
         CLoadTarget target;
         return load_into(song, path, store_target(target, song), LOAD_KIND_ISR_SONG);
     });
+}
+
+int load_default_voicing_table(const std::string& path) {
+    ensure_style_file_hooks();
+    CSong reader;  // a song of its own: the table belongs to no song
+    if (!reader.m_isr_song) return ERR_INVALID_FILE_CONTEXT;
+    const std::size_t before = reader.m_isr_song->voicing_tables.count();
+    CLoadTarget target;
+    if (const int code = load_into(reader, path, store_target(target, reader), LOAD_KIND_ISR_SONG)) return code;
+    if (reader.m_isr_song->voicing_tables.count() <= before) return ERR_INVALID_VOICING_TABLE_COUNT;
+    g_default_voicing_table = std::move(reader.m_isr_song->voicing_tables.back());
+    expand_voicing_table(g_default_voicing_table);
+    return 0;
 }
 
 std::string style_file_name(const std::string& style_name, const std::string& extension) {

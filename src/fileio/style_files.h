@@ -48,6 +48,9 @@ int load_riff_file(CSong& song, const std::string& path, BAND_STYLE* band_style,
                    VORBIN_STYLE* vorbin);
 // A voicing table file appended to the song's store.
 int load_voicing_table_file(CSong& song, const std::string& path);
+// Start-up: the program's built-in table (g_default_voicing_table) from a voicing table
+// file ("Default.vt"). On failure the table stays as it was and the code is returned.
+int load_default_voicing_table(const std::string& path);
 
 // A file name proposed for a style item: its name made safe to be one file name (no
 // folder separators, control characters, ".." or dots and spaces at the ends), with the

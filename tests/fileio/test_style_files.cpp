@@ -4,6 +4,7 @@
 #include "app/error_codes.h"
 #include "fileio/test_style_files_fixture.h"
 #include "fileio/token_builder.h"
+#include "styles/voicing_tables.h"
 
 #include <filesystem>
 #include <functional>
@@ -357,6 +358,21 @@ TEST_F(StyleFileTest, SongStyleSaveNeedsAReferencedBandStyle) {
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("Strings Pad"), std::string::npos);
     EXPECT_EQ(text.find("Strings Pad"), text.rfind("Strings Pad"));
+}
+
+TEST_F(StyleFileTest, DefaultVoicingTableFromItsFile) {
+    CSong s;
+    test::fill_store(s);
+    const std::string vt = (dir / "Default.vt").string();
+    ASSERT_EQ(save_voicing_table_file(s, vt, &s.m_isr_song->voicing_tables.back()), 0);
+    const VOICING_TABLE kept = g_default_voicing_table;
+    ASSERT_EQ(load_default_voicing_table(vt), 0);
+    EXPECT_STREQ(g_default_voicing_table.name, "Jazz");
+    ASSERT_EQ(g_default_voicing_table.banks[3].voicings.count(), 2);
+    EXPECT_EQ(g_default_voicing_table.banks[3].voicings[1].notes[3], 16);  // expanded: 0 4 7, then 4 + 12
+    EXPECT_NE(load_default_voicing_table((dir / "missing.vt").string()), 0);
+    EXPECT_STREQ(g_default_voicing_table.name, "Jazz");
+    g_default_voicing_table = kept;
 }
 
 TEST_F(StyleFileTest, NullItemsAndFileNames) {
