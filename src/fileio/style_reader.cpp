@@ -195,12 +195,13 @@ int read_band_style_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_ST
         return 0;
     case TK_FILL_START_CLOCKS: {
         if (!after_fill_count || b->fill_start_count == 0) return ERR_FILE_INVALID_TOKEN;
-        std::vector<uint8_t> scratch(static_cast<std::size_t>(b->fill_start_count) * 4, 0);
-        if (int e = file.read_block(scratch.data(), static_cast<uint32_t>(scratch.size()))) return e;
+        // Only the entries that are kept are read; the rest of the block is stepped over.
         if (b->fill_start_count > MAX_FILL_STARTS) b->fill_start_count = MAX_FILL_STARTS;
+        uint8_t scratch[MAX_FILL_STARTS * 4] = {};
+        if (int e = file.read_block(scratch, b->fill_start_count * 4u)) return e;
         std::memset(b->fill_starts, 0, sizeof b->fill_starts);
         for (int i = 0; i < b->fill_start_count; ++i) {
-            const uint8_t* p = scratch.data() + 4 * i;
+            const uint8_t* p = scratch + 4 * i;
             b->fill_starts[i] = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
         }
         return 0;
@@ -257,9 +258,9 @@ int read_musician_token(CTaggedFile& file, CLoadTarget& target, TAGGED_READ_STAT
         return 0;
     case TK_WORD_LIST: {
         if (!after_word_count || m->word_list_count == 0) return ERR_FILE_INVALID_TOKEN;
-        std::vector<uint8_t> scratch(static_cast<std::size_t>(m->word_list_count) * 2, 0);
-        if (int e = file.read_block(scratch.data(), static_cast<uint32_t>(scratch.size()))) return e;
         if (m->word_list_count > MAX_MUSICIAN_WORD_LIST) m->word_list_count = MAX_MUSICIAN_WORD_LIST;
+        uint8_t scratch[MAX_MUSICIAN_WORD_LIST * 2] = {};
+        if (int e = file.read_block(scratch, m->word_list_count * 2u)) return e;
         std::memset(m->word_list, 0, sizeof m->word_list);
         for (int i = 0; i < m->word_list_count; ++i)
             m->word_list[i] = static_cast<uint16_t>(scratch[2 * i] | (scratch[2 * i + 1] << 8));
