@@ -259,7 +259,12 @@ void write_value(CTaggedFile& file, uint16_t token, const uint8_t* p, int width)
 // A text field written as stored; a field without its NUL is cut so that it fits again.
 std::string field_text(const uint8_t* p, std::size_t size) {
     const char* c = reinterpret_cast<const char*>(p);
-    return std::string(c, strnlen(c, size > 0 ? size - 1 : 0));
+    const std::size_t limit = size > 0 ? size - 1 : 0;
+    std::size_t n = strnlen(c, limit);
+    // A text cut here ends at a character boundary.
+    if (n == limit && n < size && (p[n] & 0xC0) == 0x80)
+        while (n > 0 && (p[n] & 0xC0) == 0x80) --n;
+    return std::string(c, n);
 }
 
 }  // namespace

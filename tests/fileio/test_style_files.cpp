@@ -386,6 +386,15 @@ TEST_F(StyleFileTest, NullItemsAndFileNames) {
     EXPECT_EQ(save_band_style_file(s, missing, &band(s)), ERR_USE_ERROR_STRING);
     EXPECT_EQ(std::string(g_error_text).rfind("Unable to save " + missing + ".\n", 0), 0u) << g_error_text;
 
+    // A name that fills its field without a terminator is cut at a character boundary.
+    std::memset(band(s).name, 'a', 255);
+    band(s).name[255] = static_cast<char>(0xC3);
+    band(s).name[256] = static_cast<char>(0xA9);
+    const std::string full = (dir / "full.bsty").string();
+    ASSERT_EQ(save_band_style_file(s, full, &band(s)), 0);
+    ASSERT_EQ(load_band_style_file(s, full), 0);
+    EXPECT_EQ(std::string(s.m_isr_song->band_styles.back().name), std::string(255, 'a'));
+
     EXPECT_EQ(style_file_name("Rock/Pop ..", ".bsty"), "Rock_Pop.bsty");
     EXPECT_EQ(style_file_name("../..", ".msty"), "_.msty");
     EXPECT_EQ(style_file_name(" . ", ".vsty"), "Untitled.vsty");
