@@ -327,6 +327,16 @@ TEST_F(StyleFileTest, DrumFillMusicianModeOnLoading) {
     ASSERT_EQ(load_musician_style_file(s2, msty, &band(s2), true), 0);
     EXPECT_EQ(band(s2).musicians.back().track_mode, TRACK_MODE_COMPOSE);
     EXPECT_EQ(g_last_musician_style_folder, dir.path().string());
+
+    // Songs written before the mark existed: the fill musician composes from now on.
+    TokenBuilder old;
+    old.song_header().str(500, "Bis").u16(529, 1).str(1000, "Bbs").u16(1006, 1).str(1500, "Bms");
+    old.u8(1551, COMPOSER_DRUM_FILL).u8(1600, TRACK_MODE_KEEP).str(1501, "Ems").str(1001, "Ebs").str(501, "Eis");
+    old.song_footer();
+    CSong s3;
+    ASSERT_EQ(test::load_from_bytes(s3, old.bytes), 0);
+    EXPECT_EQ(band(s3).musicians[0].track_mode, TRACK_MODE_COMPOSE);
+    EXPECT_EQ(band(s3).musicians[0].fill_mode_converted, 1);
 }
 
 TEST_F(StyleFileTest, SongStyleSaveNeedsAReferencedBandStyle) {
