@@ -143,6 +143,8 @@ TEST_F(StyleFileTest, EveryKindRoundTripsByteForByte) {
         EXPECT_EQ(a, bytes_of(second));
     }
     EXPECT_TRUE(boxes.boxes.empty());
+    const auto files = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    EXPECT_EQ(files, static_cast<long>(2 * std::size(kinds)));  // no temporary left behind
 }
 
 TEST_F(StyleFileTest, SongKeepsItsWholeStyleStore) {
