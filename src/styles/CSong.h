@@ -14,6 +14,7 @@
 #include "Sequencer32/engine_records.h"
 #include "styles/CIdCounter.h"
 #include "styles/CTrackList.h"
+#include "styles/band_placement.h"
 #include "styles/create_chords_settings.h"
 #include "styles/song_document_hooks.h"
 #include "styles/style_records.h"
@@ -22,10 +23,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CVorbelDoc;
 class CUndoManager;
+
+// Entries of the flag array of CSong::copy_musician_attributes.
+inline constexpr int MUSICIAN_ATTRIBUTE_FLAGS = 85;
 
 
 // Where the last style-pool error happened (0xFFFF = none).
@@ -251,6 +256,49 @@ public:
     EVENT32* set_progression_to_keep(bool record_undo, bool hint);
     int set_style_track_mode(uint8_t mode, bool all_band_styles, bool drum, bool instrument, bool current,
                              bool selected, bool all);
+
+    // ---- band style placement and musician assignment (CSong_band_placement.cpp) --
+    void assign_musicians_to_tracks(BAND_STYLE* band_style, uint16_t first_musician, uint8_t* track_modes,
+                                    bool keep_track_references, uint32_t musician_id);
+    int assign_musician_to_track(ASSIGNMENT_CONTEXT& context);
+    int find_style_track_for_musician(ASSIGNMENT_CONTEXT& context, MUSICIAN_STYLE* musician, bool& created);
+    bool find_free_channel(uint8_t port, const uint8_t allowed[16], uint8_t& channel) const;
+    void sort_style_tracks();
+    void unlink_unassigned_tracks();
+    void assign_band_style_to_measure(BAND_STYLE* band_style);
+    void place_band_style(uint32_t measure, BAND_STYLE* band_style, const LOAD_BAND_STYLE_OPTIONS& options);
+    void assign_musicians_with_undo(BAND_STYLE* band_style, uint32_t musician_id, bool no_undo);
+
+    // ---- style and style-track maintenance (CSong_style_maintenance.cpp) ---------
+    int clean_orphaned_style_tracks();
+    void remove_unused_band_styles();
+    // Phase true records the band styles in use; phase false deletes those no longer used.
+    void delete_band_styles_removed_from_song(std::unordered_map<uint32_t, bool>& ids, bool phase);
+    int refresh_voicing_tables();
+    static void clear_musician_track_assignments(BAND_STYLE* band_style);
+    static void solo_groove(MUSICIAN_STYLE* musician, VORBIN_STYLE* groove);
+    static void solo_transition(MUSICIAN_STYLE* musician, VORBIN_STYLE* transition);
+    static void solo_groove_riff(MUSICIAN_STYLE* musician, VORBIN_STYLE* groove, RIFF* riff);
+    static void solo_transition_riff(MUSICIAN_STYLE* musician, VORBIN_STYLE* transition, RIFF* riff);
+    void set_all_mute_solo(const uint8_t* mute, const uint8_t* solo);
+    static void set_band_style_mute_solo(BAND_STYLE* band_style, const uint8_t* mute, const uint8_t* solo);
+    static void set_musician_mute_solo(MUSICIAN_STYLE* musician, const uint8_t* mute, const uint8_t* solo);
+    static void set_vorbin_style_mute_solo(VORBIN_STYLE* vorbin_style, const uint8_t* mute, const uint8_t* solo);
+    int compile_riff_with_setup(RIFF* riff);
+    int compile_riff(RIFF* riff);
+    int band_style_name_exists(const char* name, bool ignore_case) const;
+    static int groove_name_exists(const MUSICIAN_STYLE* musician, const char* name, bool ignore_case);
+    static int riff_name_exists(const VORBIN_STYLE* vorbin_style, const char* name, bool ignore_case);
+    void copy_musician_attributes(MUSICIAN_STYLE* destination, const MUSICIAN_STYLE* source,
+                                  const uint8_t flags[MUSICIAN_ATTRIBUTE_FLAGS]);
+
+    // ---- style batch tools (style_batch_tools.cpp); null folder: ask for it ---------
+    void save_all_band_styles(const char* folder);
+    void save_all_drum_styles(const char* folder);
+    void save_all_musicians(const char* folder);
+    void save_all_vorbin_styles(bool transitions, const char* folder);
+    void convert_band_styles_to_drum_styles();
+    void convert_fill_band_styles();
 
     // ---- members, in the song's order -------------------------------------------
     CVorbelDoc* m_document = nullptr;
