@@ -132,6 +132,52 @@ public:
     void transpose(int semitones, bool tracks, bool chords, bool key_sigs);
     void realign_event_lists();
 
+    // ---- playback and recording (CSong_playback.cpp) ------------------------------
+    // The engine's messages go to the window of the document's tracks view
+    // (g_song_document_hooks.tracks_view_window); a song without one does not play.
+    void play(bool record);
+    void record() { play(true); }
+    bool download_to_sequencer(bool record);
+    bool take_recording();
+    void send_track_time_shift(const CSongTrack* track, int16_t value);
+    void send_track_velocity_offset(const CSongTrack* track, int8_t value);
+    void send_track_transpose(const CSongTrack* track, int8_t value);
+    void send_track_channel(const CSongTrack* track, uint8_t value);
+    void send_track_port(const CSongTrack* track, uint8_t value);
+    void send_track_level(const CSongTrack* track, uint8_t value);
+    void send_track_pan(const CSongTrack* track, uint8_t value);
+    void send_track_reverb(const CSongTrack* track, uint8_t value);
+    void send_track_chorus(const CSongTrack* track, uint8_t value);
+    void send_track_bender_range(const CSongTrack* track, uint8_t value);
+
+    // ---- position, loop and punch (CSong_position.cpp) -----------------------------
+    uint32_t get_current_clocks() const { return m_current_clocks; }
+    void set_current_clocks(uint32_t clock, void* sender = nullptr);
+    void set_current_clocks_quiet(uint32_t clock) { m_current_clocks = clock; }
+    void rewind();
+    void fast_forward();
+    void rewind_to_style_change();
+    void fast_forward_to_style_change();
+    void next_measure();
+    void previous_measure();
+    void locate_to_loop_start();
+    // Posts the Play command to the song's tracks view.
+    void rewind_and_play();
+    void set_loop_range(uint32_t from, uint32_t to, bool send, bool keep);
+    void set_loop_from(uint32_t from, bool send, bool hint, bool keep);
+    void set_loop_to(uint32_t to, bool send, bool hint, bool keep);
+    void toggle_looping(bool send);
+    void send_loop_to_engine();
+    void set_punch_range(uint32_t in, uint32_t out, bool no_loop_follow);
+    void set_punch_in(uint32_t in, bool no_loop_follow) { set_punch_range(in, m_punch_out, no_loop_follow); }
+    void set_punch_out(uint32_t out, bool no_loop_follow) { set_punch_range(m_punch_in, out, no_loop_follow); }
+    void set_punch_in_alt(uint32_t in, bool no_loop_follow) { set_punch_in(in, no_loop_follow); }
+    void set_punch_out_alt(uint32_t out, bool no_loop_follow) { set_punch_out(out, no_loop_follow); }
+    bool locate_band_style(const BAND_STYLE* band_style, bool locate, bool set_punch, bool set_loop);
+    // Ranges with an exclusive end: callers pass end + 1 and store the result - 1.
+    void adjust_range_for_insertion(uint32_t& from, uint32_t& to, uint32_t at, uint32_t length);
+    void adjust_range_for_deletion(uint32_t& from, uint32_t& to, uint32_t start, uint32_t end);
+
     // ---- drum fills -------------------------------------------------------------
     uint32_t measure_length_at(uint32_t clock);
     EVENT32* get_drum_fill_at(uint32_t clock);
@@ -392,3 +438,8 @@ private:
 
 // Makes a version-4 GUID from 16 random bytes.
 GUID make_song_guid();
+
+// Start the engine for a song: the Play and Record commands' last step, and what the
+// Waiting-for-MIDI-input dialog calls.
+void start_playback(CSong* song, bool record);
+void start_recording(CSong* song);
