@@ -46,6 +46,22 @@ bool is_plain_file_title(const std::string& name) {
            name.find('\\') == std::string::npos;
 }
 
+// The file at path, or one in the same folder whose name differs only in case (the
+// tables' files come from a system where names ignore case); empty when none.
+std::string existing_file_no_case(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return std::string();
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return path;
+    const fs::path wanted(path);
+    const fs::path folder = wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path();
+    const std::string name = wanted.filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (strcasecmp(it->path().filename().string().c_str(), name.c_str()) == 0 && it->is_regular_file(ec))
+            return it->path().string();
+    return std::string();
+}
+
 void clear_mute_solo(VORBIN_STYLE& v) {
     v.flags &= static_cast<uint8_t>(~(VORBIN_MUTED | VORBIN_SOLO));
     for (RIFF& r : v.riffs) r.flags2 &= static_cast<uint8_t>(~(RIFF_F2_MUTED | RIFF_F2_SOLO));
@@ -153,9 +169,8 @@ int CSong::refresh_voicing_tables() {
 
     std::vector<std::string> loaded;
     for (int i = 0; i < n; ++i) {
-        const std::string& path = paths[static_cast<std::size_t>(i)];
-        std::error_code ec;
-        if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
+        const std::string path = existing_file_no_case(paths[static_cast<std::size_t>(i)]);
+        if (path.empty()) continue;
         if (!g_style_tool_hooks.load_voicing_table_file)
             return set_error_text_f("Unable to load %s.", path.c_str());
         if (const int rc = g_style_tool_hooks.load_voicing_table_file(*this, path)) return rc;
