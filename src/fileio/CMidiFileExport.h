@@ -1,0 +1,125 @@
+#pragma once
+// Writes export tracks and the tempo, time and key signature maps as a Standard MIDI
+// File (Format 0 or 1, 120 ticks per quarter note, so one tick is one song clock).
+// It applies each track's channel, transpose, velocity offset, time shift and levels,
+// writes the track's bank, program and mix at its start, turns note lengths into
+// note-offs, and can put a metronome count-in in front. One object serves one export.
+#include "fileio/CMidiExportTrack.h"
+#include "fileio/midi_export_settings.h"
+#include "model/CEventList.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#pragma pack(push, 1)
+struct PENDING_NOTE_OFF {
+    uint32_t due;
+    uint8_t note;
+    uint8_t channel;
+};
+#pragma pack(pop)
+static_assert(sizeof(PENDING_NOTE_OFF) == 6);
+
+class CMidiFileExport {
+public:
+    static constexpr int MODE_FORMAT_0 = 1;
+    static constexpr int MODE_FORMAT_1 = 2;
+    static constexpr int MAX_PENDING = 255;
+
+    CMidiFileExport();
+    virtual ~CMidiFileExport();
+    CMidiFileExport(const CMidiFileExport&) = delete;
+    CMidiFileExport& operator=(const CMidiFileExport&) = delete;
+
+    // Copies the record; null gives the defaults of a plain export.
+    void set_settings(const MIDI_EXPORT_SETTINGS* settings);
+    // The writer owns the track from here on. 0, or ERR_OUT_OF_MEMORY (the track is
+    // then still the caller's).
+    int add_track(CMidiExportTrack* track);
+    // 1 when the file was written (atomically: a failure leaves any old file whole),
+    // 0 with m_error set (1: message in g_error_text, 2: out of memory).
+    int write_file(int mode, const std::string& path);
+    // The same into memory (the clipboard payload).
+    int write_bytes(int mode, std::string& out);
+    int export_track_count() const { return static_cast<int>(m_export_tracks.size()); }
+
+    uint32_t m_from = 0;
+    uint32_t m_to = 0xFFFFFFFF;  // inclusive
+    uint8_t m_lead_in_count = 0;
+    uint16_t m_metronome_duration = 10;
+    uint8_t m_metronome_channel = 9;
+    uint8_t m_metronome_note = 37;
+    uint8_t m_metronome_accent_note = 37;
+    uint8_t m_metronome_velocity = 90;
+    uint8_t m_metronome_accent_velocity = 120;
+    CEventList m_tempo_list;     // EV_TEMPO, bpm in dur
+    CEventList m_time_sig_list;  // 0x71: numerator, denominator exponent
+    CEventList m_key_sig_list;   // 0x72: tonic, mode
+    std::map<uint32_t, std::string>* m_comments = nullptr;  // not owned
+    int32_t m_comment_count = 0;
+    MIDI_EXPORT_SETTINGS m_settings{};
+    uint32_t m_mode = 0;
+    std::string m_file_name;
+    int32_t m_error = 0;
+
+private:
+    int build(int mode);
+    void add_metronome_track();
+    void write_format0();
+    void write_format1();
+    void write_tempo_track();
+
+    // ---- bytes ----
+    void put(uint8_t b) { m_out.push_back(static_cast<char>(b)); }
+    void put_var_len(uint32_t value);
+    void put_be32_at(std::size_t at, uint32_t value);
+    void write_delta();
+    void write_text_meta(uint8_t type, const std::string& text);
+    void write_channel_msg(uint8_t status, uint8_t data1, uint8_t data2);
+    void write_controller(int controller, int value, int channel);
+    void write_program(int program, int channel);
+    void write_bend_range(int range, int channel);
+    void write_tempo(const EVENT32& ev);
+    void write_time_sig(const EVENT32& ev);
+    void write_key_sig(const EVENT32& ev);
+    std::size_t begin_track_chunk();
+    void end_track_chunk(std::size_t length_at);
+
+    // ---- tracks ----
+    int output_port_index(const CMidiExportTrack& track) const;
+    uint32_t effective_time(const CMidiExportTrack& track, const EVENT32& ev) const;
+    void write_track_start(CMidiExportTrack& track, bool format1);
+    void write_level(CMidiExportTrack& track);
+    void write_event(CMidiExportTrack& track, const EVENT32& ev);
+    void add_pending(uint32_t duration, uint8_t note, uint8_t channel);
+    void flush_note_offs();
+    uint64_t earliest_due() const;
+    EVENT32* first_event_from(CMidiExportTrack& track, uint32_t clock);
+
+    // ---- meta cursors (index into the list's events, -1 none) ----
+    struct MetaCursor {
+        CEventList* list = nullptr;
+        int64_t index = -1;
+        bool enabled = false;
+    };
+    void init_meta_cursor(MetaCursor& cursor, CEventList& list, bool enabled);
+    // Writes the cursor's events due now; true when the cursor still exists.
+    bool step_meta(MetaCursor& cursor, bool first_pass, int kind);
+    uint64_t meta_next_clock(const MetaCursor& cursor) const;
+
+    uint8_t m_channel_done[32][17]{};
+    uint32_t m_current_clock = 0;
+    uint32_t m_last_clock = 0;
+    uint32_t m_lead_in_clocks = 0;
+    std::vector<std::unique_ptr<CMidiExportTrack>> m_export_tracks;
+    PENDING_NOTE_OFF m_pending[256]{};
+    uint32_t m_pending_count = 0;
+    std::string m_out;
+};
+
+// The SMF key signature bytes of a tonic (0-11) and mode (0-6): sharps (+) or
+// flats (-), and 1 for minor.
+void midi_key_signature(int tonic, int mode, int8_t& sharps_flats, uint8_t& minor);

@@ -1,0 +1,378 @@
+#include "fileio/CMidiFileImport.h"
+
+#include "app/error_codes.h"
+#include "app/message_boxes.h"
+#include "app/settings_values.h"
+#include "fileio/midi_clipboard.h"
+#include "model/CTempoEventList.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Raised by the byte readers when a read would pass the end of the chunk.
+struct OutOfData {};
+
+class ByteReader {
+public:
+    ByteReader(const uint8_t*& cursor, const uint8_t* end) : m_p(cursor), m_end(end) {}
+    std::size_t left() const { return static_cast<std::size_t>(m_end - m_p); }
+    uint8_t peek(std::size_t ahead = 0) const {
+        if (left() <= ahead) throw OutOfData{};
+        return m_p[ahead];
+    }
+    uint8_t byte() {
+        const uint8_t b = peek();
+        ++m_p;
+        return b;
+    }
+    void skip(uint64_t n) {
+        if (n > left()) throw OutOfData{};
+        m_p += n;
+    }
+    // At most four bytes; a fifth continuation byte is malformed.
+    uint32_t var_len() {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t b = byte();
+            value = (value << 7) | (b & 0x7F);
+            if (!(b & 0x80)) return value;
+        }
+        throw OutOfData{};
+    }
+    const uint8_t* here() const { return m_p; }
+
+private:
+    const uint8_t*& m_p;
+    const uint8_t* m_end;
+};
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+}  // namespace
+
+CMidiFileImport::CMidiFileImport() = default;
+CMidiFileImport::~CMidiFileImport() = default;
+
+uint32_t CMidiFileImport::ticks_to_clocks(uint64_t ticks, uint32_t division, uint32_t clocks_per_quarter) {
+    if (division == 0) return 0;
+    if (division == clocks_per_quarter) return ticks > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(ticks);
+    const uint64_t c = ticks * clocks_per_quarter / division;
+    return c > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(c);
+}
+
+int CMidiFileImport::read_file() {
+    if (m_file_name.empty()) return set_error_text_f("No file name to read.");
+    std::FILE* f = std::fopen(m_file_name.c_str(), "rb");
+    if (!f) {
+        const int err = errno;
+        return set_error_text_f("Unable to read %s.\n%s", m_file_name.c_str(),
+                                get_file_exception_text(err == ENOENT ? 2 : (err == EACCES ? 5 : 14)).c_str());
+    }
+    int code = ERR_NO_ERROR;
+    try {
+        std::fseek(f, 0, SEEK_END);
+        const long length = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        if (length < 0) {
+            code = set_error_text_f("Unable to read %s.\n%s", m_file_name.c_str(), get_file_exception_text(14).c_str());
+        } else if (length == 0) {
+            code = set_error_text_f("%s is an empty file.", m_file_name.c_str());
+        } else {
+            m_file_data.clear();
+            m_file_data.resize(static_cast<std::size_t>(length));
+            if (std::fread(m_file_data.data(), 1, m_file_data.size(), f) != m_file_data.size()) {
+                m_file_data.clear();
+                code = set_error_text_f("File size mismatch.");
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        m_file_data.clear();
+        code = set_error_text_f("Unable to read %s. Probably cause: out of memory.", m_file_name.c_str());
+    }
+    std::fclose(f);
+    return code;
+}
+
+int CMidiFileImport::read_bytes(const uint8_t* data, std::size_t size) {
+    m_file_data.clear();
+    if (!data || size == 0) return set_error_text_f("%s is an empty file.", "Clipboard");
+    try {
+        m_file_data.assign(data, data + size);
+    } catch (const std::bad_alloc&) {
+        return set_error_text_f("Unable to read %s. Probably cause: out of memory.", "Clipboard");
+    }
+    return ERR_NO_ERROR;
+}
+
+int CMidiFileImport::read_clipboard() {
+    m_file_data.clear();
+    std::string bytes;
+    if (!read_smf_clipboard_data(bytes) || bytes.empty()) return 0;
+    try {
+        m_file_data.assign(bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+        m_file_data.clear();
+        return 0;
+    }
+    return 1;
+}
+
+int CMidiFileImport::parse() {
+    if (m_file_data.empty()) return ERR_NO_ERROR;
+    const uint8_t* data = m_file_data.data();
+    const std::size_t size = m_file_data.size();
+    static const uint8_t head[8] = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
+    if (size < 14 || std::memcmp(data, head, 8) != 0) return set_error_text_f("Invalid MIDI file header.");
+    m_format = m_track_count = m_division = -1;
+    m_decoded_tracks.clear();
+    m_format = be16(data + 8);
+    m_track_count = be16(data + 10);
+    m_division = be16(data + 12);
+    if (m_format == 0) {
+        if (m_track_count != 1) return set_error_text_f("Invalid track count in format 0 MIDI file.");
+        m_take_start_settings = 0;
+    } else if (m_format != 1) {
+        return set_error_text_f("Unsupported MIDI file format.");
+    }
+    // Time code divisions (top bit set) and a division of 0 have no ticks per quarter note.
+    if (m_division == 0 || (m_division & 0x8000)) return set_error_text_f("Unsupported MIDI file division.");
+
+    try {
+        std::size_t pos = 14;
+        int chunk_index = 0;
+        int read = 0;
+        while (read < m_track_count && pos < size) {
+            if (size - pos < 8) return set_error_text_f("Invalid MIDI file.");
+            const uint8_t* chunk = data + pos;
+            const uint64_t length = be32(chunk + 4);
+            if (length > size - pos - 8) {
+                if (std::memcmp(chunk, "MTrk", 4) == 0)
+                    return set_error_text_f("%s\nError processing track %i", "Invalid MIDI File.", chunk_index);
+                return set_error_text_f("Invalid MIDI file.");
+            }
+            pos += 8;
+            const uint8_t* end = data + pos + length;
+            if (std::memcmp(chunk, "MTrk", 4) != 0) {
+                pos += static_cast<std::size_t>(length);
+                continue;
+            }
+            auto track = std::make_unique<CMidiImportTrack>();
+            const uint8_t* cursor = data + pos;
+            if (!decode_track(*track, end, cursor)) {
+                const std::string message = g_error_text;
+                m_decoded_tracks.clear();
+                return set_error_text_f("%s\nError processing track %i", message.c_str(), chunk_index);
+            }
+            pos += static_cast<std::size_t>(length);
+            ++chunk_index;
+            ++read;
+            if (track->has_content()) m_decoded_tracks.push_back(std::move(track));
+        }
+        for (auto& t : m_decoded_tracks) finish_track(*t);
+    } catch (const std::bad_alloc&) {
+        m_decoded_tracks.clear();
+        return set_error_text_f("Insufficient memory to import MIDI file.");
+    }
+    return ERR_NO_ERROR;
+}
+
+void CMidiFileImport::finish_track(CMidiImportTrack& t) {
+    CEventList& list = t.m_channel_events;
+    if (list.count() > 1) {
+        uint32_t end = 0;
+        for (uint32_t i = 0; i + 1 < list.count(); ++i) {
+            const EVENT32& ev = list[i];
+            const uint32_t e = is_note_on_status(ev.status) ? ev.clocks + ev.dur : ev.clocks;
+            end = std::max(end, e);
+        }
+        list[list.count() - 1].clocks = list[list.count() - 2].clocks;
+        t.m_end_clocks = end;
+    }
+    for (uint32_t i = 0; i + 1 < list.count(); ++i) {
+        const uint8_t s = list[i].status;
+        if (s < 0x80 || s > 0xEF) continue;
+        const uint8_t c = s & 0x0F;
+        if (t.m_channel_used == 255) {
+            t.m_channel_used = c;
+        } else if (t.m_channel_used != c) {
+            t.m_channel_used = 16;
+            break;
+        }
+    }
+}
+
+int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const uint8_t*& cursor) {
+    ByteReader in(cursor, end);
+    uint64_t ticks = 0;
+    uint8_t running = 0;
+    const uint32_t division = static_cast<uint32_t>(m_division);
+    auto clock_now = [&] { return ticks_to_clocks(ticks, division, 120); };
+    auto read_text = [&](uint32_t length) {
+        const uint8_t* p = in.here();
+        in.skip(length);
+        std::size_t n = std::min<std::size_t>(length, 511);
+        const void* zero = std::memchr(p, 0, n);
+        if (zero) n = static_cast<std::size_t>(static_cast<const uint8_t*>(zero) - p);
+        m_last_text.assign(reinterpret_cast<const char*>(p), n);
+    };
+    try {
+        while (in.here() < end) {
+            const uint32_t delta = in.var_len();
+            const bool end_of_track = in.peek() == 0xFF && in.peek(1) == 0x2F;
+            if (!end_of_track) ticks += delta;
+            const uint8_t first = in.peek();
+            if (first == 0xFF) {
+                in.byte();
+                const uint8_t type = in.byte();
+                const uint32_t length = in.var_len();
+                if (length > in.left()) throw OutOfData{};
+                const uint8_t* body = in.here();
+                const uint32_t clock = clock_now();
+                switch (type) {
+                    case 0x01: read_text(length); t.m_texts.append_text(clock, m_last_text); break;
+                    case 0x02: read_text(length); t.m_rights_notices.append_text(clock, m_last_text); break;
+                    case 0x03: read_text(length); t.m_track_name = m_last_text; break;
+                    case 0x04: read_text(length); t.m_instrument_names.append_text(clock, m_last_text); break;
+                    case 0x05: read_text(length); t.m_lyrics.append_text(clock, m_last_text); break;
+                    case 0x06: read_text(length); t.m_markers.append_text(clock, m_last_text); break;
+                    case 0x07: read_text(length); t.m_cue_points.append_text(clock, m_last_text); break;
+                    case 0x21:
+                        if (length >= 1 && g_settings_values.midi_file_import_track_port)
+                            t.m_port_prefix = static_cast<uint8_t>(body[0] % 32 + 1);
+                        in.skip(length);
+                        break;
+                    case 0x51: {
+                        if (length < 3) throw OutOfData{};
+                        const uint32_t us = (uint32_t{body[0]} << 16) | (uint32_t{body[1]} << 8) | body[2];
+                        in.skip(length);
+                        if (us == 0) break;
+                        const int bpm = CTempoEventList::clamp_tempo(static_cast<int>(60000000u / us));
+                        t.m_tempo_events.append_event(clock, EV_TEMPO, 0, 0, static_cast<uint16_t>(bpm));
+                        break;
+                    }
+                    case 0x58: {
+                        if (length < 2) throw OutOfData{};
+                        const uint8_t numerator = body[0], exponent = body[1];
+                        in.skip(length);
+                        // Denominators beyond 32 do not exist in the song's map.
+                        if (numerator == 0 || exponent > 5) break;
+                        EVENT32 ev{};
+                        ev.clocks = clock;
+                        ev.status = EV_TIME_SIG;
+                        ev.data1 = numerator;
+                        ev.data2 = static_cast<uint8_t>(1u << exponent);
+                        ev.dur = static_cast<uint16_t>(480u >> exponent);
+                        t.m_time_sig_events.append(ev);
+                        break;
+                    }
+                    case 0x59: {
+                        if (length < 2) throw OutOfData{};
+                        int sf = static_cast<int8_t>(body[0]);
+                        const uint8_t minor = body[1];
+                        in.skip(length);
+                        sf = std::clamp(sf, -7, 7);
+                        static const uint8_t sharps[8] = {0, 7, 2, 9, 4, 11, 6, 1};
+                        static const uint8_t flats[8] = {0, 5, 10, 3, 8, 1, 6, 11};
+                        int root = sf >= 0 ? sharps[sf] : flats[-sf];
+                        EVENT32 ev{};
+                        ev.clocks = clock;
+                        ev.status = EV_KEY_SIG;
+                        if (minor) {
+                            root = (root + 9) % 12;
+                            ev.data2 = 5;
+                        }
+                        ev.data1 = static_cast<uint8_t>(root);
+                        ev.flags = sf < 0 ? KEY_SIG_FLATS : 0;
+                        t.m_key_sig_events.append(ev);
+                        break;
+                    }
+                    default: in.skip(length); break;
+                }
+                continue;
+            }
+            if (first == 0xF0 || first == 0xF7) {
+                in.byte();
+                in.skip(in.var_len());
+                running = 0;
+                continue;
+            }
+            if (first & 0x80) {
+                running = first;
+                in.byte();
+            }
+            if (running == 0) {
+                in.skip(2);
+                continue;
+            }
+            if (running >= 0xF0) {
+                if (running == 0xF1 || running == 0xF3)
+                    in.skip(1);
+                else if (running == 0xF2)
+                    in.skip(2);
+                running = 0;
+                continue;
+            }
+            const uint8_t kind = running & 0xF0;
+            const uint8_t channel = running & 0x0F;
+            const uint8_t d1 = in.byte() & 0x7F;
+            const bool two = kind != 0xC0 && kind != 0xD0;
+            const uint8_t d2 = two ? (in.byte() & 0x7F) : 0;
+            const uint32_t clock = clock_now();
+            EVENT32 ev{};
+            ev.clocks = clock;
+            ev.status = running;
+            ev.data1 = d1;
+            ev.data2 = d2;
+            ev.dur = 1;
+            if (kind == 0x80 || (kind == 0x90 && d2 == 0)) {
+                ev.status = static_cast<uint8_t>(0x80 | channel);
+                t.m_channel_events.close_pending_note(ev);
+                continue;
+            }
+            if (kind == 0x90) {
+                ev.dur = 60;
+                t.m_channel_events.append(ev);
+                t.m_channel_events.remember_last_event();
+                continue;
+            }
+            if (kind == 0xB0 && clock == 0 && m_take_start_settings) {
+                uint8_t* slot = nullptr;
+                switch (d1) {
+                    case 0: slot = &t.m_start_bank_msb; break;
+                    case 32: slot = &t.m_start_bank_lsb; break;
+                    case 7: slot = &t.m_start_volume; break;
+                    case 10: slot = &t.m_start_pan; break;
+                    case 91: slot = &t.m_start_reverb; break;
+                    case 93: slot = &t.m_start_chorus; break;
+                    default: break;
+                }
+                if (slot) {
+                    *slot = d2;
+                    continue;
+                }
+            }
+            if (kind == 0xC0 && clock == 0 && m_take_start_settings) {
+                t.m_start_program = d1;
+                continue;
+            }
+            if (kind == 0xC0 || kind == 0xD0) ev.data2 = 0;
+            t.m_channel_events.append(ev);
+        }
+    } catch (const OutOfData&) {
+        set_error_text_f("Invalid MIDI File.");
+        return 0;
+    }
+    if (cursor != end) {
+        set_error_text_f("Invalid MIDI file.");
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Reads a Standard MIDI File (format 0 or 1, any division in ticks per quarter note)
+// from a file or from the clipboard payload and decodes every track chunk into a
+// CMidiImportTrack. Nothing read from the file is trusted: chunk lengths are checked
+// against the bytes that remain, variable-length quantities end within four bytes,
+// and a truncated or malformed file gives an error code instead of a partial result.
+#include "fileio/CMidiImportTrack.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMidiFileImport {
+public:
+    CMidiFileImport();
+    virtual ~CMidiFileImport();
+    CMidiFileImport(const CMidiFileImport&) = delete;
+    CMidiFileImport& operator=(const CMidiFileImport&) = delete;
+
+    // Reads the whole of m_file_name. 0, or ERR_USE_ERROR_STRING with the message.
+    int read_file();
+    // Takes a copy of a block of bytes (the clipboard payload); empty data gives 1 as
+    // "%s is an empty file." would, with the name "Clipboard".
+    int read_bytes(const uint8_t* data, std::size_t size);
+    // 1 when the clipboard held a Standard MIDI File, now in m_file_data.
+    int read_clipboard();
+    // Decodes m_file_data into m_decoded_tracks. 0, or ERR_USE_ERROR_STRING.
+    int parse();
+
+    static uint32_t ticks_to_clocks(uint64_t ticks, uint32_t division, uint32_t clocks_per_quarter);
+
+    std::vector<std::unique_ptr<CMidiImportTrack>> m_decoded_tracks;
+    std::string m_file_name;
+    std::vector<uint8_t> m_file_data;
+    int32_t m_format = -1;
+    int32_t m_track_count = -1;
+    int32_t m_division = -1;
+    int32_t m_take_start_settings = 1;
+    std::string m_last_text;
+
+private:
+    // 1 when the chunk decoded exactly to its end, else 0 with the message.
+    int decode_track(CMidiImportTrack& track, const uint8_t* end, const uint8_t*& cursor);
+    void finish_track(CMidiImportTrack& track);
+};

@@ -1,0 +1,43 @@
+#pragma once
+// One decoded track chunk of a Standard MIDI File: channel events at 120 clocks per
+// quarter note with their note lengths paired, the tempo, signature and text meta
+// events in lists of their own, and the settings found at clock 0.
+#include "model/CEventList.h"
+#include "model/CKeySigEventList.h"
+#include "model/CTextEventList.h"
+
+#include <cstdint>
+#include <string>
+
+class CMidiImportTrack {
+public:
+    CMidiImportTrack();
+    CMidiImportTrack(const CMidiImportTrack&) = delete;
+    CMidiImportTrack& operator=(const CMidiImportTrack&) = delete;
+
+    // True when any of the ten lists holds something (a name alone does not count).
+    bool has_content() const;
+    bool has_channel_events() const;
+
+    CEventList m_channel_events;
+    CEventList m_tempo_events;
+    CEventList m_time_sig_events;
+    CKeySigEventList m_key_sig_events;  // held: no start key signature is ever added
+    CTextEventList m_texts;
+    CTextEventList m_markers;
+    CTextEventList m_rights_notices;
+    CTextEventList m_instrument_names;
+    CTextEventList m_cue_points;
+    CTextEventList m_lyrics;
+    uint32_t m_end_clocks = 0;
+    std::string m_track_name;
+    uint8_t m_start_program = 255;
+    uint8_t m_channel_used = 255;  // 0-15 one channel, 16 several, 255 none
+    uint8_t m_start_bank_lsb = 255;
+    uint8_t m_start_bank_msb = 255;
+    uint8_t m_start_volume = 255;
+    uint8_t m_start_pan = 255;
+    uint8_t m_start_reverb = 255;
+    uint8_t m_start_chorus = 255;
+    uint8_t m_port_prefix = 255;  // port modulo 32, plus 1
+};

@@ -1,0 +1,122 @@
+#include "fileio/midi_song_import.h"
+
+#include "app/error_codes.h"
+#include "app/message_boxes.h"
+#include "app/settings_values.h"
+#include "fileio/CMidiFileImport.h"
+#include "styles/CSong.h"
+#include "styles/song_undo_hook.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr int UNDO_WHOLE_SONG = 7;
+
+std::string trim_blanks(const std::string& s) {
+    const char* blanks = " \t\r\n\f\v";
+    const std::size_t a = s.find_first_not_of(blanks);
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(blanks) - a + 1);
+}
+
+}  // namespace
+
+int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name) {
+    const bool any_events = std::any_of(reader.m_decoded_tracks.begin(), reader.m_decoded_tracks.end(),
+                                        [](const auto& t) { return t->has_channel_events(); });
+    if (!any_events) return set_error_text_f("Unable to find any MIDI events.");
+
+    try {
+        if (undo_name && song.m_undo_manager && g_song_add_undo_item)
+            g_song_add_undo_item(song.m_undo_manager, &song, UNDO_WHOLE_SONG, undo_name);
+        for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+            song.m_tracks.get_at(i)->reset();
+            song.m_tracks.get_at(i)->m_song = &song;
+        }
+        const bool format1 = reader.m_format == 1;
+        int target = 0;
+        for (auto& dp : reader.m_decoded_tracks) {
+            CMidiImportTrack& d = *dp;
+            if (d.m_tempo_events.count() > 0) song.m_tempo_list.assign(d.m_tempo_events.events());
+            if (d.m_key_sig_events.count() > 0) {
+                song.m_key_sig_list.assign(d.m_key_sig_events.events());
+                song.m_key_sig_list.ensure_start_key_sig();
+            }
+            if (d.m_time_sig_events.count() > 0) {
+                song.m_time_sig_list.assign(d.m_time_sig_events.events());
+                song.m_time_sig_list.update_measure_numbers();
+                song.m_time_sig_list.ensure_start_time_sig();
+            }
+            if (g_settings_values.midi_file_import_markers && d.m_markers.get_size() > 0) {
+                song.m_comments_list.remove_all();
+                const CMeasureItemEventList& items = d.m_markers.items();
+                for (uint32_t i = 0; i < items.count() && items[i].status != EV_END_OF_TRACK; ++i) {
+                    const std::string text = trim_blanks(d.m_markers.get_event_text(items[i]));
+                    if (!text.empty()) song.m_comments_list.append_text(items[i].clocks, text);
+                }
+            }
+            if (g_settings_values.midi_file_import_copyright && d.m_rights_notices.get_size() > 0 &&
+                song.m_copyright.empty())
+                song.m_copyright = d.m_rights_notices.texts().front();
+            // The song has 256 tracks: decoded tracks beyond them are left out.
+            if (!d.has_channel_events() || target >= song.m_tracks.get_size()) continue;
+            CSongTrack& t = *song.m_tracks.get_at(target);
+            t.set_kind_if_unset(TRACK_KIND_MIDI);
+            t.m_event_list.assign(d.m_channel_events.events());
+            if (format1) {
+                t.m_name = d.m_track_name;
+                t.m_patch = d.m_start_program;
+                const uint8_t msb = d.m_start_bank_msb, lsb = d.m_start_bank_lsb;
+                if (msb < 128 && lsb < 128)
+                    t.m_bank = static_cast<uint16_t>(msb * 128 + lsb);
+                else if (msb < 128)
+                    t.m_bank = static_cast<uint16_t>(msb * 128);
+                else if (lsb < 128)
+                    t.m_bank = lsb;
+                else
+                    t.m_bank = TRACK_NO_BANK;
+                t.m_level = d.m_start_volume;
+                t.m_pan = d.m_start_pan;
+                t.m_reverb = d.m_start_reverb;
+                t.m_chorus = d.m_start_chorus;
+                t.m_channel = d.m_channel_used;
+                if (d.m_port_prefix >= 1 && d.m_port_prefix <= 32) t.m_port = static_cast<uint8_t>(d.m_port_prefix - 1);
+            }
+            ++target;
+        }
+        if (reader.m_format == 0 && g_settings_values.midi_file_import_split_format_0_midi_files) {
+            if (song.m_tracks.split_by_channel(0)) song.delete_track(0, false);
+        }
+        if (g_settings_values.midi_file_import_extract_track_parameters)
+            for (int i = 0; i < song.m_tracks.get_size(); ++i) song.m_tracks.get_at(i)->take_settings_from_events();
+    } catch (const std::bad_alloc&) {
+        return set_error_text_f("Insufficient memory to import MIDI file.");
+    }
+    return ERR_NO_ERROR;
+}
+
+int import_midi_file(CSong& song, const std::string& path, const char* undo_name) {
+    CMidiFileImport reader;
+    reader.m_file_name = path;
+    int code = reader.read_file();
+    if (code == ERR_NO_ERROR) code = reader.parse();
+    if (code == ERR_NO_ERROR) code = import_midi_into_song(song, reader, undo_name);
+    return code;
+}
+
+int import_midi_bytes(CSong& song, const uint8_t* data, std::size_t size, const char* undo_name) {
+    CMidiFileImport reader;
+    int code = reader.read_bytes(data, size);
+    if (code == ERR_NO_ERROR) code = reader.parse();
+    if (code == ERR_NO_ERROR) code = import_midi_into_song(song, reader, undo_name);
+    return code;
+}
+
+int load_midi_file_document(CSong& song, const std::string& path) {
+    const int code = import_midi_file(song, path, nullptr);
+    if (code) report_error(code);
+    song.realign_event_lists();
+    return code;
+}

@@ -1,0 +1,249 @@
+// The Standard MIDI File writer: bytes, note-offs, channels, levels, count-in.
+#include "test_midi_file_fixture.h"
+
+#include "app/error_codes.h"
+#include "app/message_boxes.h"
+
+#include <filesystem>
+
+using namespace midi_test;
+
+namespace {
+
+class MidiWriterTest : public MidiFileTest {
+protected:
+    void meta_c_major_120(CMidiFileExport& w) {
+        w.m_tempo_list.append(ev(0, EV_TEMPO, 0, 0, 120));
+        w.m_time_sig_list.append(ev(0, EV_TIME_SIG, 4, 2));
+        w.m_key_sig_list.append(ev(0, EV_KEY_SIG, 0, 0));
+    }
+    std::string write(CMidiFileExport& w, int mode) {
+        std::string out;
+        EXPECT_EQ(w.write_bytes(mode, out), 1) << g_error_text;
+        return out;
+    }
+};
+
+TEST_F(MidiWriterTest, OneQuarterNoteFormat1IsByteExact) {
+    CMidiFileExport w;
+    const MIDI_EXPORT_SETTINGS s = all_on();
+    w.set_settings(&s);
+    meta_c_major_120(w);
+    w.add_track(track_with({ev(0, 0x90, 60, 100, 120)}, 0));
+    const std::string out = write(w, CMidiFileExport::MODE_FORMAT_1);
+    EXPECT_EQ(hex(out.substr(0, 14)), "4D 54 68 64 00 00 00 06 00 01 00 02 00 78");
+    EXPECT_EQ(hex(out.substr(14, 8 + 25)),
+              "4D 54 72 6B 00 00 00 19 00 FF 51 03 07 A1 20 00 FF 58 04 04 02 18 08 00 FF 59 02 00 00 01 FF 2F 00");
+    // The note track: on at 0, off 120 ticks later, end one tick after.
+    const Smf smf = list_smf(out);
+    const auto notes = smf.of_track(1);
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].bytes, B({0x90, 60, 100}));
+    EXPECT_EQ(notes[1].tick, 120u);
+    EXPECT_EQ(notes[1].bytes, B({0x80, 60, 0}));
+    EXPECT_EQ(notes[2].tick, 121u);
+}
+
+TEST_F(MidiWriterTest, NoteOffDelayFollowsTrimAndMinimum) {
+    struct Case {
+        int trim;
+        uint32_t off_tick;
+    } cases[] = {{0, 120}, {20, 100}, {200, 3}};
+    for (const Case& c : cases) {
+        g_settings_values.midi_file_export_duration_trim = c.trim;
+        CMidiFileExport w;
+        w.add_track(track_with({ev(0, 0x90, 60, 100, 120)}, 0));
+        const auto events = list_smf(write(w, CMidiFileExport::MODE_FORMAT_0)).events;
+        bool found = false;
+        for (const auto& e : events)
+            if (e.bytes == B({0x80, 60, 0})) {
+                EXPECT_EQ(e.tick, c.off_tick) << "trim " << c.trim;
+                found = true;
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(MidiWriterTest, NotesAreTransposedIntoRangeAndVelocityClamped) {
+    struct Case {
+        int note, transpose, velocity, offset;
+        int out_note, out_velocity;
+    } cases[] = {{120, 10, 120, 20, 118, 127}, {2, -7, 10, -20, 7, 0}, {60, 0, 64, 0, 60, 64}};
+    for (const Case& c : cases) {
+        CMidiFileExport w;
+        auto* t = track_with({ev(0, 0x90, uint8_t(c.note), uint8_t(c.velocity), 10)}, 3);
+        t->m_transpose = static_cast<int8_t>(c.transpose);
+        t->m_velocity_offset = static_cast<int8_t>(c.offset);
+        w.add_track(t);
+        const auto events = list_smf(write(w, CMidiFileExport::MODE_FORMAT_1)).of_track(1);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0].bytes, B({0x93, c.out_note, c.out_velocity}));
+        EXPECT_EQ(events[1].bytes, B({0x83, c.out_note, 0})) << "the note-off follows the written note";
+    }
+}
+
+TEST_F(MidiWriterTest, KeySignatureBytes) {
+    struct Case {
+        int tonic, mode, sf, mi;
+    } cases[] = {{9, 5, 0, 1}, {2, 1, 0, 0}, {3, 0, -3, 0}, {7, 0, 1, 0}, {6, 0, 6, 0}, {0, 9, 0, 0}};
+    for (const Case& c : cases) {
+        int8_t sf = 99;
+        uint8_t mi = 99;
+        midi_key_signature(c.tonic, c.mode, sf, mi);
+        EXPECT_EQ(sf, c.sf) << c.tonic << "/" << c.mode;
+        EXPECT_EQ(mi, c.mi) << c.tonic << "/" << c.mode;
+    }
+}
+
+TEST_F(MidiWriterTest, TimeSignatureSixEight) {
+    CMidiFileExport w;
+    w.m_time_sig_list.append(ev(0, EV_TIME_SIG, 6, 3));
+    w.add_track(track_with({ev(0, 0x90, 60, 100, 10)}, 0));
+    const auto tempo_track = list_smf(write(w, CMidiFileExport::MODE_FORMAT_1)).of_track(0);
+    EXPECT_EQ(tempo_track[0].bytes, B({0xFF, 0x58, 6, 3, 12, 8}));
+}
+
+TEST_F(MidiWriterTest, SingleChannelTracksMoveEventsChannelSixteenKeepsThem) {
+    for (uint8_t channel : {uint8_t(3), uint8_t(16)}) {
+        CMidiFileExport w;
+        w.add_track(track_with({ev(0, 0xB9, 1, 40)}, channel));
+        const auto events = list_smf(write(w, CMidiFileExport::MODE_FORMAT_1)).of_track(1);
+        EXPECT_EQ(events[0].bytes, B({channel == 3 ? 0xB3 : 0xB9, 1, 40}));
+    }
+}
+
+TEST_F(MidiWriterTest, StartSettingsOncePerPortAndChannel) {
+    CMidiFileExport w;
+    for (int i = 0; i < 2; ++i) {
+        auto* t = track_with({ev(10, 0x90, 60, 100, 10)}, 2);
+        t->m_level = 100;
+        t->m_pan = 64;
+        w.add_track(t);
+    }
+    const Smf smf = list_smf(write(w, CMidiFileExport::MODE_FORMAT_1));
+    EXPECT_EQ(smf.of_track(1)[0].bytes, B({0xB2, 7, 100}));
+    EXPECT_EQ(smf.of_track(1)[1].bytes, B({0xB2, 10, 64}));
+    EXPECT_EQ(smf.of_track(2)[0].bytes, B({0x92, 60, 100})) << "the second track starts with its note";
+}
+
+TEST_F(MidiWriterTest, LevelOffsetsAndScaleMakeController7) {
+    CMidiFileExport w;
+    auto* t = track_with({ev(0, EV_STYLE_LEVEL_OFFSET, 0, 0, static_cast<uint16_t>(-20)),
+                          ev(5, EV_CUSTOM_CONTROLLER, 7, 64), ev(6, EV_RETURN_TO_TRACK_MIX, 7)},
+                         0);
+    t->m_level = 100;
+    w.add_track(t);
+    std::vector<int> values;
+    for (const auto& e : list_smf(write(w, CMidiFileExport::MODE_FORMAT_1)).of_track(1))
+        if (e.bytes.size() == 3 && e.bytes[0] == 0xB0 && e.bytes[1] == 7) values.push_back(e.bytes[2]);
+    // start level, offset -20, scale 64 (80 * 50 / 100), back to the track mix
+    EXPECT_EQ(values, (std::vector<int>{100, 80, 40, 100}));
+}
+
+TEST_F(MidiWriterTest, NoteOffAtNextNoteClockOrderDiffersByFormat) {
+    for (int mode : {CMidiFileExport::MODE_FORMAT_0, CMidiFileExport::MODE_FORMAT_1}) {
+        CMidiFileExport w;
+        w.add_track(track_with({ev(0, 0x90, 60, 100, 120), ev(120, 0x90, 60, 90, 60)}, 0));
+        const Smf smf = list_smf(write(w, mode));
+        std::vector<std::vector<uint8_t>> at120;
+        for (const auto& e : smf.events)
+            if (e.tick == 120 && e.bytes[0] < 0xF0) at120.push_back(e.bytes);
+        ASSERT_EQ(at120.size(), 2u);
+        if (mode == CMidiFileExport::MODE_FORMAT_0)
+            EXPECT_EQ(at120[0], B({0x80, 60, 0}));
+        else
+            EXPECT_EQ(at120[1], B({0x80, 60, 0}));
+    }
+}
+
+TEST_F(MidiWriterTest, CountInAddsMetronomeTrackAndShiftsEverything) {
+    CMidiFileExport w;
+    meta_c_major_120(w);
+    w.m_lead_in_count = 2;
+    w.add_track(track_with({ev(0, 0x90, 60, 100, 60)}, 0));
+    const Smf smf = list_smf(write(w, CMidiFileExport::MODE_FORMAT_1));
+    ASSERT_EQ(smf.tracks, 3);
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> sigs;
+    for (const auto& e : smf.of_track(0))
+        if (e.bytes[1] == 0x58) sigs.push_back({e.tick, e.bytes});
+    // The count-in is one measure of two beats; the song's 4/4 follows it.
+    ASSERT_EQ(sigs.size(), 2u);
+    EXPECT_EQ(sigs[0], std::make_pair(0u, B({0xFF, 0x58, 2, 2, 24, 8})));
+    EXPECT_EQ(sigs[1], std::make_pair(240u, B({0xFF, 0x58, 4, 2, 24, 8})));
+    const auto metronome = smf.of_track(1);
+    EXPECT_EQ(metronome[0].bytes, (std::vector<uint8_t>{0xFF, 0x03, 'M', 'e', 't', 'r', 'o', 'n', 'o', 'm', 'e'}));
+    std::vector<std::pair<uint32_t, int>> notes;
+    for (const auto& e : metronome)
+        if ((e.bytes[0] & 0xF0) == 0x90) notes.push_back({e.tick, e.bytes[1]});
+    EXPECT_EQ(notes, (std::vector<std::pair<uint32_t, int>>{{0, 37}, {120, 37}}));
+    EXPECT_EQ(smf.of_track(2)[0].tick, 240u);
+}
+
+TEST_F(MidiWriterTest, CountInNeedsTimeSignatures) {
+    CMidiFileExport w;
+    w.m_lead_in_count = 2;
+    w.add_track(track_with({ev(0, 0x90, 60, 100, 60)}, 0));
+    EXPECT_EQ(list_smf(write(w, CMidiFileExport::MODE_FORMAT_1)).tracks, 2);
+}
+
+TEST_F(MidiWriterTest, EmptyTracksGiveMinimalFiles) {
+    CMidiFileExport w0, w1;
+    meta_c_major_120(w0);
+    w0.add_track(new CMidiExportTrack);
+    w1.add_track(new CMidiExportTrack);
+    const Smf f0 = list_smf(write(w0, CMidiFileExport::MODE_FORMAT_0));
+    EXPECT_EQ(f0.events.size(), 4u);  // three meta events and the end
+    EXPECT_EQ(list_smf(write(w1, CMidiFileExport::MODE_FORMAT_1)).tracks, 1);
+}
+
+TEST_F(MidiWriterTest, CommentsAreMarkersInFormat1Only) {
+    std::map<uint32_t, std::string> comments{{0, "  Intro "}, {480, "Verse"}, {960, "   "}};
+    for (int mode : {CMidiFileExport::MODE_FORMAT_0, CMidiFileExport::MODE_FORMAT_1}) {
+        auto copy = comments;
+        CMidiFileExport w;
+        w.m_comments = &copy;
+        w.m_comment_count = 5;  // more than the map holds: the loop still ends
+        w.add_track(track_with({ev(0, 0x90, 60, 100, 60)}, 0));
+        std::vector<std::pair<uint32_t, std::string>> markers;
+        for (const auto& e : list_smf(write(w, mode)).events)
+            if (e.bytes[0] == 0xFF && e.bytes[1] == 0x06)
+                markers.push_back({e.tick, std::string(e.bytes.begin() + 2, e.bytes.end())});
+        if (mode == CMidiFileExport::MODE_FORMAT_0)
+            EXPECT_TRUE(markers.empty());
+        else
+            EXPECT_EQ(markers, (std::vector<std::pair<uint32_t, std::string>>{{0, "Intro"}, {480, "Verse"}}));
+    }
+}
+
+TEST_F(MidiWriterTest, FailuresSetTheirMessages) {
+    CMidiFileExport none;
+    std::string out;
+    EXPECT_EQ(none.write_bytes(CMidiFileExport::MODE_FORMAT_1, out), 0);
+    EXPECT_STREQ(g_error_text, "No track data to export.");
+    EXPECT_EQ(none.m_error, ERR_USE_ERROR_STRING);
+
+    CMidiFileExport bad;
+    bad.add_track(new CMidiExportTrack);
+    EXPECT_EQ(bad.write_bytes(3, out), 0);
+    EXPECT_STREQ(g_error_text, "Unsupported MIDI file format.");
+
+    CMidiFileExport w;
+    w.add_track(track_with({ev(0, 0x90, 60, 100, 60)}, 0));
+    const std::string path = (dir_ / "missing" / "x.mid").string();
+    EXPECT_EQ(w.write_file(CMidiFileExport::MODE_FORMAT_1, path), 0);
+    EXPECT_EQ(std::string(g_error_text), "Unable to open " + path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(MidiWriterTest, WriteFileReplacesTheTargetWhole) {
+    const auto path = dir_ / "song.mid";
+    test::write_file(path, "old contents");
+    CMidiFileExport w;
+    w.add_track(track_with({ev(0, 0x90, 60, 100, 60)}, 0));
+    ASSERT_EQ(w.write_file(CMidiFileExport::MODE_FORMAT_0, path.string()), 1);
+    const std::string bytes = test::read_file(path);
+    EXPECT_EQ(bytes.substr(0, 4), "MThd");
+    EXPECT_EQ(list_smf(bytes).format, 0);
+}
+
+}  // namespace
