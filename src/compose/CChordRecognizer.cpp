@@ -8,6 +8,11 @@
 namespace {
 
 uint8_t g_kind_masks[CHORD_KIND_COUNT][12];
+struct KIND_BITS {
+    unsigned allowed;   // bit p: pitch class p above the root may sound
+    unsigned required;  // bit p: pitch class p above the root must sound
+};
+KIND_BITS g_kind_bits[CHORD_KIND_COUNT];
 std::once_flag g_kind_masks_built;
 
 // The chord type offered first for a single note, by its degree above the parent major tonic.
@@ -44,7 +49,11 @@ void CChordRecognizer::build_kind_masks() {
     std::call_once(g_kind_masks_built, [] {
         for (int k = 0; k < CHORD_KIND_COUNT; ++k) {
             const CHORD_KIND& kind = CHORD_KIND_TABLE[k];
-            for (int i = 0; i < kind.allowed_count; ++i) g_kind_masks[k][kind.allowed[i] % 12] = 1;
+            for (int i = 0; i < kind.allowed_count; ++i) {
+                g_kind_masks[k][kind.allowed[i] % 12] = 1;
+                g_kind_bits[k].allowed |= 1u << (kind.allowed[i] % 12);
+            }
+            for (int i = 0; i < kind.required_count; ++i) g_kind_bits[k].required |= 1u << (kind.required[i] % 12);
         }
     });
 }
@@ -180,14 +189,15 @@ void CChordRecognizer::match_at_root(const uint8_t* notes, uint32_t n, int root,
                                      uint32_t& count, bool append) const {
     if (!append) count = 0;
     root = pitch_class(root);
-    const auto& masks = kind_masks();
+    // Pitch classes above the root as bits: a kind matches when it allows every one of
+    // them and all of its required ones are among them.
+    unsigned sounding = 0;
+    for (uint32_t i = 0; i < n; ++i) sounding |= 1u << pitch_class(notes[i] - root);
+    build_kind_masks();
     for (int k = 0; k < CHORD_KIND_COUNT; ++k) {
-        bool allowed = true;
-        for (uint32_t i = 0; i < n && allowed; ++i) allowed = masks[k][pitch_class(notes[i] - root)] != 0;
-        if (allowed && has_required_tones(notes, n, k, root))
-            insert_match(pack_chord_match(static_cast<unsigned>(k), static_cast<unsigned>(root),
-                                          static_cast<unsigned>(root)),
-                         matches, count);
+        if ((sounding & ~g_kind_bits[k].allowed) != 0 || (g_kind_bits[k].required & ~sounding) != 0) continue;
+        insert_match(pack_chord_match(static_cast<unsigned>(k), static_cast<unsigned>(root), static_cast<unsigned>(root)),
+                     matches, count);
     }
 }
 

@@ -64,7 +64,9 @@ TEST_F(RecognizerTest, NamesHeldKeySets) {
         {"first inversion: major over its third", {64, 67, 72}, false, {"C/E", "Emaug"}},
         {"second inversion: major over its fifth", {67, 72, 76}, false, {"C/G", "Gsus46"}},
         {"sixth chord or minor over its third", {60, 64, 69}, false, {"C6", "Am/C"}},
-        {"minor over its sixth", {60, 65, 68}, false, {"Fm/C"}},
+        {"minor over its sixth", {60, 65, 68}, false, {"Fm/C", "Caug-sus4"}},
+        {"major over its third rather than minor augmented", {60, 63, 68}, false, {"Ab/C", "Cmaug"}},
+        {"major over its fifth rather than sus46", {60, 65, 69}, false, {"F/C", "Csus46"}},
         {"slash chord: D over C", {48, 62, 66, 69}, false, {"D/C"}},
         {"a doubled bass is dropped", {48, 60, 64, 67, 70}, false, {"C7"}},
         {"ambiguous diminished seventh", {60, 63, 66, 69}, false, {"Cdim7", "Ebdim7", "Gbdim7", "Adim7"}},
@@ -246,6 +248,18 @@ TEST_F(RecognizerTest, InsertMatchKeepsElevenByPriority) {
     EXPECT_EQ(matches[1], pack_chord_match(12, 0, 0));
     EXPECT_EQ(matches[2], pack_chord_match(17, 7, 7));
     EXPECT_EQ(match_kind(matches[10]), 47u);
+}
+
+TEST_F(RecognizerTest, RequiredTones) {
+    const uint8_t c_e[2] = {60, 64};
+    EXPECT_TRUE(CChordRecognizer::has_required_tones(c_e, 2, 0, 0));    // major: root and third
+    EXPECT_FALSE(CChordRecognizer::has_required_tones(c_e, 2, 12, 0));  // 7: needs the seventh
+    uint16_t matches[12];
+    uint32_t count = 0;
+    CChordRecognizer r;
+    r.match_at_root(c_e, 2, 0, matches, count, false);
+    ASSERT_GT(count, 0u);
+    EXPECT_EQ(matches[0], pack_chord_match(0, 0, 0));
 }
 
 TEST(HeldNoteList, KeepsKeysInOrder) {
