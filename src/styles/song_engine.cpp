@@ -234,7 +234,7 @@ RECORDING_BUFFER* song_engine_alloc_recording_buffer(uint32_t records) {
 }
 
 uint32_t song_engine_recording_capacity() {
-    if (g_recording_capacity_known) return g_recording_capacity;
+    if (g_recording_capacity_known && song_engine_bound()) return g_recording_capacity;
     const int32_t kb = g_settings_values.recording_buffer_size;
     return kb > 0 ? static_cast<uint32_t>(kb) * 1024u / sizeof(RECORDING_BUFFER) : 0;
 }
