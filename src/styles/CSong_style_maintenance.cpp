@@ -273,6 +273,7 @@ int CSong::compile_riff(RIFF* riff) {
     if (const int rc = run_riff_compiler(*riff, setup, work)) return rc;
     // A compiled list the riff cannot hold leaves the riff with its own events.
     if (work.count() > MAX_RIFF_EVENTS) return ERR_MAX_EVENTS_EXCEEDED;
+    riff->compiler_setup = setup;  // the compiler may have corrected it
     free_riff_events(riff);
     if (work.count() == 0) return 0;
     if (const int rc = add_riff_events(riff, work.count())) return rc;

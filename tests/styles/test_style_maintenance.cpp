@@ -202,7 +202,7 @@ TEST_F(StyleMaintenance, SoloAndMute) {
     EXPECT_EQ(m.transitions[0].flags, VORBIN_SOLO | VORBIN_MUTED);
 }
 
-TEST_F(StyleMaintenance, CompileRiffWithSetupRefusesEmptyRiffsAndHonoursCancel) {
+TEST_F(StyleMaintenance, CompileRiffWithSetup) {
     build_store(song);
     RIFF& riff = band(0).musicians[0].grooves[0].riffs[0];
     RIFF empty{};
@@ -220,6 +220,25 @@ TEST_F(StyleMaintenance, CompileRiffWithSetupRefusesEmptyRiffsAndHonoursCancel) 
     EXPECT_EQ(std::memcmp(&riff.compiler_setup, &setup_before, sizeof setup_before), 0);
     ASSERT_EQ(riff.events.count(), before.size());
     EXPECT_EQ(std::memcmp(riff.lpevent32(), before.data(), sizeof(EVENT32) * before.size()), 0);
+
+    // OK compiles the riff's events in place with the edited setup.
+    CEventList notes;
+    notes.append_event(0, 0x90, 60, 100, 120);
+    notes.append_event(120, 0x90, 64, 100, 120);
+    riff.events.clear();
+    ASSERT_EQ(song.add_riff_events(&riff, notes.count()), 0);
+    std::memcpy(riff.lpevent32(), notes.events(), sizeof(EVENT32) * notes.count());
+    g_style_tool_hooks.edit_compiler_setup = [](COMPILER_SETUP& setup) {
+        setup.compile_kind = 1;  // notes kept as they are
+        return true;
+    };
+    ASSERT_EQ(song.compile_riff_with_setup(&riff), 0) << g_error_text;
+    EXPECT_EQ(riff.compiler_setup.compile_kind, 1);
+    EXPECT_TRUE(riff.flags1 & RIFF_F1_COMPILED);
+    ASSERT_GE(riff.events.count(), 3);
+    EXPECT_EQ(riff.events[0].ctype, 0x40);
+    EXPECT_EQ(riff.events[0].cval, 60);
+    EXPECT_EQ(riff.events[riff.events.count() - 1].status, EV_END_OF_TRACK);
 }
 
 TEST_F(StyleMaintenance, NameTests) {
