@@ -1,6 +1,8 @@
 #include "app/settings_values.h"
 #include "compose/CTrackChordRecognition.h"
+#include "compose/create_chords_command.h"
 #include "compose/track_chord_sources.h"
+#include "midi/style_patches.h"
 #include "model/CTempoEventList.h"
 #include "model/CTimeSigEventList.h"
 #include "styles/CSong.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -226,6 +229,67 @@ TEST_F(SongChordsTest, ChordsFromTwoHandsAndABassTrack) {
     load_track_chord_sources(song, settings, rec);
     EXPECT_EQ(rec.create_chords(settings.from, settings.thru + 1), 0);
     EXPECT_EQ(rec.m_error, TRACK_CHORDS_NO_BASS_NOTES);
+}
+
+TEST_F(SongChordsTest, WorkingSettingsFollowTheSelection) {
+    CSong song;
+    build(song);
+    song.m_create_chords_settings->root_method = 2;
+    song.m_create_chords_settings->chord_track_ids = {9};
+    // Nothing selected: the whole song, the stored tracks.
+    CREATE_CHORDS_SETTINGS working = prepare_create_chords_settings(song);
+    EXPECT_EQ(working.from, 0u);
+    EXPECT_EQ(working.thru, song.get_last_clock(false));
+    EXPECT_EQ(working.chord_track_ids, (std::vector<uint32_t>{9}));
+    EXPECT_EQ(working.root_method, 2);
+
+    // Selected tracks without a bass track: a stored bass method becomes the guess.
+    song.set_selection(480, 960, false, nullptr);
+    song.find_track_by_id(1)->m_selected = 1;
+    song.find_track_by_id(2)->m_selected = 1;
+    working = prepare_create_chords_settings(song);
+    EXPECT_EQ(working.from, 480u);
+    EXPECT_EQ(working.thru, 959u);
+    EXPECT_EQ(working.chord_track_ids, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(working.root_method, 1);
+
+    // The first selected bass track becomes the bass track.
+    g_style_patch_table.allocate();
+    STYLE_PATCH& bass = g_style_patch_table.records[g_style_patch_table.count++];
+    bass = STYLE_PATCH{};
+    std::strncpy(bass.name, "Slap Bass", sizeof bass.name - 1);
+    bass.instrument_type = 3;
+    CSongTrack* t3 = song.find_track_by_id(3);
+    t3->m_kind = TRACK_KIND_MIDI;
+    t3->m_style_patch_name = "Slap Bass";
+    t3->m_selected = 1;
+    working = prepare_create_chords_settings(song);
+    g_style_patch_table.release();
+    EXPECT_EQ(working.chord_track_ids, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(working.bass_track_id, 3u);
+    EXPECT_EQ(working.root_method, 2);
+}
+
+TEST_F(SongChordsTest, PastedChordsReplaceTheRangeAndKeepTheProgression) {
+    CSong song;
+    for (uint32_t clock : {0u, 480u, 960u, 1440u}) song.m_chord_list.append_event(clock, EV_CHORD, 2, 1, 2);
+    const uint8_t record[PROGRESSION_RECORD_SIZE] = {};
+    for (uint32_t clock : {0u, 960u, 1920u}) song.m_progression_style_list.add_style(clock, record, false);
+
+    CChordEventList made;
+    made.append_event(480, EV_CHORD, 5, 0, 5);
+    made.append_event(960, EV_CHORD, 7, 0, 7);
+    EXPECT_TRUE(paste_created_chords(song, made, 480, 1439));
+    EXPECT_EQ(chords_of(song.m_chord_list), (Names{"0 Dm", "480 F", "960 G", "1440 Dm"}));
+    const CEventList& items = song.m_progression_style_list.items();
+    std::vector<int> keep;
+    for (uint32_t i = 0; i < items.count(); ++i)
+        if (items[i].status == EV_MEASURE_ITEM) keep.push_back(items[i].flags & 0x01);
+    EXPECT_EQ(keep, (std::vector<int>{1, 1, 0}));
+
+    CSong bare;
+    EXPECT_FALSE(paste_created_chords(bare, made, 0, 2000));
+    EXPECT_EQ(chords_of(bare.m_chord_list), (Names{"480 F", "960 G"}));
 }
 
 }  // namespace
