@@ -177,7 +177,9 @@ void CRiffCompiler::prepare_events(bool already_compiled) {
             if (keep_notes) {
                 e.flags &= static_cast<uint8_t>(~(EVF_NON_GROOVE | EVF_BEND_INTO | 0x80));
                 e.reserved = 0;
-                if (!is_compiled_note_family(e.ctype)) e.ctype = 0;
+                // Drum notes keep their compilation too.
+                if (!is_compiled_note_family(e.ctype) && !in(e.ctype, CNT_DRUM_SYSTEM, CNT_DRUM_FILL_WILDCARD))
+                    e.ctype = 0;
                 std::string why;
                 if (!validate_compiled_value(e.ctype, e.cval, &why)) {
                     e.cval = 0;
