@@ -257,12 +257,21 @@ int CSong::compile_riff_with_setup(RIFF* riff) {
     // The dialog works on a copy, so that Cancel leaves the riff as it was.
     COMPILER_SETUP setup = riff->compiler_setup;
     if (!g_style_tool_hooks.edit_compiler_setup || !g_style_tool_hooks.edit_compiler_setup(setup)) return 0;
+    // Every failure leaves the riff as it was, its setup and compiled bit included.
+    const COMPILER_SETUP old_setup = riff->compiler_setup;
+    const uint8_t old_flags1 = riff->flags1;
     riff->compiler_setup = setup;
+    int rc;
     try {
-        return compile_riff(riff);
+        rc = compile_riff(riff);
     } catch (const std::bad_alloc&) {
-        return ERR_OUT_OF_MEMORY;
+        rc = ERR_OUT_OF_MEMORY;
     }
+    if (rc) {
+        riff->compiler_setup = old_setup;
+        riff->flags1 = old_flags1;
+    }
+    return rc;
 }
 
 int CSong::compile_riff(RIFF* riff) {

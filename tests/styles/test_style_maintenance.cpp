@@ -239,6 +239,20 @@ TEST_F(StyleMaintenance, CompileRiffWithSetup) {
     EXPECT_EQ(riff.events[0].ctype, 0x40);
     EXPECT_EQ(riff.events[0].cval, 60);
     EXPECT_EQ(riff.events[riff.events.count() - 1].status, EV_END_OF_TRACK);
+
+    // A failed compile (more notes at once than the compiler takes) changes nothing.
+    CEventList chord;
+    for (uint8_t n = 30; n < 70; ++n) chord.append_event(0, 0x90, n, 100, 120);
+    riff.events.clear();
+    ASSERT_EQ(song.add_riff_events(&riff, chord.count()), 0);
+    std::memcpy(riff.lpevent32(), chord.events(), sizeof(EVENT32) * chord.count());
+    riff.compiler_setup.compile_kind = 3;
+    const uint8_t flags1 = riff.flags1;
+    EXPECT_NE(song.compile_riff_with_setup(&riff), 0);
+    EXPECT_EQ(riff.compiler_setup.compile_kind, 3);
+    EXPECT_EQ(riff.flags1, flags1);
+    ASSERT_EQ(riff.events.count(), chord.count());
+    EXPECT_EQ(std::memcmp(riff.lpevent32(), chord.events(), sizeof(EVENT32) * chord.count()), 0);
 }
 
 TEST_F(StyleMaintenance, NameTests) {
