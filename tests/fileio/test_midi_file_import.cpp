@@ -1,0 +1,244 @@
+// Reading Standard MIDI Files: header checks, time base, running status, meta and
+// system exclusive events, note pairing, and the song the file becomes.
+#include "test_midi_file_fixture.h"
+
+#include "app/error_codes.h"
+#include "fileio/CMidiFileImport.h"
+#include "fileio/midi_song_import.h"
+
+using namespace midi_test;
+
+namespace {
+
+class MidiReaderTest : public MidiFileTest {
+protected:
+    int parse(const std::string& bytes) {
+        reader_ = std::make_unique<CMidiFileImport>();
+        const int code = reader_->read_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        return code ? code : reader_->parse();
+    }
+    CMidiImportTrack& track(std::size_t i) { return *reader_->m_decoded_tracks.at(i); }
+    std::unique_ptr<CMidiFileImport> reader_;
+};
+
+TEST_F(MidiReaderTest, HeaderProblemsAreRefusedWithTheirMessages) {
+    struct Case {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {FileBuilder().raw({'M', 'T', 'h', 'd', 0, 0, 0, 7, 0, 1, 0, 1, 0, 120, 0}).bytes, "Invalid MIDI file header."},
+        {"RIFF0000000000", "Invalid MIDI file header."},
+        {FileBuilder().header(2, 1, 120).bytes, "Unsupported MIDI file format."},
+        {FileBuilder().header(0, 2, 120).bytes, "Invalid track count in format 0 MIDI file."},
+        {FileBuilder().header(1, 1, 0).bytes, "Unsupported MIDI file division."},
+        {FileBuilder().header(1, 1, 0xE728).bytes, "Unsupported MIDI file division."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse(c.bytes), ERR_USE_ERROR_STRING);
+        EXPECT_STREQ(g_error_text, c.message);
+    }
+}
+
+TEST_F(MidiReaderTest, TicksBecomeClocksAtAnyDivision) {
+    EXPECT_EQ(CMidiFileImport::ticks_to_clocks(480, 480, 120), 120u);
+    EXPECT_EQ(CMidiFileImport::ticks_to_clocks(1, 480, 120), 0u);
+    EXPECT_EQ(CMidiFileImport::ticks_to_clocks(96, 96, 120), 120u);
+    EXPECT_EQ(CMidiFileImport::ticks_to_clocks(12345, 120, 120), 12345u);
+    // Absolute times: many small deltas do not drift.
+    FileBuilder f;
+    f.header(1, 1, 480);
+    std::string body;
+    for (int i = 0; i < 480; ++i) body += std::string{'\x01', '\xB0', '\x01', '\x05'};
+    body += std::string{'\x00', '\xFF', '\x2F', '\x00'};
+    f.chunk("MTrk", body);
+    ASSERT_EQ(parse(f.bytes), 0) << g_error_text;
+    const CEventList& list = track(0).m_channel_events;
+    EXPECT_EQ(list[list.count() - 2].clocks, 120u);
+}
+
+TEST_F(MidiReaderTest, RunningStatusMetaSysexAndOddChunks) {
+    FileBuilder f;
+    f.header(1, 2, 120).chunk("XFIH", "ignored bytes");
+    f.track({0x00, 0xFF, 0x03, 0x04, 'L', 'e', 'a', 'd',          // name
+             0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,      // GM reset
+             0x00, 0x91, 60, 100,                                 // note on
+             0x3C, 64, 90,                                        // running status
+             0x3C, 60, 0,                                         // note off by velocity 0 at 120
+             0x00, 0xFF, 0x06, 0x03, 'B', 'o', 'b',               // marker leaves running status
+             0x3C, 64, 0,                                         // running status still 0x91
+             0x00, 0xFF, 0x7F, 0x02, 0x00, 0x01,                  // sequencer specific
+             0x00, 0xFF, 0x2F, 0x00});
+    f.chunk("JUNK", std::string(3, '\0'));
+    f.track({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00});
+    ASSERT_EQ(parse(f.bytes), 0) << g_error_text;
+    ASSERT_EQ(reader_->m_decoded_tracks.size(), 2u);
+    CMidiImportTrack& t = track(0);
+    EXPECT_EQ(t.m_track_name, "Lead");
+    const CEventList& list = t.m_channel_events;
+    ASSERT_EQ(list.count(), 3u);
+    EXPECT_EQ(list[0].clocks, 0u);
+    EXPECT_EQ(list[0].status, 0x91);
+    EXPECT_EQ(list[0].dur, 120u) << "paired with the velocity-0 note-on at 120";
+    EXPECT_EQ(list[1].clocks, 60u);
+    EXPECT_EQ(list[1].dur, 120u);
+    EXPECT_EQ(t.m_channel_used, 1);
+    EXPECT_EQ(t.m_markers.get_size(), 1);
+    EXPECT_EQ(track(1).m_tempo_events[0].dur, 120u);
+}
+
+TEST_F(MidiReaderTest, NotePairingDurations) {
+    g_settings_values.event_list_min_allowed_duration = 3;
+    FileBuilder f;
+    f.header(1, 1, 120);
+    f.track({0x00, 0x90, 60, 100, 0x01, 0x80, 60, 0,          // one tick long: raised to 3
+             0x00, 0x90, 62, 100,                              // never closed: 60
+             0x00, 0x90, 64, 100, 0x0A, 0x90, 64, 100,         // overlap, same pitch
+             0x0A, 0x80, 64, 0, 0x0A, 0x80, 64, 0,             // closed oldest first
+             0x00, 0xFF, 0x2F, 0x00});
+    ASSERT_EQ(parse(f.bytes), 0) << g_error_text;
+    const CEventList& list = track(0).m_channel_events;
+    ASSERT_EQ(list.count(), 5u);
+    EXPECT_EQ(list[0].dur, 3u);
+    EXPECT_EQ(list[1].dur, 60u);
+    EXPECT_EQ(list[2].dur, 20u);
+    EXPECT_EQ(list[3].dur, 20u);
+}
+
+TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {
+    struct Tempo {
+        uint32_t us;
+        int bpm;  // 0: no event
+    } tempos[] = {{500000, 120}, {10000000, 20}, {100000, 300}, {0, 0}};
+    for (const Tempo& c : tempos) {
+        FileBuilder f;
+        f.header(1, 1, 120);
+        f.track({0x00, 0xFF, 0x51, 0x03, int(c.us >> 16), int((c.us >> 8) & 255), int(c.us & 255), 0x00, 0x90, 60,
+                 1, 0x00, 0xFF, 0x2F, 0x00});
+        ASSERT_EQ(parse(f.bytes), 0);
+        const CEventList& tempo = track(0).m_tempo_events;
+        if (c.bpm == 0)
+            EXPECT_EQ(tempo.count(), 0u);
+        else
+            EXPECT_EQ(tempo[0].dur, c.bpm) << c.us;
+    }
+    struct Key {
+        int sf, minor, root, mode, flats;
+    } keys[] = {{-3, 1, 0, 5, 1}, {2, 0, 2, 0, 0}, {8, 0, 1, 0, 0}, {-8, 0, 11, 0, 1}, {0, 1, 9, 5, 0}};
+    for (const Key& k : keys) {
+        FileBuilder f;
+        f.header(1, 1, 120);
+        f.track({0x00, 0xFF, 0x59, 0x02, k.sf & 255, k.minor, 0x00, 0x90, 60, 1, 0x00, 0xFF, 0x2F, 0x00});
+        ASSERT_EQ(parse(f.bytes), 0);
+        const EVENT32& e = track(0).m_key_sig_events[0];
+        EXPECT_EQ(e.data1, k.root) << k.sf;
+        EXPECT_EQ(e.data2, k.mode) << k.sf;
+        EXPECT_EQ(e.flags & KEY_SIG_FLATS, k.flats) << k.sf;
+    }
+}
+
+TEST_F(MidiReaderTest, MalformedTracksAreRefused) {
+    struct Case {
+        std::vector<int> body;
+    } cases[] = {
+        {{0x00, 0x90, 60}},                              // event cut by the chunk end
+        {{0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 1}},  // five-byte delta
+        {{0x00, 0xFF, 0x01, 0x10, 'a'}},                 // text longer than the chunk
+        {{0x00, 0xF0, 0x7F}},                            // sysex longer than the chunk
+    };
+    for (const Case& c : cases) {
+        FileBuilder f;
+        f.header(1, 1, 120);
+        std::string body;
+        for (int x : c.body) body.push_back(static_cast<char>(x));
+        f.chunk("MTrk", body);
+        EXPECT_EQ(parse(f.bytes), ERR_USE_ERROR_STRING);
+        EXPECT_STREQ(g_error_text, "Invalid MIDI File.\nError processing track 0");
+        EXPECT_TRUE(reader_->m_decoded_tracks.empty());
+    }
+    // A chunk that claims more bytes than the file holds.
+    FileBuilder f;
+    f.header(1, 1, 120).raw({'M', 'T', 'r', 'k', 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x90, 60, 100});
+    EXPECT_EQ(parse(f.bytes), ERR_USE_ERROR_STRING);
+}
+
+// ---- into the song ----------------------------------------------------------------------
+
+class MidiSongImportTest : public MidiFileTest {
+protected:
+    int import(const std::string& bytes) {
+        return import_midi_bytes(song_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr);
+    }
+    CSong song_;
+};
+
+TEST_F(MidiSongImportTest, ConductorTrackFillsMapsAndStartControllersBecomeSettings) {
+    FileBuilder f;
+    f.header(1, 2, 120);
+    f.track({0x00, 0xFF, 0x03, 0x02, 'C', 'T', 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 3, 2,
+             24, 8, 0x00, 0xFF, 0x02, 0x03, '(', 'c', ')', 0x00, 0xFF, 0x06, 0x04, ' ', 'I', 'n', ' ', 0x00, 0xFF,
+             0x2F, 0x00});
+    f.track({0x00, 0xFF, 0x03, 0x04, 'B', 'a', 's', 's', 0x00, 0xFF, 0x21, 0x01, 35,  // port 35 -> 3
+             0x00, 0xB2, 0, 1, 0x00, 32, 5, 0x00, 7, 100, 0x00, 0xC2, 33,                 // bank, level, program
+             0x0A, 0xB2, 7, 90,                                                           // later: an event
+             0x00, 0x92, 40, 100, 0x78, 0x82, 40, 0, 0x00, 0xFF, 0x2F, 0x00});
+    ASSERT_EQ(import(f.bytes), 0) << g_error_text;
+    CSongTrack& t = *song_.m_tracks.get_at(0);
+    EXPECT_EQ(t.m_name, "Bass");
+    EXPECT_EQ(t.m_kind, TRACK_KIND_MIDI);
+    EXPECT_EQ(t.m_channel, 2);
+    EXPECT_EQ(t.m_bank, 133);
+    EXPECT_EQ(t.m_patch, 33);
+    EXPECT_EQ(t.m_level, 100);
+    EXPECT_EQ(t.m_port, 3);
+    ASSERT_EQ(t.m_event_list.count(), 3u);
+    EXPECT_EQ(t.m_event_list[0].status, 0xB2);
+    EXPECT_EQ(t.m_event_list[0].clocks, 10u);
+    EXPECT_TRUE(song_.m_tracks.get_at(1)->is_blank());
+    EXPECT_EQ(song_.m_tempo_list[0].dur, 120u);
+    EXPECT_EQ(song_.m_time_sig_list[0].data1, 3);
+    EXPECT_EQ(song_.m_copyright, "(c)");
+    ASSERT_EQ(song_.m_comments_list.get_size(), 1);
+    EXPECT_EQ(song_.m_comments_list.texts()[0], "In");
+}
+
+TEST_F(MidiSongImportTest, FormatZeroSplitsByChannel) {
+    FileBuilder f;
+    f.header(0, 1, 120);
+    f.track({0x00, 0xC0, 5, 0x00, 0x90, 60, 100, 0x00, 0x99, 36, 100, 0x78, 0x80, 60, 0, 0x00, 0x89, 36, 0, 0x00, 0xFF,
+             0x2F, 0x00});
+    ASSERT_EQ(import(f.bytes), 0) << g_error_text;
+    CSongTrack& a = *song_.m_tracks.get_at(0);
+    CSongTrack& b = *song_.m_tracks.get_at(1);
+    EXPECT_EQ(a.m_name, "Split events - channel 1");
+    EXPECT_EQ(a.m_channel, 0);
+    EXPECT_EQ(a.m_patch, 5) << "the program at clock 0 became the track's";
+    EXPECT_EQ(b.m_name, "Split events - channel 10");
+    EXPECT_EQ(b.m_channel, 9);
+    EXPECT_TRUE(song_.m_tracks.get_at(2)->is_blank());
+    EXPECT_EQ(song_.m_tracks.get_size(), SONG_TRACK_COUNT);
+}
+
+TEST_F(MidiSongImportTest, FileWithoutChannelEventsLeavesTheSongAlone) {
+    song_.m_tracks.get_at(0)->m_name = "keep me";
+    song_.m_tracks.get_at(0)->m_event_list.append(ev(0, 0x90, 60, 100, 10));
+    FileBuilder f;
+    f.header(1, 1, 120);
+    f.track({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00});
+    EXPECT_EQ(import(f.bytes), ERR_USE_ERROR_STRING);
+    EXPECT_STREQ(g_error_text, "Unable to find any MIDI events.");
+    EXPECT_EQ(song_.m_tracks.get_at(0)->m_name, "keep me");
+    EXPECT_EQ(song_.m_tracks.get_at(0)->m_event_list.count(), 2u);
+}
+
+TEST_F(MidiSongImportTest, FileReadErrors) {
+    EXPECT_EQ(import_midi_file(song_, "", nullptr), ERR_USE_ERROR_STRING);
+    EXPECT_STREQ(g_error_text, "No file name to read.");
+    const auto empty = dir_ / "empty.mid";
+    test::write_file(empty, "");
+    EXPECT_EQ(import_midi_file(song_, empty.string(), nullptr), ERR_USE_ERROR_STRING);
+    EXPECT_EQ(std::string(g_error_text), empty.string() + " is an empty file.");
+    EXPECT_EQ(import_midi_file(song_, (dir_ / "none.mid").string(), nullptr), ERR_USE_ERROR_STRING);
+    EXPECT_EQ(std::string(g_error_text).rfind("Unable to read ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Songs to Standard MIDI Files and back, and the files checked by other tools.
+#include "test_midi_file_fixture.h"
+
+#include "app/error_codes.h"
+#include "fileio/CMidiFileImport.h"
+#include "fileio/midi_song_export.h"
+#include "fileio/midi_song_import.h"
+#include "midi/midi_devices.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+using namespace midi_test;
+
+namespace {
+
+struct Note {
+    uint32_t clock;
+    int status, note, velocity, dur;
+    bool operator==(const Note&) const = default;
+};
+
+std::vector<Note> channel_events(const CEventList& list) {
+    std::vector<Note> out;
+    for (uint32_t i = 0; i < list.count() && list[i].status != EV_END_OF_TRACK; ++i) {
+        const EVENT32& e = list[i];
+        out.push_back({e.clocks, e.status, e.data1, e.data2, is_note_on_status(e.status) ? e.dur : 0});
+    }
+    return out;
+}
+
+class MidiSongFileTest : public MidiFileTest {
+protected:
+    void SetUp() override {
+        MidiFileTest::SetUp();
+        g_settings_values.midi_file_export_duration_trim = 0;
+        CSongTrack& piano = *song_.m_tracks.get_at(0);
+        piano.m_kind = TRACK_KIND_MIDI;
+        piano.m_name = "Piano";
+        piano.m_channel = 0;
+        piano.m_patch = 5;
+        piano.m_level = 100;
+        piano.m_pan = 30;
+        for (const EVENT32& e : {ev(0, 0x90, 60, 100, 120), ev(120, 0x90, 64, 90, 240), ev(240, 0xB0, 1, 50),
+                                 ev(480, 0x90, 67, 80, 30), ev(960, 0xE0, 0, 80), ev(1920, 0x90, 72, 70, 480),
+                                 ev(3000, 0xB0, 64, 127), ev(3839, 0x90, 48, 60, 10), ev(4000, 0x90, 50, 60, 10)})
+            piano.m_event_list.append(e);
+        CSongTrack& bass = *song_.m_tracks.get_at(1);
+        bass.m_kind = TRACK_KIND_MIDI;
+        bass.m_name = "Bass";
+        bass.m_channel = 2;
+        bass.m_port = 1;
+        for (const EVENT32& e : {ev(0, 0x92, 36, 110, 480), ev(480, 0x92, 43, 100, 480), ev(1920, 0xD2, 40)})
+            bass.m_event_list.append(e);
+
+        song_.m_tempo_list.free_events();
+        song_.m_tempo_list.append(ev(0, EV_TEMPO, 0, 0, 120));
+        song_.m_tempo_list.append(ev(1920, EV_TEMPO, 0, 0, 90));
+        song_.m_time_sig_list.free_events();
+        song_.m_time_sig_list.append_time_sig(0, 4, 4);
+        song_.m_time_sig_list.append_time_sig(3840, 6, 8);
+        song_.m_key_sig_list.free_events();
+        song_.m_key_sig_list.append(ev(0, EV_KEY_SIG, 2, 0));
+        song_.m_key_sig_list.append(ev(1920, EV_KEY_SIG, 9, 5));
+        settings_ = all_on();
+    }
+    std::string export_bytes(int format) {
+        settings_.format = static_cast<uint8_t>(format);
+        std::string out;
+        EXPECT_EQ(export_midi_bytes(song_, settings_, out), 1) << g_error_text;
+        return out;
+    }
+    CSong song_;
+    MIDI_EXPORT_SETTINGS settings_{};
+};
+
+TEST_F(MidiSongFileTest, ExportImportRoundTripsAtDivision120) {
+    // Programs are written only while a device table exists.
+    MIDI_DEVICE device;
+    device.kind = DEVICE_INSTRUMENT;
+    ASSERT_TRUE(append_device(device));
+    for (int format : {0, 1}) {
+        const std::string bytes = export_bytes(format);
+        EXPECT_EQ(list_smf(bytes).division, 120);
+        CSong back;
+        ASSERT_EQ(import_midi_bytes(back, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr), 0)
+            << g_error_text;
+        // Format 0 splits by channel; both give the two tracks in order.
+        for (int i : {0, 1}) {
+            const CSongTrack& a = *song_.m_tracks.get_at(i);
+            const CSongTrack& b = *back.m_tracks.get_at(i);
+            EXPECT_EQ(channel_events(b.m_event_list), channel_events(a.m_event_list)) << "format " << format;
+            EXPECT_EQ(b.m_channel, a.m_channel);
+        }
+        EXPECT_EQ(back.m_tracks.get_at(0)->m_patch, 5);
+        EXPECT_EQ(back.m_tracks.get_at(0)->m_level, 100);
+        EXPECT_EQ(back.m_tracks.get_at(0)->m_pan, 30);
+        if (format == 1) EXPECT_EQ(back.m_tracks.get_at(0)->m_name, "Piano");
+        EXPECT_EQ(channel_events(back.m_tempo_list), channel_events(song_.m_tempo_list));
+        ASSERT_GE(back.m_time_sig_list.count(), 3u);
+        EXPECT_EQ(back.m_time_sig_list[1].clocks, 3840u);
+        EXPECT_EQ(back.m_time_sig_list[1].data1, 6);
+        EXPECT_EQ(back.m_time_sig_list[1].data2, 8);
+        ASSERT_GE(back.m_key_sig_list.count(), 3u);
+        EXPECT_EQ(back.m_key_sig_list[1].clocks, 1920u);
+        EXPECT_EQ(back.m_key_sig_list[1].data1, 9);
+        EXPECT_EQ(back.m_key_sig_list[1].data2, 5);
+    }
+    free_device_tables();
+}
+
+TEST_F(MidiSongFileTest, TimeSelectionExportsItsRangeFromTickZero) {
+    song_.set_selection(1920, 3840, false, nullptr);
+    settings_.measure_choice = 1;
+    const Smf smf = list_smf(export_bytes(1));
+    std::vector<std::pair<uint32_t, int>> piano_notes;
+    for (const auto& e : smf.of_track(1))
+        if ((e.bytes[0] & 0xF0) == 0x90) piano_notes.push_back({e.tick, e.bytes[1]});
+    EXPECT_EQ(piano_notes, (std::vector<std::pair<uint32_t, int>>{{0, 72}, {1919, 48}}));
+}
+
+TEST_F(MidiSongFileTest, TrackChoiceAndPortSetting) {
+    // Every track muted: nothing audible to export.
+    song_.m_tracks.get_at(0)->m_mute = 1;
+    song_.m_tracks.get_at(1)->m_mute = 1;
+    std::string out;
+    EXPECT_EQ(export_midi_bytes(song_, settings_, out), 0);
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_EQ(boxes_.boxes.back().text, "No track data to export.");
+    // The selected ones are taken whatever their mute.
+    settings_.track_choice = 1;
+    song_.m_tracks.get_at(1)->m_selected = 1;
+    g_settings_values.midi_file_export_track_port = 0;
+    const Smf smf = list_smf(export_bytes(1));
+    EXPECT_EQ(smf.tracks, 2);
+    for (const auto& e : smf.events) EXPECT_FALSE(e.bytes[0] == 0xFF && e.bytes[1] == 0x21);
+    song_.m_tracks.get_at(1)->m_selected = 0;
+    EXPECT_EQ(export_midi_bytes(song_, settings_, out), 0);
+    EXPECT_EQ(boxes_.boxes.back().text, "There were selected no tracks to export.");
+}
+
+TEST_F(MidiSongFileTest, SongTransposeAppliesToInstrumentTracks) {
+    song_.m_song_transpose = 2;
+    song_.m_tracks.get_at(0)->m_transpose = -1;
+    const auto events = list_smf(export_bytes(1)).of_track(1);
+    for (const auto& e : events)
+        if ((e.bytes[0] & 0xF0) == 0x90) {
+            EXPECT_EQ(e.bytes[1], 61);
+            break;
+        }
+}
+
+// ---- other tools ------------------------------------------------------------------------
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+bool have_command(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+TEST_F(MidiSongFileTest, MidicsvReadsBothFormats) {
+    if (!have_command("midicsv")) GTEST_SKIP() << "midicsv is not installed (Debian package midicsv)";
+    for (int format : {0, 1}) {
+        const auto path = dir_ / ("song" + std::to_string(format) + ".mid");
+        settings_.format = static_cast<uint8_t>(format);
+        ASSERT_EQ(export_midi_file(song_, path.string(), settings_), 1) << g_error_text;
+        const std::string csv = run("midicsv '" + path.string() + "' 2>&1");
+        std::istringstream lines(csv);
+        std::string line;
+        int note_ons = 0, tempos = 0, time_sigs = 0, keys = 0;
+        bool header_ok = false;
+        while (std::getline(lines, line)) {
+            if (line.find("Header, " + std::to_string(format) + ", " + std::to_string(format ? 3 : 1) + ", 120") !=
+                std::string::npos)
+                header_ok = true;
+            if (line.find("Note_on_c") != std::string::npos && line.find(", 0\r") == std::string::npos &&
+                line.rfind(", 0") != line.size() - 3)
+                ++note_ons;
+            if (line.find("Tempo") != std::string::npos) ++tempos;
+            if (line.find("Time_signature") != std::string::npos) ++time_sigs;
+            if (line.find("Key_signature") != std::string::npos) ++keys;
+            EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(header_ok) << csv.substr(0, 200);
+        EXPECT_EQ(note_ons, 8) << csv;
+        EXPECT_EQ(tempos, 2);
+        EXPECT_EQ(time_sigs, 2);
+        EXPECT_EQ(keys, 2);
+        EXPECT_NE(csv.find("1920, Tempo, 666666"), std::string::npos) << "90 bpm at clock 1920";
+        EXPECT_NE(csv.find("3840, Time_signature, 6, 3, 12, 8"), std::string::npos);
+        EXPECT_NE(csv.find("1920, Key_signature, 0, \"minor\""), std::string::npos);
+    }
+}
+
+TEST_F(MidiSongFileTest, MidoReadsBothFormats) {
+    if (std::system("python3 -c 'import mido' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-mido is not installed; midicsv covers the check";
+    for (int format : {0, 1}) {
+        const auto path = dir_ / ("mido" + std::to_string(format) + ".mid");
+        settings_.format = static_cast<uint8_t>(format);
+        ASSERT_EQ(export_midi_file(song_, path.string(), settings_), 1);
+        const std::string out = run("python3 -c \"import mido,sys; m=mido.MidiFile(sys.argv[1]); "
+                                    "print(m.type, m.ticks_per_beat, sum(1 for x in m if x.type=='note_on' and "
+                                    "x.velocity>0))\" '" + path.string() + "'");
+        EXPECT_EQ(out, std::to_string(format) + " 120 8\n");
+    }
+}
+
+}  // namespace
