@@ -335,7 +335,9 @@ TEST_F(StyleMaintenance, MaintenanceSequenceKeepsIdsAndTracks) {
         EXPECT_EQ(ids.size(), 256u) << step;
         for (BAND_STYLE& b : song.m_isr_song->band_styles)
             for (MUSICIAN_STYLE& m : b.musicians)
-                if (m.track_id) EXPECT_NE(song.find_track_by_id(m.track_id), nullptr) << step;
+                if (m.track_id) {
+                    EXPECT_NE(song.find_track_by_id(m.track_id), nullptr) << step;
+                }
     };
     const LOAD_BAND_STYLE_OPTIONS options{0, 0, 1, 1, 1};
     song.place_band_style(0, &band(0), options);
