@@ -10,6 +10,9 @@ namespace {
 constexpr uint32_t NO_CLOCK = 0xFFFFFFFFu;
 constexpr uint32_t EIGHTH = PPQ / 2;
 
+// A note's nominal end, held at the last clock rather than wrapping round.
+uint32_t end_of(uint32_t clock, uint32_t length) { return clock > NO_CLOCK - length ? NO_CLOCK : clock + length; }
+
 bool is_pedal(const EVENT32& ev) { return is_controller_status(ev.status) && ev.data1 == 64; }
 }  // namespace
 
@@ -59,7 +62,7 @@ bool CTrackChordRecognition::find_flam_partner(uint32_t next, uint8_t note, uint
         const int distance = std::abs(static_cast<int>(ev.data1 & 0x7F) - static_cast<int>(note & 0x7F));
         if (distance == 1 || distance == 2) {
             partner_start = ev.clocks;
-            partner_end = sustained_end(i + 1, ev.clocks + ev.dur, pedal_down);
+            partner_end = sustained_end(i + 1, end_of(ev.clocks, ev.dur), pedal_down);
             return true;
         }
     }
@@ -113,7 +116,7 @@ void CTrackChordRecognition::note_on(uint32_t index, uint32_t t, bool& group_pen
     const uint8_t note = ev.data1 & 0x7F;
     const uint32_t d = ev.dur;
     if (m_sounding_count == 0) group_pending = true;
-    const uint32_t e = sustained_end(index + 1, t + d, m_pedal);
+    const uint32_t e = sustained_end(index + 1, end_of(t, d), m_pedal);
 
     // A short note followed at once by a neighbour that outlasts it is a grace note.
     if (ms_at(d, t) < static_cast<uint32_t>(std::max(g_settings_values.chord_recognition_flam_note_duration_check_ms, 0))) {

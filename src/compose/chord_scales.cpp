@@ -22,6 +22,12 @@ const uint8_t mode_scale_table[MODE_SCALE_ROWS][24] = {
 };
 #undef MODE_ROW
 
+const char* const scale_type_names[SCALE_TYPE_COUNT] = {
+    "Chromatic:",           "Chord tones only:",     "Ditonic (2 notes):",  "Tritonic (3 notes):",
+    "Tetratonic (4 notes):", "Pentatonic (5 notes):", "Hexatonic (6 notes):", "Heptatonic (7 notes):",
+    "Minor blues scale:",   "Major blues scale:",    "Bebop scale:",
+};
+
 const uint8_t mode_tonic_degree[MODE_SCALE_ROWS] = {0, 2, 4, 5, 7, 9, 11, 0};
 
 namespace {

@@ -21,7 +21,10 @@ enum : uint8_t {
     SCALE_BEBOP = 10,
 };
 inline constexpr int SCALE_TYPE_COUNT = 11;
-inline constexpr int MODE_SCALE_ROWS = 8;  // seven church modes, then "no key"
+inline constexpr int MODE_SCALE_ROWS = 8;
+
+// How the scale types are labelled beside a musician's scale weights.
+extern const char* const scale_type_names[SCALE_TYPE_COUNT];  // seven church modes, then "no key"
 
 // A mask: byte k non-zero allows the pitch class k semitones above the mask's root.
 using PITCH_MASK = uint8_t[12];
