@@ -30,6 +30,13 @@ std::string field_text(const char (&field)[N]) {
 
 bool equal_no_case(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
+// The "Is a Bass Player" flag of a patch. Only the musician's own patch is asked for
+// when missing; a track's unknown patch is simply no bass patch.
+bool is_bass_patch(const std::string& name, int ask) {
+    const STYLE_PATCH* patch = name.empty() ? nullptr : find_style_patch(name, g_style_patch_table, ask);
+    return patch && patch->is_bass_player == 1;
+}
+
 // A drummer named after a single drum piece plays only a track of that name.
 bool is_drum_piece_name(const std::string& name) {
     for (const char* piece : drum_piece_names)
@@ -145,7 +152,7 @@ int CSong::find_style_track_for_musician(ASSIGNMENT_CONTEXT& context, MUSICIAN_S
     bool skip_same_patch = false;
 
     // 2. The song's one bass track.
-    if (m_several_bass_tracks == 0 && is_bass_player_style_patch(patch_name)) {
+    if (m_several_bass_tracks == 0 && is_bass_patch(patch_name, 1)) {
         // The band style section that holds the song position.
         uint32_t section_from = 0, section_to = UINT32_MAX;
         bool every_event_outside = true;
@@ -183,7 +190,7 @@ int CSong::find_style_track_for_musician(ASSIGNMENT_CONTEXT& context, MUSICIAN_S
             const uint8_t track_composer = t->m_composer_type >= COMPOSER_DRUM_FILL ? TRACK_NO_TYPE : t->m_composer_type;
             if (track_composer != TRACK_NO_TYPE && track_composer != musician->composer_type) continue;
             if (taken(i) || assigned_here(t)) continue;
-            if (!is_bass_player_style_patch(t->m_style_patch_name)) continue;
+            if (!is_bass_patch(t->m_style_patch_name, 0)) continue;
 
             if (context.track_modes && context.track_modes[i] == TRACK_MODE_KEEP) {
                 warning_box(

@@ -438,4 +438,44 @@ TEST_F(BandPlacement, DialogCommandPlacesAtTheCurrentMeasureOnOk) {
     EXPECT_EQ(song.m_current_clocks, song.m_time_sig_list.measure_to_clocks(2) + 10);
 }
 
+TEST_F(BandPlacement, FailuresAreReportedAndTheOtherMusiciansStillPlaced) {
+    // Every row in use: only an existing track can be had.
+    for (int i = 0; i < SONG_TRACK_COUNT; ++i) {
+        CSongTrack* t = song.m_tracks.get_at(i);
+        t->m_name = "Track " + std::to_string(i);
+        fill_notes(*t, 0, {60});
+    }
+    CSongTrack& keys = *song.m_tracks.get_at(7);
+    keys.m_kind = TRACK_KIND_STYLE;
+    keys.m_style_patch_name = "Grand Piano";
+    CSongTrack& no_patch = *song.m_tracks.get_at(8);
+    no_patch.m_kind = TRACK_KIND_STYLE;  // a style track without a patch never asks
+    MRef strings = add_musician(band(), "Strings", "Strings", COMPOSER_MELODY, MUSICIAN_MELODY);
+    MRef bass = add_musician(band(), "Bass", "Finger Bass", COMPOSER_BASS, MUSICIAN_BASS);
+    MRef piano = add_musician(band(), "Keys", "Grand Piano", COMPOSER_RHYTHM, MUSICIAN_RHYTHM_1);
+    test::BoxRecorder boxes;
+    const uint32_t patches = g_style_patch_table.count;
+
+    song.place_band_style(0, &band(), options(0));
+
+    EXPECT_EQ(track_of(piano), &keys);
+    EXPECT_EQ(track_of(strings), nullptr);
+    EXPECT_EQ(track_of(bass), nullptr);
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.boxes) texts.push_back(b.text);
+    const std::string no_track = "Unable to find matching style track and unable to create a new style track.";
+    EXPECT_EQ(texts, (std::vector<std::string>{no_track, no_track}));
+    EXPECT_EQ(g_style_patch_table.count, patches);
+    expect_track_invariant();
+
+    // Without devices a missing style patch cannot be made up.
+    free_device_tables();
+    MRef ghost = add_musician(band(), "Ghost", "Theremin", COMPOSER_MELODY, MUSICIAN_MELODY);
+    boxes.boxes.clear();
+    song.assign_musicians_to_tracks(&band(), 0, nullptr, true, ghost->id);
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes.back().text, "Style patch 'Theremin' not found.");
+    EXPECT_EQ(ghost->track_id, 0u);
+}
+
 }  // namespace
