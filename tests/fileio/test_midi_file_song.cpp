@@ -201,13 +201,20 @@ TEST_F(MidiSongFileTest, MidicsvReadsBothFormats) {
 }
 
 TEST_F(MidiSongFileTest, MidoReadsBothFormats) {
-    if (std::system("python3 -c 'import mido' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3-mido is not installed; midicsv covers the check";
+    // Debian's module lives beside the system interpreter, which another python3 on
+    // the PATH may hide.
+    std::string python;
+    for (const char* candidate : {"/usr/bin/python3", "python3"})
+        if (std::system((std::string(candidate) + " -c 'import mido' >/dev/null 2>&1").c_str()) == 0) {
+            python = candidate;
+            break;
+        }
+    if (python.empty()) GTEST_SKIP() << "python3-mido is not installed; midicsv covers the check";
     for (int format : {0, 1}) {
         const auto path = dir_ / ("mido" + std::to_string(format) + ".mid");
         settings_.format = static_cast<uint8_t>(format);
         ASSERT_EQ(export_midi_file(song_, path.string(), settings_), 1);
-        const std::string out = run("python3 -c \"import mido,sys; m=mido.MidiFile(sys.argv[1]); "
+        const std::string out = run(python + " -c \"import mido,sys; m=mido.MidiFile(sys.argv[1]); "
                                     "print(m.type, m.ticks_per_beat, sum(1 for x in m if x.type=='note_on' and "
                                     "x.velocity>0))\" '" + path.string() + "'");
         EXPECT_EQ(out, std::to_string(format) + " 120 8\n");
