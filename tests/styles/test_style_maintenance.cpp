@@ -356,4 +356,39 @@ TEST_F(StyleMaintenance, MaintenanceSequenceKeepsIdsAndTracks) {
     check("assign again");
 }
 
+// The measures view's edit that takes a band style off the song deletes the band style;
+// the clean-up then removes the tracks only it fed.
+TEST_F(StyleMaintenance, RemovingABandStyleFromTheSongRepairsTracksAndList) {
+    test::BoxRecorder boxes;
+    g_settings_values.measures_view_delete_band_styles_from_style_editor = 1;
+    build_store(song);
+    song.m_band_style_list.free_events();
+    for (BAND_STYLE& b : song.m_isr_song->band_styles)
+        for (MUSICIAN_STYLE& m : b.musicians) {
+            set_style_text(m.style_patch, "Grand Piano");
+            m.composer_type = COMPOSER_RHYTHM;
+        }
+    const LOAD_BAND_STYLE_OPTIONS options{0, 0, 1, 1, 1};
+    song.place_band_style(0, &band(0), options);
+    song.place_band_style(4, &band(1), options);
+    const uint32_t rock = band(0).id;
+    std::vector<uint32_t> jazz_tracks;
+    for (const MUSICIAN_STYLE& m : band(1).musicians) jazz_tracks.push_back(m.track_id);
+    ASSERT_EQ(jazz_tracks.size(), 2u);
+    for (uint32_t id : jazz_tracks) ASSERT_NE(song.find_track_by_id(id), nullptr);
+
+    std::unordered_map<uint32_t, bool> ids;
+    song.delete_band_styles_removed_from_song(ids, true);
+    song.m_band_style_list.remove_at(1);  // the user clears measure 4
+    song.delete_band_styles_removed_from_song(ids, false);
+    ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
+    EXPECT_EQ(band(0).id, rock);
+
+    EXPECT_EQ(song.clean_orphaned_style_tracks(), 2);
+    for (uint32_t id : jazz_tracks) EXPECT_EQ(song.find_track_by_id(id), nullptr);
+    for (const MUSICIAN_STYLE& m : band(0).musicians) EXPECT_NE(song.find_track_by_id(m.track_id), nullptr);
+    expect_store_invariants(song, "after removing a band style from the song");
+    EXPECT_EQ(song.m_tracks.get_size(), SONG_TRACK_COUNT);
+}
+
 }  // namespace
