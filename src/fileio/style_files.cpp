@@ -308,7 +308,11 @@ int load_default_voicing_table(const std::string& path) {
     CLoadTarget target;
     if (const int code = load_into(reader, path, store_target(target, reader), LOAD_KIND_ISR_SONG)) return code;
     if (reader.m_isr_song->voicing_tables.count() <= before) return ERR_INVALID_VOICING_TABLE_COUNT;
-    g_default_voicing_table = std::move(reader.m_isr_song->voicing_tables.back());
+    // The first table of the file, under the built-in name and note range whatever the file holds.
+    g_default_voicing_table = std::move(reader.m_isr_song->voicing_tables[before]);
+    set_style_text(g_default_voicing_table.name, "Default");
+    g_default_voicing_table.low_note = 40;
+    g_default_voicing_table.high_note = 64;
     expand_voicing_table(g_default_voicing_table);
     return 0;
 }

@@ -379,11 +379,12 @@ TEST_F(StyleFileTest, DefaultVoicingTableFromItsFile) {
     ASSERT_EQ(save_voicing_table_file(s, vt, &s.m_isr_song->voicing_tables.back()), 0);
     const VOICING_TABLE kept = g_default_voicing_table;
     ASSERT_EQ(load_default_voicing_table(vt), 0);
-    EXPECT_STREQ(g_default_voicing_table.name, "Jazz");
+    EXPECT_STREQ(g_default_voicing_table.name, "Default");
     ASSERT_EQ(g_default_voicing_table.banks[3].voicings.count(), 2);
     EXPECT_EQ(g_default_voicing_table.banks[3].voicings[1].notes[3], 16);  // expanded: 0 4 7, then 4 + 12
     EXPECT_NE(load_default_voicing_table((dir / "missing.vt").string()), 0);
-    EXPECT_STREQ(g_default_voicing_table.name, "Jazz");
+    EXPECT_STREQ(g_default_voicing_table.name, "Default");
+    EXPECT_EQ(g_default_voicing_table.banks[3].voicings.count(), 2);
     g_default_voicing_table = kept;
 }
 
