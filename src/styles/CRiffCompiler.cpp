@@ -153,7 +153,8 @@ int CRiffCompiler::compile_riff(RIFF& riff) {
     }
     for (uint32_t i = 0; i < n; ++i) events[i] = work[i];
     EVENT32 eot{};
-    make_end_of_track(eot, std::max(riff.end, n > 0 ? work[n - 1].clocks : 0u));
+    const uint32_t riff_end = riff.end, last = n > 0 ? work[n - 1].clocks : 0u;
+    make_end_of_track(eot, riff_end > last ? riff_end : last);
     events[n] = eot;
     riff.events = std::move(events);
     return 0;
@@ -207,11 +208,12 @@ void CRiffCompiler::prepare_events(bool already_compiled) {
                 e.cval = 0;
                 e.octoff &= 0x7F;
                 e.noff = static_cast<int8_t>(e.noff & 0x7F);
-                e.flags &= EVF_SELECTED;
+                // The zone-boundary mark of a zone-relative bend is part of its compilation.
+                e.flags &= e.ctype == 1 ? (EVF_SELECTED | 0x01) : EVF_SELECTED;
                 e.reserved = 0;
                 if (e.ctype != 1 && e.ctype != 2) e.ctype = 0;
                 if (e.ctype == 2) e.dur = 0;
-                if (e.ctype == 1) e.dur = std::min<uint16_t>(e.dur, MAX_BEND_PERCENTAGE);
+                if (e.ctype == 1 && e.dur > MAX_BEND_PERCENTAGE) e.dur = MAX_BEND_PERCENTAGE;
             } else {
                 e.dur = e.cval = e.octoff = e.reserved = 0;
                 e.noff = 0;

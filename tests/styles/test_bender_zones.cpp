@@ -50,7 +50,7 @@ void expect_zone(const std::vector<EVENT32>& out, std::size_t i, const Zone& z) 
     EXPECT_EQ(zone_type(start), 5);
     EXPECT_EQ(zone_type(end), 6);
     EXPECT_EQ(ref.data1, z.ref_note);
-    EXPECT_EQ(ref.dur, z.ref_dur);
+    EXPECT_EQ(int(ref.dur), z.ref_dur);
     EXPECT_EQ(start.data1, z.start_note);
     EXPECT_EQ(end.data1, z.end_note);
 }
@@ -59,7 +59,7 @@ void expect_bend(const EVENT32& e, uint32_t clocks, uint8_t ctype, uint16_t perc
     EXPECT_TRUE(is_pitch_bend(&e));
     EXPECT_EQ(e.clocks, clocks);
     EXPECT_EQ(e.ctype, ctype) << "bend at " << clocks;
-    EXPECT_EQ(e.dur, percent) << "bend at " << clocks;
+    EXPECT_EQ(int(e.dur), percent) << "bend at " << clocks;
     EXPECT_EQ(e.flags & 0x01, flags) << "bend at " << clocks;
 }
 
@@ -148,6 +148,13 @@ TEST(BenderZones, TurningPointAndHeldPitchSplitZones) {
     again = body(r);
     ASSERT_EQ(again.size(), out.size());
     EXPECT_EQ(std::memcmp(again.data(), out.data(), out.size() * sizeof(EVENT32)), 0);
+
+    // And with both compile checks off nothing of the compilation changes.
+    r.compiler_setup = setup(COMPILE_KIND_FIXUP, 0);
+    ASSERT_EQ(CRiffCompiler::compile_riff(r), 0);
+    again = body(r);
+    ASSERT_EQ(again.size(), out.size());
+    EXPECT_EQ(std::memcmp(again.data(), out.data(), out.size() * sizeof(EVENT32)), 0);
 }
 
 TEST(BenderZones, ChromaticBendsKeepOnlyZoneBoundaries) {
@@ -188,5 +195,5 @@ TEST(BenderZones, ZoneMovesToTheNextNoteWhenItsReferenceEnds) {
     EXPECT_TRUE(out[at + 1].flags & EVF_NOFF_ABS);
     expect_bend(out[at + 3], 200, 1, 0, 1);
     EXPECT_EQ(CRiffCompiler::bend_value(out[at + 3]), TWO_UP);
-    EXPECT_EQ(out[0].dur, 20);  // the first zone reaches its last bend
+    EXPECT_EQ(int(out[0].dur), 20);  // the first zone reaches its last bend
 }

@@ -2,6 +2,7 @@
 
 #include "app/message_boxes.h"
 #include "common/test_support.h"
+#include "platform/platform_rand.h"
 #include "styles/riff_stats.h"
 #include "test_riff_compiler_fixture.h"
 
@@ -180,14 +181,14 @@ TEST(RiffCompiler, SustainPedalStretchesNotesAndIsRemoved) {
     ASSERT_EQ(compile(r, setup(0)), 0);
     const std::vector<EVENT32> out = body(r);
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[0].dur, 300);   // to the pedal's release
-    EXPECT_EQ(out[1].dur, 1520);  // pedal held to the end: to the riff's end
-    EXPECT_EQ(out[2].dur, 50);    // another channel's pedal is up
+    EXPECT_EQ(int(out[0].dur), 300);   // to the pedal's release
+    EXPECT_EQ(int(out[1].dur), 1520);  // pedal held to the end: to the riff's end
+    EXPECT_EQ(int(out[2].dur), 50);    // another channel's pedal is up
 
     RIFF same = riff({note(0, 60, 200), note(100, 60, 50)});
     ASSERT_EQ(compile(same, setup(0)), 0);
-    EXPECT_EQ(same.events[0].dur, 100);  // cut where the same note starts again
-    EXPECT_EQ(same.events[1].dur, 50);
+    EXPECT_EQ(int(same.events[0].dur), 100);  // cut where the same note starts again
+    EXPECT_EQ(int(same.events[1].dur), 50);
 }
 
 TEST(RiffCompiler, TooManySimultaneousNotesFail) {
@@ -376,6 +377,49 @@ TEST(RiffCompiler, OddRiffsStayWithinTheirTables) {
                 EXPECT_TRUE(is_compiled_note_family(e.ctype) || (e.ctype >= 0x40 && e.ctype <= 0x42)) << int(kind);
                 EXPECT_TRUE(validate_compiled_value(e.ctype, e.cval, nullptr)) << int(kind) << " " << int(e.ctype);
                 EXPECT_LE(e.octoff, 127);
+            }
+        }
+    }
+}
+
+TEST(RiffCompiler, RandomRiffsKeepTheListInvariants) {
+    // Dense random riffs: notes, bends, pedal and other controllers on a few channels,
+    // every kind and random flag sets.
+    test::BoxRecorder boxes;
+    plat::srand(11);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<EVENT32> events;
+        const int n = plat::rand() % 60;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t clock = uint32_t(plat::rand() % 2000);
+            const int channel = plat::rand() % 3;
+            switch (plat::rand() % 4) {
+                case 0: events.push_back(bend(clock, plat::rand() % 16384, channel)); break;
+                case 1: events.push_back(controller(clock, plat::rand() % 2 ? 64 : 7, uint8_t(plat::rand() % 128), channel)); break;
+                default: events.push_back(note(clock, uint8_t(plat::rand() % 128), uint16_t(plat::rand() % 300), channel));
+            }
+        }
+        RIFF r = riff(events, uint8_t(plat::rand() % 12), uint8_t(plat::rand() % 84));
+        r.bender_range = uint8_t(plat::rand() % 25);
+        COMPILER_SETUP s = setup(uint8_t(plat::rand() % 25), uint8_t(plat::rand() % 256 | CSF_COMPILE_NOTES | CSF_COMPILE_PITCH_BENDS));
+        s.note_glitch_clocks = uint16_t(plat::rand() % 20);
+        s.bend_glitch_clocks = uint16_t(plat::rand() % 50);
+        s.bend_spike_amplitude = uint16_t(plat::rand() % 2000);
+        s.pitch_holding_clocks = uint16_t(plat::rand() % 200);
+        s.pitch_in_motion_clocks = uint16_t(1 + plat::rand() % 50);
+        s.bend_slope_threshold = uint16_t(plat::rand() % 500);
+        const int result = compile(r, s);
+        if (result != 0) {  // only the polyphony limit can refuse these riffs
+            EXPECT_STREQ(g_error_text, "Event list exceeds the maximum polyphony of 32 simultaneous voices.");
+            continue;
+        }
+        expect_list_invariants(r);
+        for (const EVENT32& e : body(r)) {
+            if (is_pitch_bend(&e) && e.ctype == 1) {
+                EXPECT_LE(int(e.dur), 60000);
+            }
+            if (is_note_on(&e) && is_chord_based_compiled_type(e.ctype)) {
+                EXPECT_TRUE(validate_compiled_value(e.ctype, e.cval, nullptr));
             }
         }
     }
