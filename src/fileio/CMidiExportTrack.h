@@ -10,7 +10,10 @@
 
 class CMidiExportTrack {
 public:
-    CMidiExportTrack() { reset(); }
+    CMidiExportTrack() {
+        m_events.set_growth(128, 1u << 24);
+        reset();
+    }
     CMidiExportTrack(const CMidiExportTrack&) = delete;
     CMidiExportTrack& operator=(const CMidiExportTrack&) = delete;
 

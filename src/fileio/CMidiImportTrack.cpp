@@ -1,6 +1,11 @@
 #include "fileio/CMidiImportTrack.h"
 
-CMidiImportTrack::CMidiImportTrack() { m_key_sig_events.set_hold(true); }
+CMidiImportTrack::CMidiImportTrack() {
+    m_key_sig_events.set_hold(true);
+    // Whole tracks are appended event by event: grow by a share of the size, not by a
+    // fixed step, so that a long track is not copied over and over.
+    m_channel_events.set_growth(128, 1u << 24);
+}
 
 bool CMidiImportTrack::has_channel_events() const { return m_channel_events.count() > 1; }
 

@@ -64,7 +64,9 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
             if (!d.has_channel_events() || target >= song.m_tracks.get_size()) continue;
             CSongTrack& t = *song.m_tracks.get_at(target);
             t.set_kind_if_unset(TRACK_KIND_MIDI);
-            t.m_event_list.assign(d.m_channel_events.events());
+            // The decoded list is not needed any more: hand its array over.
+            t.m_event_list.free_events();
+            t.m_event_list.swap_events(d.m_channel_events);
             if (format1) {
                 t.m_name = d.m_track_name;
                 t.m_patch = d.m_start_program;
