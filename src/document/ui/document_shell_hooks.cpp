@@ -3,11 +3,15 @@
 #include "app/CIniFileException.h"
 #include "app/data_folders.h"
 #include "app/message_boxes.h"
+#include "app/settings_values.h"
 #include "app/ui/shell_hooks.h"
+#include "app/ui/shell_startup.h"
 #include "document/CGridLayouts.h"
 #include "document/CHarmonyPresets.h"
 #include "document/CTrackLayouts.h"
 #include "document/ui/CVorbelDoc.h"
+#include "fileio/style_files.h"
+#include "styles/voicing_tables.h"
 
 void install_document_shell_hooks() {
     install_document_song_hooks();
@@ -23,6 +27,17 @@ void install_document_shell_hooks() {
             warning_box("Unable to save " + g_harmony_presets.path() + ".");
             return false;
         }
+    };
+    g_shell_hooks.load_default_voicing_table = [] {
+        // A failure is reported and the table keeps what it held; start-up goes on.
+        std::string folder = g_settings_values.voicing_table_path;
+        for (char& c : folder)
+            if (c == '\\') c = '/';
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        if (const int code = load_default_voicing_table(folder + "Default.vt")) set_app_error_code(code, true);
+    };
+    g_shell_hooks.free_default_voicing_table = [] {
+        for (VOICING_BANK& bank : g_default_voicing_table.banks) bank.voicings.clear();
     };
     g_shell_hooks.read_layouts = [] {
         g_track_layouts.set_folder(g_config_folder);
