@@ -145,7 +145,10 @@ protected:
         std::vector<std::tuple<uint32_t, uint8_t, uint16_t>> out;
         const CEventList& list = song.m_tracks.get_at(i)->m_event_list;
         for (uint32_t e = 0; e < list.count(); ++e)
-            if (list[e].status != EV_END_OF_TRACK) out.emplace_back(list[e].clocks, list[e].data1, list[e].dur);
+            if (list[e].status != EV_END_OF_TRACK) {
+                const uint16_t dur = list[e].dur;   // packed: copied, never bound by reference
+                out.emplace_back(list[e].clocks, list[e].data1, dur);
+            }
         return out;
     }
 
@@ -191,8 +194,8 @@ TEST_F(PlaybackTest, PlayRegistersTheViewAndDownloadsTheSongInOrder) {
     EXPECT_EQ(m.midi_click_channel, 9);
     EXPECT_EQ(m.click_note, 77);
     EXPECT_EQ(m.accent_note, 76);
-    EXPECT_EQ(m.midi_click_length_ms, 50u);
-    EXPECT_EQ(m.accent_frequency_hz, 3200);
+    EXPECT_EQ(uint32_t(m.midi_click_length_ms), 50u);
+    EXPECT_EQ(int(m.accent_frequency_hz), 3200);
     EXPECT_EQ(g_tap.sync.smpte_format, song.m_sync_settings.smpte_format);
     // Contexts: one record for the single-channel track filled from its own settings.
     EXPECT_EQ(g_tap.current[0].channel[0].bend_range, 2);

@@ -122,7 +122,7 @@ TEST_F(SongEngineTest, RecordingPutsThePlayedNotesIntoTheRecordTrack) {
     EXPECT_NEAR(double(first.clocks), 120.0, 2.0);
     EXPECT_NEAR(double(first.dur), 120.0, 2.0);
     EXPECT_EQ(second.data1, 69);
-    EXPECT_EQ(second.clocks + second.dur, end);   // cut where the pass ended
+    EXPECT_EQ(second.clocks + uint32_t(second.dur), end);   // cut where the pass ended
 }
 
 TEST_F(SongEngineTest, PunchRangeKeepsOnlyWhatWasPlayedInsideIt) {
