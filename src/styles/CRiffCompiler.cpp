@@ -80,7 +80,14 @@ int CRiffCompiler::compile_event_list(RIFF& riff, COMPILER_SETUP& setup, CEventL
         m_slope_threshold = static_cast<float>(setup.bend_slope_threshold) / setup.pitch_in_motion_clocks;
 
         m_ev.clear();
-        for (uint32_t i = 0; i < work.count() && work[i].status != EV_END_OF_TRACK; ++i) m_ev.push_back(work[i]);
+        uint32_t end_of_track = 0;
+        for (uint32_t i = 0; i < work.count(); ++i) {
+            if (work[i].status == EV_END_OF_TRACK) {
+                end_of_track = work[i].clocks;
+                break;
+            }
+            m_ev.push_back(work[i]);
+        }
 
         const bool notes = !already_compiled || (setup.compile_flags & CSF_COMPILE_NOTES);
         const bool bends = !already_compiled || (setup.compile_flags & CSF_COMPILE_PITCH_BENDS);
@@ -108,6 +115,10 @@ int CRiffCompiler::compile_event_list(RIFF& riff, COMPILER_SETUP& setup, CEventL
             assign_compiled_channels(riff);
             work.free_events();
             for (const EVENT32& e : m_ev) work.append(e);
+            // The list keeps the length it had.
+            if (work.count() > 0 && work[work.count() - 1].status == EV_END_OF_TRACK &&
+                work[work.count() - 1].clocks < end_of_track)
+                work[work.count() - 1].clocks = end_of_track;
             compile_riff_stats(work.events(), work.count(), riff);
             if ((setup.compile_flags & CSF_SLASH_BASS_NOTES) && notes)
                 mark_slash_bass_notes(work.events(), work.count(), riff);
@@ -127,11 +138,18 @@ int CRiffCompiler::compile_riff(RIFF& riff) {
     CRiffCompiler compiler;
     CEventList work;
     COMPILER_SETUP setup = riff.compiler_setup;
+    uint32_t end_of_track = 0;
     try {
         for (const EVENT32& e : riff.events) {
-            if (e.status == EV_END_OF_TRACK) break;
+            if (e.status == EV_END_OF_TRACK) {
+                end_of_track = e.clocks;
+                break;
+            }
             work.append(e);
         }
+        // The work list keeps the riff's length.
+        if (work.count() > 0 && work[work.count() - 1].clocks < end_of_track)
+            work[work.count() - 1].clocks = end_of_track;
     } catch (const std::bad_alloc&) {
         return compiler.fail(MEMORY_TEXT);
     }
@@ -153,8 +171,8 @@ int CRiffCompiler::compile_riff(RIFF& riff) {
     }
     for (uint32_t i = 0; i < n; ++i) events[i] = work[i];
     EVENT32 eot{};
-    const uint32_t riff_end = riff.end, last = n > 0 ? work[n - 1].clocks : 0u;
-    make_end_of_track(eot, riff_end > last ? riff_end : last);
+    const uint32_t last = n > 0 ? work[n - 1].clocks : 0u;
+    make_end_of_track(eot, end_of_track > last ? end_of_track : last);
     events[n] = eot;
     riff.events = std::move(events);
     return 0;

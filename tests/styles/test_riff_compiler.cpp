@@ -355,6 +355,7 @@ TEST(RiffCompiler, OddRiffsStayWithinTheirTables) {
     RIFF only_end = riff({});
     ASSERT_EQ(compile(only_end, setup(12)), 0);
     EXPECT_EQ(only_end.events.count(), 1u);
+    EXPECT_EQ(only_end.events[0].clocks, 1920u);  // the riff keeps its length
     expect_list_invariants(only_end);
 
     // Extreme notes, a data byte above 127, an unsorted list, a chord type and root
@@ -371,6 +372,7 @@ TEST(RiffCompiler, OddRiffsStayWithinTheirTables) {
             COMPILER_SETUP s = setup(kind, 0xFF);
             ASSERT_EQ(compile(r, s), 0) << int(kind);
             expect_list_invariants(r);
+            EXPECT_EQ(r.events[r.events.count() - 1].clocks, 1920u);
             for (const EVENT32& e : body(r)) {
                 EXPECT_LT(e.data1, 128);
                 if (!is_note_on(&e) || e.ctype == 0) continue;
