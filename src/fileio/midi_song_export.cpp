@@ -4,6 +4,7 @@
 #include "app/message_boxes.h"
 #include "app/settings_values.h"
 #include "fileio/CMidiFileExport.h"
+#include "fileio/midi_song_import.h"
 #include "model/channel_context.h"
 #include "styles/CSong.h"
 
@@ -263,4 +264,13 @@ int export_riff_midi(CSong& song, const RIFF* riff, const MUSICIAN_STYLE* musici
     } catch (const std::bad_alloc&) {
         return ERR_OUT_OF_MEMORY;
     }
+}
+
+int document_import_midi_file(CSong& song, const std::string& path, int /*flags*/) {
+    return import_midi_file(song, path, nullptr);
+}
+
+int document_export_midi_file(CSong& song, const std::string& path) {
+    init_song_export_settings(g_midi_export_settings);
+    return export_midi_file(song, path, g_midi_export_settings) ? ERR_NO_ERROR : ERR_USE_ERROR_STRING;
 }

@@ -26,3 +26,9 @@ int export_riff_midi(CSong& song, const RIFF* riff, const MUSICIAN_STYLE* musici
 
 // The file name a riff export suggests: the riff's name made safe for a file name, ".mid".
 std::string riff_export_file_name(const RIFF& riff);
+
+// For the document's MIDI file hooks: a ".mid" file opened as a song (0 or the code;
+// the document reports it), and Save As / Export under a MIDI name with the song
+// record (0 when written; failures have been shown).
+int document_import_midi_file(CSong& song, const std::string& path, int flags);
+int document_export_midi_file(CSong& song, const std::string& path);

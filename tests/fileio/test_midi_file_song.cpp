@@ -2,6 +2,7 @@
 #include "test_midi_file_fixture.h"
 
 #include "app/error_codes.h"
+#include "fileio/CMidiExportSettingsForm.h"
 #include "fileio/CMidiFileImport.h"
 #include "fileio/midi_song_export.h"
 #include "fileio/midi_song_import.h"
@@ -96,7 +97,9 @@ TEST_F(MidiSongFileTest, ExportImportRoundTripsAtDivision120) {
         EXPECT_EQ(back.m_tracks.get_at(0)->m_patch, 5);
         EXPECT_EQ(back.m_tracks.get_at(0)->m_level, 100);
         EXPECT_EQ(back.m_tracks.get_at(0)->m_pan, 30);
-        if (format == 1) EXPECT_EQ(back.m_tracks.get_at(0)->m_name, "Piano");
+        if (format == 1) {
+            EXPECT_EQ(back.m_tracks.get_at(0)->m_name, "Piano");
+        }
         EXPECT_EQ(channel_events(back.m_tempo_list), channel_events(song_.m_tempo_list));
         ASSERT_GE(back.m_time_sig_list.count(), 3u);
         EXPECT_EQ(back.m_time_sig_list[1].clocks, 3840u);
@@ -149,6 +152,47 @@ TEST_F(MidiSongFileTest, SongTransposeAppliesToInstrumentTracks) {
             EXPECT_EQ(e.bytes[1], 61);
             break;
         }
+}
+
+TEST_F(MidiSongFileTest, SettingsFormShowsTheSongAndWritesTheRecordBack) {
+    MIDI_EXPORT_SETTINGS record{};
+    init_song_export_settings(record);
+    record.track_choice = 1;  // a stale choice is not shown
+    song_.m_playback_lead_in = 2;
+    {
+        CMidiExportSettingsForm form(record, &song_);
+        form.load();
+        EXPECT_EQ(form.lead_in_count, 2);
+        EXPECT_EQ(form.tracks_selection, 0);
+        EXPECT_EQ(form.tracks_items[1], "0 Selected Track(s) (ignores track mute and solo)");
+        EXPECT_EQ(form.measures_items[1], "Export selected measures (no current selection)");
+        EXPECT_FALSE(form.use_controller_context_enabled);
+        form.format_selection = 0;
+        form.duration_trim = 7;
+        form.save();
+        EXPECT_EQ(record.format, 0);
+        EXPECT_EQ(record.track_choice, 0);
+        EXPECT_EQ(g_settings_values.midi_file_export_duration_trim, 7);
+    }
+    song_.set_selection(1920, 3840, false, nullptr);
+    song_.m_tracks.get_at(1)->m_selected = 1;
+    record.context_unavailable = 0;
+    record.use_controller_context = 1;
+    CMidiExportSettingsForm form(record, &song_);
+    form.load();
+    EXPECT_EQ(form.tracks_selection, 1);
+    EXPECT_EQ(form.measures_selection, 1);
+    EXPECT_TRUE(form.use_controller_context_enabled);
+    EXPECT_TRUE(form.use_controller_context);
+    form.measures_selection = 0;
+    form.on_measures_changed();
+    EXPECT_FALSE(form.use_controller_context_enabled);
+    EXPECT_EQ(record.measure_choice, 0);
+    // A riff export has no song: its lists are disabled.
+    CMidiExportSettingsForm riff(record, nullptr);
+    riff.load();
+    EXPECT_FALSE(riff.lists_enabled);
+    EXPECT_EQ(riff.tracks_items[1], "Selected Tracks");
 }
 
 // ---- other tools ------------------------------------------------------------------------
