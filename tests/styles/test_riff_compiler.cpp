@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -425,4 +426,42 @@ TEST(RiffCompiler, RandomRiffsKeepTheListInvariants) {
             }
         }
     }
+}
+
+namespace {
+
+// A work list whose storage fails once, as an exhausted allocator would.
+class FailingList : public CEventList {
+public:
+    bool fail = false;
+    void free_events() override {
+        if (fail) {
+            fail = false;
+            throw std::bad_alloc();
+        }
+        CEventList::free_events();
+    }
+};
+
+}  // namespace
+
+TEST(RiffCompiler, OutOfMemoryFailsTheCompile) {
+    RIFF r = riff({note(0, 60, 100)});
+    r.flags1 = RIFF_F1_COMPILED;
+    COMPILER_SETUP s = setup(12);
+    FailingList work;
+    work.append(note(0, 60, 100));
+    work.fail = true;
+    CRiffCompiler compiler;
+    EXPECT_EQ(compiler.compile_event_list(r, s, work), ERR_USE_ERROR_STRING);
+    EXPECT_EQ(compiler.error_text, "Insufficient memory to compile the riff");
+    EXPECT_STREQ(g_error_text, "Insufficient memory to compile the riff");
+    EXPECT_FALSE(r.flags1 & RIFF_F1_COMPILED);
+}
+
+TEST(RiffCompiler, NoteEndingPastTheLastClockIsCut) {
+    RIFF r = riff({note(0xFFFFFFF0u, 60, 100)});
+    ASSERT_EQ(compile(r, setup(0)), 0);
+    EXPECT_EQ(int(r.events[0].dur), 15);
+    expect_list_invariants(r);
 }
