@@ -247,10 +247,10 @@ int CCopyBuffer::paste(CSong* target, SONG_PASTE_SETTINGS* settings, void* sende
     uint32_t from = 0, thru = 0;
     const bool has_range = !selected_events && copy_range(c, from, thru);
     const bool overwrite = p.paste_mode == PASTE_OVERWRITE || p.paste_mode == PASTE_MERGE;
-    const uint16_t reps = static_cast<uint16_t>(std::clamp(p.repetitions, 1, 0xFFFF));
-    const uint32_t at = static_cast<uint32_t>(std::max(0, p.paste_time));
+    const uint16_t reps = static_cast<uint16_t>(std::clamp(int32_t{p.repetitions}, 1, 0xFFFF));
+    const uint32_t at = static_cast<uint32_t>(std::max(0, int32_t{p.paste_time}));
     const int track_count = std::min(target->m_tracks.get_size(), own.m_tracks.get_size());
-    int next_track = std::max(0, p.starting_track);
+    int next_track = std::max(0, int32_t{p.starting_track});
     bool first_source = true;
     bool made_room = false;
     int result = ERR_NO_ERROR;

@@ -201,7 +201,7 @@ int paste_song_data(CSong& song, SONG_PASTE_SETTINGS* settings, CCopyBuffer* buf
     const int code = buffer->paste(&song, settings, nullptr);
     if (code) report_error(code);
     song.clear_selection(true, nullptr, true, false);
-    song.set_current_clocks(static_cast<uint32_t>(std::max(0, settings->paste_time)));
+    song.set_current_clocks(static_cast<uint32_t>(std::max(0, int32_t{settings->paste_time})));
     return 1;
 }
 

@@ -72,7 +72,7 @@ TEST_F(MidiClipboardTest, SongCopiedToTheClipboardPastesIntoAnotherSong) {
     EXPECT_EQ(pasted.m_channel, 5);
     ASSERT_EQ(pasted.m_event_list.count(), 3u);
     EXPECT_EQ(pasted.m_event_list[1].clocks, 480u);
-    EXPECT_EQ(pasted.m_event_list[1].dur, 120u);
+    EXPECT_EQ(+pasted.m_event_list[1].dur, 120u);
     EXPECT_EQ(target.m_tracks.get_at(1)->m_event_list.count(), 2u) << "the mirror paste leaves other tracks";
     EXPECT_EQ(target.m_tracks.get_size(), SONG_TRACK_COUNT);
 }

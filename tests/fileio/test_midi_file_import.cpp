@@ -78,12 +78,12 @@ TEST_F(MidiReaderTest, RunningStatusMetaSysexAndOddChunks) {
     ASSERT_EQ(list.count(), 3u);
     EXPECT_EQ(list[0].clocks, 0u);
     EXPECT_EQ(list[0].status, 0x91);
-    EXPECT_EQ(list[0].dur, 120u) << "paired with the velocity-0 note-on at 120";
+    EXPECT_EQ(+list[0].dur, 120u) << "paired with the velocity-0 note-on at 120";
     EXPECT_EQ(list[1].clocks, 60u);
-    EXPECT_EQ(list[1].dur, 120u);
+    EXPECT_EQ(+list[1].dur, 120u);
     EXPECT_EQ(t.m_channel_used, 1);
     EXPECT_EQ(t.m_markers.get_size(), 1);
-    EXPECT_EQ(track(1).m_tempo_events[0].dur, 120u);
+    EXPECT_EQ(+track(1).m_tempo_events[0].dur, 120u);
 }
 
 TEST_F(MidiReaderTest, NotePairingDurations) {
@@ -98,10 +98,10 @@ TEST_F(MidiReaderTest, NotePairingDurations) {
     ASSERT_EQ(parse(f.bytes), 0) << g_error_text;
     const CEventList& list = track(0).m_channel_events;
     ASSERT_EQ(list.count(), 5u);
-    EXPECT_EQ(list[0].dur, 3u);
-    EXPECT_EQ(list[1].dur, 60u);
-    EXPECT_EQ(list[2].dur, 20u);
-    EXPECT_EQ(list[3].dur, 20u);
+    EXPECT_EQ(+list[0].dur, 3u);
+    EXPECT_EQ(+list[1].dur, 60u);
+    EXPECT_EQ(+list[2].dur, 20u);
+    EXPECT_EQ(+list[3].dur, 20u);
 }
 
 TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {
@@ -119,7 +119,7 @@ TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {
         if (c.bpm == 0)
             EXPECT_EQ(tempo.count(), 0u);
         else
-            EXPECT_EQ(tempo[0].dur, c.bpm) << c.us;
+            EXPECT_EQ(+tempo[0].dur, c.bpm) << c.us;
     }
     struct Key {
         int sf, minor, root, mode, flats;
@@ -194,7 +194,7 @@ TEST_F(MidiSongImportTest, ConductorTrackFillsMapsAndStartControllersBecomeSetti
     EXPECT_EQ(t.m_event_list[0].status, 0xB2);
     EXPECT_EQ(t.m_event_list[0].clocks, 10u);
     EXPECT_TRUE(song_.m_tracks.get_at(1)->is_blank());
-    EXPECT_EQ(song_.m_tempo_list[0].dur, 120u);
+    EXPECT_EQ(+song_.m_tempo_list[0].dur, 120u);
     EXPECT_EQ(song_.m_time_sig_list[0].data1, 3);
     EXPECT_EQ(song_.m_copyright, "(c)");
     ASSERT_EQ(song_.m_comments_list.get_size(), 1);
