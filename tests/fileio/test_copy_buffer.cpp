@@ -226,7 +226,9 @@ TEST_F(SongDataTest, PastedBandStylesAreLinkedOrCopied) {
         EXPECT_EQ(target.m_isr_song->band_style_count(), linked ? 1 : 2) << "linked " << linked;
         for (uint32_t i = 0; i < target.m_band_style_list.count(); ++i) {
             const EVENT32& e = target.m_band_style_list[i];
-            if (e.status == EV_BAND_STYLE) EXPECT_NE(target.find_band_style(event_id(e)), nullptr);
+            if (e.status == EV_BAND_STYLE) {
+                EXPECT_NE(target.find_band_style(event_id(e)), nullptr);
+            }
         }
     }
 }
