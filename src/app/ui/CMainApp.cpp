@@ -23,6 +23,7 @@
 #include "app/ui/wx_message_boxes.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/document_shell_hooks.h"
+#include "fileio/style_tool_file_hooks.h"
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
 #include "app/ui/song_queries.h"
@@ -138,6 +139,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     wxStopWatch clock;
     install_wx_ui_hooks();
     install_document_shell_hooks();
+    install_style_tool_file_hooks();
     wxInitAllImageHandlers();
 
     // 1. "/register": the file type, and nothing else.
