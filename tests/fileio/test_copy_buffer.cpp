@@ -199,6 +199,22 @@ TEST_F(SongDataTest, DeleteLeavesTheSharedBufferAlone) {
     shared.free_contents();
 }
 
+TEST_F(SongDataTest, SelectedEventsCopyAndCut) {
+    CEventList& list = source_.m_tracks.get_at(1)->m_event_list;
+    list[1].flags |= EVF_SELECTED;  // 61 @480
+    list[3].flags |= EVF_SELECTED;  // 63 @1440
+    copy_.track_scope = SCOPE_GIVEN_2;
+    copy_.track_index = 1;
+    CCopyBuffer buffer;
+    cut_song_data(source_, &copy_, &buffer);
+    EXPECT_EQ(notes_of(*source_.m_tracks.get_at(1)), (std::vector<std::pair<uint32_t, int>>{{0, 60}, {960, 62}}));
+    EXPECT_EQ(notes_of(*source_.m_tracks.get_at(0)).size(), 4u) << "only the given track";
+    CSong target;
+    EXPECT_EQ(paste_at(target, 100, buffer), 1);
+    EXPECT_EQ(notes_of(*target.m_tracks.get_at(1)), (std::vector<std::pair<uint32_t, int>>{{100, 61}, {1060, 63}}));
+    expect_song_whole(target);
+}
+
 TEST_F(SongDataTest, PasteNeedsASetRecordAndSongData) {
     CCopyBuffer buffer;
     CSong target;
