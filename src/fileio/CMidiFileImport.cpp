@@ -3,6 +3,7 @@
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
 #include "app/settings_values.h"
+#include "fileio/CFile.h"
 #include "fileio/midi_clipboard.h"
 #include "model/CTempoEventList.h"
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -70,11 +72,12 @@ uint32_t CMidiFileImport::ticks_to_clocks(uint64_t ticks, uint32_t division, uin
 
 int CMidiFileImport::read_file() {
     if (m_file_name.empty()) return set_error_text_f("No file name to read.");
-    std::FILE* f = std::fopen(m_file_name.c_str(), "rb");
+    std::error_code ec;
+    std::FILE* f = std::filesystem::is_directory(m_file_name, ec) ? nullptr : std::fopen(m_file_name.c_str(), "rb");
     if (!f) {
-        const int err = errno;
+        const int err = std::filesystem::is_directory(m_file_name, ec) ? EISDIR : errno;
         return set_error_text_f("Unable to read %s.\n%s", m_file_name.c_str(),
-                                get_file_exception_text(err == ENOENT ? 2 : (err == EACCES ? 5 : 14)).c_str());
+                                get_file_exception_text(CFile::cause_from_errno(err)).c_str());
     }
     int code = ERR_NO_ERROR;
     try {
@@ -93,7 +96,7 @@ int CMidiFileImport::read_file() {
                 code = set_error_text_f("File size mismatch.");
             }
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         m_file_data.clear();
         code = set_error_text_f("Unable to read %s. Probably cause: out of memory.", m_file_name.c_str());
     }

@@ -237,8 +237,10 @@ TEST_F(MidiSongImportTest, FileReadErrors) {
     test::write_file(empty, "");
     EXPECT_EQ(import_midi_file(song_, empty.string(), nullptr), ERR_USE_ERROR_STRING);
     EXPECT_EQ(std::string(g_error_text), empty.string() + " is an empty file.");
-    EXPECT_EQ(import_midi_file(song_, (dir_ / "none.mid").string(), nullptr), ERR_USE_ERROR_STRING);
-    EXPECT_EQ(std::string(g_error_text).rfind("Unable to read ", 0), 0u);
+    for (const auto& path : {dir_ / "none.mid", dir_.path()}) {
+        EXPECT_EQ(import_midi_file(song_, path.string(), nullptr), ERR_USE_ERROR_STRING);
+        EXPECT_EQ(std::string(g_error_text).rfind("Unable to read " + path.string() + ".\n", 0), 0u) << g_error_text;
+    }
 }
 
 }  // namespace
