@@ -123,6 +123,26 @@ TEST_F(MidiSongFileTest, TimeSelectionExportsItsRangeFromTickZero) {
     EXPECT_EQ(piano_notes, (std::vector<std::pair<uint32_t, int>>{{0, 72}, {1919, 48}}));
 }
 
+TEST_F(MidiSongFileTest, SelectionExportStartsWithTheChasedControllers) {
+    CSongTrack& piano = *song_.m_tracks.get_at(0);
+    piano.m_event_list.insert(ev(100, 0xB0, 10, 20), true);
+    piano.m_event_list.insert(ev(200, 0xB0, 11, 90), true);
+    song_.set_selection(1920, 3840, false, nullptr);
+    settings_.measure_choice = 1;
+    settings_.context_unavailable = 0;
+    settings_.use_controller_context = 1;
+    std::vector<std::vector<uint8_t>> start;
+    for (const auto& e : list_smf(export_bytes(1)).of_track(1))
+        if (e.tick == 0 && e.bytes[0] == 0xB0) start.push_back(e.bytes);
+    EXPECT_EQ(start, (std::vector<std::vector<uint8_t>>{B({0xB0, 7, 100}), B({0xB0, 10, 20}), B({0xB0, 11, 90}),
+                                                         B({0xB0, 1, 50})}));
+    // Without the chase the track's own pan starts the range.
+    settings_.use_controller_context = 0;
+    const auto plain = list_smf(export_bytes(1)).of_track(1);
+    EXPECT_EQ(plain[2].bytes, B({0xB0, 7, 100}));
+    EXPECT_EQ(plain[3].bytes, B({0xB0, 10, 30}));
+}
+
 TEST_F(MidiSongFileTest, TrackChoiceAndPortSetting) {
     // Every track muted: nothing audible to export.
     song_.m_tracks.get_at(0)->m_mute = 1;
