@@ -346,6 +346,17 @@ public:
     void convert_band_styles_to_drum_styles();
     void convert_fill_band_styles();
 
+    // ---- composing (defined in src/compose, library vorbel_compose) -------------
+    // Runs the passes of the mode (COMPOSE_MODE) over from .. thru and writes the result
+    // into punch_from .. punch_thru (all inclusive).
+    void compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_from, uint32_t punch_thru,
+                 const char* undo_name);
+    // Writes a composed list into the track and its voice tracks over from .. to - 1 by
+    // the track's mode items (status 0x80, data1 0 Erase, 1 Keep, 2 Compose).
+    void splice_composed_events(CEventList& composed, CEventList& modes, uint32_t from, uint32_t to,
+                                CSongTrack* track);
+    void remove_orphan_band_style_changes(uint32_t from, uint32_t thru);
+
     // ---- members, in the song's order -------------------------------------------
     CVorbelDoc* m_document = nullptr;
     CUndoManager* m_undo_manager = nullptr;

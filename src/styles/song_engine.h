@@ -130,5 +130,7 @@ struct SONG_PLAYBACK_HOOKS {
     std::function<plat::WindowHandle()> transport_bar_window;
     // Redraws the meters of the song's tracks view with every track marked audible.
     std::function<void(CSong& song)> redraw_meters;
+    // Shows the transport's state for the song (busy while it composes).
+    std::function<void(CSong& song)> update_transport_buttons;
 };
 extern SONG_PLAYBACK_HOOKS g_song_playback_hooks;
