@@ -4,6 +4,7 @@
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
 #include "app/settings_values.h"
+#include "fileio/midi_song_export.h"
 #include "fileio/song_files.h"
 #include "styles/CSong.h"
 
@@ -15,8 +16,9 @@ std::int32_t g_new_song_counter = 0;
 
 namespace {
 
+// Standard MIDI Files go through the importer and exporter unless a test replaces them.
 MIDI_FILE_HOOKS& midi_hooks() {
-    static MIDI_FILE_HOOKS hooks;
+    static MIDI_FILE_HOOKS hooks{document_import_midi_file, document_export_midi_file};
     return hooks;
 }
 

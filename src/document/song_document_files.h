@@ -41,7 +41,7 @@ inline constexpr const char* OLD_FORMAT_QUESTION =
     "this file you will no longer be able to load it in earlier versions.\n\nDo you wish to overwrite the older "
     "format file?";
 
-// Standard MIDI File import and export, filled in by the MIDI file code. Each returns
+// Standard MIDI File import and export (the MIDI file code by default; tests replace them). Each returns
 // an error code (0 success) and reports its own failures.
 struct MIDI_FILE_HOOKS {
     std::function<int(CSong& song, const std::string& path, int flags)> import_file;

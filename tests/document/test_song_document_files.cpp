@@ -81,6 +81,22 @@ TEST_F(SongFiles, SavedSongLoadsBackAndFolderIsRemembered) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(SongFiles, ExportedMidiFileOpensAsASong) {
+    CSong song;
+    song.m_tracks.get_at(0)->m_event_list.append_event(240, EV_NOTE_ON, 64, 90, 120);
+    ASSERT_EQ(export_song_midi_file(song, at("b.mid")), ERR_NO_ERROR);
+
+    CSong loaded;
+    ASSERT_EQ(load_song_document(loaded, at("b.mid")), ERR_NO_ERROR) << g_error_text;
+    bool found = false;
+    for (int i = 0; i < loaded.m_tracks.count(); ++i) {
+        const CEventList& events = loaded.m_tracks.get_at(i)->m_event_list;
+        for (uint32_t e = 0; e < events.count(); ++e)
+            found |= events[e].status == EV_NOTE_ON && events[e].data1 == 64 && events[e].clocks == 240;
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(SongFiles, FailedLoadIsReportedAndStillRemembersTheFolder) {
     test::write_file(at("broken.cmp"), "not a song at all");
     g_song_folder = "/elsewhere/";
