@@ -21,6 +21,7 @@
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
 #include "app/ui/wx_message_boxes.h"
+#include "app/ui/wx_midi_clipboard.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/document_shell_hooks.h"
 #include "fileio/style_tool_file_hooks.h"
@@ -140,6 +141,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_wx_ui_hooks();
     install_document_shell_hooks();
     install_style_tool_file_hooks();
+    install_wx_midi_clipboard();
     wxInitAllImageHandlers();
 
     // 1. "/register": the file type, and nothing else.
