@@ -258,7 +258,6 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
     params.time_sig_list = &m_time_sig_list;
     params.key_sig_list = &m_key_sig_list;
     params.tempo_list = &m_tempo_list;
-    params.band_style_list = &m_band_style_list;
     if (m_key_sig_list.is_empty()) {
         EVENT32 key{};
         key.status = EV_KEY_SIG;

@@ -58,9 +58,6 @@ struct COMPOSER_STATUS {
     std::string error_text;
 };
 
-// Error code of a composer that this build cannot run.
-inline constexpr uint16_t COMPOSER_NOT_AVAILABLE = 100;
-
 // Replaceable calls into the composers. An empty member runs the built-in call.
 struct COMPOSE_ENGINE {
     // A main composer over params (riffs, transitions as given); its events into out.

@@ -2,6 +2,7 @@
 // g_compose_engine when one is set, else to the composer itself.
 #include "compose/compose_driver.h"
 
+#include "compose/CHarmonyComposer.h"
 #include "compose/CMainComposer.h"
 #include "compose/CProgressionComposer.h"
 #include "compose/chord_scales.h"
@@ -11,14 +12,6 @@
 COMPOSE_ENGINE g_compose_engine;
 
 namespace {
-
-COMPOSER_STATUS not_available(const char* what) {
-    COMPOSER_STATUS st;
-    st.result = 0;
-    st.error_code = COMPOSER_NOT_AVAILABLE;
-    st.error_text = std::string("The ") + what + " is not available in this build.";
-    return st;
-}
 
 // The General MIDI cymbal notes in the order of the drum-fill weights.
 constexpr uint8_t GM_CYMBALS[4] = {49, 57, 55, 52};
@@ -32,13 +25,8 @@ uint8_t cymbal_note(const MUSICIAN_STYLE& musician, int index, const uint8_t* dr
     return drum_note_map ? static_cast<uint8_t>(drum_note_map[gm] & 0x7F) : gm;
 }
 
-}  // namespace
-
-COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& params, int compose_riffs,
-                                                 int compose_transitions, CEventList& out) {
-    if (g_compose_engine.main_composer)
-        return g_compose_engine.main_composer(params, compose_riffs, compose_transitions, out);
-    CMainComposer composer;
+// The parameter block of a composer from the driver's template.
+void load_parameters(CComposerCore& composer, const COMPOSE_PARAMETERS& params) {
     composer.m_song = params.song;
     composer.m_from = params.from;
     composer.m_thru = params.thru;
@@ -50,6 +38,16 @@ COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& param
     composer.m_key_sig_list = params.key_sig_list;
     composer.m_chord_list = params.chord_list;
     composer.m_drum_note_map = params.drum_note_map;
+}
+
+}  // namespace
+
+COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& params, int compose_riffs,
+                                                 int compose_transitions, CEventList& out) {
+    if (g_compose_engine.main_composer)
+        return g_compose_engine.main_composer(params, compose_riffs, compose_transitions, out);
+    CMainComposer composer;
+    load_parameters(composer, params);
     COMPOSER_STATUS st;
     st.result = composer.compose(compose_riffs, compose_transitions);
     if (composer.m_output.count())
@@ -69,7 +67,14 @@ COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& param
 
 COMPOSER_STATUS compose_harmony_tracks(const COMPOSE_PARAMETERS& params, std::vector<CSongTrack*>& tracks) {
     if (g_compose_engine.harmony_composer) return g_compose_engine.harmony_composer(params, tracks);
-    return not_available("harmony composer");
+    CHarmonyComposer composer;
+    load_parameters(composer, params);
+    composer.m_tracks = &tracks;
+    COMPOSER_STATUS st;
+    st.result = composer.compose();
+    st.error_code = composer.error_code();
+    st.error_text = composer.error_text();
+    return st;
 }
 
 COMPOSER_STATUS compose_progression_chords(CSong& song, uint32_t from, uint32_t end, int max_chords_per_measure,
