@@ -302,7 +302,10 @@ int CComposerCore::set_musician(EVENT32* ev) {
     if (!m) return fail(COMPOSER_ERR_MUSICIAN_NOT_FOUND, "Musician style not found");
     m_musician = m;
     m_musician_clock = ev->clocks;
-    return CSong::bind_musician_voicing_table(m_isr_song ? m_isr_song : m_song->m_isr_song, m);
+    // A musician whose voicing table cannot be found plays the default voicing (the
+    // fitter's answer to a null table) rather than failing without a code or text.
+    CSong::bind_musician_voicing_table(m_isr_song ? m_isr_song : m_song->m_isr_song, m);
+    return 1;
 }
 
 void CComposerCore::set_tempo(EVENT32* ev) {

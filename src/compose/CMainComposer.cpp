@@ -316,7 +316,8 @@ uint32_t CMainComposer::next_realign_clock(uint32_t a) {
 
 int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
     try {
-        prepare();
+        // An unset or inverted range would run the clock loop over the whole clock space.
+        if (!prepare()) return 0;
         m_roll_kind = 0;
         m_roll_kind_2 = 0;
         m_in_transitions = 0;
@@ -352,6 +353,7 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
 }
 
 int CMainComposer::finish(CEventList& list) {
+    drop_transition_placeholders(list);
     if (list.count() == 0 || (list.count() == 1 && list[0].status == EV_END_OF_TRACK)) return 1;
     int top = -1;
     bool bends[16] = {};

@@ -28,6 +28,7 @@ public:
     int compose_transitions(CEventList& out);
     int compose_articulations(CEventList& list, int bends, int expression);
     int finish(CEventList& list);
+    static void drop_transition_placeholders(CEventList& out);
 
     // ---- riff stream ----
     int build_riff_stream();
