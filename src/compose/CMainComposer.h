@@ -71,6 +71,7 @@ public:
     void start_added_notes(CEventList& out);
     uint32_t reentry_clock() const;
     void step_expression();
+    void run_expression_sweep(CEventList& out);
     void add_bass_note(CEventList& out, int velocity, uint32_t duration);
     void add_melody_note(CEventList& out, int velocity, uint32_t duration);
     void add_rhythm_voicing(CEventList& out, int count, int velocity, uint32_t duration);

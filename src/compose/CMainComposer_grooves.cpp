@@ -94,26 +94,7 @@ int CMainComposer::compose_grooves(CEventList& out) {
         rechoose = 0;
         if (do_revoice) revoice(out, fresh, 0);
 
-        // expression sweep
-        while (m_clock >= ps.next_sweep_clock) {
-            if (ps.expression == m_riff->end_expression) {
-                ps.next_sweep_clock = COMPOSER_NO_CLOCK;
-                EVENT32 ev{};
-                make_controller(ev, 0, m_clock, 11, ps.expression);
-                out.append(ev);
-                m_channels[0].expression_sent = ps.expression;
-                break;
-            }
-            const uint8_t v = ps.expression;
-            step_expression();
-            if (m_clock < ps.next_sweep_clock) {
-                EVENT32 ev{};
-                make_controller(ev, 0, m_clock, 11, v);
-                out.append(ev);
-                m_channels[0].expression_sent = v;
-                break;
-            }
-        }
+        run_expression_sweep(out);
         // bender zone steps
         for (int c = 0; c < m_channel_count && c < 16; ++c) {
             CHANNEL_STATE& ch = m_channels[c];
@@ -204,6 +185,29 @@ int CMainComposer::compose_grooves(CEventList& out) {
     return 1;
 }
 
+void CMainComposer::run_expression_sweep(CEventList& out) {
+    MAIN_PLAY_STATE& ps = m_play_state;
+    while (m_clock >= ps.next_sweep_clock) {
+        if (ps.expression == m_riff->end_expression) {
+            ps.next_sweep_clock = COMPOSER_NO_CLOCK;
+            EVENT32 ev{};
+            make_controller(ev, 0, m_clock, 11, ps.expression);
+            out.append(ev);
+            m_channels[0].expression_sent = ps.expression;
+            break;
+        }
+        const uint8_t v = ps.expression;
+        step_expression();
+        if (m_clock < ps.next_sweep_clock) {
+            EVENT32 ev{};
+            make_controller(ev, 0, m_clock, 11, v);
+            out.append(ev);
+            m_channels[0].expression_sent = v;
+            break;
+        }
+    }
+}
+
 bool CMainComposer::groove_blocked_by_chord_change(EVENT32* note, EVENT32*& skip_to) {
     const uint32_t nc = m_next_chord_clock;
     if (nc == COMPOSER_NO_CLOCK || nc < note->clocks) return false;
@@ -266,10 +270,9 @@ uint32_t CMainComposer::reentry_clock() const {
     else
         d = length ? length - (base - result) % length : 0;
     const bool odd = (r.flags2 & RIFF_F2_ODD_BOUNDARY) != 0;
+    // With "Enter on odd boundary" the groove always comes back on an odd boundary.
     if (d % b) {
-        const uint32_t up = b - d % b;
-        result += up;
-        d += up;
+        result += b - d % b;
         if (odd && (d / b) % 2 == 1) result += b;
     } else if (odd && (d / b) % 2 == 0) {
         result += b;
