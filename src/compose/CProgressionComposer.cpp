@@ -106,6 +106,8 @@ int CProgressionComposer::compose() {
     m_cells.assign(static_cast<size_t>(m_max_measures) * static_cast<size_t>(m_max_cells), 0);
     m_chords.free_events();
     if (!m_styles || !m_time_sigs) return 0;
+    // An unset or empty range composes nothing: an open end would run to the last clock.
+    if (m_end == NO_CLOCK || m_from >= m_end) return 0;
     CMeasureItemEventList& items = m_styles->items();
     if (items.is_empty()) return 0;
     const uint32_t count = items.count();
@@ -129,9 +131,7 @@ int CProgressionComposer::compose() {
         }
     }
 
-    const int end_measure =
-        m_end == NO_CLOCK ? INT_MAX
-                          : m_time_sigs->measure_at(m_end) + (m_time_sigs->measure_start_at(m_end) != m_end ? 1 : 0);
+    const int end_measure = m_time_sigs->measure_at(m_end) + (m_time_sigs->measure_start_at(m_end) != m_end ? 1 : 0);
 
     for (uint32_t i = static_cast<uint32_t>(first); i < stop; ++i) {
         const EVENT32 item = items[i];
@@ -189,8 +189,8 @@ int CProgressionComposer::compose() {
         }
     }
 
-    if (m_from > 0 && m_from != NO_CLOCK) m_chords.remove_range(0, m_from - 1, true);
-    if (m_end != NO_CLOCK) m_chords.remove_range(m_end, NO_CLOCK - 1, true);
+    if (m_from > 0) m_chords.remove_range(0, m_from - 1, true);
+    m_chords.remove_range(m_end, NO_CLOCK, true);
     return 1;
 }
 

@@ -39,7 +39,7 @@ public:
     CChordEventList m_chords;
 
     // 1 when it ran (chords in m_chords from m_from up to m_end), 0 when there was
-    // nothing to compose (m_chords empty).
+    // nothing to compose (m_chords empty), including an unset or empty range.
     int compose();
 
     void compose_part(int measures);

@@ -278,6 +278,9 @@ TEST_F(ProgressionComposerTest, NothingToComposeReturnsZeroAndNoChords) {
     EXPECT_TRUE(composer->m_chords.is_empty());
     EXPECT_EQ(run(0, 9 * 480), 1);  // it starts inside the range
     EXPECT_FALSE(composer->m_chords.is_empty());
+    EXPECT_EQ(run(0, CProgressionComposer::NO_CLOCK), 0);  // no end: nothing, rather than every clock
+    EXPECT_EQ(run(960, 960), 0);
+    EXPECT_TRUE(composer->m_chords.is_empty());
 }
 
 TEST_F(ProgressionComposerTest, RecordsThatCannotBeDividedIntoCellsWriteNothingAndStayInTheGrid) {
