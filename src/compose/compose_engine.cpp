@@ -5,7 +5,6 @@
 #include "compose/CHarmonyComposer.h"
 #include "compose/CMainComposer.h"
 #include "compose/CProgressionComposer.h"
-#include "compose/chord_scales.h"
 #include "styles/CSong.h"
 #include "styles/style_records.h"
 
@@ -22,7 +21,7 @@ uint8_t cymbal_note(const MUSICIAN_STYLE& musician, int index, const uint8_t* dr
     const uint8_t note = notes[index];
     if (!drum_fill_note_uses_style_patch(note)) return note;
     const uint8_t gm = GM_CYMBALS[index];
-    return drum_note_map ? static_cast<uint8_t>(drum_note_map[gm] & 0x7F) : gm;
+    return drum_note_map ? drum_note_map[gm] : gm;
 }
 
 // The parameter block of a composer from the driver's template.
@@ -102,25 +101,17 @@ COMPOSER_STATUS compose_progression_chords(CSong& song, uint32_t from, uint32_t 
 
 uint8_t choose_drum_fill_crash_note(const COMPOSE_PARAMETERS& params, const MUSICIAN_STYLE& musician) {
     if (g_compose_engine.choose_crash_note) return g_compose_engine.choose_crash_note(params, musician);
-    const DRUM_FILL_COMPOSER_SETTINGS& d = musician.drum_fill;
-    const uint8_t weights[4] = {d.crash1_weight, d.crash2_weight, d.splash_weight, d.china_weight};
-    return cymbal_note(musician, choose_weighted_index(weights, 4), params.drum_note_map);
+    CMainComposer composer;
+    load_parameters(composer, params);
+    composer.m_musician = const_cast<MUSICIAN_STYLE*>(&musician);
+    return composer.choose_crash_note();
 }
 
 bool drum_fill_crash_near(const CEventList& list, uint32_t clock, uint32_t window, const MUSICIAN_STYLE& musician,
                           const uint8_t* drum_note_map) {
     if (g_compose_engine.has_crash_near)
         return g_compose_engine.has_crash_near(list, clock, window, musician, drum_note_map);
-    const uint32_t lo = clock > window ? clock - window : 0;
-    const uint64_t hi = uint64_t{clock} + window;
     uint8_t notes[4];
     for (int i = 0; i < 4; ++i) notes[i] = cymbal_note(musician, i, drum_note_map);
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        const EVENT32& ev = list[i];
-        if (ev.status == EV_END_OF_TRACK || ev.clocks > hi) break;
-        if (ev.clocks < lo || !is_note_on_status(ev.status)) continue;
-        for (uint8_t n : notes)
-            if (ev.data1 == n) return true;
-    }
-    return false;
+    return CMainComposer::has_crash_near(list, clock, window, notes);
 }
