@@ -32,6 +32,7 @@ enum : uint16_t {
     COMPOSER_ERR_NO_CHORDS = 109,
     COMPOSER_ERR_NO_TEMPO_EVENT = 110,
     COMPOSER_ERR_RIFF_STATISTICS = 111,
+    COMPOSER_ERR_TOO_MANY_NOTES = 1000,
 };
 // compose() result when a memory or file exception was caught.
 inline constexpr int COMPOSER_EXCEPTION_RESULT = 100;

@@ -7,6 +7,7 @@
 #include "compose/main_play_state.h"
 #include "model/CCompEventList.h"
 #include "model/CEventList.h"
+#include "model/channel_context.h"
 
 #include <cstdint>
 
@@ -94,6 +95,20 @@ public:
     static uint16_t bend_value(int32_t v, int32_t centre);
     uint16_t bend_from_curve(const CHANNEL_STATE& ch, const EVENT32& e) const;
 
+    // ---- transitions ----
+    enum : uint8_t { TRANSITION_CHORD = 0, TRANSITION_RIFF = 1, TRANSITION_NOTE = 2 };
+    void schedule_transitions(uint32_t kinds, CEventList& list, uint32_t clock, uint32_t last_end, uint32_t floor);
+    void update_next_transition_clock();
+    void find_chord_transition(CEventList& list, uint32_t earliest);
+    void find_riff_transition(CEventList& list, uint32_t earliest);
+    void find_note_transition(CEventList& list, uint32_t from, uint32_t gap_start);
+    int fit_transition(CTransitionWork& record, uint32_t target, uint32_t earliest, CEventList& list);
+    RIFF* pick_transition_riff(MUSICIAN_STYLE* musician);
+    void begin_transition(CEventList& work, const CTransitionWork& record, const CHANNEL_CONTEXT* q);
+    void end_transition(CEventList& work, const CHANNEL_CONTEXT* q);
+    void append_wildcard_note(CEventList& work, const EVENT32& e);
+    static bool is_wildcard_note(const EVENT32& e);
+
     // ---- members ----
     CEventList m_output{true, EVENT_ALLOC_HEAP};
     uint16_t m_channel_count = 0;
@@ -106,6 +121,8 @@ public:
     const int16_t* m_step_pattern = nullptr;
     uint32_t m_step_pattern_is_shaped = 0;
     CWeightedList m_transition_weights;
+    CTransitionWork m_transition_work[3]{};
+    uint32_t m_next_transition_clock = COMPOSER_NO_CLOCK;
     uint8_t m_roll_kind = 0;
     uint8_t m_roll_kind_2 = 0;
     uint32_t m_in_transitions = 0;

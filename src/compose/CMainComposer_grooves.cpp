@@ -710,11 +710,6 @@ void CMainComposer::step_bender_zone(CHANNEL_STATE& ch) {
     ch.zone_step = static_cast<uint16_t>(ch.zone_step + 1);
 }
 
-int CMainComposer::compose_transitions(CEventList& out) {
-    drop_transition_placeholders(out);
-    return 1;
-}
-
 void CMainComposer::drop_transition_placeholders(CEventList& out) {
     // Placeholders (note 255) that no transition replaced must not reach the track.
     out.clear_selection();

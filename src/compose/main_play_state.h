@@ -84,4 +84,15 @@ struct CHANNEL_STATE {
     uint16_t zone_steps, zone_step;
     uint16_t zone_next_bend;
     uint32_t zone_next_clock;
+    uint8_t sustain_sent;
+};
+
+// One scheduled transition: riff clocks from source_start are played from start on,
+// up to the target clock end. start 0xFFFFFFFF: empty.
+struct CTransitionWork {
+    uint32_t start;
+    uint32_t end;
+    uint32_t source_start;
+    RIFF* riff;
+    EVENT32* first_event;
 };

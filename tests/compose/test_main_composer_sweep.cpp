@@ -45,6 +45,19 @@ TEST(MainComposer, OptionSweepKeepsTheListValid) {
                 for (EVENT32& e : r.events)
                     if (e.ctype >= 0x70 && seed % 8 == 0) e.ctype = 0xB0 + seed % 5;
             }
+            // A transition of chord-based notes and wildcards.
+            ASSERT_EQ(s.song->add_transitions(&m, 1), 0);
+            ASSERT_EQ(s.song->add_riffs(&m.transitions[0], 1), 0);
+            RIFF& t = m.transitions[0].riffs[0];
+            mc::load_riff(t, {mc::note(0, 36, 100), mc::note(120, 38, 100), mc::note(240, 40, 300)}, 480,
+                          type == MUSICIAN_DRUMMER ? 1 : COMPILE_KIND_FIXUP);
+            if (seed % 2) t.events[1].ctype = 0xB0 + seed % 5;
+            m.trans_into_chords_pct = seed % 4 ? 60 : 0;
+            m.trans_into_riff_pct = seed % 3 ? 50 : 0;
+            m.trans_into_notes_pct = seed % 5 ? 40 : 0;
+            m.trans_max_length = seed % 4 * 200;
+            m.trans_alignment_clocks = seed % 2 ? 480 : 0;
+            m.trans_hold_pct = seed % 2 ? 0 : 50;
             CMainComposer c;
             s.fill(c, seed % 3 == 0 ? 100 : 0);
             c.m_realign_measures = seed % 3;
