@@ -359,6 +359,42 @@ TEST_F(ArticulationTest, TrailingBendFallsFiveSemitonesAtTheEndOfALongNote) {
     for (const Bend& b : bs) EXPECT_LE(b.clock, 480u);
 }
 
+TEST_F(ArticulationTest, TrailingSlideStepsDownBySemitonesBeforeTheNoteEnds) {
+    musician->bender.trailing_slide_pct = 100;
+    note(0, 60, 480);
+    controller(900, 7, 100);
+    ASSERT_EQ(run(), 1);
+    const auto bs = bends();
+    ASSERT_TRUE(bs.size() == 4u || bs.size() == 5u) << bs.size();  // 3 or 4 steps, then the centre
+    // t = (24 + (steps - 1) * 15) plus 0-15 %: the slide starts that long before the end.
+    EXPECT_GE(bs.front().clock, 480u - 86);
+    EXPECT_LE(bs.front().clock, 480u - 54);
+    for (size_t i = 0; i + 1 < bs.size(); ++i) {
+        EXPECT_EQ(bs[i].value, 8192 - int(i + 1) * 8192 / 12) << i;
+        if (i > 0) {
+            EXPECT_GT(bs[i].clock, bs[i - 1].clock);
+        }
+    }
+    EXPECT_EQ(bs.back(), (Bend{480, 8192}));
+}
+
+TEST_F(ArticulationTest, BendIntoATransitionNoteUsesTheSineShapeOverHalfTheNote) {
+    musician->bender.bend_into_transition_pct = 100;
+    note(0, 60, 240);  // 1 s, no next note: may be articulated
+    controller(900, 7, 100);
+    ASSERT_EQ(run(), 1);
+    const auto bs = bends();
+    ASSERT_GE(bs.size(), 3u);
+    EXPECT_EQ(bs.front(), (Bend{0, 8192 - 682}));
+    // The sine's 41 clocks stretched to 120 * 100 / 41 percent: 119 clocks.
+    size_t top = 0;
+    while (top < bs.size() && bs[top].value != 8192) ++top;
+    ASSERT_LT(top, bs.size());
+    EXPECT_EQ(bs[top].clock, 119u);
+    for (size_t i = 1; i <= top; ++i) EXPECT_GT(bs[i].value, bs[i - 1].value);
+    EXPECT_EQ(bs.back(), (Bend{240, 8192}));
+}
+
 TEST_F(ArticulationTest, ExpressionSwellFollowsItsEnvelopeAndReturnsTo127) {
     EXPRESSION_PROFILE& e = musician->expression;
     e.swell_pct = 100;
