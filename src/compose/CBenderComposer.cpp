@@ -200,15 +200,25 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
     if (!start_lookups()) return 0;
     take_profiles();
 
+    bool input_ended = false;
     for (uint64_t clock = m_from; clock <= m_thru; ++clock) {
         m_clock = static_cast<uint32_t>(clock);
         if (clock > m_from && !advance_lookups()) return 0;
         if (m_changes & CHANGED_MUSICIAN) take_profiles();
         step_bend();
         step_expression();
+        // The End Of Track lies on the last note's start: its articulation is played
+        // out to the end, so that no bend or expression is left off centre.
+        if (input_ended) {
+            if (m_bend_state == BEND_IDLE && m_expression_state == EXPRESSION_IDLE) return 1;
+            continue;
+        }
         while (i < m_in.size() && m_in[i].clocks <= m_clock) {
             EVENT32& ev = m_in[i];
-            if (ev.status == EV_END_OF_TRACK) return 1;
+            if (ev.status == EV_END_OF_TRACK) {
+                input_ended = true;
+                break;
+            }
             const uint8_t kind = status_kind(ev.status);
             if (kind == EV_BENDER_ZONE) {
                 ++i;

@@ -434,6 +434,22 @@ TEST_F(ArticulationTest, NoSwellWhileExpressionIsBelow127OrWhenSwitchedOff) {
     EXPECT_TRUE(expressions().empty());
 }
 
+TEST_F(ArticulationTest, TheLastNotesArticulationIsPlayedOutPastTheEndOfTrack) {
+    // The list ends on the note's start; its bend must still come back to the centre.
+    musician->bender.bend_into_held_pct = 100;
+    musician->bender.linear_bend_weight = 10;
+    musician->expression.swell_pct = 100;
+    musician->expression.attack_ms = 100;
+    musician->expression.start_level = 30;
+    musician->expression.attack_level = 90;
+    note(480, 60, 480);
+    ASSERT_EQ(run(), 1);
+    ASSERT_TRUE(evtest::well_formed(input));
+    ASSERT_FALSE(bends().empty());
+    EXPECT_EQ(bends().back(), (Bend{960, 8192}));
+    EXPECT_EQ(expressions().back(), (Bend{960, 127}));
+}
+
 TEST_F(ArticulationTest, LookupFailureLeavesTheListUnchanged) {
     note(0, 60, 480);
     controller(600, 7, 100);
