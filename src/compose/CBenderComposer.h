@@ -88,7 +88,7 @@ public:
     void finish_expression();
     void restore_expression(uint32_t t);
 
-    // ---- helpers of the Part's notation ----
+    // ---- timing and random helpers: tempo-scaled clocks and milliseconds, random percentages ----
     uint32_t ms(uint32_t clocks) const;
     uint32_t clocks(uint32_t ms) const;
     static uint32_t pct(uint32_t a, uint32_t lo, uint32_t hi);
