@@ -109,6 +109,24 @@ public:
     void append_wildcard_note(CEventList& work, const EVENT32& e);
     static bool is_wildcard_note(const EVENT32& e);
 
+    // ---- wildcard transition notes ----
+    // A resolved or assumed note next to a run of unresolved ones.
+    struct NOTE_REF {
+        uint32_t clock;
+        int note;
+    };
+    int resolve_wildcard_notes(CEventList& list);
+    int resolve_wildcard_run(CEventList& list, const uint32_t* run, int length, NOTE_REF next, NOTE_REF prev);
+    int choose_wildcard_note(EVENT32& e, NOTE_REF next, NOTE_REF prev, int length, int index, int& cadence);
+    int five_of_one_note(int& out, int next_note, uint32_t next_clock);
+    int tritonic_note(int next_note);
+    const int16_t* choose_step_pattern(int remaining, const uint8_t* mask, int next, NOTE_REF prev, int cadence,
+                                       int direction, int& score);
+    int score_step_pattern(const int16_t* row, const uint8_t* mask, int next, NOTE_REF prev, int remaining,
+                           int cadence);
+    int prepare_target_scales(uint32_t clock);
+    void load_cadence_weights();
+
     // ---- members ----
     CEventList m_output{true, EVENT_ALLOC_HEAP};
     uint16_t m_channel_count = 0;
@@ -123,6 +141,10 @@ public:
     CWeightedList m_transition_weights;
     CTransitionWork m_transition_work[3]{};
     uint32_t m_next_transition_clock = COMPOSER_NO_CLOCK;
+    const int16_t* m_transition_step_pattern = nullptr;
+    uint8_t m_target_root = 0;
+    uint8_t m_target_triad[12] = {};
+    uint8_t m_target_heptatonic[12] = {};
     uint8_t m_roll_kind = 0;
     uint8_t m_roll_kind_2 = 0;
     uint32_t m_in_transitions = 0;

@@ -424,7 +424,8 @@ int CMainComposer::compose_transitions(CEventList& list) {
         while (chased < list.count() && list[chased].status != EV_END_OF_TRACK && list[chased].clocks < m_clock) ++chased;
     }
     if (active >= 0) end_transition(work, q);
-    // Wildcard transition notes get no pitch here; unresolved ones must not reach the track.
+    if (!resolve_wildcard_notes(work)) return 0;
+    // Placeholders outside the range got no pitch; they must not reach the track.
     drop_transition_placeholders(work);
     if (list.alloc_type() == work.alloc_type() && list.owns_events()) {
         list.swap_events(work);
