@@ -3,6 +3,7 @@
 // time (the riff stream), plays that stream clock by clock over the song's chords and
 // renders each compiled riff note into a real note in m_output, which the caller
 // splices into the track.
+#include "compose/CBenderComposer.h"
 #include "compose/CComposerCore.h"
 #include "compose/main_play_state.h"
 #include "model/CCompEventList.h"
@@ -136,6 +137,7 @@ public:
     CCompEventList m_riff_stream;
     CCompEventList m_realign_marks;
     CEventList m_transition_output{true, EVENT_ALLOC_HEAP};
+    CBenderComposer m_bender;
     const int16_t* m_step_pattern = nullptr;
     uint32_t m_step_pattern_is_shaped = 0;
     CWeightedList m_transition_weights;

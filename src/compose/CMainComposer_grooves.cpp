@@ -725,8 +725,7 @@ void CMainComposer::drop_transition_placeholders(CEventList& out) {
 }
 
 int CMainComposer::compose_articulations(CEventList& list, int bends, int expression) {
-    (void)list;
-    (void)bends;
-    (void)expression;
-    return 1;
+    copy_settings(m_bender, *this);
+    if (m_bender.compose(list, bends != 0, expression != 0)) return 1;
+    return fail(m_bender.error_code(), m_bender.error_text());
 }
