@@ -318,6 +318,9 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
     try {
         // An unset or inverted range would run the clock loop over the whole clock space.
         if (!prepare()) return 0;
+        m_realign_on_chords = m_isr_song->realign_on_chords;
+        m_realign_on_time_sigs = m_isr_song->realign_on_time_sigs;
+        m_realign_measures = m_isr_song->realign_measures;
         m_roll_kind = 0;
         m_roll_kind_2 = 0;
         m_in_transitions = 0;

@@ -17,8 +17,7 @@ public:
     CMainComposer();
     ~CMainComposer();
 
-    // Song settings of riff realignment ("Align to chord changes", "Align to time
-    // signature changes", "Realign every N measures"); the caller copies them in.
+    // The song's riff realignment settings; compose() takes them from the style store.
     uint32_t m_realign_on_chords = 0;
     uint32_t m_realign_on_time_sigs = 0;
     uint32_t m_realign_measures = 0;

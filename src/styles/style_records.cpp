@@ -74,4 +74,7 @@ void reset_style_store(ISR_SONG& store) {
     store.legacy_word2 = 0xFFFF;
     store.legacy_byte = 3;
     reset_legacy_settings(store.legacy_settings);
+    store.realign_on_chords = 0;
+    store.realign_on_time_sigs = 0;
+    store.realign_measures = 0;
 }

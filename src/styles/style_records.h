@@ -444,6 +444,11 @@ struct ISR_SONG {
     uint8_t legacy_byte;        // 3 after reset; not saved
     CStyleArray<VOICING_TABLE, MAX_VOICING_TABLES> voicing_tables;
     ISR_LEGACY_SETTINGS legacy_settings;
+    // Riff realignment while composing: "Align to chord changes", "Align to time
+    // signature changes" and "Realign every" N "measures" (0 = never). 0 after reset.
+    uint8_t realign_on_chords;
+    uint8_t realign_on_time_sigs;
+    uint8_t realign_measures;
 
     uint16_t meta_event_stream_count() const { return meta_event_streams.count(); }
     META_EVENT_STREAM* lpmeta_event_streams() { return meta_event_streams.data(); }

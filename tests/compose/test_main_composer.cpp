@@ -370,3 +370,21 @@ TEST(MainComposer, FinishWritesTheBendRangeWhereNotesBend) {
     for (uint32_t i = 0; i < list.count(); ++i)
         EXPECT_FALSE(status_has_channel(list[i].status) && (list[i].status & 0x0F) == 3);
 }
+
+TEST(MainComposer, RealignEveryMeasureStartsAFreshRiffPiece) {
+    SmallSong s;
+    s.song->m_isr_song->realign_measures = 1;
+    // A riff of two measures would otherwise run on over the barline.
+    for (RIFF& r : s.musician->grooves[0].riffs) {
+        r.events[r.events.count() - 1].clocks = 960;
+        r.end = 960;
+    }
+    CMainComposer c;
+    s.fill(c);
+    plat::srand(4);
+    ASSERT_EQ(c.compose(1, 0), 1) << c.error_text();
+    std::vector<uint32_t> marks;
+    for (uint32_t i = 0; i < c.m_output.count(); ++i)
+        if (c.m_output[i].status == EV_RIFF) marks.push_back(c.m_output[i].clocks);
+    EXPECT_EQ(marks, (std::vector<uint32_t>{0, 480, 960, 1440, 1920, 2400, 2880, 3360}));
+}
