@@ -388,3 +388,46 @@ TEST(MainComposer, RealignEveryMeasureStartsAFreshRiffPiece) {
         if (c.m_output[i].status == EV_RIFF) marks.push_back(c.m_output[i].clocks);
     EXPECT_EQ(marks, (std::vector<uint32_t>{0, 480, 960, 1440, 1920, 2400, 2880, 3360}));
 }
+
+TEST(MainComposer, LeadInsOverlapThePreviousPieceUnlessPlayedOnce) {
+    struct Case {
+        uint8_t flags3;
+        std::vector<std::pair<uint8_t, uint32_t>> stream;  // status kind and clock
+    } cases[] = {
+        // The second piece's lead-in (riff clocks 0-119) starts at 360 and removes the
+        // first piece's note at 420.
+        {0,
+         {{EV_RIFF, 0}, {EV_NOTE_ON, 0}, {EV_NOTE_ON, 240}, {EV_LEADIN_START, 360}, {EV_NOTE_ON, 360}, {EV_RIFF, 480},
+          {EV_NOTE_ON, 480}, {EV_NOTE_ON, 720}, {EV_NOTE_ON, 900}}},
+        {RIFF_F3_LEADIN_ONCE,
+         {{EV_RIFF, 0}, {EV_NOTE_ON, 0}, {EV_NOTE_ON, 240}, {EV_NOTE_ON, 420}, {EV_RIFF, 480}, {EV_NOTE_ON, 480},
+          {EV_NOTE_ON, 720}, {EV_NOTE_ON, 900}}},
+    };
+    for (const Case& k : cases) {
+        SmallSong s;
+        for (RIFF& r : s.musician->grooves[0].riffs) {
+            mc::load_riff(r, {mc::note(0, 36, 60), mc::note(120, 40, 60), mc::note(360, 43, 60), mc::note(540, 45, 50)},
+                          600, COMPILE_KIND_FIXUP);
+            r.start = 120;
+            r.leadin_start = 0;
+            r.leadin_length = 120;
+            r.flags3 = k.flags3;
+        }
+        CMainComposer c;
+        s.fill(c, 0, 959);
+        ASSERT_EQ(c.prepare(), 1);
+        s.song->build_style_pools();
+        c.build_realign_marks(0, 960);
+        ASSERT_EQ(c.build_riff_stream(), 1) << c.error_text();
+        std::vector<std::pair<uint8_t, uint32_t>> got;
+        for (uint32_t i = 0; i < c.m_riff_stream.count(); ++i) {
+            const EVENT32& e = c.m_riff_stream[i];
+            if (e.status == EV_END_OF_TRACK) continue;
+            got.push_back({status_kind(e.status), e.clocks});
+            if (e.status == EV_NOTE_ON && e.clocks == 360 && !k.flags3) {
+                EXPECT_TRUE(e.flags & EVF_NON_GROOVE);
+            }
+        }
+        EXPECT_EQ(got, k.stream) << "flags3 " << int(k.flags3);
+    }
+}
