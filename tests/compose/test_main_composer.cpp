@@ -431,3 +431,17 @@ TEST(MainComposer, LeadInsOverlapThePreviousPieceUnlessPlayedOnce) {
         EXPECT_EQ(got, k.stream) << "flags3 " << int(k.flags3);
     }
 }
+
+TEST(MainComposer, ANoteJustBeforeAChordChangeTakesTheNewChord) {
+    SmallSong s;
+    // Roots on the downbeat and 100 ms (24 clocks at 120 bpm) before the next measure.
+    for (RIFF& r : s.musician->grooves[0].riffs)
+        mc::load_riff(r, {mc::note(0, 36, 200), mc::note(456, 36, 20)}, 480, COMPILE_KIND_FIXUP);
+    const auto out = compose_song(s, 8);
+    std::vector<std::pair<uint32_t, int>> roots;
+    for (const EVENT32& e : out)
+        if (is_note_on_status(e.status) && e.clocks < 1440) roots.push_back({e.clocks, e.data1 % 12});
+    // C, then A minor anticipated at 456 and kept at 480, then F anticipated at 936.
+    const std::vector<std::pair<uint32_t, int>> expected = {{0, 0}, {456, 9}, {480, 9}, {936, 5}, {960, 5}, {1416, 7}};
+    EXPECT_EQ(roots, expected);
+}
