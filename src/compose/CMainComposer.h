@@ -157,6 +157,4 @@ private:
     int voicing_pitch(int voice, const EVENT32& e) const;
     void fit_for_voicing_note(const EVENT32& e, int requested);
     uint32_t riff_piece_start() const { return m_play_state.riff_origin_song; }
-    EVENT32* m_stream_cursor = nullptr;
-    uint32_t m_piece_start_clock = 0;
 };
