@@ -349,3 +349,38 @@ TEST(GroovePass, ReentryClockLandsOnTheRiffBoundaries) {
         EXPECT_EQ(r.c.reentry_clock(), k.expect) << k.clock << " +" << k.suspension << " /" << k.boundary;
     }
 }
+
+TEST(NoteRendering, DrumNotesAndRolls) {
+    Rendering r(MUSICIAN_DRUMMER);
+    MUSICIAN_STYLE& m = *r.c.m_musician;
+    uint8_t map[128];
+    for (int i = 0; i < 128; ++i) map[i] = static_cast<uint8_t>(i);
+    map[38] = 40;
+    r.c.m_drum_note_map = map;
+    EVENT32 snare = compiled(0x40, 38, 0);
+    EVENT32 absolute = compiled(0x41, 38, 0);
+    absolute.data1 = 42;
+    r.c.render_note(r.out, snare, COMPOSER_NO_CLOCK);
+    r.c.render_note(r.out, absolute, COMPOSER_NO_CLOCK);
+    EXPECT_EQ(r.notes(), (std::vector<int>{40, 42}));
+
+    // A drum fill roll that always hangs on the snare plays the snare forever.
+    m.composer_type = COMPOSER_DRUM_FILL;
+    m.drum_fill.circular_rolls_weight = 100;
+    m.drum_fill.interlaced_rolls_weight = 0;
+    m.drum_fill.random_rolls_weight = 0;
+    m.drum_fill.snare_hang_pct = 100;
+    m.drum_fill.snare_note = 0x80;  // the map's entry of the General MIDI snare
+    map[40] = 77;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(r.c.choose_roll_note(), 77);
+    // Without hanging, a circular roll walks snare, toms 1-4, snare.
+    m.drum_fill.snare_hang_pct = 0;
+    m.drum_fill.tom_hang_pct = 0;
+    m.drum_fill.tom_notes[0] = 50;
+    m.drum_fill.tom_notes[1] = 48;
+    m.drum_fill.tom_notes[2] = 47;
+    m.drum_fill.tom_notes[3] = 45;
+    std::vector<int> walk;
+    for (int i = 0; i < 6; ++i) walk.push_back(r.c.choose_roll_note());
+    EXPECT_EQ(walk, (std::vector<int>{77, 50, 48, 47, 45, 77}));
+}
