@@ -58,6 +58,14 @@ TEST(MainComposer, OptionSweepKeepsTheListValid) {
             m.trans_max_length = seed % 4 * 200;
             m.trans_alignment_clocks = seed % 2 ? 480 : 0;
             m.trans_hold_pct = seed % 2 ? 0 : 50;
+            if (seed % 5 == 2) s.song->m_tempo_list.set_tempo_at(960, 90);
+            if (seed % 4 == 3) {
+                EVENT32 key{};
+                key.clocks = 1440;
+                key.status = EV_KEY_SIG;
+                key.data1 = 7;
+                s.song->m_key_sig_list.insert_key_sig(key);
+            }
             CMainComposer c;
             s.fill(c, seed % 3 == 0 ? 100 : 0);
             c.m_realign_measures = seed % 3;
