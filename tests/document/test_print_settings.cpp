@@ -77,7 +77,9 @@ TEST(PrintSettings, SaveWritesEveryKeySortedWithDefaults) {
         if (l.empty()) continue;
         if (l.front() == '[') {
             sections.push_back(l.substr(1, l.size() - 2));
-            if (i > 0) EXPECT_TRUE(lines[i - 1].empty()) << l;
+            if (i > 0) {
+                EXPECT_TRUE(lines[i - 1].empty()) << l;
+            }
             prev_key.clear();
             continue;
         }
