@@ -1,0 +1,62 @@
+#pragma once
+// Copying the previous major version's own band styles, drum styles and songs into the
+// program's folders: the headless half of the migration dialog. The previous version's
+// folder comes from the per-user registry; factory files it installed are not offered.
+#include <functional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* PREVIOUS_VERSION_REGISTRY_KEY = "Software\\Halvern\\VORBEL Rozavediradi 5\\Application";
+
+// Answers of the overwrite question.
+enum class OverwriteAnswer { overwrite, overwrite_all, skip, skip_all, rename, cancel };
+
+class CMigration {
+public:
+    enum Kind { BAND_STYLES, DRUM_STYLES, SONGS, KIND_COUNT };
+
+    // How a copy run ended; the dialog closes with IDOK on done, IDCANCEL on copy_failed,
+    // and stays open otherwise.
+    enum class CopyResult { done, nothing_selected, stopped_stay_open, copy_failed };
+
+    struct Hooks {
+        // Asked for an existing target; on rename the hook edits the path and is asked again.
+        std::function<OverwriteAnswer(std::string& target)> ask_overwrite;
+        // The progress window: start (range, label) gives false when it cannot be made;
+        // update gives false once the user pressed Cancel; close ends it.
+        std::function<bool(int range, const std::string& label)> progress_start;
+        std::function<bool(int position, const std::string& label)> progress_update;
+        std::function<void()> progress_close;
+    };
+
+    CMigration();
+
+    // Reads the previous version's folder from the registry; false when the key or value
+    // is missing or the folder text is empty.
+    bool read_previous_version();
+    // The dialog's start: finds the files; false (after the information box when
+    // report_nothing_found) when there is nothing to offer.
+    bool prepare(bool report_nothing_found);
+    void find_files(Kind kind);
+
+    // Copies the checked kinds; messages go through the message-box hooks.
+    CopyResult copy_files(const bool checked[KIND_COUNT], const Hooks& hooks);
+
+    const std::string& old_folder() const { return m_old_folder; }
+    void set_old_folder(const std::string& folder) { m_old_folder = folder; }
+    const std::vector<std::string>& found(Kind kind) const { return m_found[kind]; }
+    std::vector<std::string>& factory_names(Kind kind) { return m_factory[kind]; }
+    // "Copy %i band styles" ... for a kind with files, else the plain resource title.
+    std::string check_box_title(Kind kind) const;
+
+    static const char* subfolder(Kind kind);
+    static const char* progress_label(Kind kind);
+
+private:
+    std::string m_old_folder;
+    std::vector<std::string> m_factory[KIND_COUNT];
+    std::vector<std::string> m_found[KIND_COUNT];
+};
+
+// The message shown when there is nothing to migrate.
+inline constexpr const char* NOTHING_TO_MIGRATE_TEXT = "There were no VORBEL Pro 5 files found that need migrating.";
