@@ -14,6 +14,8 @@
 class CFile;
 class CSong;
 class CCompEventList;
+struct BAND_STYLE;
+struct MUSICIAN_STYLE;
 
 inline constexpr uint32_t OLD_HEADER_SIZE = 41401;
 inline constexpr uint32_t OLD_MEASURE_BLOCK_SIZE = 256;
@@ -63,6 +65,12 @@ public:
     int convert_punch_and_loop();
     int convert_v2_v3_song();
     int compact_used_tracks();
+    // Every old band record becomes a band style of the song's store; the band style
+    // changes in `changes` (may be null) are renamed to the new ids.
+    int convert_band_style_records(CCompEventList* changes);
+    int convert_musician_records(const OLD_BAND_ENTRY& entry, BAND_STYLE& band);
+    int convert_musician_record(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
+                                const uint8_t* composer);
 
     // Header image access (little-endian fields).
     uint8_t header_u8(uint32_t offset) const { return m_header[offset]; }
@@ -87,6 +95,12 @@ private:
     bool read_exact(void* buffer, uint64_t count);
     uint32_t measure_block_count() const;
 };
+
+// Version 0-2 track tables: the style patch of style track 0-54, and the patch, bank
+// and fixed note of a track from its name (device tables first, then the built-in ones).
+std::string get_style_patch_name_from_v2_track(uint32_t track);
+void convert_v2_track_patch(const std::string& name, uint8_t old_patch, uint8_t channel, uint32_t track,
+                            uint8_t& patch, uint16_t& bank, uint8_t& fixed_note);
 
 // Reads an old song into the song; the hook that the song loader calls.
 int load_old_format_song(CSong& song, CFile& file, int version);
