@@ -225,7 +225,7 @@ bool CMeasureLayout::layout(CSong& song, const RECT& client) {
     EVENT32* next_template = or_null(layouts.next_template_item(s + 1));
     prepare_template(*layout);
 
-    const int line_capacity = std::max(1, static_cast<int>(g_settings_values.measure_line_grow_by));
+    const int line_capacity = std::max(1, static_cast<int>(g_settings_values.measure_line_initial_measure_count));
     CMeasureLine* line = nullptr;
     for (;;) {
         if (need_line) {

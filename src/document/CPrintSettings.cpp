@@ -1,5 +1,7 @@
 #include "document/CPrintSettings.h"
 
+#include "app/data_folders.h"
+
 namespace {
 
 PRINT_FONT make_font(double size, int bold, int italic, COLORREF color, double top, double bottom) {
@@ -19,6 +21,8 @@ PRINT_FONT make_font(double size, int bold, int italic, COLORREF color, double t
 
 CPrintSettings::CPrintSettings() = default;
 CPrintSettings::~CPrintSettings() = default;
+
+std::string CPrintSettings::default_path() { return g_config_folder + FILE_NAME; }
 
 void CPrintSettings::set_default_fonts() {
     const COLORREF black = RGB(0, 0, 0);

@@ -30,6 +30,9 @@ public:
     CPrintSettings();
     ~CPrintSettings() override;
 
+    // g_config_folder (which ends with a separator) followed by the file name.
+    static std::string default_path();
+
     void bind_keys() override;
     bool save(const std::string& path) override;
     // Binds afresh each time, so loading again gives the same values as loading once.

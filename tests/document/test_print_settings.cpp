@@ -1,5 +1,7 @@
 #include "document/CPrintSettings.h"
 
+#include "app/data_folders.h"
+
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +176,11 @@ TEST(PrintSettings, SaveReplacesFileWithoutLeftovers) {
     CPrintSettings again;
     again.load(path);
     EXPECT_EQ(again.measures_per_line, 5);
+}
+
+TEST(PrintSettings, PathIsInTheConfigFolder) {
+    const std::string saved = g_config_folder;
+    g_config_folder = "/data/Config/";
+    EXPECT_EQ(CPrintSettings::default_path(), "/data/Config/Print Settings.ini");
+    g_config_folder = saved;
 }
