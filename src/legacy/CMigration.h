@@ -2,14 +2,13 @@
 // Copying the previous major version's own band styles, drum styles and songs into the
 // program's folders: the headless half of the migration dialog. The previous version's
 // folder comes from the per-user registry; factory files it installed are not offered.
+#include "legacy/overwrite_question.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 inline constexpr const char* PREVIOUS_VERSION_REGISTRY_KEY = "Software\\Halvern\\VORBEL Rozavediradi 5\\Application";
-
-// Answers of the overwrite question.
-enum class OverwriteAnswer { overwrite, overwrite_all, skip, skip_all, rename, cancel };
 
 class CMigration {
 public:

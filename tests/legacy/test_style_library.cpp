@@ -1,0 +1,191 @@
+// Splitting old style libraries into one style file per band style.
+#include "legacy/style_library.h"
+
+#include "app/message_boxes.h"
+#include "common/test_support.h"
+#include "fileio/style_files.h"
+#include "styles/CSong.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t NAME_OFFSET = 390;  // the band record's name part carried over here
+
+std::string header() {
+    std::string h(32, '\0');
+    std::memcpy(&h[0], "Vw Beg StyLib", 14);
+    std::memcpy(&h[18], "Vw End StyLib", 14);
+    return h;
+}
+
+std::string entry(const std::string& name, uint16_t composers = 0, bool skip = false) {
+    std::string e(673 + 900 * composers, '\0');
+    std::memcpy(&e[4], "VW Beg Band", 12);
+    std::memcpy(&e[659], "VW End Band", 12);
+    std::memcpy(&e[NAME_OFFSET], name.c_str(), name.size() + 1);
+    e[26] = skip ? 1 : 0;
+    e[589] = static_cast<char>(composers & 0xFF);
+    e[590] = static_cast<char>(composers >> 8);
+    for (uint16_t c = 0; c < composers; ++c) e[673 + 900 * c] = static_cast<char>(c + 1);
+    return e;
+}
+
+// Stands in for the record conversion: one band style named from the record.
+int fake_convert(CSong& song, OLD_BAND_ENTRY& entry, std::vector<uint16_t>* composer_counts) {
+    if (const int r = song.add_band_styles(1)) return r;
+    BAND_STYLE& b = song.m_isr_song->band_styles[song.m_isr_song->band_style_count() - 1];
+    std::snprintf(b.name, sizeof b.name, "%s", reinterpret_cast<const char*>(entry.record.data() + NAME_OFFSET));
+    if (composer_counts) composer_counts->push_back(entry.composer_count());
+    return 0;
+}
+
+class StyleLibrary : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::vector<uint16_t> composer_counts;
+    STYLE_LIBRARY_HOOKS hooks;
+    CSong scratch;
+
+    void SetUp() override {
+        fs::create_directories(dir / "out");
+        hooks.convert_entry = [this](CSong& s, OLD_BAND_ENTRY& e) { return fake_convert(s, e, &composer_counts); };
+    }
+    int run(const std::string& bytes, const std::string& ext = "bsty") {
+        test::write_file(dir / "lib.slb", bytes);
+        return convert_style_library(scratch, (dir / "lib.slb").string(), "  " + (dir / "out").string() + " ", ext,
+                                     hooks);
+    }
+    std::vector<std::string> written() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir / "out")) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(StyleLibrary, EveryEntryBecomesOneFileThatLoadsBack) {
+    const std::string lib = header() + entry("Rock", 2) + entry("Skipped", 1, true) + entry("Jazz", 0) + entry("Waltz", 3);
+    test::BoxRecorder boxes;
+    EXPECT_EQ(run(lib), 0);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(written(), (std::vector<std::string>{"Jazz.bsty", "Rock.bsty", "Waltz.bsty"}));
+    EXPECT_EQ(composer_counts, (std::vector<uint16_t>{2, 0, 3}));
+    CSong check;
+    ASSERT_EQ(load_band_style_file(check, (dir / "out/Waltz.bsty").string()), 0);
+    ASSERT_EQ(check.m_isr_song->band_style_count(), 1);
+    EXPECT_STREQ(check.m_isr_song->band_styles[0].name, "Waltz");
+}
+
+TEST_F(StyleLibrary, DrumLibrariesUseTheirExtension) {
+    EXPECT_EQ(run(header() + entry("Kit"), "dsty"), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"Kit.dsty"}));
+}
+
+TEST_F(StyleLibrary, ShortEmptyAndBadFiles) {
+    struct Case { std::string bytes; int result; const char* message; } cases[] = {
+        {header().substr(0, 31), 0, ""},
+        {header(), 0, ""},
+        {std::string("Vw Beg StyLix") + header().substr(13) + entry("A"), 1, "Invalid style library header."},
+        {header().substr(0, 18) + "vw End StyLib" + std::string(1, '\0') + entry("A"), 1, "Invalid style library header."},
+    };
+    for (const Case& c : cases) {
+        g_error_text[0] = 0;
+        EXPECT_EQ(run(c.bytes), c.result);
+        EXPECT_STREQ(g_error_text, c.message);
+        EXPECT_TRUE(written().empty());
+    }
+    g_error_text[0] = 0;
+    EXPECT_EQ(convert_style_library(scratch, (dir / "missing.slb").string(), (dir / "out").string(), "bsty", hooks), 1);
+    EXPECT_EQ(std::string(g_error_text).rfind("Unable to open " + (dir / "missing.slb").string() + ".\n", 0), 0u);
+}
+
+TEST_F(StyleLibrary, CorruptDataIsSkippedWithOneWarning) {
+    // Garbage, then a begin marker whose end marker is missing, then good entries again;
+    // the last entry claims composer records that are not in the file.
+    std::string fake = entry("Fake");
+    std::memset(&fake[659], 'x', 12);
+    const std::string lib = header() + entry("First") + "garbage" + fake + "more" + entry("Second") + "zz" +
+                            entry("Third") + entry("Truncated", 5).substr(0, 673 + 900);
+    test::BoxRecorder boxes;
+    EXPECT_EQ(run(lib), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"First.bsty", "Second.bsty", "Third.bsty"}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, CORRUPT_BAND_STYLE_WARNING);
+}
+
+TEST_F(StyleLibrary, OverwriteAnswersAndCancel) {
+    const std::string lib = header() + entry("Same") + entry("Same") + entry("Same") + entry("Other");
+    struct Case { std::vector<OverwriteAnswer> answers; std::size_t asked; int saves_of_same; } cases[] = {
+        {{OverwriteAnswer::overwrite_all}, 1, 3},
+        {{OverwriteAnswer::skip_all}, 1, 1},
+        {{OverwriteAnswer::skip, OverwriteAnswer::overwrite}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+        std::size_t asked = 0;
+        hooks.ask_overwrite = [&](std::string&) { return c.answers.at(asked++); };
+        int saves = 0;
+        hooks.convert_entry = [&](CSong& s, OLD_BAND_ENTRY& e) {
+            if (std::strcmp(reinterpret_cast<const char*>(e.record.data() + NAME_OFFSET), "Same") == 0) ++saves;
+            return fake_convert(s, e, nullptr);
+        };
+        EXPECT_EQ(run(lib), 0);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(written(), (std::vector<std::string>{"Other.bsty", "Same.bsty"}));
+        EXPECT_EQ(saves, 3);
+    }
+    // Rename writes under the new name; Cancel ends the run with 0 and keeps what was written.
+    fs::remove_all(dir / "out");
+    fs::create_directories(dir / "out");
+    std::size_t asked = 0;
+    hooks.ask_overwrite = [&](std::string& path) {
+        if (asked++ == 0) {
+            path = (dir / "out/Renamed.bsty").string();
+            return OverwriteAnswer::rename;
+        }
+        return OverwriteAnswer::cancel;
+    };
+    EXPECT_EQ(run(lib), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"Renamed.bsty", "Same.bsty"}));
+}
+
+TEST_F(StyleLibrary, ProgressCancelStopsBeforeTheNextEntry) {
+    const std::string lib = header() + entry("A") + entry("B") + entry("C");
+    std::vector<uint64_t> positions;
+    uint64_t range = 0;
+    hooks.progress_start = [&](uint64_t r, const std::string& label) {
+        range = r;
+        EXPECT_EQ(label, "Processing style library: lib.slb...");
+        return true;
+    };
+    hooks.progress_update = [&](uint64_t pos) {
+        positions.push_back(pos);
+        return pos < 32 + 673;  // Cancel once the first entry is done
+    };
+    EXPECT_EQ(run(lib), 0);
+    EXPECT_EQ(range, lib.size());
+    EXPECT_EQ(positions, (std::vector<uint64_t>{0, 32, 32 + 673}));
+    EXPECT_EQ(written(), (std::vector<std::string>{"A.bsty"}));
+}
+
+TEST_F(StyleLibrary, ConversionAndSaveErrorsEndTheRun) {
+    hooks.convert_entry = [](CSong&, OLD_BAND_ENTRY&) { return 56; };
+    EXPECT_EQ(run(header() + entry("A") + entry("B")), 56);
+    EXPECT_TRUE(written().empty());
+    SetUp();
+    // A name that cannot be a file here still gives a safe file name.
+    EXPECT_EQ(run(header() + entry("a/b:c")), 0);
+    EXPECT_EQ(written().size(), 1u);
+    EXPECT_EQ(written()[0].find('/'), std::string::npos);
+}
