@@ -1,5 +1,6 @@
 #include "document/CMeasureLayout.h"
 
+#include "app/settings_values.h"
 #include "styles/CSong.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +252,27 @@ TEST(MeasureLayoutTemplate, NoStaffUnclosedRowsAndSkippedKinds) {
     ASSERT_EQ(cell.m_item_count, 2);  // no staff placed
     // Without a staff the below band starts one pixel under the above band.
     EXPECT_EQ(cell.m_items[1].rect, (RECT{0, 11, 0, 16}));
+}
+
+TEST(MeasureLayoutArrays, GrowingKeepsRecordsAndClearingKeepsStorage) {
+    const auto saved = g_settings_values;
+    g_settings_values.measures_grow_by = 1;  // every new cell reallocates the array
+    g_settings_values.measure_lines_grow_by = 0;  // counts as 1
+    CSong song;
+    CMeasureLayout l;
+    set_fonts(l);
+    CMeasureLayout::build_default_template(CMeasureLayoutList::of(song));
+    g_settings_values = saved;
+
+    ASSERT_TRUE(l.layout(song, RECT{0, 0, 400, 300}));
+    EXPECT_EQ(l.m_cells.count, 20);
+    EXPECT_EQ(l.m_lines[4].m_cells, (std::vector<int>{16, 17, 18, 19}));
+    // Copied records keep their placed items and template pointers.
+    EXPECT_EQ(l.m_cells[0].m_item_count, 15);
+    EXPECT_EQ(l.m_cells[0].m_items[1].item->m_kind, K::MEASURE_NUMBER);
+    const void* cells = l.m_cells.data;
+    const int capacity = l.m_cells.capacity;
+    ASSERT_TRUE(l.layout(song, RECT{0, 0, 400, 300}));
+    EXPECT_EQ(l.m_cells.data, cells);  // a repeated pass reuses the storage
+    EXPECT_EQ(l.m_cells.capacity, capacity);
 }
