@@ -71,6 +71,8 @@ public:
     int convert_musician_records(const OLD_BAND_ENTRY& entry, BAND_STYLE& band);
     int convert_musician_record(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
                                 const uint8_t* composer);
+    void convert_progression_composer(BAND_STYLE& band, const uint8_t* composer);
+    void convert_drum_fill_composer(const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician, const uint8_t* composer);
 
     // Header image access (little-endian fields).
     uint8_t header_u8(uint32_t offset) const { return m_header[offset]; }

@@ -2,6 +2,7 @@
 #include "legacy/COldFormatConverter.h"
 
 #include "app/error_codes.h"
+#include "app/settings_values.h"
 #include "legacy/old_style_records.h"
 #include "legacy/old_text.h"
 #include "styles/CSong.h"
@@ -137,10 +138,12 @@ int COldFormatConverter::convert_musician_record(BAND_STYLE& band, const OLD_BAN
         band.time_sig_numerator = sig.numerator;
         band.time_sig_denominator = sig.denominator;
         copy_text(m.name, sizeof m.name, PROGRESSION_PLACEHOLDER);
+        convert_progression_composer(band, c);
         return 0;
     }
     case 57:
         copy_text(m.name, sizeof m.name, DRUM_FILL_PLACEHOLDER);
+        convert_drum_fill_composer(entry, m, c);
         return 0;
     default:
         copy_text(m.name, sizeof m.name, UNKNOWN_COMPOSER);
@@ -151,4 +154,53 @@ int COldFormatConverter::convert_musician_record(BAND_STYLE& band, const OLD_BAN
     m.sub_pattern_length = b[588] * 60u;
     if (m_library_conversion && kind == 5) m.track_mode = TRACK_MODE_ERASE;
     return 0;
+}
+
+void COldFormatConverter::convert_progression_composer(BAND_STYLE& band, const uint8_t* c) {
+    PROGRESSION_SETTINGS& p = band.progression;
+    const uint8_t swing = p.swing;
+    p = PROGRESSION_SETTINGS{};
+    copy_text(p.name, sizeof p.name, "Progression Composer (v4)");
+    p.syncopated_chords_pct = c[233];
+    p.swing = swing;
+    const OLD_TIME_SIG sig = time_sig_from_code(c[158]);
+    p.ts_numerator = sig.numerator;
+    p.ts_denominator = sig.denominator;
+    const int use = g_settings_values.v4_prog_use_msr_key_and_time_sigs_0_always_1_never_2_use_style;
+    p.use_measure_key_and_time_sig = use == 0 ? 1 : use == 1 ? 0 : c[167];
+    p.key = c[159];
+    p.mode = c[160];
+    static constexpr uint16_t CLOSING[17] = {161, 162, 163, 164, 165, 217, 218, 219, 220,
+                                             224, 226, 227, 225, 234, 235, 236, 237};
+    uint8_t* out = &p.slow_weight;
+    for (int i = 0; i < 17; ++i) out[i] = c[CLOSING[i]];
+}
+
+void COldFormatConverter::convert_drum_fill_composer(const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& m,
+                                                     const uint8_t* c) {
+    DRUM_FILL_COMPOSER_SETTINGS& d = m.drum_fill;
+    d = DRUM_FILL_COMPOSER_SETTINGS{};
+    m.musician_type = MUSICIAN_DRUMMER;
+    d.repeat_pattern_pct = c[224];
+    d.snare_hang_pct = c[227];
+    d.tom_hang_pct = c[228];
+    d.random_roll_hang_pct = static_cast<uint8_t>(g_settings_values.v4_default_drum_fill_random_roll_hang_pct);
+    d.start_crash_pct = c[232];
+    d.keep_crashes_pct = c[233];
+    d.end_crash_pct = c[234];
+    d.circular_rolls_weight = c[229];
+    d.interlaced_rolls_weight = c[230];
+    d.random_rolls_weight = c[231];
+    d.snare_note = 255;
+    std::memset(d.tom_notes, 255, sizeof d.tom_notes);
+    d.crash1_note = d.crash2_note = d.splash_note = d.china_note = 255;
+    d.crash1_weight = static_cast<uint8_t>(g_settings_values.composer_drum_fill_default_crash1_weight);
+    d.crash2_weight = static_cast<uint8_t>(g_settings_values.composer_drum_fill_default_crash2_weight);
+    d.splash_weight = static_cast<uint8_t>(g_settings_values.composer_drum_fill_default_splash_weight);
+    d.china_weight = static_cast<uint8_t>(g_settings_values.composer_drum_fill_default_china_weight);
+    d.crash_velocity = static_cast<uint8_t>(g_settings_values.composer_drum_fill_default_crash_velocity);
+    copy_text(m.name, sizeof m.name, "Drum Fills");
+    m.composer_type = COMPOSER_DRUM_FILL;
+    m.track_mode = TRACK_MODE_COMPOSE;
+    m.sub_pattern_length = entry.record[588] * 60u;
 }
