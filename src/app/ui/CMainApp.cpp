@@ -25,6 +25,7 @@
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/document_shell_hooks.h"
 #include "fileio/style_tool_file_hooks.h"
+#include "legacy/COldFormatConverter.h"
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
 #include "app/ui/song_queries.h"
@@ -141,6 +142,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_wx_ui_hooks();
     install_document_shell_hooks();
     install_style_tool_file_hooks();
+    install_old_format_loader();
     install_wx_midi_clipboard();
     wxInitAllImageHandlers();
 
