@@ -94,9 +94,11 @@ std::string temp_folder() {
 }
 
 std::string program_file() {
-    char buf[kMaxPath];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
+    // Linux paths may be longer than the classic 259 characters; a cut path would
+    // name something else, so a path that fills the buffer counts as unreadable.
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return {};
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
@@ -340,8 +342,6 @@ bool file_exists(const std::string& path) {
     return regular;
 }
 
-bool is_readable_file(const std::string& path) { return file_exists(path); }
-
 bool check_file_exists(const std::string& path) { return file_exists(path); }
 
 bool read_file_chunked(std::istream& stream, void* buffer, std::size_t count) {
@@ -361,6 +361,30 @@ bool write_file_chunked(std::ostream& stream, const void* buffer, std::size_t co
     while (count > 0) {
         const std::size_t n = std::min(count, kChunk);
         if (!stream.write(p, static_cast<std::streamsize>(n))) return false;
+        p += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool read_file_chunked(std::FILE* file, void* buffer, std::size_t count) {
+    if (!file) return false;
+    char* p = static_cast<char*>(buffer);
+    while (count > 0) {
+        const std::size_t n = std::min(count, kChunk);
+        if (std::fread(p, 1, n, file) != n) return false;
+        p += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool write_file_chunked(std::FILE* file, const void* buffer, std::size_t count) {
+    if (!file) return false;
+    const char* p = static_cast<const char*>(buffer);
+    while (count > 0) {
+        const std::size_t n = std::min(count, kChunk);
+        if (std::fwrite(p, 1, n, file) != n) return false;
         p += n;
         count -= n;
     }

@@ -4,6 +4,7 @@
 // a backslash, as old files and settings have it, is read as a separator and stored
 // as '/'. A file exists for the program when it opens for binary reading.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -40,7 +41,8 @@ struct FILE_DIALOG_REQUEST {
 };
 // Returns true and the chosen full path on OK.
 using FileDialogHook = std::function<bool(const FILE_DIALOG_REQUEST& request, std::string& chosen)>;
-// Returns true and the chosen folder on OK. `owner` is the parent window or null.
+// Returns true and the chosen folder on OK. `owner` is the parent window; null means
+// the application's main window.
 using FolderBrowserHook = std::function<bool(const std::string& start_folder, void* owner,
                                              const std::string& title, std::string& chosen)>;
 // Each returns the previous hook (tests restore it).
@@ -94,7 +96,7 @@ public:
     bool run_file_dialog(const std::string& initial_folder, const std::string& initial_path,
                          const std::string& default_extension, const std::string& filter, int filter_index,
                          uint32_t flags, bool save, const std::string& initial_selection);
-    // Leaves the object unchanged when the user cancels.
+    // Starts at get_folder(); leaves the object unchanged when the user cancels.
     bool browse_folder(const std::string& title, void* parent_window = nullptr);
 
 private:
@@ -113,10 +115,12 @@ std::string get_shell_folder(const std::string& value_name);
 // A name made only of dots would name a folder above: its dots are replaced too.
 std::string make_valid_file_name(const std::string& name, char replacement = 0);
 bool file_exists(const std::string& path);
-bool is_readable_file(const std::string& path);
+// The same test under its other names (is_readable_file is document/song_document_files.h).
 bool check_file_exists(const std::string& path);
 // Blocks of 30000 bytes; false as soon as one block is short.
 bool read_file_chunked(std::istream& stream, void* buffer, std::size_t count);
 bool write_file_chunked(std::ostream& stream, const void* buffer, std::size_t count);
+bool read_file_chunked(std::FILE* file, void* buffer, std::size_t count);
+bool write_file_chunked(std::FILE* file, const void* buffer, std::size_t count);
 // Cuts at the last dot unless that dot is the first character.
 void strip_extension(std::string& text);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
@@ -126,7 +128,6 @@ TEST(FilePath, ExistsOnlyForReadableFiles) {
     test::write_file(file, "x");
     EXPECT_TRUE(file_exists(file));
     EXPECT_TRUE(CFilePath(file).exists());
-    EXPECT_TRUE(is_readable_file(file));
     EXPECT_TRUE(check_file_exists(file));
     EXPECT_FALSE(file_exists(dir.path().string()));
     EXPECT_FALSE(file_exists((dir / "missing").string()));
@@ -201,6 +202,25 @@ TEST(FilePath, ChunkedTransfersUse30000ByteBlocks) {
     std::istream is(&shortbuf);
     EXPECT_FALSE(read_file_chunked(is, buf.data(), buf.size()));
     EXPECT_EQ(shortbuf.reads, 2);
+}
+
+TEST(FilePath, ChunkedTransfersOnFiles) {
+    test::TempDir dir;
+    std::vector<char> out(60001);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(i % 251);
+    const std::string path = (dir / "blob").string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(write_file_chunked(f, out.data(), out.size()));
+    std::fclose(f);
+    std::vector<char> in(out.size() + 1);
+    f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(read_file_chunked(f, in.data(), out.size()));
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), in.begin()));
+    EXPECT_FALSE(read_file_chunked(f, in.data(), 1));  // nothing left
+    EXPECT_TRUE(read_file_chunked(f, in.data(), 0));
+    std::fclose(f);
 }
 
 class FileDialogTest : public ::testing::Test {
