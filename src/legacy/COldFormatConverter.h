@@ -72,6 +72,9 @@ public:
     int convert_musician_record(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
                                 const uint8_t* composer);
     void convert_progression_composer(BAND_STYLE& band, const uint8_t* composer);
+    void convert_harmony_musician(BAND_STYLE& band, MUSICIAN_STYLE& musician, const uint8_t* composer);
+    void convert_duplicator_musician(BAND_STYLE& band, MUSICIAN_STYLE& musician, const uint8_t* composer);
+    void set_harmony_source(BAND_STYLE& band, MUSICIAN_STYLE& musician, uint8_t number);
     void convert_drum_fill_composer(const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician, const uint8_t* composer);
 
     // Header image access (little-endian fields).

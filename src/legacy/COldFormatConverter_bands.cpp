@@ -5,8 +5,12 @@
 #include "app/settings_values.h"
 #include "legacy/old_style_records.h"
 #include "legacy/old_text.h"
+#include "legacy/v4_pattern_grids.h"
+#include "midi/style_patch_lookups.h"
+#include "midi/style_patches.h"
 #include "styles/CSong.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -44,6 +48,104 @@ std::string band_style_name(const uint8_t* record) {
     }
     if (name.size() >= 3 && name.compare(name.size() - 3, 3, " - ") == 0) name.resize(name.size() - 3);
     return name;
+}
+
+bool is_drum_style_patch(const std::string& name) {
+    const STYLE_PATCH* patch = find_style_patch(name, g_style_patch_table, 0);
+    return patch && patch->is_drum;
+}
+
+bool style_patch_exists(const std::string& name) { return find_style_patch(name, g_style_patch_table, 0) != nullptr; }
+
+// Scale weights in the musician's order.
+enum : int { SCALE_CHROMATIC, SCALE_CHORD_TONES, SCALE_PENTATONIC = 5, SCALE_HEPTATONIC = 7, SCALE_MINOR_BLUES,
+             SCALE_MAJOR_BLUES };
+
+struct BENDER_BYTES {
+    int bend_pct, held_low, held_high, linear_low, linear_high, mod_pct, mod_depth, mod_low, mod_high, trailing;
+};
+
+void fill_bender(BENDER_PROFILE& p, const uint8_t* c, const BENDER_BYTES& at, uint32_t tempo) {
+    p = BENDER_PROFILE{};
+    p.slide_rate_pct = 100;
+    p.linear_bend_weight = 20;
+    p.min_held_duration = c[at.held_low] + 256u * c[at.held_high];
+    p.linear_bend_duration_ms = clocks_to_ms(c[at.linear_low] + 256u * c[at.linear_high], tempo, 120);
+    p.bend_into_held_pct = c[at.bend_pct];
+    p.bend_into_transition_pct = c[at.bend_pct];
+    p.modulation_pct = c[at.mod_pct];
+    p.modulation_depth = c[at.mod_depth];
+    p.min_mod_note_duration = static_cast<uint16_t>(c[at.mod_low] + 256u * c[at.mod_high]);
+    if (at.trailing >= 0) p.trailing_slide_pct = c[at.trailing];
+}
+
+void set_cascade(MUSICIAN_STYLE& m, uint8_t v) { m.groove_cascade_pct = m.trans_cascade_pct = v; }
+void set_direction(MUSICIAN_STYLE& m, uint8_t v) { m.groove_change_direction_pct = m.trans_change_direction_pct = v; }
+void set_third_roll(MUSICIAN_STYLE& m, uint8_t v) { m.groove_third_roll_up_pct = m.trans_third_roll_up_pct = v; }
+
+// The bass, rhythm and melody fields of the second settings block (and the melody's
+// scale weights of the first).
+void convert_line_fields(BAND_STYLE& band, const uint8_t* b, MUSICIAN_STYLE& m, const uint8_t* c, uint8_t kind) {
+    const uint32_t unit = b[V4_BAND_SWING] ? 40 : 60;
+    const uint16_t band_tempo = get_u16(b + 351);
+    const uint32_t tempo = (band_tempo >= 20 && band_tempo <= 300) ? band_tempo : 120;
+    m.groove_note_high = m.voicing_note_high = c[217];
+    m.groove_note_low = m.voicing_note_low = c[218];
+    m.trans_blank_space = c[223] * unit;
+    m.trans_max_length = c[224] * unit;
+    m.trans_into_chords_pct = c[225];
+    m.trans_into_notes_pct = c[226];
+    m.trans_min_length = c[227] * unit;
+    m.trans_original_duration = c[233];
+    m.trans_staccato_duration = c[234];
+    m.trans_slap_duration = c[235];
+    m.options = static_cast<uint8_t>((m.options & ~MUSICIAN_ALIGN_TO_CHORD_CHANGES) |
+                                     ((c[251] & 1) ? MUSICIAN_ALIGN_TO_CHORD_CHANGES : 0));
+    m.chord_change_notes_pct = c[252];
+    m.trans_into_riff_pct = 0;
+    uint8_t chromatic_ending = 0;
+    if (kind == 3) {
+        set_cascade(m, c[219]);
+        const uint8_t hepta = std::min<uint8_t>(c[220], 100);
+        m.scale_weights[SCALE_HEPTATONIC] = hepta;
+        m.scale_weights[SCALE_PENTATONIC] = static_cast<uint8_t>(100 - hepta);
+        set_direction(m, c[222]);
+        fill_bender(m.bender, c, {236, 237, 238, 239, 240, 241, 242, 243, 244, -1}, tempo);
+        m.wildcard_tonic_pct = c[247];
+        chromatic_ending = c[248];
+        set_third_roll(m, c[249]);
+        if (c[250]) band.flags |= BAND_FIT_TO_KEY_SIG;
+        m.trans_approach_below_pct = c[253];
+    } else if (kind == 4) {
+        m.strum_chords_pct = c[237];
+        set_third_roll(m, c[244]);
+        set_cascade(m, c[245]);
+        chromatic_ending = c[246];
+        m.power_chords_pct = c[247];
+        m.trans_hold_pct = c[253];
+        m.scale_weights[SCALE_CHORD_TONES] = 20;
+    } else {
+        chromatic_ending = c[231];
+        set_third_roll(m, c[232]);
+        m.random_jump_pct = c[236];
+        set_direction(m, c[237]);
+        set_cascade(m, c[238]);
+        fill_bender(m.bender, c, {239, 240, 241, 242, 243, 244, 245, 246, 247, 253}, tempo);
+        m.scale_weights[SCALE_CHORD_TONES] = c[186];
+        m.scale_weights[SCALE_PENTATONIC] = c[187];
+        m.scale_weights[SCALE_HEPTATONIC] = c[188];
+        m.scale_weights[SCALE_MAJOR_BLUES] = c[189];
+        m.scale_weights[SCALE_MINOR_BLUES] = c[190];
+        m.scale_weights[SCALE_CHROMATIC] = c[191];
+        if (c[192]) band.flags |= BAND_FIT_TO_KEY_SIG;
+        m.scale_change_pct = c[193];
+    }
+    // Ending cadences in single precision, truncated, as the old program weighed them.
+    const float rest = 100.0f - static_cast<float>(chromatic_ending);
+    const float cascade = static_cast<float>(m.trans_cascade_pct) / 100.0f * rest;
+    m.cadence_chromatic = chromatic_ending;
+    m.cadence_cascade = static_cast<uint8_t>(static_cast<int>(cascade));
+    m.cadence_linear = static_cast<uint8_t>(static_cast<int>(rest - cascade));
 }
 
 }  // namespace
@@ -119,8 +221,22 @@ int COldFormatConverter::convert_musician_record(BAND_STYLE& band, const OLD_BAN
         copy_text(m.name, sizeof m.name, strcasecmp(patch.c_str(), DRUM_KIT) == 0 ? stored : patch);
         m.remove_from_drum_fills = c[151];
         m.main_melody = c[152];
-        m.channel_sharing = kind <= 2 ? 1 : 0;
+        m.channel_sharing = (kind <= 2 || is_drum_style_patch(patch)) ? 1 : 0;
+        m.voicing_drift_absolute = static_cast<uint8_t>(g_settings_values.v4_musician_max_voicing_absolute_drift);
+        m.voicing_drift_relative = static_cast<uint8_t>(g_settings_values.v4_musician_max_voicing_relative_drift);
+        m.trans_alignment_clocks = (b[587] && !b[V4_BAND_SWING]) ? 180 : 120;
+        set_direction(m, static_cast<uint8_t>(g_settings_values.v4_musician_default_cascade_pct));
+        m.trans_allow_shortening = 1;
+        m.trans_allow_joining = 1;
+        m.trans_max_start_interval = static_cast<uint8_t>(g_settings_values.v4_musician_default_trans_starting_interval_max);
+        m.scale_change_pct = static_cast<uint8_t>(g_settings_values.v4_musician_default_scale_change_on_note_pct);
+        if (style_patch_exists(patch)) {
+            if (strcasecmp(patch.c_str(), stored.c_str()) != 0) m.remove_from_drum_fills = old_style_patch_remove_from_fills(stored);
+            else if (is_drum_style_patch(patch)) m.remove_from_drum_fills = 1;
+        }
     }
+    copy_text(m.voicing_table, sizeof m.voicing_table, g_settings_values.v4_default_voicing_table_name);
+    bool drum_patch = false;
     switch (kind) {
     case 0: case 1:
         m.remove_from_drum_fills = 1;
@@ -129,10 +245,15 @@ int COldFormatConverter::convert_musician_record(BAND_STYLE& band, const OLD_BAN
         copy_text(m.style_patch, sizeof m.style_patch, DRUM_KIT);
         m.musician_type = MUSICIAN_DRUMMER;
         break;
-    case 3: m.musician_type = MUSICIAN_BASS; break;
-    case 4: m.musician_type = MUSICIAN_RHYTHM_1; break;
-    case 5: m.musician_type = MUSICIAN_MELODY; break;
-    case 6: case 7: m.musician_type = MUSICIAN_MELODY; break;
+    case 3: case 4: case 5:
+        m.musician_type = kind == 3 ? MUSICIAN_BASS : kind == 4 ? MUSICIAN_RHYTHM_1 : MUSICIAN_MELODY;
+        convert_line_fields(band, b, m, c, kind);
+        break;
+    case 6: case 7:
+        if (kind == 6) convert_duplicator_musician(band, m, c);
+        else convert_harmony_musician(band, m, c);
+        drum_patch = is_drum_style_patch(m.style_patch);
+        break;
     case 56: {
         const OLD_TIME_SIG sig = time_sig_from_code(c[158]);
         band.time_sig_numerator = sig.numerator;
@@ -152,8 +273,74 @@ int COldFormatConverter::convert_musician_record(BAND_STYLE& band, const OLD_BAN
     m.composer_type = map_old_composer_type(kind);
     m.track_mode = map_old_track_mode(b[V4_BAND_TRACK_MODES + track]);
     m.sub_pattern_length = b[588] * 60u;
+    if (kind == 3 && is_drum_style_patch(m.style_patch)) {
+        // A bass part played on a drum patch becomes a drummer.
+        m.composer_type = COMPOSER_DRUMS;
+        m.musician_type = MUSICIAN_DRUMMER;
+        m.remove_from_drum_fills = 1;
+        copy_text(m.name, sizeof m.name, stored);
+    } else if (drum_patch) {
+        m.remove_from_drum_fills = 1;
+        m.musician_type = MUSICIAN_DRUMMER;
+        copy_text(m.name, sizeof m.name, stored);
+        m.harmony.force_drum_note = grid_drum_note(2, stored.c_str());
+    }
     if (m_library_conversion && kind == 5) m.track_mode = TRACK_MODE_ERASE;
     return 0;
+}
+
+void COldFormatConverter::set_harmony_source(BAND_STYLE& band, MUSICIAN_STYLE& m, uint8_t number) {
+    if (m_loading_song) {
+        m.harmony.source_musician_id = 0;
+        m.harmony.source_track_id = number < m_song->m_tracks.count() ? m_song->m_tracks.get_at(number)->m_id : 0;
+    } else {
+        m.harmony.source_track_id = 0;
+        if (number < band.musician_count()) m.harmony.source_musician_id = band.musicians[number].id;
+    }
+}
+
+void COldFormatConverter::convert_harmony_musician(BAND_STYLE& band, MUSICIAN_STYLE& m, const uint8_t* c) {
+    HARMONY_COMPOSER_SETTINGS& h = m.harmony;
+    h = HARMONY_COMPOSER_SETTINGS{};
+    copy_text(m.name, sizeof m.name, std::string(m.style_patch, strnlen(m.style_patch, sizeof m.style_patch)) + " harmony");
+    m.musician_type = MUSICIAN_MELODY;
+    for (int v = 0; v < HARMONY_VOICES; ++v) {
+        h.velocity_offset[v] = static_cast<int8_t>(c[216 + v]);
+        h.transpose[v] = static_cast<int8_t>(c[221 + v]);
+        h.voice_on[v] = c[240 + v];
+        std::memcpy(h.row_weights[v], c + 154 + 8 * v, HARMONY_ROWS);
+    }
+    h.high_note = static_cast<uint8_t>(clamp_7bit(c[214]));
+    h.low_note = static_cast<uint8_t>(clamp_7bit(c[215]));
+    h.chord_notes_weight = c[226];
+    h.pentatonic_weight = c[227];
+    h.major_scale_weight = c[228];
+    h.fit_to_key_sig_pct = c[229];
+    h.scale_change_pct = c[230];
+    h.copy_all_events = 1;
+    std::memcpy(h.row_intervals, c + 246, HARMONY_ROWS);
+    set_harmony_source(band, m, c[245]);
+}
+
+void COldFormatConverter::convert_duplicator_musician(BAND_STYLE& band, MUSICIAN_STYLE& m, const uint8_t* c) {
+    HARMONY_COMPOSER_SETTINGS& h = m.harmony;
+    h = HARMONY_COMPOSER_SETTINGS{};
+    copy_text(m.name, sizeof m.name, std::string(m.style_patch, strnlen(m.style_patch, sizeof m.style_patch)) + " duplicator");
+    m.musician_type = MUSICIAN_MELODY;
+    h.row_weights[0][0] = 20;
+    h.voice_on[0] = 1;
+    h.velocity_offset[0] = static_cast<int8_t>(c[251]);
+    h.transpose[0] = static_cast<int8_t>(c[252]);
+    int16_t shift = static_cast<int16_t>(get_u16(c + 244));
+    if (c[243]) shift = static_cast<int16_t>(-shift);
+    h.time_shift[0] = shift;
+    h.cut_duration_pct[0] = static_cast<uint8_t>(100 - std::min<uint8_t>(c[250], 100));
+    h.skip_pct[0] = c[249];
+    h.high_note = 127;
+    h.low_note = 0;
+    h.major_scale_weight = 20;
+    h.copy_all_events = 1;
+    set_harmony_source(band, m, c[253]);
 }
 
 void COldFormatConverter::convert_progression_composer(BAND_STYLE& band, const uint8_t* c) {

@@ -399,3 +399,106 @@ TEST_F(OldSongTest, CorruptionSweep) {
         check(b);
     }
 }
+
+namespace {
+
+// One version 4 song whose single band record carries the given composers.
+BAND_STYLE& convert_band(CSong& song, const std::vector<Bytes>& composers, bool swing,
+                         void (*edit_band)(Bytes&) = nullptr) {
+    V4Song s(4);
+    s.set_track(0, 3, "Zero");
+    s.set_track(1, 3, "One");
+    s.blocks = {measure_block(3, 0, 0, 480)};
+    put_u32(s.blocks[0], 184, 3);
+    Bytes band = band_record(3, static_cast<uint16_t>(composers.size()));
+    band[586] = swing ? 1 : 0;
+    put_u16(band, 351, 120);
+    if (edit_band) edit_band(band);
+    for (const Bytes& c : composers) append(band, c);
+    s.bands = {band};
+    CMemFile file(s.bytes());
+    EXPECT_EQ(load_song(song, file), 0) << g_error_text;
+    return song.m_isr_song->band_styles[0];
+}
+
+}  // namespace
+
+TEST_F(OldSongTest, BandStyleNameJoinsItsParts) {
+    CSong song;
+    const BAND_STYLE& band = convert_band(song, {}, false, [](Bytes& b) {
+        put_str(b, 292, "Blues");
+        put_str(b, 336, "Slow");
+    });
+    EXPECT_STREQ(band.name, "Blues - Slow");
+    EXPECT_STREQ(band.description, "Blues - Slow");
+    EXPECT_EQ(band.time_sig_numerator, 4);
+    EXPECT_EQ(band.measure_clocks, 480u);
+}
+
+TEST_F(OldSongTest, ComposerKinds) {
+    Bytes snare = composer_record(1, 1, "Side Stick");
+    Bytes unknown = composer_record(12, 0, "Whatever");
+    Bytes bass = composer_record(3, 0, "Fingered Bass");
+    bass[217] = 60;
+    bass[218] = 28;
+    bass[224] = 6;
+    bass[219] = 50;  // cascade
+    bass[248] = 20;  // chromatic ending
+    bass[220] = 130;
+    bass[251] = 1;
+    Bytes harmony = composer_record(7, 1, "Alto Sax");
+    harmony[245] = 0;
+    harmony[214] = 200;
+    harmony[216] = 0xFE;
+    Bytes dup = composer_record(6, 1, "Violin");
+    dup[244] = 5;
+    dup[243] = 1;
+    dup[250] = 30;
+    Bytes fill = composer_record(57, 255, "Drum Fill Composer");
+    fill[224] = 33;
+    for (bool swing : {false, true}) {
+        CSong song;
+        const BAND_STYLE& band = convert_band(song, {snare, unknown, bass, harmony, dup, fill}, swing);
+        ASSERT_EQ(band.musician_count(), 6);
+        const MUSICIAN_STYLE& s = band.musicians[0];
+        EXPECT_STREQ(s.name, "Side Stick");
+        EXPECT_STREQ(s.style_patch, "Standard Drum Kit");
+        EXPECT_EQ(s.remove_from_drum_fills, 1);
+        EXPECT_EQ(s.musician_type, MUSICIAN_DRUMMER);
+        EXPECT_EQ(s.channel_sharing, 1);
+        EXPECT_STREQ(band.musicians[1].name, "*** Version 4 Unknown Composer");
+
+        const MUSICIAN_STYLE& b = band.musicians[2];
+        EXPECT_EQ(b.trans_max_length, swing ? 240u : 360u);
+        EXPECT_EQ(b.groove_note_high, 60);
+        EXPECT_EQ(b.voicing_note_low, 28);
+        EXPECT_EQ(b.scale_weights[7], 100);
+        EXPECT_EQ(b.scale_weights[5], 0);
+        EXPECT_EQ(b.options & MUSICIAN_ALIGN_TO_CHORD_CHANGES, MUSICIAN_ALIGN_TO_CHORD_CHANGES);
+        EXPECT_EQ(b.cadence_chromatic, 20);
+        EXPECT_EQ(b.cadence_cascade, 40);
+        EXPECT_EQ(b.cadence_linear, 40);
+        EXPECT_EQ(b.bender.slide_rate_pct, 100u);
+        EXPECT_EQ(b.trans_alignment_clocks, 120u);
+
+        const MUSICIAN_STYLE& h = band.musicians[3];
+        EXPECT_STREQ(h.name, "Alto Sax harmony");
+        EXPECT_EQ(h.harmony.high_note, 127);
+        EXPECT_EQ(h.harmony.velocity_offset[0], -2);
+        EXPECT_EQ(h.harmony.source_track_id, song.m_tracks.get_at(0)->m_id);
+        EXPECT_EQ(h.composer_type, COMPOSER_HARMONY);
+
+        const MUSICIAN_STYLE& d = band.musicians[4];
+        EXPECT_STREQ(d.name, "Violin duplicator");
+        EXPECT_EQ(d.harmony.time_shift[0], -5);
+        EXPECT_EQ(d.harmony.cut_duration_pct[0], 70);
+
+        const MUSICIAN_STYLE& f = band.musicians[5];
+        EXPECT_STREQ(f.name, "Drum Fills");
+        EXPECT_EQ(f.track_mode, TRACK_MODE_COMPOSE);
+        EXPECT_EQ(f.composer_type, COMPOSER_DRUM_FILL);
+        EXPECT_EQ(f.drum_fill.repeat_pattern_pct, 33);
+        EXPECT_EQ(f.drum_fill.random_roll_hang_pct, 70);
+        EXPECT_EQ(f.drum_fill.snare_note, 255);
+    }
+}
