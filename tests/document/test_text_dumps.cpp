@@ -113,6 +113,7 @@ TEST_F(SongDump, MapsAndBandStyles) {
     song.m_comments_list.append_text(480 + 130, "Intro");
     song.m_part_name_list.append_text(960, "Verse");
     song.m_measure_line_breaks_list.append(make_event(1440, EV_MEASURE_ITEM, 2));
+    song.m_band_style_list.append_musician_style(0, 55);  // before the first band style: not listed
     song.m_band_style_list.append_band_style(0, 999);
     song.m_band_style_list.append_band_style(960, 700);
     EVENT32 chord{};
@@ -138,6 +139,7 @@ TEST_F(SongDump, MapsAndBandStyles) {
         block_lines(blocks, "// Band Style Changes - CCompEventList m_band_style_list");
     EXPECT_EQ(bands[0], "Clocks:      0  MBT:  1.1.000  Style: **** no band style match found  id:999  couldn't get "
                         "guid, no band style found");
+    ASSERT_EQ(bands.size(), 3u);
     EXPECT_EQ(bands[1], "Clocks:    960  MBT:  3.1.000  Style: Rock  id:700 " +
                             guid_to_string(song.m_isr_song->band_styles[0].guid));
     EXPECT_EQ(block_lines(blocks, "// Chords - CChordEventList m_chord_list")[0],
@@ -248,6 +250,29 @@ TEST(EventListing, CompiledZonesAndBlankLines) {
         format_compiled_events(ch0, events.data(), 1u);
         return ch0;
     }() + ch1);
+}
+
+TEST(EventListing, CompiledStyleMarkers) {
+    EVENT32 band = make_event(0, EV_BAND_STYLE);
+    set_event_id(band, 7);
+    EVENT32 riff = make_event(480, EV_RIFF);
+    set_event_id(riff, 9);
+    EVENT32 zone = compiled(500, 0x90, 60, 0, 0, 0x70);  // zone kinds 7-14 print nothing
+    std::vector<EVENT32> events = {band, riff, make_event(490, EV_LEADIN_START), zone,
+                                   make_event(600, EV_END_OF_TRACK)};
+    std::string text;
+    format_compiled_events(text, events.data(), 0);  // markers carry no channel: always listed
+    EXPECT_EQ(lines_of(text), (std::vector<std::string>{
+                                  "clocks     cc  midi msg  event",
+                                  kDashLine,
+                                  "01:01:000  --  74-07-00  ----- band style -----  id=7",
+                                  "",
+                                  "02:01:000  --  78-09-00  ----- riff -----  id=9",
+                                  "",
+                                  "",
+                                  "02:01:010  --  79-00-00  ----- leadin start -----",
+                                  "",
+                              }));
 }
 
 TEST(EventListing, CompiledTypeTexts) {
