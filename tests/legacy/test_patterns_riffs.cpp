@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <set>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,12 +141,35 @@ TEST(PatternRiffs, PickingWeightClasses) {
         {100, 100, {50, 0, 0, 0}}, {50, 50, {50, 13, 8, 8}}, {30, 20, {35, 35, 13, 50}}, {250, 0, {0, 50, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(v4_picking_weights(c.single, c.shorter, counts, 50), c.want);
-    Fixture f(V4_RHYTHM, 14);
-    f.composer[V4C_PICKING_SINGLE_PCT] = 0;
-    f.composer[V4C_PICKING_SHORT_PCT] = 100;
+    // Rhythm index 15 in straight feel: families of 4, 16, 11 + 15 and 11 + 15 riffs.
+    Fixture f(V4_RHYTHM, 15);
+    f.composer[V4C_PICKING_SINGLE_PCT] = 50;
+    f.composer[V4C_PICKING_SHORT_PCT] = 50;
     ASSERT_EQ(build_v4_groove_riffs(f.song, f.job), 0);
-    EXPECT_EQ(f.riffs(), (std::vector<Fixture::Riff>{{"Pick Slow 4/4 3 Note #1", 480, 50}}));
-    EXPECT_EQ(f.group.riffs[0].events[0].ctype, 0x50);
+    std::map<std::string, std::pair<int, int>> families;  // family: riffs, weight
+    for (const RIFF& r : f.group.riffs) {
+        const std::string name = r.name;
+        auto& fam = families[name.substr(0, name.find(" #"))];
+        ++fam.first;
+        fam.second = r.weight;
+        EXPECT_EQ(r.events[0].ctype, 0x50) << name;
+    }
+    EXPECT_EQ(families, (std::map<std::string, std::pair<int, int>>{
+                            {"Pick 8ths 4/4", {4, 50}}, {"Pick 8ths 4/4 Hold", {16, 13}},
+                            {"Pick 8ths 4/4 3 Note", {11, 8}}, {"Pick 8ths 4/4 4 Note", {15, 8}},
+                            {"Pick 8ths 4/4 Hold 3 Note", {11, 8}}, {"Pick 8ths 4/4 Hold 4 Note", {15, 8}}}));
+    // Only the shares above 0 make families; Pick T8ths plays the swing lists of Pick 8ths.
+    Fixture t(V4_RHYTHM, 17);
+    t.composer[V4C_PICKING_SINGLE_PCT] = 100;
+    t.composer[V4C_PICKING_SHORT_PCT] = 100;
+    ASSERT_EQ(build_v4_groove_riffs(t.song, t.job), 0);
+    ASSERT_EQ(t.group.riff_count(), 12);
+    EXPECT_STREQ(t.group.riffs[11].name, "Pick T8ths Swg #12");
+    EXPECT_EQ(t.group.riffs[0].weight, 50);
+    // The known first grid of Pick Slow 4/4 3 Note: voices 0, 2 and 1.
+    const auto lists = v4_picking_families(14, false);
+    ASSERT_EQ(lists.size(), 6u);
+    EXPECT_STREQ(lists[2].grids.at(0), "1-----------------3-----------------2-----------");
 }
 
 TEST(PatternRiffs, RiffSettingsByComposerKind) {
@@ -199,10 +224,70 @@ TEST(PatternRiffs, GridRewrites) {
     // The slow snare roll plays on the snare after the rewrite.
     Fixture f(V4_DRUM_FILL, 4);
     ASSERT_EQ(build_v4_groove_riffs(f.song, f.job), 0);
-    ASSERT_EQ(f.group.riff_count(), 1);
+    ASSERT_EQ(f.group.riff_count(), 11 + 14);
+    EXPECT_STREQ(f.group.riffs[11].name, "Slow Snare Roll 4/4 Short #1");
     EXPECT_EQ(f.group.riffs[0].events[3].data1, 40);  // '#' at step 12 became a heavy snare
     EXPECT_EQ(f.group.riffs[0].events[3].data2, 110);
     struct Blues { uint8_t kind, index; bool blues; } blues[] = {
         {V4_BASS, 12, true}, {V4_BASS, 14, false}, {V4_MELODY, 31, true}, {V4_MELODY, 20, false}, {V4_RHYTHM, 12, false}};
     for (const Blues& b : blues) EXPECT_EQ(is_v4_blues_pattern(b.kind, b.index), b.blues);
+}
+
+TEST(PatternLibrary, FamiliesHaveTheirCountsLengthsAndKnownGrids) {
+    struct Case { uint8_t kind, index; bool swing; std::size_t list; const char* ending; std::size_t count;
+                  std::vector<std::size_t> lengths; } cases[] = {
+        {V4_KICK, 6, false, 0, " 4/4", 10, {24, 48}},
+        {V4_KICK, 6, true, 0, " Swg", 4, {24}},
+        {V4_BASS, 16, true, 0, " 4/4", 1, {96}},
+        {V4_MELODY, 10, true, 0, "", 16, {48}},
+        {V4_MELODY, 17, true, 0, " Swg", 57, {48, 72, 95, 96}},
+        {V4_DRUM_FILL, 15, false, 1, " 4/4 Short", 19, {9, 12, 15, 18, 21, 24}},
+        {V4_DRUM_FILL, 24, true, 1, " Swg Short", 11, {16, 20, 24, 28}},
+        {V4_BASS, 35, false, 0, " 4/4", 17, {30, 36, 42, 48}},
+    };
+    for (const Case& c : cases) {
+        const V4_PATTERN_FAMILY* f = v4_groove_family(c.kind, c.index);
+        ASSERT_NE(f, nullptr);
+        const auto& lists = c.swing ? f->swing : f->straight;
+        ASSERT_GT(lists.size(), c.list);
+        const V4_PATTERN_LIST& l = lists[c.list];
+        EXPECT_STREQ(l.ending, c.ending);
+        ASSERT_EQ(l.grids.size(), c.count) << f->base;
+        std::set<std::size_t> lengths;
+        for (const char* g : l.grids) lengths.insert(std::strlen(g));
+        EXPECT_EQ(std::vector<std::size_t>(lengths.begin(), lengths.end()), c.lengths) << f->base;
+    }
+    EXPECT_TRUE(v4_groove_family(V4_DRUM_FILL, 4)->snare_rewrite);
+    EXPECT_TRUE(v4_groove_family(V4_DRUM_FILL, 14)->snare_rewrite);
+    EXPECT_FALSE(v4_groove_family(V4_DRUM_FILL, 19)->snare_rewrite);
+    EXPECT_EQ(v4_groove_family(V4_BASS, 36), nullptr);
+    EXPECT_STREQ(v4_groove_family(V4_BASS, 14)->straight[0].grids[0],
+                 "1-----[-----&-----------l-----------%-----------]-----------[-----------$-----------%-----------");
+    EXPECT_STREQ(v4_groove_family(V4_SNARE, 32)->swing[0].grids[0], ("#" + std::string(95, '-')).c_str());
+    EXPECT_STREQ(v4_groove_family(V4_MELODY, 14)->straight[0].grids[0],
+                 "\xBF-----[-----!-----\xBF-----[-----!-----");
+}
+
+TEST(PatternLibrary, EveryBuiltInGridMakesNotes) {
+    // Every family of every kind, both feels: riffs build, and all but the silent ones sound.
+    const uint8_t kinds[] = {V4_KICK, V4_SNARE, V4_PERCUSSION, V4_BASS, V4_RHYTHM, V4_MELODY, V4_DRUM_FILL};
+    int riffs = 0;
+    for (uint8_t kind : kinds) {
+        for (uint8_t swing = 0; swing < 2; ++swing) {
+            for (int index = 4; index < v4_groove_library_size(kind); ++index) {
+                Fixture f(kind, static_cast<uint8_t>(index), swing);
+                f.composer[V4C_PICKING_SINGLE_PCT] = 50;
+                f.composer[V4C_PICKING_SHORT_PCT] = 50;
+                f.composer[V4C_ARPEGGIO_WEIGHTS] = 10;
+                std::strcpy(reinterpret_cast<char*>(&f.composer[V4C_DRUM_SOUND_NAME]), "Tight Kick");
+                ASSERT_EQ(build_v4_groove_riffs(f.song, f.job), 0);
+                for (const RIFF& r : f.group.riffs) {
+                    ++riffs;
+                    if (std::strncmp(r.name, "Silence", 7) == 0) continue;
+                    EXPECT_GE(r.event_count(), 2) << int(kind) << " " << r.name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(riffs, 1500);
 }
