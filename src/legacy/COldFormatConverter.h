@@ -75,7 +75,14 @@ public:
     void convert_harmony_musician(BAND_STYLE& band, MUSICIAN_STYLE& musician, const uint8_t* composer);
     void convert_duplicator_musician(BAND_STYLE& band, MUSICIAN_STYLE& musician, const uint8_t* composer);
     void set_harmony_source(BAND_STYLE& band, MUSICIAN_STYLE& musician, uint8_t number);
-    void convert_drum_fill_composer(const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician, const uint8_t* composer);
+    int convert_drum_fill_composer(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
+                                   const uint8_t* composer);
+    // Grooves and transitions named after the old built-in patterns the composer weighs,
+    // filled by the pattern library.
+    int add_pattern_grooves(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
+                            const uint8_t* composer);
+    int add_pattern_transitions(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
+                                const uint8_t* composer);
 
     // Header image access (little-endian fields).
     uint8_t header_u8(uint32_t offset) const { return m_header[offset]; }
@@ -97,6 +104,8 @@ public:
     std::vector<std::string> m_old_style_patch_names;          // as stored, before renaming
 
 private:
+    int add_pattern_group(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
+                          const uint8_t* composer, uint32_t pattern, uint8_t weight, bool transition);
     bool read_exact(void* buffer, uint64_t count);
     uint32_t measure_block_count() const;
 };

@@ -6,6 +6,7 @@
 #include "legacy/old_style_records.h"
 #include "legacy/old_text.h"
 #include "legacy/v4_pattern_grids.h"
+#include "legacy/v4_pattern_riffs.h"
 #include "midi/style_patch_lookups.h"
 #include "midi/style_patches.h"
 #include "styles/CSong.h"
@@ -264,21 +265,32 @@ int COldFormatConverter::convert_musician_record(BAND_STYLE& band, const OLD_BAN
     }
     case 57:
         copy_text(m.name, sizeof m.name, DRUM_FILL_PLACEHOLDER);
-        convert_drum_fill_composer(entry, m, c);
-        return 0;
+        return convert_drum_fill_composer(band, entry, m, c);
     default:
         copy_text(m.name, sizeof m.name, UNKNOWN_COMPOSER);
         return 0;
     }
+    if (int err = add_pattern_grooves(band, entry, m, c)) return err;
+    if (int err = add_pattern_transitions(band, entry, m, c)) return err;
     m.composer_type = map_old_composer_type(kind);
     m.track_mode = map_old_track_mode(b[V4_BAND_TRACK_MODES + track]);
     m.sub_pattern_length = b[588] * 60u;
     if (kind == 3 && is_drum_style_patch(m.style_patch)) {
-        // A bass part played on a drum patch becomes a drummer.
+        // A bass part played on a drum patch becomes a drummer on its stored sound.
         m.composer_type = COMPOSER_DRUMS;
         m.musician_type = MUSICIAN_DRUMMER;
         m.remove_from_drum_fills = 1;
         copy_text(m.name, sizeof m.name, stored);
+        const uint8_t note = grid_drum_note(2, stored.c_str());
+        for (auto* groups : {&m.grooves, &m.transitions})
+            for (VORBIN_STYLE& group : *groups)
+                for (RIFF& riff : group.riffs)
+                    for (EVENT32& ev : riff.events) {
+                        if (ev.status == EV_END_OF_TRACK) break;
+                        ev.data1 = note;
+                        ev.ctype = 0x40;
+                        ev.cval = note;
+                    }
     } else if (drum_patch) {
         m.remove_from_drum_fills = 1;
         m.musician_type = MUSICIAN_DRUMMER;
@@ -363,8 +375,61 @@ void COldFormatConverter::convert_progression_composer(BAND_STYLE& band, const u
     for (int i = 0; i < 17; ++i) out[i] = c[CLOSING[i]];
 }
 
-void COldFormatConverter::convert_drum_fill_composer(const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& m,
-                                                     const uint8_t* c) {
+int COldFormatConverter::add_pattern_group(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& m,
+                                           const uint8_t* c, uint32_t pattern, uint8_t weight, bool transition) {
+    const uint8_t kind = c[V4_COMPOSER_KIND];
+    if (int err = transition ? m_song->add_transitions(&m, 1) : m_song->add_grooves(&m, 1)) return err;
+    VORBIN_STYLE& group = transition ? m.transitions[m.transition_count() - 1u] : m.grooves[m.groove_count() - 1u];
+    group.weight = weight;
+    copy_text(group.name, sizeof group.name, transition ? old_transition_name(kind, pattern) : old_groove_name(kind, pattern));
+    V4_PATTERN_JOB job;
+    job.band_record = entry.record.data();
+    job.composer = c;
+    job.loading_song = m_loading_song != 0;
+    job.old_style_patch_names = &m_old_style_patch_names;
+    job.band_style = &band;
+    job.musician = &m;
+    job.group = &group;
+    job.pattern_index = static_cast<uint8_t>(pattern);
+    return transition ? build_v4_transition_riffs(*m_song, job) : build_v4_groove_riffs(*m_song, job);
+}
+
+int COldFormatConverter::add_pattern_grooves(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& m,
+                                             const uint8_t* c) {
+    const uint32_t count = old_groove_count(c[V4_COMPOSER_KIND]);
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint8_t weight = c[V4_COMPOSER_SETTINGS_1 + k];
+        if (weight == 0) continue;
+        if (int err = add_pattern_group(band, entry, m, c, k, weight, false)) return err;
+    }
+    return 0;
+}
+
+int COldFormatConverter::add_pattern_transitions(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& m,
+                                                 const uint8_t* c) {
+    const uint8_t kind = c[V4_COMPOSER_KIND];
+    uint32_t first = 0, last = 0, weights = 0;
+    if (kind == 3 || kind == 4) {
+        first = 14;
+        last = 18;
+        weights = V4_COMPOSER_SETTINGS_2;
+    } else if (kind == 5) {
+        first = 22;
+        last = 31;
+        weights = V4_COMPOSER_SETTINGS_1;
+    } else {
+        return 0;
+    }
+    for (uint32_t k = first; k <= last; ++k) {
+        const uint8_t weight = c[weights + k];
+        if (weight == 0) continue;
+        if (int err = add_pattern_group(band, entry, m, c, k, weight, true)) return err;
+    }
+    return 0;
+}
+
+int COldFormatConverter::convert_drum_fill_composer(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& m,
+                                                    const uint8_t* c) {
     DRUM_FILL_COMPOSER_SETTINGS& d = m.drum_fill;
     d = DRUM_FILL_COMPOSER_SETTINGS{};
     m.musician_type = MUSICIAN_DRUMMER;
@@ -387,7 +452,9 @@ void COldFormatConverter::convert_drum_fill_composer(const OLD_BAND_ENTRY& entry
     d.china_weight = static_cast<uint8_t>(g_settings_values.composer_drum_fill_default_china_weight);
     d.crash_velocity = static_cast<uint8_t>(g_settings_values.composer_drum_fill_default_crash_velocity);
     copy_text(m.name, sizeof m.name, "Drum Fills");
+    if (int err = add_pattern_grooves(band, entry, m, c)) return err;
     m.composer_type = COMPOSER_DRUM_FILL;
     m.track_mode = TRACK_MODE_COMPOSE;
     m.sub_pattern_length = entry.record[588] * 60u;
+    return 0;
 }

@@ -43,3 +43,11 @@ uint32_t old_time_code_slots(uint8_t code);
 
 // Old chord type (0-61) to the current chord table's type.
 uint8_t map_old_chord_type(uint8_t old_type);
+
+// Grooves made from the old built-in patterns: pattern k of a composer kind (0-5, 57)
+// is named by row k of the kind's table; its weight is composer byte 154 + k.
+uint32_t old_groove_count(uint8_t kind);
+const char* old_groove_name(uint8_t kind, uint32_t pattern);
+// Transitions: bass and rhythm patterns 14-18 (weights at 214 + k), melody patterns
+// 22-31 (weights at 154 + k); "" for any other.
+const char* old_transition_name(uint8_t kind, uint32_t pattern);

@@ -502,3 +502,31 @@ TEST_F(OldSongTest, ComposerKinds) {
         EXPECT_EQ(f.drum_fill.snare_note, 255);
     }
 }
+
+TEST_F(OldSongTest, WeightedPatternsBecomeGroovesAndTransitions) {
+    Bytes bass = composer_record(3, 0, "Fingered Bass");
+    bass[217] = 60;
+    bass[218] = 28;
+    bass[154 + 4] = 50;  // Bass Straight Hold
+    bass[154 + 14] = 7;  // Bass Walkin Jazz
+    bass[214 + 14] = 30; // Bass Slow Transitions
+    Bytes melody = composer_record(5, 1, "Alto Sax");
+    melody[154 + 23] = 9;  // Melody Fast Transitions
+    CSong song;
+    const BAND_STYLE& band = convert_band(song, {bass, melody}, false);
+    ASSERT_EQ(band.musician_count(), 2);
+    const MUSICIAN_STYLE& b = band.musicians[0];
+    ASSERT_EQ(b.groove_count(), 2);
+    EXPECT_STREQ(b.grooves[0].name, "Bass Straight Hold");
+    EXPECT_EQ(b.grooves[0].weight, 50);
+    EXPECT_GT(b.grooves[0].riff_count(), 0);
+    EXPECT_STREQ(b.grooves[1].name, "Bass Walkin Jazz");
+    ASSERT_EQ(b.transition_count(), 1);
+    EXPECT_STREQ(b.transitions[0].name, "Bass Slow Transitions");
+    EXPECT_EQ(b.transitions[0].weight, 30);
+    const MUSICIAN_STYLE& m = band.musicians[1];
+    ASSERT_EQ(m.transition_count(), 1);
+    EXPECT_STREQ(m.transitions[0].name, "Melody Fast Transitions");
+    // Melody transition weights lie past the 22 rows of its groove table.
+    EXPECT_EQ(m.groove_count(), 0);
+}
