@@ -213,3 +213,19 @@ int convert_style_library(CSong& scratch, const std::string& path, const std::st
         return set_error_text_f("Unable to open %s.", path.c_str());
     }
 }
+
+int convert_old_style_library(CSong& scratch, const std::string& path, const std::string& folder,
+                              const std::string& extension, STYLE_LIBRARY_HOOKS hooks) {
+    COldFormatConverter converter;
+    converter.reset();
+    converter.m_song = &scratch;
+    converter.m_library_conversion = 1;
+    hooks.convert_entry = [&converter](CSong&, OLD_BAND_ENTRY& entry) {
+        // The converter holds the one entry only while it is converted.
+        converter.m_band_records.assign(1, entry);
+        const int result = converter.convert_band_style_records(nullptr);
+        converter.m_band_records.clear();
+        return result;
+    };
+    return convert_style_library(scratch, path, folder, extension, hooks);
+}

@@ -35,3 +35,9 @@ struct STYLE_LIBRARY_HOOKS {
 // g_error_text; or the code of a failing conversion or save.
 int convert_style_library(CSong& scratch, const std::string& path, const std::string& folder,
                           const std::string& extension, const STYLE_LIBRARY_HOOKS& hooks);
+
+// The command's run: every entry is converted by an old-format converter working on the
+// scratch song as a library conversion (melody musicians erase, harmony sources are
+// musicians of the same band style). hooks.convert_entry is not used.
+int convert_old_style_library(CSong& scratch, const std::string& path, const std::string& folder,
+                              const std::string& extension, STYLE_LIBRARY_HOOKS hooks);

@@ -189,3 +189,19 @@ TEST_F(StyleLibrary, ConversionAndSaveErrorsEndTheRun) {
     EXPECT_EQ(written().size(), 1u);
     EXPECT_EQ(written()[0].find('/'), std::string::npos);
 }
+
+TEST_F(StyleLibrary, OldConverterTurnsEntriesIntoBandStyles) {
+    // A band entry without composers converts into a band style of its own; a composer
+    // record without its begin marker ends the run with the converter's code.
+    std::string bad = entry("Broken", 1);
+    const std::string lib = header() + entry("Plain") + bad;
+    test::write_file(dir / "lib.slb", lib);
+    test::BoxRecorder boxes;
+    EXPECT_EQ(convert_old_style_library(scratch, (dir / "lib.slb").string(), (dir / "out").string(), "dsty", {}), 57);
+    const auto files = written();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].ends_with(".dsty"));
+    CSong check;
+    ASSERT_EQ(load_band_style_file(check, (dir / "out" / files[0]).string()), 0);
+    EXPECT_EQ(check.m_isr_song->band_style_count(), 1);
+}
