@@ -181,7 +181,7 @@ TEST_F(OldSongTest, Version4SongConverts) {
     EXPECT_EQ(chords[1].clocks, 200u);
     EXPECT_EQ(chords[1].data1, 2);
     EXPECT_EQ(chords[1].data2, 20);
-    EXPECT_EQ(chords[1].dur, 1);
+    EXPECT_EQ(int{chords[1].dur}, 1);  // packed field: compared by value
     EXPECT_EQ(chords[1].flags, 0x89);
     // The second measure's code 40 keeps 4/4 and its 8 slots.
     EXPECT_EQ(chords[2].clocks, 480u + 420u + 20u);
@@ -478,19 +478,19 @@ TEST_F(OldSongTest, ComposerKinds) {
         EXPECT_EQ(b.cadence_chromatic, 20);
         EXPECT_EQ(b.cadence_cascade, 40);
         EXPECT_EQ(b.cadence_linear, 40);
-        EXPECT_EQ(b.bender.slide_rate_pct, 100u);
+        EXPECT_EQ(uint32_t{b.bender.slide_rate_pct}, 100u);
         EXPECT_EQ(b.trans_alignment_clocks, 120u);
 
         const MUSICIAN_STYLE& h = band.musicians[3];
         EXPECT_STREQ(h.name, "Alto Sax harmony");
         EXPECT_EQ(h.harmony.high_note, 127);
         EXPECT_EQ(h.harmony.velocity_offset[0], -2);
-        EXPECT_EQ(h.harmony.source_track_id, song.m_tracks.get_at(0)->m_id);
+        EXPECT_EQ(uint32_t{h.harmony.source_track_id}, song.m_tracks.get_at(0)->m_id);
         EXPECT_EQ(h.composer_type, COMPOSER_HARMONY);
 
         const MUSICIAN_STYLE& d = band.musicians[4];
         EXPECT_STREQ(d.name, "Violin duplicator");
-        EXPECT_EQ(d.harmony.time_shift[0], -5);
+        EXPECT_EQ(int{d.harmony.time_shift[0]}, -5);
         EXPECT_EQ(d.harmony.cut_duration_pct[0], 70);
 
         const MUSICIAN_STYLE& f = band.musicians[5];
