@@ -387,7 +387,8 @@ int COldFormatConverter::convert_meta_events() {
         const uint32_t length = slots * 60;
         const uint64_t next = get_u32(&block[MB_NEXT_CLOCK]);
         const uint64_t least = uint64_t{clock} + length;
-        clock = static_cast<uint32_t>((next < least || next > least + 0x100000) ? least : next);
+        constexpr uint64_t CLOCK_CEILING = 0x40000000;  // far beyond any song; keeps clocks from wrapping
+        clock = static_cast<uint32_t>((next < least || next > least + 0x100000 || next > CLOCK_CEILING) ? least : next);
     }
 
     for (uint32_t t = 0; t < OLD_TRACK_COUNT && t < static_cast<uint32_t>(song.m_tracks.count()); ++t) {
