@@ -439,6 +439,9 @@ public:
     uint32_t m_hash_mark_type = 1;
     uint32_t m_looping_disabled = 1;
     int8_t m_song_transpose = 0;
+    // Set by rewind_and_play with looping off until the Play it posts starts playback:
+    // the tracks view ignores the engine's position messages meanwhile.
+    int32_t m_hold_position_sync = 0;
     uint8_t m_playback_lead_in = 0;
     uint8_t m_recording_lead_in = 4;
     uint32_t m_style_tracks_added = 0;

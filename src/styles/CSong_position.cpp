@@ -74,6 +74,7 @@ void CSong::previous_measure() {
 void CSong::locate_to_loop_start() { set_current_clocks(m_looping_disabled ? m_punch_in : m_loop_from); }
 
 void CSong::rewind_and_play() {
+    if (m_looping_disabled) m_hold_position_sync = 1;
     if (m_looping_disabled)
         set_current_clocks(m_time_sig_list.measure_start_at(m_punch_in));
     else if (m_current_clocks != m_loop_from)

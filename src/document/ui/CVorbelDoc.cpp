@@ -11,6 +11,7 @@
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
+#include "document/ui/doc_command_hooks.h"
 #include "midi/sequencer_binding.h"
 #include "styles/CSong.h"
 
@@ -99,6 +100,7 @@ CVorbelDoc::CVorbelDoc() : m_song(new CSong) {
     auto* undo = new CUndoManager;
     undo->m_song = m_song.get();
     m_song->m_undo_manager = undo;
+    bind_command_handlers();
 }
 
 // The song deletes its undo manager. The views are gone by now, so the application
@@ -230,12 +232,17 @@ void CVorbelDoc::broadcast_current_clocks(wxView* skip) {
 bool CVorbelDoc::apply_undo(int from_redo) {
     CUndoManager* undo = get_undo_manager();
     if (!undo) return false;
+    CWaitCursor wait;
     const int code = undo->apply_items(-1, from_redo);
     if (code != ERR_NO_ERROR) report_error(code);
+    m_song->realign_event_lists();
     set_modified(true);
-    // A riff item is shown again by the style editor's own riff page; everything
-    // else may have changed anywhere in the song.
-    if (code == ERR_NO_ERROR && undo->m_last_type != UNDO_RIFF) send_hint(HINT_SONG_CHANGED);
+    // A riff item is shown again by the style editor's own riff page when it shows that
+    // riff; everything else may have changed anywhere in the song, and after a failure
+    // the views rebuild whatever is left.
+    const bool riff_shown = code == ERR_NO_ERROR && undo->m_last_type == UNDO_RIFF &&
+                            g_doc_command_hooks.refresh_riff_view && g_doc_command_hooks.refresh_riff_view(this);
+    if (!riff_shown) send_hint(HINT_SONG_CHANGED);
     return code == ERR_NO_ERROR;
 }
 

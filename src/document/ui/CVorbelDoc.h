@@ -99,6 +99,27 @@ public:
     bool on_edit_undo();
     bool on_edit_redo();
 
+    // Transport, compose, selection and song edit commands (CVorbelDoc_transport.cpp,
+    // CVorbelDoc_compose.cpp, CVorbelDoc_edit.cpp), by their command numbers.
+    // run_command is false for a number that is not one of them.
+    bool run_command(int command);
+    // Fills enable, check and text of a command; false when the command has no update.
+    bool update_command(int command, wxUpdateUIEvent& event);
+    void on_play();
+    void on_record();
+    void on_go_to();
+    void on_runtime_song_transpose();
+    // The compose command with the modifier keys as held now.
+    void on_compose();
+    // Composes in a mode over the ranges the selection and punch range give; name in:
+    // the mode's name, out: the name recorded for undo.
+    void compose_range(int mode, std::string& name);
+    bool can_compose();
+    void on_undo_history(bool redo);
+    void on_transpose_song();
+    void select_tracks(int kind);   // 0 all, 1 instruments, 2 drums, 3 MIDI, -1 none
+    void on_paste_midi_file();
+
     // File commands.
     bool on_file_save();
     bool on_file_save_as();
@@ -131,6 +152,14 @@ private:
     void on_update_undo(wxUpdateUIEvent& event);
     void on_update_redo(wxUpdateUIEvent& event);
     bool apply_undo(int from_redo);
+    void bind_command_handlers();
+    void launch_dialog(int command);
+    bool run_edit_command(int command);
+    bool update_edit_command(int command, wxUpdateUIEvent& event);
+    // The mode name and mode of a compose command other than Compose itself; null and -1
+    // for any other command.
+    static const char* compose_command_name(int command);
+    static int compose_command_mode(int command);
     // Asks for a path to save to (the hook, else the file dialog); false on Cancel.
     bool ask_save_path(const SAVE_PATH_REQUEST& request, std::string& path) const;
 

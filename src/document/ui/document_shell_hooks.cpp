@@ -4,6 +4,7 @@
 #include "app/data_folders.h"
 #include "app/message_boxes.h"
 #include "app/settings_values.h"
+#include "app/ui/command_ids.h"
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
 #include "document/CGridLayouts.h"
@@ -15,6 +16,14 @@
 
 void install_document_shell_hooks() {
     install_document_song_hooks();
+    // The Space and W keys and the tool bar reach the active song's transport.
+    g_shell_hooks.play_song = [](CVorbelDoc* doc) { doc->on_play(); };
+    g_shell_hooks.rewind_song = [](CVorbelDoc* doc) { doc->run_command(cmd::REWIND); };
+    g_shell_hooks.rewind_and_play_song = [](CVorbelDoc* doc) { doc->run_command(cmd::REWIND_AND_PLAY); };
+    g_shell_hooks.compose_song = [](CVorbelDoc* doc) {
+        doc->on_compose();
+        return 1;
+    };
     g_shell_hooks.load_harmony_presets = [] {
         g_harmony_presets.set_folder(g_config_folder);
         g_harmony_presets.load();

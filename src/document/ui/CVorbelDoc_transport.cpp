@@ -1,0 +1,148 @@
+// The document's transport and playback settings commands, and the routing of every
+// transport, compose, select and song edit command to its handler.
+#include "app/app_services.h"
+#include "app/ui/command_ids.h"
+#include "document/ui/CVorbelDoc.h"
+#include "document/ui/doc_command_hooks.h"
+#include "midi/sequencer_binding.h"
+#include "styles/CSong.h"
+#include "styles/song_engine.h"
+
+#include <algorithm>
+#include <array>
+
+DOC_COMMAND_HOOKS g_doc_command_hooks;
+
+namespace {
+
+// Every command the document answers, bound under its menu id.
+constexpr std::array DOCUMENT_COMMANDS = {
+    cmd::PLAY, cmd::RECORD, cmd::STOP, cmd::REWIND, cmd::REWIND_AND_PLAY, cmd::REWIND_TO_PREVIOUS_MEASURE,
+    cmd::REWIND_TO_STYLE_CHANGE, cmd::FAST_FORWARD, cmd::FAST_FORWARD_TO_NEXT_MEASURE,
+    cmd::FAST_FORWARD_TO_STYLE_CHANGE, cmd::ENABLE_LOOPING, cmd::GO_TO, cmd::PUNCH_LOOP_RECORDING_SETTINGS,
+    cmd::METRONOME_SETTINGS, cmd::CLOCK_SOURCE, cmd::RUNTIME_SONG_TRANSPOSE, cmd::COMPOSE,
+    cmd::COMPOSE_ALL_TRACKS_TEST, cmd::COMPOSE_DRUMS, cmd::COMPOSE_INSTRUMENTS, cmd::COMPOSE_DRUM_FILLS,
+    cmd::COMPOSE_HARMONY, cmd::COMPOSE_PROGRESSION, cmd::COMPOSE_SELECTED_TRACKS, cmd::UNDO_HISTORY,
+    cmd::REDO_HISTORY, cmd::SELECT_ALL, cmd::SELECT_NONE, cmd::SELECT_ALL_TRACKS, cmd::SELECT_INSTRUMENT_TRACKS,
+    cmd::SELECT_DRUM_TRACKS, cmd::SELECT_MIDI_TRACKS, cmd::UNSELECT_ALL_TRACKS, cmd::SELECT_ALL_MEASURES,
+    cmd::SELECT_PUNCH_AREA, cmd::SELECT_LOOP_AREA, cmd::UNSELECT_ALL_MEASURES, cmd::PASTE_MIDI_FILE,
+    cmd::TRANSPOSE_SONG, cmd::TRANSPOSE_CHORDS, cmd::CHANGE_KEY_SIGNATURE, cmd::CHANGE_TIME_SIGNATURE,
+    cmd::INSERT_TEMPO_CHANGES, cmd::DELETE_TEMPO_CHANGES, cmd::INSERT_MEASURES, cmd::VELOCITY_SCALE,
+    cmd::VELOCITY_COMPRESSOR, cmd::ADJUST, cmd::QUANTIZE, cmd::HUMANIZE, cmd::CONTROLLER_FILL, cmd::WINDOW_NEW};
+
+bool run_transport_command(CSong& song, int command) {
+    switch (command) {
+        case cmd::STOP: app_stop_playback(); return true;
+        case cmd::REWIND: song.rewind(); return true;
+        case cmd::REWIND_AND_PLAY: song.rewind_and_play(); return true;
+        case cmd::REWIND_TO_PREVIOUS_MEASURE: song.previous_measure(); return true;
+        case cmd::REWIND_TO_STYLE_CHANGE: song.rewind_to_style_change(); return true;
+        case cmd::FAST_FORWARD: song.fast_forward(); return true;
+        case cmd::FAST_FORWARD_TO_NEXT_MEASURE: song.next_measure(); return true;
+        case cmd::FAST_FORWARD_TO_STYLE_CHANGE: song.fast_forward_to_style_change(); return true;
+        case cmd::ENABLE_LOOPING: song.toggle_looping(true); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void CVorbelDoc::bind_command_handlers() {
+    for (const int command : DOCUMENT_COMMANDS) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { run_command(command); }, menu_id(command));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+            if (!update_command(command, event)) event.Skip();
+        }, menu_id(command));
+    }
+}
+
+bool CVorbelDoc::run_command(int command) {
+    CSong& song = *m_song;
+    if (run_transport_command(song, command)) return true;
+    switch (command) {
+        case cmd::PLAY: on_play(); return true;
+        case cmd::RECORD: on_record(); return true;
+        case cmd::GO_TO: on_go_to(); return true;
+        case cmd::PUNCH_LOOP_RECORDING_SETTINGS:
+            if (g_doc_command_hooks.punch_loop_recording_settings) g_doc_command_hooks.punch_loop_recording_settings(this);
+            return true;
+        case cmd::METRONOME_SETTINGS:
+            if (g_doc_command_hooks.metronome_settings) g_doc_command_hooks.metronome_settings(this);
+            return true;
+        case cmd::CLOCK_SOURCE:
+            if (g_doc_command_hooks.clock_source && g_doc_command_hooks.clock_source(this))
+                send_hint(HINT_PLAYBACK_SETTINGS_CHANGED);
+            return true;
+        case cmd::RUNTIME_SONG_TRANSPOSE: on_runtime_song_transpose(); return true;
+        case cmd::COMPOSE: on_compose(); return true;
+        default: break;
+    }
+    if (const char* name = compose_command_name(command)) {
+        std::string text = name;
+        compose_range(compose_command_mode(command), text);
+        return true;
+    }
+    return run_edit_command(command);
+}
+
+bool CVorbelDoc::update_command(int command, wxUpdateUIEvent& event) {
+    switch (command) {
+        case cmd::ENABLE_LOOPING: event.Check(m_song->m_looping_disabled == 0); return true;
+        case cmd::RUNTIME_SONG_TRANSPOSE: {
+            const int value = m_song->m_song_transpose;
+            event.Check(value != 0);
+            if (value == 0)
+                event.SetText("&Runtime Song Transpose...");
+            else
+                event.SetText(wxString::Format("&Runtime Song Transpose... (%s %i half steps)", value > 0 ? "up" : "down",
+                                               value > 0 ? value : -value));
+            return true;
+        }
+        case cmd::COMPOSE_ALL_TRACKS_TEST: return false;
+        default: break;
+    }
+    if (compose_command_name(command)) {
+        event.Enable(can_compose());
+        return true;
+    }
+    return update_edit_command(command, event);
+}
+
+// The engine plays or records: stop it. Otherwise start this song from its position.
+void CVorbelDoc::on_play() {
+    if (song_engine_isr_state() != 0) {
+        song_engine_stop_playback();
+        return;
+    }
+    m_song->play(false);
+    m_song->m_hold_position_sync = 0;
+}
+
+void CVorbelDoc::on_record() {
+    if (song_engine_isr_state() != 0) {
+        song_engine_stop_playback();
+        return;
+    }
+    m_song->record();
+}
+
+void CVorbelDoc::on_go_to() {
+    std::string text = m_song->m_time_sig_list.clocks_to_text(m_song->get_current_clocks());
+    if (!g_doc_command_hooks.enter_text ||
+        !g_doc_command_hooks.enter_text("Go To Measure.Beat.Tick", "Go to measure.beat.tick:", 32, 362, text))
+        return;
+    if (text.size() > 32) text.resize(32);
+    m_song->set_current_clocks(m_song->m_time_sig_list.text_to_clocks(text));
+}
+
+void CVorbelDoc::on_runtime_song_transpose() {
+    int value = m_song->m_song_transpose;
+    if (!g_doc_command_hooks.enter_number ||
+        !g_doc_command_hooks.enter_number("Set Runtime Song Transpose", "Transpose by this many half steps:", -127,
+                                          127, 281, value))
+        return;
+    value = std::clamp(value, -127, 127);
+    set_modified(true);
+    m_song->m_song_transpose = static_cast<std::int8_t>(value);
+    if (sequencer_dll_loaded()) seq32_set_isr_song_transpose(static_cast<std::int8_t>(value));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The dialogs the document's commands open, reached through one hook each so that
+// each dialog's owner fills its hook when the dialog exists. An unset hook does
+// nothing (an asking hook answers Cancel).
+#include "document/dialog_start_values.h"
+
+#include <functional>
+#include <string>
+
+class CVorbelDoc;
+
+struct DOC_COMMAND_HOOKS {
+    // A line of text, at most max_chars long; false on Cancel.
+    std::function<bool(const std::string& title, const std::string& prompt, int max_chars, int help_id,
+                       std::string& text)>
+        enter_text;
+    // A number in min..max; false on Cancel.
+    std::function<bool(const std::string& title, const std::string& prompt, int min, int max, int help_id,
+                       int& value)>
+        enter_number;
+    // The modifier keys of the Compose command (bits of compose_command.h); unset: the
+    // keyboard's state.
+    std::function<int()> compose_keys;
+    // Reloads the style editor's riff page after a riff item was undone; false when no
+    // editor shows that riff (the views are then rebuilt).
+    std::function<bool(CVorbelDoc*)> refresh_riff_view;
+    // Dialogs that apply their own changes.
+    std::function<void(CVorbelDoc*)> punch_loop_recording_settings;
+    std::function<void(CVorbelDoc*)> metronome_settings;
+    std::function<bool(CVorbelDoc*)> clock_source;   // true on OK
+    // The undo (or redo) history; true on OK with the picked index.
+    std::function<bool(CVorbelDoc*, bool redo, int& picked)> undo_history;
+    // The range-edit dialogs, by their command number.
+    std::function<void(CVorbelDoc*, int command)> range_edit;
+    std::function<bool(CVorbelDoc*, const CLOCK_RANGE&, TRANSPOSE_CHORDS_KEPT&)> transpose_chords;
+    std::function<void(CVorbelDoc*, const KEY_SIG_START&)> change_key_sig;
+    std::function<void(CVorbelDoc*, const TIME_SIG_START&)> change_time_sig;
+    std::function<bool(CVorbelDoc*, const CLOCK_RANGE&, TEMPO_CHANGES_KEPT&)> insert_tempo_changes;
+    std::function<void(CVorbelDoc*, const CLOCK_RANGE&)> delete_tempo_changes;
+    std::function<void(CVorbelDoc*)> insert_measures;
+};
+extern DOC_COMMAND_HOOKS g_doc_command_hooks;
