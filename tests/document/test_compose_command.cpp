@@ -1,0 +1,122 @@
+// The document's compose command without a window: the mode the modifier keys pick,
+// the ranges and undo name from the selection and punch range; and the values the
+// song-level edit dialogs start from.
+#include "document/compose_command.h"
+#include "document/dialog_start_values.h"
+#include "styles/CSong.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ComposeKeys, EachModifierSumPicksItsMode) {
+    struct Case {
+        int keys;
+        bool ctrl_current;
+        int mode;
+    };
+    const Case cases[] = {
+        {0, false, 0}, {1, false, 1}, {1, true, 2}, {2, false, 4}, {3, false, 7},
+        {4, false, 3}, {5, false, 6}, {6, false, 5}, {7, false, 0}, {7, true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compose_mode_for_keys(c.keys, c.ctrl_current), c.mode) << "keys " << c.keys;
+    EXPECT_STREQ(compose_mode_name(1), "Compose Selected Tracks");
+    EXPECT_STREQ(compose_mode_name(7), "Compose Progression");
+    EXPECT_STREQ(compose_mode_name(8), "");
+}
+
+struct ComposePlan : ::testing::Test {
+    CSong song;
+    void SetUp() override {
+        song.m_time_sig_list.set_hold(false);
+        song.m_time_sig_list.ensure_start_time_sig();   // 4/4: 480 clocks a measure
+        song.m_punch_in = 480;
+        song.m_punch_out = 2 * 480 - 1;               // measure 2
+    }
+};
+
+TEST_F(ComposePlan, WithoutSelectionComposesThePunchRangeNamedByItsExclusiveEnd) {
+    const COMPOSE_PLAN plan = plan_compose(song, 0, true);
+    EXPECT_EQ(plan.from, 480u);
+    EXPECT_EQ(plan.thru, 959u);
+    EXPECT_EQ(plan.punch_from, 480u);
+    EXPECT_EQ(plan.punch_thru, 959u);
+    EXPECT_EQ(plan.name, "Compose 2.1.000 to 3.1.000");
+}
+
+TEST_F(ComposePlan, SelectionInsidePunchReplacesOnlyTheSelection) {
+    song.set_selection(480 + 120, 480 + 240, false, nullptr);
+    const COMPOSE_PLAN plan = plan_compose(song, 4, false);
+    EXPECT_EQ(plan.from, 480u);
+    EXPECT_EQ(plan.thru, 959u);
+    EXPECT_EQ(plan.punch_from, 600u);
+    EXPECT_EQ(plan.punch_thru, 719u);
+    EXPECT_EQ(plan.name, "Compose Drums 2.2.000 to 2.3.000");
+}
+
+TEST_F(ComposePlan, SelectionOutsidePunchFollowsTheSetting) {
+    song.set_selection(0, 3 * 480, false, nullptr);
+    const COMPOSE_PLAN allowed = plan_compose(song, 0, true);
+    EXPECT_EQ(allowed.from, 0u);
+    EXPECT_EQ(allowed.thru, 3u * 480 - 1);
+    EXPECT_EQ(allowed.punch_from, 0u);
+    EXPECT_EQ(allowed.punch_thru, 3u * 480 - 1);
+    EXPECT_EQ(allowed.name, "Compose 1.1.000 to 4.1.000");
+
+    const COMPOSE_PLAN punch = plan_compose(song, 0, false);
+    EXPECT_EQ(punch.from, 480u);
+    EXPECT_EQ(punch.punch_thru, 959u);
+}
+
+TEST(DialogStartValues, SelectionElsePositionAndTheMapsInForce) {
+    CSong song;
+    song.m_time_sig_list.set_hold(false);
+    song.m_key_sig_list.set_hold(false);
+    song.m_time_sig_list.ensure_start_time_sig();
+    song.m_time_sig_list.append_time_sig(480, 3, 4);   // measure 2 onwards in 3/4: 360 clocks
+    EVENT32 key{};
+    key.status = EV_KEY_SIG;
+    song.m_key_sig_list.insert_key_sig(key);   // C Ionian from the start
+    key.clocks = 480;
+    key.status = EV_KEY_SIG;
+    key.data1 = 3;
+    key.data2 = 5;
+    key.flags = KEY_SIG_FLATS;
+    song.m_key_sig_list.insert_key_sig(key);
+
+    // No selection: the position, and for the key the start of its measure.
+    song.set_current_clocks_quiet(480 + 560);   // in the second 3/4 measure
+    EXPECT_EQ(selection_or_position(song).from, 1040u);
+    EXPECT_EQ(selection_or_position(song).thru, 1040u);
+    const KEY_SIG_START k = key_sig_start(song);
+    EXPECT_EQ(k.range.from, 840u);
+    EXPECT_EQ(k.range.thru, 840u);
+    EXPECT_EQ(k.root, 3);
+    EXPECT_EQ(k.mode, 5);
+    EXPECT_TRUE(k.flats);
+    const TIME_SIG_START t = time_sig_start(song);
+    EXPECT_EQ(t.measure, 2);
+    EXPECT_EQ(t.numerator, 3);
+    EXPECT_EQ(t.denominator, 4);
+
+    // A selection gives From and Thru (end excluded); before the key change: C.
+    song.set_selection(0, 240, false, nullptr);
+    const KEY_SIG_START c = key_sig_start(song);
+    EXPECT_EQ(c.range.from, 0u);
+    EXPECT_EQ(c.range.thru, 239u);
+    EXPECT_EQ(c.root, 0);
+    EXPECT_FALSE(c.flats);
+    EXPECT_EQ(time_sig_start(song).numerator, 4);
+
+    TEMPO_CHANGES_KEPT kept;
+    prepare_tempo_changes_kept(kept);
+    EXPECT_EQ(kept.start_tempo, 120);
+    EXPECT_EQ(kept.end_tempo, 120);
+    EXPECT_EQ(kept.step, 1);
+    kept = {90, 100, 5};
+    prepare_tempo_changes_kept(kept);
+    EXPECT_EQ(kept.start_tempo, 90);
+}
+
+}  // namespace
