@@ -3,6 +3,8 @@
 #include "app/error_codes.h"
 #include "app/message_boxes.h"
 #include "app/settings_values.h"
+#include "styles/CSong.h"
+#include "styles/song_undo_hook.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +78,10 @@ void set_undo_refresh_hook(std::function<void()> hook) { refresh_hook() = std::m
 void install_undo_manager_hooks() {
     g_song_document_hooks.clear_undo = [](CUndoManager* m) { m->clear(); };
     g_song_document_hooks.delete_undo_manager = [](CUndoManager* m) { delete m; };
+    // The song's own edits (compose, recording, band placement, pastes) record here.
+    g_song_add_undo_item = [](CUndoManager* m, CSong* song, int type, const char* name) {
+        if (m) m->add_song_item(type, name, song);
+    };
 }
 
 void set_undo_item_name(UNDO_ITEM& item, const char* name) {

@@ -101,7 +101,7 @@ bool CVorbelDoc::update_command(int command, wxUpdateUIEvent& event) {
         case cmd::COMPOSE_ALL_TRACKS_TEST: return false;
         default: break;
     }
-    if (compose_command_name(command)) {
+    if (command == cmd::COMPOSE || compose_command_name(command)) {
         event.Enable(can_compose());
         return true;
     }
