@@ -381,3 +381,43 @@ TEST_F(DocCommands, DialogCommandsStartFromTheSongAndKeepTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocCommands, UndoHistoryAppliesDownToThePickedItem) {
+    g_doc_command_hooks.enter_number = [](const std::string&, const std::string&, int, int, int, int& v) {
+        v = 2;
+        return true;
+    };
+    run(doc, cmd::TRANSPOSE_SONG);
+    run(doc, cmd::TRANSPOSE_SONG);
+    CUndoManager* undo = doc->get_undo_manager();
+    ASSERT_EQ(undo->undo_count(), 2);
+
+    std::vector<bool> asked;
+    int pick = 1;
+    bool ok = false;
+    g_doc_command_hooks.undo_history = [&](CVorbelDoc*, bool redo, int& picked) {
+        asked.push_back(redo);
+        picked = pick;
+        return ok;
+    };
+    run(doc, cmd::UNDO_HISTORY);   // Cancel: nothing applied
+    EXPECT_EQ(undo->undo_count(), 2);
+    ok = true;
+    view->hints.clear();
+    run(doc, cmd::UNDO_HISTORY);
+    EXPECT_EQ(undo->undo_count(), 0);
+    EXPECT_EQ(undo->redo_count(), 2);
+    EXPECT_EQ(view->hints, std::vector<int>{HINT_SONG_CHANGED});
+    pick = 0;
+    run(doc, cmd::REDO_HISTORY);
+    EXPECT_EQ(undo->undo_count(), 1);
+    EXPECT_EQ(asked, (std::vector<bool>{false, false, true}));
+    // An empty list opens nothing.
+    run(doc, cmd::UNDO_HISTORY);
+    run(doc, cmd::UNDO_HISTORY);
+    EXPECT_EQ(asked.size(), 4u);
+}
+
+}  // namespace
