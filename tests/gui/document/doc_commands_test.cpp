@@ -13,6 +13,7 @@
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
+#include "fileio/midi_clipboard.h"
 #include "midi/style_patches.h"
 #include "styles/CSong.h"
 #include "styles/song_engine.h"
@@ -219,6 +220,13 @@ TEST_F(DocCommands, TransportCommandsMoveTheSongAndTellTheViews) {
     EXPECT_EQ(s.get_current_clocks(), 0u);
     run(doc, cmd::REWIND_TO_PREVIOUS_MEASURE);   // already at the start: stays
     EXPECT_EQ(s.get_current_clocks(), 0u);
+    s.m_looping_disabled = 1;
+    s.m_tracks.get_at(0)->m_kind = TRACK_KIND_MIDI;
+    s.m_tracks.get_at(0)->m_event_list.append_event(1000, EV_NOTE_ON, 60, 100, 60);
+    run(doc, cmd::FAST_FORWARD);   // the end of the song, rounded to its measure
+    EXPECT_EQ(s.get_current_clocks(), s.get_end_clocks(true));
+    EXPECT_GT(s.get_current_clocks(), 1000u);
+    run(doc, cmd::REWIND);
     ASSERT_FALSE(view->hints.empty());
     EXPECT_EQ(view->hints.back(), HINT_CURRENT_CLOCKS);
 
@@ -383,6 +391,24 @@ TEST_F(DocCommands, DialogCommandsStartFromTheSongAndKeepTheirValues) {
 }  // namespace
 
 namespace {
+
+TEST_F(DocCommands, PasteMidiFileIsEnabledByTheClipboardFormatAndReportsErrors) {
+    bool offered = false;
+    SMF_CLIPBOARD_HOOKS clip;
+    clip.has_format = [&] { return offered; };
+    clip.read = [](std::string& bytes) {
+        bytes = "not a MIDI file";
+        return true;
+    };
+    const SMF_CLIPBOARD_HOOKS previous = set_smf_clipboard_hooks(clip);
+    EXPECT_FALSE(menu_state(doc, cmd::PASTE_MIDI_FILE).enabled);
+    offered = true;
+    EXPECT_TRUE(menu_state(doc, cmd::PASTE_MIDI_FILE).enabled);
+    run(doc, cmd::PASTE_MIDI_FILE);
+    set_smf_clipboard_hooks(previous);
+    EXPECT_EQ(boxes.boxes.size(), 1u);   // the bad data is reported, nothing pasted
+    EXPECT_EQ(doc->get_undo_manager()->undo_count(), 0);
+}
 
 TEST_F(DocCommands, UndoHistoryAppliesDownToThePickedItem) {
     g_doc_command_hooks.enter_number = [](const std::string&, const std::string&, int, int, int, int& v) {
