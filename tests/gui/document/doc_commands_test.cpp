@@ -447,3 +447,36 @@ TEST_F(DocCommands, UndoHistoryAppliesDownToThePickedItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A riff item undone while the style editor shows that riff reloads only its page;
+// without such a page every view rebuilds.
+TEST_F(DocCommands, UndoingARiffEditRefreshesTheRiffPageInsteadOfTheViews) {
+    add_band();
+    CSong& s = song();
+    MUSICIAN_STYLE* musician = &s.m_isr_song->band_styles[0].musicians[0];
+    ASSERT_EQ(s.add_grooves(musician, 1), 0);
+    ASSERT_EQ(s.add_riffs(&musician->grooves[0], 1), 0);
+    RIFF& riff = musician->grooves[0].riffs[0];
+    ASSERT_EQ(riff.events.append(1, 1), 0);
+    riff.events[0] = EVENT32{};
+    make_end_of_track(riff.events[0], 480);
+    CUndoManager* undo = doc->get_undo_manager();
+    int refreshed = 0;
+    bool shown = true;
+    g_doc_command_hooks.refresh_riff_view = [&](CVorbelDoc*) {
+        ++refreshed;
+        return shown;
+    };
+    for (const bool page : {true, false}) {
+        shown = page;
+        ASSERT_EQ(undo->add_riff_item("Edit Riff", &riff), 1);
+        view->hints.clear();
+        ASSERT_TRUE(doc->on_edit_undo());
+        EXPECT_EQ(view->hints.empty(), page);
+    }
+    EXPECT_EQ(refreshed, 2);
+}
+
+}  // namespace
