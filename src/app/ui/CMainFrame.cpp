@@ -149,9 +149,9 @@ void CMainFrame::build_menus() {
 
     auto* edit = new wxMenu;
     edit->Append(menu_id(cmd::EDIT_UNDO), "&Undo\tCtrl+Z");
-    edit->Append(menu_id(cmd::UNDO_HISTORY), "Undo &History...");
+    edit->Append(menu_id(cmd::UNDO_HISTORY), "Undo Histor&y...\tCtrl+Shift+Z");
     edit->Append(menu_id(cmd::EDIT_REDO), "&Redo\tCtrl+Y");
-    edit->Append(menu_id(cmd::REDO_HISTORY), "R&edo History...");
+    edit->Append(menu_id(cmd::REDO_HISTORY), "Redo H&istory...\tCtrl+Shift+Y");
     edit->AppendSeparator();
     edit->Append(menu_id(cmd::EDIT_CUT), "Cu&t\tCtrl+X");
     edit->Append(menu_id(cmd::EDIT_COPY), "&Copy\tCtrl+C");
@@ -227,6 +227,7 @@ void CMainFrame::build_menus() {
 
     auto* styles = new wxMenu;
     auto* compose = new wxMenu;
+    compose->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
     compose->Append(menu_id(cmd::COMPOSE_SELECTED_TRACKS), "Compose &Selected Tracks\tCtrl+F7");
     compose->Append(menu_id(cmd::COMPOSE_INSTRUMENTS), "Compose &Instruments Only\tShift+F7");
     compose->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums Only\tAlt+F7");
