@@ -2,6 +2,8 @@
 
 #include "styles/CSong.h"
 
+#include <algorithm>
+
 CLOCK_RANGE selection_or_position(const CSong& song) {
     if (song.has_selection()) {
         const std::uint32_t to = song.get_select_to();
@@ -46,4 +48,39 @@ void prepare_tempo_changes_kept(TEMPO_CHANGES_KEPT& kept) {
     kept.start_tempo = 120;
     kept.end_tempo = 120;
     kept.step = 1;
+}
+
+INSERT_MEASURES_START insert_measures_start(CSong& song, const INSERT_MEASURES_KEPT& kept) {
+    INSERT_MEASURES_START start;
+    CTimeSigEventList& times = song.m_time_sig_list;
+    const bool selection = song.has_selection();
+    start.at_clocks = times.measure_start_at(selection ? song.get_select_from() : song.get_current_clocks());
+    if (const EVENT32* ts = times.time_sig_at(start.at_clocks)) {
+        start.numerator = ts->data1;
+        start.denominator = ts->data2;
+    }
+    if (const EVENT32* key = song.m_key_sig_list.key_sig_at(start.at_clocks)) {
+        start.key_root = key->data1 % 12;
+        start.key_mode = key->data2 % 7;
+        start.key_flats = (key->flags & KEY_SIG_FLATS) != 0;
+    }
+    if (selection) {
+        const int first = times.measure_at(start.at_clocks);
+        const int last = times.measure_at(song.get_select_to() - 1);
+        start.count_measures = std::max(1, last - first + 1);
+        const int length = start.denominator > 0 ? start.numerator * 480 / start.denominator : 480;
+        start.count_ticks = start.count_measures * length;
+        start.from_selection = true;
+    } else {
+        start.count_measures = kept.count_measures;
+        start.count_ticks = kept.count_ticks;
+    }
+    start.tracks_choice = song.count_selected_tracks() > 0 ? 2 : 0;
+    return start;
+}
+
+void keep_insert_measures_counts(INSERT_MEASURES_KEPT& kept, const INSERT_MEASURES_START& after_ok) {
+    if (!after_ok.from_selection) return;
+    kept.count_measures = after_ok.count_measures;
+    kept.count_ticks = after_ok.count_ticks;
 }

@@ -33,6 +33,32 @@ struct TIME_SIG_START {
 // start or the song position and the signature in force at its start (4/4 when none).
 TIME_SIG_START time_sig_start(CSong& song);
 
+struct INSERT_MEASURES_KEPT {
+    int count_measures = 8;
+    int count_ticks = 480;
+};
+// What the Insert Measures dialog starts from.
+struct INSERT_MEASURES_START {
+    std::uint32_t at_clocks = 0;   // start of the measure of the selection start, else of the position
+    int numerator = 4;
+    int denominator = 4;
+    int key_root = 0;
+    int key_mode = 0;
+    bool key_flats = false;
+    int count_measures = 8;
+    int count_ticks = 480;
+    bool from_selection = false;   // the counts came from the time selection
+    int unit = 0;                  // measures
+    int tracks_choice = 0;         // 2 when any track is selected
+    bool blank_tracks = true;
+    bool blank_measures = true;
+    bool adjust_loop = true;
+    bool adjust_punch = true;
+};
+INSERT_MEASURES_START insert_measures_start(CSong& song, const INSERT_MEASURES_KEPT& kept);
+// After an OK: the counts are kept only when the run started from a time selection.
+void keep_insert_measures_counts(INSERT_MEASURES_KEPT& kept, const INSERT_MEASURES_START& after_ok);
+
 // Values the dialogs keep for the run of the program (not saved).
 struct TRANSPOSE_CHORDS_KEPT {
     int half_steps = 0;

@@ -119,4 +119,36 @@ TEST(DialogStartValues, SelectionElsePositionAndTheMapsInForce) {
     EXPECT_EQ(kept.start_tempo, 90);
 }
 
+TEST(DialogStartValues, InsertMeasuresCountsFromTheSelectionElseKeptValues) {
+    CSong song;
+    song.m_time_sig_list.set_hold(false);
+    song.m_time_sig_list.ensure_start_time_sig();
+    song.m_time_sig_list.append_time_sig(480, 3, 4);   // 360-clock measures from measure 2
+    INSERT_MEASURES_KEPT kept;
+
+    song.set_current_clocks_quiet(900);   // inside measure 3 (840 .. 1199)
+    INSERT_MEASURES_START start = insert_measures_start(song, kept);
+    EXPECT_EQ(start.at_clocks, 840u);
+    EXPECT_EQ(start.numerator, 3);
+    EXPECT_EQ(start.count_measures, 8);
+    EXPECT_EQ(start.count_ticks, 480);
+    EXPECT_FALSE(start.from_selection);
+    EXPECT_EQ(start.tracks_choice, 0);
+    start.count_measures = 2;
+    keep_insert_measures_counts(kept, start);   // not from a selection: not kept
+    EXPECT_EQ(kept.count_measures, 8);
+
+    // A selection from inside measure 2 to inside measure 4: three measures of 3/4.
+    song.set_selection(500, 1300, false, nullptr);
+    song.m_tracks.get_at(3)->m_selected = 1;
+    start = insert_measures_start(song, kept);
+    EXPECT_EQ(start.at_clocks, 480u);
+    EXPECT_EQ(start.count_measures, 3);
+    EXPECT_EQ(start.count_ticks, 3 * 360);
+    EXPECT_EQ(start.tracks_choice, 2);
+    start.count_measures = 5;
+    keep_insert_measures_counts(kept, start);
+    EXPECT_EQ(kept.count_measures, 5);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 // What the dialogs keep for the run of the program.
 TRANSPOSE_CHORDS_KEPT g_transpose_chords_kept;
 TEMPO_CHANGES_KEPT g_tempo_changes_kept;
+INSERT_MEASURES_KEPT g_insert_measures_kept;
 
 bool is_range_edit(int command) {
     switch (command) {
@@ -152,7 +153,10 @@ void CVorbelDoc::launch_dialog(int command) {
             if (hooks.delete_tempo_changes) hooks.delete_tempo_changes(this, selection_or_position(song));
             return;
         case cmd::INSERT_MEASURES:
-            if (hooks.insert_measures) hooks.insert_measures(this);
+            if (hooks.insert_measures) {
+                INSERT_MEASURES_START start = insert_measures_start(song, g_insert_measures_kept);
+                if (hooks.insert_measures(this, start)) keep_insert_measures_counts(g_insert_measures_kept, start);
+            }
             return;
         default:
             if (hooks.range_edit) hooks.range_edit(this, command);

@@ -37,6 +37,7 @@ struct DOC_COMMAND_HOOKS {
     std::function<void(CVorbelDoc*, const TIME_SIG_START&)> change_time_sig;
     std::function<bool(CVorbelDoc*, const CLOCK_RANGE&, TEMPO_CHANGES_KEPT&)> insert_tempo_changes;
     std::function<void(CVorbelDoc*, const CLOCK_RANGE&)> delete_tempo_changes;
-    std::function<void(CVorbelDoc*)> insert_measures;
+    // true on OK, with the counts the user chose.
+    std::function<bool(CVorbelDoc*, INSERT_MEASURES_START&)> insert_measures;
 };
 extern DOC_COMMAND_HOOKS g_doc_command_hooks;
