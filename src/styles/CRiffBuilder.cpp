@@ -1,0 +1,83 @@
+#include "styles/CRiffBuilder.h"
+
+#include "app/error_codes.h"
+#include "app/message_boxes.h"
+#include "app/settings_values.h"
+#include "styles/CRiffCompiler.h"
+#include "styles/CSong.h"
+#include "styles/compiler_setup.h"
+
+#include <filesystem>
+#include <system_error>
+
+CRiffBuilder::CRiffBuilder() { reset(); }
+
+CRiffBuilder::~CRiffBuilder() = default;
+
+void CRiffBuilder::reset() {
+    m_source_events = nullptr;
+    m_from = 0;
+    m_thru = 0;
+    m_compiler_setup_path.clear();
+    m_target_riff = RIFF{};
+    init_default_riff();
+    m_events.free_events();
+}
+
+// The defaults of a new riff are whatever the song gives one: take them from a
+// riff added to a scratch groove.
+void CRiffBuilder::init_default_riff() {
+    m_riff = RIFF{};
+    CSong scratch;
+    VORBIN_STYLE groove{};
+    if (scratch.add_riffs(&groove, 1) != ERR_NO_ERROR || groove.riff_count() == 0) return;
+    m_riff = groove.riffs[0];
+    scratch.delete_riff(&groove, 0);
+    m_riff.events = {};
+}
+
+void CRiffBuilder::create_riff(bool drum) {
+    m_events.free_events();
+    if (m_source_events != nullptr && m_thru > m_from && m_source_events->count() > 0)
+        m_events.paste(m_source_events->events(), m_from, m_thru - 1, 0, 1, false);
+
+    uint32_t real_events = 0;
+    for (uint32_t i = 0; i < m_events.count(); ++i) {
+        EVENT32& e = m_events[i];
+        if (e.status == EV_END_OF_TRACK) continue;
+        ++real_events;
+        if (drum && (e.status & 0xF0) == EV_NOTE_ON)
+            e.dur = static_cast<uint16_t>(g_settings_values.midi_to_style_dlg_drum_note_duration);
+    }
+    if (real_events == 0) {
+        warning_box(drum ? "No events in range in CreateDrumRiff()" : "No events in range in CreateInstrumentRiff()");
+        return;
+    }
+
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_compiler_setup_path, ec)) return;
+
+    COMPILER_SETUP setup{};
+    if (load_compiler_setup_file(m_compiler_setup_path, setup) != 0) {
+        report_error(ERR_USE_ERROR_STRING);
+        return;
+    }
+
+    // The compiler wants the riff to have an event array; a scratch one of the same
+    // size stands in and is dropped again whatever the outcome.
+    int result = m_riff.events.append(m_events.count(), ERR_OUT_OF_MEMORY);
+    if (result == ERR_NO_ERROR) {
+        m_riff.compiler_setup = setup;
+        m_riff.ref_root = m_target_riff.ref_root;
+        m_riff.ref_chord_type = m_target_riff.ref_chord_type;
+        CRiffCompiler compiler;
+        result = compiler.compile_event_list(m_riff, m_riff.compiler_setup, m_events);
+    }
+    m_riff.events = {};
+    if (result != ERR_NO_ERROR) {
+        report_error(result);
+        return;
+    }
+    m_riff.start = 0;
+    m_riff.end = m_thru - m_from;
+}
