@@ -100,7 +100,9 @@ TEST_F(RiffBuilderTest, DrumNoteLengthComesFromTheSetting) {
     b.CreateDrumRiff();
     g_settings_values.midi_to_style_dlg_drum_note_duration = saved;
     for (const EVENT32& e : real_events(b.m_events)) {
-        if ((e.status & 0xF0) == EV_NOTE_ON) EXPECT_EQ(e.dur, 55);
+        if ((e.status & 0xF0) == EV_NOTE_ON) {
+            EXPECT_EQ(e.dur, 55);
+        }
     }
 }
 
