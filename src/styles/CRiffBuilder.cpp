@@ -8,6 +8,7 @@
 #include "styles/compiler_setup.h"
 
 #include <filesystem>
+#include <vector>
 #include <system_error>
 
 CRiffBuilder::CRiffBuilder() { reset(); }
@@ -38,8 +39,18 @@ void CRiffBuilder::init_default_riff() {
 
 void CRiffBuilder::create_riff(bool drum) {
     m_events.free_events();
-    if (m_source_events != nullptr && m_thru > m_from && m_source_events->count() > 0)
-        m_events.paste(m_source_events->events(), m_from, m_thru - 1, 0, 1, false);
+    if (m_source_events != nullptr && m_thru > m_from && m_source_events->count() > 0) {
+        // Pasting walks the source up to its End Of Track; a terminated copy makes
+        // sure there is one.
+        const CEventList& src = *m_source_events;
+        std::vector<EVENT32> source(src.events(), src.events() + src.count());
+        if (source.back().status != EV_END_OF_TRACK) {
+            EVENT32 eot{};
+            make_end_of_track(eot, source.back().clocks);
+            source.push_back(eot);
+        }
+        m_events.paste(source.data(), m_from, m_thru - 1, 0, 1, false);
+    }
 
     uint32_t real_events = 0;
     for (uint32_t i = 0; i < m_events.count(); ++i) {

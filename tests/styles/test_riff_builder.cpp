@@ -92,6 +92,19 @@ TEST_F(RiffBuilderTest, CopiesTheRangeToClockZero) {
     }
 }
 
+TEST_F(RiffBuilderTest, SourceWithoutEndOfTrackIsReadOnlyUpToItsLastEvent) {
+    CEventList bare{true, EVENT_ALLOC_ARRAY};
+    bare.append(rc::note(100, 60, 50));
+    bare.append(rc::note(300, 62, 50));
+    CRiffBuilder b;
+    prepare(b, 0, MEASURE, "missing.csp");
+    b.m_source_events = &bare;
+    b.CreateInstrumentRiff();
+    const std::vector<EVENT32> copied = real_events(b.m_events);
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[1].clocks, 300u);
+}
+
 TEST_F(RiffBuilderTest, DrumNoteLengthComesFromTheSetting) {
     const int saved = g_settings_values.midi_to_style_dlg_drum_note_duration;
     g_settings_values.midi_to_style_dlg_drum_note_duration = 55;
