@@ -91,6 +91,11 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     ASSERT_GE(id, 0) << "the peer's port is not listed";
     plat::MidiHandle out = 0;
     ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
+    // Closed on every way out, so a failed check never leaves the port to the exit path.
+    struct CloseOnExit {
+        plat::MidiHandle h;
+        ~CloseOnExit() { plat::midi_out_close(h); }
+    } close_on_exit{out};
     plat::MidiHandle again = 0;
     EXPECT_EQ(plat::midi_out_open(&again, id), plat::MIDI_ALLOCATED);
     std::this_thread::sleep_for(50ms);   // let the connection settle
@@ -112,7 +117,6 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
         EXPECT_LE(items[n].at_ms - sent_at[n], LATE_LIMIT_MS) << "message " << n;
     }
     EXPECT_EQ(items[COUNT].bytes, sysex);
-    EXPECT_EQ(plat::midi_out_close(out), plat::MIDI_OK);
 }
 
 TEST(JackMidi, InputHearsAnotherClientInOrder) {
@@ -125,6 +129,11 @@ TEST(JackMidi, InputHearsAnotherClientInOrder) {
     Collector got;
     plat::MidiHandle in = 0;
     ASSERT_EQ(plat::midi_in_open(&in, id, &platform_input, &got), plat::MIDI_OK);
+    // Closed before `got` goes away on every way out: the callback writes into it.
+    struct CloseOnExit {
+        plat::MidiHandle h;
+        ~CloseOnExit() { plat::midi_in_close(h); }
+    } close_on_exit{in};
     ASSERT_EQ(plat::midi_in_start(in), plat::MIDI_OK);
     const uint32_t start = plat::tick_count_ms();
     std::this_thread::sleep_for(50ms);
