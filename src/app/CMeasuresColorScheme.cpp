@@ -1,18 +1,9 @@
 #include "app/CMeasuresColorScheme.h"
 
-#include "app/settings_values.h"
-
 namespace {
 
-struct SchemeKey {
-    const char* section;
-    const char* key;
-    COLORREF def;
-    COLORREF SETTINGS_VALUES::*setting;
-};
-
 // The background default differs from the one of "Settings.ini" (#fffffc).
-const SchemeKey keys[CMeasuresColorScheme::COLOR_COUNT] = {
+const COLOR_SCHEME_KEY keys[CMeasuresColorScheme::COLOR_COUNT] = {
     {"Measures View", "measures_view_background_color", RGB(0xff, 0xff, 0xf5), &SETTINGS_VALUES::measures_view_background_color},
     {"Measures", "measure_staff_color", RGB(0x00, 0x00, 0x00), &SETTINGS_VALUES::measure_staff_color},
     {"Measures", "measure_chord_color", RGB(0x00, 0x00, 0x00), &SETTINGS_VALUES::measure_chord_color},
@@ -41,18 +32,8 @@ COLORREF block[CMeasuresColorScheme::COLOR_COUNT];
 
 }  // namespace
 
-void CMeasuresColorScheme::bind_keys() {
-    for (int i = 0; i < COLOR_COUNT; ++i) bind_color(keys[i].section, keys[i].key, &block[i], keys[i].def);
-}
-
-void CMeasuresColorScheme::load(const std::string& path) {
-    rebind();
-    CSettingsFile::load(path);
-}
+CMeasuresColorScheme::CMeasuresColorScheme() : CColorSchemeFile(keys, block, COLOR_COUNT) {}
 
 COLORREF* CMeasuresColorScheme::get_colors() { return block; }
 
-COLORREF* CMeasuresColorScheme::setting_address(int index) {
-    if (index < 0 || index >= COLOR_COUNT) return nullptr;
-    return &(g_settings_values.*keys[index].setting);
-}
+COLORREF* CMeasuresColorScheme::setting_address(int index) { return setting_of(keys, COLOR_COUNT, index); }

@@ -1,14 +1,13 @@
 #pragma once
 // Colour scheme file of the chord sheet: 22 colours, bound to a block of the class's
 // own rather than to the live settings.
-#include "app/CSettingsFile.h"
+#include "app/CColorSchemeFile.h"
 
-class CMeasuresColorScheme : public CSettingsFile {
+class CMeasuresColorScheme : public CColorSchemeFile {
 public:
     static constexpr int COLOR_COUNT = 22;
 
-    void bind_keys() override;
-    void load(const std::string& path) override;
+    CMeasuresColorScheme();
 
     // The class's colour block, in scheme order.
     static COLORREF* get_colors();

@@ -1,17 +1,8 @@
 #include "app/CTracksColorScheme.h"
 
-#include "app/settings_values.h"
-
 namespace {
 
-struct SchemeKey {
-    const char* section;
-    const char* key;
-    COLORREF def;
-    COLORREF SETTINGS_VALUES::*setting;
-};
-
-const SchemeKey keys[CTracksColorScheme::COLOR_COUNT] = {
+const COLOR_SCHEME_KEY keys[CTracksColorScheme::COLOR_COUNT] = {
     {"Tracks View", "tracks_view_text_color", RGB(0xf8, 0xf8, 0xe4), &SETTINGS_VALUES::tracks_view_text_color},
     {"Tracks View", "tracks_view_background_color", RGB(0x36, 0x36, 0x40), &SETTINGS_VALUES::tracks_view_background_color},
     {"Tracks View", "tracks_view_inactive_text_color", RGB(0xa8, 0xa8, 0xa8), &SETTINGS_VALUES::tracks_view_inactive_text_color},
@@ -45,18 +36,8 @@ COLORREF block[CTracksColorScheme::COLOR_COUNT];
 
 }  // namespace
 
-void CTracksColorScheme::bind_keys() {
-    for (int i = 0; i < COLOR_COUNT; ++i) bind_color(keys[i].section, keys[i].key, &block[i], keys[i].def);
-}
-
-void CTracksColorScheme::load(const std::string& path) {
-    rebind();
-    CSettingsFile::load(path);
-}
+CTracksColorScheme::CTracksColorScheme() : CColorSchemeFile(keys, block, COLOR_COUNT) {}
 
 COLORREF* CTracksColorScheme::get_colors() { return block; }
 
-COLORREF* CTracksColorScheme::setting_address(int index) {
-    if (index < 0 || index >= COLOR_COUNT) return nullptr;
-    return &(g_settings_values.*keys[index].setting);
-}
+COLORREF* CTracksColorScheme::setting_address(int index) { return setting_of(keys, COLOR_COUNT, index); }

@@ -1,14 +1,13 @@
 #pragma once
 // Colour scheme file of the tracks view: 27 colours, bound to a block of the class's
 // own rather than to the live settings.
-#include "app/CSettingsFile.h"
+#include "app/CColorSchemeFile.h"
 
-class CTracksColorScheme : public CSettingsFile {
+class CTracksColorScheme : public CColorSchemeFile {
 public:
     static constexpr int COLOR_COUNT = 27;
 
-    void bind_keys() override;
-    void load(const std::string& path) override;
+    CTracksColorScheme();
 
     // The class's colour block, in scheme order.
     static COLORREF* get_colors();
