@@ -4,6 +4,7 @@
 
 #include "model/CTimeSigEventList.h"
 #include "model/event_search.h"
+#include "model/item_list_paste.h"
 
 #include <cstring>
 #include <utility>
@@ -115,21 +116,11 @@ void CProgressionEventList::copy_styles_range(const CProgressionEventList& sourc
 void CProgressionEventList::paste(const CProgressionEventList& source, uint32_t from, uint32_t thru, uint32_t at,
                                   uint16_t times, bool overwrite) {
     if (thru < from) return;
-    const int64_t length = int64_t(thru) - from + 1;
-    const int64_t block_end = int64_t(at) + int64_t(times) * length;
     CProgressionEventList result;
-    uint32_t i = 0;
-    for (; i + 1 < m_items.count() && m_items[i].clocks < at; ++i)
-        result.append_item(m_items[i], m_items[i].clocks, record_of(m_items[i]));
-    for (int k = 0; k < times; ++k) result.copy_styles_range(source, from, thru, clamp_clock64(at + k * length));
-    for (; i + 1 < m_items.count(); ++i) {
-        const EVENT32& item = m_items[i];
-        if (overwrite) {
-            if (item.clocks >= block_end) result.append_item(item, item.clocks, record_of(item));
-        } else {
-            result.append_item(item, clamp_clock64(item.clocks + int64_t(times) * length), record_of(item));
-        }
-    }
+    lay_out_item_paste(
+        m_items, from, thru, at, times, overwrite,
+        [&](const EVENT32& item, uint32_t clock) { result.append_item(item, clock, record_of(item)); },
+        [&](uint32_t block_at) { result.copy_styles_range(source, from, thru, block_at); });
     take_contents(result);
 }
 

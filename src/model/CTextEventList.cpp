@@ -3,6 +3,7 @@
 #include "app/settings_values.h"
 
 #include "model/event_search.h"
+#include "model/item_list_paste.h"
 
 namespace {
 
@@ -92,21 +93,11 @@ void CTextEventList::copy_texts_range(const CTextEventList& source, uint32_t fro
 void CTextEventList::paste(const CTextEventList& source, uint32_t from, uint32_t thru, uint32_t at, uint16_t times,
                            bool overwrite) {
     if (thru < from) return;
-    const int64_t length = int64_t(thru) - from + 1;
-    const int64_t block_end = int64_t(at) + int64_t(times) * length;
     CTextEventList result;
-    uint32_t i = 0;
-    for (; i + 1 < m_items.count() && m_items[i].clocks < at; ++i)
-        result.append_item(m_items[i], m_items[i].clocks, get_event_text(m_items[i]));
-    for (int k = 0; k < times; ++k) result.copy_texts_range(source, from, thru, clamp_clock64(at + k * length));
-    for (; i + 1 < m_items.count(); ++i) {
-        const EVENT32& item = m_items[i];
-        if (overwrite) {
-            if (item.clocks >= block_end) result.append_item(item, item.clocks, get_event_text(item));
-        } else {
-            result.append_item(item, clamp_clock64(item.clocks + int64_t(times) * length), get_event_text(item));
-        }
-    }
+    lay_out_item_paste(
+        m_items, from, thru, at, times, overwrite,
+        [&](const EVENT32& item, uint32_t clock) { result.append_item(item, clock, get_event_text(item)); },
+        [&](uint32_t block_at) { result.copy_texts_range(source, from, thru, block_at); });
     take_contents(result);
 }
 
