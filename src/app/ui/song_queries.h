@@ -1,6 +1,6 @@
 #pragma once
-// What the shell asks of a song. Kept in a file of its own because the song's
-// headers and the document's or the engine's headers do not mix in one file.
+// What the shell asks of a song, so that the frame and the application object need
+// not include the song's headers.
 #include <string>
 
 class CSong;
