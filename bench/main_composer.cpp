@@ -7,7 +7,7 @@
 #include "model/CTimeSigEventList.h"
 #include "platform/platform_rand.h"
 #include "styles/CRiffCompiler.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/default_voicings.h"
 #include "styles/voicing_tables.h"
 

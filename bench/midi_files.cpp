@@ -2,8 +2,8 @@
 // in memory, so that the figures are those of the writer and the reader.
 #include "fileio/midi_song_export.h"
 #include "fileio/midi_song_import.h"
-#include "app/message_boxes.h"
-#include "styles/CSong.h"
+#include "base/message_boxes.h"
+#include "song/CSong.h"
 
 #include <benchmark/benchmark.h>
 

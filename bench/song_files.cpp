@@ -2,7 +2,7 @@
 // so that the figures are those of the format code and not of the disk.
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <benchmark/benchmark.h>
 

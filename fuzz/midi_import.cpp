@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the Standard MIDI File reader and the song import: every
 // input must import or fail with an error code, never crash, hang or leak.
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "fileio/midi_song_import.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the song file reader: every input must load or fail with an
 // error code, never crash, hang or leak. Seed: tests/data/fileio/seed_song.cmp.
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Build-time generator of the built-in chord voicing table file "Default.vt".
 // Usage: make_default_voicings <output path>
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "fileio/style_files.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/default_voicings.h"
 #include "styles/voicing_tables.h"
 

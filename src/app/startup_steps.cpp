@@ -1,9 +1,9 @@
 #include "app/startup_steps.h"
 
-#include "app/CIniFile.h"
-#include "app/CRegistryKey.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/CIniFile.h"
+#include "base/CRegistryKey.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "compose/CChordRecognizer.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
 #include <mutex>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "model/CTempoEventList.h"
 #include "model/CTimeSigEventList.h"
 #include "model/random_pool.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <cstdarg>
 #include <cstdio>

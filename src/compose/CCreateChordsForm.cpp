@@ -1,8 +1,8 @@
 #include "compose/CCreateChordsForm.h"
 
 #include "model/event32.h"
-#include "styles/CSong.h"
-#include "styles/CSongTrack.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
 
 #include <algorithm>
 

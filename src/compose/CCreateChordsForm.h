@@ -2,7 +2,7 @@
 // What the "Create Chords From Track Data" dialog shows and takes back, without the
 // window: its fields load from and store into the working settings, so the dialog
 // only moves text and selections between these fields and its controls.
-#include "styles/create_chords_settings.h"
+#include "song/create_chords_settings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #include "compose/CHarmonyComposer.h"
 
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "model/CChordEventList.h"
 #include "model/CCompEventList.h"
 #include "model/CKeySigEventList.h"
 #include "model/CTempoEventList.h"
 #include "platform/platform_rand.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <cstdio>

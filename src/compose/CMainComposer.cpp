@@ -4,7 +4,7 @@
 #include "model/CTimeSigEventList.h"
 #include "model/exceptions.h"
 #include "model/random_pool.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/riff_stats.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "model/CChordEventList.h"
 #include "model/CKeySigEventList.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "model/random_pool.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "compose/CProgressionComposer.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "model/CKeySigEventList.h"
 #include "model/CProgressionEventList.h"
 #include "model/CTimeSigEventList.h"

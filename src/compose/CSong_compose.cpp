@@ -3,14 +3,14 @@
 // clean-up), records one undo item first and tells the views once at the end.
 #include "compose/compose_driver.h"
 
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
-#include "app/user_temp_folder.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
+#include "base/user_temp_folder.h"
 #include "midi/style_patch_lookups.h"
 #include "model/CStopwatch.h"
-#include "styles/CSong.h"
-#include "styles/song_engine.h"
-#include "styles/song_undo_hook.h"
+#include "song/CSong.h"
+#include "song/song_engine.h"
+#include "song/song_undo_hook.h"
 
 #include <cstdio>
 #include <memory>

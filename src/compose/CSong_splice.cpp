@@ -4,10 +4,10 @@
 // the edges of every written or erased stretch.
 #include "compose/compose_driver.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "midi/style_patch_lookups.h"
 #include "model/channel_context.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "compose/CTrackChordRecognition.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "model/CTempoEventList.h"
 #include "model/CTimeSigEventList.h"
 

@@ -5,7 +5,7 @@
 #include "compose/CHarmonyComposer.h"
 #include "compose/CMainComposer.h"
 #include "compose/CProgressionComposer.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 COMPOSE_ENGINE g_compose_engine;

@@ -1,8 +1,8 @@
 #include "compose/create_chords_command.h"
 
 #include "model/CChordEventList.h"
-#include "styles/CSong.h"
-#include "styles/CSongTrack.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
 
 namespace {
 constexpr uint8_t PROGRESSION_ITEM_KEEP = 0x01;

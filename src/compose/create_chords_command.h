@@ -2,7 +2,7 @@
 // The song-side steps of the Create Chords From Track Data command that need no
 // window: the working settings it opens its dialog with, and putting the recognized
 // chords into the song. The document adds the dialog, the undo item and the hints.
-#include "styles/create_chords_settings.h"
+#include "song/create_chords_settings.h"
 
 #include <cstdint>
 

@@ -4,11 +4,11 @@
 // while it plays.
 #include "compose/compose_driver.h"
 
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "midi/style_patch_lookups.h"
 #include "platform/platform_rand.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <cstdio>

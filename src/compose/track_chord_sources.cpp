@@ -1,8 +1,8 @@
 #include "compose/track_chord_sources.h"
 
 #include "compose/CTrackChordRecognition.h"
-#include "styles/CSong.h"
-#include "styles/CSongTrack.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
 
 #include <vector>
 

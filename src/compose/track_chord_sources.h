@@ -1,7 +1,7 @@
 #pragma once
 // Feeding the chords-from-track-data recognition from a song: the chord and bass notes
 // of the chosen tracks within the chosen range, and the messages for its failures.
-#include "styles/create_chords_settings.h"
+#include "song/create_chords_settings.h"
 
 class CSong;
 class CTrackChordRecognition;

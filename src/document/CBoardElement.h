@@ -2,7 +2,7 @@
 // One control of the mixing board (knob, fader, switch, label, value display...):
 // its placement, its value with range, the elements that follow its value and
 // the notification the board's owner receives. Drawing belongs to the board.
-#include "app/win_types.h"
+#include "base/win_types.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // A channel strip of the mixing board: owns its elements and places them at
 // the group's origin on the board.
-#include "app/win_types.h"
+#include "base/win_types.h"
 
 #include <memory>
 #include <vector>

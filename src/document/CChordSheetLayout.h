@@ -4,7 +4,7 @@
 // Drawing code walks the pages this produces. All lengths are thousandths of an inch,
 // measured downwards from the top of the printable area (a printer with y upwards
 // draws a distance d at -d).
-#include "app/win_types.h"
+#include "base/win_types.h"
 #include "document/CPrintSettings.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "document/CGridLayouts.h"
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "document/layout_text.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 // The harmony presets: named copies of a harmony musician's voice and scale
 // settings, one section per preset in "Harmony Presets.ini" in the configuration
 // folder. The whole file is held in memory for the run.
-#include "app/CIniFile.h"
+#include "base/CIniFile.h"
 #include "styles/composer_settings.h"
 
 #include <string>

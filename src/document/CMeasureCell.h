@@ -1,6 +1,6 @@
 #pragma once
 // One measure as laid out in one pass of the measures view, with its placed items.
-#include "app/win_types.h"
+#include "base/win_types.h"
 #include "model/event32.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the song into lines of measure cells from the first shown measure down to the bottom
 // of the client area, and places each template's items inside its cell. The window
 // supplies its fonts (as opaque handles with their text heights) and its client area.
-#include "app/win_types.h"
+#include "base/win_types.h"
 #include "document/CMeasureCellArray.h"
 #include "document/CMeasureLayoutList.h"
 #include "model/CEventList.h"

@@ -1,6 +1,6 @@
 #include "document/CMeasureLayoutList.h"
 
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 CMeasureLayoutList::CMeasureLayoutList() { m_items.set_start_item(false); }
 CMeasureLayoutList::~CMeasureLayoutList() { remove_all(); }

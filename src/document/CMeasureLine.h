@@ -1,7 +1,7 @@
 #pragma once
 // One line of measure cells in one layout pass. The line names its cells by their
 // index in the pass's cell array, so the array may grow during the pass.
-#include "app/win_types.h"
+#include "base/win_types.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "document/CPrintSettings.h"
 
-#include "app/data_folders.h"
+#include "base/data_folders.h"
 
 namespace {
 

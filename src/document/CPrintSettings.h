@@ -1,7 +1,7 @@
 #pragma once
 // Everything that shapes a printed chord sheet, kept in "Print Settings.ini" in the
 // configuration folder. Lengths are inches, font sizes points, switches non-zero for on.
-#include "app/CSettingsFile.h"
+#include "base/CSettingsFile.h"
 #include "document/PRINT_FONT.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "document/CStyleDiagnostics.h"
 
-#include "app/atomic_file.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/atomic_file.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "fileio/style_files.h"
 #include "model/compiled_note_types.h"
 #include "model/event32.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <algorithm>

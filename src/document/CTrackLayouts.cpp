@@ -1,7 +1,7 @@
 #include "document/CTrackLayouts.h"
 
-#include "app/atomic_file.h"
-#include "app/message_boxes.h"
+#include "base/atomic_file.h"
+#include "base/message_boxes.h"
 #include "document/layout_text.h"
 
 CTrackLayouts g_track_layouts;

@@ -1,10 +1,10 @@
 #include "document/CUndoManager.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
-#include "styles/CSong.h"
-#include "styles/song_undo_hook.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
+#include "song/CSong.h"
+#include "song/song_undo_hook.h"
 
 #include <algorithm>
 #include <cstring>

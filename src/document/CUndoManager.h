@@ -3,7 +3,7 @@
 // holding a copy of exactly what it is about to change; undo puts the copy back and
 // keeps what it replaced on the redo list, redo does the reverse. The undo list is
 // bounded by an estimated size in kilobytes; the oldest items go first.
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // One printed text kind: its font and the space kept above and below its line.
-#include "app/win_types.h"
+#include "base/win_types.h"
 
 #include <cstdint>
 #include <string>

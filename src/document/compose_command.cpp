@@ -1,8 +1,8 @@
 #include "document/compose_command.h"
 
-#include "app/app_services.h"
-#include "app/settings_values.h"
-#include "styles/CSong.h"
+#include "base/app_services.h"
+#include "base/settings_values.h"
+#include "song/CSong.h"
 
 int compose_mode_for_keys(int keys, bool ctrl_composes_current_track) {
     switch (keys & 7) {

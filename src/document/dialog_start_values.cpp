@@ -1,6 +1,6 @@
 #include "document/dialog_start_values.h"
 
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "document/document_hints.h"
 
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 const char* hint_name(int hint) {
     static const char* const names[HINT_LAST + 1] = {

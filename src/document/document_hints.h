@@ -3,7 +3,7 @@
 // song. A sender changes the song, marks the document modified where the change is
 // the user's, then sends one hint to every view but the one to skip. A receiver
 // ignores every hint it does not handle, and every number outside 0..36.
-#include "styles/song_document_hooks.h"
+#include "song/song_document_hooks.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "document/event_listings.h"
 
-#include "app/CRegistryKey.h"
+#include "base/CRegistryKey.h"
 #include "model/event_list_diagnostics.h"
 
 #include <cstdarg>

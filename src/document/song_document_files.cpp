@@ -1,12 +1,12 @@
 #include "document/song_document_files.h"
 
-#include "app/data_folders.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/data_folders.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "fileio/midi_song_export.h"
 #include "fileio/song_files.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <cctype>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "model/chord_types.h"
 #include "model/event_list_diagnostics.h"
 #include "model/utils.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <cstdarg>

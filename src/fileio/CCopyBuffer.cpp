@@ -1,9 +1,9 @@
 #include "fileio/CCopyBuffer.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
-#include "styles/song_document_hooks.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
+#include "song/song_document_hooks.h"
 #include "styles/style_item_free.h"
 
 #include <algorithm>

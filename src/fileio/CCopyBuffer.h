@@ -5,7 +5,7 @@
 // source clocks, and the band styles that copied band-style changes name). It never
 // touches the system clipboard.
 #include "fileio/song_copy_settings.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "fileio/CMidiExportSettingsForm.h"
 
-#include "app/settings_values.h"
-#include "styles/CSong.h"
+#include "base/settings_values.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <cstdio>

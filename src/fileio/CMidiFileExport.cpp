@@ -1,9 +1,9 @@
 #include "fileio/CMidiFileExport.h"
 
-#include "app/atomic_file.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/atomic_file.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "fileio/CFile.h"
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"

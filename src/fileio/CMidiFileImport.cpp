@@ -1,8 +1,8 @@
 #include "fileio/CMidiFileImport.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "fileio/CFile.h"
 #include "fileio/midi_clipboard.h"
 #include "model/CTempoEventList.h"

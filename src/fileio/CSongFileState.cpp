@@ -1,6 +1,6 @@
 #include "fileio/CSongFileState.h"
 
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 CSongFileState& song_file_state(CSong& song) {
     if (!song.m_tagged_file) song.m_tagged_file = std::make_shared<CSongFileState>(&song);

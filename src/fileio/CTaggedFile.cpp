@@ -1,7 +1,7 @@
 #include "fileio/CTaggedFile.h"
 
-#include "app/error_codes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/settings_values.h"
 #include "fileio/CFile.h"
 #include "model/utils.h"
 

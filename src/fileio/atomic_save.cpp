@@ -1,7 +1,7 @@
 #include "fileio/atomic_save.h"
 
-#include "app/atomic_file.h"
-#include "app/message_boxes.h"
+#include "base/atomic_file.h"
+#include "base/message_boxes.h"
 #include "fileio/CMemFile.h"
 #include "model/exceptions.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a native file so that the last good copy survives any failure: the writer
 // fills a file in memory, which then replaces the target through a temporary file
-// beside it (app/atomic_file.h).
+// beside it (base/atomic_file.h).
 #include <functional>
 #include <string>
 

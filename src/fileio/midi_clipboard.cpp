@@ -1,7 +1,7 @@
 #include "fileio/midi_clipboard.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 
 #include <cctype>
 

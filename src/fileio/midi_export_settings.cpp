@@ -1,6 +1,6 @@
 #include "fileio/midi_export_settings.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
 #include <cstring>
 

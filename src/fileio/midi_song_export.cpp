@@ -1,12 +1,12 @@
 #include "fileio/midi_song_export.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "fileio/CMidiFileExport.h"
 #include "fileio/midi_song_import.h"
 #include "model/channel_context.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "fileio/midi_song_import.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "fileio/CMidiFileImport.h"
-#include "styles/CSong.h"
-#include "styles/song_undo_hook.h"
+#include "song/CSong.h"
+#include "song/song_undo_hook.h"
 
 #include <algorithm>
 #include <new>

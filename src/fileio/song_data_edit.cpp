@@ -1,14 +1,14 @@
 #include "fileio/song_data_edit.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/midi_song_export.h"
 #include "fileio/midi_song_import.h"
-#include "styles/CSong.h"
-#include "styles/song_document_hooks.h"
-#include "styles/song_undo_hook.h"
+#include "song/CSong.h"
+#include "song/song_document_hooks.h"
+#include "song/song_undo_hook.h"
 
 #include <algorithm>
 #include <cstring>

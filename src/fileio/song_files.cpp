@@ -1,15 +1,15 @@
 #include "fileio/song_files.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "fileio/CFile.h"
 #include "fileio/CLoadTarget.h"
 #include "fileio/CSongFileState.h"
 #include "fileio/CTaggedFile.h"
 #include "fileio/style_files.h"
 #include "model/exceptions.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/voicing_tables.h"
 
 #include <cerrno>

@@ -1,13 +1,13 @@
 // The reader's handlers for the song record (kind 1), the track section (kind 13), the
 // text lists (kind 19) and progression settings (kind 14).
-#include "app/error_codes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/settings_values.h"
 #include "fileio/CFile.h"
 #include "fileio/CLoadTarget.h"
 #include "fileio/CSongFileState.h"
 #include "fileio/CTaggedFile.h"
 #include "model/chord_types.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "fileio/CSongFileState.h"
 #include "fileio/CTaggedFile.h"
 #include "model/utils.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "fileio/style_files.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "fileio/CLoadTarget.h"
 #include "fileio/CSongFileState.h"
 #include "fileio/CTaggedFile.h"
@@ -10,7 +10,7 @@
 #include "fileio/style_reader.h"
 #include "fileio/style_writers.h"
 #include "midi/style_patches.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/compiler_setup.h"
 #include "styles/style_item_defaults.h"
 #include "styles/voicing_tables.h"

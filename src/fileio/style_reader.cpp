@@ -1,12 +1,12 @@
 #include "fileio/style_reader.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/CLoadTarget.h"
 #include "fileio/CTaggedFile.h"
 #include "fileio/style_fields.h"
 #include "fileio/style_tokens.h"
 #include "fileio/style_writers.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_settings.h"
 #include "styles/style_validation.h"
 

@@ -1,7 +1,7 @@
 #include "fileio/style_tool_file_hooks.h"
 
 #include "fileio/style_files.h"
-#include "styles/style_tool_hooks.h"
+#include "song/style_tool_hooks.h"
 
 void install_style_tool_file_hooks() {
     STYLE_TOOL_HOOKS& h = g_style_tool_hooks;

@@ -1,12 +1,12 @@
 #include "fileio/style_writers.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "fileio/CTaggedFile.h"
 #include "fileio/style_fields.h"
 #include "fileio/style_tokens.h"
 #include "fileio/tagged_tokens.h"
-#include "styles/CSong.h"
-#include "styles/CSongTrack.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The reading loop of every native file: one pass over the tokens that dispatches each
 // on the current kind of the load target.
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "fileio/CFile.h"
 #include "fileio/CLoadTarget.h"
 #include "fileio/CTaggedFile.h"

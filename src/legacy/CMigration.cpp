@@ -1,8 +1,8 @@
 #include "legacy/CMigration.h"
 
-#include "app/CRegistryKey.h"
-#include "app/message_boxes.h"
-#include "app/program_folder.h"
+#include "base/CRegistryKey.h"
+#include "base/message_boxes.h"
+#include "base/program_folder.h"
 
 #include <algorithm>
 #include <cctype>

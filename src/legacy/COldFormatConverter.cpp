@@ -1,14 +1,14 @@
 #include "legacy/COldFormatConverter.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "fileio/CFile.h"
 #include "fileio/song_files.h"
 #include "legacy/old_style_records.h"
 #include "legacy/old_text.h"
 #include "model/CKeySigEventList.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <cstring>

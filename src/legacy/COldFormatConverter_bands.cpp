@@ -1,15 +1,15 @@
 // Old band style records to band styles, their composer records to musicians.
 #include "legacy/COldFormatConverter.h"
 
-#include "app/error_codes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/settings_values.h"
 #include "legacy/old_style_records.h"
 #include "legacy/old_text.h"
 #include "legacy/v4_pattern_grids.h"
 #include "legacy/v4_pattern_riffs.h"
 #include "midi/style_patch_lookups.h"
 #include "midi/style_patches.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <cstring>

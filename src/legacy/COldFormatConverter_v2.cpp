@@ -2,7 +2,7 @@
 // style section, translated into the version 3/4 layout before the common conversion.
 #include "legacy/COldFormatConverter.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "fileio/CFile.h"
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"

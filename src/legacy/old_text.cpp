@@ -1,6 +1,6 @@
 #include "legacy/old_text.h"
 
-#include "app/text_encoding.h"
+#include "base/text_encoding.h"
 
 #include <cstring>
 

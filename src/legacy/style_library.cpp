@@ -1,10 +1,10 @@
 #include "legacy/style_library.h"
 
-#include "app/CFilePath.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/CFilePath.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "fileio/style_files.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "legacy/v4_pattern_grids.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "midi/style_patches.h"
 #include "model/event32.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "legacy/v4_pattern_riffs.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "legacy/v4_pattern_library.h"
 #include "midi/style_patch_lookups.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "midi/device_tables.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "midi/device_files.h"
 #include "midi/port_channel_map.h"
 #include "midi/style_patches.h"

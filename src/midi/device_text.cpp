@@ -1,6 +1,6 @@
 #include "midi/device_text.h"
 
-#include "app/text_encoding.h"
+#include "base/text_encoding.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #include "midi/sequencer_binding.h"
 
-#include "app/message_boxes.h"
-#include "app/program_folder.h"
-#include "app/settings_values.h"
+#include "base/message_boxes.h"
+#include "base/program_folder.h"
+#include "base/settings_values.h"
 #include "platform/platform_post.h"
 
 #include <dlfcn.h>

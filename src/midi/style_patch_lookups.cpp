@@ -1,7 +1,7 @@
 #include "midi/style_patch_lookups.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
 #include "midi/port_channel_map.h"

@@ -1,8 +1,8 @@
 #include "midi/style_patches.h"
 
-#include "app/atomic_file.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/atomic_file.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
 

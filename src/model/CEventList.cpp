@@ -1,9 +1,9 @@
 #include "model/CEventList.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "model/event_search.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "model/exceptions.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // controller fill, copy and paste with repeats, and the developer diagnostics.
 #include "model/CEventList.h"
 
-#include "app/atomic_file.h"
-#include "app/message_boxes.h"
+#include "base/atomic_file.h"
+#include "base/message_boxes.h"
 #include "platform/platform_rand.h"
 
 #include <algorithm>

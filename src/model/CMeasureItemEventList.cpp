@@ -1,6 +1,6 @@
 #include "model/CMeasureItemEventList.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
 #include "model/CTimeSigEventList.h"
 

@@ -1,6 +1,6 @@
 #include "model/CProgressionEventList.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
 #include "model/CTimeSigEventList.h"
 #include "model/event_search.h"

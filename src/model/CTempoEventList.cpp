@@ -1,10 +1,10 @@
 #include "model/CTempoEventList.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
-#include "app/app_services.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/app_services.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "model/exceptions.h"
 
 #include <cmath>

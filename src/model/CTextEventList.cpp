@@ -1,6 +1,6 @@
 #include "model/CTextEventList.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
 #include "model/event_search.h"
 #include "model/item_list_paste.h"

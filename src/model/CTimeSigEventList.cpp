@@ -1,6 +1,6 @@
 #include "model/CTimeSigEventList.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "model/event_list_diagnostics.h"
 
-#include "app/app_services.h"
+#include "base/app_services.h"
 #include "model/CEventList.h"
 
 #include <mutex>

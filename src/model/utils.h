@@ -2,7 +2,7 @@
 // Small helpers shared by the model and the windows: text and path fix-ups, numbers,
 // rectangles, colours and GUIDs as text and back, array searches, the program's own
 // version text and opening files in the desktop's default program. No state.
-#include "app/win_types.h"
+#include "base/win_types.h"
 
 #include <cstddef>
 #include <cstdint>

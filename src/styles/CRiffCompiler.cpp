@@ -1,7 +1,7 @@
 #include "styles/CRiffCompiler.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "styles/riff_stats.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // array as a count, a pointer to the first element and the pointer of the allocated
 // block; here one object owns the block, so copying a record copies its whole subtree
 // and destroying it frees it. The count keeps its stored width and its limit.
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 
 #include <cstddef>
 #include <cstdint>

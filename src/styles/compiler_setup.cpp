@@ -1,8 +1,8 @@
 #include "styles/compiler_setup.h"
 
-#include "app/atomic_file.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/atomic_file.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 
 #include <algorithm>
 #include <cctype>

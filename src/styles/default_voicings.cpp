@@ -1,6 +1,6 @@
 #include "styles/default_voicings.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "model/chord_types.h"
 #include "styles/voicing_tables.h"
 

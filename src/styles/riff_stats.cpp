@@ -1,6 +1,6 @@
 #include "styles/riff_stats.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "styles/style_item_free.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 
 void free_riff_events(RIFF* riff) {
     if (riff) riff->events.clear();

@@ -1,6 +1,6 @@
 #include "styles/style_settings.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 
 #include <algorithm>
 #include <cstdint>

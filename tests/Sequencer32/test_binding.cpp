@@ -1,6 +1,6 @@
 // Loading the engine library from the program folder and binding its entry points.
-#include "app/program_folder.h"
-#include "app/settings_values.h"
+#include "base/program_folder.h"
+#include "base/settings_values.h"
 #include "common/test_support.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_post.h"

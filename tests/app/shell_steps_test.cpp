@@ -1,15 +1,15 @@
 // Start-up steps of the shell that run without a window: data folders, the
 // registry file, the version record, file-type registration, the private temp
 // folder, help contexts and the main title.
-#include "app/CRegistryKey.h"
-#include "app/data_folders.h"
+#include "base/CRegistryKey.h"
+#include "base/data_folders.h"
 #include "app/file_registration.h"
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "app/song_templates.h"
 #include "app/startup_steps.h"
-#include "app/user_temp_folder.h"
+#include "base/user_temp_folder.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "model/CTempoEventList.h"
 #include "model/CTimeSigEventList.h"
 #include "styles/CRiffCompiler.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/default_voicings.h"
 #include "styles/voicing_tables.h"
 

@@ -7,7 +7,7 @@
 #include "model/CTimeSigEventList.h"
 #include "model/event_list_checks.h"
 #include "platform/platform_rand.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 

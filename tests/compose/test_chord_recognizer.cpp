@@ -1,4 +1,4 @@
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "compose/CChordRecognizer.h"
 #include "compose/CHeldNoteList.h"
 #include "platform/platform_rand.h"

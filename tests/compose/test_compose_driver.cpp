@@ -3,7 +3,7 @@
 // and the compose log.
 #include "compose_fixture.h"
 
-#include "app/user_temp_folder.h"
+#include "base/user_temp_folder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "compose/CCreateChordsForm.h"
-#include "styles/CSong.h"
-#include "styles/CSongTrack.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "model/CTimeSigEventList.h"
 #include "model/chord_types.h"
 #include "model/event_list_checks.h"
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "platform/platform_rand.h"
 
 #include <gtest/gtest.h>

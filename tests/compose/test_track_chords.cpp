@@ -1,12 +1,12 @@
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "compose/CTrackChordRecognition.h"
 #include "compose/create_chords_command.h"
 #include "compose/track_chord_sources.h"
 #include "midi/style_patches.h"
 #include "model/CTempoEventList.h"
 #include "model/CTimeSigEventList.h"
-#include "styles/CSong.h"
-#include "styles/CSongTrack.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
 
 #include <gtest/gtest.h>
 

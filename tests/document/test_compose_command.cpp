@@ -3,7 +3,7 @@
 // song-level edit dialogs start from.
 #include "document/compose_command.h"
 #include "document/dialog_start_values.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The harmony presets file: the 43 keys, defaults, byte lists and the file text.
-#include "app/CIniFileException.h"
+#include "base/CIniFileException.h"
 #include "common/test_support.h"
 #include "document/CHarmonyPresets.h"
 

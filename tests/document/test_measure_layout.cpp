@@ -1,7 +1,7 @@
 #include "document/CMeasureLayout.h"
 
-#include "app/settings_values.h"
-#include "styles/CSong.h"
+#include "base/settings_values.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 

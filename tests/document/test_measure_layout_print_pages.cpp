@@ -1,7 +1,7 @@
 #include "document/CChordSheetLayout.h"
 
 #include "model/CTextEventList.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include "common/test_support.h"
 

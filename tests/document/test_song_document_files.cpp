@@ -1,11 +1,11 @@
 // The song document's file side: new names, MIDI file names, the title mark, loading
 // and saving by path, templates and the old-format test.
-#include "app/data_folders.h"
-#include "app/error_codes.h"
-#include "app/settings_values.h"
+#include "base/data_folders.h"
+#include "base/error_codes.h"
+#include "base/settings_values.h"
 #include "common/test_support.h"
 #include "document/song_document_files.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "document/CStyleDiagnostics.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "common/test_support.h"
 #include "fileio/style_files.h"
 #include "model/compiled_note_types.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "app/CRegistryKey.h"
+#include "base/CRegistryKey.h"
 #include "document/event_listings.h"
 #include "document/song_text_dumps.h"
 #include "model/event_list_diagnostics.h"
 #include "model/chord_types.h"
 #include "model/event32.h"
 #include "model/utils.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <gtest/gtest.h>

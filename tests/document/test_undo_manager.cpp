@@ -1,8 +1,8 @@
 // The undo and redo manager: what each item type restores, the redo chain, the
 // memory limit, and the failures of style items whose owner is gone.
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "common/test_support.h"
 #include "document/CUndoManager.h"
 

@@ -1,7 +1,7 @@
 // The internal clipboard and the copy, cut, delete and paste of song data.
 #include "test_midi_file_fixture.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/song_data_edit.h"
 

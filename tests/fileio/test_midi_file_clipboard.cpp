@@ -1,7 +1,7 @@
 // Standard MIDI Files on the system clipboard, and riffs exported as MIDI files.
 #include "test_midi_file_fixture.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/midi_song_export.h"
 #include "fileio/song_data_edit.h"

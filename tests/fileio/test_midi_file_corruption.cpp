@@ -3,7 +3,7 @@
 // song that breaks the list invariants.
 #include "test_midi_file_fixture.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/midi_song_import.h"
 #include "platform/platform_rand.h"
 

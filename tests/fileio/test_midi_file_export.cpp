@@ -1,8 +1,8 @@
 // The Standard MIDI File writer: bytes, note-offs, channels, levels, count-in.
 #include "test_midi_file_fixture.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 
 #include <filesystem>
 

@@ -1,10 +1,10 @@
 #pragma once
 // Shared pieces of the Standard MIDI File tests: a plain SMF event lister for checking
 // what the writer produced, builders for hand-made files, and export helpers.
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "common/test_support.h"
 #include "fileio/CMidiFileExport.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // system exclusive events, note pairing, and the song the file becomes.
 #include "test_midi_file_fixture.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/CMidiFileImport.h"
 #include "fileio/midi_song_import.h"
 

@@ -1,7 +1,7 @@
 // Songs to Standard MIDI Files and back, and the files checked by other tools.
 #include "test_midi_file_fixture.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/CMidiExportSettingsForm.h"
 #include "fileio/CMidiFileImport.h"
 #include "fileio/midi_song_export.h"

@@ -1,6 +1,6 @@
 // Song files: the whole record written and read back, files built by hand from the
 // token layout, and the refusals of files that are not ours or are too new.
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/CSongFileState.h"
 #include "fileio/song_file_fixture.h"
 #include "fileio/token_builder.h"

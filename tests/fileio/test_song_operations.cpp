@@ -1,6 +1,6 @@
 // Song save and load operations: saving by path never loses the previous file, the
 // unused band styles question, old-format songs, loading by path and presets.
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/CFile.h"
 #include "fileio/CLoadTarget.h"
 #include "fileio/CSongFileState.h"

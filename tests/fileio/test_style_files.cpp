@@ -1,7 +1,7 @@
 // Style files and the style store in song files: byte-exact round trips of every kind,
 // merging loaded styles with fresh ids, the drum style and song style selections, and
 // the reader's refusals.
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/test_style_files_fixture.h"
 #include "fileio/token_builder.h"
 #include "styles/voicing_tables.h"

@@ -8,7 +8,7 @@
 #include "fileio/style_files.h"
 #include "fileio/style_reader.h"
 #include "midi/style_patches.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_item_defaults.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The token stream: byte layouts of every payload kind, the write buffer, and the
 // readers' length checks in both read modes (memory image and direct).
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "fileio/CMemFile.h"
 #include "fileio/CTaggedFile.h"
 #include "fileio/token_builder.h"

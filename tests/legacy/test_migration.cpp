@@ -1,8 +1,8 @@
 // Copying the previous version's own styles and songs into the program's folders.
 #include "legacy/CMigration.h"
 
-#include "app/CRegistryKey.h"
-#include "app/program_folder.h"
+#include "base/CRegistryKey.h"
+#include "base/program_folder.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

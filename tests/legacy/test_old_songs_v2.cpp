@@ -1,12 +1,12 @@
 #include "old_song_builder.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
 #include "legacy/COldFormatConverter.h"
 #include "midi/midi_devices.h"
 #include "platform/platform_rand.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Version-4 pattern grids to compiled riff events, against hand-derived tables.
 #include "legacy/v4_pattern_grids.h"
 
-#include "app/settings_values.h"
-#include "styles/CSong.h"
+#include "base/settings_values.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 inline constexpr std::size_t COMPOSER_BYTES = 900;

@@ -2,7 +2,7 @@
 #include "legacy/v4_pattern_library.h"
 #include "legacy/v4_pattern_riffs.h"
 
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/style_records.h"
 
 #include <gtest/gtest.h>

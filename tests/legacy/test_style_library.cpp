@@ -1,10 +1,10 @@
 // Splitting old style libraries into one style file per band style.
 #include "legacy/style_library.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "common/test_support.h"
 #include "fileio/style_files.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 

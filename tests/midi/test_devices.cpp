@@ -1,6 +1,6 @@
 #include "devices_fixture.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "midi/device_text.h"
 
 #include <gmock/gmock.h>

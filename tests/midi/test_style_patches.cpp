@@ -1,6 +1,6 @@
 #include "devices_fixture.h"
 
-#include "app/error_codes.h"
+#include "base/error_codes.h"
 #include "midi/device_tables.h"
 #include "midi/device_text.h"
 #include "midi/style_patch_lookups.h"

@@ -512,7 +512,7 @@ TEST(Diagnostics, FileErrorsLeaveTheListAlone) {
     EXPECT_EQ(boxes.boxes[1].text, "Unable to create export file.");
 }
 
-#include "app/app_services.h"
+#include "base/app_services.h"
 #include "model/event_list_diagnostics.h"
 
 TEST(Diagnostics, DumpToClipboard) {

@@ -1,6 +1,6 @@
-#include "app/app_services.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/app_services.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "model/CTempoEventList.h"
 
 #include "event_list_checks.h"

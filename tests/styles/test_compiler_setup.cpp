@@ -1,7 +1,7 @@
 #include "styles/compiler_setup.h"
 
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

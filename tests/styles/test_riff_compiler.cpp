@@ -1,6 +1,6 @@
 #include "styles/CRiffCompiler.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "common/test_support.h"
 #include "platform/platform_rand.h"
 #include "styles/riff_stats.h"

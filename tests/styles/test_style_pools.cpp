@@ -1,6 +1,6 @@
 #include "styles/style_pools.h"
 
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "platform/platform_rand.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "styles/style_records.h"
 #include "styles/style_validation.h"
 
-#include "app/error_codes.h"
-#include "app/settings_values.h"
+#include "base/error_codes.h"
+#include "base/settings_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/ui/CHelpSystem.h"
 
 #include "app/help_contexts.h"
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>

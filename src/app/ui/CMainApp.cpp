@@ -1,14 +1,14 @@
 #include "app/ui/CMainApp.h"
 
-#include "app/CAppSettings.h"
-#include "app/CRegistryKey.h"
-#include "app/app_services.h"
-#include "app/data_folders.h"
-#include "app/error_codes.h"
+#include "base/CAppSettings.h"
+#include "base/CRegistryKey.h"
+#include "base/app_services.h"
+#include "base/data_folders.h"
+#include "base/error_codes.h"
 #include "app/file_registration.h"
-#include "app/message_boxes.h"
-#include "app/program_folder.h"
-#include "app/settings_values.h"
+#include "base/message_boxes.h"
+#include "base/program_folder.h"
+#include "base/settings_values.h"
 #include "app/song_templates.h"
 #include "app/startup_steps.h"
 #include "app/ui/CAboutDlg.h"
@@ -29,7 +29,7 @@
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
 #include "app/ui/song_queries.h"
-#include "styles/song_engine.h"
+#include "song/song_engine.h"
 
 #include <wx/anybutton.h>
 #include <wx/combobox.h>

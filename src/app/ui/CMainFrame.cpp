@@ -2,9 +2,9 @@
 
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
-#include "app/message_boxes.h"
-#include "app/program_folder.h"
-#include "app/settings_values.h"
+#include "base/message_boxes.h"
+#include "base/program_folder.h"
+#include "base/settings_values.h"
 #include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CResourceManager.h"
@@ -13,7 +13,7 @@
 #include "document/ui/CVorbelDoc.h"
 #include "model/utils.h"
 #include "app/ui/song_queries.h"
-#include "styles/song_engine.h"
+#include "song/song_engine.h"
 
 #include <wx/display.h>
 #include <wx/menu.h>

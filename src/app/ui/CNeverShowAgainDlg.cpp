@@ -1,6 +1,6 @@
 #include "app/ui/CNeverShowAgainDlg.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

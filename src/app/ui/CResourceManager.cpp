@@ -1,7 +1,7 @@
 #include "app/ui/CResourceManager.h"
 
-#include "app/program_folder.h"
-#include "app/settings_values.h"
+#include "base/program_folder.h"
+#include "base/settings_values.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

@@ -1,5 +1,5 @@
 #include "app/file_registration.h"
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "app/ui/CMainApp.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);

@@ -1,7 +1,7 @@
 #include "app/ui/song_queries.h"
 
-#include "styles/CSong.h"
-#include "styles/CSongTrack.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
 
 std::string song_band_style_name_at_position(CSong* song) {
     if (!song) return {};

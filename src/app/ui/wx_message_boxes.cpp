@@ -1,6 +1,6 @@
 #include "app/ui/wx_message_boxes.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "platform/platform_post.h"
 
 #include <wx/app.h>

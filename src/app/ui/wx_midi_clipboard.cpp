@@ -1,6 +1,6 @@
 #include "app/ui/wx_midi_clipboard.h"
 
-#include "app/message_boxes.h"
+#include "base/message_boxes.h"
 #include "fileio/midi_clipboard.h"
 
 #include <wx/clipbrd.h>

@@ -1,9 +1,9 @@
 #include "document/ui/CVorbelDoc.h"
 
-#include "app/data_folders.h"
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/data_folders.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
@@ -13,7 +13,7 @@
 #include "document/ui/CHintObject.h"
 #include "document/ui/doc_command_hooks.h"
 #include "midi/sequencer_binding.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/filedlg.h>

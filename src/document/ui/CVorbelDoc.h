@@ -3,7 +3,7 @@
 // keeps the title's "*" in step with the modified flag, names new songs and sends
 // the update hints to the song's views. The file logic that needs no window lives
 // in document/song_document_files.h so that it runs without a display.
-#include "app/win_types.h"
+#include "base/win_types.h"
 #include "document/document_hints.h"
 
 #include <wx/docview.h>

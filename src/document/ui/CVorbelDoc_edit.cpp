@@ -1,9 +1,9 @@
 // The document's Edit and Select commands: undo and redo histories, the track and
 // time selection, Paste MIDI File, Transpose Song and the launch of the song-level
 // edit dialogs with the values they start from.
-#include "app/error_codes.h"
-#include "app/message_boxes.h"
-#include "app/app_services.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/app_services.h"
 #include "app/ui/command_ids.h"
 #include "document/CUndoManager.h"
 #include "document/dialog_start_values.h"
@@ -11,7 +11,7 @@
 #include "document/ui/doc_command_hooks.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/song_data_edit.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // The document's transport and playback settings commands, and the routing of every
 // transport, compose, select and song edit command to its handler.
-#include "app/app_services.h"
+#include "base/app_services.h"
 #include "app/ui/command_ids.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
 #include "midi/sequencer_binding.h"
-#include "styles/CSong.h"
-#include "styles/song_engine.h"
+#include "song/CSong.h"
+#include "song/song_engine.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "document/ui/document_shell_hooks.h"
 
-#include "app/CIniFileException.h"
-#include "app/data_folders.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/CIniFileException.h"
+#include "base/data_folders.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"

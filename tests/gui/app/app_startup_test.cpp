@@ -2,9 +2,9 @@
 // The program as start-up leaves it: data folders under the test's private root,
 // settings and default tables read, the engine running, the templates and the
 // first song; and the exit sequence with its order and failures.
-#include "app/CAppSettings.h"
-#include "app/data_folders.h"
-#include "app/settings_values.h"
+#include "base/CAppSettings.h"
+#include "base/data_folders.h"
+#include "base/settings_values.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/shell_startup.h"

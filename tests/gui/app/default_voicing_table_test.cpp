@@ -1,11 +1,11 @@
 // The built-in chord voicing table as start-up leaves it, and its reload from the
 // voicing table folder of the settings.
-#include "app/settings_values.h"
+#include "base/settings_values.h"
 #include "app/ui/shell_hooks.h"
 #include "common/test_support.h"
 #include "fileio/style_files.h"
 #include "model/chord_types.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 #include "styles/voicing_tables.h"
 
 #include <gtest/gtest.h>

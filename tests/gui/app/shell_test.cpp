@@ -1,8 +1,8 @@
 // The main window and the application commands: menus, title, status pane, the
 // playback keys, File New's template rule, the untouched start-up song, help and
 // the shell's dialogs, boxes, bitmap cache and engine messages.
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
@@ -15,7 +15,7 @@
 #include "common/test_support.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "styles/song_engine.h"
+#include "song/song_engine.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

@@ -1,8 +1,8 @@
 // The song document's transport, compose, selection and edit commands, run through
 // the document the way the menus run them, with a view that records the hints.
-#include "app/app_services.h"
-#include "app/message_boxes.h"
-#include "app/settings_values.h"
+#include "base/app_services.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/shell_hooks.h"
@@ -15,8 +15,8 @@
 #include "document/ui/doc_command_hooks.h"
 #include "fileio/midi_clipboard.h"
 #include "midi/style_patches.h"
-#include "styles/CSong.h"
-#include "styles/song_engine.h"
+#include "song/CSong.h"
+#include "song/song_engine.h"
 
 #include <gtest/gtest.h>
 

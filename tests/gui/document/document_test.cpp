@@ -1,8 +1,8 @@
 // The song document in the running program: a song is created, saved, closed and
 // opened again through the document manager; Save, Save As and closing follow the
 // song's path and modified flag; undo and redo restore the song and tell every view.
-#include "app/data_folders.h"
-#include "app/message_boxes.h"
+#include "base/data_folders.h"
+#include "base/message_boxes.h"
 #include "app/ui/CMainApp.h"
 #include "common/test_support.h"
 #include "document/CGridLayouts.h"
@@ -13,7 +13,7 @@
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "styles/CSong.h"
+#include "song/CSong.h"
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>

@@ -1,0 +1,38 @@
+#include "base/color_scheme_files.h"
+
+#include "base/CMeasuresColorScheme.h"
+#include "base/CTracksColorScheme.h"
+
+#include <filesystem>
+
+std::string color_scheme_export_path(const std::string& chosen) {
+    if (chosen.empty() || chosen.back() == '/') return chosen;
+    if (std::filesystem::path(chosen).has_extension()) return chosen;
+    return chosen + "." + COLOR_SCHEME_EXTENSION;
+}
+
+namespace {
+
+template <class Scheme>
+void export_scheme(const std::string& path) {
+    Scheme scheme;
+    scheme.load("");  // no file: every colour starts at the scheme default
+    COLORREF* block = Scheme::get_colors();
+    for (int i = 0; i < Scheme::COLOR_COUNT; ++i) block[i] = *Scheme::setting_address(i);
+    scheme.save(path);
+}
+
+template <class Scheme>
+void import_scheme(const std::string& path) {
+    Scheme scheme;
+    scheme.load(path);
+    const COLORREF* block = Scheme::get_colors();
+    for (int i = 0; i < Scheme::COLOR_COUNT; ++i) *Scheme::setting_address(i) = block[i];
+}
+
+}  // namespace
+
+void export_measures_color_scheme(const std::string& path) { export_scheme<CMeasuresColorScheme>(path); }
+void export_tracks_color_scheme(const std::string& path) { export_scheme<CTracksColorScheme>(path); }
+void import_measures_color_scheme(const std::string& path) { import_scheme<CMeasuresColorScheme>(path); }
+void import_tracks_color_scheme(const std::string& path) { import_scheme<CTracksColorScheme>(path); }

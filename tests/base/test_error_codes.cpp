@@ -1,0 +1,61 @@
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(ErrorTable, HoldsEveryCodeInOrderAndEnds) {
+    for (int i = 0; i < NUMBER_OF_ERROR_CODES; ++i) {
+        EXPECT_EQ(g_error_name_table[i].code, i);
+        EXPECT_LT(std::strlen(g_error_name_table[i].name), static_cast<size_t>(ERROR_NAME_LENGTH));
+    }
+    EXPECT_EQ(g_error_name_table[NUMBER_OF_ERROR_CODES].code, ERROR_TABLE_END);
+    EXPECT_STREQ(g_error_name_table[45].name, "ERR_MAX_VOINCINGS_EXCEEDED");
+    EXPECT_STREQ(g_error_name_table[122].name, "ERR_INVALID_SLAVE_TRACK_EVENT_COUNT");
+}
+
+TEST(ErrorText, NamesTracksAndUnknownCodes) {
+    struct Row {
+        int code, track;
+        const char* text;
+    } rows[] = {
+        {2, 0, "ERR_OUT_OF_MEMORY Track 1"},
+        {2, NO_TRACK, "ERR_OUT_OF_MEMORY"},
+        {0, NO_TRACK, "ERR_NO_ERROR"},
+        {123, NO_TRACK, "Error Code 123"},
+        {123, 4, "Error Code 123 Track 5"},
+        {-5, NO_TRACK, "Error Code 4294967291"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(error_code_text(r.code, r.track), r.text) << r.code;
+}
+
+TEST(ErrorText, CodeOneShowsTheSharedBufferAndIgnoresTheTrack) {
+    test::BoxRecorder rec;
+    set_error_text_f("Unable to load %s.", "x.cmp");
+    show_error_code_for_track(ERR_USE_ERROR_STRING, 3);
+    g_error_text[0] = '\0';
+    report_error(ERR_USE_ERROR_STRING);
+    report_error(ERR_FILE_EMPTY_FILE);
+    ASSERT_EQ(rec.boxes.size(), 3u);
+    EXPECT_EQ(rec.boxes[0].text, "Unable to load x.cmp.");
+    EXPECT_EQ(rec.boxes[1].text, "");
+    EXPECT_EQ(rec.boxes[2].text, "ERR_FILE_EMPTY_FILE");
+    EXPECT_EQ(rec.boxes[2].kind, BoxKind::warning);
+    EXPECT_STREQ(g_error_text, "ERR_FILE_EMPTY_FILE");
+}
+
+TEST(ErrorText, LongMessagesAreCutToTheBuffer) {
+    std::string huge(2000, 'x');
+    set_error_text_f("%s", huge.c_str());
+    EXPECT_EQ(std::strlen(g_error_text), ERROR_TEXT_SIZE - 1);
+}
+
+TEST(FileExceptionText, KnownAndUnknownCauses) {
+    EXPECT_EQ(get_file_exception_text(0), "No error occurred.");
+    EXPECT_EQ(get_file_exception_text(13), "The disk is full.");
+    EXPECT_EQ(get_file_exception_text(14), "The end of file was reached.");
+    EXPECT_EQ(get_file_exception_text(15), "Unknown cause.");
+    EXPECT_EQ(get_file_exception_text(-1), "Unknown cause.");
+}

@@ -1,0 +1,1 @@
+#include "document/ui/CVorbelDoc.h"   // window code

@@ -1,0 +1,2 @@
+#include "app/ui/y.h"
+#include "views/grid/z.h"

@@ -1,0 +1,2 @@
+#include "document/x.h"
+#include "model/downward.h"
