@@ -3,6 +3,7 @@
 // id and gives it back when done; each resource is loaded once. With the setting
 // persistent_resource_usage on, a bitmap stays loaded until exit once asked for.
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 
 #include <functional>
 #include <map>
@@ -43,6 +44,12 @@ public:
     // resource's file in it: "<id>.png".
     static std::string resource_folder();
     static std::unique_ptr<wxBitmap> load_resource_file(unsigned resource_id);
+    // A cursor resource: "cursors/<id>.png" in the resource folder, its hot spot from
+    // "cursors/hotspots.txt" (lines "<id> <x> <y>"; none listed is the top-left corner),
+    // kept inside the picture. Not IsOk() when the picture does not load.
+    static wxCursor load_cursor(unsigned cursor_id);
+    // The picture of a cursor with its hot spot set as the image's cursor options.
+    static bool load_cursor_image(unsigned cursor_id, wxImage& image);
 
 private:
     std::map<const wxBitmap*, BITMAP_CACHE_ENTRY*> m_by_bitmap;
