@@ -14,6 +14,7 @@ library only."""
 import os
 import sys
 
+sys.dont_write_bytecode = True   # runs from the source tree, also in the tests
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from artwork import controls, cursors, dialogs, main_toolbar, tracks, transport  # noqa: E402
