@@ -10,6 +10,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,4 +156,82 @@ TEST(Cursors, HotSpotsComeFromTheirTableAndStayInsideThePicture) {
 
     set_program_folder(saved);
     fs::remove_all(root);
+}
+
+namespace {
+
+wxImage resource_image(unsigned id) {
+    wxBitmap* b = g_resource_manager.get_bitmap(id);
+    const wxImage image = b ? b->ConvertToImage() : wxImage();
+    g_resource_manager.release_bitmap(b);
+    return image;
+}
+
+wxImage file_image(const char* name) {
+    wxBitmap b;
+    load_bitmap_file(b, name, nullptr, nullptr, true);
+    return b.IsOk() ? b.ConvertToImage() : wxImage();
+}
+
+// Mean difference of the colours of column xa of a and column xb of b.
+double column_step(const wxImage& a, int xa, const wxImage& b, int xb) {
+    double sum = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        sum += std::abs(a.GetRed(xa, y) - b.GetRed(xb, y)) + std::abs(a.GetGreen(xa, y) - b.GetGreen(xb, y)) +
+               std::abs(a.GetBlue(xa, y) - b.GetBlue(xb, y));
+    return sum / a.GetHeight();
+}
+
+// The largest step between two neighbouring columns inside the picture.
+double largest_inner_step(const wxImage& image) {
+    double most = 0;
+    for (int x = 0; x + 1 < image.GetWidth(); ++x) most = std::max(most, column_step(image, x, image, x + 1));
+    return most;
+}
+
+}  // namespace
+
+// Tiled pictures: where one copy meets the next, the step is no larger than anywhere
+// inside a copy, so no seam shows.
+TEST(Artwork, TiledPicturesMeetWithoutASeam) {
+    for (unsigned id : {113u, 309u, 142u, 143u, 144u}) {
+        const wxImage image = resource_image(id);
+        ASSERT_TRUE(image.IsOk()) << id;
+        EXPECT_LE(column_step(image, image.GetWidth() - 1, image, 0), largest_inner_step(image)) << id;
+        if (id == 113 || id == 309) {   // and down
+            const wxImage turned = image.Rotate90();
+            EXPECT_LE(column_step(turned, turned.GetWidth() - 1, turned, 0), largest_inner_step(turned)) << id;
+        }
+    }
+    // The metal tiles from x 761 of the bar, whose background starts 2 pixels in: the first
+    // tile covers the background's last two columns, which are that same metal, so the
+    // brushing runs on without a break.
+    const wxImage background = file_image("transport_background_cyan.bmp");
+    const wxImage metal = file_image("transport_background_blank_metal.bmp");
+    ASSERT_TRUE(background.IsOk() && metal.IsOk());
+    EXPECT_LE(column_step(metal, metal.GetWidth() - 1, metal, 0), largest_inner_step(metal));
+    for (int x : {0, 1}) EXPECT_EQ(column_step(background, background.GetWidth() - 2 + x, metal, x), 0) << x;
+}
+
+// The key bed is hit-tested by fixed key rectangles and marked at fixed places: every
+// mark must sit on the colour of its own key in every octave drawn.
+TEST(Artwork, KeyBedMarksSitOnTheirKeys) {
+    const wxImage bed = resource_image(173);
+    const wxImage mark = resource_image(176);
+    ASSERT_TRUE(bed.IsOk() && mark.IsOk());
+    struct PLACE { int x, y; bool black; };
+    const PLACE marks[12] = {{3, 46, false}, {7, 27, true},  {15, 46, false}, {19, 27, true},
+                             {26, 46, false}, {38, 46, false}, {42, 27, true}, {50, 46, false},
+                             {54, 27, true},  {62, 46, false}, {66, 27, true}, {73, 46, false}};
+    for (int octave = 0; octave * 82 + 81 < bed.GetWidth(); ++octave)
+        for (int pc = 0; pc < 12; ++pc)
+            for (int dy = 0; dy < mark.GetHeight(); ++dy)
+                for (int dx = 0; dx < mark.GetWidth(); ++dx) {
+                    const int x = octave * 82 + marks[pc].x + dx, y = marks[pc].y + dy;
+                    const int light = bed.GetRed(x, y) + bed.GetGreen(x, y) + bed.GetBlue(x, y);
+                    if (marks[pc].black)
+                        EXPECT_LT(light, 3 * 110) << "octave " << octave << " class " << pc << " at " << x << "," << y;
+                    else
+                        EXPECT_GT(light, 3 * 170) << "octave " << octave << " class " << pc << " at " << x << "," << y;
+                }
 }
