@@ -1,7 +1,5 @@
 #include "base/artwork_table.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr ARTWORK_KIND B = ARTWORK_KIND::BITMAP;
@@ -136,15 +134,3 @@ constexpr ARTWORK_ITEM artwork_table[] = {
 }  // namespace
 
 std::span<const ARTWORK_ITEM> artwork_items() { return artwork_table; }
-
-const ARTWORK_ITEM* find_artwork(ARTWORK_KIND kind, unsigned id) {
-    const auto it = std::find_if(std::begin(artwork_table), std::end(artwork_table),
-                                 [&](const ARTWORK_ITEM& a) { return a.kind == kind && a.id == id; });
-    return it == std::end(artwork_table) ? nullptr : &*it;
-}
-
-const ARTWORK_ITEM* find_artwork_file(const std::string& file) {
-    const auto it = std::find_if(std::begin(artwork_table), std::end(artwork_table),
-                                 [&](const ARTWORK_ITEM& a) { return a.file && file == a.file; });
-    return it == std::end(artwork_table) ? nullptr : &*it;
-}

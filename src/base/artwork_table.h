@@ -4,7 +4,6 @@
 // pictures by file name (user-replaceable, in the data folder's "Bitmaps/") and the
 // cursors by id. tools/make_bitmaps.py draws them; a test holds the two together.
 #include <span>
-#include <string>
 
 enum class ARTWORK_KIND { BITMAP, FILE, CURSOR };
 
@@ -26,6 +25,3 @@ struct ARTWORK_ITEM {
 };
 
 std::span<const ARTWORK_ITEM> artwork_items();
-// Null when the table has no such bitmap, cursor or file.
-const ARTWORK_ITEM* find_artwork(ARTWORK_KIND kind, unsigned id);
-const ARTWORK_ITEM* find_artwork_file(const std::string& file);
