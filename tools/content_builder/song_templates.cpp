@@ -1,6 +1,7 @@
 #include "song_templates.h"
 
 #include "band_style_text.h"
+#include "compose/CComposerCore.h"
 #include "base/message_boxes.h"
 #include "fileio/song_files.h"
 #include "fileio/style_files.h"
@@ -77,6 +78,18 @@ BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan) {
     song.m_loop_from = song.m_punch_in = 0;
     song.m_loop_to = song.m_punch_out = end - 1;
     return band;
+}
+
+void set_composer_parameters(CComposerCore& c, CSong& song, CCompEventList& musicians, uint32_t from, uint32_t thru) {
+    c.m_song = &song;
+    c.m_from = from;
+    c.m_thru = thru;
+    c.m_band_style_list = &song.m_band_style_list;
+    c.m_musician_list = &musicians;
+    c.m_tempo_list = &song.m_tempo_list;
+    c.m_time_sig_list = &song.m_time_sig_list;
+    c.m_key_sig_list = &song.m_key_sig_list;
+    c.m_chord_list = &song.m_chord_list;
 }
 
 void build_template_song(CSong& song, const SONG_TEMPLATE& t, const std::string& band_style_path) {

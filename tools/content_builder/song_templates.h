@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CComposerCore;
+class CCompEventList;
 class CSong;
 
 namespace content {
@@ -36,6 +38,10 @@ struct STYLE_SONG_PLAN {
 };
 // Returns the placed band style; throws TextError when the file or a chord fails.
 BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan);
+
+// Points a composer's parameter block at the song's maps, its band style list and the
+// given musician list, over from .. thru (what the compose driver gives each composer).
+void set_composer_parameters(CComposerCore& c, CSong& song, CCompEventList& musicians, uint32_t from, uint32_t thru);
 
 // Builds the template's song from the band style file and saves it as `out_path`.
 void write_song_template(const SONG_TEMPLATE& t, const std::string& band_style_path, const std::string& out_path);
