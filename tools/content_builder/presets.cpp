@@ -1,6 +1,5 @@
 #include "presets.h"
 
-#include <cstring>
 
 namespace content {
 
