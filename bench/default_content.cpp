@@ -7,6 +7,7 @@
 #include "fileio/style_files.h"
 #include "midi/device_files.h"
 #include "midi/style_patches.h"
+#include "model/random_pool.h"
 #include "platform/platform_rand.h"
 #include "song/CSong.h"
 #include "song_templates.h"
@@ -118,6 +119,8 @@ void articulations_128_measures(benchmark::State& state) {
         state.PauseTiming();
         list.free_events();
         for (const EVENT32& e : composed) list.append(e);
+        plat::srand(2);
+        fill_random_pool();
         state.ResumeTiming();
         if (!c.compose_articulations(list, 1, 1)) state.SkipWithError("articulations failed");
     }
@@ -151,6 +154,8 @@ void transitions_128_measures(benchmark::State& state) {
         state.PauseTiming();
         list.free_events();
         for (const EVENT32& e : grooves) list.append(e);
+        plat::srand(2);
+        fill_random_pool();
         state.ResumeTiming();
         c.m_in_transitions = 1;
         if (!c.compose_transitions(list)) state.SkipWithError("transitions failed");

@@ -1,5 +1,6 @@
 #include "content_fixture.h"
 
+#include "model/chord_types.h"
 #include "song_templates.h"
 
 #include <cctype>
@@ -42,6 +43,13 @@ std::vector<NOTE> notes_of(const CEventList& list) {
     for (uint32_t i = 0; i < list.count(); ++i)
         if (is_note_on_status(list[i].status)) out.push_back({list[i].clocks, list[i].data1, list[i].data2, list[i].dur});
     return out;
+}
+
+bool is_chord_tone(const EVENT32& chord, int note) {
+    const CHORD_TYPE_INFO& info = chord_type_info(chord.data2);
+    for (int d = 0; d < 7; ++d)
+        if (info.chord_tone[d] && (chord.data1 + info.scale[d]) % 12 == note % 12) return true;
+    return false;
 }
 
 }  // namespace content_test

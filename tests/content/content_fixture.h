@@ -75,5 +75,7 @@ struct NOTE {
     uint16_t dur;
 };
 std::vector<NOTE> notes_of(const CEventList& list);
+// Whether the note's pitch class is a chord tone of the chord event.
+bool is_chord_tone(const EVENT32& chord, int note);
 
 }  // namespace content_test

@@ -46,14 +46,6 @@ GROOVE_RUN compose_grooves_of(STYLED_SONG& s, const char* name) {
     return run;
 }
 
-bool is_chord_tone(const EVENT32& chord, int note) {
-    const CHORD_TYPE_INFO& info = chord_type_info(chord.data2);
-    const int interval = (note - chord.data1 + 120) % 12;
-    for (int d = 0; d < 7; ++d)
-        if (info.chord_tone[d] && info.scale[d] == interval) return true;
-    return false;
-}
-
 std::string dump(const char* name, const std::vector<EVENT32>& events) {
     std::ostringstream out;
     out << "[" << name << "] clocks status data1 data2 dur\n";

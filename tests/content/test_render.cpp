@@ -1,11 +1,13 @@
 // Each shipped band style composed over 32 measures, exported as a Standard MIDI File
 // and rendered by fluidsynth with the General MIDI sound font: no stretch of the render
-// is silent. Prints what the render shows (RMS per eighth of the song, notes per track)
+// is silent. Prints what the render shows (RMS per eighth of the song; notes, range,
+// velocity and share of chord tones per track)
 // for the listening notes. Skips when fluidsynth, sox or the sound font are missing.
 #include "content_fixture.h"
 
 #include "fileio/midi_export_settings.h"
 #include "fileio/midi_song_export.h"
+#include "model/chord_types.h"
 
 #include <array>
 #include <cstdio>
@@ -77,16 +79,19 @@ TEST_P(RenderedStyle, IsNotSilentOverItsLength) {
         const CSongTrack& t = *s.song->m_tracks.get_at(i);
         const std::vector<NOTE> notes = notes_of(t.m_event_list);
         if (notes.empty()) continue;
-        int low = 127, high = 0;
+        int low = 127, high = 0, chord_tones = 0;
         long velocity = 0;
         for (const NOTE& n : notes) {
             low = std::min<int>(low, n.note);
             high = std::max<int>(high, n.note);
             velocity += n.velocity;
+            chord_tones += is_chord_tone(*s.song->m_chord_list.chord_at(n.clock), n.note);
         }
         report << "  " << t.m_name << " (" << t.m_style_patch_name << ", channel " << t.m_channel + 1
                << "): " << notes.size() << " notes, " << low << "-" << high << ", mean velocity "
-               << velocity / static_cast<long>(notes.size()) << "\n";
+               << velocity / static_cast<long>(notes.size());
+        if (!t.is_drum_track()) report << ", chord tones " << chord_tones * 100 / static_cast<long>(notes.size()) << " %";
+        report << "\n";
     }
     std::printf("%s", report.str().c_str());
 }
