@@ -65,7 +65,8 @@ TEST(AppStartup, EightTemplatesOnTheSongDocumentTracksFirst) {
 }
 
 TEST(AppStartup, FirstSongWithoutTemplateIsAnEmptyUnsavedSong) {
-    // The test root has no "Normal.cmt", so start-up made an empty song in a tracks window.
+    // Start-up made the first song in a tracks window: new and untouched, whether it came
+    // from the "Normal.cmt" shipped beside the program or is an empty song.
     CMainApp& app = wxGetApp();
     EXPECT_FALSE(app.first_file_new_pending());
     std::vector<CVorbelDoc*> docs;

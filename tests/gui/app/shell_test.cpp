@@ -146,8 +146,10 @@ TEST(MainFrame, MenuCommandsReachDocumentsByTheirOriginalNumbers) {
 }
 
 TEST(MainFrame, TitleFollowsTheActiveSong) {
-    CVorbelDoc* doc = wxGetApp().get_active_document();
+    // A song without band styles (start-up's "Normal.cmt" has one).
+    CVorbelDoc* doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(wxGetApp().get_active_document(), doc);
     g_main_frame->update_title();
     const std::string clean = g_main_frame->GetTitle().utf8_string();
     EXPECT_EQ(clean.rfind("VORBEL Rozavediradi 6 - ", 0), 0u) << clean;
@@ -156,6 +158,7 @@ TEST(MainFrame, TitleFollowsTheActiveSong) {
     g_main_frame->update_title();
     EXPECT_EQ(g_main_frame->GetTitle().utf8_string().back(), '*');
     doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
 }
 
 TEST(MainFrame, StatusOverrideHidesThePaneTextUntilCleared) {
@@ -275,8 +278,9 @@ TEST(MainFrame, TileShowsTwoSongWindowsSideBySide) {
 
 TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
     CMainApp& app = wxGetApp();
-    // Exactly the untouched start-up song is open.
-    while (open_docs().size() > 1) app.doc_manager()->CloseDocument(open_docs().back(), true);
+    // Exactly one untouched empty song is open (start-up's may hold the shipped "Normal.cmt").
+    while (!open_docs().empty()) app.doc_manager()->CloseDocument(open_docs().back(), true);
+    ASSERT_NE(app.new_empty_song(), nullptr);
     ASSERT_EQ(open_docs().size(), 1u);
     CVorbelDoc* first = open_docs().front();
 
