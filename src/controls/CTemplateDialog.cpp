@@ -1,6 +1,7 @@
 #include "controls/CTemplateDialog.h"
 
 #include "app/ui/CResourceManager.h"
+#include "app/ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/CReportListCtrl.h"
 #include "controls/CShadedButton.h"
@@ -81,17 +82,19 @@ void CTemplateDialog::end_dialog(int code) {
 // --- building -------------------------------------------------------------------
 
 void CTemplateDialog::build_items() {
-    for (const DIALOG_ITEM& item : m_template.items) {
+    for (const DIALOG_ITEM& entry : m_template.items) {
+        DIALOG_ITEM item = entry;
+        item.id = menu_id(entry.id);   // wx takes window ids below 32767
         const wxPoint pos = ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
         wxSize size = ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
         if (item.rect.width == 0) size.x = wxDefaultCoord;
         if (item.rect.height == 0) size.y = wxDefaultCoord;
-        const auto factory = m_factories.find(item.id);
+        const auto factory = m_factories.find(entry.id);
         wxWindow* window = factory != m_factories.end() ? factory->second(this, item, pos, size)
                                                           : make_item(item, pos, size);
         if (!window) continue;
         transparent_ctl_color(window, m_template.text_colour);
-        if (item.kind == DLG_DEFAULT_BUTTON && m_default_id == 0) m_default_id = item.id;
+        if (item.kind == DLG_DEFAULT_BUTTON && m_default_id == 0) m_default_id = entry.id;
     }
 }
 
@@ -143,7 +146,7 @@ void CTemplateDialog::lay_out_in_column() {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     for (const DIALOG_ITEM& item : m_template.items) {
-        wxWindow* window = FindWindow(item.id);
+        wxWindow* window = find_item(item.id);
         if (!window || window->GetContainingSizer()) continue;
         const bool in_row = std::find(m_template.button_row.begin(), m_template.button_row.end(), item.id) !=
                             m_template.button_row.end();
@@ -163,6 +166,14 @@ void CTemplateDialog::on_paint(wxPaintEvent&) {
         dc.SetBackground(wxBrush(GetBackgroundColour()));
         dc.Clear();
     }
+}
+
+wxWindow* CTemplateDialog::find_item(int id) const { return FindWindow(menu_id(id)); }
+
+int CTemplateDialog::template_id(int window_id) const {
+    for (const DIALOG_ITEM& entry : m_template.items)
+        if (menu_id(entry.id) == window_id) return entry.id;
+    return window_id;
 }
 
 // --- keys and buttons -----------------------------------------------------------
@@ -219,9 +230,10 @@ void CTemplateDialog::on_char_hook(wxKeyEvent& event) {
 }
 
 void CTemplateDialog::on_button(wxCommandEvent& event) {
-    if (event.GetId() == IDOK) on_ok();
-    else if (event.GetId() == IDCANCEL) on_cancel();
-    else on_command(event.GetId());
+    const int id = template_id(event.GetId());
+    if (id == IDOK) on_ok();
+    else if (id == IDCANCEL) on_cancel();
+    else on_command(id);
 }
 
 void CTemplateDialog::on_close(wxCloseEvent& event) {
@@ -242,13 +254,13 @@ void CTemplateDialog::on_cancel() { end_dialog(IDCANCEL); }
 
 bool CTemplateDialog::TransferDataToWindow() {
     for (const EXCHANGE& e : m_exchanges)
-        if (wxWindow* window = FindWindow(e.id)) e.to_window(window);
+        if (wxWindow* window = find_item(e.id)) e.to_window(window);
     return wxDialog::TransferDataToWindow();
 }
 
 bool CTemplateDialog::TransferDataFromWindow() {
     for (const EXCHANGE& e : m_exchanges) {
-        wxWindow* window = FindWindow(e.id);
+        wxWindow* window = find_item(e.id);
         if (!window) continue;
         const std::string error = e.from_window(window);
         if (error.empty()) continue;
@@ -307,7 +319,7 @@ std::vector<wxWindow*> CTemplateDialog::radio_group(int first_id) const {
         const bool starts_group = entry.kind == DLG_RADIO && (entry.style & wxRB_GROUP);
         if (inside && (entry.kind != DLG_RADIO || starts_group)) break;
         inside = true;
-        if (wxWindow* w = FindWindow(entry.id)) group.push_back(w);
+        if (wxWindow* w = find_item(entry.id)) group.push_back(w);
     }
     return group;
 }

@@ -31,7 +31,8 @@
 // - `run` builds the window once (`create`), shows the exchanged values, calls
 //   `on_init`, spreads and shades the button row, and shows the dialog modally; it
 //   returns the code given to `end_dialog` (IDOK, IDCANCEL or any other).
-// - Every item keeps its template id as its window id; `item<T>(id)` finds it.
+// - Every item keeps its template id as its window id (ids above 32767 through
+//   menu_id, as the menus do); `item<T>(id)` finds it by its template id.
 //   Buttons are CShadedButtons; `set_item_factory(id, ...)` before `create` makes an
 //   item of another class (value edits, keyboards ...), and DLG_CUSTOM items are made
 //   only that way.
@@ -70,8 +71,11 @@ public:
 
     template <class T>
     T* item(int id) const {
-        return dynamic_cast<T*>(FindWindow(id));
+        return dynamic_cast<T*>(find_item(id));
     }
+    wxWindow* find_item(int id) const;
+    // The template id of an item's window id (they differ above 32767).
+    int template_id(int window_id) const;
     const DIALOG_TEMPLATE& dialog_template() const { return m_template; }
 
     // Data exchange, in the order the calls are made.

@@ -1,6 +1,7 @@
 // Dialogs built from tables: layout, background and text colour on the screen, the
 // keys of the default and Cancel buttons, data exchange and the shaded button row.
 #include "app/ui/CResourceManager.h"
+#include "app/ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "capture.h"
 #include "common/test_support.h"
@@ -27,6 +28,7 @@ constexpr int ID_SLOW = 5234;
 constexpr int ID_FAST = 5235;
 constexpr int ID_PANEL = 5236;
 constexpr int ID_HELP = 582;
+constexpr int ID_MIGRATE = 33131;   // above the window id range
 constexpr COLORREF LABEL_COLOUR = RGB(200, 0, 30);
 
 const DIALOG_TEMPLATE SAMPLE = {
@@ -42,6 +44,7 @@ const DIALOG_TEMPLATE SAMPLE = {
         {ID_SLOW, DLG_RADIO, "Slow", {6, 54, 50, 12}, wxRB_GROUP},
         {ID_FAST, DLG_RADIO, "Fast", {60, 54, 50, 12}},
         {ID_PANEL, DLG_CUSTOM, "", {120, 50, 70, 20}},
+        {ID_MIGRATE, DLG_BUTTON, "&Migrate", {160, 4, 36, 14}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 88, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 88, 65, 20}},
         {ID_HELP, DLG_BUTTON, "&Help", {138, 88, 44, 20}},
@@ -119,6 +122,10 @@ TEST(TemplateDialog, ItemsKeepTheirIdsPlacesAndClasses) {
     EXPECT_FALSE(dlg.item<CShadedButton>(IDCANCEL)->is_default());
     EXPECT_EQ(dlg.FindWindow(ID_PANEL), dlg.custom);   // the factory made the custom item
     EXPECT_EQ(dlg.initialised, 1);
+    ASSERT_NE(dlg.item<CShadedButton>(ID_MIGRATE), nullptr);
+    EXPECT_EQ(dlg.item<CShadedButton>(ID_MIGRATE)->GetId(), menu_id(ID_MIGRATE));
+    dlg.item<CShadedButton>(ID_MIGRATE)->click();
+    EXPECT_EQ(dlg.commands, std::vector<int>{ID_MIGRATE});
     // The exchanged values are shown before on_init runs.
     EXPECT_EQ(dlg.item<wxTextCtrl>(ID_NAME)->GetValue(), "Blue");
     EXPECT_EQ(dlg.item<wxTextCtrl>(ID_COUNT)->GetValue(), "4");
