@@ -50,7 +50,7 @@ COwnerDrawButton::COwnerDrawButton(wxWindow* parent, wxWindowID id, const wxStri
     m_default = type == DEFAULT_PUSH;
     for (int slot : {BK_IN, BK_OUT, BK_FOCUS}) m_colours[slot] = sys(wxSYS_COLOUR_BTNFACE);
     for (int slot : {FG_IN, FG_OUT, FG_FOCUS}) m_colours[slot] = sys(wxSYS_COLOUR_BTNTEXT);
-    if (size == wxDefaultSize) SetInitialSize(size);
+    SetInitialSize(size);
 
     Bind(wxEVT_PAINT, &COwnerDrawButton::on_paint, this);
     Bind(wxEVT_LEFT_DOWN, &COwnerDrawButton::on_left_down, this);
@@ -264,14 +264,13 @@ void COwnerDrawButton::on_leave(wxMouseEvent& event) {
     if (!m_mouse_down) cancel_hover();
 }
 
-void COwnerDrawButton::on_left_down(wxMouseEvent& event) {
+void COwnerDrawButton::on_left_down(wxMouseEvent&) {
     if (!IsEnabled()) return;
     if (AcceptsFocus() && FindFocus() != this) SetFocus();
     m_mouse_down = true;
     m_mouse_inside = true;
     if (!HasCapture()) CaptureMouse();
     Refresh();
-    (void)event;
 }
 
 void COwnerDrawButton::on_left_up(wxMouseEvent& event) {

@@ -20,6 +20,7 @@
 //           exchange_int(5501, m_value, 0, 9999);          // shown at start, read and checked on OK
 //       }
 //       int m_value = 0;
+//       std::string m_prompt;
 //   protected:
 //       void on_init() override { item<wxStaticText>(5502)->SetLabel(m_prompt); }
 //   };
