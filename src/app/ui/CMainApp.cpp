@@ -22,6 +22,8 @@
 #include "app/ui/shell_startup.h"
 #include "app/ui/wx_message_boxes.h"
 #include "app/ui/wx_midi_clipboard.h"
+#include "controls/control_hooks.h"
+#include "controls/dialog_helpers.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/document_shell_hooks.h"
 #include "fileio/style_tool_file_hooks.h"
@@ -51,16 +53,6 @@
 #include <set>
 
 namespace {
-
-// C++ casts: wxDynamicCast goes by wx class records, which some classes (the AUI tab
-// control) answer with a base's record that claims to be a button.
-bool is_edit_window(const wxWindow* w) {
-    return dynamic_cast<const wxTextCtrl*>(w) || dynamic_cast<const wxComboBox*>(w);
-}
-bool is_button_window(const wxWindow* w) { return dynamic_cast<const wxAnyButton*>(w); }
-bool is_listbox_window(const wxWindow* w) {
-    return dynamic_cast<const wxListBox*>(w) || dynamic_cast<const wxListCtrl*>(w);
-}
 
 // The recent-file list holds ten entries and lives in the application profile.
 class CRecentFilesDocManager : public wxDocManager {
@@ -140,6 +132,7 @@ void CMainApp::release_single_instance() { m_instance_checker.reset(); }
 bool CMainApp::start_up(const std::vector<std::string>& args) {
     wxStopWatch clock;
     install_wx_ui_hooks();
+    install_control_hooks();
     install_document_shell_hooks();
     install_style_tool_file_hooks();
     install_old_format_loader();
