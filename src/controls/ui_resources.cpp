@@ -2,7 +2,6 @@
 
 #include "app/ui/CResourceManager.h"
 
-#include <wx/image.h>
 #include <wx/menu.h>
 
 #include <map>
@@ -32,7 +31,5 @@ std::unique_ptr<wxMenu> load_menu_resource(int menu_id) {
 }
 
 wxCursor load_cursor_resource(unsigned cursor_id) {
-    const std::unique_ptr<wxBitmap> picture = CResourceManager::load_resource_file(cursor_id);
-    if (!picture) return wxCursor();
-    return wxCursor(picture->ConvertToImage());
+    return CResourceManager::load_cursor(cursor_id);
 }

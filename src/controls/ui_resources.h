@@ -1,8 +1,8 @@
 #pragma once
 // Menus and cursors by resource id, as the dialogs and controls ask for them. A menu
 // resource is a function, registered by the code that owns the menu, that builds the
-// popup menu (the first submenu of the original resource). A cursor is "<id>.png" in
-// the program's bitmap folder, with its hot spot from the image's cursor options.
+// popup menu (the first submenu of the original resource). Cursors come from the bitmap
+// cache's cursor loader (picture and hot spot table in the program's bitmap folder).
 #include <functional>
 #include <memory>
 
