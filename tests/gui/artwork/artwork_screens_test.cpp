@@ -4,7 +4,7 @@
 // and 700 pixels, its read-outs up close, and the tracks tool bar with its enabled and
 // disabled faces. Everything is loaded the way the windows load it.
 #include "app/ui/CResourceManager.h"
-#include "app/ui/bitmap_files.h"
+#include "controls/drawing_helpers.h"
 #include "base/artwork_table.h"
 
 #include <gtest/gtest.h>
