@@ -4,6 +4,7 @@
 #include "song/CSong.h"
 
 #include "base/app_services.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "styles/style_item_defaults.h"
@@ -24,17 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 // The name trimmed, with the characters no file name may hold replaced; a separator
 // never survives, so an item name cannot reach outside the chosen folder.
 std::string valid_file_name(const std::string& name) {
-    std::string out = trimmed(name);
+    std::string out = ini_text::trimmed(name);
     for (char& c : out)
         if (std::strchr("\\/:*<>|", c)) c = '_';
     return out;
@@ -91,7 +85,7 @@ void save_all(const char* folder_arg, const char* title, const std::string& star
     OverwriteRun overwrite;
     int untitled = 0;
     for (const SAVE_ITEM& item : items) {
-        std::string name = trimmed(item.name);
+        std::string name = ini_text::trimmed(item.name);
         if (name.empty()) name = "Untitled " + std::to_string(++untitled);
         const std::string path = folder + valid_file_name(name) + "." + extension;
         const int answer = overwrite.ask(path);
