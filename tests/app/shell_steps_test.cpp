@@ -39,12 +39,9 @@ protected:
 }  // namespace
 
 TEST(DataRoot, RuleOrder) {
-    test::TempDir d;
-    const std::string writable = d.path().string() + "/";
-    EXPECT_EQ(choose_data_root(writable, "/v/home", "/x", "/h"), "/v/home/");
-    EXPECT_EQ(choose_data_root(writable, "", "/x", "/h"), writable);
-    EXPECT_EQ(choose_data_root("/nonexistent-folder/", nullptr, "/x/share", "/h"), "/x/share/VORBEL Rozavediradi/");
-    EXPECT_EQ(choose_data_root("/nonexistent-folder/", nullptr, nullptr, "/h"), "/h/.local/share/VORBEL Rozavediradi/");
+    EXPECT_EQ(choose_data_root("/v/home", "/x", "/h"), "/v/home/");
+    EXPECT_EQ(choose_data_root("", "/x/share", "/h"), "/x/share/VORBEL Rozavediradi/");
+    EXPECT_EQ(choose_data_root(nullptr, nullptr, "/h"), "/h/.local/share/VORBEL Rozavediradi/");
 }
 
 TEST(DataRoot, FoldersAreCreatedAndSeededWithoutOverwriting) {
@@ -62,6 +59,26 @@ TEST(DataRoot, FoldersAreCreatedAndSeededWithoutOverwriting) {
     EXPECT_EQ(test::read_file(f.devices + "devices.ini"), "user's own");
     EXPECT_EQ(test::read_file(f.devices + "portchan.bin"), "shipped map");
     EXPECT_EQ(seed_data_folder(f.data, f.data), 0);
+}
+
+// The settings' folders are made; those under the data root get what ships under
+// their name, and a user's own file or folder elsewhere is never touched.
+TEST(DataRoot, UserFoldersAreMadeAndSeededFromTheProgramFolder) {
+    test::TempDir program, root, elsewhere;
+    const std::string p = program.path().string() + "/", r = root.path().string() + "/";
+    fs::create_directories(program / "Templates/MIDI To Style");
+    test::write_file(program / "Templates/Normal.cmt", "shipped template");
+    test::write_file(program / "Templates/MIDI To Style/Drums.cmt", "shipped m2s");
+    fs::create_directories(root / "Templates");
+    test::write_file(root / "Templates/Normal.cmt", "user's template");
+    const std::vector<std::string> folders = {r + "Songs/", r + "Templates", r + "Templates/MIDI To Style/",
+                                              elsewhere.path().string() + "/mine/", ""};
+    EXPECT_EQ(prepare_user_folders(p, r, folders), 1);
+    EXPECT_TRUE(fs::is_directory(root / "Songs"));
+    EXPECT_EQ(test::read_file(root / "Templates/Normal.cmt"), "user's template");
+    EXPECT_EQ(test::read_file(root / "Templates/MIDI To Style/Drums.cmt"), "shipped m2s");
+    EXPECT_TRUE(fs::is_directory(elsewhere / "mine"));
+    EXPECT_TRUE(fs::is_empty(elsewhere / "mine"));
 }
 
 TEST(DataRoot, UncreatableFolderIsNamed) {
