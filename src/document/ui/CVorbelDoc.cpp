@@ -152,7 +152,7 @@ bool CVorbelDoc::DoSaveDocument(const wxString& path) {
 
 bool CVorbelDoc::OnSaveDocument(const wxString& path) {
     const std::string file = to_utf8(path);
-    if (is_old_format_song_file(file) && yes_no_box(OLD_FORMAT_QUESTION) != IDYES) return false;
+    if (is_old_format_song_file(file) && yes_no_box(OLD_FORMAT_QUESTION, IDNO) != IDYES) return false;
     if (!wxDocument::OnSaveDocument(path)) return false;
     // A save names the document after its file: the "*" goes with the modified flag.
     set_title(from_utf8(path_file_title(file)));
