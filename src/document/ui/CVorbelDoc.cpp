@@ -116,6 +116,14 @@ CVorbelDoc::~CVorbelDoc() {
 
 CUndoManager* CVorbelDoc::get_undo_manager() { return m_song->m_undo_manager; }
 
+wxView* CVorbelDoc::find_tracks_view() const {
+    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
+    if (!app || !app->m_tracks_template) return nullptr;
+    for (wxView* view : GetViewsVector())
+        if (view->GetClassInfo() == app->m_tracks_template->GetViewClassInfo()) return view;
+    return nullptr;
+}
+
 bool CVorbelDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
     assign_new_song_name();

@@ -3,6 +3,7 @@
 // the shell's dialogs, boxes, bitmap cache and engine messages.
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
+#include "app/help_contexts.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
@@ -21,6 +22,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/msgdlg.h>
@@ -346,6 +349,34 @@ TEST(Help, TopicsOpenTheirPagesAndCloseWithTheProgram) {
     g_help_system.close_all();
     gui_test::pump_events(50);
     EXPECT_FALSE(g_help_system.is_open());
+}
+
+namespace {
+
+// The words of the page as the viewer laid them out.
+void collect_words(const wxHtmlCell* cell, std::vector<std::string>& words) {
+    for (; cell; cell = cell->GetNext()) {
+        if (const auto* box = dynamic_cast<const wxHtmlContainerCell*>(cell)) collect_words(box->GetFirstChild(), words);
+        else if (const auto* word = dynamic_cast<const wxHtmlWordCell*>(cell))
+            words.push_back(word->ConvertToText(nullptr).utf8_string());
+    }
+}
+
+}  // namespace
+
+// The contents page shows as a page (its title, headings and links), not as its source text.
+TEST(Help, TheContentsPageIsRenderedAsHtml) {
+    ASSERT_EQ(g_help_system.show_topic(HELP_CONTEXT_TOPICS), 1);
+    wxHtmlWindow* viewer = g_help_system.html_window();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), "VORBEL Rozavediradi 6");
+    std::vector<std::string> words;
+    collect_words(viewer->GetInternalRepresentation(), words);
+    ASSERT_FALSE(words.empty());
+    for (const std::string& w : words) EXPECT_EQ(w.find('<'), std::string::npos) << w;
+    EXPECT_NE(std::find(words.begin(), words.end(), "Tutorials"), words.end());
+    g_help_system.close_all();
+    gui_test::pump_events(50);
 }
 
 TEST(Help, AMissingBookIsToldOnceAndNothingOpens) {
