@@ -174,6 +174,14 @@ TEST_F(ShellSteps, RegisterWritesDesktopEntryAndMimeType) {
     EXPECT_NE(desktop.find("MimeType=application/x-vorbel-song;"), std::string::npos);
     EXPECT_NE(test::read_file(dir / "data/mime/packages/vorbel-rozavediradi.xml").find("<glob pattern=\"*.cmp\"/>"),
               std::string::npos);
+
+    // The desktop shows the program's own icon: installed at the size the picture has.
+    EXPECT_NE(desktop.find("Icon=vorbel-rozavediradi\n"), std::string::npos);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x30\0\0\0\x30", 24) + "rest";
+    fs::create_directories(dir / "prog/Bitmaps");
+    test::write_file(dir / "prog/Bitmaps/186.png", png);
+    ASSERT_TRUE(register_song_file_type(user_data_home(), (dir / "prog/vorbel").string(), error)) << error;
+    EXPECT_EQ(test::read_file(dir / "data/icons/hicolor/48x48/apps/vorbel-rozavediradi.png"), png);
 }
 
 TEST_F(ShellSteps, RegisterCommandLineEndsBeforeAnyWindow) {
