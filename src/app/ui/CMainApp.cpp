@@ -11,6 +11,7 @@
 #include "app/ui/CSongWindowView.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/engine_messages.h"
+#include "app/ui/file_choosers.h"
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
 #include "app/ui/song_queries.h"
@@ -38,8 +39,6 @@
 #include <wx/anybutton.h>
 #include <wx/choicdlg.h>
 #include <wx/combobox.h>
-#include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -391,13 +390,13 @@ void CMainApp::on_file_new() {
 }
 
 void CMainApp::on_file_open() {
-    wxFileDialog dlg(m_main_frame, "Open", wxString::FromUTF8(g_song_folder), wxString::FromUTF8(m_last_open_name),
-                     "All Songs (*.cmp;*.vls;*.mid)|*.cmp;*.vls;*.mid|VORBEL Pro Songs (*.cmp)|*.cmp|"
-                     "VORBEL Live Songs (*.vls)|*.vls|MIDI Files (*.mid)|*.mid",
-                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dlg.ShowModal() != wxID_OK) return;
-    m_last_open_name = wxFileName(dlg.GetPath()).GetFullName().utf8_string();
-    open_document_file(dlg.GetPath().utf8_string());
+    const OPEN_FILE_REQUEST request{"Open", g_song_folder, m_last_open_name,
+                                    "All Songs (*.cmp;*.vls;*.mid)|*.cmp;*.vls;*.mid|VORBEL Pro Songs (*.cmp)|*.cmp|"
+                                    "VORBEL Live Songs (*.vls)|*.vls|MIDI Files (*.mid)|*.mid"};
+    std::string path;
+    if (!choose_open_file(request, path)) return;
+    m_last_open_name = wxFileName(wxString::FromUTF8(path)).GetFullName().utf8_string();
+    open_document_file(path);
     update_transport_bar();
 }
 
@@ -433,18 +432,13 @@ void CMainApp::on_paste_midi_into_new_song() {
 
 void CMainApp::on_convert_style_library(bool drums) {
     const STYLE_LIBRARY_CONVERSION c = style_library_conversion(drums);
-    wxFileDialog library(m_main_frame, "Open", wxString::FromUTF8(c.library_folder),
-                         wxString::FromUTF8(c.library_name), "Style Libraries (*.slb)|*.slb",
-                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (library.ShowModal() != wxID_OK) return;
-    wxDirDialog output(m_main_frame, "Choose Output Folder", wxString::FromUTF8(c.output_folder));
-    if (output.ShowModal() != wxID_OK) return;
-    const std::string folder = output.GetPath().utf8_string();
+    std::string library, folder;
+    if (!choose_open_file({"Open", c.library_folder, c.library_name, "Style Libraries (*.slb)|*.slb"}, library)) return;
+    if (!choose_folder("Choose Output Folder", c.output_folder, folder)) return;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     CSong scratch;
-    if (const int code = convert_old_style_library(scratch, library.GetPath().utf8_string(), folder, c.extension, {}))
-        report_error(code);
+    if (const int code = convert_old_style_library(scratch, library, folder, c.extension, {})) report_error(code);
 }
 
 void CMainApp::add_commands() {

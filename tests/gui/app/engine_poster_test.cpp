@@ -9,11 +9,15 @@
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "midi/sequencer_binding.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
+#include "song/song_engine.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/panel.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -96,13 +100,26 @@ TEST(EnginePoster, AFullQueueDropsAndCountsTheRest) {
     EXPECT_TRUE(gui_test::pump_until([&] { return receiver.messages.back() == 3332; }));
 }
 
+namespace {
+std::vector<std::pair<uint8_t, uint8_t>> g_sent;   // (status, first data byte)
+}
+
 // The engine tells the song window that was activated last, while stopped, that its
-// state changed.
+// state changed; and the song's instruments are set up on their ports.
 TEST(EnginePoster, ActivatingASongWindowPointsTheEngineAtIt) {
     CMainApp& app = wxGetApp();
     CVorbelDoc* first = app.new_empty_song();
     CVorbelDoc* second = app.new_empty_song();
     ASSERT_TRUE(first && second);
+    int patch = 5;
+    for (CVorbelDoc* doc : {first, second}) {
+        CSongTrack* t = doc->song().m_tracks.get_at(0);
+        t->m_kind = TRACK_KIND_MIDI;
+        t->m_channel = 2;
+        t->m_patch = static_cast<uint8_t>(patch++);
+    }
+    const SONG_ENGINE_TAP saved_tap = g_song_engine_tap;
+    g_song_engine_tap.midi_msg = [](uint8_t, const EVENT32& ev) { g_sent.emplace_back(ev.status, ev.data1); };
     auto window_of = [](CVorbelDoc* doc) { return dynamic_cast<CSongWindowView*>(doc->find_tracks_view()); };
     std::vector<CVorbelDoc*> told;
     for (CVorbelDoc* doc : {first, second})
@@ -111,13 +128,17 @@ TEST(EnginePoster, ActivatingASongWindowPointsTheEngineAtIt) {
         });
     for (CVorbelDoc* active : {first, second, first}) {
         told.clear();
+        g_sent.clear();
         window_of(active)->Activate(true);
         gui_test::pump_events(20);
         ASSERT_EQ(app.get_active_document(), active);
+        const uint8_t program = active->song().m_tracks.get_at(0)->m_patch;
+        EXPECT_NE(std::find(g_sent.begin(), g_sent.end(), std::make_pair(uint8_t{0xC2}, program)), g_sent.end());
         seq32_start_playback(0);
         seq32_stop_playback();
         ASSERT_TRUE(gui_test::pump_until([&] { return told.size() == 2; }));
         EXPECT_EQ(told, (std::vector<CVorbelDoc*>{active, active}));
     }
+    g_song_engine_tap = saved_tap;
     for (CVorbelDoc* doc : {first, second}) app.doc_manager()->CloseDocument(doc, true);
 }

@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -221,6 +222,38 @@ TEST(MainMenus, RecentFilesSitBetweenTheFileCommandsAndExit) {
 
     while (history->GetCount()) history->RemoveFileFromHistory(0);
     EXPECT_EQ(file->GetMenuItemCount(), bare);
+}
+
+// The real menu opens from the keyboard with a song open. With VORBEL_SCREENSHOT_DIR set
+// it is photographed there ("issue-15-file-menu.png").
+TEST(MainMenus, TheFileMenuOpensFromTheKeyboard) {
+    CMainApp& app = wxGetApp();
+    CVorbelDoc* other = app.new_empty_song();
+    CVorbelDoc* song = app.new_empty_song();
+    ASSERT_TRUE(other && song);
+    g_main_frame->tile_side_by_side();   // the songs' tabs show beside the open menu
+    wxDocManager* manager = app.doc_manager();
+    for (const char* name : {"/home/me/Songs/Blues in F.cmp", "/home/me/Songs/Waltz.mid"})
+        manager->AddFileToHistory(name);
+    g_main_frame->Raise();
+    g_main_frame->SetFocus();
+    gui_test::pump_events(200);
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_ALT);
+    sim.Char('f');
+    sim.KeyUp(WXK_ALT);
+    ASSERT_TRUE(gui_test::pump_until([] { return g_main_frame->highlighted_command() == cmd::FILE_NEW; }, 3000));
+    gui_test::pump_events(300);
+    if (const char* shots = std::getenv("VORBEL_SCREENSHOT_DIR")) {
+        const std::string command = std::string("import -window root '") + shots + "/issue-15-file-menu.png'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(gui_test::pump_until([] { return g_main_frame->highlighted_command() == 0; }, 3000));
+    wxFileHistory* history = manager->GetFileHistory();
+    while (history->GetCount()) history->RemoveFileFromHistory(0);
+    manager->CloseDocument(song, true);
+    manager->CloseDocument(other, true);
 }
 
 namespace {

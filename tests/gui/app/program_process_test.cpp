@@ -60,7 +60,9 @@ struct ProgramRoot {
 // One run of a program with its standard output on a pipe.
 class Program {
 public:
-    Program(const std::string& path, std::vector<std::string> env, bool without_file_override) {
+    Program(const std::string& path, std::vector<std::string> env, bool without_file_override,
+            std::vector<std::string> args = {}) {
+        args.insert(args.begin(), path);
         int fds[2];
         if (pipe(fds) != 0) return;
         m_pid = fork();
@@ -75,8 +77,10 @@ public:
             std::vector<char*> envp;
             for (std::string& e : env) envp.push_back(e.data());
             envp.push_back(nullptr);
-            char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-            execve(path.c_str(), argv, envp.data());
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execve(path.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         close(fds[1]);
@@ -139,10 +143,14 @@ private:
 
 }  // namespace
 
+// A Standard MIDI File named on the command line opens (and so joins the recent files).
 TEST(ProgramProcess, SigtermClosesTheWindowAndRunsTheWholeExit) {
     ProgramRoot run;
+    const fs::path tune = run.dir / "tune.mid";
+    test::write_file(tune, std::string("MThd\0\0\0\x06\0\x01\0\x01\0\x78", 14) +
+                               std::string("MTrk\0\0\0\x0c\0\x90\x3c\x40\x78\x80\x3c\x40\0\xff\x2f\0", 20));
     gui_test::FileWrites writes({run.config.string(), run.devices.string()});
-    Program program(get_program_folder() + "vorbel", run.environment(), false);
+    Program program(get_program_folder() + "vorbel", run.environment(), false, {tune.string()});
     ASSERT_TRUE(program.wait_until([&] { return run.running(); }, 20000)) << program.output();
     program.terminate();
     EXPECT_EQ(program.wait_for_exit(30000), 0);
@@ -155,6 +163,7 @@ TEST(ProgramProcess, SigtermClosesTheWindowAndRunsTheWholeExit) {
     EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
     EXPECT_EQ(fs::file_size(run.devices / "portchan.bin"), 34304u);
     EXPECT_FALSE(run.running());
+    EXPECT_NE(test::read_file(run.dir / "config/Halvern/registry.ini").find("File1=" + tune.string()), std::string::npos);
 }
 
 TEST(ProgramProcess, AnUnreadableSettingsFileIsReportedAndNeverReplaced) {
