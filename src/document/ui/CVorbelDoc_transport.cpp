@@ -53,12 +53,9 @@ void CVorbelDoc::bind_command_handlers() {
             if (has_dialog(command)) run_command(command);
         }, menu_id(command));
         Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
-            // A command whose dialog does not exist would do nothing: it stays disabled.
-            if (!has_dialog(command)) {
-                event.Enable(false);
-                return;
-            }
             if (!update_command(command, event) || !event.GetSetEnabled()) event.Enable(true);
+            // A command whose dialog does not exist would do nothing: it stays disabled.
+            if (!has_dialog(command)) event.Enable(false);
         }, menu_id(command));
     }
     // The file commands always have something to do while the song is open.
