@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error_codes.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "fileio/CFile.h"
@@ -42,14 +43,6 @@ int open_output_count() {
     if (!sequencer_dll_loaded()) return 0;
     const MIDI_PORT_BLOCK* ports = seq32_get_midi_port_ptr();
     return ports ? ports->open_output_count : 0;
-}
-
-std::string trimmed(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t a = s.find_first_not_of(blanks);
-    if (a == std::string::npos) return std::string();
-    const std::size_t b = s.find_last_not_of(blanks);
-    return s.substr(a, b - a + 1);
 }
 
 }  // namespace
@@ -692,7 +685,7 @@ void CMidiFileExport::write_tempo_track() {
         if (comments && m_comment_count > 0) {
             auto it = m_comments->find(m_current_clock);
             if (it != m_comments->end()) {
-                it->second = trimmed(it->second);
+                it->second = ini_text::trimmed(it->second);
                 if (!it->second.empty()) write_text_meta(0x06, it->second);
                 --m_comment_count;
                 go_on = true;

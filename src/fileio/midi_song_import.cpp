@@ -1,6 +1,7 @@
 #include "fileio/midi_song_import.h"
 
 #include "base/error_codes.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "fileio/CMidiFileImport.h"
@@ -13,13 +14,6 @@
 namespace {
 
 constexpr int UNDO_WHOLE_SONG = 7;
-
-std::string trim_blanks(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t a = s.find_first_not_of(blanks);
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(blanks) - a + 1);
-}
 
 }  // namespace
 
@@ -53,7 +47,7 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
                 song.m_comments_list.remove_all();
                 const CMeasureItemEventList& items = d.m_markers.items();
                 for (uint32_t i = 0; i < items.count() && items[i].status != EV_END_OF_TRACK; ++i) {
-                    const std::string text = trim_blanks(d.m_markers.get_event_text(items[i]));
+                    const std::string text = ini_text::trimmed(d.m_markers.get_event_text(items[i]));
                     if (!text.empty()) song.m_comments_list.append_text(items[i].clocks, text);
                 }
             }

@@ -109,6 +109,14 @@ CVorbelDoc::~CVorbelDoc() {
 
 CUndoManager* CVorbelDoc::get_undo_manager() { return m_song->m_undo_manager; }
 
+wxView* CVorbelDoc::find_tracks_view() const {
+    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
+    if (!app || !app->m_tracks_template) return nullptr;
+    for (wxView* view : GetViewsVector())
+        if (view->GetClassInfo() == app->m_tracks_template->GetViewClassInfo()) return view;
+    return nullptr;
+}
+
 bool CVorbelDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
     assign_new_song_name();
@@ -145,7 +153,7 @@ bool CVorbelDoc::DoSaveDocument(const wxString& path) {
 
 bool CVorbelDoc::OnSaveDocument(const wxString& path) {
     const std::string file = to_utf8(path);
-    if (is_old_format_song_file(file) && yes_no_box(OLD_FORMAT_QUESTION) != IDYES) return false;
+    if (is_old_format_song_file(file) && yes_no_box(OLD_FORMAT_QUESTION, IDNO) != IDYES) return false;
     if (!wxDocument::OnSaveDocument(path)) return false;
     // A save names the document after its file: the "*" goes with the modified flag.
     set_title(from_utf8(path_file_title(file)));
