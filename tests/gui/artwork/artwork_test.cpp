@@ -302,7 +302,8 @@ TEST(Artwork, VoicingStripsLeaveTheKeyboardsPlacesFree) {
         auto at = [&](int x, int y) { return wxColour(strip.GetRed(x, y), strip.GetGreen(x, y), strip.GetBlue(x, y)); };
         for (const LABEL& l : s.labels) {
             const int right = l.x + l.chars * 9 - 1, bottom = l.y + 10;
-            for (auto [x, y] : {std::pair{l.x - 1, l.y - 1}, {right + 1, l.y - 1}, {l.x - 1, bottom + 1}, {right + 1, bottom + 1}})
+            for (auto [x, y] :
+                 {std::pair{l.x - 1, l.y - 1}, {right + 1, l.y - 1}, {l.x - 1, bottom + 1}, {right + 1, bottom + 1}})
                 EXPECT_EQ(at(x, y), paper) << l.x << ": " << x << "," << y;
             EXPECT_NE(at(l.x - 5, l.y + 5), paper) << l.x;
         }

@@ -147,7 +147,9 @@ void draw_box_text(wxDC& dc, const wxRect& box, const char* text, wxColour fill,
 void draw_measure(wxDC& dc, const MEASURE& m, int number, const wxRect& cell, const CELL_BOXES& b, bool line_start,
                   bool punched) {
     const int len = 480, staff = cell.y + b.staff_top, w = cell.width;
-    auto x_of = [&](int left, int right_inset, int clock) { return left + (w - (left - cell.x) - right_inset) * clock / len; };
+    auto x_of = [&](int left, int right_inset, int clock) {
+        return left + (w - (left - cell.x) - right_inset) * clock / len;
+    };
     dc.SetClippingRegion(cell.x, cell.y, w + 1, b.height);
     // the staff
     dc.SetPen(*wxBLACK_PEN);
@@ -198,7 +200,8 @@ void draw_measure(wxDC& dc, const MEASURE& m, int number, const wxRect& cell, co
     dc.SetTextForeground(*wxBLACK);
     dc.SetTextBackground(SHEET_BACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    for (auto it = m.chords.rbegin(); it != m.chords.rend(); ++it) dc.DrawText(it->second, x_of(cell.x + 25, 0, it->first), cell.y + 6);
+    for (auto it = m.chords.rbegin(); it != m.chords.rend(); ++it)   // an earlier chord's box covers a later one
+        dc.DrawText(it->second, x_of(cell.x + 25, 0, it->first), cell.y + 6);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // below: the band style, the punch marks, the comment
     if (m.style)
@@ -290,7 +293,8 @@ void draw_edit_area(wxDC& dc, const wxRect& r, int top_note, int base, int row, 
         dc.DrawLine(r.x + clock / cpp, r.y, r.x + clock / cpp, r.GetBottom() + 1);
     }
     for (const NOTE& n : piano_notes(base)) {
-        const int x = r.x + n.clock / cpp, w = std::max(1, std::max(n.duration, 3) / cpp), y = r.y + (top_note - n.note) * row;
+        const int x = r.x + n.clock / cpp, w = std::max(1, std::max(n.duration, 3) / cpp);
+        const int y = r.y + (top_note - n.note) * row;
         const wxRect box(x, y, w, row);
         dc.SetPen(*wxBLACK_PEN);
         dc.SetBrush(wxBrush(bgr(n.colour)));
@@ -650,9 +654,11 @@ TEST(ArtworkScreens, MeasuresViewPianoRollAndVoicingEditor) {
         const unsigned cursors[] = {5249, 5248, 5245, 5244, 5251, 5250, 5758};
         for (int i = 0; i < 7; ++i) draw_cursor(dc, cursors[i], wxPoint(40 + i * 120, 70 + (i % 2) * 90));
     }
-    save(enlarged(sheet.GetSubBitmap(wxRect(0, 0, width, std::min(240, sheet.GetHeight()))), 2), "issue-31-measures-cursors.png");
+    save(enlarged(sheet.GetSubBitmap(wxRect(0, 0, width, std::min(240, sheet.GetHeight()))), 2),
+         "issue-31-measures-cursors.png");
     const wxBitmap plain = chord_sheet(width);
-    save(enlarged(plain.GetSubBitmap(wxRect(0, 0, width / 2, plain.GetHeight() * 2 / 3)), 3), "issue-31-measures-marks.png");
+    save(enlarged(plain.GetSubBitmap(wxRect(0, 0, width / 2, plain.GetHeight() * 2 / 3)), 3),
+         "issue-31-measures-marks.png");
 
     const wxBitmap close = piano_roll({0, 0, 66, 62, 1, true, -1});
     save(close, "issue-31-piano-roll-zoom-0.png");
