@@ -17,7 +17,8 @@ import sys
 sys.dont_write_bytecode = True   # runs from the source tree, also in the tests
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artwork import controls, cursors, dialogs, main_toolbar, tracks, transport  # noqa: E402
+from artwork import (controls, cursors, dialogs, main_toolbar, measures, piano_roll, tracks, transport,  # noqa: E402
+                     voicing)
 
 
 def write(path, data):
@@ -29,7 +30,7 @@ def write(path, data):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "resources"
     images = {}
-    for module in (main_toolbar, dialogs, controls, tracks):
+    for module in (main_toolbar, dialogs, controls, tracks, measures, piano_roll, voicing):
         drawn = module.draw()
         assert not set(drawn) & set(images), "an id drawn twice"
         images.update(drawn)

@@ -3,14 +3,28 @@
 // bitmap resources by id ("<program folder>Bitmaps/<id>.png"), the transport bar's
 // pictures by file name (user-replaceable, in the data folder's "Bitmaps/") and the
 // cursors by id. tools/make_bitmaps.py draws them; a test holds the two together.
+// Each picture belongs to the group of the windows that show it.
 #include <span>
+#include <vector>
 
 enum class ARTWORK_KIND { BITMAP, FILE, CURSOR };
+
+enum class ARTWORK_GROUP {
+    DIALOGS,
+    CONTROLS,
+    TRACKS_WINDOW,
+    TRANSPORT,
+    MEASURES_VIEW,
+    MEASURES_TOOL_BAR,
+    PIANO_ROLL,
+    VOICING_EDITOR,
+};
 
 // The colour a picture's transparent pixels have, when it has one.
 enum class ARTWORK_KEY { NONE, MAGENTA, GREEN };
 
 struct ARTWORK_ITEM {
+    ARTWORK_GROUP group;
     ARTWORK_KIND kind;
     unsigned id;        // bitmaps and cursors; 0 for files
     const char* file;   // files; null otherwise
@@ -25,3 +39,5 @@ struct ARTWORK_ITEM {
 };
 
 std::span<const ARTWORK_ITEM> artwork_items();
+// The pictures of one group, in table order.
+std::vector<ARTWORK_ITEM> artwork_items(ARTWORK_GROUP group);

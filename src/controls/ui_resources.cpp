@@ -2,6 +2,7 @@
 
 #include "app/ui/CResourceManager.h"
 
+#include <wx/image.h>
 #include <wx/menu.h>
 
 #include <map>
@@ -31,5 +32,7 @@ std::unique_ptr<wxMenu> load_menu_resource(int menu_id) {
 }
 
 wxCursor load_cursor_resource(unsigned cursor_id) {
-    return CResourceManager::load_cursor(cursor_id);
+    wxImage picture;
+    if (!CResourceManager::load_cursor_image(cursor_id, picture)) return wxCursor();
+    return g_resource_manager.get_cursor(cursor_id);
 }

@@ -220,8 +220,17 @@ def pencil(i):
     i.solid(i.poly((7.2, 10.2), (9.8, 12.8), (6.2, 14)), (236, 200, 160, 255), rim=False)
 
 
-def plus(i, cx=12, cy=12, colour=PLAY_GREEN):
-    i.solid(union(i.box(cx - 4, cy - 1.5, cx + 4, cy + 1.5), i.box(cx - 1.5, cy - 4, cx + 1.5, cy + 4)), colour)
+def big_pencil(i):
+    """A pencil across the whole face, writing at the bottom-left."""
+    i.solid(i.bar(14, 2, 5.5, 10.5, 4.2), YELLOW)
+    i.solid(i.bar(14.8, 1.2, 13.2, 2.8, 4.2), (236, 140, 150, 255))
+    i.solid(i.poly((4, 9), (7, 12), (1.5, 14.5)), (236, 200, 160, 255), rim=False)
+    i.solid(i.poly((2.5, 13.4), (3, 13.9), (1.5, 14.5)), INK, rim=False)
+
+
+def plus(i, cx=12, cy=12, colour=PLAY_GREEN, arm=4, half=1.5):
+    i.solid(union(i.box(cx - arm, cy - half, cx + arm, cy + half), i.box(cx - half, cy - arm, cx + half, cy + arm)),
+            colour)
 
 
 def padlock(i, hole):
@@ -259,3 +268,67 @@ def pointer(i):
 def keyed_map(img, f, key=MAGENTA):
     """img with f applied to every pixel that is not the key colour."""
     return img.map(lambda p: p if p[:3] == key[:3] else f(p))
+
+
+def staff(i, x0=0.5, x1=15.5, y0=4, gap=2):
+    """A strip of a chord sheet: five staff lines and two bar lines on paper."""
+    i.solid(i.box(x0, y0 - 1.5, x1, y0 + 4 * gap + 1.5, 0.5), PAPER, dome=0.1)
+    for k in range(5):
+        y = y0 + k * gap
+        i.solid(i.box(x0 + 1, y, x1 - 1, y + 0.6), (120, 128, 138, 255), rim=False)
+    for x in (x0 + 1, x1 - 1.8):
+        i.solid(i.box(x, y0, x + 0.8, y0 + 4 * gap + 0.6), INK, rim=False)
+
+
+def magnet(i, on=True):
+    """A horseshoe magnet, opening downwards, with steel tips; lit red when on."""
+    body = RED if on else (150, 154, 160, 255)
+    i.solid(minus(union(i.disc(8, 7, 6.5), i.box(1.5, 7, 14.5, 12)), union(i.disc(8, 7, 2.6), i.box(5.4, 7, 10.6, 12))),
+            body)
+    tip = (226, 230, 236, 255) if on else (196, 200, 206, 255)
+    i.solid(i.box(1.5, 11.5, 5.4, 15), tip)
+    i.solid(i.box(10.6, 11.5, 14.5, 15), tip)
+
+
+def drum(i):
+    """A snare drum with two sticks."""
+    i.solid(i.box(1.5, 8, 14.5, 14.5, 1.5), RED)
+    i.solid(i.ellipse(8, 8, 6.5, 2.5), (236, 236, 228, 255))
+    for x in (4, 8, 12):
+        i.solid(i.box(x - 0.4, 10.5, x + 0.6, 14), (250, 220, 160, 255), rim=False)
+    i.solid(i.bar(2, 1, 8, 6.5, 1.3), (196, 150, 96, 255))
+    i.solid(i.bar(14, 1, 9, 6.5, 1.3), (196, 150, 96, 255))
+
+
+def band(i):
+    """Two musicians side by side: a band style."""
+    person(Icon(i.c, i.ox + 5 * i.u, i.oy, 12 * i.u), ORANGE)
+    person(Icon(i.c, i.ox - 0.5 * i.u, i.oy + 3 * i.u, 13 * i.u), BLUE)
+
+
+def speaker(i):
+    """A loudspeaker with two waves of sound."""
+    i.solid(i.poly((1.5, 6), (5, 6), (9.5, 2), (9.5, 14), (5, 10), (1.5, 10)), GRAPHITE_ICON)
+    for r in (3.2, 5.6):
+        i.solid(minus(minus(i.disc(9.5, 8, r + 1.1), i.disc(9.5, 8, r)), i.box(0, 0, 11, 16)), BLUE, rim=False)
+
+
+def loop_arrows(i):
+    """Two arrows chasing each other round: looping."""
+    ring = minus(i.ellipse(8, 8.5, 7.3, 5.8), i.ellipse(8, 8.5, 4.5, 3.0))
+    i.solid(minus(ring, union(i.box(6, 0, 10, 6), i.box(6, 11, 10, 16))), BLUE)
+    i.solid(i.poly((5.5, 0), (11, 4.2), (5.5, 8.4)), BLUE)
+    i.solid(i.poly((10.5, 8.6), (5, 12.8), (10.5, 17)), BLUE)
+
+
+def chord_card(i, text="C7"):
+    """A card with a chord name on it."""
+    i.solid(i.box(0.5, 2, 15.5, 14, 1), PAPER, dome=0.15)
+    i.glyph(text[0], 5, 8, INK, bold=True)
+    i.glyph(text[1], 11.5, 8, BLUE)
+
+
+def drop_arrow(c, x, y, colour=INK):
+    """The small downward triangle of a button that opens a menu: rows of 5, 3 and 1."""
+    for k in range(3):
+        c.fill(x + k, y + k, x + 4 - k, y + k, colour)

@@ -66,9 +66,13 @@ bool CResourceManager::load_cursor_image(unsigned cursor_id, wxImage& image) {
     return true;
 }
 
-wxCursor CResourceManager::load_cursor(unsigned cursor_id) {
-    wxImage image;
-    return load_cursor_image(cursor_id, image) ? wxCursor(image) : wxCursor();
+const wxCursor& CResourceManager::get_cursor(unsigned cursor_id, wxStockCursor fallback) {
+    auto it = m_cursors.find(cursor_id);
+    if (it == m_cursors.end()) {
+        wxImage image;
+        it = m_cursors.emplace(cursor_id, load_cursor_image(cursor_id, image) ? wxCursor(image) : wxCursor(fallback)).first;
+    }
+    return it->second;
 }
 
 void CResourceManager::set_loader(Loader loader) { m_loader = std::move(loader); }
@@ -115,4 +119,5 @@ int CResourceManager::reference_count(unsigned resource_id) const {
 void CResourceManager::free_all() {
     m_by_bitmap.clear();
     m_by_id.clear();
+    m_cursors.clear();
 }

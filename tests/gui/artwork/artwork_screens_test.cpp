@@ -3,9 +3,7 @@
 // shipped picture at 1:1 and 4:1, the transport bar composed the way it paints at 1000
 // and 700 pixels, its read-outs up close, and the tracks tool bar with its enabled and
 // disabled faces. Everything is loaded the way the windows load it.
-#include "app/ui/CResourceManager.h"
-#include "controls/drawing_helpers.h"
-#include "base/artwork_table.h"
+#include "artwork_pictures.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -17,96 +15,9 @@
 #include <string>
 #include <vector>
 
+using namespace artwork_pictures;
+
 namespace {
-
-const wxColour SHEET(206, 206, 206);
-
-wxBitmap file_bitmap(const std::string& name) {
-    wxBitmap b;
-    load_bitmap_file(b, name, nullptr, nullptr, true);
-    return b;
-}
-
-wxBitmap resource(unsigned id) {
-    wxBitmap* cached = g_resource_manager.get_bitmap(id);
-    wxBitmap copy = cached ? *cached : wxBitmap();
-    g_resource_manager.release_bitmap(cached);
-    return copy;
-}
-
-// A keyed picture as the controls draw it: its key colour shows what lies behind.
-wxBitmap masked(wxBitmap b, ARTWORK_KEY key) {
-    if (key != ARTWORK_KEY::NONE && b.IsOk())
-        b.SetMask(new wxMask(b, key == ARTWORK_KEY::GREEN ? wxColour(0, 255, 0) : wxColour(255, 0, 255)));
-    return b;
-}
-
-wxBitmap picture_of(const ARTWORK_ITEM& a) {
-    if (a.kind == ARTWORK_KIND::FILE) return file_bitmap(a.file);
-    if (a.kind == ARTWORK_KIND::CURSOR) {
-        wxImage image(CResourceManager::resource_folder() + "cursors/" + std::to_string(a.id) + ".png", wxBITMAP_TYPE_PNG);
-        return wxBitmap(image);
-    }
-    return masked(resource(a.id), a.key);
-}
-
-wxBitmap enlarged(const wxBitmap& b, int k) {
-    if (k == 1) return b;
-    const wxImage image = b.ConvertToImage();   // keeps the mask
-    return wxBitmap(image.Scale(b.GetWidth() * k, b.GetHeight() * k, wxIMAGE_QUALITY_NEAREST));
-}
-
-void save(const wxBitmap& b, const std::string& name) {
-    const std::string dir = std::getenv("VORBEL_SCREENSHOT_DIR");
-    ASSERT_TRUE(b.ConvertToImage().SaveFile(dir + "/" + name, wxBITMAP_TYPE_PNG)) << name;
-}
-
-std::string label_of(const ARTWORK_ITEM& a) {
-    if (!a.file) return std::to_string(a.id);
-    const std::string s = a.file, prefix = "transport_";
-    const std::size_t from = s.rfind(prefix, 0) == 0 ? prefix.size() : 0;
-    return s.substr(from, s.size() - 4 - from);
-}
-
-// Every picture with its id or file name, wrapped into rows; a picture wider than a
-// row is cut into strips laid one under the other.
-wxBitmap contact_sheet(int k, int row_width) {
-    struct PLACED { wxBitmap b; std::string label; int x, y; };
-    std::vector<PLACED> placed;
-    int x = 8, y = 8, row = 0;
-    wxBitmap probe(1, 1);
-    wxMemoryDC measure(probe);
-    measure.SetFont(wxFont(wxFontInfo(8)));
-    for (const ARTWORK_ITEM& a : artwork_items()) {
-        const wxBitmap big = enlarged(picture_of(a), k);
-        const int strip = std::min(big.GetWidth(), row_width - 16);
-        const int strips = (big.GetWidth() + strip - 1) / strip;
-        const int w = std::max(strip, measure.GetTextExtent(label_of(a)).x);
-        const int h = 14 + strips * (big.GetHeight() + 4);
-        if (x + w > row_width - 8) {
-            x = 8;
-            y += row + 10;
-            row = 0;
-        }
-        for (int s = 0; s < strips; ++s) {
-            const int sw = std::min(strip, big.GetWidth() - s * strip);
-            placed.push_back({big.GetSubBitmap(wxRect(s * strip, 0, sw, big.GetHeight())), s ? "" : label_of(a), x,
-                              y + s * (big.GetHeight() + 4)});
-        }
-        x += w + 12;
-        row = std::max(row, h);
-    }
-    wxBitmap sheet(row_width, y + row + 8, 24);
-    wxMemoryDC dc(sheet);
-    dc.SetBackground(wxBrush(SHEET));
-    dc.Clear();
-    dc.SetFont(wxFont(wxFontInfo(8)));
-    for (const PLACED& p : placed) {
-        dc.DrawText(p.label, p.x, p.y);
-        dc.DrawBitmap(p.b, p.x, p.y + 14, true);
-    }
-    return sheet;
-}
 
 // The transport bar's background painting and its children at their places.
 struct TRANSPORT_FACE { const char* name; int x, y; };
@@ -193,30 +104,14 @@ wxBitmap tracks_tool_bar(bool disabled) {
     return bar;
 }
 
-wxBitmap stacked(const std::vector<wxBitmap>& parts, int gap) {
-    int w = 0, h = 0;
-    for (const wxBitmap& p : parts) {
-        w = std::max(w, p.GetWidth());
-        h += p.GetHeight() + gap;
-    }
-    wxBitmap out(w, h - gap, 24);
-    wxMemoryDC dc(out);
-    dc.SetBackground(wxBrush(SHEET));
-    dc.Clear();
-    int y = 0;
-    for (const wxBitmap& p : parts) {
-        dc.DrawBitmap(p, 0, y);
-        y += p.GetHeight() + gap;
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(ArtworkScreens, ContactSheetsTransportAndToolBar) {
     if (!std::getenv("VORBEL_SCREENSHOT_DIR")) GTEST_SKIP() << "VORBEL_SCREENSHOT_DIR names no folder";
-    save(contact_sheet(1, 1000), "issue-19-contact-1x.png");
-    save(contact_sheet(4, 2400), "issue-19-contact-4x.png");
+    const auto groups = {ARTWORK_GROUP::DIALOGS, ARTWORK_GROUP::CONTROLS, ARTWORK_GROUP::TRACKS_WINDOW,
+                         ARTWORK_GROUP::TRANSPORT};
+    save(contact_sheet(groups, 1, 1000), "issue-19-contact-1x.png");
+    save(contact_sheet(groups, 4, 2400), "issue-19-contact-4x.png");
     save(transport_bar(1000), "issue-19-transport-1000.png");
     save(transport_bar(700), "issue-19-transport-700.png");
     const wxBitmap bar = transport_bar(1000);

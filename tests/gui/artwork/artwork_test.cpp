@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,6 @@ TEST(Artwork, EveryPictureLoadsAtItsSize) {
             ASSERT_EQ(load_bitmap_file(b, a.file, &w, &h, true), 1);   // seeded into the data folder
             size = wxSize(w, h);
         } else {
-            EXPECT_TRUE(CResourceManager::load_cursor(a.id).IsOk());
             wxImage image;
             ASSERT_TRUE(CResourceManager::load_cursor_image(a.id, image));
             size = image.GetSize();
@@ -133,7 +133,7 @@ TEST(BitmapFiles, OnlyTheFileNameCountsInTheBitmapsFolder) {
     EXPECT_EQ(h, -1);
 }
 
-TEST(Cursors, HotSpotsComeFromTheirTableAndStayInsideThePicture) {
+TEST(Cursors, HotSpotsComeFromTheirTableAndAMissingPictureGivesAStockCursor) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / "vorbel-cursor-test";
     fs::remove_all(root);
@@ -151,8 +151,15 @@ TEST(Cursors, HotSpotsComeFromTheirTableAndStayInsideThePicture) {
     EXPECT_EQ(hot_spot(image), wxPoint(7, 3));   // the first readable line, pulled inside
     ASSERT_TRUE(CResourceManager::load_cursor_image(8, image));
     EXPECT_EQ(hot_spot(image), wxPoint(0, 0));
-    EXPECT_TRUE(CResourceManager::load_cursor(8).IsOk());
-    EXPECT_FALSE(CResourceManager::load_cursor(9).IsOk());
+    EXPECT_FALSE(CResourceManager::load_cursor_image(9, image));
+
+    CResourceManager cache;
+    const wxCursor& drawn = cache.get_cursor(7);
+    EXPECT_TRUE(drawn.IsOk());
+    EXPECT_EQ(&cache.get_cursor(7), &drawn);   // made once
+    // no picture: the stock cursor the caller names, so a drag never shows nothing
+    EXPECT_TRUE(cache.get_cursor(9, wxCURSOR_NO_ENTRY).IsOk());
+    EXPECT_TRUE(cache.get_cursor(10).IsOk());
 
     set_program_folder(saved);
     fs::remove_all(root);
@@ -194,11 +201,11 @@ double largest_inner_step(const wxImage& image) {
 // Tiled pictures: where one copy meets the next, the step is no larger than anywhere
 // inside a copy, so no seam shows.
 TEST(Artwork, TiledPicturesMeetWithoutASeam) {
-    for (unsigned id : {113u, 309u, 142u, 143u, 144u}) {
+    for (unsigned id : {113u, 309u, 112u, 109u, 291u, 142u, 143u, 144u, 267u}) {
         const wxImage image = resource_image(id);
         ASSERT_TRUE(image.IsOk()) << id;
         EXPECT_LE(column_step(image, image.GetWidth() - 1, image, 0), largest_inner_step(image)) << id;
-        if (id == 113 || id == 309) {   // and down
+        if (id == 113 || id == 309 || id == 112 || id == 109 || id == 291) {   // and down
             const wxImage turned = image.Rotate90();
             EXPECT_LE(column_step(turned, turned.GetWidth() - 1, turned, 0), largest_inner_step(turned)) << id;
         }
@@ -234,4 +241,71 @@ TEST(Artwork, KeyBedMarksSitOnTheirKeys) {
                     else
                         EXPECT_GT(light, 3 * 170) << "octave " << octave << " class " << pc << " at " << x << "," << y;
                 }
+}
+
+// The black-key rows are filled with pattern 291 from the top of each row, and every row
+// height of the vertical zoom levels is a multiple of the pattern's height, so each row
+// starts the pattern afresh.
+TEST(Artwork, BlackKeyPatternFitsEveryRowHeight) {
+    const wxImage pattern = resource_image(291);
+    ASSERT_TRUE(pattern.IsOk());
+    for (int row : {32, 28, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4}) EXPECT_EQ(row % pattern.GetHeight(), 0) << row;
+}
+
+// The lane panel shows a quarter's pressed picture at the quarter's place while it is
+// held: the four places lie inside the panel without overlapping, and pressing changes
+// what shows there.
+TEST(Artwork, LanePanelQuartersPressInPlace) {
+    const wxImage panel = resource_image(276);
+    ASSERT_TRUE(panel.IsOk());
+    const struct { unsigned pressed; wxPoint at; } quarters[] = {{280, {1, 1}}, {277, {16, 1}}, {279, {1, 16}},
+                                                                 {278, {16, 16}}};
+    std::vector<wxRect> places;
+    for (const auto& q : quarters) {
+        const wxImage pressed = resource_image(q.pressed);
+        ASSERT_TRUE(pressed.IsOk()) << q.pressed;
+        const wxRect place(q.at, pressed.GetSize());
+        EXPECT_TRUE(wxRect(panel.GetSize()).Contains(place)) << q.pressed;
+        for (const wxRect& other : places) EXPECT_FALSE(place.Intersects(other)) << q.pressed;
+        places.push_back(place);
+        int differ = 0;
+        for (int y = 0; y < place.height; ++y)
+            for (int x = 0; x < place.width; ++x)
+                differ += pressed.GetRed(x, y) != panel.GetRed(place.x + x, place.y + y);
+        EXPECT_GT(differ, place.width * place.height / 4) << q.pressed;
+    }
+}
+
+// The keyboard strips are drawn under a key bed, switch and labels that the keyboard
+// control places at fixed points: each picture fits its place, and each label's cells lie
+// in a window of the label font's own paper, so a label reads as one piece.
+TEST(Artwork, VoicingStripsLeaveTheKeyboardsPlacesFree) {
+    const wxImage font = resource_image(135);
+    ASSERT_TRUE(font.IsOk());
+    const wxColour paper(font.GetRed(0, 0), font.GetGreen(0, 0), font.GetBlue(0, 0));
+    const struct { unsigned id; wxRect place; } parts[] = {
+        {173, wxRect(wxPoint(35, 42), wxPoint(454, 96))},   // right and bottom given exclusive
+        {110, wxRect(wxPoint(130, 21), wxPoint(155, 34))},
+        {111, wxRect(wxPoint(130, 21), wxPoint(155, 34))}};
+    struct LABEL { int x, y, chars; };
+    const struct { unsigned strip; std::vector<LABEL> labels; bool option; } strips[] = {
+        {178, {{175, 22, 9}}, false}, {179, {{36, 22, 2}, {364, 22, 4}}, true}};
+    for (const auto& s : strips) {
+        SCOPED_TRACE(s.strip);
+        const wxImage strip = resource_image(s.strip);
+        ASSERT_TRUE(strip.IsOk());
+        for (const auto& p : parts) {
+            if (p.id != 173 && !s.option) continue;
+            EXPECT_EQ(resource_image(p.id).GetSize(), p.place.GetSize()) << p.id;
+            EXPECT_TRUE(wxRect(strip.GetSize()).Contains(p.place)) << p.id;
+        }
+        auto at = [&](int x, int y) { return wxColour(strip.GetRed(x, y), strip.GetGreen(x, y), strip.GetBlue(x, y)); };
+        for (const LABEL& l : s.labels) {
+            const int right = l.x + l.chars * 9 - 1, bottom = l.y + 10;
+            for (auto [x, y] :
+                 {std::pair{l.x - 1, l.y - 1}, {right + 1, l.y - 1}, {l.x - 1, bottom + 1}, {right + 1, bottom + 1}})
+                EXPECT_EQ(at(x, y), paper) << l.x << ": " << x << "," << y;
+            EXPECT_NE(at(l.x - 5, l.y + 5), paper) << l.x;
+        }
+    }
 }
