@@ -484,9 +484,11 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
 
 namespace {
 // Heap order: the note-off due first on top; of those due together, the older note.
-bool later(const PENDING_NOTE_OFF& a, const PENDING_NOTE_OFF& b) {
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
-}
+struct Later {
+    bool operator()(const PENDING_NOTE_OFF& a, const PENDING_NOTE_OFF& b) const {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+};
 }  // namespace
 
 void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
@@ -498,11 +500,11 @@ void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t chann
     // The table is full: the note-off due first is written now, so no note hangs.
     if (m_pending_count >= MAX_PENDING) write_first_pending();
     m_pending[m_pending_count++] = PENDING_NOTE_OFF{static_cast<uint32_t>(due), m_pending_order++, note, channel};
-    std::push_heap(m_pending, m_pending + m_pending_count, later);
+    std::push_heap(m_pending, m_pending + m_pending_count, Later{});
 }
 
 void CMidiFileExport::write_first_pending() {
-    std::pop_heap(m_pending, m_pending + m_pending_count, later);
+    std::pop_heap(m_pending, m_pending + m_pending_count, Later{});
     const PENDING_NOTE_OFF& p = m_pending[--m_pending_count];
     write_channel_msg(static_cast<uint8_t>(0x80 | (p.channel & 0x0F)), p.note, 0);
 }
