@@ -142,18 +142,27 @@ std::string play(Run& run) {
     const int64_t start = g_song_start_ns();
     run.start_delay_ns = start - called;
 
-    // Each track has a channel of its own, so the k-th note-on (and note-off) on a
-    // channel is the track's k-th note.
+    // Each track has a channel of its own, so the k-th note-on on a channel is the
+    // track's k-th note. Note-offs of one channel that fall due in one very late tick
+    // may leave in any order: each is matched to the earliest sounding note of its number.
     for (int p = 0; p < PORTS; ++p) {
-        uint32_t ons[16] = {}, offs[16] = {};
+        uint32_t ons[16] = {}, offs[16] = {};   // offs: every note before this one is off
+        std::vector<bool> off[16];
         for (const plat::TappedMessage& m : plat::loopback_tap_read(p)) {
             const uint8_t kind = m.msg & 0xF0, channel = m.msg & 0x0F, note = (m.msg >> 8) & 0x7F;
             if ((kind != 0x90 && kind != 0x80) || channel >= TRACKS || channel % PORTS != p) continue;
-            uint32_t& k = kind == 0x90 ? ons[channel] : offs[channel];
-            if (note != note_number(k)) return "a note arrived out of order";
+            uint32_t k = kind == 0x90 ? ons[channel]++ : offs[channel];
+            if (kind == 0x90) {
+                if (note != note_number(k)) return "a note-on arrived out of order";
+                off[channel].push_back(false);
+            } else {
+                while (k < ons[channel] && (off[channel][k] || note_number(k) != note)) ++k;
+                if (k >= ons[channel]) return "a note-off without its note";
+                off[channel][k] = true;
+                while (offs[channel] < ons[channel] && off[channel][offs[channel]]) ++offs[channel];
+            }
             const uint32_t clocks = note_clock(channel, k) + (kind == 0x80 ? NOTE_LENGTH : 0);
             run.lateness_ns.push_back(m.time_ns - (start + due_ns(clocks)));
-            ++k;
         }
         for (int t = p; t < TRACKS; t += PORTS)
             if (ons[t] != SONG_CLOCKS / SPACING || offs[t] != ons[t]) return "notes missing";
