@@ -15,6 +15,31 @@ namespace {
 
 constexpr int UNDO_WHOLE_SONG = 7;
 
+// The song-wide lists a decoded track brings: tempo, signatures, comments, copyright.
+void take_meta_events(CSong& song, const CMidiImportTrack::Meta& m) {
+    if (m.tempo_events.count() > 0) song.m_tempo_list.assign(m.tempo_events.events());
+    if (m.key_sig_events.count() > 0) {
+        song.m_key_sig_list.assign(m.key_sig_events.events());
+        song.m_key_sig_list.ensure_start_key_sig();
+    }
+    if (m.time_sig_events.count() > 0) {
+        song.m_time_sig_list.assign(m.time_sig_events.events());
+        song.m_time_sig_list.update_measure_numbers();
+        song.m_time_sig_list.ensure_start_time_sig();
+    }
+    if (g_settings_values.midi_file_import_markers && m.markers.get_size() > 0) {
+        song.m_comments_list.remove_all();
+        const CMeasureItemEventList& items = m.markers.items();
+        for (uint32_t i = 0; i < items.count() && items[i].status != EV_END_OF_TRACK; ++i) {
+            const std::string text = ini_text::trimmed(m.markers.get_event_text(items[i]));
+            if (!text.empty()) song.m_comments_list.append_text(items[i].clocks, text);
+        }
+    }
+    if (g_settings_values.midi_file_import_copyright && m.rights_notices.get_size() > 0 &&
+        song.m_copyright.empty())
+        song.m_copyright = m.rights_notices.texts().front();
+}
+
 }  // namespace
 
 int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name) {
@@ -33,27 +58,7 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
         int target = 0;
         for (auto& dp : reader.m_decoded_tracks) {
             CMidiImportTrack& d = *dp;
-            if (d.m_tempo_events.count() > 0) song.m_tempo_list.assign(d.m_tempo_events.events());
-            if (d.m_key_sig_events.count() > 0) {
-                song.m_key_sig_list.assign(d.m_key_sig_events.events());
-                song.m_key_sig_list.ensure_start_key_sig();
-            }
-            if (d.m_time_sig_events.count() > 0) {
-                song.m_time_sig_list.assign(d.m_time_sig_events.events());
-                song.m_time_sig_list.update_measure_numbers();
-                song.m_time_sig_list.ensure_start_time_sig();
-            }
-            if (g_settings_values.midi_file_import_markers && d.m_markers.get_size() > 0) {
-                song.m_comments_list.remove_all();
-                const CMeasureItemEventList& items = d.m_markers.items();
-                for (uint32_t i = 0; i < items.count() && items[i].status != EV_END_OF_TRACK; ++i) {
-                    const std::string text = ini_text::trimmed(d.m_markers.get_event_text(items[i]));
-                    if (!text.empty()) song.m_comments_list.append_text(items[i].clocks, text);
-                }
-            }
-            if (g_settings_values.midi_file_import_copyright && d.m_rights_notices.get_size() > 0 &&
-                song.m_copyright.empty())
-                song.m_copyright = d.m_rights_notices.texts().front();
+            if (d.m_meta) take_meta_events(song, *d.m_meta);
             // The song has 256 tracks: decoded tracks beyond them are left out.
             if (!d.has_channel_events() || target >= song.m_tracks.get_size()) continue;
             CSongTrack& t = *song.m_tracks.get_at(target);
