@@ -3,10 +3,14 @@
 // articulations of every musician, as the compose driver runs them for each style track.
 // The song is the one of the band compose tests (tests/compose/band_song.h).
 #include "compose/band_song.h"
+#include "platform/platform_memory.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The program keeps freed heap memory (main.cpp); so does the benchmark.
+const bool kept = (plat::keep_freed_heap_memory(), true);
 
 void BM_ComposeFivePieceBand(benchmark::State& state) {
     band::BandSong song(static_cast<uint32_t>(state.range(0)));
