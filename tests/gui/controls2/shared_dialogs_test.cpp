@@ -3,6 +3,7 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "base/overwrite_answer.h"
 #include "common/test_support.h"
 #include "controls/CChooseDlg.h"
 #include "controls/CEnterNumberDlg.h"
@@ -255,6 +256,44 @@ TEST(SharedDialogs, ErrorsShowTheirLinesUnderTheCaption) {
     dlg.m_text = "line 1\nline 2";
     dlg.m_caption = "Unknown compiled types";
     wxTEST_DIALOG(dlg.run(), Read());
+}
+
+TEST(SharedDialogs, TheStyleToolsAskThroughTheOverwriteAndOkCancelDialogs) {
+    test::TempDir dir;
+    const std::string a = (dir / "a.bsty").string(), free = (dir / "free.bsty").string();
+    test::write_file(a, "a");
+    ASSERT_TRUE(g_style_tool_hooks.overwrite_dialog);
+    SEEN seen;
+    struct Case {
+        int button;
+        ::OverwriteAnswer answer;
+    };
+    for (const Case& c : {Case{SKIP_ALL_BUTTON_ID, ::OverwriteAnswer::skip_all},
+                          Case{SKIP_BUTTON_ID, ::OverwriteAnswer::skip},
+                          Case{OVERWRITE_ALL_BUTTON_ID, ::OverwriteAnswer::overwrite_all},
+                          Case{OVERWRITE_BUTTON_ID, ::OverwriteAnswer::overwrite},
+                          Case{IDCANCEL, ::OverwriteAnswer::cancel}}) {
+        std::string path = a;
+        ::OverwriteAnswer answer{};
+        wxTEST_DIALOG(answer = g_style_tool_hooks.overwrite_dialog(path), OverwriteButton(c.button, seen));
+        EXPECT_EQ(answer, c.answer) << c.button;
+    }
+    // A rename to a free name is written under that name.
+    std::string path = a;
+    SEEN renamed;
+    ::OverwriteAnswer answer{};
+    wxTEST_DIALOG(answer = g_style_tool_hooks.overwrite_dialog(path), OverwriteButton(RENAME_BUTTON_ID, seen),
+                  text_answer(free.c_str(), renamed));
+    EXPECT_EQ(answer, ::OverwriteAnswer::overwrite);
+    EXPECT_EQ(path, free);
+
+    ASSERT_TRUE(g_style_tool_hooks.ok_cancel_box);
+    bool ok = false;
+    wxTEST_DIALOG(ok = g_style_tool_hooks.ok_cancel_box("Unable to Load File:\n\nx.bsty"),
+                  wxExpectModal<wxMessageDialog>(wxID_OK));
+    EXPECT_TRUE(ok);
+    wxTEST_DIALOG(ok = g_style_tool_hooks.ok_cancel_box("Again?"), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_FALSE(ok);
 }
 
 // --- the commands that ask through these dialogs ---------------------------------
