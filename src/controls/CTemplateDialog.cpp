@@ -45,7 +45,7 @@ bool CTemplateDialog::create() {
     if (m_created) return true;
     SetBackgroundStyle(wxBG_STYLE_PAINT);   // the dialog tiles its own background
     if (!Create(m_parent, wxID_ANY, wxString::FromUTF8(m_template.title), wxDefaultPosition, wxDefaultSize,
-                wxDEFAULT_DIALOG_STYLE))
+                wxDEFAULT_DIALOG_STYLE | (m_template.resizable ? wxRESIZE_BORDER : 0)))
         return false;
     m_created = true;
     if (m_template.width > 0) SetClientSize(ConvertDialogToPixels(wxSize(m_template.width, m_template.height)));

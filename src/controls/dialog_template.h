@@ -52,4 +52,5 @@ struct DIALOG_TEMPLATE {
     std::vector<int> button_row;   // spread along the row and shaded by arrange_dialog_buttons
     unsigned background = DIALOG_BACKGROUND_BITMAP_ID;   // tiled; 0 for a plain dialog
     COLORREF text_colour = RGB(0, 0, 0);
+    bool resizable = false;        // the user may resize the window (it lays itself out)
 };

@@ -57,17 +57,22 @@ bool ask_folder(const char* title, const std::string& start, std::string& folder
 // True when the file may be written; `stop` is set when the run ends here.
 class OverwriteRun {
 public:
-    bool may_write(const std::string& path, bool& stop) {
+    // A rename changes `path`; the question is asked again about the new name.
+    bool may_write(std::string& path, bool& stop) {
         stop = false;
-        if (!file_exists(path)) return true;
-        OverwriteAnswer answer = m_all_answer;
-        if (!m_all) {
-            answer = g_style_tool_hooks.overwrite_dialog ? g_style_tool_hooks.overwrite_dialog(path) : OverwriteAnswer::cancel;
-            m_all = answer == OverwriteAnswer::overwrite_all || answer == OverwriteAnswer::skip_all;
-            m_all_answer = answer;
+        for (;;) {
+            if (!file_exists(path)) return true;
+            OverwriteAnswer answer = m_all_answer;
+            if (!m_all) {
+                answer = g_style_tool_hooks.overwrite_dialog ? g_style_tool_hooks.overwrite_dialog(path)
+                                                             : OverwriteAnswer::cancel;
+                if (answer == OverwriteAnswer::rename) continue;
+                m_all = answer == OverwriteAnswer::overwrite_all || answer == OverwriteAnswer::skip_all;
+                m_all_answer = answer;
+            }
+            stop = answer == OverwriteAnswer::cancel;
+            return answer == OverwriteAnswer::overwrite || answer == OverwriteAnswer::overwrite_all;
         }
-        stop = answer == OverwriteAnswer::cancel || answer == OverwriteAnswer::rename;
-        return answer == OverwriteAnswer::overwrite || answer == OverwriteAnswer::overwrite_all;
     }
 
 private:
@@ -92,7 +97,7 @@ void save_all(const char* folder_arg, const char* title, const std::string& star
     for (const SAVE_ITEM& item : items) {
         std::string name = ini_text::trimmed(item.name);
         if (name.empty()) name = "Untitled " + std::to_string(++untitled);
-        const std::string path = folder + valid_file_name(name) + "." + extension;
+        std::string path = folder + valid_file_name(name) + "." + extension;
         bool stop = false;
         const bool write = overwrite.may_write(path, stop);
         if (stop) return;

@@ -19,8 +19,10 @@ struct VORBIN_STYLE;
 struct STYLE_TOOL_HOOKS {
     // Folder browser: `folder` holds the start folder and receives the choice; true on OK.
     std::function<bool(const std::string& title, std::string& folder)> browse_folder;
-    // The "Overwrite?" dialog for an existing file (overwrite, skip, their "all" forms or cancel).
-    std::function<OverwriteAnswer(const std::string& path)> overwrite_dialog;
+    // The "Overwrite?" dialog for an existing file (overwrite, skip, their "all" forms or
+    // cancel). A rename changes `path` and answers rename (the run asks again) or the
+    // answer about the new path.
+    std::function<OverwriteAnswer(std::string& path)> overwrite_dialog;
     // The "Choose" dialog: `selection` holds the preselected item and receives the
     // choice; true on OK.
     std::function<bool(const std::string& title, const std::string& prompt, const std::vector<std::string>& items,

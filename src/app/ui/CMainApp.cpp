@@ -127,6 +127,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_control_hooks();
     install_document_shell_hooks();
     install_style_tool_file_hooks();
+    install_dialog_hooks();
     install_old_format_loader();
     install_wx_midi_clipboard();
     wxInitAllImageHandlers();

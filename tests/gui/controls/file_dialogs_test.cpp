@@ -5,6 +5,8 @@
 #include "base/data_folders.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
+#include "controls/CFileDialog_Ex.h"
+#include "controls/CShadedButton.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "song/style_tool_hooks.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/generic/filectrlg.h>
+#include <wx/textctrl.h>
 #include <wx/testing.h>
 
 #include <filesystem>
@@ -43,6 +47,26 @@ protected:
 private:
     SEEN_FILE_DIALOG& m_seen;
     std::string m_answer;
+};
+
+// The program's own dialog: what it shows, then the name typed and OK (Cancel for none).
+class ExpectProgramDialog : public wxExpectModalBase<CFileDialog_Ex> {
+public:
+    ExpectProgramDialog(SEEN_FILE_DIALOG& seen, const std::string& typed) : m_seen(seen), m_typed(typed) {}
+
+protected:
+    int OnInvoked(CFileDialog_Ex* dlg) const override {
+        m_seen = {dlg->GetTitle(), dlg->file_ctrl()->GetShownDirectory(), dlg->name_edit()->GetValue(),
+                  dlg->file_ctrl()->GetWildcard(), dlg->file_ctrl()->GetFilterIndex(), 0};
+        if (m_typed.empty()) return IDCANCEL;
+        dlg->name_edit()->ChangeValue(wxString::FromUTF8(m_typed));
+        dlg->item<CShadedButton>(FILE_OK_BUTTON_ID)->click();
+        return dlg->GetReturnCode();
+    }
+
+private:
+    SEEN_FILE_DIALOG& m_seen;
+    std::string m_typed;
 };
 
 class ExpectDirDialog : public wxExpectModalBase<wxDirDialog> {
@@ -83,26 +107,37 @@ protected:
 };
 
 TEST_F(FileDialogs, SaveAddsTheDefaultExtensionWithEitherSwitch) {
-    for (const bool plain : {false, true}) {
-        use_plain_dialog(plain);
-        CFilePath path;
-        bool ok = false;
-        wxTEST_DIALOG(ok = path.ask_save_path(folder, folder + "*.mid", "mid",
-                                              "Songs (*.cmp)|*.cmp|MIDI Files (*.mid)|*.mid||", 1),
-                      ExpectFileDialog(seen, folder + "song"));
-        ASSERT_TRUE(ok) << plain;
-        EXPECT_EQ(path.get_path(), folder + "song.mid") << plain;
-        EXPECT_EQ(seen.title, "Save As");
-        EXPECT_EQ(seen.folder, wxString::FromUTF8(dir.path().string()));
-        EXPECT_EQ(seen.name, "");   // a wildcard only chooses the folder
-        EXPECT_EQ(seen.wildcard, "Songs (*.cmp)|*.cmp|MIDI Files (*.mid)|*.mid");
-        EXPECT_EQ(seen.filter_index, 1);
-        EXPECT_TRUE(seen.style & wxFD_SAVE);
-        EXPECT_TRUE(seen.style & wxFD_OVERWRITE_PROMPT);
-    }
-    // A name with its own extension keeps it; Cancel leaves the object empty.
+    use_plain_dialog(true);
     CFilePath path;
     bool ok = false;
+    wxTEST_DIALOG(ok = path.ask_save_path(folder, folder + "*.mid", "mid",
+                                          "Songs (*.cmp)|*.cmp|MIDI Files (*.mid)|*.mid||", 1),
+                  ExpectFileDialog(seen, folder + "song"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(path.get_path(), folder + "song.mid");
+    EXPECT_EQ(seen.title, "Save As");
+    EXPECT_EQ(seen.folder, wxString::FromUTF8(dir.path().string()));
+    EXPECT_EQ(seen.name, "");   // a wildcard only chooses the folder
+    EXPECT_EQ(seen.wildcard, "Songs (*.cmp)|*.cmp|MIDI Files (*.mid)|*.mid");
+    EXPECT_EQ(seen.filter_index, 1);
+    EXPECT_TRUE(seen.style & wxFD_SAVE);
+    EXPECT_TRUE(seen.style & wxFD_OVERWRITE_PROMPT);
+
+    // The program's own dialog: the same request, the extension added by the dialog.
+    use_plain_dialog(false);
+    wxTEST_DIALOG(ok = path.ask_save_path(folder, folder + "*.mid", "mid",
+                                          "Songs (*.cmp)|*.cmp|MIDI Files (*.mid)|*.mid||", 1),
+                  ExpectProgramDialog(seen, "song"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(path.get_path(), folder + "song.mid");
+    EXPECT_EQ(seen.title, "Save As");
+    EXPECT_EQ(seen.folder, wxString::FromUTF8(dir.path().string()));
+    EXPECT_EQ(seen.name, "");
+    EXPECT_EQ(seen.wildcard, "Songs (*.cmp)|*.cmp|MIDI Files (*.mid)|*.mid");
+    EXPECT_EQ(seen.filter_index, 1);
+
+    // A name with its own extension keeps it; Cancel leaves the object empty.
+    use_plain_dialog(true);
     wxTEST_DIALOG(ok = path.ask_save_path(folder, "Old Name", "cmp", "Songs (*.cmp)|*.cmp||", 0),
                   ExpectFileDialog(seen, folder + "song.v2.cmp"));
     EXPECT_TRUE(ok);
@@ -111,9 +146,14 @@ TEST_F(FileDialogs, SaveAddsTheDefaultExtensionWithEitherSwitch) {
     wxTEST_DIALOG(ok = path.ask_save_path(folder, "", "cmp", "Songs (*.cmp)|*.cmp||", 0), ExpectFileDialog(seen, ""));
     EXPECT_FALSE(ok);
     EXPECT_EQ(path.get_path(), "");
+    use_plain_dialog(false);
+    wxTEST_DIALOG(ok = path.ask_save_path(folder, "", "cmp", "Songs (*.cmp)|*.cmp||", 0), ExpectProgramDialog(seen, ""));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(path.get_path(), "");
 }
 
 TEST_F(FileDialogs, OpenAsksForAnExistingFile) {
+    use_plain_dialog(true);
     test::write_file(folder + "sub/a.cmp", "x");
     CFilePath path;
     bool ok = false;
@@ -154,7 +194,7 @@ TEST_F(FileDialogs, TheDocumentSavesThroughThePathObject) {
     auto* doc = wxDynamicCast(wxGetApp().doc_manager()->CreateDocument("", wxDOC_NEW), CVorbelDoc);
     ASSERT_NE(doc, nullptr);
     bool ok = false;
-    wxTEST_DIALOG(ok = doc->on_file_save_as(), ExpectFileDialog(seen, folder + "Routed"));
+    wxTEST_DIALOG(ok = doc->on_file_save_as(), ExpectProgramDialog(seen, "Routed"));
     EXPECT_TRUE(ok);
     EXPECT_TRUE(std::filesystem::exists(folder + "Routed.cmp"));
     EXPECT_EQ(seen.folder, wxString::FromUTF8(dir.path().string()));

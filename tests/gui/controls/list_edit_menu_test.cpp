@@ -179,15 +179,7 @@ TEST_F(OwnerFrame, RightClickListBoxReportsRowsAndNothingForEmptySpace) {
     gui_test::pump_events(50);
 }
 
-// Runs `action` once the popup menu is up.
-class Later : public wxTimer {
-public:
-    explicit Later(std::function<void()> action) : m_action(std::move(action)) { StartOnce(250); }
-    void Notify() override { m_action(); }
-
-private:
-    std::function<void()> m_action;
-};
+using gui_test::Later;   // runs its action once the popup menu is up
 
 TEST_F(OwnerFrame, PopupMenuReturnsTheCommandOrMinusOne) {
     CPopupMenu menu;
