@@ -10,6 +10,13 @@ void post_window_message(wxWindow* target, std::uint32_t message, plat::WParam w
     wxQueueEvent(target->GetEventHandler(), event);
 }
 
+void send_window_message(wxWindow* target, std::uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+    if (!target || message == 0) return;
+    CEngineMessageEvent event(0, message, wparam, lparam);
+    event.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(event);
+}
+
 unsigned mouse_key_flags(const wxMouseEvent& event) {
     unsigned flags = 0;
     if (event.LeftIsDown()) flags |= MK_LBUTTON;

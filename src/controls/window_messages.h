@@ -12,6 +12,8 @@ class wxWindow;
 
 // Queues (message, wparam, lparam) to the window; nothing for a null window or message 0.
 void post_window_message(wxWindow* target, std::uint32_t message, plat::WParam wparam, plat::LParam lparam);
+// The same delivered at once, before the call returns (a sent message).
+void send_window_message(wxWindow* target, std::uint32_t message, plat::WParam wparam, plat::LParam lparam);
 
 // The classic mouse key flags of a mouse event.
 inline constexpr unsigned MK_LBUTTON = 0x1;
