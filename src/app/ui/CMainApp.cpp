@@ -37,6 +37,7 @@
 #include "midi/sequencer_binding.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
+#include "song/style_tool_hooks.h"
 
 #include <wx/anybutton.h>
 #include <wx/choicdlg.h>
@@ -435,7 +436,10 @@ void CMainApp::on_convert_style_library(bool drums) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     CSong scratch;
-    if (const int code = convert_old_style_library(scratch, library.get_path(), folder, c.extension, {})) report_error(code);
+    STYLE_LIBRARY_HOOKS hooks;
+    hooks.ask_overwrite = g_style_tool_hooks.overwrite_dialog;   // the Overwrite? dialog once it is installed
+    if (const int code = convert_old_style_library(scratch, library.get_path(), folder, c.extension, hooks))
+        report_error(code);
 }
 
 void CMainApp::add_commands() {
