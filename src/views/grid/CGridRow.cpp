@@ -1,10 +1,17 @@
 #include "views/grid/CGridRow.h"
 
+#include <new>
+
 CGridCell* CGridRow::add_cell(std::unique_ptr<CGridCell> cell, int row, int column) {
+    if (!cell) return nullptr;
     cell->m_row_object = this;
     cell->m_row = row;
     cell->m_column = column;
-    m_cells.push_back(std::move(cell));
+    try {
+        m_cells.push_back(std::move(cell));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return m_cells.back().get();
 }
 

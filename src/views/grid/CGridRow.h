@@ -13,7 +13,8 @@ public:
     CGridRow(const CGridRow&) = delete;
     CGridRow& operator=(const CGridRow&) = delete;
 
-    // Takes the cell, sets its row object, row and column, and appends it.
+    // Takes the cell, sets its row object, row and column, and appends it; null when
+    // memory runs out (the cell is deleted).
     CGridCell* add_cell(std::unique_ptr<CGridCell> cell, int row, int column);
     void delete_cells() { m_cells.clear(); }
     CGridCell* cell(int column) const {

@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -173,13 +174,17 @@ void CGridViewBase::draw_grid_lines(wxDC& dc) {
 int CGridViewBase::insert_rows(int index, int count, int height) {
     if (m_rows.empty()) index = 0;
     else if (index < 0 || index >= int(m_rows.size())) return 0;
-    for (int i = 0; i < count; ++i) {
-        auto row = std::make_unique<CGridRow>();
-        row->m_height = height;
-        m_rows.insert(m_rows.begin() + index + i, std::move(row));
+    int made = 0;
+    try {
+        for (; made < count; ++made) {
+            auto row = std::make_unique<CGridRow>();
+            row->m_height = height;
+            m_rows.insert(m_rows.begin() + index + made, std::move(row));
+        }
+    } catch (const std::bad_alloc&) {
     }
     for (int r = index; r < int(m_rows.size()); ++r) m_rows[std::size_t(r)]->renumber(r);
-    return 1;
+    return made == count ? 1 : 0;
 }
 
 void CGridViewBase::delete_rows(int index, int count) {
@@ -293,10 +298,14 @@ int CGridViewBase::move_column(int from, int to) {
 }
 
 CGridRow* CGridViewBase::append_row(int height) {
-    auto row = std::make_unique<CGridRow>();
-    row->m_height = height;
-    row->m_index = int(m_rows.size());
-    m_rows.push_back(std::move(row));
+    try {
+        auto row = std::make_unique<CGridRow>();
+        row->m_height = height;
+        row->m_index = int(m_rows.size());
+        m_rows.push_back(std::move(row));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return m_rows.back().get();
 }
 
@@ -604,20 +613,22 @@ int CGridViewBase::begin_inplace_edit(CGridCell* cell, const std::string& text, 
     m_edit.reset();
     m_edit_cell = nullptr;
     if (!cell) return 0;
-    auto edit = std::make_unique<CInPlaceEdit>();
-    edit->m_notify_message = WM_GRID_EDIT_DONE;
-    edit->m_text = text;
-    edit->m_filter = input_mode == GRID_EDIT_NUMBERS ? IN_PLACE_FILTER_NUMBER : 0;
-    edit->m_font_face = font_face;
-    edit->m_font_size = font_size;
     wxRect rect;
-    get_cell_rect(rect, cell->data_row(), cell->m_column);
+    get_cell_rect(rect, cell->data_row(), cell->m_column);   // whatever its visibility
     try {
+        auto edit = std::make_unique<CInPlaceEdit>();
+        edit->m_notify_message = WM_GRID_EDIT_DONE;
+        edit->m_text = text;
+        edit->m_filter = input_mode == GRID_EDIT_NUMBERS ? IN_PLACE_FILTER_NUMBER : 0;
+        edit->m_font_face = font_face;
+        edit->m_font_size = font_size;
         edit->create(this, rect, GRID_EDIT_ID);
+        m_edit = std::move(edit);
     } catch (const CResourceException&) {
         return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    m_edit = std::move(edit);
     m_edit_cell = cell;
     if (first_character != 0) m_edit->type_character(first_character);
     return 1;

@@ -73,7 +73,7 @@ public:
     virtual void draw_grid_lines(wxDC& dc);
     // Inserts `count` rows of `height` at `index` (0..rows - 1; any index of an empty
     // grid means 0) and renumbers the rows behind; 0 when the index is out of range.
-    // No cells are made.
+    // No cells are made; 0 too when memory runs out (the rows made so far stay).
     virtual int insert_rows(int index, int count, int height);
     // Deletes up to `count` rows from `index` and renumbers the rows behind; the current
     // row stays as it is.
@@ -116,6 +116,7 @@ public:
     int move_column(int from, int to);
 
     // --- rows
+    // Appends a row of `height` (index = its place); null when memory runs out.
     CGridRow* append_row(int height);
     int row_object_count() const { return int(m_rows.size()); }
     CGridRow* row_object(int index) const;
