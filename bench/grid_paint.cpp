@@ -7,6 +7,7 @@
 #include "views/grid/CGridPanel.h"
 #include "views/grid/CGridView.h"
 #include "views/grid/CGridViewFast.h"
+#include "views/grid/grid_drawing.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -35,7 +36,7 @@ public:
     void draw(wxDC& dc, const wxRect& rect) override {
         if (!g_text) return;
         owner()->select_cell_font(dc);
-        dc.DrawText(std::to_string(data_row()) + "." + std::to_string(m_column), rect.x + 2, rect.y);
+        draw_cell_text(dc, std::to_string(data_row()) + "." + std::to_string(m_column), rect.x + 2, rect.y);
         owner()->restore_cell_font(dc);
     }
 };

@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -30,6 +31,16 @@ void invert_ring(wxMemoryDC& dc, const wxRect& outer, const wxRect& inner) {
     invert_area(dc, wxRect(wxPoint(outer.x, inner.GetBottom() + 1), outer.GetBottomRight()));
     invert_area(dc, wxRect(outer.x, inner.y, inner.x - outer.x, inner.height));
     invert_area(dc, wxRect(wxPoint(inner.GetRight() + 1, inner.y), wxPoint(outer.GetRight(), inner.GetBottom())));
+}
+
+void draw_cell_text(wxDC& dc, const wxString& text, int x, int y) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT) {
+        dc.DrawText(text, x, y);
+        return;
+    }
+    // The context already has the DC's font and text colour.
+    gc->DrawText(text, x, y);
 }
 
 void paint_through_buffer(wxWindow* window, wxBitmap& buffer,

@@ -2,6 +2,7 @@
 
 #include "controls/CInPlaceEdit.h"
 #include "gui_test_support.h"
+#include "views/grid/grid_drawing.h"
 
 #include <wx/dcmemory.h>
 
@@ -46,7 +47,7 @@ void DemoCell::draw(wxDC& dc, const wxRect& rect) {
     CGridViewBase* view = owner();
     view->select_cell_font(dc);
     wxDCClipper clip(dc, rect);
-    dc.DrawText(std::to_string(data_row()) + "." + std::to_string(m_column_type), rect.x + 3, rect.y);
+    draw_cell_text(dc, std::to_string(data_row()) + "." + std::to_string(m_column_type), rect.x + 3, rect.y);
     view->restore_cell_font(dc);
     if (brackets_its_paint) end_draw();
 }

@@ -71,10 +71,12 @@ TEST(DemoGrid, ArrowsPageDownAndHeaderDragsThroughRealInput) {
         gui_test::pump_events(50);
     };
     drag(2 * (COLUMN_WIDTH + 1), 2 * (COLUMN_WIDTH + 1) + 40);
-    EXPECT_EQ(grid->widths()[1], COLUMN_WIDTH + 40);
+    ASSERT_TRUE(gui_test::pump_until([&] { return grid->widths()[1] == COLUMN_WIDTH + 40; }));
+    EXPECT_EQ(header->drag_mode(), CGridHeader::IDLE);
     EXPECT_EQ(grid->columns()[1].width, COLUMN_WIDTH + 40);
     const int step = COLUMN_WIDTH + 1;
     drag(40 + 3 * step + 20, 40 + 5 * step + 20);
+    ASSERT_TRUE(gui_test::pump_until([&] { return grid->columns()[3].type == 4; }));
     std::vector<int> types;
     for (const GRID_COLUMN& c : grid->columns()) types.push_back(c.type);
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 7), (std::vector<int>{0, 1, 2, 4, 3, 5, 6}));

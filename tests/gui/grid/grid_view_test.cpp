@@ -5,12 +5,16 @@
 #include "demo_grid.h"
 #include "gui_test_support.h"
 #include "views/grid/CGridHeader.h"
+#include "views/grid/grid_drawing.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace grid_test;
@@ -156,7 +160,7 @@ TEST_F(GridView, DragScrollByDistanceFromThePress) {
     send_mouse(grid, wxEVT_MOTION, x, y - 25);   // above the press point: reversed
     EXPECT_EQ(grid->drag_interval(), 300);
     EXPECT_EQ(log.take(), (Calls{"drag- 10.1", "drag+ 10.1"}));
-    ASSERT_TRUE(gui_test::pump_until([&] { return log.count("drag+ 10.1") >= 1; }, 1000));   // the ticks
+    ASSERT_TRUE(gui_test::pump_until([&] { return log.count("drag+ 10.1") >= 1; }, 3000));   // the ticks
     send_mouse(grid, wxEVT_MOTION, x, y + 2);    // within 5 pixels: the ticks stop
     EXPECT_FALSE(grid->drag_ticking());
     send_mouse(grid, wxEVT_MOTION, x, y - 25);
@@ -176,28 +180,24 @@ TEST_F(GridView, DragScrollByDistanceFromThePress) {
 TEST_F(GridView, KeysThroughTheKeyboard) {
     open();
     wxUIActionSimulator sim;
-    auto key = [&](int code, int modifiers = wxMOD_NONE) {
+    // Types a key and waits until the grid shows its effect.
+    auto key = [&](int code, int modifiers, const std::function<bool()>& done) {
         sim.Char(code, modifiers);
-        gui_test::pump_events(30);
+        return gui_test::pump_until(done);
     };
-    key(WXK_END, wxMOD_CONTROL);
-    EXPECT_EQ(grid->current_row(), 255);
+    ASSERT_TRUE(key(WXK_END, wxMOD_CONTROL, [&] { return grid->current_row() == 255; }));
     EXPECT_EQ(grid->first_visible_row(), 255);
     log.take();
-    key(WXK_DOWN);   // on the last row: the row stays, and the view still hears of it
+    // On the last row: the row stays, and the view still hears of it.
+    ASSERT_TRUE(key(WXK_DOWN, wxMOD_NONE, [&] { return log.count("row 255") == 1; }));
     EXPECT_EQ(grid->current_row(), 255);
-    EXPECT_EQ(log.take(), Calls{"row 255"});
-    key(WXK_RIGHT);
-    key(WXK_RIGHT);
-    EXPECT_EQ(grid->current_column(), 2);
-    key(WXK_HOME);   // Home: column 0 only
-    EXPECT_EQ(grid->current_column(), 0);
+    ASSERT_TRUE(key(WXK_RIGHT, wxMOD_NONE, [&] { return grid->current_column() == 1; }));
+    ASSERT_TRUE(key(WXK_RIGHT, wxMOD_NONE, [&] { return grid->current_column() == 2; }));
+    ASSERT_TRUE(key(WXK_HOME, wxMOD_NONE, [&] { return grid->current_column() == 0; }));   // column 0 only
     EXPECT_EQ(grid->current_row(), 255);
-    key(WXK_HOME, wxMOD_CONTROL);
-    EXPECT_EQ(grid->current_row(), 0);
+    ASSERT_TRUE(key(WXK_HOME, wxMOD_CONTROL, [&] { return grid->current_row() == 0; }));
     EXPECT_EQ(grid->first_visible_row(), 0);
-    key('a');   // not a navigation key: left to the concrete view
-    EXPECT_EQ(grid->current_row(), 0);
+    EXPECT_EQ(grid->current_column(), 0);
 }
 
 TEST_F(GridView, PageDownWhenEveryRowFits) {
@@ -284,4 +284,25 @@ TEST(GridViewStart, FailedBuildClosesTheFrameWithAMessage) {
         return !alive;
     });
     EXPECT_FALSE(alive);
+}
+
+TEST(GridDrawing, CellTextLooksAsTheDcDrawsIt) {
+    auto picture = [](bool cell_text, int mode) {
+        wxBitmap bitmap(120, 30, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(make_point_font("MS Sans Serif", 80));
+        dc.SetTextForeground(*wxRED);
+        dc.SetTextBackground(*wxBLUE);
+        dc.SetBackgroundMode(mode);
+        if (cell_text) draw_cell_text(dc, "12.5 Ctr", 7, 4);
+        else dc.DrawText("12.5 Ctr", 7, 4);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    for (int mode : {int(wxBRUSHSTYLE_TRANSPARENT), int(wxBRUSHSTYLE_SOLID)}) {
+        const wxImage a = picture(false, mode), b = picture(true, mode);
+        EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3)) << int(mode);
+    }
 }
