@@ -228,6 +228,7 @@ TEST_F(GridView, InPlaceEditStartedByACharacterAndCancelledByEscape) {
     wxUIActionSimulator().Char(WXK_RETURN);
     ASSERT_TRUE(gui_test::pump_until([&] { return !log.calls.empty(); }));
     EXPECT_EQ(log.take(), Calls{"end_edit 0 13 start 2.1"});
+    EXPECT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == grid; }));
 }
 
 TEST_F(GridView, RowsInsertedAndDeletedAreRenumbered) {
