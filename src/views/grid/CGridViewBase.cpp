@@ -49,7 +49,7 @@ GridKey grid_key_of(int code) {
 // The frame window around a view (an MDI child frame is a frame too).
 wxWindow* frame_of(wxWindow* window) {
     for (wxWindow* w = window; w; w = w->GetParent())
-        if (wxDynamicCast(w, wxFrame)) return w;
+        if (dynamic_cast<wxFrame*>(w)) return w;
     return nullptr;
 }
 
