@@ -55,6 +55,14 @@ void CInPlaceEdit::create(wxWindow* owner, const wxRect& rect, int id) {
     edit->CallAfter([edit] { edit->SelectAll(); });
 }
 
+void CInPlaceEdit::type_character(int character) {
+    if (!m_edit || (m_filter == IN_PLACE_FILTER_NUMBER && !number_character(character))) return;
+    // Queued behind the selection of the whole text.
+    m_edit->CallAfter([ref = wxWeakRef<wxTextCtrl>(m_edit), character] {
+        if (ref) ref->WriteText(wxString(wxUniChar(character)));
+    });
+}
+
 void CInPlaceEdit::on_char_hook(wxKeyEvent& event) {
     switch (event.GetKeyCode()) {
     case WXK_TAB: finish(9, false); break;

@@ -43,6 +43,10 @@ public:
     // and all of the text selected. Throws CResourceException when the window cannot be made.
     void create(wxWindow* owner, const wxRect& rect, int id);
 
+    // Types one character as the user would (through the filter), replacing the text that
+    // the opening selected.
+    void type_character(int character);
+
     int end_key() const { return m_end_key; }
     bool cancelled() const { return m_cancelled; }
     bool is_open() const { return m_edit != nullptr; }
