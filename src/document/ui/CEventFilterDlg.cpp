@@ -10,6 +10,9 @@
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const DIALOG_TEMPLATE EVENT_FILTER_TEMPLATE = {
@@ -61,6 +64,11 @@ void CEventFilterDlg::on_init() {
         update_controls();
     });
     update_controls();
+    // Selecting scrolls the list; it opens at its first included controller instead.
+    const std::uint8_t* flags = std::begin(m_filter.controllers);
+    const std::uint8_t* end = std::end(m_filter.controllers);
+    const std::uint8_t* first = std::find_if(flags, end, [](std::uint8_t f) { return f != 0; });
+    list->SetFirstItem(first == end ? 0 : static_cast<int>(first - flags));
 }
 
 void CEventFilterDlg::update_controls() {

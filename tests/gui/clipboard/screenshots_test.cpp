@@ -1,4 +1,4 @@
-// Pictures of the Cut, Paste and Event Filter dialogs as they open, kept as
+// Pictures of the Copy (as Copy and as Cut), Paste and Event Filter dialogs as they open, kept as
 // "$VORBEL_SCREENSHOT_DIR/issue-28-*.png" when that variable is set.
 #include "clipboard_fixture.h"
 #include "document/ui/CCopySongDataDlg.h"
@@ -23,7 +23,7 @@ Answering<DLG> photograph(const char* name) {
 
 }  // namespace
 
-TEST(ClipboardScreenshots, CutPasteAndEventFilter) {
+TEST(ClipboardScreenshots, CopyCutPasteAndEventFilter) {
     CSong song;
     fill_song(song, 4);
     song.m_chord_list.append_event(480, EV_CHORD, 0, 1, 0);
@@ -36,10 +36,13 @@ TEST(ClipboardScreenshots, CutPasteAndEventFilter) {
     copy.use_event_filter = 1;
     copy.adjust_punch = 1;
     copy.is_set = 1;
+    wxTEST_DIALOG(run_copy_song_data_dialog(song, copy, SONG_DATA_COPY),
+                  photograph<CCopySongDataDlg>("issue-28-copy-dialog"));
     wxTEST_DIALOG(run_copy_song_data_dialog(song, copy, SONG_DATA_CUT),
                   photograph<CCopySongDataDlg>("issue-28-cut-dialog"));
 
     CCopyBuffer buffer;
+    copy.use_event_filter = 0;   // the record's filter is empty: it would take no event
     copy_song_data(song, &copy, SONG_DATA_COPY, &buffer, 1);
     SONG_PASTE_SETTINGS paste{};
     paste.repetitions = 2;
