@@ -23,6 +23,13 @@ void pump_events(int ms) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+void send_command(wxWindow* control, wxEventType type, int value) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(value);
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
+}
+
 bool keep_window_shot(wxWindow* window, const std::string& name) {
     const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
     if (!dir || !*dir || !window) return false;

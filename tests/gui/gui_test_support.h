@@ -22,6 +22,10 @@ bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
 // set. False when no picture was kept.
 bool keep_window_shot(wxWindow* window, const std::string& name);
 
+// Sends the control's command event (wxEVT_CHECKBOX, wxEVT_CHOICE ...) with `value`,
+// as a user's change does after the control took its new state.
+void send_command(wxWindow* control, wxEventType type, int value);
+
 // Answers a modal dialog of the class with a function of it (for wxTEST_DIALOG); the
 // function returns the end code.
 template <class DLG>

@@ -25,19 +25,13 @@ inline void press(CTemplateDialog* dlg, int id) { dlg->item<CShadedButton>(id)->
 inline void tick(CTemplateDialog* dlg, int id, bool on) {
     auto* box = dlg->item<wxCheckBox>(id);
     box->SetValue(on);
-    wxCommandEvent clicked(wxEVT_CHECKBOX, box->GetId());
-    clicked.SetInt(on);
-    clicked.SetEventObject(box);
-    box->ProcessWindowEvent(clicked);
+    gui_test::send_command(box, wxEVT_CHECKBOX, on);
 }
 
 inline void choose(CTemplateDialog* dlg, int id, int row) {
     auto* combo = dlg->item<CColorComboBox>(id);
     combo->SetSelection(row);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
-    chosen.SetInt(row);
-    chosen.SetEventObject(combo);
-    combo->ProcessWindowEvent(chosen);
+    gui_test::send_command(combo, wxEVT_COMBOBOX, row);
 }
 
 inline void type(CTemplateDialog* dlg, int id, const char* text) {

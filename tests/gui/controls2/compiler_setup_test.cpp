@@ -47,19 +47,13 @@ private:
 void click_check(CCompilerSetupDlg* dlg, int id, bool on) {
     auto* box = dlg->item<wxCheckBox>(id);
     box->SetValue(on);
-    wxCommandEvent clicked(wxEVT_CHECKBOX, box->GetId());
-    clicked.SetInt(on);
-    clicked.SetEventObject(box);
-    box->ProcessWindowEvent(clicked);
+    gui_test::send_command(box, wxEVT_CHECKBOX, on);
 }
 
 void choose(CCompilerSetupDlg* dlg, int id, int row) {
     auto* combo = dlg->item<wxChoice>(id);
     combo->SetSelection(row);
-    wxCommandEvent chosen(wxEVT_CHOICE, combo->GetId());
-    chosen.SetInt(row);
-    chosen.SetEventObject(combo);
-    combo->ProcessWindowEvent(chosen);
+    gui_test::send_command(combo, wxEVT_CHOICE, row);
 }
 
 int value_of(CCompilerSetupDlg* dlg, int id) { return dlg->item<CValueEdit>(id)->get_value(); }
