@@ -7,6 +7,8 @@
 #include "fileio/CCopyBuffer.h"
 #include "fileio/song_data_edit.h"
 
+#include <wx/uiaction.h>
+
 using namespace clipboard_test;
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 template <class DLG>
 Answering<DLG> photograph(const char* name) {
     return Answering<DLG>([name](DLG* d) {
+        wxUIActionSimulator().MouseMove(0, 0);   // no control under the pointer looks hovered
         d->Show();
         gui_test::keep_window_shot(d, name);
         d->Hide();
@@ -36,7 +39,10 @@ TEST(ClipboardScreenshots, CopyCutPasteAndEventFilter) {
     copy.use_event_filter = 1;
     copy.adjust_punch = 1;
     copy.is_set = 1;
-    wxTEST_DIALOG(run_copy_song_data_dialog(song, copy, SONG_DATA_COPY),
+    SONG_COPY_SETTINGS one_track = copy;   // the one-track rule greys the lists
+    one_track.track_scope = TRACK_CHOICE_ONE;
+    one_track.track_index = 1;
+    wxTEST_DIALOG(run_copy_song_data_dialog(song, one_track, SONG_DATA_COPY),
                   photograph<CCopySongDataDlg>("issue-28-copy-dialog"));
     wxTEST_DIALOG(run_copy_song_data_dialog(song, copy, SONG_DATA_CUT),
                   photograph<CCopySongDataDlg>("issue-28-cut-dialog"));
