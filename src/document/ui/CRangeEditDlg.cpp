@@ -7,6 +7,10 @@
 #include "document/ui/color_combo_item.h"
 #include "song/CSong.h"
 
+void fill_track_choice_combo(CSong& song, CColorComboBox& combo, int track, bool offer_selected_events) {
+    combo.fill(track_choice_texts(song, track, offer_selected_events), -1);
+}
+
 CRangeEditDlg::CRangeEditDlg(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template, const RANGE_EDIT_IDS& ids,
                              int help_id, bool offer_selected_events)
     : CTemplateDialog(parent, dialog_template),
@@ -31,7 +35,7 @@ void CRangeEditDlg::on_init() {
     from_edit()->set_song_time_mode(m_song, true);
     thru_edit()->set_song_time_mode(m_song, true);
     init_controls();
-    track_combo()->fill(track_choice_texts(*m_song, m_range.track, m_offer_selected_events), -1);
+    fill_track_choice_combo(*m_song, *track_combo(), m_range.track, m_offer_selected_events);
     track_combo()->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         read_controls();
         update_controls();

@@ -50,6 +50,10 @@ class CEventList;
 class CSong;
 class CValueEdit;
 
+// Fills the combo with the track choice texts for the song and `track` (the selected
+// events of that track when offered), selecting nothing.
+void fill_track_choice_combo(CSong& song, CColorComboBox& combo, int track, bool offer_selected_events);
+
 struct RANGE_EDIT_IDS {
     int from;
     int thru;
