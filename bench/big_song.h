@@ -1,14 +1,14 @@
 #pragma once
-// A song of 256 MIDI tracks sharing `events` events, notes every 30 clocks, for the file
-// benchmarks. `varied` also offsets the tracks by up to 6 clocks, makes every eighth
-// event a controller and gives the tracks ports and a level.
+// A song of `tracks` MIDI tracks (256 unless told) sharing `events` events, notes every
+// 30 clocks, for the file and paste benchmarks. `varied` also offsets the tracks by up
+// to 6 clocks, makes every eighth event a controller and gives the tracks ports and a
+// level.
 #include "song/CSong.h"
 
 #include <memory>
 #include <string>
 
-inline std::unique_ptr<CSong> make_big_song(uint32_t events, bool varied) {
-    constexpr int tracks = 256;
+inline std::unique_ptr<CSong> make_big_song(uint32_t events, bool varied, int tracks = 256) {
     auto s = std::make_unique<CSong>();
     for (int t = 0; t < tracks; ++t) {
         CSongTrack* track = s->m_tracks.get_at(t);

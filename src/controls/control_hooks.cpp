@@ -10,6 +10,7 @@
 #include "controls/clipboard_helpers.h"
 #include "controls/shared_dialogs.h"
 #include "document/ui/doc_command_hooks.h"
+#include "document/ui/song_data_dialog_hooks.h"
 #include "model/event_list_diagnostics.h"
 #include "song/style_tool_hooks.h"
 #include "styles/ui/CCompilerSetupDlg.h"
@@ -133,6 +134,7 @@ void install_dialog_hooks() {
     g_style_tool_hooks.overwrite_dialog = &ask_overwrite;
     g_style_tool_hooks.ok_cancel_box = &ok_cancel_box;
     g_style_tool_hooks.edit_compiler_setup = [](COMPILER_SETUP& setup) { return edit_compiler_setup(setup) == 1; };
+    install_song_data_dialog_hooks();
 }
 
 void install_control_hooks() {

@@ -7,5 +7,5 @@
 // the text writer of the developer dumps.
 void install_control_hooks();
 // Every hook whose dialog exists: the questions of the document's commands and of the
-// style tools, and the Compiler Setup dialog.
+// style tools, the Compiler Setup dialog and the Copy and Paste dialogs of song data.
 void install_dialog_hooks();

@@ -54,6 +54,11 @@ bool transparent_ctl_color(wxWindow* control, COLORREF text_colour) {
     const bool text_over_background = dynamic_cast<wxStaticText*>(control) || dynamic_cast<wxCheckBox*>(control) ||
                                       dynamic_cast<wxRadioButton*>(control) || dynamic_cast<wxStaticBox*>(control);
     if (!text_over_background) return false;
+    // A colour set on a GTK check box or radio button is used in every state, so a
+    // disabled one would look enabled; in the templates' black the theme's own text
+    // colour stands in and keeps the greyed look.
+    const bool keeps_state_look = dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control);
+    if (keeps_state_look && text_colour == RGB(0, 0, 0)) return true;
     control->SetForegroundColour(wxColour(GetRValue(text_colour), GetGValue(text_colour), GetBValue(text_colour)));
     return true;
 }

@@ -281,10 +281,12 @@ int CCopyBuffer::paste(CSong* target, SONG_PASTE_SETTINGS* settings, void* sende
             } else if (p.destination == PASTE_SEQUENTIAL) {
                 ti = next_track++;
                 if (ti >= target->m_tracks.get_size() - 1) {
+                    // What was pasted stays (the undo item restores the song), so the
+                    // song is still tidied and its views told; no song list follows.
                     result = set_error_text_f(
                         "There weren't enough tracks available for the paste, not all tracks were pasted. To try "
                         "again, select Undo from the Edit menu and select a lower track number to paste to.");
-                    return result;
+                    break;
                 }
             } else if (p.destination == PASTE_SINGLE_TRACK) {
                 ti = std::min(next_track, target->m_tracks.get_size() - 1);
@@ -344,7 +346,7 @@ int CCopyBuffer::paste(CSong* target, SONG_PASTE_SETTINGS* settings, void* sende
         }
         target->m_tracks.normalize_tracks();
 
-        if (has_range) {
+        if (has_range && result == ERR_NO_ERROR) {
             if (p.paste_tempo) target->m_tempo_list.paste(events_or_null(own.m_tempo_list), from, thru, at, reps, overwrite);
             if (p.paste_time_sigs) {
                 own.m_time_sig_list.set_hold(false);

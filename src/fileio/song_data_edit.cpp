@@ -116,6 +116,22 @@ void remove_copied_range(CSong& song, const SONG_COPY_SETTINGS& s, const CCopyBu
     }
 }
 
+bool includes_song_lists(const SONG_COPY_SETTINGS& s) {
+    return s.include_band_styles || s.include_chords || s.include_comments || s.include_key_sigs ||
+           s.include_measure_line_breaks || s.include_measures_per_line || s.include_part_names ||
+           s.include_progression_styles || s.include_drum_fills || s.include_tempo || s.include_time_sigs;
+}
+
+// Where a paste starts when the record names no track of the song: track 0 when it is
+// blank, else the first blank track from the current one on, else 0.
+int default_start_track(CSong& song) {
+    const int tracks = song.m_tracks.get_size();
+    if (tracks == 0 || song.m_tracks.get_at(0)->is_blank()) return 0;
+    for (int i = std::max(0, song.get_current_track_index()); i < tracks; ++i)
+        if (song.m_tracks.get_at(i)->is_blank()) return i;
+    return 0;
+}
+
 }  // namespace
 
 SONG_DATA_DIALOG_HOOKS set_song_data_dialog_hooks(SONG_DATA_DIALOG_HOOKS hooks) {
@@ -140,9 +156,18 @@ void copy_song_data(CSong& song, SONG_COPY_SETTINGS* settings, int mode, CCopyBu
             buffer = &global_copy_buffer();
         }
     }
-    CWaitCursor wait;
     song.collect_track_indices(settings->track_scope, song.m_work_track_indices, settings->track_index);
+    std::erase_if(song.m_work_track_indices,
+                  [&](uint32_t i) { return i >= static_cast<uint32_t>(song.m_tracks.get_size()); });
     const std::vector<uint32_t> indexes = song.m_work_track_indices;
+    // Without tracks the chosen song lists are still copied; with none of those either
+    // there is nothing to do.
+    if (indexes.empty() && (settings->track_scope == SCOPE_GIVEN_2 || !includes_song_lists(*settings))) {
+        song.m_work_track_indices.clear();
+        warning_box("No tracks of the type selected could be found.");
+        return;
+    }
+    CWaitCursor wait;
     const int code = buffer->copy_song_data(settings, &song, indexes);
     if (code) {
         song.m_work_track_indices.clear();
@@ -174,19 +199,8 @@ int paste_song_data(CSong& song, SONG_PASTE_SETTINGS* settings, CCopyBuffer* buf
     if (!settings || !settings->is_set || !buffer->has_song_data()) return -1;
     SONG_PASTE_SETTINGS edited = *settings;
     edited.paste_time = static_cast<int32_t>(std::min<uint32_t>(song.get_current_clocks(), 0x7FFFFFFF));
-    if (edited.starting_track < 0) {
-        const int tracks = song.m_tracks.get_size();
-        int start = 0;
-        if (tracks > 0 && !song.m_tracks.get_at(0)->is_blank()) {
-            start = 0;
-            for (int i = std::max(0, song.get_current_track_index()); i < tracks; ++i)
-                if (song.m_tracks.get_at(i)->is_blank()) {
-                    start = i;
-                    break;
-                }
-        }
-        edited.starting_track = start;
-    }
+    if (edited.starting_track < 0 || edited.starting_track >= song.m_tracks.get_size())
+        edited.starting_track = default_start_track(song);
     if (reset_repetitions) edited.repetitions = 1;
     int answer = 1;
     if (dialog_hooks().paste_dialog)

@@ -4,6 +4,10 @@
 #include "base/error_codes.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/song_data_edit.h"
+#include "song/song_document_hooks.h"
+#include "song/song_undo_hook.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -140,10 +144,41 @@ TEST_F(SongDataTest, PasteModes) {
     }
 }
 
-TEST_F(SongDataTest, SequentialPasteStopsBeforeTheLastTrack) {
+// A stand-in document: what the song sends it and its current track.
+struct DocumentRecorder {
+    DocumentRecorder() {
+        saved = g_song_document_hooks;
+        g_song_document_hooks.update_all_views = [](CVorbelDoc*, void*, int hint, void*) { recorder->hints.push_back(hint); };
+        g_song_document_hooks.set_modified = [](CVorbelDoc*, bool on) { recorder->modified = on; };
+        g_song_document_hooks.current_track_index = [](CVorbelDoc*) { return recorder->current_track; };
+        saved_undo = g_song_add_undo_item;
+        g_song_add_undo_item = [](CUndoManager*, CSong*, int, const char* name) { recorder->undo_names.push_back(name); };
+        recorder = this;
+    }
+    ~DocumentRecorder() {
+        g_song_document_hooks = saved;
+        g_song_add_undo_item = saved_undo;
+        recorder = nullptr;
+    }
+    void attach(CSong& song) {
+        song.m_document = reinterpret_cast<CVorbelDoc*>(this);
+        song.m_undo_manager = reinterpret_cast<CUndoManager*>(this);
+    }
+    static inline DocumentRecorder* recorder = nullptr;
+    std::vector<int> hints;
+    std::vector<std::string> undo_names;
+    bool modified = false;
+    int current_track = -1;
+    SONG_DOCUMENT_HOOKS saved;
+    void (*saved_undo)(CUndoManager*, CSong*, int, const char*) = nullptr;
+};
+
+TEST_F(SongDataTest, SequentialPasteOutOfTracksKeepsWhatItPastedAndTellsTheViews) {
     CCopyBuffer buffer;
     copy_song_data(source_, &copy_, SONG_DATA_COPY, &buffer, 1);
+    DocumentRecorder document;
     CSong target;
+    document.attach(target);
     paste_.destination = PASTE_SEQUENTIAL;
     paste_.starting_track = 250;
     EXPECT_EQ(paste_at(target, 0, buffer), 1);
@@ -151,7 +186,67 @@ TEST_F(SongDataTest, SequentialPasteStopsBeforeTheLastTrack) {
     EXPECT_EQ(boxes_.boxes.back().text.rfind("There weren't enough tracks available for the paste", 0), 0u);
     for (int i = 250; i < 255; ++i) EXPECT_EQ(target.m_tracks.get_at(i)->m_name, "T" + std::to_string(i - 250));
     EXPECT_TRUE(target.m_tracks.get_at(255)->is_blank());
+    EXPECT_EQ(document.undo_names, std::vector<std::string>{"Paste Song Data"});
+    EXPECT_EQ(std::count(document.hints.begin(), document.hints.end(), HINT_SONG_CHANGED), 1);
+    EXPECT_TRUE(document.modified);
+    for (uint32_t i = 0; i < target.m_tempo_list.count(); ++i)
+        EXPECT_NE(target.m_tempo_list[i].data1, 90) << "no song list after running out of tracks";
     expect_song_whole(target);
+}
+
+TEST_F(SongDataTest, AStartTrackOutsideTheSongIsReplacedByTheFirstBlankFromTheCurrentTrack) {
+    CCopyBuffer buffer;
+    copy_song_data(source_, &copy_, SONG_DATA_COPY, &buffer, 1);
+    DocumentRecorder document;
+    CSong target;
+    document.attach(target);
+    for (int i = 0; i < 5; ++i) target.m_tracks.get_at(i)->m_event_list.append(ev(0, 0x90, 60, 100, 10));
+    document.current_track = 3;
+    int offered = -2;
+    SONG_DATA_DIALOG_HOOKS saved = set_song_data_dialog_hooks(
+        {nullptr, [&](CSong&, CCopyBuffer&, SONG_PASTE_SETTINGS& s, bool, const char*) {
+             offered = s.starting_track;
+             return 2;
+         }});
+    struct Case {
+        int start, offered;
+    };
+    for (const Case& c : {Case{-1, 5}, Case{300, 5}, Case{256, 5}, Case{2, 2}}) {
+        paste_.starting_track = c.start;
+        EXPECT_EQ(paste_at(target, 0, buffer), 2);
+        EXPECT_EQ(offered, c.offered) << c.start;
+    }
+    set_song_data_dialog_hooks(std::move(saved));
+    EXPECT_TRUE(document.undo_names.empty()) << "Cancel pastes nothing";
+}
+
+TEST_F(SongDataTest, AScopeWithoutTracksStillTakesTheChosenListsElseChangesNothing) {
+    source_.m_chord_list.append(ev(480, EV_CHORD, 0, 0, 0));
+    DocumentRecorder document;
+    document.attach(source_);
+    CCopyBuffer buffer;
+    RIFF riff{};
+    buffer.copy_riff(&riff);
+    copy_.track_scope = SCOPE_SELECTED;   // no track is selected
+    copy_.include_tempo = 0;
+    for (int mode : {SONG_DATA_COPY, SONG_DATA_CUT}) {
+        copy_song_data(source_, &copy_, mode, &buffer, 1);
+        ASSERT_EQ(boxes_.boxes.size(), mode == SONG_DATA_COPY ? 1u : 2u);
+        EXPECT_EQ(boxes_.boxes.back().text, "No tracks of the type selected could be found.");
+    }
+    EXPECT_EQ(buffer.m_content_type, CCopyBuffer::CONTENT_RIFF);
+    EXPECT_TRUE(document.undo_names.empty());
+    EXPECT_TRUE(document.hints.empty());
+    EXPECT_EQ(notes_of(*source_.m_tracks.get_at(0)).size(), 4u);
+
+    copy_.include_chords = 1;
+    cut_song_data(source_, &copy_, &buffer);   // without the dialog hook: as if OK
+    EXPECT_EQ(boxes_.boxes.size(), 2u);
+    ASSERT_TRUE(buffer.has_song_data());
+    EXPECT_TRUE(buffer.m_track_indexes.empty());
+    EXPECT_EQ(buffer.m_song->m_chord_list[0].clocks, 480u);
+    EXPECT_EQ(document.undo_names, std::vector<std::string>{"Cut Song Data"});
+    EXPECT_EQ(notes_of(*source_.m_tracks.get_at(0)).size(), 4u);
 }
 
 TEST_F(SongDataTest, SingleTrackPasteMergesEveryTrack) {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for the GUI test programs.
+#include <wx/testing.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -7,12 +8,37 @@
 #include <string>
 #include <vector>
 
+class wxWindow;
+
 namespace gui_test {
 
 // Processes pending and idle events for up to `ms` milliseconds.
 void pump_events(int ms = 0);
 // Processes events until pred() holds or timeout_ms passed; returns pred().
 bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
+
+// Draws the window, takes the display's picture with ImageMagick's `import` and keeps
+// the window's part of it as "$VORBEL_SCREENSHOT_DIR/<name>.png" when that variable is
+// set. False when no picture was kept.
+bool keep_window_shot(wxWindow* window, const std::string& name);
+
+// Sends the control's command event (wxEVT_CHECKBOX, wxEVT_CHOICE ...) with `value`,
+// as a user's change does after the control took its new state.
+void send_command(wxWindow* control, wxEventType type, int value);
+
+// Answers a modal dialog of the class with a function of it (for wxTEST_DIALOG); the
+// function returns the end code.
+template <class DLG>
+class Answering : public wxExpectModalBase<DLG> {
+public:
+    explicit Answering(std::function<int(DLG*)> answer) : m_answer(std::move(answer)) {}
+
+protected:
+    int OnInvoked(DLG* dlg) const override { return m_answer(dlg); }
+
+private:
+    std::function<int(DLG*)> m_answer;
+};
 
 // Runs `action` once after `ms` milliseconds of the event loop (a popup menu or modal
 // loop started meanwhile is up by then).

@@ -15,8 +15,10 @@
 #include "base/CFilePath.h"
 #include "app/ui/shell_hooks.h"
 #include "common/test_support.h"
+#include "controls/CShadedButton.h"
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
+#include "document/ui/CPasteSongDataDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/midi_clipboard.h"
 #include "gui_test_support.h"
@@ -622,8 +624,15 @@ TEST(AppCommands, PasteMidiFileIntoNewSongMakesASongOfTheClipboardFile) {
     const size_t before = open_docs().size();
     CVorbelDoc* was_active = wxGetApp().get_active_document();
     test::BoxRecorder boxes;
-    run_menu(cmd::PASTE_MIDI_INTO_NEW_SONG);
+    bool fixed_repetitions = false;
+    wxTEST_DIALOG(run_menu(cmd::PASTE_MIDI_INTO_NEW_SONG),
+                  gui_test::Answering<CPasteSongDataDlg>([&](CPasteSongDataDlg* d) {
+                      fixed_repetitions = !d->find_item(PS_REPETITIONS_ID)->IsEnabled();
+                      d->item<CShadedButton>(IDOK)->click();
+                      return d->GetReturnCode();
+                  }));
     set_smf_clipboard_hooks(previous);
+    EXPECT_TRUE(fixed_repetitions) << "a MIDI file is pasted once";
     for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
     CVorbelDoc* pasted = wxGetApp().get_active_document();
     ASSERT_NE(pasted, nullptr);

@@ -115,7 +115,10 @@ TEST(WindowHelpers, TextColoursQueriesAndFileLists) {
 
     EXPECT_TRUE(transparent_ctl_color(label, RGB(204, 255, 244)));
     EXPECT_EQ(label->GetForegroundColour(), wxColour(204, 255, 244));
+    EXPECT_TRUE(transparent_ctl_color(check, RGB(0, 0, 0)));
+    EXPECT_FALSE(check->UseForegroundColour()) << "black keeps the theme's colours, and with them the disabled look";
     EXPECT_TRUE(transparent_ctl_color(check, RGB(1, 2, 3)));
+    EXPECT_EQ(check->GetForegroundColour(), wxColour(1, 2, 3));
     const wxColour edit_colour = edit->GetForegroundColour();
     EXPECT_FALSE(transparent_ctl_color(edit, RGB(1, 2, 3)));   // an edit keeps its own colours
     EXPECT_EQ(edit->GetForegroundColour(), edit_colour);

@@ -5,7 +5,7 @@
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
 #include "controls2_fixture.h"
-#include "screenshot.h"
+#include "gui_test_support.h"
 #include "song/CSong.h"
 #include "song/style_tool_hooks.h"
 #include "styles/compiler_setup.h"
@@ -47,19 +47,13 @@ private:
 void click_check(CCompilerSetupDlg* dlg, int id, bool on) {
     auto* box = dlg->item<wxCheckBox>(id);
     box->SetValue(on);
-    wxCommandEvent clicked(wxEVT_CHECKBOX, box->GetId());
-    clicked.SetInt(on);
-    clicked.SetEventObject(box);
-    box->ProcessWindowEvent(clicked);
+    gui_test::send_command(box, wxEVT_CHECKBOX, on);
 }
 
 void choose(CCompilerSetupDlg* dlg, int id, int row) {
     auto* combo = dlg->item<wxChoice>(id);
     combo->SetSelection(row);
-    wxCommandEvent chosen(wxEVT_CHOICE, combo->GetId());
-    chosen.SetInt(row);
-    chosen.SetEventObject(combo);
-    combo->ProcessWindowEvent(chosen);
+    gui_test::send_command(combo, wxEVT_CHOICE, row);
 }
 
 int value_of(CCompilerSetupDlg* dlg, int id) { return dlg->item<CValueEdit>(id)->get_value(); }
@@ -209,7 +203,7 @@ TEST_F(CompilerSetup, Screenshot) {
     setup.compile_flags |= CSF_COMPILE_NOTES | CSF_SLASH_BASS_NOTES;
     wxTEST_DIALOG(edit_compiler_setup(setup), SetupAnswer([](CCompilerSetupDlg* dlg) {
                       dlg->Show();
-                      controls2_test::keep_window_shot(dlg, "issue-21-compiler-setup");
+                      gui_test::keep_window_shot(dlg, "issue-21-compiler-setup");
                       dlg->Hide();
                       return IDCANCEL;
                   }));

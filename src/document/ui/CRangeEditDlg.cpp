@@ -1,0 +1,93 @@
+#include "document/ui/CRangeEditDlg.h"
+
+#include "base/message_boxes.h"
+#include "controls/CColorComboBox.h"
+#include "controls/CValueEdit.h"
+#include "controls/shared_dialogs.h"
+#include "document/ui/color_combo_item.h"
+#include "song/CSong.h"
+
+void fill_track_choice_combo(CSong& song, CColorComboBox& combo, int track, bool offer_selected_events) {
+    combo.fill(track_choice_texts(song, track, offer_selected_events), -1);
+}
+
+CRangeEditDlg::CRangeEditDlg(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template, const RANGE_EDIT_IDS& ids,
+                             int help_id, bool offer_selected_events)
+    : CTemplateDialog(parent, dialog_template),
+      m_ids(ids),
+      m_help_id(help_id),
+      m_offer_selected_events(offer_selected_events) {
+    set_item_factory(ids.from, CValueEdit::item_factory());
+    set_item_factory(ids.thru, CValueEdit::item_factory());
+    set_item_factory(ids.track_choice, color_combo_item());
+}
+
+int CRangeEditDlg::run() {
+    if (!m_song) return IDCANCEL;
+    return CTemplateDialog::run();
+}
+
+CValueEdit* CRangeEditDlg::from_edit() const { return item<CValueEdit>(m_ids.from); }
+CValueEdit* CRangeEditDlg::thru_edit() const { return item<CValueEdit>(m_ids.thru); }
+CColorComboBox* CRangeEditDlg::track_combo() const { return item<CColorComboBox>(m_ids.track_choice); }
+
+void CRangeEditDlg::on_init() {
+    from_edit()->set_song_time_mode(m_song, true);
+    thru_edit()->set_song_time_mode(m_song, true);
+    init_controls();
+    fill_track_choice_combo(*m_song, *track_combo(), m_range.track, m_offer_selected_events);
+    track_combo()->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        read_controls();
+        update_controls();
+    });
+    update_controls();
+}
+
+void CRangeEditDlg::show_range() {
+    CTimeSigEventList& times = m_song->m_time_sig_list;
+    from_edit()->SetLabel(wxString::FromUTF8(times.clocks_to_text(m_range.from_clocks)));
+    thru_edit()->SetLabel(wxString::FromUTF8(times.clocks_to_text(m_range.thru_clocks)));
+    CColorComboBox* combo = track_combo();
+    const int choice = m_range.track_choice;
+    combo->SetSelection(choice >= 0 && choice < static_cast<int>(combo->GetCount()) ? choice : wxNOT_FOUND);
+    const bool times_used = choice != TRACK_CHOICE_SELECTED_EVENTS;
+    from_edit()->enable(times_used);
+    thru_edit()->enable(times_used);
+}
+
+void CRangeEditDlg::read_range() {
+    CTimeSigEventList& times = m_song->m_time_sig_list;
+    m_range.from_clocks = times.text_to_clocks(from_edit()->GetLabel().utf8_string());
+    m_range.thru_clocks = times.text_to_clocks(thru_edit()->GetLabel().utf8_string());
+    m_range.track_choice = track_combo()->GetSelection();
+}
+
+bool CRangeEditDlg::range_order_ok() {
+    if (m_range.from_clocks <= m_range.thru_clocks) return true;
+    warning_box(THRU_BEFORE_FROM_TEXT);
+    return false;
+}
+
+void CRangeEditDlg::on_all() {
+    read_controls();
+    range_edit_all(*m_song, m_range);
+    update_controls();
+}
+
+void CRangeEditDlg::on_command(int id) {
+    if (id == m_ids.all) on_all();
+    else if (id == HELP_BUTTON_ID) show_dialog_help(m_help_id, this);
+}
+
+void CRangeEditDlg::on_ok() {
+    read_controls();
+    const RangeEditResult result =
+        apply_range_edit(*m_song, m_range, undo_name(),
+                         [this](CEventList& events, std::uint32_t from, std::uint32_t to) { apply(events, from, to); });
+    if (const char* text = range_edit_result_text(result)) {
+        warning_box(text);
+        return;
+    }
+    // A failed undo recording was reported and ends the command without change.
+    end_dialog(result == RangeEditResult::done ? IDOK : IDCANCEL);
+}
