@@ -26,12 +26,15 @@ int result_of(const RtMidiError& e) {
     }
 }
 
-// Port names in RtMidi's order, as the user sees them.
+// Port names in RtMidi's order, as the user sees them, without the program's own ports.
 std::vector<std::string> list_names(RtMidi& rt, bool alsa) {
     std::vector<std::string> names;
     try {
         const unsigned count = rt.getPortCount();
-        for (unsigned i = 0; i < count; ++i) names.push_back(stable_port_name(rt.getPortName(i), alsa));
+        for (unsigned i = 0; i < count; ++i) {
+            const std::string name = stable_port_name(rt.getPortName(i), alsa);
+            if (!is_own_port(name, CLIENT_NAME)) names.push_back(name);
+        }
     } catch (const RtMidiError&) {
         names.clear();
     }
