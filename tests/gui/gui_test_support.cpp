@@ -1,9 +1,13 @@
 #include "gui_test_support.h"
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +21,24 @@ void pump_events(int ms) {
         wxYield();
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
+}
+
+bool keep_window_shot(wxWindow* window, const std::string& name) {
+    const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
+    if (!dir || !*dir || !window) return false;
+    window->Refresh();
+    window->Update();
+    pump_events(300);
+    const std::string whole = std::filesystem::temp_directory_path() / ("vorbel-root-" + name + ".png");
+    const std::string command = "import -window root '" + whole + "'";
+    if (std::system(command.c_str()) != 0) return false;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage root(wxString::FromUTF8(whole), wxBITMAP_TYPE_PNG);
+    std::filesystem::remove(whole);
+    if (!root.IsOk()) return false;
+    const wxRect area = window->GetScreenRect().Intersect(wxRect(root.GetSize()));
+    return root.GetSubImage(area).SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"),
+                                           wxBITMAP_TYPE_PNG);
 }
 
 bool pump_until(const std::function<bool()>& pred, int timeout_ms) {

@@ -1,11 +1,28 @@
 #pragma once
 // Helpers for the GUI test programs.
+#include <wx/testing.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+class wxWindow;
+
+// Answers a modal dialog of the class with a function of it (inside wxTEST_DIALOG); the
+// function returns the end code.
+template <class DLG>
+class Answering : public wxExpectModalBase<DLG> {
+public:
+    explicit Answering(std::function<int(DLG*)> answer) : m_answer(std::move(answer)) {}
+
+protected:
+    int OnInvoked(DLG* dlg) const override { return m_answer(dlg); }
+
+private:
+    std::function<int(DLG*)> m_answer;
+};
 
 namespace gui_test {
 
@@ -24,6 +41,11 @@ public:
 private:
     std::function<void()> m_action;
 };
+
+// Draws the window, takes the display's picture with ImageMagick's `import` and keeps
+// the window's part of it as "$VORBEL_SCREENSHOT_DIR/<name>.png" when that variable is
+// set. False when no picture was kept.
+bool keep_window_shot(wxWindow* window, const std::string& name);
 
 // The files finished (written and closed, or renamed into place) in some folders while
 // the object lives, in the order the system saw them.

@@ -5,7 +5,6 @@
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
 #include "controls2_fixture.h"
-#include "screenshot.h"
 #include "song/CSong.h"
 #include "song/style_tool_hooks.h"
 #include "styles/compiler_setup.h"
@@ -209,7 +208,7 @@ TEST_F(CompilerSetup, Screenshot) {
     setup.compile_flags |= CSF_COMPILE_NOTES | CSF_SLASH_BASS_NOTES;
     wxTEST_DIALOG(edit_compiler_setup(setup), SetupAnswer([](CCompilerSetupDlg* dlg) {
                       dlg->Show();
-                      controls2_test::keep_window_shot(dlg, "issue-21-compiler-setup");
+                      gui_test::keep_window_shot(dlg, "issue-21-compiler-setup");
                       dlg->Hide();
                       return IDCANCEL;
                   }));

@@ -15,19 +15,6 @@
 #include <functional>
 #include <vector>
 
-// Answers a modal dialog of the class with a function of it; the function returns the end code.
-template <class DLG>
-class Answering : public wxExpectModalBase<DLG> {
-public:
-    explicit Answering(std::function<int(DLG*)> answer) : m_answer(std::move(answer)) {}
-
-protected:
-    int OnInvoked(DLG* dlg) const override { return m_answer(dlg); }
-
-private:
-    std::function<int(DLG*)> m_answer;
-};
-
 class ControlFrame : public ::testing::Test {
 protected:
     void SetUp() override {

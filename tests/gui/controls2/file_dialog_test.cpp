@@ -11,7 +11,6 @@
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
 #include "controls2_fixture.h"
-#include "screenshot.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
@@ -261,7 +260,7 @@ TEST_F(FileDialogEx, ScreenshotWithBothCombosFilled) {
         dlg->item<wxChoice>(RECENT_COMBO_ID)->SetSelection(2);
         dlg->item<wxChoice>(FAVORITES_COMBO_ID)->SetSelection(1);
         dlg->Show();
-        controls2_test::keep_window_shot(dlg, "issue-21-file-dialog");
+        gui_test::keep_window_shot(dlg, "issue-21-file-dialog");
         dlg->Hide();
         return IDCANCEL;
     });
