@@ -1,7 +1,10 @@
 #include "gui_test_support.h"
 
+#include "midi/ui/midi_port_opening.h"
+
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -21,6 +24,19 @@ void pump_events(int ms) {
         wxYield();
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
+}
+
+namespace {
+int g_midi_port_questions = 0;
+}
+
+int MidiPortQuestionAnswer::answered() { return g_midi_port_questions; }
+
+int MidiPortQuestionAnswer::Enter(wxDialog* dialog) {
+    const auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!box || box->GetMessage().utf8_string() != MIDI_PORTS_QUESTION) return wxID_NONE;
+    ++g_midi_port_questions;
+    return wxID_NO;
 }
 
 bool keep_window_shot(wxWindow* window, const std::string& name) {
