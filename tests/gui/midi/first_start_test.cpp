@@ -85,6 +85,20 @@ TEST_F(MidiPorts, AtStartUpYesChoosesThePortsAndTheNextStartOpensThemWithoutAski
     EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 1);
 }
 
+TEST_F(MidiPorts, AtStartUpCancelInTheDialogOpensNothingAtAll) {
+    set_lists({"Loopback 1"}, {});   // an input alone is no choice: the question comes
+    wxTEST_DIALOG(start_up_ports(), Answering<wxMessageDialog>([](wxMessageDialog*) { return wxID_YES; }),
+                  Answering<CMidiDevicesDlg>([](CMidiDevicesDlg* dlg) {
+                      press(dlg, IDCANCEL);
+                      return dlg->GetReturnCode();
+                  }));
+    EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 0);
+    EXPECT_EQ(seq32_get_midi_port_ptr()->open_output_count, 0);
+    EXPECT_EQ(g_settings_values.midi_input_port_01, "Loopback 1");
+    EXPECT_FALSE(fs::exists(settings_file_path()));
+    for (const std::vector<int>& song : hints()) EXPECT_EQ(song, std::vector<int>{HINT_DEVICES_CHANGED});
+}
+
 TEST_F(MidiPorts, AtStartUpASavedPortThatIsGoneIsReportedAndTheRestOpen) {
     set_lists({"Loopback 2"}, {"Gone Synth", "Loopback 2"});
     std::string caption, errors;

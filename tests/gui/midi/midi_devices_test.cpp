@@ -258,6 +258,10 @@ TEST_F(MidiPorts, OrderingMovesTheSelectedPortAndKeepsTheChosenOnes) {
                       list->SetSelection(wxNOT_FOUND);
                       press(dlg, ORDER_PORTS_UP_ID);   // nothing selected: nothing moves
                       after_moves = rows(list);
+                      list->SetSelection(2);
+                      dlg->Show();
+                      gui_test::keep_window_shot(dlg, "issue-25-order-output-ports");
+                      dlg->Hide();
                       press(dlg, IDOK);
                       return dlg->GetReturnCode();
                   }));

@@ -64,8 +64,11 @@ void MidiPorts::SetUp() {
     std::filesystem::remove(settings_file_path());
     stops = 0;
     g_song_engine_tap.stop_playback = [] { ++stops; };
+    // Two songs, so that "every song" is more than the active one.
+    for (int i = 0; i < 2; ++i) m_songs.push_back(wxGetApp().new_empty_song());
     std::vector<CVorbelDoc*> docs;
     wxGetApp().collect_open_documents(docs);
+    ASSERT_GE(docs.size(), 2u);
     for (CVorbelDoc* doc : docs) {
         auto* view = new HintView;
         view->SetDocument(doc);
@@ -75,6 +78,8 @@ void MidiPorts::SetUp() {
 
 void MidiPorts::TearDown() {
     for (auto& [doc, view] : m_views) delete view;   // leaves its song on the way
+    for (CVorbelDoc* song : m_songs)
+        if (song) wxGetApp().doc_manager()->CloseDocument(song, true);
     g_song_engine_tap.stop_playback = nullptr;
     reset_port_block();
     g_settings_values = *m_saved;

@@ -1,7 +1,8 @@
 #pragma once
-// The MIDI port tests: each starts with no port open and no "Settings.ini", gives every
-// open song a view that records its hints, and puts the settings back afterwards. The
-// dialogs are read and answered through their real list boxes and buttons.
+// The MIDI port tests: each starts with no port open and no "Settings.ini", opens two
+// songs, gives every open song a view that records its hints, and puts the settings
+// back afterwards. The dialogs are read and answered through their real list boxes and
+// buttons.
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ protected:
 
 private:
     SETTINGS_VALUES* m_saved = nullptr;
+    std::vector<CVorbelDoc*> m_songs;
     std::vector<std::pair<CVorbelDoc*, HintView*>> m_views;
 };
 
