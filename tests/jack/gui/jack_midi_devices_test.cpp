@@ -34,15 +34,22 @@ bool has(const Names& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Two more JACK clients (each RtMidi object is one): a synth keeping what reaches its
-// input, and a keyboard with an output.
-class Peer {
+// Another program's keyboard: a JACK client with an output port.
+class Keys {
 public:
-    Peer() : m_in(RtMidi::UNIX_JACK, "vorbel-gui-synth"), m_out(RtMidi::UNIX_JACK, "vorbel-gui-keys") {
+    Keys() : m_out(RtMidi::UNIX_JACK, "vorbel-gui-keys") { m_out.openVirtualPort("out"); }
+
+private:
+    RtMidiOut m_out;
+};
+
+// Another program's synth: a JACK client keeping what reaches its input port.
+class Synth {
+public:
+    Synth() : m_in(RtMidi::UNIX_JACK, "vorbel-gui-synth") {
         m_in.ignoreTypes(false, false, false);
-        m_in.setCallback(&Peer::input, this);
+        m_in.setCallback(&Synth::input, this);
         m_in.openVirtualPort("in");
-        m_out.openVirtualPort("out");
     }
     // Whether the message arrived (among others: opening an output sends resets too).
     bool wait_for(const std::vector<unsigned char>& message) {
@@ -59,12 +66,11 @@ public:
 
 private:
     static void input(double, std::vector<unsigned char>* message, void* user) {
-        auto* self = static_cast<Peer*>(user);
+        auto* self = static_cast<Synth*>(user);
         std::lock_guard guard(self->m_lock);
         self->m_items.push_back(*message);
     }
     RtMidiIn m_in;
-    RtMidiOut m_out;
     std::mutex m_lock;
     std::vector<std::vector<unsigned char>> m_items;
 };
@@ -73,7 +79,12 @@ private:
 
 TEST(JackMidiDevices, TheDialogListsAnotherClientsPortsAndTheChosenOutputReachesIt) {
     ASSERT_EQ(plat::midi_backend_name(), "jack");
-    Peer peer;
+    // The program's own input port is there before the synth's, as after an earlier
+    // choice: the outputs it is listed among must not count it.
+    Keys keys;
+    set_port_block_names(false, {"vorbel-gui-keys:out"});
+    ASSERT_FALSE(open_port_block().failed);
+    Synth synth;
     Names inputs, outputs;
     wxTEST_DIALOG(
         {
@@ -103,6 +114,6 @@ TEST(JackMidiDevices, TheDialogListsAnotherClientsPortsAndTheChosenOutputReaches
     note.data1 = 60;
     note.data2 = 100;
     seq32_send_midi_msg(0, &note);
-    EXPECT_TRUE(peer.wait_for({0x93, 60, 100}));
-    reset_port_block();   // closed while the peer is still there
+    EXPECT_TRUE(synth.wait_for({0x93, 60, 100}));
+    reset_port_block();   // closed while the others are still there
 }
