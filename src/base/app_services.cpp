@@ -14,6 +14,8 @@ void app_default_beep() {
     if (g_handlers.default_beep) g_handlers.default_beep();
 }
 
+bool app_save_settings() { return g_handlers.save_settings ? g_handlers.save_settings() : false; }
+
 AppServiceHandlers set_app_service_handlers(AppServiceHandlers handlers) {
     std::swap(g_handlers, handlers);
     return handlers;

@@ -7,8 +7,8 @@
 #include "base/settings_values.h"
 #include "fileio/CFile.h"
 #include "midi/midi_devices.h"
+#include "midi/midi_port_setup.h"
 #include "midi/port_channel_map.h"
-#include "midi/sequencer_binding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,12 +37,6 @@ void shift_events(CEventList& list, uint32_t by) {
         const uint64_t c = uint64_t{ev.clocks} + by;
         ev.clocks = c > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(c);
     }
-}
-
-int open_output_count() {
-    if (!sequencer_dll_loaded()) return 0;
-    const MIDI_PORT_BLOCK* ports = seq32_get_midi_port_ptr();
-    return ports ? ports->open_output_count : 0;
 }
 
 }  // namespace
@@ -360,11 +354,6 @@ void CMidiFileExport::end_track_chunk(std::size_t length_at) {
 
 // ---- tracks --------------------------------------------------------------------------
 
-int CMidiFileExport::output_port_index(const CMidiExportTrack& track) const {
-    const int outputs = open_output_count();
-    return outputs > 0 ? track.m_port % outputs : 0;
-}
-
 uint32_t CMidiFileExport::effective_time(const CMidiExportTrack& track, const EVENT32& ev) const {
     const int64_t t = int64_t{ev.clocks} + track.m_time_shift;
     if (t < 0) return 0;
@@ -404,10 +393,10 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
             put(0xFF);
             put(0x21);
             put(0x01);
-            put(static_cast<uint8_t>(output_port_index(t)));
+            put(wrap_output_port(t.m_port));
         }
     }
-    const int p = output_port_index(t) & 31;
+    const int p = wrap_output_port(t.m_port) & 31;
     const bool use_context = m_settings.use_controller_context != 0;
     if (use_context && t.m_channel == 16) {
         for (int c = 0; c < 16; ++c) {

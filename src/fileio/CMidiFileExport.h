@@ -103,7 +103,6 @@ private:
     void end_track_chunk(std::size_t length_at);
 
     // ---- tracks ----
-    int output_port_index(const CMidiExportTrack& track) const;
     uint32_t effective_time(const CMidiExportTrack& track, const EVENT32& ev) const;
     void write_track_start(CMidiExportTrack& track, bool format1);
     void write_level(CMidiExportTrack& track);

@@ -26,16 +26,39 @@ int result_of(const RtMidiError& e) {
     }
 }
 
-// Port names in RtMidi's order, as the user sees them.
-std::vector<std::string> list_names(RtMidi& rt, bool alsa) {
+// The devices as the user sees them, in RtMidi's order, without the program's own
+// ports, each with the RtMidi port number that opens it (the own ports leave gaps).
+struct Listed {
     std::vector<std::string> names;
+    std::vector<unsigned> ports;
+};
+
+Listed list_ports(RtMidi& rt, bool alsa) {
+    Listed listed;
     try {
         const unsigned count = rt.getPortCount();
-        for (unsigned i = 0; i < count; ++i) names.push_back(stable_port_name(rt.getPortName(i), alsa));
+        for (unsigned i = 0; i < count; ++i) {
+            const std::string name = stable_port_name(rt.getPortName(i), alsa);
+            if (is_own_port(name, CLIENT_NAME)) continue;
+            listed.names.push_back(name);
+            listed.ports.push_back(i);
+        }
     } catch (const RtMidiError&) {
-        names.clear();
+        return {};
     }
-    return unique_port_names(names);
+    listed.names = unique_port_names(listed.names);
+    return listed;
+}
+
+std::vector<std::string> list_names(RtMidi& rt, bool alsa) { return list_ports(rt, alsa).names; }
+
+// The RtMidi port number of the device, looked up in the object's own list (the one
+// openPort reads); -1 when it is gone.
+int port_of(RtMidi& rt, bool alsa, const std::string& device) {
+    const Listed listed = list_ports(rt, alsa);
+    for (size_t i = 0; i < listed.names.size(); ++i)
+        if (listed.names[i] == device) return static_cast<int>(listed.ports[i]);
+    return -1;
 }
 
 class RtOut : public MidiOutPort {
@@ -89,8 +112,7 @@ public:
     std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) override {
         try {
             auto out = std::make_unique<RtMidiOut>(m_api, CLIENT_NAME);
-            // The port is looked up in the new object's own list, which is the one openPort reads.
-            const int index = find(list_names(*out, alsa()), device);
+            const int index = port_of(*out, alsa(), device);
             if (index < 0) {
                 *result = MIDI_BAD_DEVICE_ID;   // gone since it was listed
                 return nullptr;
@@ -111,7 +133,7 @@ public:
         try {
             auto port = std::make_unique<RtIn>(sink, ctx);
             auto in = std::make_unique<RtMidiIn>(m_api, CLIENT_NAME);
-            const int index = find(list_names(*in, alsa()), device);
+            const int index = port_of(*in, alsa(), device);
             if (index < 0) {
                 *result = MIDI_BAD_DEVICE_ID;
                 return nullptr;
@@ -134,11 +156,6 @@ public:
 
 private:
     bool alsa() const { return m_api == RtMidi::LINUX_ALSA; }
-    static int find(const std::vector<std::string>& names, const std::string& device) {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == device) return static_cast<int>(i);
-        return -1;
-    }
 
     RtMidi::Api m_api;
     std::unique_ptr<RtMidiOut> m_out_list;   // used only to list devices

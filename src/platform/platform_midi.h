@@ -31,7 +31,8 @@ inline constexpr int MIDI_MAPPER_ID = -1;   // opens the back end's first output
 VPLAT_API std::string midi_backend_name();   // "alsa", "jack" or "loopback"
 
 VPLAT_API int midi_out_count();
-VPLAT_API bool midi_out_name(int id, std::string* name);   // product name, false when id is out of range
+// Product names of at most 31 bytes, unique per direction; false when id is out of range.
+VPLAT_API bool midi_out_name(int id, std::string* name);
 VPLAT_API int midi_out_open(MidiHandle* h, int id);         // MidiResult
 VPLAT_API int midi_out_close(MidiHandle h);
 VPLAT_API int midi_out_reset(MidiHandle h);                 // all notes off on every channel

@@ -217,6 +217,8 @@ int main(int argc, char** argv) {
     }
     StrayDialogHook stray_dialogs;
     stray_dialogs.Register();
+    gui_test::MidiPortQuestionAnswer midi_port_answer;
+    midi_port_answer.Register();
     delete wxLog::SetActiveTarget(new GTestLog);
     if (!wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "the application's start-up failed\n");
@@ -246,6 +248,7 @@ int main(int argc, char** argv) {
     gui_test::pump_events();
     wxTheApp->ProcessIdle();
     wxTheApp->OnExit();
+    midi_port_answer.Unregister();
     stray_dialogs.Unregister();
     wxEntryCleanup();
     const std::string exit_warnings = g_stderr.take_warnings();

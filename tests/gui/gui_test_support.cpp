@@ -1,9 +1,13 @@
 #include "gui_test_support.h"
 
+#include "midi/ui/midi_port_opening.h"
+
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +32,19 @@ void send_command(wxWindow* control, wxEventType type, int value) {
     event.SetInt(value);
     event.SetEventObject(control);
     control->ProcessWindowEvent(event);
+}
+
+namespace {
+int g_midi_port_questions = 0;
+}
+
+int MidiPortQuestionAnswer::answered() { return g_midi_port_questions; }
+
+int MidiPortQuestionAnswer::Enter(wxDialog* dialog) {
+    const auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!box || box->GetMessage().utf8_string() != MIDI_PORTS_QUESTION) return wxID_NONE;
+    ++g_midi_port_questions;
+    return wxID_NO;
 }
 
 bool keep_window_shot(wxWindow* window, const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for the GUI test programs.
+#include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
 
@@ -16,6 +17,20 @@ namespace gui_test {
 void pump_events(int ms = 0);
 // Processes events until pred() holds or timeout_ms passed; returns pred().
 bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
+
+// Start-up asks for the MIDI ports while none are chosen, as on the fresh data root of
+// every test program. The shared main registers this answer, No, for the whole run (a
+// user who skips the question: the program runs without ports); a test that expects
+// the question answers it itself, since its own expectation is asked first.
+class MidiPortQuestionAnswer : public wxModalDialogHook {
+public:
+    // How often the question was answered here.
+    static int answered();
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+};
 
 // Draws the window, takes the display's picture with ImageMagick's `import` and keeps
 // the window's part of it as "$VORBEL_SCREENSHOT_DIR/<name>.png" when that variable is

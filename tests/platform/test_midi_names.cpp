@@ -30,4 +30,26 @@ TEST(MidiNames, DuplicatesAreNumberedInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "A (2)", "A (3)", "A (2) (2)"}));
 }
 
+// The port lists keep 31 bytes of a name: longer names are cut (never inside a
+// character, and without the blanks the cut leaves at the end, which a settings file
+// would drop), and names alike in their first 31 bytes stay apart.
+TEST(MidiNames, NamesFitThirtyOneBytesAndStayUnique) {
+    const std::string fluid = "FLUID Synth (1234):Synth input port (1234:0)";
+    const std::string accented = std::string(30, 'x') + "\xc3\xa9";   // a two-byte character at bytes 31-32
+    const std::vector<std::string> names =
+        plat::detail::unique_port_names({fluid, fluid + " more", accented, "Short"});
+    EXPECT_EQ(names, (std::vector<std::string>{"FLUID Synth (1234):Synth input", "FLUID Synth (1234):Synth in (2)",
+                                               std::string(30, 'x'), "Short"}));
+    for (const std::string& n : names) EXPECT_LE(n.size(), 31u) << n;
+}
+
+TEST(MidiNames, TheProgramsOwnPortsAreNoDevices) {
+    const std::string client = "VORBEL Rozavediradi";
+    EXPECT_TRUE(plat::detail::is_own_port("VORBEL Rozavediradi:Output", client));
+    EXPECT_TRUE(plat::detail::is_own_port("VORBEL Rozavediradi-01:Output", client));
+    EXPECT_FALSE(plat::detail::is_own_port("VORBEL Rozavediradi", client));
+    EXPECT_FALSE(plat::detail::is_own_port("VORBEL Rozavediradi Synth:in", client));
+    EXPECT_FALSE(plat::detail::is_own_port("system:midi_playback_1", client));
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "base/message_boxes.h"
 #include "base/program_folder.h"
 #include "base/settings_values.h"
+#include "document/document_hints.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/document_shell_hooks.h"
 #include "fileio/midi_clipboard.h"
@@ -35,6 +36,7 @@
 #include "legacy/style_library.h"
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
+#include "midi/ui/CMidiDevicesDlg.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
 #include "song/style_tool_hooks.h"
@@ -160,7 +162,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     }
     m_engine_kind = g_sequencer_engine_kind;
     if (!install_engine_poster()) warning_box("Unable to receive messages from the sequencer.");
-    set_app_service_handlers({[this] { stop_playback(); }, [] { wxBell(); }});
+    set_app_service_handlers({[this] { stop_playback(); }, [] { wxBell(); }, [this] { return save_settings(false); }});
     // 10. Engine and tables.
     g_help_system.set_help_file_path(get_program_folder() + g_settings_values.help_file_name);
     if (!init_sequencer()) {
@@ -421,6 +423,13 @@ void CMainApp::on_panic() {
     if (sequencer_dll_loaded()) seq32_panic();
 }
 
+void CMainApp::on_midi_devices() {
+    stop_playback();
+    CMidiDevicesDlg dialog(m_main_frame);
+    dialog.run();
+    broadcast_update(HINT_DEVICES_CHANGED);
+}
+
 void CMainApp::on_paste_midi_into_new_song() {
     new_song();
     if (CVorbelDoc* doc = get_active_document()) doc->on_paste_midi_file();
@@ -452,6 +461,7 @@ void CMainApp::add_commands() {
     f.add_command(cmd::CLOSE_WINDOW, {[this] { on_close_window(); }, {}, {}});
     f.add_command(cmd::APP_ABOUT, {[this] { on_about(); }, {}, {}});
     f.add_command(cmd::PANIC, {[this] { on_panic(); }, [] { return sequencer_dll_loaded(); }, {}});
+    f.add_command(cmd::MIDI_DEVICES, {[this] { on_midi_devices(); }, [] { return sequencer_dll_loaded(); }, {}});
     f.add_command(wxID_EXIT, {[this] { m_main_frame->Close(); }, {}, {}});
     f.add_command(cmd::SCROLL_VIEWS, {[this] { m_scroll_views_during_playback = !m_scroll_views_during_playback; }, {},
                                       [this] { return m_scroll_views_during_playback != 0; }});

@@ -67,6 +67,9 @@ public:
     void on_close_window();
     void on_about();
     void on_panic();
+    // MIDI Devices...: stops playback, runs the dialog, then tells every song that the
+    // ports may have changed, whatever button closed it.
+    void on_midi_devices();
     void on_paste_midi_into_new_song();
     // Convert Band (or Drum) Style Library: an old library file into one style file per style.
     void on_convert_style_library(bool drums);

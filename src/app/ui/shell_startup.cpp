@@ -14,6 +14,7 @@
 #include "midi/port_channel_map.h"
 #include "midi/sequencer_binding.h"
 #include "midi/style_patches.h"
+#include "midi/ui/midi_port_opening.h"
 #include "model/utils.h"
 #include "platform/platform_rand.h"
 #include "platform/platform_time.h"
@@ -80,27 +81,11 @@ void send_isr_settings() {
     seq32_set_isr_settings(&isr);
 }
 
-namespace {
-
-void copy_port_name(char* dst, const std::string& name) {
-    std::memset(dst, 0, VLSEQ_PORT_NAME_SIZE);
-    std::memcpy(dst, name.data(), std::min<std::size_t>(name.size(), VLSEQ_PORT_NAME_SIZE - 1));
-}
-
-}  // namespace
-
 int open_ports_and_start_timer() {
+    if (!seq32_get_midi_port_ptr()) return 0;
+    // Ports that fail to open are reported, not fatal: the engine plays to those that opened.
+    open_midi_ports();
     MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
-    if (!block) return 0;
-    for (int n = 0; n < VLSEQ_PORT_SLOTS && n < 32; ++n) {
-        copy_port_name(block->input_names[n], *midi_input_port_setting(n));
-        copy_port_name(block->output_names[n], *midi_output_port_setting(n));
-    }
-    // A port that cannot be opened is the user's to fix in the device dialogs; the
-    // engine runs without it, as with no port chosen at all.
-    seq32_open_midi_input_ports();
-    seq32_open_midi_output_ports();
-    block = seq32_get_midi_port_ptr();
     if (!block) return 0;
     block->timer_interval = static_cast<uint16_t>(g_settings_values.sequencer_timer_interval);
     block->timer_resolution = static_cast<uint16_t>(g_settings_values.sequencer_timer_resolution);

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up and exit steps around the engine: data folders, the engine's
-// start, the default tables, and the fixed shut-down order. No window is involved.
+// start, the default tables, and the fixed shut-down order. No window is involved
+// except the question for the MIDI ports and their error report, which wait for the
+// main window.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -149,6 +149,9 @@ TEST(ProgramProcess, SigtermClosesTheWindowAndRunsTheWholeExit) {
     const fs::path tune = run.dir / "tune.mid";
     test::write_file(tune, std::string("MThd\0\0\0\x06\0\x01\0\x01\0\x78", 14) +
                                std::string("MTrk\0\0\0\x0c\0\x90\x3c\x40\x78\x80\x3c\x40\0\xff\x2f\0", 20));
+    // Ports chosen already, so that no question about them holds the start.
+    test::write_file(run.config / "Settings.ini", "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n"
+                                                  "[MIDI Output Ports]\r\nmidi_output_port_01=MIDI Mapper\r\n");
     gui_test::FileWrites writes({run.config.string(), run.devices.string()});
     Program program(get_program_folder() + "vorbel", run.environment(), false, {tune.string()});
     ASSERT_TRUE(program.wait_until([&] { return run.running(); }, 20000)) << program.output();
@@ -190,4 +193,27 @@ TEST(ProgramProcess, AnUnreadableSettingsFileIsReportedAndNeverReplaced) {
     EXPECT_EQ(fs::status(settings).permissions(), fs::perms::owner_read);
     // The rest of the exit went on as usual.
     EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));
+}
+
+// A first start asks for the MIDI ports; a start whose saved ports are chosen asks
+// nothing, and reports the one that is gone in the MIDI Device Errors dialog.
+TEST(ProgramProcess, AFirstStartAsksForTheMidiPortsAndAGoneOneIsReported) {
+    const std::string question = "box: You must select your MIDI devices before VORBEL can play and record music.";
+    const std::string errors = "box: VORBEL Rozavediradi - MIDI Device Errors";
+    for (const bool first : {true, false}) {
+        ProgramRoot run;
+        if (!first)
+            test::write_file(run.config / "Settings.ini",
+                             "[MIDI Input Ports]\r\nmidi_input_port_01=Loopback 1\r\n\r\n[MIDI Output Ports]\r\n"
+                             "midi_output_port_01=Loopback 1\r\nmidi_output_port_02=Gone Synth\r\n");
+        std::vector<std::string> env = run.environment();
+        env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+        Program program("/proc/self/exe", env, false);
+        EXPECT_TRUE(program.wait_for_output(first ? question : errors, 20000)) << program.output();
+        ASSERT_TRUE(program.wait_until([&] { return run.running(); }, 20000));
+        program.terminate();
+        EXPECT_EQ(program.wait_for_exit(30000), 0);
+        program.wait_for_output("\n\n\n", 2000);   // the rest of its output, up to the end
+        EXPECT_EQ(program.output().find(first ? errors : question), std::string::npos) << program.output();
+    }
 }

@@ -1,0 +1,63 @@
+#pragma once
+// The MIDI ports the engine opens: two ordered lists of device names in "Settings.ini"
+// (32 inputs, 32 outputs; a list ends at its first empty value), copied into the
+// engine's port block, opened by the engine, and written back after the user chose
+// new ones. An output's place in its list is the port index that tracks, the
+// metronome, MIDI clock and thru refer to.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int MIDI_PORT_LIST_SIZE = 32;
+// As the first input name: the user chose to open no input at all.
+inline constexpr const char* ALLOW_NO_INPUT = "Allow No Input";
+// As an output name: the back end's first output, whatever it is called.
+inline constexpr const char* MIDI_MAPPER = "MIDI Mapper";
+inline constexpr std::uint16_t MIDI_ERROR_BUFFER_SIZE = 60000;
+inline constexpr const char* MIDI_DEVICE_ERRORS_CAPTION = "VORBEL Rozavediradi - MIDI Device Errors";
+
+// Empties all 64 name slots, then copies each settings list into its slots up to its
+// first empty value, each name cut to 31 bytes. The inputs ending early does not stop
+// the outputs.
+void copy_port_names_to_port_block();
+// Writes every slot back into its setting (slot i to key number i + 1, an empty slot
+// as an empty value) and saves "Settings.ini".
+void copy_port_names_from_port_block();
+// Closes whatever is open and empties the names and the open-failed flag: the port
+// block as a first opening expects it.
+void reset_port_block();
+
+// The names of one direction's slots, up to the first empty one.
+std::vector<std::string> port_block_names(bool output);
+// Empties all 32 slots of the direction and fills them with the names in order; false
+// when there are more than 32 (the first 32 are kept).
+bool set_port_block_names(bool output, const std::vector<std::string>& names);
+// Both lists name at least one port (or "Allow No Input").
+bool port_lists_chosen();
+
+// What one opening of the port block gave: whether any port failed, and the engine's
+// lines about each failure (none when no error buffer could be had).
+struct PORT_OPEN_RESULT {
+    bool failed = false;
+    bool have_error_buffer = false;
+    std::string errors;
+};
+// Opens the inputs, then the outputs (each call closes the previous ports of its
+// kind), with an error buffer around both that is freed before returning.
+PORT_OPEN_RESULT open_port_block();
+
+// A stored port number as the index of an open output: modulo the open outputs, 0
+// when none is open.
+std::uint8_t wrap_output_port(std::uint8_t port);
+
+// The devices of the current MIDI back end, in device order.
+std::vector<std::string> midi_input_device_names();
+std::vector<std::string> midi_output_device_names();
+// "MIDI Mapper" can be opened: the back end has an output.
+bool midi_mapper_present();
+
+// The output list as the MIDI Devices dialog offers it: the saved names that are
+// present now (in saved order), then "MIDI Mapper" unless saved, then every other
+// device in device order. Names compare with case.
+std::vector<std::string> build_output_port_list(const std::vector<std::string>& saved,
+                                                const std::vector<std::string>& devices, bool mapper);

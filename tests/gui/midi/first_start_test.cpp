@@ -1,0 +1,120 @@
+// (The file name sorts first, so its first test sees the ports as start-up left them.)
+// Start-up and the MIDI ports: a fresh data root is asked for them; Yes runs "MIDI
+// Devices...", whose choice the next start opens without asking; a saved port that is
+// not there is reported and start-up goes on.
+#include "midi_ports_fixture.h"
+
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "base/CAppSettings.h"
+#include "base/settings_values.h"
+#include "common/test_support.h"
+#include "controls/CErrorsDlg.h"
+#include "document/document_hints.h"
+#include "midi/midi_port_setup.h"
+#include "midi/sequencer_binding.h"
+#include "midi/ui/CMidiDevicesDlg.h"
+#include "midi/ui/midi_port_opening.h"
+
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+namespace midi_test {
+namespace {
+
+namespace fs = std::filesystem;
+using gui_test::Answering;
+
+// The ports' part of a start: the opening, and what it posts to the main window.
+void start_up_ports() {
+    open_midi_ports();
+    gui_test::pump_events(200);
+}
+
+}  // namespace
+
+TEST(AFirstStart, AskedForTheMidiPortsAndWentOnWithoutThemAfterNo) {
+    EXPECT_EQ(gui_test::MidiPortQuestionAnswer::answered(), 1);
+    const MIDI_PORT_BLOCK& block = *seq32_get_midi_port_ptr();
+    EXPECT_EQ(block.open_output_count, 0);
+    EXPECT_EQ(block.input_opened[0], 0);
+    EXPECT_EQ(port_block_names(false), Names{});
+    EXPECT_EQ(port_block_names(true), Names{});
+    EXPECT_FALSE(fs::exists(settings_file_path()));
+}
+
+TEST_F(MidiPorts, AtStartUpYesChoosesThePortsAndTheNextStartOpensThemWithoutAsking) {
+    std::string question;
+    bool no_is_default = true;
+    int running_command = 0;
+    wxTEST_DIALOG(start_up_ports(),
+                  Answering<wxMessageDialog>([&](wxMessageDialog* box) {
+                      question = box->GetMessage().utf8_string();
+                      no_is_default = (box->GetMessageDialogStyle() & wxNO_DEFAULT) != 0;
+                      return wxID_YES;
+                  }),
+                  Answering<CMidiDevicesDlg>([&](CMidiDevicesDlg* dlg) {
+                      running_command = g_main_frame->running_command();   // F1 finds the command's topic
+                      choose(dlg->item<wxListBox>(MIDI_DEVICES_INPUT_LIST_ID), {"Loopback 1"});
+                      choose(dlg->item<wxListBox>(MIDI_DEVICES_OUTPUT_LIST_ID), {"Loopback 1"});
+                      press(dlg, IDOK);
+                      return dlg->GetReturnCode();
+                  }));
+    EXPECT_EQ(question, MIDI_PORTS_QUESTION);
+    EXPECT_FALSE(no_is_default);
+    EXPECT_EQ(running_command, cmd::MIDI_DEVICES);
+    EXPECT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
+    EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 1);
+    const std::string saved = test::read_file(settings_file_path());
+    EXPECT_NE(saved.find("midi_input_port_01=Loopback 1\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("midi_output_port_01=Loopback 1\r\n"), std::string::npos);
+    for (const std::vector<int>& song : hints()) EXPECT_EQ(song, std::vector<int>{HINT_DEVICES_CHANGED});
+
+    // The next start reads the saved lists and opens them; nobody is asked.
+    set_lists({}, {});
+    reset_port_block();
+    wxGetApp().settings().load(settings_file_path());
+    const int asked_before = gui_test::MidiPortQuestionAnswer::answered();
+    start_up_ports();
+    EXPECT_EQ(gui_test::MidiPortQuestionAnswer::answered(), asked_before);
+    EXPECT_EQ(port_block_names(true), Names{"Loopback 1"});
+    EXPECT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
+    EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 1);
+}
+
+TEST_F(MidiPorts, AtStartUpCancelInTheDialogOpensNothingAtAll) {
+    set_lists({"Loopback 1"}, {});   // an input alone is no choice: the question comes
+    wxTEST_DIALOG(start_up_ports(), Answering<wxMessageDialog>([](wxMessageDialog*) { return wxID_YES; }),
+                  Answering<CMidiDevicesDlg>([](CMidiDevicesDlg* dlg) {
+                      press(dlg, IDCANCEL);
+                      return dlg->GetReturnCode();
+                  }));
+    EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 0);
+    EXPECT_EQ(seq32_get_midi_port_ptr()->open_output_count, 0);
+    EXPECT_EQ(g_settings_values.midi_input_port_01, "Loopback 1");
+    EXPECT_FALSE(fs::exists(settings_file_path()));
+    for (const std::vector<int>& song : hints()) EXPECT_EQ(song, std::vector<int>{HINT_DEVICES_CHANGED});
+}
+
+TEST_F(MidiPorts, AtStartUpASavedPortThatIsGoneIsReportedAndTheRestOpen) {
+    set_lists({"Loopback 2"}, {"Gone Synth", "Loopback 2"});
+    std::string caption, errors;
+    wxTEST_DIALOG(start_up_ports(), Answering<CErrorsDlg>([&](CErrorsDlg* dlg) {
+                      caption = dlg->GetTitle().utf8_string();
+                      errors = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue().utf8_string();
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(caption, "VORBEL Rozavediradi - MIDI Device Errors");
+    EXPECT_EQ(errors, "MIDI Output Device: Gone Synth  - not found.\n\n");
+    EXPECT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
+    EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 1);
+    // Reported, not dropped: the settings keep the name until the user chooses again.
+    EXPECT_EQ(g_settings_values.midi_output_port_01, "Gone Synth");
+    EXPECT_EQ(seq32_get_error_buffer(), nullptr);
+}
+
+}  // namespace midi_test

@@ -1,0 +1,120 @@
+// "MIDI Devices..." over a JACK server (tests/with-jackd.sh): the dialog lists the
+// ports of another JACK client, and what the engine sends on the chosen output
+// reaches that client.
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "base/message_boxes.h"
+#include "controls/CShadedButton.h"
+#include "gui_test_support.h"
+#include "midi/midi_port_setup.h"
+#include "midi/sequencer_binding.h"
+#include "midi/ui/CMidiDevicesDlg.h"
+#include "platform/platform_midi.h"
+
+#include <gtest/gtest.h>
+#include <rtmidi/RtMidi.h>
+#include <wx/listbox.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using Names = std::vector<std::string>;
+using gui_test::Answering;
+
+Names rows(const wxListBox* list) {
+    Names names;
+    for (unsigned i = 0; i < list->GetCount(); ++i) names.push_back(list->GetString(i).utf8_string());
+    return names;
+}
+
+bool has(const Names& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Another program's keyboard: a JACK client with an output port.
+class Keys {
+public:
+    Keys() : m_out(RtMidi::UNIX_JACK, "vorbel-gui-keys") { m_out.openVirtualPort("out"); }
+
+private:
+    RtMidiOut m_out;
+};
+
+// Another program's synth: a JACK client keeping what reaches its input port.
+class Synth {
+public:
+    Synth() : m_in(RtMidi::UNIX_JACK, "vorbel-gui-synth") {
+        m_in.ignoreTypes(false, false, false);
+        m_in.setCallback(&Synth::input, this);
+        m_in.openVirtualPort("in");
+    }
+    // Whether the message arrived (among others: opening an output sends resets too).
+    bool wait_for(const std::vector<unsigned char>& message) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            {
+                std::lock_guard guard(m_lock);
+                if (std::find(m_items.begin(), m_items.end(), message) != m_items.end()) return true;
+                if (std::chrono::steady_clock::now() > end) return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    static void input(double, std::vector<unsigned char>* message, void* user) {
+        auto* self = static_cast<Synth*>(user);
+        std::lock_guard guard(self->m_lock);
+        self->m_items.push_back(*message);
+    }
+    RtMidiIn m_in;
+    std::mutex m_lock;
+    std::vector<std::vector<unsigned char>> m_items;
+};
+
+}  // namespace
+
+TEST(JackMidiDevices, TheDialogListsAnotherClientsPortsAndTheChosenOutputReachesIt) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    // The program's own input port is there before the synth's, as after an earlier
+    // choice: the outputs it is listed among must not count it.
+    Keys keys;
+    set_port_block_names(false, {"vorbel-gui-keys:out"});
+    ASSERT_FALSE(open_port_block().failed);
+    Synth synth;
+    Names inputs, outputs;
+    wxTEST_DIALOG(
+        {
+            wxCommandEvent command(wxEVT_MENU, menu_id(cmd::MIDI_DEVICES));
+            g_main_frame->ProcessWindowEvent(command);
+        },
+        Answering<CMidiDevicesDlg>([&](CMidiDevicesDlg* dlg) {
+            auto* in = dlg->item<wxListBox>(MIDI_DEVICES_INPUT_LIST_ID);
+            auto* out = dlg->item<wxListBox>(MIDI_DEVICES_OUTPUT_LIST_ID);
+            inputs = rows(in);
+            outputs = rows(out);
+            in->SetSelection(in->FindString("vorbel-gui-keys:out"));
+            out->SetSelection(out->FindString("vorbel-gui-synth:in"));
+            dlg->item<CShadedButton>(IDOK)->click();
+            return dlg->GetReturnCode();
+        }));
+    EXPECT_TRUE(has(inputs, "vorbel-gui-keys:out"));
+    EXPECT_TRUE(has(outputs, "vorbel-gui-synth:in"));
+    EXPECT_TRUE(has(outputs, MIDI_MAPPER));
+    ASSERT_EQ(port_block_names(true), Names{"vorbel-gui-synth:in"});
+    ASSERT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
+    EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // let the connection settle
+    EVENT32 note{};
+    note.status = 0x93;
+    note.data1 = 60;
+    note.data2 = 100;
+    seq32_send_midi_msg(0, &note);
+    EXPECT_TRUE(synth.wait_for({0x93, 60, 100}));
+    reset_port_block();   // closed while the others are still there
+}

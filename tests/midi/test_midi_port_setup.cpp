@@ -1,0 +1,167 @@
+// The MIDI port lists between "Settings.ini", the engine's port block and the engine's
+// opening, over the real engine library and the loopback ports.
+#include "base/app_services.h"
+#include "base/settings_values.h"
+#include "midi/midi_port_setup.h"
+#include "midi/sequencer_binding.h"
+#include "platform/platform_midi.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PortSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!sequencer_dll_loaded()) {
+            ASSERT_EQ(load_sequencer_dll(), 1);
+        }
+        ASSERT_EQ(seq32_init_dll_data(), 1);
+        g_settings_values = SETTINGS_VALUES{};
+        m_previous = set_app_service_handlers({nullptr, nullptr, [this] { return ++saves > 0; }});
+    }
+    void TearDown() override {
+        reset_port_block();
+        seq32_free_dll_data();
+        set_app_service_handlers(m_previous);
+    }
+    static void set_lists(const Names& inputs, const Names& outputs) {
+        for (int i = 0; i < MIDI_PORT_LIST_SIZE; ++i) {
+            *midi_input_port_setting(i) = i < static_cast<int>(inputs.size()) ? inputs[i] : "";
+            *midi_output_port_setting(i) = i < static_cast<int>(outputs.size()) ? outputs[i] : "";
+        }
+    }
+    static MIDI_PORT_BLOCK& block() { return *seq32_get_midi_port_ptr(); }
+
+    int saves = 0;
+
+private:
+    AppServiceHandlers m_previous;
+};
+
+TEST_F(PortSetup, ListsEndAtTheirFirstEmptyValueAndNamesAreCutToThirtyOneBytes) {
+    const std::string long_name = std::string(30, 'x') + "\xc3\xa9 Synth";   // a character across byte 31
+    set_lists({"", "Loopback 2"}, {"Loopback 3", long_name, "", "Loopback 4"});
+    copy_port_names_to_port_block();
+    EXPECT_EQ(port_block_names(false), Names{});
+    EXPECT_EQ(port_block_names(true), (Names{"Loopback 3", std::string(30, 'x')}));
+    EXPECT_FALSE(port_lists_chosen());
+
+    struct Case {
+        Names inputs, outputs;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {{"Loopback 1"}, {"Loopback 1"}, true},
+        {{ALLOW_NO_INPUT}, {"Loopback 1"}, true},
+        {{"Loopback 1"}, {"", "Loopback 2"}, false},
+        {{"Loopback 1"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        set_lists(c.inputs, c.outputs);
+        copy_port_names_to_port_block();
+        EXPECT_EQ(port_lists_chosen(), c.chosen) << c.inputs.front() << " / " << c.outputs.size();
+    }
+}
+
+TEST_F(PortSetup, TheChoiceGoesBackIntoEverySettingAndIsSaved) {
+    set_lists({"Loopback 1", "Loopback 2", "Loopback 3"}, {"Loopback 1", "Loopback 2"});
+    copy_port_names_to_port_block();
+    EXPECT_TRUE(set_port_block_names(false, {ALLOW_NO_INPUT}));
+    EXPECT_TRUE(set_port_block_names(true, {"Loopback 4", MIDI_MAPPER}));
+    copy_port_names_from_port_block();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(g_settings_values.midi_input_port_01, ALLOW_NO_INPUT);
+    EXPECT_EQ(g_settings_values.midi_input_port_02, "");
+    EXPECT_EQ(g_settings_values.midi_input_port_03, "");
+    EXPECT_EQ(g_settings_values.midi_output_port_01, "Loopback 4");
+    EXPECT_EQ(g_settings_values.midi_output_port_02, MIDI_MAPPER);
+    EXPECT_EQ(g_settings_values.midi_output_port_03, "");
+
+    // More than 32 names: the first 32 are kept and the caller is told.
+    Names many;
+    for (int i = 0; i < 33; ++i) many.push_back("Port " + std::to_string(i + 1));
+    EXPECT_FALSE(set_port_block_names(true, many));
+    const Names kept = port_block_names(true);
+    ASSERT_EQ(kept.size(), 32u);
+    EXPECT_EQ(kept.back(), "Port 32");
+}
+
+TEST_F(PortSetup, OpeningReportsEveryPortThatFailedAndFreesTheErrorBuffer) {
+    set_lists({"Loopback 1"}, {"Loopback 2", "Gone Synth", MIDI_MAPPER});
+    copy_port_names_to_port_block();
+    PORT_OPEN_RESULT opened = open_port_block();
+    EXPECT_TRUE(opened.failed);
+    EXPECT_TRUE(opened.have_error_buffer);
+    EXPECT_EQ(opened.errors, "MIDI Output Device: Gone Synth  - not found.\r\n\r\n");
+    EXPECT_EQ(block().reserved, 1);
+    EXPECT_EQ(block().open_output_count, 2);   // the ports that opened stay open
+    EXPECT_EQ(block().input_opened[0], 1);
+    EXPECT_EQ(seq32_get_error_buffer(), nullptr);
+
+    // Reopened without the missing one: the previous ports are closed first, so the
+    // same devices open again; no input at all is a success.
+    set_lists({ALLOW_NO_INPUT}, {"Loopback 2", MIDI_MAPPER});
+    copy_port_names_to_port_block();
+    opened = open_port_block();
+    EXPECT_FALSE(opened.failed);
+    EXPECT_EQ(opened.errors, "");
+    EXPECT_EQ(block().reserved, 0);
+    EXPECT_EQ(block().open_output_count, 2);
+    EXPECT_EQ(block().input_opened[0], 0);
+    EXPECT_EQ(seq32_get_error_buffer(), nullptr);
+
+    // A device that another user holds fails with the engine's code for it.
+    plat::MidiHandle held = 0;
+    ASSERT_EQ(plat::midi_out_open(&held, 2), plat::MIDI_OK);   // "Loopback 3"
+    set_lists({ALLOW_NO_INPUT}, {"Loopback 3"});
+    copy_port_names_to_port_block();
+    opened = open_port_block();
+    plat::midi_out_close(held);
+    EXPECT_TRUE(opened.failed);
+    EXPECT_EQ(opened.errors, "Error 1003001 opening: Loopback 3.\r\n\r\n");
+    EXPECT_EQ(block().open_output_count, 0);
+
+    reset_port_block();
+    EXPECT_EQ(port_block_names(false), Names{});
+    EXPECT_EQ(port_block_names(true), Names{});
+}
+
+TEST_F(PortSetup, AStoredPortWrapsOverTheOpenOutputs) {
+    EXPECT_EQ(wrap_output_port(5), 0);   // nothing open
+    set_lists({ALLOW_NO_INPUT}, {"Loopback 1", "Loopback 2", "Loopback 3"});
+    copy_port_names_to_port_block();
+    ASSERT_FALSE(open_port_block().failed);
+    const std::pair<int, int> cases[] = {{5, 2}, {0, 0}, {2, 2}, {3, 0}, {255, 0}, {31, 1}};
+    for (const auto& [port, index] : cases) EXPECT_EQ(wrap_output_port(static_cast<uint8_t>(port)), index) << port;
+}
+
+TEST(OutputPortList, SavedPortsComeFirstThenTheMapperThenTheOtherDevices) {
+    const Names devices = {"Loopback 1", "Loopback 2", "Loopback 3", "Loopback 4"};
+    struct Case {
+        Names saved;
+        Names devices;
+        bool mapper;
+        Names list;
+    };
+    const Case cases[] = {
+        {{"Loopback 3", "Loopback 1"}, devices, true,
+         {"Loopback 3", "Loopback 1", MIDI_MAPPER, "Loopback 2", "Loopback 4"}},
+        // A saved mapper keeps its place; a device no longer present is left out.
+        {{"Loopback 2", MIDI_MAPPER, "Gone Synth"}, devices, true,
+         {"Loopback 2", MIDI_MAPPER, "Loopback 1", "Loopback 3", "Loopback 4"}},
+        // Names compare with case: another spelling is no saved device.
+        {{"loopback 2"}, devices, true, {MIDI_MAPPER, "Loopback 1", "Loopback 2", "Loopback 3", "Loopback 4"}},
+        // Without an output there is no mapper either.
+        {{MIDI_MAPPER}, {}, false, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(build_output_port_list(c.saved, c.devices, c.mapper), c.list) << c.saved.front();
+}
+
+}  // namespace
