@@ -3,9 +3,11 @@
 #include "app/ui/CMainFrame.h"
 #include "controls/CShadedButton.h"
 #include "doc_fixture.h"
+#include "document/CUndoManager.h"
 #include "document/ui/CMidiExportSettingsDlg.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/midi_export_settings.h"
+#include "fileio/song_data_edit.h"
 
 #include <wx/clipbrd.h>
 #include <wx/process.h>
@@ -88,10 +90,21 @@ protected:
         s.m_tempo_list.append_event(1920, EV_TEMPO, 0, 0, 90);
         s.m_time_sig_list.append_time_sig(2400, 3, 4);
     }
+    void TearDown() override {
+        set_song_data_dialog_hooks(saved_dialogs);
+        SongDocTest::TearDown();
+    }
+    // The Paste dialog answers with `answer` (1 OK, 0 Cancel), whichever window it has.
+    void answer_paste_dialog(int answer) {
+        SONG_DATA_DIALOG_HOOKS hooks = saved_dialogs;
+        hooks.paste_dialog = [answer](CSong&, CCopyBuffer&, SONG_PASTE_SETTINGS&, bool, const char*) { return answer; };
+        set_song_data_dialog_hooks(hooks);
+    }
     void export_to_clipboard() {
         wxTEST_DIALOG(run(cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD), SettingsAnswer(press_ok));
     }
     test::TempDir dir;
+    SONG_DATA_DIALOG_HOOKS saved_dialogs = set_song_data_dialog_hooks({});
 };
 
 }  // namespace
@@ -113,6 +126,7 @@ TEST_F(SongClipboard, ExportThenPasteIntoNewSongKeepsNotesTemposAndSignatures) {
     EXPECT_EQ(std::system(mido.c_str()), 0) << "mido parses the file with its 24 notes";
 
     CSong& source = song();
+    answer_paste_dialog(1);
     wxCommandEvent paste(wxEVT_MENU, menu_id(cmd::PASTE_MIDI_INTO_NEW_SONG));
     g_main_frame->ProcessWindowEvent(paste);
     CVorbelDoc* pasted = wxGetApp().get_active_document();
@@ -127,6 +141,23 @@ TEST_F(SongClipboard, ExportThenPasteIntoNewSongKeepsNotesTemposAndSignatures) {
     EXPECT_EQ(got, want);
     EXPECT_EQ(meta(copy.m_tempo_list), meta(source.m_tempo_list));
     EXPECT_EQ(meta(copy.m_time_sig_list), meta(source.m_time_sig_list));
+}
+
+TEST_F(SongClipboard, CancellingThePasteDialogLeavesTheSong) {
+    export_to_clipboard();
+    CSongTrack& piano = *song().m_tracks.get_at(0);
+    const std::vector<Note> before = notes(piano.m_event_list);
+    piano.m_event_list.free_events();
+    const int undo_items = doc->get_undo_manager()->undo_count();
+    answer_paste_dialog(0);
+    test::BoxRecorder boxes;
+    run(cmd::PASTE_MIDI_FILE);
+    EXPECT_TRUE(notes(piano.m_event_list).empty());
+    EXPECT_EQ(doc->get_undo_manager()->undo_count(), undo_items);
+    EXPECT_TRUE(boxes.boxes.empty()) << "Cancel is no failure";
+    answer_paste_dialog(1);
+    run(cmd::PASTE_MIDI_FILE);
+    EXPECT_EQ(notes(piano.m_event_list), before);
 }
 
 TEST_F(SongClipboard, AFormatNamedInAnotherCaseIsFound) {
