@@ -150,6 +150,23 @@ TEST_F(StyleCommands, AddAtAMeasureThatStartsOneReplacesIt) {
     EXPECT_EQ(progressions().count(), count + 1);
     EXPECT_EQ(progression(2).clocks, 1920u);
 
+    // A preset file that cannot be read is reported and changes nothing.
+    test::TempDir dir;
+    test::write_file(dir / "Broken.prog", "not a preset");
+    g_doc_command_hooks.add_progression_style = [&dir](CVorbelDoc*, std::string& position, std::string& preset) {
+        position = "7";
+        preset = (dir / "Broken.prog").string();
+        return true;
+    };
+    const int items = undo().undo_count();
+    {
+        test::BoxRecorder boxes;
+        run(cmd::ADD_PROGRESSION_STYLE);
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+    }
+    EXPECT_EQ(progressions().count(), count + 1);
+    EXPECT_EQ(undo().undo_count(), items);
+
     // Delete asks about the item in effect at the position.
     song().set_current_clocks_quiet(2000);
     test::BoxRecorder yes(IDYES);
