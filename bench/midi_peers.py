@@ -8,7 +8,9 @@ Writes the files with bench_midi_files --write-files, then prints, best of sever
   - export of 1,000,000 events in memory: ours (BM_ExportMidi) against mido's save()
   - import of a 1 MB file as a whole process: ours (bench_midi_files --import) against
     midicsv, format 1 and format 0
-  - import of 1,000 events in 256 tracks in memory: ours (BM_ImportMidi) against mido
+  - import of 1,000 events in 256 tracks, and of the 1 MB file, in memory: ours
+    (BM_ImportMidi) against mido
+  - export of 1,000,000 events in 256 tracks in format 0 and 1 (BM_ExportMidi)
 """
 import io
 import json
@@ -62,6 +64,12 @@ def main():
         f0 = ours_ms("BM_ImportMidi/events:133000/format:0")
         f1 = ours_ms("BM_ImportMidi/events:133000/format:1")
         print(f"import of the 1 MB file in memory: format 0 {f0:.2f} ms, format 1 {f1:.2f} ms: {f0 / f1:.2f} times")
+        mb = open(d + "/mb_f1.mid", "rb").read()
+        mido_mb = 1e3 * best(3, lambda: mido.MidiFile(file=io.BytesIO(mb)))
+        print(f"import of the 1 MB format 1 file (256 tracks) in memory: ours {f1:.2f} ms, mido {mido_mb:.0f} ms: "
+              f"{mido_mb / f1:.0f} times")
+        e0 = ours_ms("BM_ExportMidi/events:1000000/format:0")
+        print(f"export of 1,000,000 events in 256 tracks: format 0 {e0:.1f} ms, format 1 {ours_save:.1f} ms")
 
         small = open(d + "/small.mid", "rb").read()
         mido_load = 1e3 * best(20, lambda: mido.MidiFile(file=io.BytesIO(small)))

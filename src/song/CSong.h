@@ -338,6 +338,13 @@ public:
     void copy_musician_attributes(MUSICIAN_STYLE* destination, const MUSICIAN_STYLE* source,
                                   const uint8_t flags[MUSICIAN_ATTRIBUTE_FLAGS]);
 
+    // ---- riff export (defined in src/fileio, library vorbel_fileio) ----------------
+    // The riff as a Standard MIDI File, to a file the user names or to the clipboard,
+    // after the export settings dialog. 0 also when the user cancelled; otherwise
+    // ERR_USE_ERROR_STRING (message in g_error_text) or ERR_OUT_OF_MEMORY.
+    int export_riff_as_midi(int to_clipboard, const RIFF* riff, const MUSICIAN_STYLE* musician,
+                            const BAND_STYLE* band_style);
+
     // ---- style batch tools (style_batch_tools.cpp); null folder: ask for it ---------
     void save_all_band_styles(const char* folder);
     void save_all_drum_styles(const char* folder);

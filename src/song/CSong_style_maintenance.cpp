@@ -12,6 +12,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* DELETE_MARK_NAME = "DeleteMe79";
 
 bool has_events(const CEventList& list) {
     for (uint32_t i = 0; i < list.count(); ++i)
@@ -177,24 +176,15 @@ int CSong::refresh_voicing_tables() {
         loaded.push_back(names[static_cast<std::size_t>(i)]);
     }
 
-    for (int i = 0; i < n && i < m_isr_song->voicing_table_count(); ++i) {
-        VOICING_TABLE& t = m_isr_song->voicing_tables[static_cast<std::size_t>(i)];
+    // The replaced tables are the old ones of the loaded names, known by their places
+    // (the loads only appended); a user table that happens to carry any name stays.
+    for (int i = std::min<int>(n, m_isr_song->voicing_table_count()) - 1; i >= 0; --i) {
+        const VOICING_TABLE& t = m_isr_song->voicing_tables[static_cast<std::size_t>(i)];
         for (const std::string& name : loaded)
             if (strcasecmp(t.name, name.c_str()) == 0) {
-                std::memset(t.name, 0, sizeof t.name);
-                std::strncpy(t.name, DELETE_MARK_NAME, sizeof t.name - 1);
+                if (const int rc = delete_voicing_table(i)) return rc;
                 break;
             }
-    }
-    for (;;) {
-        int found = -1;
-        for (int i = 0; i < m_isr_song->voicing_table_count(); ++i)
-            if (std::strcmp(m_isr_song->voicing_tables[static_cast<std::size_t>(i)].name, DELETE_MARK_NAME) == 0) {
-                found = i;
-                break;
-            }
-        if (found < 0) break;
-        if (const int rc = delete_voicing_table(found)) return rc;
     }
     return 0;
 }

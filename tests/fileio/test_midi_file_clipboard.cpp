@@ -4,6 +4,9 @@
 #include "base/error_codes.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/midi_song_export.h"
+#include "fileio/riff_export_command.h"
+#include "base/CFilePath.h"
+#include "base/data_folders.h"
 #include "fileio/song_data_edit.h"
 
 #include <cstring>
@@ -194,6 +197,56 @@ TEST_F(RiffExportTest, MissingRiffAndFailedWrite) {
     const auto good = dir_ / "riff.mid";
     EXPECT_EQ(export_riff_midi(song_, &riff_, &musician_, &band_, all_on(), good.string(), nullptr), 0);
     EXPECT_EQ(list_smf(test::read_file(good)).tracks, 2);
+}
+
+TEST_F(RiffExportTest, CommandCancelsWritesWithExtensionAndCopiesToTheClipboard) {
+    FakeClipboard clipboard;
+    add(ev(0, 0x90, 60, 100, 60));
+    add(ev(0xFFFFFFFF, EV_END_OF_TRACK));
+    const std::string saved_folder = g_riff_folder;
+    g_riff_folder = dir_.path().string() + "/";
+    bool settings_ok = false;
+    int dialogs = 0;
+    const RiffExportSettingsFn previous = set_riff_export_settings_hook([&](MIDI_EXPORT_SETTINGS& s) {
+        ++dialogs;
+        EXPECT_EQ(&s, &g_riff_export_settings);
+        return settings_ok;
+    });
+    std::string answer;   // empty: the save dialog is cancelled
+    std::vector<FILE_DIALOG_REQUEST> requests;
+    const FileDialogHook previous_dialog = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST& r, std::string& chosen) {
+        requests.push_back(r);
+        chosen = answer;
+        return !answer.empty();
+    });
+
+    EXPECT_EQ(song_.export_riff_as_midi(0, &riff_, &musician_, &band_), 0) << "Cancel in the settings";
+    EXPECT_TRUE(requests.empty());
+    settings_ok = true;
+    EXPECT_EQ(song_.export_riff_as_midi(0, &riff_, &musician_, &band_), 0) << "Cancel in the save dialog";
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initial_folder, g_riff_folder);
+    EXPECT_EQ(requests[0].file_name, "Fill_ A_B.mid");
+    EXPECT_EQ(requests[0].filter, "MIDI Files (*.mid)|*.mid||");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Fill_ A_B.mid"));
+
+    answer = (dir_ / "typed").string();
+    EXPECT_EQ(song_.export_riff_as_midi(0, &riff_, &musician_, &band_), 0) << g_error_text;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "typed.mid"));
+
+    // Two clipboard exports: the second file is what the clipboard holds.
+    EXPECT_EQ(song_.export_riff_as_midi(1, &riff_, &musician_, &band_), 0);
+    const std::string first = clipboard.formats[SMF_CLIPBOARD_FORMAT];
+    add(ev(120, 0x90, 64, 100, 60));
+    std::swap(riff_.events.back(), riff_.events[riff_.events.count() - 2]);   // End Of Track stays last
+    EXPECT_EQ(song_.export_riff_as_midi(1, &riff_, &musician_, &band_), 0);
+    EXPECT_NE(clipboard.formats[SMF_CLIPBOARD_FORMAT], first);
+    EXPECT_EQ(clipboard.formats.size(), 1u);
+    EXPECT_EQ(dialogs, 5);
+
+    set_file_dialog_hook(previous_dialog);
+    set_riff_export_settings_hook(previous);
+    g_riff_folder = saved_folder;
 }
 
 }  // namespace

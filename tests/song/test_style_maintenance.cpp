@@ -148,6 +148,7 @@ TEST_F(StyleMaintenance, VoicingTablesWithAFileAreReloadedAtTheEnd) {
     ASSERT_EQ(song.add_voicing_table("jazz"), 0);
     ASSERT_EQ(song.add_voicing_table("Pop"), 0);
     ASSERT_EQ(song.add_voicing_table("../x"), 0);  // a name never leads out of the folder
+    ASSERT_EQ(song.add_voicing_table("DeleteMe79"), 0);  // a user's name, however it reads
     std::vector<std::string> loaded;
     g_style_tool_hooks.load_voicing_table_file = [&](CSong& s, const std::string& path) {
         loaded.push_back(path);
@@ -165,7 +166,7 @@ TEST_F(StyleMaintenance, VoicingTablesWithAFileAreReloadedAtTheEnd) {
     EXPECT_EQ(loaded, std::vector<std::string>{(dir / "tables" / "Jazz.vt").string()});
     std::vector<std::string> names;
     for (const VOICING_TABLE& t : song.m_isr_song->voicing_tables) names.push_back(t.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Pop", "../x", "Jazz"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Pop", "../x", "DeleteMe79", "Jazz"}));
     EXPECT_EQ(song.m_isr_song->voicing_tables.back().low_note, 40);
 
     // A load error is the result; the marked tables stay until then.

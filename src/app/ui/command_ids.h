@@ -120,4 +120,25 @@ inline constexpr int QUANTIZE = 32792;
 inline constexpr int HUMANIZE = 32787;
 inline constexpr int CONTROLLER_FILL = 32784;
 inline constexpr int WINDOW_NEW = 57648;
+// Style, drum fill, progression composer and export commands of a song document.
+inline constexpr int EXPORT_MIDI_FILE = 32801;
+inline constexpr int EXPORT_MIDI_FILE_TO_CLIPBOARD = 32802;
+inline constexpr int REMOVE_UNUSED_BAND_STYLES = 32964;
+inline constexpr int REFRESH_CHORD_VOICINGS = 32973;
+inline constexpr int NO_DRUM_FILL = 32953;
+inline constexpr int FULL_MEASURE_DRUM_FILL = 32950;
+inline constexpr int HALF_MEASURE_DRUM_FILL = 32951;
+inline constexpr int WHOLE_NOTE_DRUM_FILL = 32955;
+inline constexpr int HALF_NOTE_DRUM_FILL = 32952;
+inline constexpr int QUARTER_NOTE_DRUM_FILL = 32954;
+inline constexpr int CUSTOM_LENGTH_DRUM_FILL = 32949;
+inline constexpr int DISABLE_DRUM_FILL_COMPOSER = 32948;
+inline constexpr int ENABLE_PROGRESSION_COMPOSER = 32958;
+inline constexpr int SET_PROGRESSION_TO_KEEP = 32977;
+inline constexpr int SET_PROGRESSION_TO_COMPOSE = 32976;
+inline constexpr int SET_ALL_PROGRESSIONS_TO_KEEP = 32975;
+inline constexpr int SET_ALL_PROGRESSIONS_TO_COMPOSE = 32974;
+inline constexpr int EDIT_PROGRESSION_STYLE = 32966;
+inline constexpr int DELETE_PROGRESSION_STYLE = 32963;
+inline constexpr int ADD_PROGRESSION_STYLE = 32956;
 }  // namespace cmd

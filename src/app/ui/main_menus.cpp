@@ -7,6 +7,39 @@
 
 #include <iterator>
 
+namespace {
+
+wxMenu* make_progression_menu() {
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(menu_id(cmd::ENABLE_PROGRESSION_COMPOSER), "Enable Progression Composer");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(menu_id(cmd::SET_PROGRESSION_TO_KEEP), "Set Current Progression Composer to Keep Mode");
+    menu->AppendCheckItem(menu_id(cmd::SET_PROGRESSION_TO_COMPOSE), "Set Current Progression Composer to Compose Mode");
+    menu->Append(menu_id(cmd::SET_ALL_PROGRESSIONS_TO_KEEP), "Set All Progression Composers to Keep Mode");
+    menu->Append(menu_id(cmd::SET_ALL_PROGRESSIONS_TO_COMPOSE), "Set All Progression Composers to Compose Mode");
+    menu->AppendSeparator();
+    menu->Append(menu_id(cmd::EDIT_PROGRESSION_STYLE), "Edit Current Progression Composer Style...");
+    menu->Append(menu_id(cmd::DELETE_PROGRESSION_STYLE), "Delete Current Progression Composer Style...");
+    menu->Append(menu_id(cmd::ADD_PROGRESSION_STYLE), "Add New Progression Composer Style...");
+    return menu;
+}
+
+wxMenu* make_drum_fill_menu() {
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(menu_id(cmd::NO_DRUM_FILL), "No Drum Fill");
+    menu->AppendCheckItem(menu_id(cmd::FULL_MEASURE_DRUM_FILL), "Full Measure Drum Fill");
+    menu->AppendCheckItem(menu_id(cmd::HALF_MEASURE_DRUM_FILL), "Half Measure Drum Fill");
+    menu->AppendCheckItem(menu_id(cmd::WHOLE_NOTE_DRUM_FILL), "Whole Note Drum Fill");
+    menu->AppendCheckItem(menu_id(cmd::HALF_NOTE_DRUM_FILL), "Half Note Drum Fill");
+    menu->AppendCheckItem(menu_id(cmd::QUARTER_NOTE_DRUM_FILL), "Quarter Note Drum Fill");
+    menu->AppendCheckItem(menu_id(cmd::CUSTOM_LENGTH_DRUM_FILL), "Custom Length Drum Fill...");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(menu_id(cmd::DISABLE_DRUM_FILL_COMPOSER), "Disable Drum Fill Composer");
+    return menu;
+}
+
+}  // namespace
+
 wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     auto* file = new wxMenu;
     file->Append(menu_id(cmd::FILE_NEW), "&New\tCtrl+N");
@@ -19,6 +52,9 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     file->Append(menu_id(cmd::FILE_SAVE_AS), "Save &As...\tCtrl+Shift+S");
     file->Append(menu_id(cmd::FILE_SAVE_ALL), "Save A&ll...\tCtrl+Alt+S");
     file->Append(menu_id(cmd::FILE_SAVE_AS_TEMPLATE), "Sa&ve As Template...");
+    file->AppendSeparator();
+    file->Append(menu_id(cmd::EXPORT_MIDI_FILE), "Export &MIDI File...");
+    file->Append(menu_id(cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD), "Export MIDI File &to Clipboard...");
     file->AppendSeparator();
     file->Append(menu_id(cmd::FILE_PRINT), "&Print...\tCtrl+P");
     file->AppendSeparator();
@@ -119,6 +155,11 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert &Band Style Library...");
     styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");
     styles->Append(menu_id(cmd::MIGRATE_FILES), "Mi&grate Files From Pro 5...");
+    styles->AppendSeparator();
+    styles->Append(menu_id(cmd::REMOVE_UNUSED_BAND_STYLES), "&Remove Unused Band Styles...");
+    styles->Append(menu_id(cmd::REFRESH_CHORD_VOICINGS), "Refresh Chord &Voicings...");
+    styles->AppendSubMenu(make_progression_menu(), "&Progression Composer");
+    styles->AppendSubMenu(make_drum_fill_menu(), "Drum &Fills");
 
     auto* settings = new wxMenu;
     settings->Append(menu_id(cmd::PREFERENCES), "&Preferences...\tAlt+Shift+P");

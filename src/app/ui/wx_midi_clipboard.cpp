@@ -1,5 +1,7 @@
 #include "app/ui/wx_midi_clipboard.h"
 
+#include "app/ui/clipboard_targets.h"
+
 #include "base/message_boxes.h"
 #include "fileio/midi_clipboard.h"
 
@@ -10,18 +12,35 @@ namespace {
 
 wxDataFormat smf_format() { return wxDataFormat(SMF_CLIPBOARD_FORMAT); }
 
+// The name another program gave the format, when it differs from ours only in case.
+std::string offered_smf_name() {
+    for (const std::string& name : clipboard_target_names())
+        if (is_smf_clipboard_format_name(name)) return name;
+    return {};
+}
+
 bool clipboard_has_smf() {
-    wxClipboardLocker lock;
-    return !!lock && wxTheClipboard->IsSupported(smf_format());
+    {
+        wxClipboardLocker lock;
+        if (!lock) return false;
+        if (wxTheClipboard->IsSupported(smf_format())) return true;
+    }
+    return !offered_smf_name().empty();
 }
 
 bool clipboard_read_smf(std::string& bytes) {
-    wxClipboardLocker lock;
-    if (!lock || !wxTheClipboard->IsSupported(smf_format())) return false;
-    wxCustomDataObject data(smf_format());
-    if (!wxTheClipboard->GetData(data) || data.GetSize() == 0) return false;
-    bytes.assign(static_cast<const char*>(data.GetData()), data.GetSize());
-    return true;
+    {
+        wxClipboardLocker lock;
+        if (!lock) return false;
+        if (wxTheClipboard->IsSupported(smf_format())) {
+            wxCustomDataObject data(smf_format());
+            if (!wxTheClipboard->GetData(data) || data.GetSize() == 0) return false;
+            bytes.assign(static_cast<const char*>(data.GetData()), data.GetSize());
+            return true;
+        }
+    }
+    const std::string name = offered_smf_name();
+    return !name.empty() && read_clipboard_target(name, bytes);
 }
 
 bool clipboard_write_smf(const std::string& bytes) {

@@ -315,6 +315,10 @@ bool CVorbelDoc::on_file_save_as() {
     return true;
 }
 
+bool CVorbelDoc::run_midi_export_settings() { return g_midi_export_settings && g_midi_export_settings(*m_song); }
+
+bool CVorbelDoc::has_midi_export_settings_dialog() { return static_cast<bool>(g_midi_export_settings); }
+
 void CVorbelDoc::on_file_save_all() {
     auto* app = dynamic_cast<CMainApp*>(wxTheApp);
     if (!app) return;

@@ -129,6 +129,16 @@ public:
     void select_tracks(int kind);   // 0 all, 1 instruments, 2 drums, 3 MIDI, -1 none
     void on_paste_midi_file();
 
+    // Style, drum fill, progression composer and export commands (CVorbelDoc_styles.cpp).
+    bool run_style_command(int command);
+    bool update_style_command(int command, wxUpdateUIEvent& event);
+    static bool has_style_dialog(int command);
+    bool on_export_midi_file();
+    void on_export_midi_file_to_clipboard();
+    // The export settings dialog on the song's record; false on Cancel or without it.
+    bool run_midi_export_settings();
+    static bool has_midi_export_settings_dialog();
+
     // File commands.
     bool on_file_save();
     bool on_file_save_as();

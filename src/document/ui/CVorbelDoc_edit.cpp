@@ -66,7 +66,7 @@ bool CVorbelDoc::run_edit_command(int command) {
         launch_dialog(command);
         return true;
     }
-    return false;
+    return run_style_command(command);
 }
 
 bool CVorbelDoc::update_edit_command(int command, wxUpdateUIEvent& event) {
@@ -78,7 +78,7 @@ bool CVorbelDoc::update_edit_command(int command, wxUpdateUIEvent& event) {
         // The first tempo and End Of Track are always there: more means a change to delete.
         case cmd::DELETE_TEMPO_CHANGES: event.Enable(m_song->m_tempo_list.count() > 2); return true;
         case cmd::WINDOW_NEW: event.Enable(false); return true;
-        default: return false;
+        default: return update_style_command(command, event);
     }
 }
 

@@ -28,7 +28,13 @@ constexpr std::array DOCUMENT_COMMANDS = {
     cmd::SELECT_PUNCH_AREA, cmd::SELECT_LOOP_AREA, cmd::UNSELECT_ALL_MEASURES, cmd::PASTE_MIDI_FILE,
     cmd::TRANSPOSE_SONG, cmd::TRANSPOSE_CHORDS, cmd::CHANGE_KEY_SIGNATURE, cmd::CHANGE_TIME_SIGNATURE,
     cmd::INSERT_TEMPO_CHANGES, cmd::DELETE_TEMPO_CHANGES, cmd::INSERT_MEASURES, cmd::VELOCITY_SCALE,
-    cmd::VELOCITY_COMPRESSOR, cmd::ADJUST, cmd::QUANTIZE, cmd::HUMANIZE, cmd::CONTROLLER_FILL, cmd::WINDOW_NEW};
+    cmd::VELOCITY_COMPRESSOR, cmd::ADJUST, cmd::QUANTIZE, cmd::HUMANIZE, cmd::CONTROLLER_FILL, cmd::WINDOW_NEW,
+    cmd::EXPORT_MIDI_FILE, cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD, cmd::REMOVE_UNUSED_BAND_STYLES,
+    cmd::REFRESH_CHORD_VOICINGS, cmd::NO_DRUM_FILL, cmd::FULL_MEASURE_DRUM_FILL, cmd::HALF_MEASURE_DRUM_FILL,
+    cmd::WHOLE_NOTE_DRUM_FILL, cmd::HALF_NOTE_DRUM_FILL, cmd::QUARTER_NOTE_DRUM_FILL, cmd::CUSTOM_LENGTH_DRUM_FILL,
+    cmd::DISABLE_DRUM_FILL_COMPOSER, cmd::ENABLE_PROGRESSION_COMPOSER, cmd::SET_PROGRESSION_TO_KEEP,
+    cmd::SET_PROGRESSION_TO_COMPOSE, cmd::SET_ALL_PROGRESSIONS_TO_KEEP, cmd::SET_ALL_PROGRESSIONS_TO_COMPOSE,
+    cmd::EDIT_PROGRESSION_STYLE, cmd::DELETE_PROGRESSION_STYLE, cmd::ADD_PROGRESSION_STYLE};
 
 bool run_transport_command(CSong& song, int command) {
     switch (command) {
@@ -92,7 +98,7 @@ bool CVorbelDoc::has_dialog(int command) {
         case cmd::QUANTIZE:
         case cmd::HUMANIZE:
         case cmd::CONTROLLER_FILL: return static_cast<bool>(h.range_edit);
-        default: return true;
+        default: return has_style_dialog(command);
     }
 }
 

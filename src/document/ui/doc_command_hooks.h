@@ -4,6 +4,7 @@
 // nothing (an asking hook answers Cancel).
 #include "document/dialog_start_values.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -39,5 +40,13 @@ struct DOC_COMMAND_HOOKS {
     std::function<void(CVorbelDoc*, const CLOCK_RANGE&)> delete_tempo_changes;
     // true on OK, with the counts the user chose.
     std::function<bool(CVorbelDoc*, INSERT_MEASURES_START&)> insert_measures;
+    // A clock length, typed or picked; 0 on Cancel.
+    std::function<unsigned(unsigned initial, const std::string& title, const std::string& prompt, int help_id)>
+        enter_clocks;
+    // Where a progression style change goes and the preset it starts from (empty: none);
+    // true on OK.
+    std::function<bool(CVorbelDoc*, std::string& position_text, std::string& preset_path)> add_progression_style;
+    // Opens (or brings forward) the editor of the progression style item at the clock.
+    std::function<void(CVorbelDoc*, std::uint32_t clock)> edit_progression_style;
 };
 extern DOC_COMMAND_HOOKS g_doc_command_hooks;

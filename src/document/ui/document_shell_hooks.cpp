@@ -14,6 +14,7 @@
 #include "document/CHarmonyPresets.h"
 #include "document/CTrackLayouts.h"
 #include "document/ui/CVorbelDoc.h"
+#include "document/ui/document_dialog_hooks.h"
 #include "fileio/style_files.h"
 #include "midi/sequencer_binding.h"
 #include "song/CSong.h"
@@ -50,6 +51,7 @@ void change_active_tempo(int delta) {
 
 void install_document_shell_hooks() {
     install_document_song_hooks();
+    install_document_dialog_hooks();
     g_shell_hooks.song_window_activated = &point_engine_at_song;
     g_shell_hooks.change_tempo = &change_active_tempo;
     // The Space and W keys and the tool bar reach the active song's transport.

@@ -82,6 +82,11 @@ const std::map<int, std::function<bool()>>& hooked_commands() {
         for (int c : {cmd::VELOCITY_SCALE, cmd::VELOCITY_COMPRESSOR, cmd::ADJUST, cmd::QUANTIZE, cmd::HUMANIZE,
                       cmd::CONTROLLER_FILL})
             m[c] = [&h] { return static_cast<bool>(h.range_edit); };
+        for (int c : {cmd::EXPORT_MIDI_FILE, cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD})
+            m[c] = [] { return CVorbelDoc::has_midi_export_settings_dialog(); };
+        m[cmd::CUSTOM_LENGTH_DRUM_FILL] = [&h] { return static_cast<bool>(h.enter_clocks); };
+        m[cmd::ADD_PROGRESSION_STYLE] = [&h] { return static_cast<bool>(h.add_progression_style); };
+        m[cmd::EDIT_PROGRESSION_STYLE] = [&h] { return static_cast<bool>(h.edit_progression_style); };
         m[cmd::MIGRATE_FILES] = [] { return static_cast<bool>(g_shell_hooks.run_migration_dialog); };
         for (int c : {cmd::TEMPO_UP, cmd::TEMPO_UP_10, cmd::TEMPO_DOWN, cmd::TEMPO_DOWN_10})
             m[c] = [] { return static_cast<bool>(g_shell_hooks.change_tempo); };
@@ -105,7 +110,9 @@ std::string handler_of(int id) {
 struct MenuWalk : ::testing::Test {
     DOC_COMMAND_HOOKS saved_doc_hooks = g_doc_command_hooks;
     SHELL_HOOKS saved_shell_hooks = g_shell_hooks;
+    MidiExportSettingsFn saved_export_dialog = set_midi_export_settings_hook({});
     void TearDown() override {
+        set_midi_export_settings_hook(saved_export_dialog);
         g_doc_command_hooks = saved_doc_hooks;
         g_shell_hooks = saved_shell_hooks;
         close_all_songs();

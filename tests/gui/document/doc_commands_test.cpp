@@ -168,6 +168,7 @@ TEST_F(DocCommands, ComposeRecordsOneUndoItemComposesTheStyleTrackAndUndoRestore
     EXPECT_FALSE(menu_state(doc, cmd::EDIT_UNDO).enabled);
     EXPECT_EQ(menu_state(doc, cmd::EDIT_REDO).text, "&Redo Compose 2.1.000 to 3.1.000\tCtrl+Y");
     // The history dialogs: enabled with their dialog and something to pick.
+    g_doc_command_hooks.undo_history = nullptr;
     EXPECT_FALSE(menu_state(doc, cmd::REDO_HISTORY).enabled);
     g_doc_command_hooks.undo_history = [](CVorbelDoc*, bool, int&) { return false; };
     EXPECT_TRUE(menu_state(doc, cmd::REDO_HISTORY).enabled);

@@ -11,6 +11,7 @@
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
+#include "document/ui/CMidiExportSettingsDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "song/CSong.h"
@@ -173,7 +174,9 @@ TEST_F(SongDocument, SongFromAMidiFileSavesThroughSaveAsAndClosesAsASongFile) {
     ASSERT_EQ(doc->GetTitle(), "Groove*");
 
     answer = at("Out.MID");
-    ASSERT_TRUE(doc->on_file_save());
+    bool saved = false;   // Save As a MIDI file first shows the export settings
+    wxTEST_DIALOG(saved = doc->on_file_save(), wxExpectDismissableModal<CMidiExportSettingsDlg>(IDOK));
+    ASSERT_TRUE(saved);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].suggested_name, "Groove");
     EXPECT_EQ(exported, std::vector<std::string>{at("Out.MID")});

@@ -1,0 +1,32 @@
+#include "document/ui/document_dialog_hooks.h"
+
+#include "controls/shared_dialogs.h"
+#include "document/ui/CAddProgressionStyleDlg.h"
+#include "document/ui/CMidiExportSettingsDlg.h"
+#include "document/ui/CRemoveUnusedBandStylesDlg.h"
+#include "document/ui/CUndoHistoryDlg.h"
+#include "document/ui/CVorbelDoc.h"
+#include "document/ui/doc_command_hooks.h"
+#include "fileio/CMidiExportSettingsForm.h"
+#include "fileio/riff_export_command.h"
+#include "fileio/song_files.h"
+
+void install_document_dialog_hooks() {
+    DOC_COMMAND_HOOKS& h = g_doc_command_hooks;
+    h.undo_history = [](CVorbelDoc* doc, bool redo, int& picked) {
+        return run_undo_history_dialog(doc->song(), redo, picked);
+    };
+    h.enter_clocks = [](unsigned initial, const std::string& title, const std::string& prompt, int help_id) {
+        return enter_clocks(initial, title, prompt, help_id);
+    };
+    h.add_progression_style = [](CVorbelDoc* doc, std::string& position, std::string& preset) {
+        return run_add_progression_style_dialog(doc->song(), position, preset);
+    };
+    set_midi_export_settings_hook([](CSong& song) {
+        prepare_midi_export_settings(song);
+        return run_midi_export_settings_dialog(g_midi_export_settings, &song);
+    });
+    set_riff_export_settings_hook(
+        [](MIDI_EXPORT_SETTINGS& settings) { return run_midi_export_settings_dialog(settings, nullptr); });
+    set_unused_band_styles_prompt(&prompt_remove_unused_band_styles);
+}

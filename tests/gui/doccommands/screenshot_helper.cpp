@@ -1,0 +1,1 @@
+#include "controls2/screenshot.cpp"   // the shared screenshot helper
