@@ -128,6 +128,32 @@ TEST(EventList, OutOfMemoryLeavesTheListAsItWas) {
     EXPECT_EQ(huge.last_error(), 3);
 }
 
+TEST(EventList, SwapNeverHandsAnArrayToAnotherAllocatorOrOwner) {
+    // Each list frees what it holds when it goes: a malloc'd array reaching delete[],
+    // or a borrowed one reaching any free, is caught by the address sanitizer (and a
+    // double free by the C library).
+    CEventList heap(true, EVENT_ALLOC_HEAP), array;
+    heap.append(note(1));
+    array.append(note(2));
+    array.append(note(3));
+    heap.swap_events(array);
+    EXPECT_EQ(clocks(heap), (V{2, 3}));
+    EXPECT_EQ(clocks(array), (V{1}));
+    EXPECT_EQ(heap.alloc_type(), uint32_t{EVENT_ALLOC_HEAP});
+    EXPECT_EQ(array.alloc_type(), uint32_t{EVENT_ALLOC_ARRAY});
+    EXPECT_TRUE(well_formed(heap) && well_formed(array));
+
+    CEventList owner, borrower(false), other;
+    owner.append(note(4));
+    borrower.set_events(owner.events(), owner.count(), owner.capacity());
+    other.append(note(5));
+    borrower.swap_events(other);
+    EXPECT_TRUE(borrower.owns_events());
+    EXPECT_FALSE(other.owns_events());
+    EXPECT_EQ(other.events(), owner.events());
+    EXPECT_EQ(clocks(borrower), (V{5}));
+}
+
 TEST(EventList, UnknownAllocationKind) {
     test::BoxRecorder boxes;
     {
