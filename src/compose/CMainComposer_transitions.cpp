@@ -34,7 +34,7 @@ void CMainComposer::append_wildcard_note(CEventList& work, const EVENT32& e) {
     ev.status = static_cast<uint8_t>(EV_NOTE_ON | (e.cchn & 0x0F));
     ev.data1 = 255;
     ev.data2 = static_cast<uint8_t>(std::max(1, clamp_7bit(e.data2 + m_musician->level_offset_2)));
-    ev.dur = std::max<uint16_t>(1, e.dur);
+    ev.dur = std::max<uint16_t>(1, uint16_t{e.dur});
     ev.ctype = e.ctype;
     ev.cval = e.cval;
     ev.noff = e.noff;
