@@ -17,7 +17,7 @@ TEST(EventList, AppendAndRemoveKeepTheTerminatorRule) {
     ASSERT_EQ(list.count(), 2u);
     EXPECT_EQ(list[1].status, EV_END_OF_TRACK);
     EXPECT_EQ(list[1].clocks, 100u);
-    EXPECT_EQ(list[1].dur, 1);
+    EXPECT_EQ(uint16_t{list[1].dur}, 1);
     EXPECT_EQ(list.capacity(), 128u);
 
     list.remove_at(1);  // the terminator: nothing
@@ -43,7 +43,7 @@ TEST(EventList, AppendEventRaisesShortNotesOnly) {
     CEventList list;
     list.append_event(0, 0x90, 60, 100, 1);
     list.append_event(0, 0xB0, 7, 100, 1);
-    EXPECT_EQ(list[0].dur, g_min_event_duration);
+    EXPECT_EQ(uint16_t{list[0].dur}, g_min_event_duration);
     EXPECT_EQ(list[1].dur, 1);
     list.insert_event_values(false, 0, 0xB0, 10, 0, 1);  // raised whatever the status
     EXPECT_EQ(list[0].dur, g_min_event_duration);
@@ -405,7 +405,7 @@ TEST(EventList, PendingNotes) {
     EVENT32 off{};
     make_note_off(off, 2, 102, 60, 0, 0);
     list.close_pending_note(off);
-    EXPECT_EQ(list[2].dur, 3);  // 2 clocks raised to the minimum
+    EXPECT_EQ(uint16_t{list[2].dur}, 3);  // 2 clocks raised to the minimum
     make_note_off(off, 1, 100 + 70000, 62, 0, 0);
     list.close_pending_note(off);
     EXPECT_EQ(list[1].dur, 65535);

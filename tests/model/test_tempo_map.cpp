@@ -27,7 +27,7 @@ struct AppCalls {
 
 std::vector<std::pair<uint32_t, int>> tempos(const CTempoEventList& map) {
     std::vector<std::pair<uint32_t, int>> v;
-    for (uint32_t i = 0; i + 1 < map.count(); ++i) v.emplace_back(map[i].clocks, map[i].dur);
+    for (uint32_t i = 0; i + 1 < map.count(); ++i) v.emplace_back(uint32_t{map[i].clocks}, uint16_t{map[i].dur});
     return v;
 }
 
@@ -51,7 +51,7 @@ TEST(TempoMap, TempoTimesAndLookups) {
     map.set_tempo_at(0, 120);
     map.set_tempo_at(960, 60);
     ASSERT_EQ(map.tempo_count(), 3u);
-    EXPECT_EQ(map.tempo_times()[1].clocks, 960u);
+    EXPECT_EQ(uint32_t{map.tempo_times()[1].clocks}, 960u);
     EXPECT_EQ(map.tempo_times()[1].ms, 4000u);
     EXPECT_EQ(map.clocks_to_song_ms(1080), 5000u);
     EXPECT_EQ(map.clocks_to_song_ms(480), 2000u);
