@@ -35,7 +35,7 @@ struct Poster {
 // A replaced poster may still be running on another thread. Each post counts itself
 // in the reader count of the current epoch; set_poster flips the epoch and frees the old
 // poster once the readers of the old epoch are gone. Posts that start after the flip see
-// the new poster, so the wait is short and never starved, and posts never wait.
+// the new poster, so the wait is short and never starved, and posts never block.
 std::atomic<const Poster*> g_poster{nullptr};
 std::atomic<uint32_t> g_poster_epoch{0};
 std::atomic<uint32_t> g_poster_readers[2] = {};
@@ -97,8 +97,18 @@ void set_poster(PosterFn fn, void* ctx) {
 bool post_message(WindowHandle wnd, uint32_t msg, WParam wp, LParam lp) {
     if (wnd == 0) return false;
     if (g_slots[wnd & SLOT_MASK].handle.load(std::memory_order_acquire) != wnd) return false;
-    std::atomic<uint32_t>& readers = g_poster_readers[g_poster_epoch.load() & 1];
-    readers.fetch_add(1);
+    // Count in the epoch that is still current once counted: a post held up between
+    // reading the epoch and counting itself must not count in a slot a later
+    // set_poster no longer waits for.
+    uint32_t epoch = g_poster_epoch.load();
+    for (;;) {
+        g_poster_readers[epoch & 1].fetch_add(1);
+        const uint32_t now = g_poster_epoch.load();
+        if (now == epoch) break;
+        g_poster_readers[epoch & 1].fetch_sub(1);
+        epoch = now;
+    }
+    std::atomic<uint32_t>& readers = g_poster_readers[epoch & 1];
     const Poster* poster = g_poster.load();
     const bool posted = poster != nullptr && poster->fn(poster->ctx, wnd, msg, wp, lp);
     readers.fetch_sub(1);

@@ -114,13 +114,14 @@ TEST_F(PostTest, ReplacingThePosterWhileOtherThreadsPost) {
     // while a post may still be calling it (the address sanitizer sees that).
     int window = 0;
     const plat::WindowHandle w = plat::register_window(&window);
+    Queue others[2];
+    plat::set_poster(&queue_poster, &others[1]);  // the posts below never reach `queue`
     std::atomic<bool> stop{false};
     std::vector<std::thread> posters;
     for (int t = 0; t < 3; ++t)
         posters.emplace_back([&] {
             while (!stop.load()) plat::post_message(w, 2, 0, 0);
         });
-    Queue others[2];
     for (int i = 0; i < 3000; ++i) plat::set_poster(&queue_poster, &others[i % 2]);
     stop = true;
     for (auto& t : posters) t.join();
