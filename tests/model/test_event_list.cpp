@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace evtest;
 using V = std::vector<uint32_t>;
 
@@ -44,9 +46,9 @@ TEST(EventList, AppendEventRaisesShortNotesOnly) {
     list.append_event(0, 0x90, 60, 100, 1);
     list.append_event(0, 0xB0, 7, 100, 1);
     EXPECT_EQ(uint16_t{list[0].dur}, g_min_event_duration);
-    EXPECT_EQ(list[1].dur, 1);
+    EXPECT_EQ(uint16_t{list[1].dur}, 1);
     list.insert_event_values(false, 0, 0xB0, 10, 0, 1);  // raised whatever the status
-    EXPECT_EQ(list[0].dur, g_min_event_duration);
+    EXPECT_EQ(uint16_t{list[0].dur}, g_min_event_duration);
 }
 
 TEST(EventList, InsertPlacesByTime) {
@@ -183,6 +185,8 @@ TEST(EventList, HeapKindAndOwnership) {
     uint32_t n = 0;
     EVENT32* copy = b.copy_events(n);
     EXPECT_EQ(n, 2u);
+    // Detaching hands the array to the caller, who frees it.
+    std::unique_ptr<EVENT32[]> detached(b.events());
     b.detach_events();
     EXPECT_EQ(b.count(), 0u);
     b.set_events(copy, n, n);
@@ -408,10 +412,10 @@ TEST(EventList, PendingNotes) {
     EXPECT_EQ(uint16_t{list[2].dur}, 3);  // 2 clocks raised to the minimum
     make_note_off(off, 1, 100 + 70000, 62, 0, 0);
     list.close_pending_note(off);
-    EXPECT_EQ(list[1].dur, 65535);
+    EXPECT_EQ(uint16_t{list[1].dur}, 65535);
     make_note_off(off, 1, 580, 60, 0, 0);
     list.close_pending_note(off);
-    EXPECT_EQ(list[0].dur, 480);
+    EXPECT_EQ(uint16_t{list[0].dur}, 480);
     EXPECT_TRUE(list.pending_notes().empty());
 
     for (int i = 0; i < 300; ++i) {
