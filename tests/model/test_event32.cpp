@@ -106,7 +106,7 @@ TEST(Event32, ConstructorsKeepCompiledBytes) {
     EXPECT_EQ(e.flags, 0x20);
     make_note_on(e, 17, 5, 60, 90, 200);  // channel keeps its low nibble
     EXPECT_EQ(e.status, 0x91);
-    EXPECT_EQ(e.dur, 200);
+    EXPECT_EQ(uint16_t{e.dur}, 200);
     make_patch(e, 0, 0, 12);
     EXPECT_EQ(e.data2, 0);
     make_modulation(e, 2, 0, 64);
@@ -114,7 +114,7 @@ TEST(Event32, ConstructorsKeepCompiledBytes) {
     EXPECT_EQ(e.data1, 1);
     make_end_of_track(e, 77);
     EXPECT_EQ(e.status, 0xFC);
-    EXPECT_EQ(e.dur, 1);
+    EXPECT_EQ(uint16_t{e.dur}, 1);
     EXPECT_EQ(e.data1 + e.data2, 0);
 }
 
