@@ -1,24 +1,30 @@
-// Lateness of the engine's output against the time each event is due, with the
-// engine on its real 1 ms timer and the real clock, over the loopback ports. A song
-// of 8 tracks plays for about 10 s at 120 bpm (one note-on and one note-off every
-// clock); each message's send time from the loopback tap is set against the start
-// of playback plus the time its clock takes at the song's tempo.
-// Reported as counters, in ms: p50, p99, max (and min, mean). The tap keeps whole
-// milliseconds, so a figure of 0 means "within the same millisecond". The engine
-// counts song time from its first tick after the start, so first_tick_ms (the
-// lateness of the note at clock 0) is part of every figure.
+// Lateness of the engine's output against the time each event is due, with the engine
+// on its real 1 ms timer and the real clock, over the loopback ports. A song of 8
+// tracks plays for about 10 s at 120 bpm (one note-on and one note-off every clock).
+// Each message is stamped in ns as the platform sends it and set against its due time:
+// the pass's start instant (the first tick, on the timer's grid of deadlines) plus the
+// first whole tick at or after the exact time of its clock. So the figures are the
+// timer's wake-up lateness plus the engine's work, with nothing rounded to a ms.
+// Reported as counters, in us: p50, p99, p99.9, max (and min); late_1ms counts the
+// messages more than 1 ms late; start_delay_us is how long after the start call the
+// pass began (at most one period plus a wake-up). The label names the timer thread's
+// scheduling (real-time where permitted: run once as root to see SCHED_FIFO).
+// BM_EngineOutputLatenessBusy does the same while a thread spins on every core.
 #include "midi/sequencer_binding.h"
 #include "platform/platform_time.h"
+#include "platform/platform_timer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,9 +38,10 @@ constexpr uint32_t SPACING = 8;     // clocks between the notes of one track
 constexpr uint32_t NOTE_LENGTH = 4;
 constexpr uint32_t SONG_CLOCKS = 2400;   // 10 s at 120 bpm
 constexpr uint32_t STOP_CLOCKS = SONG_CLOCKS + 16;   // after the last note-off
+constexpr int64_t TICK_NS = 1'000'000;
 
-// The engine reaches clock c at the first whole ms where elapsed * 2 * tempo / 1000 >= c.
-uint32_t due_ms(uint32_t clocks) { return (clocks * 1000u + 2u * TEMPO - 1u) / (2u * TEMPO); }
+// The first whole tick at or after the exact time of a clock, in ns from the start.
+int64_t due_ns(uint32_t clocks) { return int64_t((clocks * 1000u + 2u * TEMPO - 1u) / (2u * TEMPO)) * TICK_NS; }
 
 uint32_t note_clock(int track, uint32_t k) { return uint32_t(track) + k * SPACING; }
 uint8_t note_number(uint32_t k) { return uint8_t(40 + k % 40); }
@@ -49,12 +56,14 @@ EVENT32 make(uint32_t clocks, uint8_t status, uint8_t d1, uint8_t d2, uint16_t d
     return e;
 }
 
+int64_t (*g_song_start_ns)() = nullptr;
+
 std::string set_up_engine() {
     setenv("VORBEL_MIDI_BACKEND", "loopback", 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
     if (!sequencer_dll_loaded() && !load_sequencer_dll()) return "engine library not loaded";
-    auto set_clock = reinterpret_cast<void (*)(uint32_t (*)())>(dlsym(sequencer_dll_handle(), "vl16test_set_clock"));
-    if (set_clock) set_clock(nullptr);   // the real tick count
+    g_song_start_ns = reinterpret_cast<int64_t (*)()>(dlsym(sequencer_dll_handle(), "vl16test_song_start_ns"));
+    if (!g_song_start_ns) return "engine without vl16test_song_start_ns";
     if (!seq32_init_dll_data()) return "engine data not set up";
     const ISR_SETTINGS settings{1, 1, 1, 1, 1, 1, 2, 1};
     seq32_set_isr_settings(&settings);
@@ -67,6 +76,9 @@ std::string set_up_engine() {
     block->timer_interval = 1;
     block->timer_resolution = 1;
     if (!seq32_start_timer()) return "timer not started";
+    // The program starts its timer long before anything plays: let this one settle
+    // (its scheduling may take a round trip to RealtimeKit) before the first pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     seq32_init_track_vars();
     std::vector<EVENT32> events;
@@ -101,8 +113,14 @@ void tear_down_engine() {
     seq32_free_dll_data();
 }
 
-// Plays the song once; fills the lateness of every note-on and note-off in ms.
-std::string play(std::vector<int32_t>* lateness, int32_t* first_tick, double* seconds) {
+struct Run {
+    std::vector<int64_t> lateness_ns;
+    int64_t start_delay_ns = 0;
+    double seconds = 0;
+};
+
+// Plays the song once; adds the lateness of every note-on and note-off.
+std::string play(Run& run) {
     PLAYBACK_TRANSPORT transport{};
     transport.stop_clocks = STOP_CLOCKS;
     METRONOME_SETTINGS metronome{};
@@ -113,29 +131,38 @@ std::string play(std::vector<int32_t>* lateness, int32_t* first_tick, double* se
     seq32_set_track_audibility(audible);
     for (int p = 0; p < PORTS; ++p) plat::loopback_tap_clear(p);
 
-    const auto wall = std::chrono::steady_clock::now();
-    const uint32_t started = plat::tick_count_ms();
+    const int64_t called = plat::monotonic_ns();
     seq32_start_playback(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(due_ms(STOP_CLOCKS)));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(due_ns(STOP_CLOCKS)));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (seq32_get_isr_state() != ISR_STATE_STOPPED && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    run.seconds = double(plat::monotonic_ns() - called) / 1e9;
     if (seq32_get_isr_state() != ISR_STATE_STOPPED) return "the song did not end";
+    const int64_t start = g_song_start_ns();
+    run.start_delay_ns = start - called;
 
-    // Each track has a channel of its own, so the k-th note-on (and note-off) on a
-    // channel is the track's k-th note.
+    // Each track has a channel of its own, so the k-th note-on on a channel is the
+    // track's k-th note. Note-offs of one channel that fall due in one very late tick
+    // may leave in any order: each is matched to the earliest sounding note of its number.
     for (int p = 0; p < PORTS; ++p) {
-        uint32_t ons[16] = {}, offs[16] = {};
+        uint32_t ons[16] = {}, offs[16] = {};   // offs: every note before this one is off
+        std::vector<bool> off[16];
         for (const plat::TappedMessage& m : plat::loopback_tap_read(p)) {
             const uint8_t kind = m.msg & 0xF0, channel = m.msg & 0x0F, note = (m.msg >> 8) & 0x7F;
             if ((kind != 0x90 && kind != 0x80) || channel >= TRACKS || channel % PORTS != p) continue;
-            uint32_t& k = kind == 0x90 ? ons[channel] : offs[channel];
-            if (note != note_number(k)) return "a note arrived out of order";
+            uint32_t k = kind == 0x90 ? ons[channel]++ : offs[channel];
+            if (kind == 0x90) {
+                if (note != note_number(k)) return "a note-on arrived out of order";
+                off[channel].push_back(false);
+            } else {
+                while (k < ons[channel] && (off[channel][k] || note_number(k) != note)) ++k;
+                if (k >= ons[channel]) return "a note-off without its note";
+                off[channel][k] = true;
+                while (offs[channel] < ons[channel] && off[channel][offs[channel]]) ++offs[channel];
+            }
             const uint32_t clocks = note_clock(channel, k) + (kind == 0x80 ? NOTE_LENGTH : 0);
-            lateness->push_back(int32_t(m.time_ms - (started + due_ms(clocks))));
-            if (clocks == 0) *first_tick = lateness->back();
-            ++k;
+            run.lateness_ns.push_back(m.time_ns - (start + due_ns(clocks)));
         }
         for (int t = p; t < TRACKS; t += PORTS)
             if (ons[t] != SONG_CLOCKS / SPACING || offs[t] != ons[t]) return "notes missing";
@@ -143,36 +170,67 @@ std::string play(std::vector<int32_t>* lateness, int32_t* first_tick, double* se
     return {};
 }
 
-void BM_EngineOutputLateness(benchmark::State& state) {
+// Threads spinning on every core at normal priority for as long as they live.
+class BusyNeighbour {
+public:
+    BusyNeighbour() {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            m_threads.emplace_back([this] {
+                uint64_t x = 1;
+                while (!m_stop.load(std::memory_order_relaxed)) x = x * 6364136223846793005ull + 1;
+                benchmark::DoNotOptimize(x);
+            });
+    }
+    ~BusyNeighbour() {
+        m_stop = true;
+        for (std::thread& t : m_threads) t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+void report(benchmark::State& state, std::vector<int64_t>& v, int64_t start_delay_ns) {
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    const auto us = [](int64_t ns) { return double(ns) / 1000.0; };
+    const auto at = [&](double q) { return us(v[size_t(q * double(v.size() - 1))]); };
+    state.counters["messages"] = double(v.size());
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = us(v.back());
+    state.counters["min_us"] = us(v.front());
+    state.counters["late_1ms"] = double(std::count_if(v.begin(), v.end(), [](int64_t l) { return l > TICK_NS; }));
+    state.counters["start_delay_us"] = us(start_delay_ns);
+    state.SetLabel(plat::timer_scheduling());
+}
+
+void measure(benchmark::State& state, bool busy) {
     if (const std::string error = set_up_engine(); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<int32_t> lateness;
-    int32_t first_tick = 0;
+    Run run;
     for (auto _ : state) {
-        double seconds = 0;
-        if (const std::string error = play(&lateness, &first_tick, &seconds); !error.empty()) {
+        std::unique_ptr<BusyNeighbour> neighbour;
+        if (busy) neighbour = std::make_unique<BusyNeighbour>();
+        if (const std::string error = play(run); !error.empty()) {
             state.SkipWithError(error.c_str());
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(run.seconds);
     }
     tear_down_engine();
-    if (lateness.empty()) return;
-    std::sort(lateness.begin(), lateness.end());
-    const auto at = [&](double q) { return double(lateness[size_t(q * double(lateness.size() - 1))]); };
-    double sum = 0;
-    for (int32_t l : lateness) sum += l;
-    state.counters["messages"] = double(lateness.size());
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = double(lateness.back());
-    state.counters["min_ms"] = double(lateness.front());
-    state.counters["mean_ms"] = sum / double(lateness.size());
-    state.counters["first_tick_ms"] = double(first_tick);
+    report(state, run.lateness_ns, run.start_delay_ns);
 }
+
+void BM_EngineOutputLateness(benchmark::State& state) { measure(state, false); }
+void BM_EngineOutputLatenessBusy(benchmark::State& state) { measure(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_EngineOutputLateness)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_EngineOutputLatenessBusy)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

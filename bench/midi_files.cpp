@@ -1,5 +1,10 @@
-// Standard MIDI File export and import of a song with 256 tracks and 1,000,000 events,
-// in memory, so that the figures are those of the writer and the reader.
+// Standard MIDI File export and import, in memory, so that the figures are those of the
+// writer and the reader: a song of 256 tracks with 1,000,000 events, one of about 1 MB,
+// and a small one of 1,000 events in 256 tracks.
+// The same program writes these files for the peer comparison (bench/midi_peers.sh):
+//   bench_midi_files --write-files DIR   big_f0.mid big_f1.mid mb_f0.mid mb_f1.mid small.mid
+//   bench_midi_files --import FILE       one whole import, as a process to time
+#include "big_song.h"
 #include "fileio/midi_song_export.h"
 #include "fileio/midi_song_import.h"
 #include "base/message_boxes.h"
@@ -7,10 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
 namespace {
 
-constexpr int kTracks = 256;
-constexpr uint32_t kEvents = 1000000;
+constexpr uint32_t kBigEvents = 1000000;
+constexpr uint32_t kMegabyteEvents = 133000;   // about 1 MB as a file
+constexpr uint32_t kSmallEvents = 1000;
 
 MIDI_EXPORT_SETTINGS settings(int format) {
     MIDI_EXPORT_SETTINGS s{};
@@ -21,43 +33,17 @@ MIDI_EXPORT_SETTINGS settings(int format) {
     return s;
 }
 
-CSong& big_song() {
-    static CSong* song = [] {
-        auto* s = new CSong;
-        const uint32_t per_track = kEvents / kTracks;
-        for (int t = 0; t < kTracks; ++t) {
-            CSongTrack* track = s->m_tracks.get_at(t);
-            track->m_kind = TRACK_KIND_MIDI;
-            track->m_name = "Track " + std::to_string(t);
-            track->m_channel = static_cast<uint8_t>(t % 16);
-            track->m_port = static_cast<uint8_t>(t / 16);
-            track->m_level = 100;
-            const uint32_t n = per_track + (static_cast<uint32_t>(t) < kEvents % kTracks ? 1 : 0);
-            EVENT32* events = track->m_event_list.allocate_events(n + 1);
-            for (uint32_t i = 0; i < n; ++i) {
-                EVENT32 e{};
-                e.clocks = i * 30 + static_cast<uint32_t>(t % 7);
-                if (i % 8 == 7) {
-                    e.status = static_cast<uint8_t>(0xB0 | (t % 16));
-                    e.data1 = 1;
-                    e.data2 = static_cast<uint8_t>(i % 128);
-                } else {
-                    e.status = static_cast<uint8_t>(0x90 | (t % 16));
-                    e.data1 = static_cast<uint8_t>(36 + i % 48);
-                    e.data2 = 100;
-                    e.dur = 25;
-                }
-                events[i] = e;
-            }
-            EVENT32 end{};
-            end.clocks = n ? events[n - 1].clocks : 0;
-            end.status = EV_END_OF_TRACK;
-            events[n] = end;
-            track->m_event_list.set_events(events, n + 1, n + 1);
-        }
-        return s;
-    }();
-    return *song;
+CSong& song_of(uint32_t events) {
+    static std::unique_ptr<CSong> songs[3];
+    const int k = events == kBigEvents ? 0 : events == kMegabyteEvents ? 1 : 2;
+    if (!songs[k]) songs[k] = make_big_song(events, true);
+    return *songs[k];
+}
+
+std::string file_bytes(uint32_t events, int format) {
+    std::string bytes;
+    export_midi_bytes(song_of(events), settings(format), bytes);
+    return bytes;
 }
 
 void quiet() {
@@ -70,10 +56,11 @@ void quiet() {
     (void)done;
 }
 
+// Args: events, format.
 void BM_ExportMidi(benchmark::State& state) {
     quiet();
-    CSong& song = big_song();
-    const MIDI_EXPORT_SETTINGS s = settings(static_cast<int>(state.range(0)));
+    CSong& song = song_of(static_cast<uint32_t>(state.range(0)));
+    const MIDI_EXPORT_SETTINGS s = settings(static_cast<int>(state.range(1)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string out;
@@ -84,12 +71,11 @@ void BM_ExportMidi(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_ExportMidi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportMidi)->ArgNames({"events", "format"})->Args({kBigEvents, 0})->Args({kBigEvents, 1})->Unit(benchmark::kMillisecond);
 
 void BM_ImportMidi(benchmark::State& state) {
     quiet();
-    std::string bytes;
-    export_midi_bytes(big_song(), settings(static_cast<int>(state.range(0))), bytes);
+    const std::string bytes = file_bytes(static_cast<uint32_t>(state.range(0)), static_cast<int>(state.range(1)));
     CSong target;
     for (auto _ : state) {
         if (import_midi_bytes(target, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr) != 0)
@@ -98,6 +84,42 @@ void BM_ImportMidi(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_ImportMidi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMidi)
+    ->ArgNames({"events", "format"})
+    ->Args({kBigEvents, 0})
+    ->Args({kBigEvents, 1})
+    ->Args({kMegabyteEvents, 0})
+    ->Args({kMegabyteEvents, 1})
+    ->Args({kSmallEvents, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+int write_files(const std::string& dir) {
+    const struct {
+        const char* name;
+        uint32_t events;
+        int format;
+    } files[] = {{"big_f0.mid", kBigEvents, 0}, {"big_f1.mid", kBigEvents, 1}, {"mb_f0.mid", kMegabyteEvents, 0},
+                 {"mb_f1.mid", kMegabyteEvents, 1}, {"small.mid", kSmallEvents, 1}};
+    for (const auto& f : files) {
+        const std::string bytes = file_bytes(f.events, f.format);
+        std::ofstream out(dir + "/" + f.name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return 1;
+    }
+    return 0;
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    quiet();
+    if (argc == 3 && std::strcmp(argv[1], "--write-files") == 0) return write_files(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--import") == 0) {
+        CSong song;
+        return import_midi_file(song, argv[2], nullptr) == 0 ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -23,7 +23,6 @@ struct FullFile {
     FullFile() {
         CAppSettings s;
         s.load(folder + "/none.ini");
-        s.set_changed();
         s.save(path);
     }
     ~FullFile() {

@@ -124,5 +124,9 @@ inline constexpr int VLSEQ_ENTRY_POINT_COUNT = 75;
 // Test hooks, not part of the program's binding: they let tests and benchmarks
 // drive the timer callback by hand on a clock they control.
 using vl16test_clock_fn = uint32_t (*)();
-VLSEQ_API void vl16test_set_clock(vl16test_clock_fn clock);   // nullptr: the real tick count
-VLSEQ_API void vl16test_tick();                                // one run of the timer callback
+using vl16test_clock_ns_fn = int64_t (*)();
+VLSEQ_API void vl16test_set_clock(vl16test_clock_fn clock);          // ms; nullptr: the real clock
+VLSEQ_API void vl16test_set_clock_ns(vl16test_clock_ns_fn clock);    // ns, before a ms clock; nullptr: none
+VLSEQ_API void vl16test_tick();                                       // one run of the timer callback
+// The instant the current (or last) pass started: the first tick's time, on its grid.
+VLSEQ_API int64_t vl16test_song_start_ns();

@@ -11,11 +11,25 @@ Engine g;
 
 namespace {
 std::atomic<vl16test_clock_fn> g_test_clock{nullptr};
+std::atomic<vl16test_clock_ns_fn> g_test_clock_ns{nullptr};
+
+int64_t test_clock_ns() {
+    if (auto clock = g_test_clock_ns.load(std::memory_order_relaxed)) return clock();
+    if (auto clock = g_test_clock.load(std::memory_order_relaxed)) return int64_t(clock()) * 1'000'000;
+    return -1;
+}
+}  // namespace
+
+int64_t now_ns() {
+    const int64_t t = test_clock_ns();
+    return t >= 0 ? t : plat::monotonic_ns();
 }
 
-uint32_t now_ms() {
-    if (auto clock = g_test_clock.load(std::memory_order_relaxed)) return clock();
-    return plat::tick_count_ms();
+int64_t tick_time_ns() {
+    const int64_t t = test_clock_ns();
+    if (t >= 0) return t;
+    if (const int64_t deadline = plat::timer_tick_time_ns()) return deadline;
+    return plat::monotonic_ns();
 }
 
 uint32_t plat_now_for_wait() { return plat::tick_count_ms(); }
@@ -81,5 +95,9 @@ void wait_for_timer_idle() {
 using namespace vlseq;
 
 VLSEQ_API void vl16test_set_clock(vl16test_clock_fn clock) { g_test_clock.store(clock); }
+
+VLSEQ_API void vl16test_set_clock_ns(vl16test_clock_ns_fn clock) { g_test_clock_ns.store(clock); }
+
+VLSEQ_API int64_t vl16test_song_start_ns() { return g.start_ns.load(); }
 
 VLSEQ_API void vl16test_tick() { isr_tick(); }

@@ -26,6 +26,7 @@ inline constexpr uint32_t NOTE_OFF_SLOTS = 256;
 inline constexpr uint32_t EVENT_LIST_LIMIT = 4096;
 inline constexpr uint32_t TEMPO_TIME_LIMIT = 7281;
 inline constexpr uint32_t PLAYBACK_ERROR_SIZE = 512;
+inline constexpr int64_t DEFAULT_TICK_PERIOD_NS = 1'000'000;   // without a running timer
 inline constexpr const char* CAPTION = "VORBEL Rozavediradi";
 
 // Events are read by byte offset, so the engine depends only on the record layout.
@@ -125,7 +126,9 @@ struct Engine {
     std::atomic<uint8_t> state{ISR_STATE_STOPPED};
     std::atomic<uint32_t> play_position{0};
     uint32_t base_position = 0;
-    uint32_t base_time = 0;
+    int64_t base_time_ns = 0;                    // song time of base_position, on the tick grid
+    std::atomic<int64_t> start_ns{0};            // the current pass's start instant
+    int64_t tick_period_ns = DEFAULT_TICK_PERIOD_NS;   // the grid song time advances on: the timer's period
     uint32_t stop_position = 0;
     uint32_t next_due = 0;
     std::atomic<uint16_t> current_tempo{100};
@@ -190,7 +193,7 @@ struct Engine {
     bool count_in_active = false;
     bool count_in_start = false;
     bool count_in_accent = false;
-    uint32_t count_in_base = 0;
+    int64_t count_in_base_ns = 0;
     uint16_t count_in_tempo = 0;
     uint32_t count_in_length = 0;
     uint32_t next_count_in_click = 0;
@@ -242,7 +245,14 @@ struct Engine {
 extern Engine g;
 
 // --- helpers shared by the engine's files
-uint32_t now_ms();             // the engine clock (the tick count, or a test clock)
+// The engine clock: CLOCK_MONOTONIC in ns (or a test clock), and the same in whole ms,
+// on the epoch of the platform's tick count.
+int64_t now_ns();
+inline uint32_t ms_of(int64_t ns) { return uint32_t(uint64_t(ns) / 1'000'000u); }
+inline uint32_t now_ms() { return ms_of(now_ns()); }
+// The time a timer tick stands for: the test clock when set, else the tick's deadline
+// on the timer's grid, else now.
+int64_t tick_time_ns();
 uint32_t plat_now_for_wait();  // always the real tick count
 bool post(plat::WindowHandle wnd, uint32_t msg, plat::WParam wp, plat::LParam lp);
 bool post_registered(const Registration& r, plat::WParam wp, plat::LParam lp);   // window and nonzero id
@@ -277,9 +287,12 @@ inline uint8_t isr_setting(uint8_t ISR_SETTINGS::*field) {
 }
 void store_isr_settings(const ISR_SETTINGS& s);
 
-// Clock formula with a 64-bit intermediate.
+// Clocks reached after a time at a tempo (120 clocks a beat), with a 64-bit intermediate.
 inline uint32_t clocks_after(uint32_t base_clocks, uint32_t elapsed_ms, uint32_t tempo) {
     return base_clocks + uint32_t((uint64_t(elapsed_ms) * 120u / 60u) * tempo / 1000u);
+}
+inline uint32_t clocks_after_us(uint32_t base_clocks, uint64_t elapsed_us, uint32_t tempo) {
+    return base_clocks + uint32_t(elapsed_us * 2u * tempo / 1'000'000u);
 }
 inline uint8_t clamp7(int v) { return uint8_t(v < 0 ? 0 : v > 127 ? 127 : v); }
 inline uint32_t beat_length(uint16_t dur) { return dur ? dur : CLOCKS_PER_QUARTER; }

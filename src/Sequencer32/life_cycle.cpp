@@ -12,13 +12,22 @@ namespace {
 
 void timer_proc(plat::TimerId, void*) { isr_tick(); }
 
-void free_contexts() {
-    for (Track& t : g.tracks) {
-        std::free(t.current);
-        std::free(t.initial);
-        std::free(t.loop);
-        t.current = t.initial = t.loop = nullptr;
+// The three contexts of every track, in one block the timer reads from.
+bool alloc_contexts() {
+    if (g.tracks[0].current) return true;
+    auto* block = static_cast<TrackCtx*>(plat::locked_alloc(sizeof(TrackCtx) * 3 * TRACKS));
+    if (!block) return false;
+    for (int i = 0; i < TRACKS; ++i) {
+        g.tracks[i].current = block + 3 * i;
+        g.tracks[i].initial = block + 3 * i + 1;
+        g.tracks[i].loop = block + 3 * i + 2;
     }
+    return true;
+}
+
+void free_contexts() {
+    plat::locked_free(g.tracks[0].current);
+    for (Track& t : g.tracks) t.current = t.initial = t.loop = nullptr;
 }
 
 // The input thread marks itself busy before it looks at the buffer, so once the
@@ -37,19 +46,12 @@ VLSEQ_API uint16_t vl16_init_dll_data() {
     g.song_transpose.store(0);
     store_isr_settings(ISR_SETTINGS{});
 
-    // A second initialisation reuses the blocks; a failed allocation leaves none.
-    bool ok = true;
-    for (Track& t : g.tracks) {
-        for (TrackCtx** block : {&t.current, &t.initial, &t.loop}) {
-            if (!*block) *block = static_cast<TrackCtx*>(std::calloc(1, sizeof(TrackCtx)));
-            if (!*block) ok = false;
-        }
-    }
-    if (!ok) {
-        free_contexts();
+    // A second initialisation reuses the block.
+    if (!alloc_contexts()) {
         g.data_ready = false;
         return 0;
     }
+    plat::lock_memory(&g, sizeof g);   // where permitted; the timer reads it on every tick
 
     free_recording_buffer();
     vl16_free_error_buffer();
@@ -136,9 +138,11 @@ VLSEQ_API uint16_t vl16_start_timer() {
     else if (resolution > caps.period_max)
         resolution = uint16_t(caps.period_max);
     if (!plat::timer_begin_period(resolution)) return 0;
+    g.tick_period_ns = int64_t(g.ports.timer_interval) * 1'000'000;   // set before the thread reads it
     const plat::TimerId id = plat::timer_set_periodic(g.ports.timer_interval, timer_proc, nullptr);
     if (!id) {
         plat::timer_end_period(resolution);
+        g.tick_period_ns = DEFAULT_TICK_PERIOD_NS;
         return 0;
     }
     g.timer_id = id;
@@ -152,5 +156,6 @@ VLSEQ_API uint16_t vl16_stop_timer() {
         return 0;
     }
     g.timer_id = 0;
+    g.tick_period_ns = DEFAULT_TICK_PERIOD_NS;
     return plat::timer_end_period(g.timer_resolution) ? 1 : 0;
 }

@@ -9,13 +9,13 @@ namespace vlseq {
 namespace {
 
 void free_list(EventList& l) {
-    std::free(l.data);
+    plat::locked_free(l.data);
     l.data = nullptr;
     l.count = 0;
 }
 
 void free_tempo_times() {
-    std::free(g.tempo_times);
+    plat::locked_free(g.tempo_times);
     g.tempo_times = nullptr;
     g.tempo_time_count = 0;
 }
@@ -24,7 +24,7 @@ uint16_t set_event_list(EventList& l, const EVENT32* list, uint32_t count) {
     if (count >= EVENT_LIST_LIMIT) return 0;
     free_list(l);
     if (!list || count == 0) return 1;
-    auto* copy = static_cast<EVENT32*>(std::malloc(size_t(count) * sizeof(EVENT32)));
+    auto* copy = static_cast<EVENT32*>(plat::locked_alloc(size_t(count) * sizeof(EVENT32)));
     if (!copy) return 0;
     std::memcpy(copy, list, size_t(count) * sizeof(EVENT32));
     l.data = copy;
@@ -82,7 +82,7 @@ VLSEQ_API uint16_t vl16_set_tempo_time_list(const TEMPO_TIME* list, uint32_t cou
     if (count >= TEMPO_TIME_LIMIT) return 0;
     free_tempo_times();
     if (!list || count == 0) return 1;
-    auto* copy = static_cast<TEMPO_TIME*>(std::malloc(size_t(count) * sizeof(TEMPO_TIME)));
+    auto* copy = static_cast<TEMPO_TIME*>(plat::locked_alloc(size_t(count) * sizeof(TEMPO_TIME)));
     if (!copy) return 0;
     std::memcpy(copy, list, size_t(count) * sizeof(TEMPO_TIME));
     g.tempo_times = copy;

@@ -9,6 +9,17 @@ namespace {
 constexpr uint32_t MIDI_CLOCK_STEP = CLOCKS_PER_QUARTER / 24;   // 5 clocks
 constexpr uint32_t MIDI_CLOCK_BACKLOG = 24;                      // clocks sent at most per tick
 
+// Time from a base to a tick, in whole tick periods, in us.
+uint64_t elapsed_on_grid_us(int64_t tick_ns, int64_t base_ns) {
+    if (tick_ns <= base_ns) return 0;
+    const int64_t period = g.tick_period_ns > 0 ? g.tick_period_ns : DEFAULT_TICK_PERIOD_NS;
+    return uint64_t((tick_ns - base_ns) / period * period / 1000);
+}
+
+uint32_t song_position(int64_t song_ns) {
+    return clocks_after_us(g.base_position, uint64_t(song_ns - g.base_time_ns) / 1000, g.current_tempo.load());
+}
+
 void drop_requests() {
     g.tempo_handover.store(0);
     g.fg_sync_pending.store(0);
@@ -272,7 +283,7 @@ void play_queued_tracks(uint32_t limit, bool shifted) {
     }
 }
 
-void loop_wrap() {
+void loop_wrap(int64_t song_ns) {
     if (g.next_due <= g.loop_end) play_queued_tracks(g.loop_end, false);
     flush_note_offs();
     for (uint32_t q = 0; q < g.queue_count; ++q) {
@@ -285,7 +296,7 @@ void loop_wrap() {
     g.next_due = 0;
     g.play_position.store(g.loop_start);
     g.base_position = g.loop_start;
-    g.base_time = now_ms();
+    g.base_time_ns = song_ns;
     if (g.metronome_active) {
         g.time_sig_in_force = g.loop_time_sig;
         g.time_sig_next = g.loop_time_sig;
@@ -372,16 +383,18 @@ void isr_tick() {
         return;
     }
 
+    const int64_t tick_ns = tick_time_ns();
+    const uint32_t now = ms_of(tick_ns);
+
     // 3. LED countdown.
     {
         const uint16_t interval = g.led_countdown_interval.load(std::memory_order_relaxed);
         if (g.led_countdown.wnd.load(std::memory_order_relaxed) && g.led_countdown.msg.load(std::memory_order_relaxed) &&
             interval) {
-            const uint32_t t = now_ms();
             const uint32_t next = g.led_countdown_next.load(std::memory_order_relaxed);
-            if (t >= next) {
+            if (now >= next) {
                 post_registered(g.led_countdown, 0, 0);
-                g.led_countdown_next.store(t + interval, std::memory_order_relaxed);
+                g.led_countdown_next.store(now + interval, std::memory_order_relaxed);
             }
         }
     }
@@ -392,7 +405,7 @@ void isr_tick() {
     // 5. MIDI Time Code drop-out while waiting for code.
     {
         const uint8_t s = g.state.load();
-        if (s >= ISR_STATE_SMPTE_ARMED && s <= ISR_STATE_SMPTE_CUED && now_ms() > g.mtc_timeout.load()) {
+        if (s >= ISR_STATE_SMPTE_ARMED && s <= ISR_STATE_SMPTE_CUED && now > g.mtc_timeout.load()) {
             const plat::WindowHandle dlg = g.smpte_dialog.exchange(0);
             if (dlg) post(dlg, VLSEQ_WM_COMMAND, 2, 0);
             const plat::WindowHandle stop_wnd = g.stop_playback.wnd.load(std::memory_order_relaxed);
@@ -425,7 +438,6 @@ void isr_tick() {
     }
 
     // 8.-10. Clock and click note-offs.
-    const uint32_t now = now_ms();
     if (g.speaker_sounding && now >= g.speaker_off_time) {
         g.speaker_off_time = NONE;
         g.speaker_sounding = false;
@@ -459,10 +471,10 @@ void isr_tick() {
     // 13. Count-in: the song waits while the lead-in beats click.
     if (g.count_in_active) {
         if (g.count_in_start) {
-            g.count_in_base = now;
+            g.count_in_base_ns = tick_ns;
             g.count_in_start = false;
         }
-        const uint32_t elapsed = uint32_t(uint64_t(now - g.count_in_base) * g.count_in_tempo * 120u / 60000u);
+        const uint32_t elapsed = clocks_after_us(0, elapsed_on_grid_us(tick_ns, g.count_in_base_ns), g.count_in_tempo);
         if (elapsed >= g.count_in_length) {
             g.count_in_active = false;
         } else {
@@ -478,13 +490,20 @@ void isr_tick() {
 
     const bool internal_clock = g.sync.clock_source == 0;
 
+    // Song time starts at the first tick's own time and moves in whole tick periods from
+    // there, so each clock is due at the first tick at or after its exact time.
+    if (g.first_tick.load()) {
+        g.base_time_ns = tick_ns;
+        g.start_ns.store(tick_ns);
+    }
+    const int64_t song_ns = g.base_time_ns + int64_t(elapsed_on_grid_us(tick_ns, g.base_time_ns)) * 1000;
+
     // 14. Live tempo change from the host.
     if (g.tempo_handover.load(std::memory_order_acquire)) {
-        if (g.first_tick.load()) g.base_time = now;
-        const uint32_t pos = clocks_after(g.base_position, now - g.base_time, g.current_tempo.load());
+        const uint32_t pos = song_position(song_ns);
         g.play_position.store(pos);
         g.base_position = pos;
-        g.base_time = now;
+        g.base_time_ns = song_ns;
         if (g.tempo_request_index < g.tempo_list.count)
             set_ev_dur(g.tempo_list.data[g.tempo_request_index], g.tempo_request_tempo);
         update_tempo_from_position();
@@ -492,7 +511,6 @@ void isr_tick() {
     }
 
     // 15. Tempo and key events, position, MIDI clock.
-    if (g.first_tick.load()) g.base_time = now;
     uint32_t position = g.play_position.load();
     while (!g.tempo_list.at_end(g.tempo_pos) && position >= ev_clocks(g.tempo_list.data[g.tempo_pos])) {
         const uint16_t tempo = ev_dur(g.tempo_list.data[g.tempo_pos]);
@@ -500,7 +518,7 @@ void isr_tick() {
         g.current_tempo.store(tempo);
         ++g.tempo_pos;
         g.base_position = position;
-        g.base_time = now;
+        g.base_time_ns = song_ns;
     }
     while (!g.key_list.at_end(g.key_pos) && position >= ev_clocks(g.key_list.data[g.key_pos])) {
         const EVENT32& k = g.key_list.data[g.key_pos];
@@ -510,7 +528,7 @@ void isr_tick() {
         ++g.key_pos;
     }
     if (internal_clock) {
-        position = clocks_after(g.base_position, now - g.base_time, g.current_tempo.load());
+        position = song_position(song_ns);
         g.play_position.store(position);
     } else {
         position = g.play_position.load();
@@ -527,7 +545,7 @@ void isr_tick() {
 
     // 16. Loop wrap (never while recording).
     if (state != ISR_STATE_RECORDING && g.looping_off == 0 && internal_clock && position > g.loop_end) {
-        loop_wrap();
+        loop_wrap(song_ns);
         position = g.play_position.load();
     }
 

@@ -8,7 +8,7 @@ namespace vlseq {
 namespace {
 
 void free_track_events(Track& t) {
-    std::free(t.events.data);
+    plat::locked_free(t.events.data);
     t.events.data = nullptr;
     t.events.count = 0;
 }
@@ -123,13 +123,11 @@ VLSEQ_API uint16_t vl16_alloc_track_ptr(uint8_t track, const EVENT32* events, ui
     if (t.events.data) {
         if (isr_setting(&ISR_SETTINGS::track_pointer_memory_check))
             plat::message_box(CAPTION, "vl16_alloc_track_ptr - possible memory leak", plat::BOX_WARNING);
-        std::free(t.events.data);
-        t.events.data = nullptr;
-        t.events.count = 0;
+        free_track_events(t);
     }
     if (!events || count == 0) return 1;
     if (count > UINT32_MAX / sizeof(EVENT32)) return 0;
-    auto* copy = static_cast<EVENT32*>(std::malloc(size_t(count) * sizeof(EVENT32)));
+    auto* copy = static_cast<EVENT32*>(plat::locked_alloc(size_t(count) * sizeof(EVENT32)));
     if (!copy) return 0;
     std::memcpy(copy, events, size_t(count) * sizeof(EVENT32));
     t.events.data = copy;

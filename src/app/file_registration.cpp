@@ -7,11 +7,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* ICON_NAME = "vorbel-rozavediradi";
 
 bool write_atomically(const fs::path& path, const std::string& text, std::string& error) {
     std::error_code ec;
@@ -19,6 +23,26 @@ bool write_atomically(const fs::path& path, const std::string& text, std::string
     if (write_file_atomically(path.string(), text) == 0) return true;
     error = "Unable to write " + path.string();
     return false;
+}
+
+// The program icon shipped beside the program ("Bitmaps/186.png"), installed in the
+// hicolor theme at its own size. Without it nothing is installed.
+bool install_program_icon(const fs::path& data_home, const fs::path& program_path, std::string& error) {
+    const fs::path icon = program_path.parent_path() / "Bitmaps" / "186.png";
+    std::ifstream in(icon, std::ios::binary);
+    if (!in) return true;
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Width and height are the big-endian words at 16 and 20 of the header chunk.
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0 || png.compare(12, 4, "IHDR") != 0) return true;
+    auto word = [&png](std::size_t at) {
+        return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
+               (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8) |
+               static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+    };
+    const std::string size = std::to_string(word(16)) + "x" + std::to_string(word(20));
+    return write_atomically(data_home / "icons" / "hicolor" / size / "apps" / (std::string(ICON_NAME) + ".png"), png,
+                            error);
 }
 
 }  // namespace
@@ -62,6 +86,7 @@ bool register_song_file_type(const std::string& data_home, const std::string& pr
         "Name=VORBEL Rozavediradi 6\n"
         "Comment=Compose, edit, record and play MIDI songs with automatic accompaniment\n"
         "Exec=" + desktop_exec_value(program_path) + "\n"
+        "Icon=" + ICON_NAME + "\n"
         "Terminal=false\n"
         "Categories=AudioVideo;Audio;Midi;\n"
         "MimeType=application/x-vorbel-song;\n";
@@ -73,7 +98,8 @@ bool register_song_file_type(const std::string& data_home, const std::string& pr
         "    <glob pattern=\"*.cmp\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
-    return write_atomically(base / "applications" / "vorbel-rozavediradi.desktop", desktop, error) &&
+    return install_program_icon(base, program_path, error) &&
+           write_atomically(base / "applications" / "vorbel-rozavediradi.desktop", desktop, error) &&
            write_atomically(base / "mime" / "packages" / "vorbel-rozavediradi.xml", mime, error);
 }
 

@@ -10,8 +10,9 @@ bool is_register_command(const std::string& command_line);
 // any character of the path stays part of one argument.
 std::string desktop_exec_value(const std::string& program_path);
 
-// Writes "applications/vorbel-rozavediradi.desktop" and
-// "mime/packages/vorbel-rozavediradi.xml" below data_home. False with a message in `error`.
+// Writes "applications/vorbel-rozavediradi.desktop" (named icon "vorbel-rozavediradi")
+// and "mime/packages/vorbel-rozavediradi.xml" below data_home, and installs the program
+// icon beside the program in "icons/hicolor/<size>/apps/". False with a message in `error`.
 bool register_song_file_type(const std::string& data_home, const std::string& program_path, std::string& error);
 
 // $XDG_DATA_HOME, or $HOME/.local/share.

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-std::string cut_utf8(const std::string& text, std::size_t max_bytes) {
-    if (text.size() <= max_bytes) return text;
-    std::size_t n = max_bytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
-
 std::string compose_main_title(const std::string& product, bool has_song, const std::string& song_title,
                                const std::string& style_name, bool modified) {
     const std::string name = product.empty() ? "VORBEL Rozavediradi" : product;

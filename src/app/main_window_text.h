@@ -1,5 +1,7 @@
 #pragma once
 // The main window's title and its restored position, computed without a window.
+#include "base/text_encoding.h"
+
 #include <cstddef>
 #include <string>
 
@@ -10,9 +12,6 @@ inline constexpr std::size_t MAIN_TITLE_SIZE = 520;   // including the terminato
 // song. Cut at a character boundary to MAIN_TITLE_SIZE - 1 bytes.
 std::string compose_main_title(const std::string& product, bool has_song, const std::string& song_title,
                                const std::string& style_name, bool modified);
-
-// Cuts UTF-8 text to at most max_bytes without splitting a character.
-std::string cut_utf8(const std::string& text, std::size_t max_bytes);
 
 struct MAIN_WINDOW_PLACEMENT {
     int x = 0, y = 0, width = 0, height = 0;

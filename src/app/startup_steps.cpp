@@ -3,6 +3,7 @@
 #include "base/CIniFile.h"
 #include "base/CRegistryKey.h"
 #include "base/atomic_file.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 
@@ -13,31 +14,6 @@ namespace {
 
 constexpr const char* VERSION_RECORD_KEY = "Software\\Halvern\\Common\\Pro";
 constexpr const char* PREVIOUS_VERSION_KEY = "Software\\Halvern\\VORBEL Rozavediradi 5\\Application";
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-std::string* port_setting(bool input, int n) {
-#define VORBEL_PORT(n, nn)                                                                        \
-    case n:                                                                                       \
-        return input ? &g_settings_values.midi_input_port_##nn : &g_settings_values.midi_output_port_##nn;
-    switch (n) {
-        VORBEL_PORT(1, 01) VORBEL_PORT(2, 02) VORBEL_PORT(3, 03) VORBEL_PORT(4, 04) VORBEL_PORT(5, 05)
-        VORBEL_PORT(6, 06) VORBEL_PORT(7, 07) VORBEL_PORT(8, 08) VORBEL_PORT(9, 09) VORBEL_PORT(10, 10)
-        VORBEL_PORT(11, 11) VORBEL_PORT(12, 12) VORBEL_PORT(13, 13) VORBEL_PORT(14, 14) VORBEL_PORT(15, 15)
-        VORBEL_PORT(16, 16) VORBEL_PORT(17, 17) VORBEL_PORT(18, 18) VORBEL_PORT(19, 19) VORBEL_PORT(20, 20)
-        VORBEL_PORT(21, 21) VORBEL_PORT(22, 22) VORBEL_PORT(23, 23) VORBEL_PORT(24, 24) VORBEL_PORT(25, 25)
-        VORBEL_PORT(26, 26) VORBEL_PORT(27, 27) VORBEL_PORT(28, 28) VORBEL_PORT(29, 29) VORBEL_PORT(30, 30)
-        VORBEL_PORT(31, 31) VORBEL_PORT(32, 32)
-        default:
-            return nullptr;
-    }
-#undef VORBEL_PORT
-}
 
 }  // namespace
 
@@ -126,12 +102,45 @@ bool previous_version_handover(const std::string& devices_folder) {
         char in_key[32], out_key[32];
         std::snprintf(in_key, sizeof in_key, "midi_input_port_%02d", n);
         std::snprintf(out_key, sizeof out_key, "midi_output_port_%02d", n);
-        std::string in = trim(old_settings.get_string("MIDI Input Ports", in_key, ""));
-        std::string out = trim(old_settings.get_string("MIDI Output Ports", out_key, ""));
+        std::string in = ini_text::trimmed(old_settings.get_string("MIDI Input Ports", in_key, ""));
+        std::string out = ini_text::trimmed(old_settings.get_string("MIDI Output Ports", out_key, ""));
         if (in.size() > 511) in.resize(511);
         if (out.size() > 511) out.resize(511);
-        *port_setting(true, n) = in;
-        *port_setting(false, n) = out;
+        *midi_input_port_setting(n - 1) = in;
+        *midi_output_port_setting(n - 1) = out;
     }
     return true;
+}
+
+std::string instance_lock_folder(const std::string& data_root) {
+    std::error_code ec;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && std::filesystem::is_directory(runtime, ec)) return runtime;
+    std::filesystem::create_directories(data_root, ec);
+    return data_root;
+}
+
+std::vector<std::string> user_folder_settings() {
+    const SETTINGS_VALUES& s = g_settings_values;
+    return {s.song_path,           s.song_template_path, s.m2s_template_path, s.band_style_path,
+            s.drum_style_path,     s.musician_style_path, s.groove_style_path, s.trans_style_path,
+            s.riff_path,           s.voicing_table_path, s.progression_style_path};
+}
+
+STYLE_LIBRARY_CONVERSION style_library_conversion(bool drums) {
+    STYLE_LIBRARY_CONVERSION c;
+    const char* home = std::getenv("HOME");
+    c.library_folder = home && *home ? home : "/";
+    c.library_name = drums ? "drumsty3.slb" : "bandsty3.slb";
+    std::string styles = drums ? g_settings_values.drum_style_path : g_settings_values.band_style_path;
+    std::string relative = drums ? g_settings_values.convert_drum_styles_relative_folder
+                                 : g_settings_values.convert_band_styles_relative_folder;
+    for (std::string* p : {&styles, &relative})
+        for (char& ch : *p)
+            if (ch == '\\') ch = '/';
+    while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+    if (!styles.empty() && styles.back() != '/') styles += '/';
+    c.output_folder = styles + relative;
+    c.extension = drums ? "dsty" : "bsty";
+    return c;
 }

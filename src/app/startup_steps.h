@@ -1,9 +1,11 @@
 #pragma once
 // Start-up steps of the shell that need no window: the version record in the
-// registry and the previous version's device files.
+// registry, the previous version's device files, the single-instance lock's folder,
+// the user's folders, and the proposals of the library conversion.
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 // (a * 65536 + b, c * 65536 + d) of a dotted version "a.b.c.d"; a missing part
 // repeats the text after the last dot found.
@@ -19,3 +21,22 @@ bool register_program_version(const std::string& program_path, const std::string
 // version's "Folder" in the registry, asks whether to take over its device files and
 // port names; on Yes copies them into `devices_folder`. Returns true when it copied.
 bool previous_version_handover(const std::string& devices_folder);
+
+// Where the single-instance lock lives: $XDG_RUNTIME_DIR (per user, cleared at log-out),
+// else the data root (made when missing), never the home folder.
+std::string instance_lock_folder(const std::string& data_root);
+
+// The folders the settings name for the user's files: songs, templates, styles,
+// musicians, grooves, transitions, riffs, voicing tables and progression styles.
+std::vector<std::string> user_folder_settings();
+
+// What Convert Band (or Drum) Style Library proposes: the old library file to start
+// from (the previous generation's default name in the home folder), the output folder
+// (the style folder's "Converted Styles") and the extension of the files it writes.
+struct STYLE_LIBRARY_CONVERSION {
+    std::string library_folder;
+    std::string library_name;
+    std::string output_folder;
+    std::string extension;
+};
+STYLE_LIBRARY_CONVERSION style_library_conversion(bool drums);

@@ -1,5 +1,6 @@
 #include "base/CAppSettings.h"
 
+#include "base/data_folders.h"
 #include "base/ini_text.h"
 #include "base/program_folder.h"
 #include "base/settings_values.h"
@@ -44,7 +45,7 @@ void CAppSettings::bind_keys() {
     for (int i = 0; i < 128; ++i) g_input_note_map[i] = static_cast<std::uint8_t>(i);
     const std::string program_folder = get_program_folder();
     bind_keys_general(program_folder);
-    bind_keys_lists(program_folder);
+    bind_keys_lists(current_data_root());
     bind_keys_midi(program_folder);
     bind_keys_tracks(program_folder);
 }

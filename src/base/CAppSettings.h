@@ -23,7 +23,7 @@ public:
 
 private:
     void bind_keys_general(const std::string& program_folder);
-    void bind_keys_lists(const std::string& program_folder);
+    void bind_keys_lists(const std::string& data_root);   // the user's folders lie under the data root
     void bind_keys_midi(const std::string& program_folder);
     void bind_keys_tracks(const std::string& program_folder);
 };

@@ -2,6 +2,7 @@
 
 #include "base/CRegistryKey.h"
 #include "base/settings_values.h"
+#include "base/text_encoding.h"
 #include "base/user_temp_folder.h"
 
 #include <sys/stat.h>
@@ -36,14 +37,6 @@ std::string with_forward_slashes(std::string text) {
 std::string with_trailing_slash(std::string text) {
     if (!text.empty() && !is_separator(text.back())) text += '/';
     return text;
-}
-
-// Cuts to at most `max` bytes without splitting a UTF-8 character.
-std::string cut_utf8(const std::string& text, std::size_t max) {
-    if (text.size() <= max) return text;
-    std::size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
 }
 
 // Title and extension of a name without folder: the extension starts at the last dot.

@@ -25,6 +25,9 @@ enum SPECIAL_FOLDER : int {
 inline constexpr uint32_t FILE_DIALOG_SAVE_FLAGS = 0x28080E;  // overwrite prompt, hide read-only, ...
 inline constexpr uint32_t FILE_DIALOG_OPEN_FLAGS = 0x28180C;  // ... file must exist
 inline constexpr uint32_t FILE_DIALOG_OVERWRITE_PROMPT = 0x2;
+inline constexpr uint32_t FILE_DIALOG_ALLOW_MULTI_SELECT = 0x200;
+inline constexpr uint32_t FILE_DIALOG_PATH_MUST_EXIST = 0x800;
+inline constexpr uint32_t FILE_DIALOG_FILE_MUST_EXIST = 0x1000;
 
 // What a file dialog is asked to show. The window code installs the dialog; without
 // one every dialog counts as cancelled.

@@ -4,6 +4,28 @@
 #include "base/ini_text.h"
 #include "base/message_boxes.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// What stops the file from being read, in the system's words.
+std::string read_failure_cause(const std::string& path) {
+    errno = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char byte;
+        const bool read_ok = ::read(fd, &byte, 1) >= 0;
+        ::close(fd);
+        if (read_ok) return "The file could not be read.";
+    }
+    return errno ? std::strerror(errno) : "The file could not be read.";
+}
+
+}  // namespace
+
 CSettingsFile::CSettingsFile() = default;
 CSettingsFile::~CSettingsFile() = default;
 
@@ -84,26 +106,8 @@ void CSettingsFile::load(const std::string& path) {
     }
     m_load_failed = m_ini.read_failed();
     m_failed_path = m_load_failed ? path : std::string();
-    m_changed = false;
-    m_loaded_texts = current_texts();
+    m_load_failure = m_load_failed ? read_failure_cause(path) : std::string();
 }
-
-std::vector<std::string> CSettingsFile::current_texts() const {
-    std::vector<std::string> texts;
-    texts.reserve(m_bindings.size());
-    for (const auto& b : m_bindings) {
-        switch (b->type) {
-        case SETTING_TYPE_INT: texts.push_back(ini_text::format_int(*static_cast<std::int32_t*>(b->address))); break;
-        case SETTING_TYPE_STRING: texts.push_back(*static_cast<std::string*>(b->address)); break;
-        case SETTING_TYPE_RECT: texts.push_back(ini_text::format_rect(*static_cast<RECT*>(b->address))); break;
-        case SETTING_TYPE_COLOR: texts.push_back(ini_text::format_color(*static_cast<COLORREF*>(b->address))); break;
-        case SETTING_TYPE_DOUBLE: texts.push_back(ini_text::format_double(*static_cast<double*>(b->address))); break;
-        }
-    }
-    return texts;
-}
-
-bool CSettingsFile::has_changes() const { return m_changed || current_texts() != m_loaded_texts; }
 
 void CSettingsFile::store_bound_values() {
     for (const auto& b : m_bindings) {
@@ -118,17 +122,9 @@ void CSettingsFile::store_bound_values() {
 }
 
 bool CSettingsFile::save(const std::string& path) {
-    // A file we could not read holds settings we never saw: writing defaults over it
-    // would lose them, so leave it alone until the user actually changes something.
-    if (m_load_failed && path == m_failed_path && !has_changes()) return false;
+    if (m_load_failed && path == m_failed_path) return false;
     store_bound_values();
     m_ini.write(path);
-    if (path == m_failed_path) {
-        m_load_failed = false;
-        m_failed_path.clear();
-    }
-    m_changed = false;
-    m_loaded_texts = current_texts();
     return true;
 }
 

@@ -39,8 +39,9 @@ public:
 
     virtual void bind_keys() = 0;
     // Stores every bound variable and writes the file. Returns false without touching
-    // the file when the last load found it unreadable and no setting has changed since.
-    // Throws CIniFileException when the file cannot be written; the old file stays.
+    // the file when the last load found it there but unreadable: it holds settings
+    // this run never saw, so it is never replaced by them. Throws CIniFileException
+    // when the file cannot be written; the old file stays.
     virtual bool save(const std::string& path);
     virtual void load(const std::string& path);
 
@@ -53,12 +54,9 @@ public:
     void bind_double(const std::string& section, const std::string& key, double* address, double def);
     void add_binding(SETTING_BINDING binding);
 
-    // Code that edits settings outside the bound variables' own comparison (or wants a
-    // save forced) says so here.
-    void set_changed(bool changed = true) { m_changed = changed; }
     bool load_failed() const { return m_load_failed; }
-    // True when a bound value differs from what the last load gave it, or set_changed was called.
-    bool has_changes() const;
+    // Why the last load could not read its file ("Permission denied", ...); empty when it could.
+    const std::string& load_failure() const { return m_load_failure; }
 
     const std::vector<std::unique_ptr<SETTING_BINDING>>& bindings() const { return m_bindings; }
     CIniFile& ini() { return m_ini; }
@@ -72,10 +70,7 @@ protected:
     CIniFile m_ini;
 
 private:
-    std::vector<std::string> current_texts() const;
-
     bool m_load_failed = false;
     std::string m_failed_path;
-    bool m_changed = false;
-    std::vector<std::string> m_loaded_texts;
+    std::string m_load_failure;
 };

@@ -1,12 +1,10 @@
 #include "base/data_folders.h"
 
 #include "base/atomic_file.h"
-#include "base/program_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,10 +24,8 @@ bool set(const char* v) { return v && *v; }
 
 }  // namespace
 
-std::string choose_data_root(const std::string& program_folder, const char* vorbel_home, const char* xdg_data_home,
-                             const char* home) {
+std::string choose_data_root(const char* vorbel_home, const char* xdg_data_home, const char* home) {
     if (set(vorbel_home)) return with_slash(vorbel_home);
-    if (!program_folder.empty() && ::access(program_folder.c_str(), W_OK) == 0) return with_slash(program_folder);
     std::string base;
     if (set(xdg_data_home))
         base = with_slash(xdg_data_home);
@@ -41,8 +37,7 @@ std::string choose_data_root(const std::string& program_folder, const char* vorb
 }
 
 std::string current_data_root() {
-    return choose_data_root(get_program_folder(), std::getenv("VORBEL_HOME"), std::getenv("XDG_DATA_HOME"),
-                            std::getenv("HOME"));
+    return choose_data_root(std::getenv("VORBEL_HOME"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 DATA_FOLDERS make_data_folders(const std::string& root) {
@@ -88,6 +83,22 @@ int seed_data_folder(const std::string& shipped_data_folder, const std::string& 
         }
     }
     return copied;
+}
+
+int prepare_user_folders(const std::string& program_folder, const std::string& root,
+                         const std::vector<std::string>& folders) {
+    int seeded = 0;
+    for (std::string folder : folders) {
+        for (char& c : folder)
+            if (c == '\\') c = '/';
+        if (folder.empty()) continue;
+        folder = with_slash(folder);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (folder.compare(0, root.size(), root) == 0 && folder.size() > root.size())
+            seeded += seed_data_folder(program_folder + folder.substr(root.size()), folder);
+    }
+    return seeded;
 }
 
 void set_shell_data_folders(const DATA_FOLDERS& folders) {

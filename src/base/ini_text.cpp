@@ -23,6 +23,8 @@ std::string_view trim(std::string_view s) {
     return s.substr(0, n);
 }
 
+std::string trimmed(std::string_view s) { return std::string(trim(s)); }
+
 static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::int32_t parse_int_prefix(std::string_view s, std::size_t* used) {

@@ -11,8 +11,11 @@
 namespace ini_text {
 
 bool is_blank(char c);
+// Without the blanks (space, tab, CR, LF, VT, FF) at either end.
 std::string_view trim(std::string_view s);
 std::string_view trim_left(std::string_view s);
+// The program's one trimmed copy of a text.
+std::string trimmed(std::string_view s);
 
 // Leading white space, optional sign, decimal digits up to the first other character;
 // no digits gives 0. Values beyond 32 bits are held at the nearest limit.

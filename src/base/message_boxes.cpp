@@ -46,7 +46,10 @@ UiHooks set_ui_hooks(UiHooks h) { return std::exchange(hooks(), std::move(h)); }
 
 int warning_box(const std::string& text) { return show(BoxKind::warning, text); }
 int info_box(const std::string& text) { return show(BoxKind::information, text); }
-int yes_no_box(const std::string& text) { return show(BoxKind::question, text); }
+int yes_no_box(const std::string& text, int default_button) {
+    if (hooks().question) return hooks().question(text, default_button == IDNO ? IDNO : IDYES);
+    return show(BoxKind::question, text);
+}
 
 std::string error_code_text(int code, int track) {
     if (code == ERR_USE_ERROR_STRING) return g_error_text;

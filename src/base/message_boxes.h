@@ -29,6 +29,9 @@ enum class BoxKind { warning, information, question };
 struct UiHooks {
     // Shows text with the icon of kind; returns IDOK, or IDYES/IDNO for questions.
     std::function<int(BoxKind kind, const std::string& text)> box;
+    // A yes/no question whose default button (what Enter answers) is IDYES or IDNO;
+    // unset, questions go to `box`.
+    std::function<int(const std::string& text, int default_button)> question;
     std::function<void(bool on)> wait_cursor;
     // Progress of a long operation, 0-100; returns false when the user cancelled.
     std::function<bool(int percent)> progress;
@@ -39,7 +42,8 @@ UiHooks set_ui_hooks(UiHooks hooks);
 
 int warning_box(const std::string& text);
 int info_box(const std::string& text);
-int yes_no_box(const std::string& text);   // IDYES or IDNO
+// IDYES or IDNO; default_button (IDYES or IDNO) is what Enter answers.
+int yes_no_box(const std::string& text, int default_button = IDYES);
 
 // Composes the text of a code (see error text rules) into g_error_text and shows it.
 int show_error_code_for_track(int code, int track);

@@ -2,7 +2,7 @@
 #include "base/CAppSettings.h"
 #include "base/settings_values.h"
 
-void CAppSettings::bind_keys_lists([[maybe_unused]] const std::string& program_folder) {
+void CAppSettings::bind_keys_lists(const std::string& data_root) {
     auto& v = g_settings_values;
     (void)v;
 
@@ -82,17 +82,17 @@ void CAppSettings::bind_keys_lists([[maybe_unused]] const std::string& program_f
     bind_string("Filenames", "filename_illegal_char_replacement_char", &v.filename_illegal_char_replacement_char, "_");
 
     // Folders
-    bind_string("Folders", "song_path", &v.song_path, program_folder + "Songs/");
-    bind_string("Folders", "song_template_path", &v.song_template_path, program_folder + "Templates/");
-    bind_string("Folders", "m2s_template_path", &v.m2s_template_path, program_folder + "Templates/MIDI To Style/");
-    bind_string("Folders", "band_style_path", &v.band_style_path, program_folder + "Band Styles/");
-    bind_string("Folders", "drum_style_path", &v.drum_style_path, program_folder + "Drum Styles/");
-    bind_string("Folders", "musician_style_path", &v.musician_style_path, program_folder + "Musicians/");
-    bind_string("Folders", "groove_style_path", &v.groove_style_path, program_folder + "Grooves/");
-    bind_string("Folders", "trans_style_path", &v.trans_style_path, program_folder + "Transitions/");
-    bind_string("Folders", "riff_path", &v.riff_path, program_folder + "Riffs/");
-    bind_string("Folders", "voicing_table_path", &v.voicing_table_path, program_folder + "Chord Voicings/");
-    bind_string("Folders", "progression_style_path", &v.progression_style_path, program_folder + "Progression Styles/");
+    bind_string("Folders", "song_path", &v.song_path, data_root + "Songs/");
+    bind_string("Folders", "song_template_path", &v.song_template_path, data_root + "Templates/");
+    bind_string("Folders", "m2s_template_path", &v.m2s_template_path, data_root + "Templates/MIDI To Style/");
+    bind_string("Folders", "band_style_path", &v.band_style_path, data_root + "Band Styles/");
+    bind_string("Folders", "drum_style_path", &v.drum_style_path, data_root + "Drum Styles/");
+    bind_string("Folders", "musician_style_path", &v.musician_style_path, data_root + "Musicians/");
+    bind_string("Folders", "groove_style_path", &v.groove_style_path, data_root + "Grooves/");
+    bind_string("Folders", "trans_style_path", &v.trans_style_path, data_root + "Transitions/");
+    bind_string("Folders", "riff_path", &v.riff_path, data_root + "Riffs/");
+    bind_string("Folders", "voicing_table_path", &v.voicing_table_path, data_root + "Chord Voicings/");
+    bind_string("Folders", "progression_style_path", &v.progression_style_path, data_root + "Progression Styles/");
     bind_string("Folders", "convert_band_styles_relative_folder", &v.convert_band_styles_relative_folder, "/Converted Styles/");
     bind_string("Folders", "convert_drum_styles_relative_folder", &v.convert_drum_styles_relative_folder, "/Converted Styles/");
 

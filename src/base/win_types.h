@@ -38,6 +38,12 @@ struct WINDOWPLACEMENT {
     friend bool operator==(const WINDOWPLACEMENT&, const WINDOWPLACEMENT&) = default;
 };
 
+// True when no placement was ever stored: every field after the length is 0.
+constexpr bool is_placement_empty(const WINDOWPLACEMENT& p) {
+    return p.flags == 0 && p.showCmd == 0 && p.ptMinPosition == POINT{} && p.ptMaxPosition == POINT{} &&
+           p.rcNormalPosition == RECT{};
+}
+
 inline constexpr int LF_FACESIZE = 32;
 
 struct LOGFONT {

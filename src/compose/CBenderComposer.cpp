@@ -96,6 +96,15 @@ int64_t CBenderComposer::next_note_on(uint32_t after) const {
     return -1;
 }
 
+int64_t CBenderComposer::InputCursor::after(const std::vector<EVENT32>& in, uint32_t n) {
+    if (m_searched && (m_found < 0 || m_found > int64_t{n})) return m_found;
+    uint32_t k = n + 1;
+    while (k < in.size() && in[k].status != EV_END_OF_TRACK && !m_match(in[k])) ++k;
+    m_found = k < in.size() && in[k].status != EV_END_OF_TRACK ? int64_t{k} : -1;
+    m_searched = true;
+    return m_found;
+}
+
 // ---- output ---------------------------------------------------------------------
 
 void CBenderComposer::chase(const EVENT32& ev) {
@@ -187,6 +196,11 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
 
     m_in.clear();
     if (!events.is_empty()) m_in.assign(events.events(), events.events() + events.count());
+    size_output_like(m_articulated_output, events.count());
+    m_next_bend = InputCursor{[](const EVENT32& e) { return e.status == EV_PITCH_BEND + ARTICULATED_CHANNEL; }};
+    m_next_expression = InputCursor{[](const EVENT32& e) {
+        return e.status == EV_CONTROLLER + ARTICULATED_CHANNEL && e.data1 == CC_EXPRESSION;
+    }};
     init_channel_contexts(&m_context, 0);
     if (!m_in.empty()) chase_channel_contexts(&m_context, m_in.data(), m_from, 0);
 
@@ -201,7 +215,7 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
     take_profiles();
 
     bool input_ended = false;
-    for (uint64_t clock = m_from; clock <= m_thru; ++clock) {
+    for (uint64_t clock = m_from; clock <= m_thru; clock = next_articulation_clock(i, input_ended)) {
         m_clock = static_cast<uint32_t>(clock);
         if (clock > m_from && !advance_lookups()) return 0;
         if (m_changes & CHANGED_MUSICIAN) take_profiles();
@@ -260,6 +274,16 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
     return 1;
 }
 
+// The next clock on which the pass has anything to do: the next input event, song
+// change, bend step or expression step.
+uint64_t CBenderComposer::next_articulation_clock(uint32_t i, bool input_ended) const {
+    uint32_t next = next_lookup_clock();
+    if (m_bend_state != BEND_IDLE) next = std::min(next, m_next_bend_clock);
+    if (m_expression_state != EXPRESSION_IDLE) next = std::min(next, m_next_expression_clock);
+    if (!input_ended && i < m_in.size()) next = std::min(next, m_in[i].clocks);
+    return std::max<uint64_t>(next, uint64_t{m_clock} + 1);
+}
+
 // ---- articulating a note --------------------------------------------------------
 
 void CBenderComposer::articulate_note(uint32_t n) {
@@ -274,12 +298,8 @@ void CBenderComposer::articulate_note(uint32_t n) {
     m_bend_channel = N.status & 0x0F;
 
     const uint32_t w4 = m_bpm / 4;
-    for (uint32_t k = n + 1; k < m_in.size() && m_in[k].status != EV_END_OF_TRACK; ++k) {
-        if (m_in[k].status == EV_PITCH_BEND + ARTICULATED_CHANNEL) {
-            if (uint64_t{m_in[k].clocks} + w4 < note_end(n)) return;
-            break;
-        }
-    }
+    const int64_t bend = m_next_bend.after(m_in, n);
+    if (bend >= 0 && uint64_t{m_in[bend].clocks} + w4 < note_end(n)) return;
     if (uint64_t{N.clocks} + w4 < m_latest_note_end) return;
     if (m >= 0 && uint64_t{m_in[m].clocks} + w4 < note_end(n)) return;
 

@@ -176,4 +176,23 @@ private:
     bool may_slide_into_held(uint32_t n) const;
 
     std::vector<EVENT32> m_in;  // the input, which articulations may change
+
+    // Finds the first input event after a note that matches, before the End Of Track.
+    // The pass asks about ever later notes and the events looked for (bends and
+    // controllers) never change, so the search goes on from where it stopped.
+    class InputCursor {
+    public:
+        using Match = bool (*)(const EVENT32&);
+        InputCursor() = default;
+        explicit InputCursor(Match match) : m_match(match) {}
+        int64_t after(const std::vector<EVENT32>& in, uint32_t n);
+
+    private:
+        Match m_match = nullptr;
+        int64_t m_found = -1;
+        bool m_searched = false;  // m_found answers every later note: a match, or none
+    };
+    InputCursor m_next_bend;
+    InputCursor m_next_expression;
+    uint64_t next_articulation_clock(uint32_t i, bool input_ended) const;
 };

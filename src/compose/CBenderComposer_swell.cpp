@@ -76,12 +76,8 @@ void CBenderComposer::start_expression_swell(uint32_t n) {
     m_expression_channel = N.status & 0x0F;
     m_expression_note_end = end;
     const uint32_t w4 = m_bpm / 4;
-    for (uint32_t k = n + 1; k < m_in.size() && m_in[k].status != EV_END_OF_TRACK; ++k) {
-        if (m_in[k].status == EV_CONTROLLER + ARTICULATED_CHANNEL && m_in[k].data1 == 11) {
-            if (m_in[k].clocks < end) return;
-            break;
-        }
-    }
+    const int64_t expression = m_next_expression.after(m_in, n);
+    if (expression >= 0 && m_in[expression].clocks < end) return;
     if (uint64_t{N.clocks} + w4 < m_latest_note_end) return;
     for (uint32_t k = n + 1; k < m_in.size() && m_in[k].status != EV_END_OF_TRACK; ++k) {
         if (is_note_on_status(m_in[k].status)) {

@@ -8,6 +8,7 @@
 #include "model/random_pool.h"
 #include "song/CSong.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,13 @@ EVENT32* prev_of_kind_before(CEventList* list, EVENT32* ev, uint8_t kind) {
 }
 
 }  // namespace
+
+// Whole tracks are written event by event. A pass's output is about as long as its
+// input, so the list starts at that size and grows by a share of it, rather than by a
+// fixed step that copies a long song over and over.
+void size_output_like(CEventList& out, uint32_t input_count) {
+    out.set_growth(std::max<uint32_t>(128, input_count + input_count / 4), 1u << 24);
+}
 
 CComposerCore::CComposerCore() {
     std::memset(m_chromatic_mask, 1, sizeof(m_chromatic_mask));
@@ -220,6 +228,11 @@ int CComposerCore::advance_lookups() {
     }
     if (stale) rebuild_scales();
     return 1;
+}
+
+uint32_t CComposerCore::next_lookup_clock() const {
+    return std::min({m_next_tempo_clock, m_next_key_clock, m_next_chord_clock, m_next_band_style_clock,
+                     m_next_musician_clock});
 }
 
 void CComposerCore::take_next_chord() {

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every composer: the parameter block the caller fills (song, range and
-// the event lists to follow), its validation, and the lookups that track, clock by
-// clock, the tempo, key, chord (with its scale and masks), band style, musician and
+// the event lists to follow), its validation, and the lookups that track, as the clock
+// moves on, the tempo, key, chord (with its scale and masks), band style, musician and
 // riff in force. Composers report failure by returning 0 with a code and a text.
 #include "compose/CWeightedList.h"
 #include "compose/chord_scales.h"
@@ -48,6 +48,10 @@ enum : uint32_t {
 
 inline constexpr uint32_t COMPOSER_NO_CLOCK = 0xFFFFFFFFu;
 
+class CEventList;
+// Lets a pass's output list grow in steps of about its input's size.
+void size_output_like(CEventList& out, uint32_t input_count);
+
 class CComposerCore {
 public:
     CComposerCore();
@@ -76,6 +80,8 @@ public:
     static void copy_settings(CComposerCore& to, const CComposerCore& from);
     int start_lookups();
     int advance_lookups();
+    // The next clock at which advance_lookups finds a change; COMPOSER_NO_CLOCK when none.
+    uint32_t next_lookup_clock() const;
     int rewind_lookups(uint32_t clock);
     void take_next_chord();
     int set_band_style(EVENT32* ev);

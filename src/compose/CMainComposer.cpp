@@ -28,7 +28,10 @@ CMainComposer::CMainComposer() {
     m_play_state_ptr = &m_play_state;
     init_default_riff();
     reset_channels();
+    m_riff_stream.set_growth(4096, 1u << 24);
+    m_realign_marks.set_growth(128, 1u << 24);
 }
+
 
 CMainComposer::~CMainComposer() = default;
 
@@ -225,11 +228,29 @@ void CMainComposer::position_riff(uint32_t a, MAIN_PLAY_STATE& state, MUSICIAN_S
     state.piece_end = r.end - state.riff_origin_riff + state.riff_origin_song;
 }
 
+// Drops the stream's events from a clock on. The stream is written in time order, so
+// they are its tail: cut off in place rather than by rebuilding the whole list.
+void CMainComposer::truncate_riff_stream(uint32_t from) {
+    CCompEventList& s = m_riff_stream;
+    EVENT32* first = s.find_first_at_or_after(from);
+    if (!first) return;
+    const uint32_t keep = s.index_of(first);
+    if (keep == 0) {
+        s.free_events();
+        return;
+    }
+    EVENT32* events = s.events();
+    const uint32_t capacity = s.capacity();
+    s.detach_events();
+    s.set_events(events, keep, capacity);
+    s.fix_end_of_track();
+}
+
 void CMainComposer::emit_riff_piece(uint32_t a, uint32_t b, MAIN_PLAY_STATE& state) {
     const RIFF& r = *state.riff;
     int pending;
     if (state.riff_origin_song < a) {
-        m_riff_stream.remove_range(state.riff_origin_song, 0xFFFFFFFEu, true);
+        truncate_riff_stream(state.riff_origin_song);
         m_riff_stream.append_leadin_start(state.riff_origin_song, r.id);
         pending = 1;
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 // The composer of one style track: lays the chosen grooves' riffs end to end in song
-// time (the riff stream), plays that stream clock by clock over the song's chords and
+// time (the riff stream), plays that stream event by event over the song's chords and
 // renders each compiled riff note into a real note in m_output, which the caller
 // splices into the track.
 #include "compose/CBenderComposer.h"
@@ -26,7 +26,9 @@ public:
     // 1 success, 0 failure (error code and text set), 100 when an exception was caught.
     int compose(int compose_riffs, int compose_transitions);
     int compose_grooves(CEventList& out);
+    uint32_t next_groove_clock(const EVENT32* cursor) const;
     int compose_transitions(CEventList& out);
+    uint32_t next_transition_pass_clock(const CEventList& list, uint32_t pos, int active, const EVENT32* cursor) const;
     int compose_articulations(CEventList& list, int bends, int expression);
     int finish(CEventList& list);
     static void drop_transition_placeholders(CEventList& out);
@@ -39,6 +41,7 @@ public:
     static EVENT32* find_riff_entry(EVENT32* events, uint32_t e);
     void pick_groove_riff(MAIN_PLAY_STATE& state, MUSICIAN_STYLE* musician);
     void emit_riff_piece(uint32_t a, uint32_t b, MAIN_PLAY_STATE& state);
+    void truncate_riff_stream(uint32_t from);
     void build_realign_marks(uint32_t a, uint32_t b);
     uint32_t next_realign_clock(uint32_t a);
     uint8_t random_start_note(const MUSICIAN_STYLE* musician);

@@ -1,4 +1,5 @@
-// The groove pass: the riff stream played clock by clock over the song's chords.
+// The groove pass: the riff stream played over the song's chords, from one clock with
+// work to the next.
 #include "compose/CMainComposer.h"
 #include "compose/voicing_fit.h"
 
@@ -31,6 +32,7 @@ int CMainComposer::compose_grooves(CEventList& out) {
     build_realign_marks(m_from, m_thru + 1);
     if (!build_riff_stream()) return 0;
     if (m_riff_stream.count() == 0) return 1;  // no musician: nothing to compose
+    size_output_like(out, m_riff_stream.count());
     reset_play_state();
     reset_channels();
     m_step_pattern = nullptr;
@@ -180,9 +182,21 @@ int CMainComposer::compose_grooves(CEventList& out) {
         }
         emit_pending_notes(out);
         if (m_clock == 0xFFFFFFFFu) break;
-        ++m_clock;
+        m_clock = next_groove_clock(cursor);
     }
     return 1;
+}
+
+// The next clock on which the groove pass has anything to do: the next riff event or
+// mark, song change, expression step, bender zone step or strummed note. Nothing the
+// pass keeps changes on the clocks in between (held notes are trimmed when next read).
+uint32_t CMainComposer::next_groove_clock(const EVENT32* cursor) const {
+    const MAIN_PLAY_STATE& ps = m_play_state;
+    uint32_t next = std::min({next_lookup_clock(), ps.next_sweep_clock});
+    if (cursor->status != EV_END_OF_TRACK) next = std::min(next, cursor->clocks);
+    for (int c = 0; c < m_channel_count && c < 16; ++c) next = std::min(next, m_channels[c].zone_next_clock);
+    for (int i = 0; i < ps.pending_count; ++i) next = std::min(next, ps.pending[i].start);
+    return std::clamp(next, m_clock + 1, m_thru + 1);
 }
 
 void CMainComposer::run_expression_sweep(CEventList& out) {

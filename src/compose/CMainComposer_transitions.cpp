@@ -295,10 +295,27 @@ void CMainComposer::end_transition(CEventList& work, const CHANNEL_CONTEXT* q) {
     }
 }
 
+// The next clock on which the transition pass has anything to do: the next groove
+// event, song change, transition start or end, or event of the transition playing.
+uint32_t CMainComposer::next_transition_pass_clock(const CEventList& list, uint32_t pos, int active,
+                                                   const EVENT32* cursor) const {
+    uint32_t next = next_lookup_clock();
+    if (pos < list.count() && list[pos].status != EV_END_OF_TRACK) next = std::min(next, list[pos].clocks);
+    if (active >= 0) {
+        const CTransitionWork& w = m_transition_work[active];
+        next = std::min(next, w.end);
+        if (cursor && cursor->status != EV_END_OF_TRACK) next = std::min(next, cursor->clocks + w.start - w.source_start);
+    } else {
+        for (const CTransitionWork& w : m_transition_work) next = std::min(next, w.start);
+    }
+    return std::clamp(next, m_clock + 1, m_thru + 1);
+}
+
 int CMainComposer::compose_transitions(CEventList& list) {
     CEventList& work = m_transition_output;
     work.free_events();
     if (list.count() == 0 || !m_musician_list) return 1;
+    size_output_like(work, list.count());
     m_clock = m_from;
     uint32_t last_end = m_from;
     m_next_transition_clock = NONE;
@@ -419,7 +436,8 @@ int CMainComposer::compose_transitions(CEventList& list) {
             }
         }
         if (m_clock == 0xFFFFFFFFu) break;
-        ++m_clock;
+        m_clock = next_transition_pass_clock(list, pos, active, cursor);
+        // The contexts follow the groove up to the new clock, all clocks passed over at once.
         if (chased < list.count()) chase_channel_contexts(q, list.events() + chased, m_clock, CONTEXT_ALL_CHANNELS);
         while (chased < list.count() && list[chased].status != EV_END_OF_TRACK && list[chased].clocks < m_clock) ++chased;
     }

@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error_codes.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "fileio/style_files.h"
 #include "model/compiled_note_types.h"
@@ -39,13 +40,6 @@ void trace(const std::string& text) {
     if (g_hooks.trace) g_hooks.trace(text);
 }
 
-std::string trimmed(const std::string& s) {
-    const char* ws = " \t\r\n\v\f";
-    const std::size_t first = s.find_first_not_of(ws);
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(ws) - first + 1);
-}
-
 // Names in records are fixed arrays; never read past them even when unterminated.
 template <std::size_t N>
 std::string name_of(const char (&field)[N]) {
@@ -65,7 +59,7 @@ bool read_list(const std::string& path, std::vector<std::string>& out) {
         return false;
     }
     for (std::string line; std::getline(in, line);) {
-        line = trimmed(line);
+        line = ini_text::trimmed(line);
         if (!line.empty()) out.push_back(line);
     }
     return true;
@@ -131,8 +125,8 @@ std::vector<std::string> CStyleDiagnostics::report_lines(const ISR_SONG& store, 
                             bool found = false;
                             for (const COMPILED_NOTE_TYPE_INFO& info : compiled_note_type_table) {
                                 if (info.code != ev.ctype) continue;
-                                name = trimmed(name_of(info.long_name));
-                                short_name = trimmed(name_of(info.short_name));
+                                name = ini_text::trimmed(name_of(info.long_name));
+                                short_name = ini_text::trimmed(name_of(info.short_name));
                                 found = true;
                                 break;
                             }

@@ -2,6 +2,7 @@
 
 #include "base/data_folders.h"
 #include "base/error_codes.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "fileio/midi_song_export.h"
@@ -25,13 +26,6 @@ MIDI_FILE_HOOKS& midi_hooks() {
 std::string_view file_name_of(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string trim_blanks(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return std::string(s);
 }
 
 }  // namespace
@@ -80,7 +74,7 @@ bool is_readable_file(const std::string& path) {
 }
 
 std::string make_new_song_path(const std::string& folder) {
-    const std::string name = trim_blanks(g_settings_values.song_default_filename);
+    const std::string name = ini_text::trimmed(g_settings_values.song_default_filename);
     std::string path;
     for (int attempt = 0; attempt < 5001; ++attempt) {
         ++g_new_song_counter;

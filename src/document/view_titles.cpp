@@ -1,12 +1,5 @@
 #include "document/view_titles.h"
 
-std::string cut_utf8(const std::string& text, std::size_t max_bytes) {
-    if (text.size() <= max_bytes) return text;
-    std::size_t n = max_bytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
-
 std::string format_view_title(VIEW_TITLE_KIND kind, const std::string& document_title, bool alternate,
                               int track_number, const std::string& detail) {
     const std::string t = cut_utf8(document_title, MAX_TITLE_DOCUMENT_CHARS);

@@ -3,6 +3,8 @@
 // song is modified) in the pattern of the window's kind, in the normal or the
 // alternate order. Long document titles and track names are cut, so a title never
 // grows without bound.
+#include "base/text_encoding.h"   // cut_utf8
+
 #include <string>
 
 enum class VIEW_TITLE_KIND {
@@ -23,6 +25,3 @@ inline constexpr std::size_t MAX_TITLE_TRACK_NAME_CHARS = 255;
 // from 1; `detail` is the track name or the position text.
 std::string format_view_title(VIEW_TITLE_KIND kind, const std::string& document_title, bool alternate,
                               int track_number = 0, const std::string& detail = {});
-
-// The first `max_bytes` bytes of a UTF-8 text, never ending inside a character.
-std::string cut_utf8(const std::string& text, std::size_t max_bytes);

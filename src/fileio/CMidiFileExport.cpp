@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error_codes.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "fileio/CFile.h"
@@ -42,14 +43,6 @@ int open_output_count() {
     if (!sequencer_dll_loaded()) return 0;
     const MIDI_PORT_BLOCK* ports = seq32_get_midi_port_ptr();
     return ports ? ports->open_output_count : 0;
-}
-
-std::string trimmed(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t a = s.find_first_not_of(blanks);
-    if (a == std::string::npos) return std::string();
-    const std::size_t b = s.find_last_not_of(blanks);
-    return s.substr(a, b - a + 1);
 }
 
 }  // namespace
@@ -109,6 +102,7 @@ int CMidiFileExport::build(int mode) {
     m_lead_in_clocks = 0;
     m_pending_count = 0;
     m_out.clear();
+    m_size = 0;
     if (m_export_tracks.empty()) {
         set_error_text_f("No track data to export.");
         m_error = ERR_USE_ERROR_STRING;
@@ -122,10 +116,12 @@ int CMidiFileExport::build(int mode) {
     m_mode = static_cast<uint32_t>(mode);
     try {
         add_metronome_track();
+        reserve_output();
         if (mode == MODE_FORMAT_0)
             write_format0();
         else
             write_format1();
+        m_out.resize(m_size);
     } catch (const std::bad_alloc&) {
         m_error = ERR_OUT_OF_MEMORY;
         m_out.clear();
@@ -228,13 +224,22 @@ void CMidiFileExport::add_metronome_track() {
 
 // ---- bytes ---------------------------------------------------------------------------
 
+// An event takes about four bytes (delta, status, two data bytes), a note twice that
+// with its note-off; the rest of a track is a few dozen bytes. More grows the buffer.
+void CMidiFileExport::reserve_output() {
+    std::size_t events = 0;
+    for (const auto& t : m_export_tracks) events += t->m_events.count();
+    m_out.resize(256 + 64 * m_export_tracks.size() + 8 * events);
+    m_size = 0;
+}
+
 void CMidiFileExport::put_var_len(uint32_t value) {
     if (value > MAX_VAR_LEN) value = MAX_VAR_LEN;
-    uint8_t bytes[4];
-    int n = 0;
-    bytes[n++] = static_cast<uint8_t>(value & 0x7F);
-    while ((value >>= 7) != 0) bytes[n++] = static_cast<uint8_t>(0x80 | (value & 0x7F));
-    while (n > 0) put(bytes[--n]);
+    ensure(4);
+    int n = 1;
+    while (n < 4 && (value >> (7 * n)) != 0) ++n;
+    for (int k = n - 1; k > 0; --k) m_out[m_size++] = static_cast<char>(0x80 | ((value >> (7 * k)) & 0x7F));
+    m_out[m_size++] = static_cast<char>(value & 0x7F);
 }
 
 void CMidiFileExport::put_be32_at(std::size_t at, uint32_t value) {
@@ -264,15 +269,16 @@ void CMidiFileExport::write_text_meta(uint8_t type, const std::string& text) {
     put(type);
     const uint32_t n = static_cast<uint32_t>(std::min<std::size_t>(text.size(), MAX_VAR_LEN));
     put_var_len(n);
-    m_out.append(text, 0, n);
+    put_bytes(text.data(), n);
 }
 
 void CMidiFileExport::write_channel_msg(uint8_t status, uint8_t data1, uint8_t data2) {
     write_delta();
-    put(status);
-    put(data1 & 0x7F);
+    ensure(3);
+    m_out[m_size++] = static_cast<char>(status);
+    m_out[m_size++] = static_cast<char>(data1 & 0x7F);
     const uint8_t kind = status & 0xF0;
-    if (kind != 0xC0 && kind != 0xD0) put(data2 & 0x7F);
+    if (kind != 0xC0 && kind != 0xD0) m_out[m_size++] = static_cast<char>(data2 & 0x7F);
 }
 
 void CMidiFileExport::write_controller(int controller, int value, int channel) {
@@ -339,10 +345,9 @@ void CMidiFileExport::write_key_sig(const EVENT32& ev) {
 }
 
 std::size_t CMidiFileExport::begin_track_chunk() {
-    m_out.append("MTrk", 4);
-    const std::size_t at = m_out.size();
-    m_out.append(4, '\0');
-    return at;
+    static const char head[8] = {'M', 'T', 'r', 'k', 0, 0, 0, 0};
+    put_bytes(head, sizeof head);
+    return m_size - 4;
 }
 
 void CMidiFileExport::end_track_chunk(std::size_t length_at) {
@@ -350,7 +355,7 @@ void CMidiFileExport::end_track_chunk(std::size_t length_at) {
     put(0xFF);
     put(0x2F);
     put(0x00);
-    put_be32_at(length_at, static_cast<uint32_t>(m_out.size() - (length_at + 4)));
+    put_be32_at(length_at, static_cast<uint32_t>(m_size - (length_at + 4)));
 }
 
 // ---- tracks --------------------------------------------------------------------------
@@ -392,7 +397,7 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
             put(0x03);
             const uint32_t n = static_cast<uint32_t>(std::min<std::size_t>(t.m_name.size(), MAX_VAR_LEN));
             put_var_len(n);
-            m_out.append(t.m_name, 0, n);
+            put_bytes(t.m_name.data(), n);
         }
         if (t.m_port < 32) {
             put(0x00);
@@ -470,40 +475,38 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
     if (t.m_channel < 17) m_channel_done[p][t.m_channel] = 1;
 }
 
+namespace {
+// Heap order: the note-off due first on top; of those due together, the older note.
+struct Later {
+    bool operator()(const PENDING_NOTE_OFF& a, const PENDING_NOTE_OFF& b) const {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+};
+}  // namespace
+
 void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
     int32_t delay = static_cast<int32_t>(duration) - g_settings_values.midi_file_export_duration_trim;
     if (delay < g_settings_values.event_list_min_allowed_duration) delay = g_settings_values.event_list_min_allowed_duration;
     if (delay < 0) delay = 0;
     uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
     if (due > m_to) due = m_to;
-    if (m_pending_count >= MAX_PENDING) {
-        // The table is full: the note-off due first is written now, so no note hangs.
-        uint32_t first = 0;
-        for (uint32_t i = 1; i < m_pending_count; ++i)
-            if (m_pending[i].due < m_pending[first].due) first = i;
-        write_channel_msg(static_cast<uint8_t>(0x80 | m_pending[first].channel), m_pending[first].note, 0);
-        m_pending[first] = m_pending[--m_pending_count];
-    }
-    m_pending[m_pending_count++] = PENDING_NOTE_OFF{static_cast<uint32_t>(due), note, channel};
+    // The table is full: the note-off due first is written now, so no note hangs.
+    if (m_pending_count >= MAX_PENDING) write_first_pending();
+    m_pending[m_pending_count++] = PENDING_NOTE_OFF{static_cast<uint32_t>(due), m_pending_order++, note, channel};
+    std::push_heap(m_pending, m_pending + m_pending_count, Later{});
+}
+
+void CMidiFileExport::write_first_pending() {
+    std::pop_heap(m_pending, m_pending + m_pending_count, Later{});
+    const PENDING_NOTE_OFF& p = m_pending[--m_pending_count];
+    write_channel_msg(static_cast<uint8_t>(0x80 | (p.channel & 0x0F)), p.note, 0);
 }
 
 void CMidiFileExport::flush_note_offs() {
-    uint32_t i = 0;
-    while (i < m_pending_count) {
-        if (m_pending[i].due <= m_current_clock) {
-            write_channel_msg(static_cast<uint8_t>(0x80 | (m_pending[i].channel & 0x0F)), m_pending[i].note, 0);
-            m_pending[i] = m_pending[--m_pending_count];
-        } else {
-            ++i;
-        }
-    }
+    while (m_pending_count > 0 && m_pending[0].due <= m_current_clock) write_first_pending();
 }
 
-uint64_t CMidiFileExport::earliest_due() const {
-    uint64_t best = UINT64_MAX;
-    for (uint32_t i = 0; i < m_pending_count; ++i) best = std::min<uint64_t>(best, m_pending[i].due);
-    return best;
-}
+uint64_t CMidiFileExport::earliest_due() const { return m_pending_count ? m_pending[0].due : UINT64_MAX; }
 
 void CMidiFileExport::write_event(CMidiExportTrack& t, const EVENT32& ev) {
     const uint8_t kind = status_kind(ev.status);
@@ -612,7 +615,7 @@ bool CMidiFileExport::step_meta(MetaCursor& c, bool first_pass, int kind) {
 
 void CMidiFileExport::write_format0() {
     static const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120};
-    m_out.append(reinterpret_cast<const char*>(header), sizeof header);
+    put_bytes(header, sizeof header);
     const std::size_t length_at = begin_track_chunk();
     m_current_clock = m_last_clock = m_from;
 
@@ -622,21 +625,45 @@ void CMidiFileExport::write_format0() {
     init_meta_cursor(key_sig, m_key_sig_list, m_settings.export_key_sig != 0);
     for (auto& t : m_export_tracks) t->m_cursor = first_event_from(*t, m_from);
 
+    // The tracks by the time of their next event, the lower index first among equals:
+    // the order in which one clock's events are written.
+    struct Due {
+        uint64_t time;
+        std::size_t track;
+    };
+    const auto later_due = [](const Due& a, const Due& b) { return a.time != b.time ? a.time > b.time : a.track > b.track; };
+    std::vector<Due> due;
+    due.reserve(m_export_tracks.size());
+    const auto queue = [&](std::size_t i) {
+        CMidiExportTrack& t = *m_export_tracks[i];
+        if (!t.m_cursor) return;
+        const uint32_t time = effective_time(t, *t.m_cursor);
+        if (t.m_cursor->status == EV_END_OF_TRACK || time > m_to) {
+            t.m_cursor = nullptr;
+            return;
+        }
+        due.push_back(Due{std::max(time, m_current_clock), i});
+        std::push_heap(due.begin(), due.end(), later_due);
+    };
+
     bool first_pass = true;
     for (;;) {
         step_meta(tempo, first_pass, META_TEMPO);
         step_meta(time_sig, first_pass, META_TIME_SIG);
         step_meta(key_sig, first_pass, META_KEY_SIG);
-        if (first_pass)
+        if (first_pass) {
             for (auto& t : m_export_tracks)
                 if (t->m_cursor) write_track_start(*t, false);
+            for (std::size_t i = 0; i < m_export_tracks.size(); ++i) queue(i);
+        }
         first_pass = false;
         flush_note_offs();
 
-        uint32_t counter = 0;
-        uint64_t next_event = UINT64_MAX;
-        for (auto& tp : m_export_tracks) {
-            CMidiExportTrack& t = *tp;
+        while (!due.empty() && due.front().time <= m_current_clock) {
+            std::pop_heap(due.begin(), due.end(), later_due);
+            const std::size_t i = due.back().track;
+            due.pop_back();
+            CMidiExportTrack& t = *m_export_tracks[i];
             while (t.m_cursor) {
                 const EVENT32& ev = *t.m_cursor;
                 const uint32_t time = effective_time(t, ev);
@@ -644,18 +671,15 @@ void CMidiFileExport::write_format0() {
                     t.m_cursor = nullptr;
                     break;
                 }
-                ++counter;
-                if (time > m_current_clock) {
-                    next_event = std::min<uint64_t>(next_event, time);
-                    break;
-                }
+                if (time > m_current_clock) break;
                 write_event(t, ev);
                 ++t.m_cursor;
             }
+            queue(i);
         }
-        if (counter == 0) break;
+        if (due.empty()) break;
         // Nothing happens on the clocks in between: go straight to the next one that has work.
-        uint64_t next = std::min({next_event, earliest_due(), meta_next_clock(tempo), meta_next_clock(time_sig),
+        uint64_t next = std::min({due.front().time, earliest_due(), meta_next_clock(tempo), meta_next_clock(time_sig),
                                   meta_next_clock(key_sig)});
         next = std::max<uint64_t>(next, uint64_t{m_current_clock} + 1);
         if (next > 0xFFFFFFFFu) break;
@@ -692,7 +716,7 @@ void CMidiFileExport::write_tempo_track() {
         if (comments && m_comment_count > 0) {
             auto it = m_comments->find(m_current_clock);
             if (it != m_comments->end()) {
-                it->second = trimmed(it->second);
+                it->second = ini_text::trimmed(it->second);
                 if (!it->second.empty()) write_text_meta(0x06, it->second);
                 --m_comment_count;
                 go_on = true;
@@ -721,7 +745,7 @@ void CMidiFileExport::write_tempo_track() {
 void CMidiFileExport::write_format1() {
     m_current_clock = m_last_clock = m_from;
     static const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 0, 0, 120};
-    m_out.append(reinterpret_cast<const char*>(header), sizeof header);
+    put_bytes(header, sizeof header);
     write_tempo_track();
     uint32_t track_count = 1;
     std::memset(m_channel_done, 0, sizeof m_channel_done);

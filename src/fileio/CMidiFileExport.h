@@ -8,20 +8,22 @@
 #include "fileio/midi_export_settings.h"
 #include "model/CEventList.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#pragma pack(push, 1)
+// A note-off still to write; the pending ones form a heap on (due, order), so that the
+// next due is at hand and note-offs due together go out in the order of their notes.
 struct PENDING_NOTE_OFF {
     uint32_t due;
+    uint32_t order;
     uint8_t note;
     uint8_t channel;
 };
-#pragma pack(pop)
-static_assert(sizeof(PENDING_NOTE_OFF) == 6);
 
 class CMidiFileExport {
 public:
@@ -72,8 +74,20 @@ private:
     void write_format1();
     void write_tempo_track();
 
-    // ---- bytes ----
-    void put(uint8_t b) { m_out.push_back(static_cast<char>(b)); }
+    // ---- bytes: written at m_size into m_out, sized up front and grown when short ----
+    void reserve_output();
+    void ensure(std::size_t n) {
+        if (m_out.size() - m_size < n) m_out.resize(std::max(m_out.size() * 2, m_size + n + 4096));
+    }
+    void put(uint8_t b) {
+        ensure(1);
+        m_out[m_size++] = static_cast<char>(b);
+    }
+    void put_bytes(const void* p, std::size_t n) {
+        ensure(n);
+        std::memcpy(&m_out[m_size], p, n);
+        m_size += n;
+    }
     void put_var_len(uint32_t value);
     void put_be32_at(std::size_t at, uint32_t value);
     void write_delta();
@@ -95,6 +109,7 @@ private:
     void write_level(CMidiExportTrack& track);
     void write_event(CMidiExportTrack& track, const EVENT32& ev);
     void add_pending(uint32_t duration, uint8_t note, uint8_t channel);
+    void write_first_pending();
     void flush_note_offs();
     uint64_t earliest_due() const;
     EVENT32* first_event_from(CMidiExportTrack& track, uint32_t clock);
@@ -115,9 +130,11 @@ private:
     uint32_t m_last_clock = 0;
     uint32_t m_lead_in_clocks = 0;
     std::vector<std::unique_ptr<CMidiExportTrack>> m_export_tracks;
-    PENDING_NOTE_OFF m_pending[256]{};
+    PENDING_NOTE_OFF m_pending[MAX_PENDING]{};
     uint32_t m_pending_count = 0;
+    uint32_t m_pending_order = 0;
     std::string m_out;
+    std::size_t m_size = 0;
 };
 
 // The SMF key signature bytes of a tonic (0-11) and mode (0-6): sharps (+) or

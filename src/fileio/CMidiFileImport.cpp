@@ -212,7 +212,40 @@ void CMidiFileImport::finish_track(CMidiImportTrack& t) {
     }
 }
 
+// A note-on joins the decoded events with the default length; a note-off gives the
+// length to the oldest note-on still open on its channel and note (256 kept open at most).
+void CMidiFileImport::open_note(const EVENT32& on) {
+    if (m_open_notes.size() < CEventList::MAX_PENDING_NOTES) m_open_notes.push_back(static_cast<uint32_t>(m_decoded.size()));
+    m_decoded.push_back(on);
+}
+
+void CMidiFileImport::close_note(const EVENT32& off) {
+    for (auto it = m_open_notes.begin(); it != m_open_notes.end(); ++it) {
+        EVENT32& on = m_decoded[*it];
+        if ((on.status & 0x0F) != (off.status & 0x0F) || on.data1 != off.data1) continue;
+        const int64_t length = int64_t(off.clocks) - int64_t(on.clocks);
+        on.dur = length < g_min_event_duration ? g_min_event_duration : static_cast<uint16_t>(std::min<int64_t>(length, 65535));
+        m_open_notes.erase(it);
+        return;
+    }
+}
+
+// The decoded events into the track's list, allocated once, closed by its End Of Track.
+void CMidiFileImport::store_decoded(CEventList& list) {
+    list.free_events();
+    const auto n = static_cast<uint32_t>(m_decoded.size());
+    if (n == 0) return;
+    EVENT32* events = list.allocate_events(n + 1);
+    std::memcpy(events, m_decoded.data(), std::size_t(n) * sizeof(EVENT32));
+    make_end_of_track(events[n], events[n - 1].clocks);
+    list.set_events(events, n + 1, n + 1);
+}
+
 int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const uint8_t*& cursor) {
+    m_decoded.clear();
+    m_open_notes.clear();
+    // A stored event takes four bytes of the chunk or more (a note eight, with its note-off).
+    m_decoded.reserve(static_cast<std::size_t>(end - cursor) / 4);
     ByteReader in(cursor, end);
     uint64_t ticks = 0;
     uint8_t running = 0;
@@ -240,13 +273,13 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                 const uint8_t* body = in.here();
                 const uint32_t clock = clock_now();
                 switch (type) {
-                    case 0x01: read_text(length); t.m_texts.append_text(clock, m_last_text); break;
-                    case 0x02: read_text(length); t.m_rights_notices.append_text(clock, m_last_text); break;
+                    case 0x01: read_text(length); t.meta().texts.append_text(clock, m_last_text); break;
+                    case 0x02: read_text(length); t.meta().rights_notices.append_text(clock, m_last_text); break;
                     case 0x03: read_text(length); t.m_track_name = m_last_text; break;
-                    case 0x04: read_text(length); t.m_instrument_names.append_text(clock, m_last_text); break;
-                    case 0x05: read_text(length); t.m_lyrics.append_text(clock, m_last_text); break;
-                    case 0x06: read_text(length); t.m_markers.append_text(clock, m_last_text); break;
-                    case 0x07: read_text(length); t.m_cue_points.append_text(clock, m_last_text); break;
+                    case 0x04: read_text(length); t.meta().instrument_names.append_text(clock, m_last_text); break;
+                    case 0x05: read_text(length); t.meta().lyrics.append_text(clock, m_last_text); break;
+                    case 0x06: read_text(length); t.meta().markers.append_text(clock, m_last_text); break;
+                    case 0x07: read_text(length); t.meta().cue_points.append_text(clock, m_last_text); break;
                     case 0x21:
                         if (length >= 1 && g_settings_values.midi_file_import_track_port)
                             t.m_port_prefix = static_cast<uint8_t>(body[0] % 32 + 1);
@@ -258,7 +291,7 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                         in.skip(length);
                         if (us == 0) break;
                         const int bpm = CTempoEventList::clamp_tempo(static_cast<int>(60000000u / us));
-                        t.m_tempo_events.append_event(clock, EV_TEMPO, 0, 0, static_cast<uint16_t>(bpm));
+                        t.meta().tempo_events.append_event(clock, EV_TEMPO, 0, 0, static_cast<uint16_t>(bpm));
                         break;
                     }
                     case 0x58: {
@@ -273,7 +306,7 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                         ev.data1 = numerator;
                         ev.data2 = static_cast<uint8_t>(1u << exponent);
                         ev.dur = static_cast<uint16_t>(480u >> exponent);
-                        t.m_time_sig_events.append(ev);
+                        t.meta().time_sig_events.append(ev);
                         break;
                     }
                     case 0x59: {
@@ -294,7 +327,7 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                         }
                         ev.data1 = static_cast<uint8_t>(root);
                         ev.flags = sf < 0 ? KEY_SIG_FLATS : 0;
-                        t.m_key_sig_events.append(ev);
+                        t.meta().key_sig_events.append(ev);
                         break;
                     }
                     default: in.skip(length); break;
@@ -337,13 +370,12 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
             ev.dur = 1;
             if (kind == 0x80 || (kind == 0x90 && d2 == 0)) {
                 ev.status = static_cast<uint8_t>(0x80 | channel);
-                t.m_channel_events.close_pending_note(ev);
+                close_note(ev);
                 continue;
             }
             if (kind == 0x90) {
                 ev.dur = 60;
-                t.m_channel_events.append(ev);
-                t.m_channel_events.remember_last_event();
+                open_note(ev);
                 continue;
             }
             if (kind == 0xB0 && clock == 0 && m_take_start_settings) {
@@ -367,7 +399,7 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                 continue;
             }
             if (kind == 0xC0 || kind == 0xD0) ev.data2 = 0;
-            t.m_channel_events.append(ev);
+            m_decoded.push_back(ev);
         }
     } catch (const OutOfData&) {
         set_error_text_f("Invalid MIDI File.");
@@ -377,5 +409,6 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
         set_error_text_f("Invalid MIDI file.");
         return 0;
     }
+    store_decoded(t.m_channel_events);
     return 1;
 }

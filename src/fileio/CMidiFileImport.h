@@ -42,5 +42,13 @@ public:
 private:
     // 1 when the chunk decoded exactly to its end, else 0 with the message.
     int decode_track(CMidiImportTrack& track, const uint8_t* end, const uint8_t*& cursor);
+    void open_note(const EVENT32& on);
+    void close_note(const EVENT32& off);
+    void store_decoded(CEventList& list);
     void finish_track(CMidiImportTrack& track);
+
+    // A chunk's channel events as they are decoded (reused from chunk to chunk), and the
+    // indexes of its note-ons still waiting for their note-offs.
+    std::vector<EVENT32> m_decoded;
+    std::vector<uint32_t> m_open_notes;
 };

@@ -7,28 +7,38 @@
 #include "model/CTextEventList.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CMidiImportTrack {
 public:
-    CMidiImportTrack();
+    // The meta events of a track. Most tracks have none, so the lists are made with the
+    // first one: a file of many small tracks pays for one list a track.
+    struct Meta {
+        Meta() { key_sig_events.set_hold(true); }   // held: no start key signature is ever added
+        bool has_content() const;
+        CEventList tempo_events;
+        CEventList time_sig_events;
+        CKeySigEventList key_sig_events;
+        CTextEventList texts;
+        CTextEventList markers;
+        CTextEventList rights_notices;
+        CTextEventList instrument_names;
+        CTextEventList cue_points;
+        CTextEventList lyrics;
+    };
+
+    CMidiImportTrack() = default;
     CMidiImportTrack(const CMidiImportTrack&) = delete;
     CMidiImportTrack& operator=(const CMidiImportTrack&) = delete;
 
     // True when any of the ten lists holds something (a name alone does not count).
     bool has_content() const;
     bool has_channel_events() const;
+    Meta& meta();   // made on first use
 
     CEventList m_channel_events;
-    CEventList m_tempo_events;
-    CEventList m_time_sig_events;
-    CKeySigEventList m_key_sig_events;  // held: no start key signature is ever added
-    CTextEventList m_texts;
-    CTextEventList m_markers;
-    CTextEventList m_rights_notices;
-    CTextEventList m_instrument_names;
-    CTextEventList m_cue_points;
-    CTextEventList m_lyrics;
+    std::unique_ptr<Meta> m_meta;   // null: no meta event
     uint32_t m_end_clocks = 0;
     std::string m_track_name;
     uint8_t m_start_program = 255;

@@ -1,6 +1,7 @@
 #include "fileio/midi_song_import.h"
 
 #include "base/error_codes.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "fileio/CMidiFileImport.h"
@@ -14,11 +15,29 @@ namespace {
 
 constexpr int UNDO_WHOLE_SONG = 7;
 
-std::string trim_blanks(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t a = s.find_first_not_of(blanks);
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(blanks) - a + 1);
+// The song-wide lists a decoded track brings: tempo, signatures, comments, copyright.
+void take_meta_events(CSong& song, const CMidiImportTrack::Meta& m) {
+    if (m.tempo_events.count() > 0) song.m_tempo_list.assign(m.tempo_events.events());
+    if (m.key_sig_events.count() > 0) {
+        song.m_key_sig_list.assign(m.key_sig_events.events());
+        song.m_key_sig_list.ensure_start_key_sig();
+    }
+    if (m.time_sig_events.count() > 0) {
+        song.m_time_sig_list.assign(m.time_sig_events.events());
+        song.m_time_sig_list.update_measure_numbers();
+        song.m_time_sig_list.ensure_start_time_sig();
+    }
+    if (g_settings_values.midi_file_import_markers && m.markers.get_size() > 0) {
+        song.m_comments_list.remove_all();
+        const CMeasureItemEventList& items = m.markers.items();
+        for (uint32_t i = 0; i < items.count() && items[i].status != EV_END_OF_TRACK; ++i) {
+            const std::string text = ini_text::trimmed(m.markers.get_event_text(items[i]));
+            if (!text.empty()) song.m_comments_list.append_text(items[i].clocks, text);
+        }
+    }
+    if (g_settings_values.midi_file_import_copyright && m.rights_notices.get_size() > 0 &&
+        song.m_copyright.empty())
+        song.m_copyright = m.rights_notices.texts().front();
 }
 
 }  // namespace
@@ -39,27 +58,7 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
         int target = 0;
         for (auto& dp : reader.m_decoded_tracks) {
             CMidiImportTrack& d = *dp;
-            if (d.m_tempo_events.count() > 0) song.m_tempo_list.assign(d.m_tempo_events.events());
-            if (d.m_key_sig_events.count() > 0) {
-                song.m_key_sig_list.assign(d.m_key_sig_events.events());
-                song.m_key_sig_list.ensure_start_key_sig();
-            }
-            if (d.m_time_sig_events.count() > 0) {
-                song.m_time_sig_list.assign(d.m_time_sig_events.events());
-                song.m_time_sig_list.update_measure_numbers();
-                song.m_time_sig_list.ensure_start_time_sig();
-            }
-            if (g_settings_values.midi_file_import_markers && d.m_markers.get_size() > 0) {
-                song.m_comments_list.remove_all();
-                const CMeasureItemEventList& items = d.m_markers.items();
-                for (uint32_t i = 0; i < items.count() && items[i].status != EV_END_OF_TRACK; ++i) {
-                    const std::string text = trim_blanks(d.m_markers.get_event_text(items[i]));
-                    if (!text.empty()) song.m_comments_list.append_text(items[i].clocks, text);
-                }
-            }
-            if (g_settings_values.midi_file_import_copyright && d.m_rights_notices.get_size() > 0 &&
-                song.m_copyright.empty())
-                song.m_copyright = d.m_rights_notices.texts().front();
+            if (d.m_meta) take_meta_events(song, *d.m_meta);
             // The song has 256 tracks: decoded tracks beyond them are left out.
             if (!d.has_channel_events() || target >= song.m_tracks.get_size()) continue;
             CSongTrack& t = *song.m_tracks.get_at(target);

@@ -2,6 +2,7 @@
 
 #include "base/CRegistryKey.h"
 #include "base/atomic_file.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/program_folder.h"
 
@@ -33,12 +34,6 @@ bool equal_no_case(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n\f\v");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n\f\v") - b + 1);
 }
 
 // Old settings store Windows paths: a backslash is a separator.
@@ -83,7 +78,7 @@ bool CMigration::read_previous_version() {
     if (!key.open(PREVIOUS_VERSION_REGISTRY_KEY, false) || !key.query_string("Folder", folder)) return false;
     key.close();
     if (folder.size() > 259) folder.resize(259);  // the value's buffer holds 259 characters
-    m_old_folder = trim(folder);
+    m_old_folder = ini_text::trimmed(folder);
     return true;
 }
 

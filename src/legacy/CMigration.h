@@ -2,7 +2,7 @@
 // Copying the previous major version's own band styles, drum styles and songs into the
 // program's folders: the headless half of the migration dialog. The previous version's
 // folder comes from the per-user registry; factory files it installed are not offered.
-#include "legacy/overwrite_question.h"
+#include "base/overwrite_answer.h"
 
 #include <functional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "base/CFilePath.h"
 #include "base/error_codes.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "fileio/style_files.h"
 #include "song/CSong.h"
@@ -55,12 +56,6 @@ std::size_t resync(const std::vector<uint8_t>& image, std::size_t p) {
         if (entry_is_good(image, m - BEGIN_BAND_OFFSET)) return m - BEGIN_BAND_OFFSET;
     }
     return SIZE_MAX;
-}
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
 // Cuts UTF-8 text to at most n bytes without splitting a character.
@@ -135,7 +130,7 @@ int convert_style_library(CSong& scratch, const std::string& path, const std::st
             return set_error_text_f("Invalid style library header.");
         }
 
-        std::string out_folder = trim(folder);
+        std::string out_folder = ini_text::trimmed(folder);
         std::replace(out_folder.begin(), out_folder.end(), '\\', '/');
         if (!out_folder.empty() && out_folder.back() != '/') out_folder += '/';
 

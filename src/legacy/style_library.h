@@ -4,7 +4,7 @@
 // drum style file per style. The conversion of one entry into a band style is handed in,
 // so the splitter never depends on how the old records become styles.
 #include "legacy/COldFormatConverter.h"
-#include "legacy/overwrite_question.h"
+#include "base/overwrite_answer.h"
 
 #include <cstdint>
 #include <functional>

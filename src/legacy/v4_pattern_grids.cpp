@@ -1,5 +1,6 @@
 #include "legacy/v4_pattern_grids.h"
 
+#include "base/ini_text.h"
 #include "base/settings_values.h"
 #include "midi/style_patches.h"
 #include "model/event32.h"
@@ -121,12 +122,6 @@ uint8_t composer_kind(const uint8_t* composer) { return composer[V4C_COMPOSER_KI
 std::string field_text(const uint8_t* composer, std::size_t offset, std::size_t size) {
     const char* p = reinterpret_cast<const char*>(composer + offset);
     return std::string(p, strnlen(p, size));
-}
-
-std::string trim_blanks(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
 uint8_t clamp_base(int base) { return static_cast<uint8_t>(std::clamp(base, 24, 96)); }
@@ -393,7 +388,7 @@ void build_drum_kit_grid_events(CEventList& out, const V4_GRID_JOB& job, const c
     if (job.loading_song && job.old_style_patch_names) {
         const std::size_t t = composer[V4C_ALT_SOUND_TRACK];
         if (t >= 1 && t <= job.old_style_patch_names->size()) {
-            const std::string name = trim_blanks((*job.old_style_patch_names)[t - 1]);
+            const std::string name = ini_text::trimmed((*job.old_style_patch_names)[t - 1]);
             if (!name.empty()) alt = name;
         }
     }

@@ -286,6 +286,7 @@ void CEventList::rebuild(Keep keep) {
     detach_events();
     free_events();  // an empty array: only lets a subclass drop its derived state
     try {
+        set_events(allocate_events(old_count), 0, old_count);   // the kept events fit: allocated once
         bool sorted = true;
         uint32_t previous = 0;
         for (const EVENT32* ev = old_events; ev < old_events + old_count && ev->status != EV_END_OF_TRACK; ++ev) {
@@ -296,6 +297,7 @@ void CEventList::rebuild(Keep keep) {
             append(e);
         }
         fix_end_of_track();
+        if (m_count == 0) free_events();
         // Events a filter kept in a removed range keep their times while later
         // ones move down past them: restore the order.
         if (!sorted) sort_by_clocks();

@@ -1,5 +1,6 @@
 #include "model/utils.h"
 
+#include "base/ini_text.h"
 #include "platform/platform_time.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,7 +22,6 @@ extern char** environ;
 
 namespace {
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -31,20 +32,9 @@ int hex_value(char c) {
     return -1;
 }
 
-std::string_view trim_left(std::string_view s) {
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    return s;
-}
-
-std::string_view trim(std::string_view s) {
-    s = trim_left(s);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // atoi's reading of the start of a text, without its undefined overflow.
 int32_t leading_int(std::string_view s) {
-    s = trim_left(s);
+    s = ini_text::trim_left(s);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -69,18 +59,21 @@ std::string format(const char* fmt, ...) {
     return buf;
 }
 
-bool spawn_and_wait(const std::vector<std::string>& argv) {
+// Starts the program and returns at once; a thread of its own reaps it when it ends,
+// so the caller never waits for a desktop opener and no zombie stays behind.
+bool spawn_detached(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 std::mutex g_launcher_mutex;
@@ -171,19 +164,19 @@ std::string rect_to_string(const RECT& r) {
 }
 
 RECT string_to_rect(std::string_view text, const RECT& default_rect) {
-    text = trim_left(text);
+    text = ini_text::trim_left(text);
     if (text.empty()) return default_rect;
     int32_t v[4];
     for (int32_t& value : v) {
         value = leading_int(text);
         const std::size_t blank = text.find(' ');
-        text = blank == std::string_view::npos ? std::string_view{} : trim_left(text.substr(blank + 1));
+        text = blank == std::string_view::npos ? std::string_view{} : ini_text::trim_left(text.substr(blank + 1));
     }
     return RECT{v[0], v[1], v[2], v[3]};
 }
 
 uint16_t parse_hex_word(std::string_view text) {
-    text = trim(text);
+    text = ini_text::trim(text);
     if (text.size() > 4) text = text.substr(0, 4);
     uint32_t value = 0;
     uint32_t weight = 1;
@@ -296,7 +289,7 @@ std::string get_program_file_path() {
     return buf;
 }
 
-std::string get_product_version() { return std::string(trim(PRODUCT_VERSION)); }
+std::string get_product_version() { return ini_text::trimmed(PRODUCT_VERSION); }
 
 std::string get_title_and_version() { return std::string(PRODUCT_TITLE) + " v" + PRODUCT_VERSION; }
 
@@ -314,7 +307,7 @@ bool shell_open(const std::string& file, const std::string& /*parameters*/) {
         launcher = g_launcher;
     }
     const std::vector<std::string> argv{"xdg-open", file};
-    return launcher ? launcher(argv) : spawn_and_wait(argv);
+    return launcher ? launcher(argv) : spawn_detached(argv);
 }
 
 bool explore_path(const std::string& path, bool /*explore*/, bool select, bool /*root*/) {

@@ -45,8 +45,9 @@ public:
     }
 
     void sent(int port, const uint8_t* data, size_t len, bool is_long) {
-        const uint32_t now = tick_count_ms();
-        record(port, data, len, is_long, now);
+        const int64_t now_ns = monotonic_ns();
+        const auto now = static_cast<uint32_t>(now_ns / 1'000'000);
+        record(port, data, len, is_long, now_ns);
         if (is_long || !m_listening[port].load(std::memory_order_acquire)) return;
         Pending p{now, static_cast<uint8_t>(port), static_cast<uint8_t>(len), {0, 0, 0}};
         for (size_t i = 0; i < len; ++i) p.bytes[i] = data[i];
@@ -117,7 +118,7 @@ public:
     }
 
 private:
-    void record(int port, const uint8_t* data, size_t len, bool is_long, uint32_t now) {
+    void record(int port, const uint8_t* data, size_t len, bool is_long, int64_t now_ns) {
         Tap& t = m_taps[port];
         std::lock_guard lock(t.lock);
         if (t.ring.empty()) t.ring.resize(TAP_CAPACITY);
@@ -126,7 +127,8 @@ private:
             t.head = (t.head + 1) % TAP_CAPACITY;   // full: the oldest goes
         else
             ++t.count;
-        m.time_ms = now;
+        m.time_ns = now_ns;
+        m.time_ms = static_cast<uint32_t>(now_ns / 1'000'000);
         if (is_long) {
             m.msg = 0;
             m.data.assign(data, data + len);

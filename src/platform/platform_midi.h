@@ -59,6 +59,7 @@ inline constexpr int LOOPBACK_PORTS = 4;
 struct TappedMessage {
     uint32_t msg;       // packed short message; 0 for a long message
     uint32_t time_ms;   // tick_count_ms() when it was sent
+    int64_t time_ns;    // monotonic_ns() when it was sent
     std::vector<uint8_t> data;   // long message bytes
 };
 VPLAT_API void loopback_tap_clear(int port);                    // port 0-based

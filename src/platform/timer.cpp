@@ -1,4 +1,6 @@
 #include "platform/platform_timer.h"
+#include "platform/platform_time.h"
+#include "platform/timer_thread.h"
 
 #include <sys/prctl.h>
 
@@ -20,12 +22,6 @@ constexpr uint32_t PERIOD_MAX_MS = 1000000;
 // A long period is slept in slices so that timer_kill never waits longer than this.
 constexpr int64_t SLICE_NS = 10'000'000;
 
-int64_t now_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
 void sleep_until_ns(int64_t deadline) {
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(deadline / 1'000'000'000);
@@ -35,6 +31,7 @@ void sleep_until_ns(int64_t deadline) {
 }
 
 thread_local int64_t t_tick_lateness_ns = 0;
+thread_local int64_t t_tick_time_ns = 0;
 
 struct Timer {
     TimerId id = 0;
@@ -48,19 +45,21 @@ struct Timer {
     void run() {
         // The default 50 us slack of ordinary threads is most of a 1 ms timer's lateness.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-        int64_t target = now_ns() + period_ns;
+        detail::prepare_timer_thread();
+        int64_t target = monotonic_ns() + period_ns;
         while (!stop.load(std::memory_order_acquire)) {
-            const int64_t now = now_ns();
+            const int64_t now = monotonic_ns();
             if (now < target) {
                 sleep_until_ns(target - now > SLICE_NS ? now + SLICE_NS : target);
                 continue;
             }
             t_tick_lateness_ns = now - target;
+            t_tick_time_ns = target + t_tick_lateness_ns / period_ns * period_ns;
             proc(id, user);
             // Absolute deadlines on the period's grid: no drift. Ticks missed while the
             // thread was late or the callback ran long are skipped, never delivered in a burst.
             target += period_ns;
-            const int64_t after = now_ns();
+            const int64_t after = monotonic_ns();
             if (after >= target) {
                 const int64_t skipped = (after - target) / period_ns + 1;
                 target += skipped * period_ns;
@@ -154,6 +153,8 @@ bool timer_kill(TimerId id) {
 }
 
 int64_t timer_tick_lateness_ns() { return t_tick_lateness_ns; }
+
+int64_t timer_tick_time_ns() { return t_tick_time_ns; }
 
 uint64_t timer_missed_ticks(TimerId id) {
     std::lock_guard lock(g_timers_mutex);

@@ -51,16 +51,24 @@ void take_source_settings(CSongTrack& target, const CSongTrack& source) {
 }
 
 // Fills the list with the source's events that `bucket` sends to it, End Of Track excluded.
+// Counted first, so that each list is allocated once.
 template <class Bucket>
 std::vector<std::unique_ptr<CEventList>> distribute(const CEventList& source, std::size_t lists, Bucket bucket) {
+    std::vector<uint32_t> counts(lists, 0);
+    for (uint32_t i = 0; i < source.count(); ++i)
+        if (source[i].status != EV_END_OF_TRACK) ++counts[bucket(source[i])];
     std::vector<std::unique_ptr<CEventList>> out(lists);
-    for (uint32_t i = 0; i < source.count(); ++i) {
-        const EVENT32& ev = source[i];
-        if (ev.status == EV_END_OF_TRACK) continue;
-        auto& list = out[bucket(ev)];
-        if (!list) list = std::make_unique<CEventList>(true, EVENT_ALLOC_ARRAY);
-        list->append(ev);
+    std::vector<EVENT32*> next(lists, nullptr);
+    for (std::size_t b = 0; b < lists; ++b) {
+        if (counts[b] == 0) continue;
+        out[b] = std::make_unique<CEventList>(true, EVENT_ALLOC_ARRAY);
+        next[b] = out[b]->allocate_events(counts[b] + 1);
+        out[b]->set_events(next[b], counts[b] + 1, counts[b] + 1);
     }
+    for (uint32_t i = 0; i < source.count(); ++i)
+        if (source[i].status != EV_END_OF_TRACK) *next[bucket(source[i])]++ = source[i];
+    for (std::size_t b = 0; b < lists; ++b)
+        if (counts[b]) make_end_of_track(*next[b], next[b][-1].clocks);
     return out;
 }
 
@@ -94,7 +102,8 @@ bool CTrackList::split_by_channel(int index) {
         auto& list = lists[static_cast<std::size_t>(c)];
         if (!list || list->count() == 0) continue;
         CSongTrack* target = blanks[next++];
-        target->m_event_list.assign(list->events());
+        target->m_event_list.free_events();
+        target->m_event_list.swap_events(*list);   // both arrays are new[] ones
         take_source_settings(*target, *source);
         target->m_name = c < 16 ? format("%s - channel %i", base, c + 1) : format("%s - non channel events", base, 0);
         target->m_channel = static_cast<uint8_t>(c);
@@ -125,7 +134,8 @@ bool CTrackList::split_by_note(int index) {
         auto& list = lists[static_cast<std::size_t>(k)];
         if (!list || list->count() == 0) continue;
         CSongTrack* target = blanks[next++];
-        target->m_event_list.assign(list->events());
+        target->m_event_list.free_events();
+        target->m_event_list.swap_events(*list);   // both arrays are new[] ones
         take_source_settings(*target, *source);
         target->m_channel = source->m_channel;
         if (k == 128) {

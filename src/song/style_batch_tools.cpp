@@ -4,6 +4,7 @@
 #include "song/CSong.h"
 
 #include "base/app_services.h"
+#include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "styles/style_item_defaults.h"
@@ -24,17 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 // The name trimmed, with the characters no file name may hold replaced; a separator
 // never survives, so an item name cannot reach outside the chosen folder.
 std::string valid_file_name(const std::string& name) {
-    std::string out = trimmed(name);
+    std::string out = ini_text::trimmed(name);
     for (char& c : out)
         if (std::strchr("\\/:*<>|", c)) c = '_';
     return out;
@@ -60,20 +54,30 @@ bool ask_folder(const char* title, const std::string& start, std::string& folder
 }
 
 // One overwrite question for a whole run: an "all" answer holds for every later file.
+// True when the file may be written; `stop` is set when the run ends here.
 class OverwriteRun {
 public:
-    int ask(const std::string& path) {
-        if (!file_exists(path)) return OVERWRITE_NEW_FILE;
-        if (m_all_answer) return m_all_answer;
-        if (!g_style_tool_hooks.overwrite_dialog) return OVERWRITE_CANCEL;
-        bool all = false;
-        const int answer = g_style_tool_hooks.overwrite_dialog(path, all);
-        if (all && (answer == OVERWRITE_SKIP || answer == OVERWRITE_YES)) m_all_answer = answer;
-        return answer;
+    // A rename changes `path`; the question is asked again about the new name.
+    bool may_write(std::string& path, bool& stop) {
+        stop = false;
+        for (;;) {
+            if (!file_exists(path)) return true;
+            OverwriteAnswer answer = m_all_answer;
+            if (!m_all) {
+                answer = g_style_tool_hooks.overwrite_dialog ? g_style_tool_hooks.overwrite_dialog(path)
+                                                             : OverwriteAnswer::cancel;
+                if (answer == OverwriteAnswer::rename) continue;
+                m_all = answer == OverwriteAnswer::overwrite_all || answer == OverwriteAnswer::skip_all;
+                m_all_answer = answer;
+            }
+            stop = answer == OverwriteAnswer::cancel;
+            return answer == OverwriteAnswer::overwrite || answer == OverwriteAnswer::overwrite_all;
+        }
     }
 
 private:
-    int m_all_answer = 0;
+    bool m_all = false;
+    OverwriteAnswer m_all_answer = OverwriteAnswer::cancel;
 };
 
 struct SAVE_ITEM {
@@ -91,12 +95,13 @@ void save_all(const char* folder_arg, const char* title, const std::string& star
     OverwriteRun overwrite;
     int untitled = 0;
     for (const SAVE_ITEM& item : items) {
-        std::string name = trimmed(item.name);
+        std::string name = ini_text::trimmed(item.name);
         if (name.empty()) name = "Untitled " + std::to_string(++untitled);
-        const std::string path = folder + valid_file_name(name) + "." + extension;
-        const int answer = overwrite.ask(path);
-        if (answer == OVERWRITE_SKIP) continue;
-        if (answer != OVERWRITE_YES && answer != OVERWRITE_NEW_FILE) return;
+        std::string path = folder + valid_file_name(name) + "." + extension;
+        bool stop = false;
+        const bool write = overwrite.may_write(path, stop);
+        if (stop) return;
+        if (!write) continue;
         const int rc = item.write ? item.write(path) : set_error_text_f("Unable to save %s.", path.c_str());
         if (rc) {
             report_error(rc);

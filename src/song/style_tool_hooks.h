@@ -3,6 +3,8 @@
 // style model: dialogs, the main window title and the style file readers and writers.
 // The program fills these at start-up; tests fill them with their own answers. With a
 // hook unset a dialog counts as cancelled and a file operation fails.
+#include "base/overwrite_answer.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,20 +16,13 @@ struct LOAD_BAND_STYLE_OPTIONS;
 struct MUSICIAN_STYLE;
 struct VORBIN_STYLE;
 
-// Answers of the overwrite question.
-enum OverwriteAnswer : int {
-    OVERWRITE_CANCEL = 2,
-    OVERWRITE_SKIP = 100,
-    OVERWRITE_YES = 102,
-    OVERWRITE_NEW_FILE = 104,
-};
-
 struct STYLE_TOOL_HOOKS {
     // Folder browser: `folder` holds the start folder and receives the choice; true on OK.
     std::function<bool(const std::string& title, std::string& folder)> browse_folder;
-    // The "Overwrite?" dialog for an existing file: OVERWRITE_SKIP, OVERWRITE_YES or
-    // OVERWRITE_CANCEL; `all` set when the answer holds for the rest of the run.
-    std::function<int(const std::string& path, bool& all)> overwrite_dialog;
+    // The "Overwrite?" dialog for an existing file (overwrite, skip, their "all" forms or
+    // cancel). A rename changes `path` and answers rename (the run asks again) or the
+    // answer about the new path.
+    std::function<OverwriteAnswer(std::string& path)> overwrite_dialog;
     // The "Choose" dialog: `selection` holds the preselected item and receives the
     // choice; true on OK.
     std::function<bool(const std::string& title, const std::string& prompt, const std::vector<std::string>& items,

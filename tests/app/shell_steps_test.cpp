@@ -41,12 +41,9 @@ protected:
 }  // namespace
 
 TEST(DataRoot, RuleOrder) {
-    test::TempDir d;
-    const std::string writable = d.path().string() + "/";
-    EXPECT_EQ(choose_data_root(writable, "/v/home", "/x", "/h"), "/v/home/");
-    EXPECT_EQ(choose_data_root(writable, "", "/x", "/h"), writable);
-    EXPECT_EQ(choose_data_root("/nonexistent-folder/", nullptr, "/x/share", "/h"), "/x/share/VORBEL Rozavediradi/");
-    EXPECT_EQ(choose_data_root("/nonexistent-folder/", nullptr, nullptr, "/h"), "/h/.local/share/VORBEL Rozavediradi/");
+    EXPECT_EQ(choose_data_root("/v/home", "/x", "/h"), "/v/home/");
+    EXPECT_EQ(choose_data_root("", "/x/share", "/h"), "/x/share/VORBEL Rozavediradi/");
+    EXPECT_EQ(choose_data_root(nullptr, nullptr, "/h"), "/h/.local/share/VORBEL Rozavediradi/");
 }
 
 TEST(DataRoot, FoldersAreCreatedAndSeededWithoutOverwriting) {
@@ -64,6 +61,26 @@ TEST(DataRoot, FoldersAreCreatedAndSeededWithoutOverwriting) {
     EXPECT_EQ(test::read_file(f.devices + "devices.ini"), "user's own");
     EXPECT_EQ(test::read_file(f.devices + "portchan.bin"), "shipped map");
     EXPECT_EQ(seed_data_folder(f.data, f.data), 0);
+}
+
+// The settings' folders are made; those under the data root get what ships under
+// their name, and a user's own file or folder elsewhere is never touched.
+TEST(DataRoot, UserFoldersAreMadeAndSeededFromTheProgramFolder) {
+    test::TempDir program, root, elsewhere;
+    const std::string p = program.path().string() + "/", r = root.path().string() + "/";
+    fs::create_directories(program / "Templates/MIDI To Style");
+    test::write_file(program / "Templates/Normal.cmt", "shipped template");
+    test::write_file(program / "Templates/MIDI To Style/Drums.cmt", "shipped m2s");
+    fs::create_directories(root / "Templates");
+    test::write_file(root / "Templates/Normal.cmt", "user's template");
+    const std::vector<std::string> folders = {r + "Songs/", r + "Templates", r + "Templates/MIDI To Style/",
+                                              elsewhere.path().string() + "/mine/", ""};
+    EXPECT_EQ(prepare_user_folders(p, r, folders), 1);
+    EXPECT_TRUE(fs::is_directory(root / "Songs"));
+    EXPECT_EQ(test::read_file(root / "Templates/Normal.cmt"), "user's template");
+    EXPECT_EQ(test::read_file(root / "Templates/MIDI To Style/Drums.cmt"), "shipped m2s");
+    EXPECT_TRUE(fs::is_directory(elsewhere / "mine"));
+    EXPECT_TRUE(fs::is_empty(elsewhere / "mine"));
 }
 
 TEST(DataRoot, UncreatableFolderIsNamed) {
@@ -159,6 +176,14 @@ TEST_F(ShellSteps, RegisterWritesDesktopEntryAndMimeType) {
     EXPECT_NE(desktop.find("MimeType=application/x-vorbel-song;"), std::string::npos);
     EXPECT_NE(test::read_file(dir / "data/mime/packages/vorbel-rozavediradi.xml").find("<glob pattern=\"*.cmp\"/>"),
               std::string::npos);
+
+    // The desktop shows the program's own icon: installed at the size the picture has.
+    EXPECT_NE(desktop.find("Icon=vorbel-rozavediradi\n"), std::string::npos);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x30\0\0\0\x30", 24) + "rest";
+    fs::create_directories(dir / "prog/Bitmaps");
+    test::write_file(dir / "prog/Bitmaps/186.png", png);
+    ASSERT_TRUE(register_song_file_type(user_data_home(), (dir / "prog/vorbel").string(), error)) << error;
+    EXPECT_EQ(test::read_file(dir / "data/icons/hicolor/48x48/apps/vorbel-rozavediradi.png"), png);
 }
 
 TEST_F(ShellSteps, HandoverCopiesNeverLeaveAPartialDeviceFile) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kProgramFolder = "/opt/vorbel rozavediradi/";
+const char* const kDataRoot = "/home/me/vorbel data/";
 
 struct ExpectedKey {
     std::string section, key, type, value;
@@ -32,8 +34,8 @@ std::vector<ExpectedKey> expected_keys() {
             f.push_back(line.substr(start, tab - start));
         f.push_back(line.substr(start));
         if (f.size() != 4) continue;
-        const auto at = f[3].find("{program}");
-        if (at != std::string::npos) f[3].replace(at, 9, kProgramFolder);
+        const auto at = f[3].find("{data}");
+        if (at != std::string::npos) f[3].replace(at, 6, kDataRoot);
         rows.push_back({f[0], f[1], f[2], f[3]});
     }
     return rows;
@@ -70,9 +72,20 @@ class AppSettings : public ::testing::Test {
 protected:
     void SetUp() override {
         set_program_folder(kProgramFolder);
+        const char* home = std::getenv("VORBEL_HOME");
+        saved_home = home ? home : "";
+        setenv("VORBEL_HOME", kDataRoot, 1);
         settings.load((dir / "none" / "Settings.ini").string());  // every key to its default
     }
-    void TearDown() override { set_program_folder(""); }
+    void TearDown() override {
+        set_program_folder("");
+        if (saved_home.empty())
+            unsetenv("VORBEL_HOME");
+        else
+            setenv("VORBEL_HOME", saved_home.c_str(), 1);
+    }
+
+    std::string saved_home;
 
     test::TempDir dir;
     CAppSettings settings;
@@ -264,10 +277,12 @@ TEST_F(AppSettings, MixerFontKeysFillTheFontRecord) {
     EXPECT_NE(text.find("mixer_text_font_lfFaceName=" + std::string(30, 'F') + "\r\n"), std::string::npos);
 }
 
-TEST_F(AppSettings, DefaultedFoldersFollowTheProgramFolder) {
+// The user's folders default to the data root, never to the program folder, which an
+// installed program cannot write.
+TEST_F(AppSettings, DefaultedFoldersFollowTheDataRoot) {
     const std::string path = (dir / "Settings.ini").string();
     test::write_file(path, "[Folders]\nriff_path=/home/me/riffs/\n");
-    set_program_folder("/moved/here");
+    setenv("VORBEL_HOME", "/moved/here", 1);
     settings.load(path);
     EXPECT_EQ(g_settings_values.song_path, "/moved/here/Songs/");
     EXPECT_EQ(g_settings_values.m2s_template_path, "/moved/here/Templates/MIDI To Style/");

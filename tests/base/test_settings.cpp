@@ -130,44 +130,39 @@ TEST(SettingsFile, TwoBindingsOfOneKeyBehaveLikeOne) {
     EXPECT_NE(text.find("count=3\r\n"), std::string::npos);
 }
 
-// An existing file that cannot be read must not be replaced by defaults at the next
-// save; a real change by the user is saved.
-TEST(SettingsFile, UnreadableFileIsLeftAloneUntilASettingChanges) {
+// An existing file that cannot be read holds settings this run never saw: it is never
+// replaced, not even after a setting changed; the cause is kept for the start-up warning.
+TEST(SettingsFile, UnreadableFileIsNeverReplaced) {
     test::TempDir dir;
     const fs::path link = dir / "Settings.ini";
     fs::create_symlink(dir / "unmounted" / "Settings.ini", link);
-
-    Values v;
-    TestSettings s(v);
-    s.load(link.string());
-    EXPECT_TRUE(s.load_failed());
-    EXPECT_FALSE(s.has_changes());
-    EXPECT_FALSE(s.save(link.string()));
+    fs::create_directory(dir / "folder.ini");
+    struct Case { fs::path path; const char* cause; } cases[] = {
+        {link, "No such file or directory"},
+        {dir / "folder.ini", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        Values v;
+        TestSettings s(v);
+        s.load(c.path.string());
+        EXPECT_TRUE(s.load_failed()) << c.path;
+        EXPECT_EQ(s.load_failure(), c.cause);
+        v.count = 6;
+        EXPECT_FALSE(s.save(c.path.string()));
+        // Another path is not guarded.
+        EXPECT_TRUE(s.save((dir / "elsewhere.ini").string()));
+        EXPECT_NE(test::read_file(dir / "elsewhere.ini").find("count=6\r\n"), std::string::npos);
+    }
     EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.ini"));
 
-    // Another path is not guarded.
-    EXPECT_TRUE(s.save((dir / "elsewhere.ini").string()));
-
-    v.count = 6;
-    EXPECT_TRUE(s.has_changes());
-    EXPECT_TRUE(s.save(link.string()));
-    EXPECT_FALSE(fs::is_symlink(link));
-    EXPECT_NE(test::read_file(link).find("count=6\r\n"), std::string::npos);
-    EXPECT_FALSE(s.load_failed());
-}
-
-TEST(SettingsFile, ChangedFlagForcesTheSaveOfAnUnreadableFile) {
-    test::TempDir dir;
-    fs::create_directory(dir / "Settings.ini");
+    // A file that is not there is no failure: it is made at the save.
     Values v;
     TestSettings s(v);
-    s.load((dir / "Settings.ini").string());
-    EXPECT_TRUE(s.load_failed());
-    EXPECT_FALSE(s.save((dir / "Settings.ini").string()));
-    s.set_changed();
-    // Now it tries, and the folder in the way makes the write fail with an exception.
-    EXPECT_THROW(s.save((dir / "Settings.ini").string()), CIniFileException);
-    EXPECT_TRUE(fs::is_directory(dir / "Settings.ini"));
+    s.load((dir / "new.ini").string());
+    EXPECT_FALSE(s.load_failed());
+    EXPECT_EQ(s.load_failure(), "");
+    EXPECT_TRUE(s.save((dir / "new.ini").string()));
 }
 
 TEST(SettingsFile, SaveAndReportShowsTheFileError) {

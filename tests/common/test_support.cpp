@@ -25,6 +25,10 @@ BoxRecorder::BoxRecorder(int answer) {
         boxes.push_back({kind, text});
         return kind == BoxKind::question ? answer : IDOK;
     };
+    h.question = [this, answer](const std::string& text, int default_button) {
+        boxes.push_back({BoxKind::question, text, default_button});
+        return answer;
+    };
     m_previous = set_ui_hooks(std::move(h));
 }
 

@@ -32,6 +32,7 @@ public:
     struct Box {
         BoxKind kind;
         std::string text;
+        int default_button = 0;   // IDYES or IDNO for questions
     };
     std::vector<Box> boxes;
 

@@ -3,6 +3,7 @@
 // groove holds two hand-made riffs compiled by the riff compiler, and a chord
 // progression over eight 4/4 measures.
 #include "compose/CMainComposer.h"
+#include "compose/band_song.h"
 #include "model/CChordEventList.h"
 #include "model/CKeySigEventList.h"
 #include "model/CTempoEventList.h"
@@ -32,45 +33,18 @@ inline EVENT32 note(uint32_t clocks, uint8_t number, uint16_t dur, uint8_t veloc
 }
 
 inline void load_riff(RIFF& r, const std::vector<EVENT32>& events, uint32_t length, uint8_t compile_kind) {
-    r.events.clear();
-    ASSERT_EQ(r.events.append(events.size() + 1, 1), 0);
-    for (std::size_t i = 0; i < events.size(); ++i) r.events[i] = events[i];
-    make_end_of_track(r.events[events.size()], length);
-    r.start = 0;
-    r.end = length;
-    r.leadin_start = 0;
-    r.leadin_length = 0;
-    r.ref_root = 0;
-    r.ref_chord_type = CHORD_MAJOR;
-    r.bender_range = 12;
-    r.flags1 = 0;
-    r.compiler_setup = COMPILER_SETUP{};
-    r.compiler_setup.compile_kind = compile_kind;
-    r.compiler_setup.compile_flags = CSF_COMPILE_NOTES;
-    r.compiler_setup.pitch_holding_clocks = 60;
-    r.compiler_setup.pitch_in_motion_clocks = 10;
-    r.compiler_setup.bend_slope_threshold = 100;
-    ASSERT_EQ(CRiffCompiler::compile_riff(r), 0);
+    ASSERT_NO_THROW(band::load_riff(r, events, length, compile_kind));
 }
 
 // The chord of each measure: (root, type, bass).
-struct CHORD_ROW {
-    uint8_t root, type, bass;
-};
+using CHORD_ROW = band::CHORD_ROW;
 inline const std::vector<CHORD_ROW> progression = {
     {0, CHORD_MAJOR, 0}, {9, CHORD_MINOR, 9}, {5, CHORD_MAJOR, 5}, {7, CHORD_7, 7},
     {0, CHORD_MAJOR, 4}, {2, CHORD_M7, 2},     {7, CHORD_7, 7},    {0, CHORD_MAJOR, 0},
 };
 
 // The built-in voicing table, as start-up loads it.
-inline void ensure_default_voicings() {
-    if (g_default_voicing_table.name[0]) return;
-    std::strcpy(g_default_voicing_table.name, "Default");
-    g_default_voicing_table.low_note = 40;
-    g_default_voicing_table.high_note = 64;
-    ASSERT_EQ(build_default_voicings(g_default_voicing_table), 0);
-    expand_voicing_table(g_default_voicing_table);
-}
+inline void ensure_default_voicings() { ASSERT_NO_THROW(band::ensure_default_voicings()); }
 
 struct SmallSong {
     std::unique_ptr<CSong> song = std::make_unique<CSong>();
@@ -111,15 +85,7 @@ struct SmallSong {
         for (std::size_t m = 0; m < progression.size(); ++m) add_chord(static_cast<uint32_t>(m * 480), progression[m]);
     }
 
-    void add_chord(uint32_t clock, const CHORD_ROW& c) {
-        EVENT32 ev{};
-        ev.clocks = clock;
-        ev.status = EV_CHORD;
-        ev.data1 = c.root;
-        ev.data2 = c.type;
-        set_chord_bass(ev, c.bass);
-        song->m_chord_list.append(ev);
-    }
+    void add_chord(uint32_t clock, const CHORD_ROW& c) { band::add_chord(song->m_chord_list, clock, c); }
 
     void fill(CComposerCore& c, uint32_t from = 0, uint32_t thru = 8 * 480 - 1) {
         CSong& s = *song;

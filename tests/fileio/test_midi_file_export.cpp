@@ -156,6 +156,42 @@ TEST_F(MidiWriterTest, NoteOffAtNextNoteClockOrderDiffersByFormat) {
     }
 }
 
+// 300 notes sounding at once, more than the 255 note-offs the writer keeps waiting:
+// every note is switched off, never before it starts; a note-off written early to make
+// room is the one due first; note-offs due together follow the order of their notes.
+TEST_F(MidiWriterTest, ManySoundingNotesAllEndAndEndInOrder) {
+    for (int mode : {CMidiFileExport::MODE_FORMAT_0, CMidiFileExport::MODE_FORMAT_1}) {
+        SCOPED_TRACE(mode);
+        CMidiFileExport w;
+        auto* t = new CMidiExportTrack;
+        t->m_channel = 16;
+        // Note k starts at clock k and lasts 1000 - k clocks on channel k % 16: all end at 1000.
+        for (uint32_t k = 0; k < 300; ++k)
+            t->m_events.append(ev(k, uint8_t(0x90 | (k % 16)), uint8_t(40 + k / 16), 100, uint16_t(1000 - k)));
+        w.add_track(t);
+        std::vector<std::pair<uint32_t, uint32_t>> on(300), off(300);   // (tick, order) by note
+        std::vector<uint32_t> seen_on(300, 0), seen_off(300, 0);
+        uint32_t order = 0;
+        for (const auto& e : list_smf(write(w, mode)).events) {
+            const uint8_t kind = e.bytes[0] & 0xF0;
+            if (kind != 0x90 && kind != 0x80) continue;
+            const uint32_t k = uint32_t(e.bytes[1] - 40) * 16 + (e.bytes[0] & 0x0F);
+            ASSERT_LT(k, 300u);
+            (kind == 0x90 ? on : off)[k] = {e.tick, order++};
+            ++(kind == 0x90 ? seen_on : seen_off)[k];
+        }
+        for (uint32_t k = 0; k < 300; ++k) {
+            ASSERT_EQ(seen_on[k], 1u) << k;
+            ASSERT_EQ(seen_off[k], 1u) << k;
+            EXPECT_GT(off[k].second, on[k].second) << k;
+        }
+        // The 45 notes beyond room end early, at the starts of notes 255-299, oldest first.
+        for (uint32_t k = 0; k < 45; ++k) EXPECT_EQ(off[k].first, 255 + k) << k;
+        for (uint32_t k = 45; k < 300; ++k) EXPECT_EQ(off[k].first, 1000u) << k;
+        for (uint32_t k = 46; k < 300; ++k) EXPECT_GT(off[k].second, off[k - 1].second) << k;
+    }
+}
+
 TEST_F(MidiWriterTest, CountInAddsMetronomeTrackAndShiftsEverything) {
     CMidiFileExport w;
     meta_c_major_120(w);

@@ -82,8 +82,8 @@ TEST_F(MidiReaderTest, RunningStatusMetaSysexAndOddChunks) {
     EXPECT_EQ(list[1].clocks, 60u);
     EXPECT_EQ(+list[1].dur, 120u);
     EXPECT_EQ(t.m_channel_used, 1);
-    EXPECT_EQ(t.m_markers.get_size(), 1);
-    EXPECT_EQ(+track(1).m_tempo_events[0].dur, 120u);
+    EXPECT_EQ(t.m_meta->markers.get_size(), 1);
+    EXPECT_EQ(+track(1).m_meta->tempo_events[0].dur, 120u);
 }
 
 TEST_F(MidiReaderTest, NotePairingDurations) {
@@ -115,11 +115,11 @@ TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {
         f.track({0x00, 0xFF, 0x51, 0x03, int(c.us >> 16), int((c.us >> 8) & 255), int(c.us & 255), 0x00, 0x90, 60,
                  1, 0x00, 0xFF, 0x2F, 0x00});
         ASSERT_EQ(parse(f.bytes), 0);
-        const CEventList& tempo = track(0).m_tempo_events;
+        const CMidiImportTrack& t = track(0);
         if (c.bpm == 0)
-            EXPECT_EQ(tempo.count(), 0u);
+            EXPECT_TRUE(!t.m_meta || t.m_meta->tempo_events.count() == 0);
         else
-            EXPECT_EQ(+tempo[0].dur, c.bpm) << c.us;
+            EXPECT_EQ(+t.m_meta->tempo_events[0].dur, c.bpm) << c.us;
     }
     struct Key {
         int sf, minor, root, mode, flats;
@@ -129,7 +129,7 @@ TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {
         f.header(1, 1, 120);
         f.track({0x00, 0xFF, 0x59, 0x02, k.sf & 255, k.minor, 0x00, 0x90, 60, 1, 0x00, 0xFF, 0x2F, 0x00});
         ASSERT_EQ(parse(f.bytes), 0);
-        const EVENT32& e = track(0).m_key_sig_events[0];
+        const EVENT32& e = track(0).m_meta->key_sig_events[0];
         EXPECT_EQ(e.data1, k.root) << k.sf;
         EXPECT_EQ(e.data2, k.mode) << k.sf;
         EXPECT_EQ(e.flags & KEY_SIG_FLATS, k.flats) << k.sf;

@@ -1,7 +1,12 @@
 // Shared main of the GUI test programs: starts wxWidgets once with the real
 // application object, so every test sees the program as the user would after
-// start-up. wx asserts, error logs and any modal dialog that no test expected
-// become test failures instead of a hung run.
+// start-up. wx asserts, error logs, any modal dialog that no test expected and any
+// GTK or GLib warning on standard error become test failures instead of a hung or
+// noisy run; a test that runs past its time limit ends the program.
+//
+// With VORBEL_TEST_RUN_PROGRAM set the program instead runs as the user runs it (its
+// own event loop, its own exit), answering every modal dialog with OK and printing
+// "box: <message>" for each; tests start it as a child process.
 #include "app/ui/CMainApp.h"
 #include "gui_test_support.h"
 
@@ -9,11 +14,19 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <regex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);   // the program's main.cpp has wxIMPLEMENT_APP(CMainApp)
@@ -49,6 +62,101 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Standard error goes through a pipe: everything is passed on to the real standard
+// error, and each test is failed for the GTK and GLib warnings printed while it ran.
+class StderrWatch {
+public:
+    void start() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_real = dup(STDERR_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[1]);
+        m_read = fds[0];
+        std::thread([this] { read_loop(); }).detach();
+    }
+    // The warnings printed since the last call, once everything written so far was read.
+    std::string take_warnings() {
+        if (m_read < 0) return {};
+        const unsigned long mark = ++m_marks;
+        std::fprintf(stderr, "%s%lu\n", MARK, mark);
+        std::fflush(stderr);
+        std::unique_lock lock(m_mutex);
+        m_seen.wait_for(lock, std::chrono::seconds(5), [&] { return m_marks_seen >= mark; });
+        return std::exchange(m_warnings, {});
+    }
+    int real_stderr() const { return m_real >= 0 ? m_real : STDERR_FILENO; }
+
+private:
+    static constexpr const char* MARK = "\x01stderr-watch-";
+    void read_loop() {
+        static const std::regex warning(R"((Gtk|Gdk|GLib(-[A-Za-z]+)?)-(WARNING|CRITICAL) \*\*)");
+        std::string pending;
+        char buf[4096];
+        for (ssize_t n; (n = read(m_read, buf, sizeof buf)) > 0;) {
+            pending.append(buf, static_cast<size_t>(n));
+            for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
+                const std::string line = pending.substr(0, eol + 1);
+                std::lock_guard lock(m_mutex);
+                if (line.rfind(MARK, 0) == 0) {
+                    m_marks_seen = std::stoul(line.substr(std::char_traits<char>::length(MARK)));
+                    m_seen.notify_all();
+                    continue;
+                }
+                (void)!write(m_real, line.data(), line.size());
+                if (std::regex_search(line, warning)) m_warnings += line;
+            }
+        }
+    }
+    int m_read = -1, m_real = -1;
+    std::mutex m_mutex;
+    std::condition_variable m_seen;
+    std::string m_warnings;
+    unsigned long m_marks = 0, m_marks_seen = 0;
+};
+StderrWatch g_stderr;
+
+// Fails the test for its GTK and GLib warnings, and ends the whole program when a
+// test runs past its limit (a modal box that slipped past the hooks, a busy loop).
+class TestGuard : public ::testing::EmptyTestEventListener {
+public:
+    explicit TestGuard(int limit_s) : m_limit(limit_s) {
+        std::thread([this] { watch(); }).detach();
+    }
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        g_stderr.take_warnings();   // what came before belongs to no test
+        std::lock_guard lock(m_mutex);
+        m_name = std::string(test.test_suite_name()) + "." + test.name();
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limit);
+        m_running = true;
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_running = false;
+        }
+        const std::string warnings = g_stderr.take_warnings();
+        if (!warnings.empty()) ADD_FAILURE() << "GTK or GLib warnings on standard error:\n" << warnings;
+    }
+
+private:
+    void watch() {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::lock_guard lock(m_mutex);
+            if (!m_running || std::chrono::steady_clock::now() < m_deadline) continue;
+            const std::string text = "\n" + m_name + " ran longer than " + std::to_string(m_limit) + " s: stopped\n";
+            (void)!write(g_stderr.real_stderr(), text.data(), text.size());
+            _exit(124);
+        }
+    }
+    const int m_limit;
+    std::mutex m_mutex;
+    std::string m_name;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_running = false;
+};
+
 // Gives a run outside run-isolated.sh its own data root, so it never touches the user's files.
 std::string g_private_root;
 void ensure_private_data_root() {
@@ -56,22 +164,46 @@ void ensure_private_data_root() {
     char tmpl[] = "/tmp/vorbel-gui-XXXXXX";
     if (!mkdtemp(tmpl)) return;
     g_private_root = tmpl;
-    for (const char* sub : {"home", "config", "data", "vorbel"})
+    for (const char* sub : {"home", "config", "data", "vorbel", "run"})
         std::filesystem::create_directories(g_private_root + "/" + sub);
     setenv("HOME", (g_private_root + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_private_root + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_private_root + "/data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (g_private_root + "/run").c_str(), 1);
     setenv("VORBEL_HOME", (g_private_root + "/vorbel").c_str(), 1);
+}
+
+// The program as the user runs it, with every modal dialog answered by OK.
+class AnsweringDialogHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        const auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        const wxString text = box ? box->GetMessage() : dialog->GetTitle();
+        std::printf("box: %s\n", text.utf8_string().c_str());
+        std::fflush(stdout);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+int run_program(int argc, char** argv) {
+    AnsweringDialogHook answers;
+    answers.Register();
+    const int rc = wxEntry(argc, argv);
+    answers.Unregister();
+    return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::getenv("VORBEL_TEST_RUN_PROGRAM")) return run_program(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();   // needs no display
     ensure_private_data_root();
     setenv("VORBEL_MIDI_BACKEND", "loopback", 0);
     setenv("JACK_NO_START_SERVER", "1", 0);
+    g_stderr.start();
 
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg) {
@@ -92,14 +224,35 @@ int main(int argc, char** argv) {
         wxEntryCleanup();
         return 3;
     }
+    // Ctrl+C ends a test run at once, unlike the program, which closes its window.
+    wxTheApp->SetSignalHandler(SIGINT, SIG_DFL);
+    wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);
+    const std::string startup_warnings = g_stderr.take_warnings();
+    if (!startup_warnings.empty()) {
+        ++g_failures_outside_tests;
+        std::fprintf(stderr, "GTK or GLib warnings during start-up:\n%s", startup_warnings.c_str());
+    }
     gui_test::pump_events();
+
+    // The guard goes before the result printer, so its failures show in the test's own result.
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
+    const char* limit = std::getenv("VORBEL_GUI_TEST_TIMEOUT");
+    listeners.Append(new TestGuard(limit ? std::atoi(limit) : 60));
+    if (printer) listeners.Append(printer);
     int rc = RUN_ALL_TESTS();
+
     if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
     gui_test::pump_events();
     wxTheApp->ProcessIdle();
     wxTheApp->OnExit();
     stray_dialogs.Unregister();
     wxEntryCleanup();
+    const std::string exit_warnings = g_stderr.take_warnings();
+    if (!exit_warnings.empty()) {
+        ++g_failures_outside_tests;
+        std::fprintf(stderr, "GTK or GLib warnings during exit:\n%s", exit_warnings.c_str());
+    }
     if (g_failures_outside_tests > 0) {
         std::fprintf(stderr, "%d failure(s) outside the tests (start-up or exit)\n", g_failures_outside_tests);
         rc = rc ? rc : 1;

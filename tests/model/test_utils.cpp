@@ -1,9 +1,18 @@
 #include "model/utils.h"
 
+#include "common/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
 
 TEST(TextFixups, TrimLineEnds) {
     struct Row {
@@ -160,6 +169,34 @@ TEST(ProgramFile, PathAndVersion) {
     const std::string v = get_product_version();
     EXPECT_EQ(std::count(v.begin(), v.end(), '.'), 3);
     EXPECT_EQ(get_title_and_version(), "VORBEL Rozavediradi v" + v);
+}
+
+// The real opener is started and left running: a window that opens a page never
+// freezes until the browser's opener has finished.
+TEST(Desktop, OpenerIsStartedWithoutWaitingForIt) {
+    test::TempDir dir;
+    const std::string fifo = (dir / "release").string(), mark = (dir / "opened").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // It notes its argument, then blocks until the test releases it.
+    test::write_file(dir / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + mark + ".part\"\nmv \"" + mark +
+                                           ".part\" \"" + mark + "\"\nread x < \"" + fifo + "\"\n");
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    // A shell_open that waited would hang: the release comes after 10 s at the latest.
+    std::atomic<bool> returned{false}, released_first{false};
+    std::thread releaser([&] {
+        for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        released_first = !returned;
+        std::ofstream(fifo) << "go\n";
+    });
+    const std::string saved_path = std::getenv("PATH");
+    setenv("PATH", (dir.path().string() + ":" + saved_path).c_str(), 1);
+    const bool started = shell_open("/tmp/a b");
+    returned = true;
+    setenv("PATH", saved_path.c_str(), 1);
+    releaser.join();
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(released_first);
+    EXPECT_EQ(test::read_file(mark), "/tmp/a b");
 }
 
 TEST(Desktop, OpenerGetsTheTargetAsOneArgument) {

@@ -93,19 +93,19 @@ TEST_F(StyleBatch, CancelledFolderWritesNothing) {
 
 TEST_F(StyleBatch, OverwriteAnswersHoldForTheRun) {
     struct Case {
-        int answer;
-        bool all;
+        OverwriteAnswer answer;
         std::vector<std::string> expected_contents;  // of A, B, C after the run
         int questions;
     };
     const std::vector<Case> cases{
-        {OVERWRITE_YES, true, {"A", "B", "C"}, 1},
-        {OVERWRITE_SKIP, true, {"old", "old", "C"}, 1},
-        {OVERWRITE_SKIP, false, {"old", "old", "C"}, 2},
-        {OVERWRITE_CANCEL, false, {"old", "old", ""}, 1},
+        {OverwriteAnswer::overwrite_all, {"A", "B", "C"}, 1},
+        {OverwriteAnswer::overwrite, {"A", "B", "C"}, 2},
+        {OverwriteAnswer::skip_all, {"old", "old", "C"}, 1},
+        {OverwriteAnswer::skip, {"old", "old", "C"}, 2},
+        {OverwriteAnswer::cancel, {"old", "old", ""}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.answer << (c.all ? " all" : ""));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.answer));
         CSong s;
         test::TempDir folder;
         ASSERT_EQ(s.add_band_styles(3), 0);
@@ -113,9 +113,8 @@ TEST_F(StyleBatch, OverwriteAnswersHoldForTheRun) {
         test::write_file(folder / "A.bsty", "old");
         test::write_file(folder / "B.bsty", "old");
         int questions = 0;
-        g_style_tool_hooks.overwrite_dialog = [&](const std::string&, bool& all) {
+        g_style_tool_hooks.overwrite_dialog = [&](const std::string&) {
             ++questions;
-            all = c.all;
             return c.answer;
         };
 

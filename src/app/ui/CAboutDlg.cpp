@@ -2,6 +2,7 @@
 
 #include "app/ui/CResourceManager.h"
 #include "model/utils.h"
+#include "platform/platform_timer.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -15,6 +16,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About VORBE
     text->Add(m_title_version, wxSizerFlags().Border(wxBOTTOM, 4));
     text->Add(new wxStaticText(this, wxID_ANY, WEB_ADDRESS), wxSizerFlags().Border(wxBOTTOM, 4));
     text->Add(m_notice);
+    const std::string timer = plat::timer_scheduling();
+    text->Add(new wxStaticText(this, wxID_ANY,
+                               wxString::FromUTF8("Playback timer: " + (timer.empty() ? "not started" : timer))),
+              wxSizerFlags().Border(wxTOP, 4));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     if (wxBitmap* icon = g_resource_manager.get_bitmap(186)) {
         row->Add(new wxStaticBitmap(this, wxID_ANY, *icon), wxSizerFlags().Border().Top());

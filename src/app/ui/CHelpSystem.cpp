@@ -7,8 +7,10 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/html/htmlfilt.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
+#include <wx/stream.h>
 #include <wx/notebook.h>
 
 CHelpSystem g_help_system;
@@ -32,6 +34,33 @@ constexpr CONTEXT_PAGE context_pages[] = {
     {373, "settings.htm"},
 };
 
+// The help pages are ".htm" files. The desktop's type database may call that extension
+// something other than "text/html" (here "application/xhtml+xml"), and the viewer then
+// shows the page's source as plain text: our pages are read as HTML by their name.
+// Our pages are UTF-8.
+class CHelpPageFilter : public wxHtmlFilter {
+public:
+    bool CanRead(const wxFSFile& file) const override {
+        const wxString ext = wxFileName(file.GetLocation().BeforeFirst('#')).GetExt().Lower();
+        return ext == "htm" || ext == "html";
+    }
+    wxString ReadFile(const wxFSFile& file) const override {
+        wxInputStream* in = file.GetStream();
+        if (!in) return {};
+        std::string bytes;
+        char buf[4096];
+        while (in->Read(buf, sizeof buf).LastRead() > 0) bytes.append(buf, in->LastRead());
+        return wxString::FromUTF8(bytes);
+    }
+};
+
+void add_help_page_filter() {
+    static bool added = false;
+    if (added) return;
+    wxHtmlWindow::AddFilter(new CHelpPageFilter);   // the viewer owns its filters
+    added = true;
+}
+
 wxNotebook* find_notebook(wxWindow* w) {
     if (!w) return nullptr;
     if (auto* nb = dynamic_cast<wxNotebook*>(w)) return nb;   // wx class records can name a base wrongly
@@ -39,6 +68,26 @@ wxNotebook* find_notebook(wxWindow* w) {
         if (wxNotebook* nb = find_notebook(child)) return nb;
     return nullptr;
 }
+
+// The viewer's frame is laid out before it shows: its notebook pages otherwise keep a
+// placeholder size, and GTK is asked to fit the index page's list into it (a Gtk-CRITICAL).
+class CHelpController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override {
+        wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+        frame->Layout();
+        if (wxWindow* window = frame->GetHelpWindow()) window->Layout();
+        if (wxNotebook* nb = find_notebook(frame))
+            for (size_t i = 0; i < nb->GetPageCount(); ++i) {
+                nb->GetPage(i)->SetSize(nb->GetClientSize());
+                nb->GetPage(i)->Layout();
+            }
+        return frame;
+    }
+};
 
 }  // namespace
 
@@ -78,7 +127,8 @@ bool CHelpSystem::ensure_book() {
         warning_box("Unable to open the help file " + (m_help_file_path.empty() ? std::string("(none)") : book) + ".");
         return false;
     }
-    auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    add_help_page_filter();
+    auto controller = std::make_unique<CHelpController>(wxHF_DEFAULT_STYLE);
     controller->SetShouldPreventAppExit(false);
     wxLogNull quiet;
     if (!controller->AddBook(wxFileName(wxString::FromUTF8(book)))) {
@@ -128,9 +178,13 @@ void CHelpSystem::release() {
 
 bool CHelpSystem::is_open() const { return m_controller && m_controller->GetFrame(); }
 
-std::string CHelpSystem::current_page() const {
-    if (!is_open()) return {};
+wxHtmlWindow* CHelpSystem::html_window() const {
+    if (!is_open()) return nullptr;
     wxHtmlHelpWindow* w = m_controller->GetHelpWindow();
-    if (!w || !w->GetHtmlWindow()) return {};
-    return wxFileName(w->GetHtmlWindow()->GetOpenedPage()).GetFullName().utf8_string();
+    return w ? w->GetHtmlWindow() : nullptr;
+}
+
+std::string CHelpSystem::current_page() const {
+    wxHtmlWindow* w = html_window();
+    return w ? wxFileName(w->GetOpenedPage()).GetFullName().utf8_string() : std::string();
 }

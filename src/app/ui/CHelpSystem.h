@@ -6,6 +6,7 @@
 #include <string>
 
 class wxHtmlHelpController;
+class wxHtmlWindow;
 class wxWindow;
 
 class CHelpSystem {
@@ -34,6 +35,8 @@ public:
     static std::string page_for_context(int context);
     // The page the viewer shows now (empty when closed); for tests.
     std::string current_page() const;
+    // The viewer's page window (null when closed).
+    wxHtmlWindow* html_window() const;
     bool is_open() const;
 
 private:

@@ -1,40 +1,47 @@
 #include "app/ui/CMainApp.h"
 
-#include "base/CAppSettings.h"
-#include "base/CRegistryKey.h"
-#include "base/app_services.h"
-#include "base/data_folders.h"
-#include "base/error_codes.h"
-#include "app/file_registration.h"
-#include "base/message_boxes.h"
-#include "base/program_folder.h"
-#include "base/settings_values.h"
 #include "app/song_templates.h"
 #include "app/startup_steps.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CRecentFileHistory.h"
 #include "app/ui/CResourceManager.h"
+#include "app/ui/CSongDocManager.h"
 #include "app/ui/CSongWindowView.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/engine_messages.h"
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
+#include "app/ui/song_queries.h"
 #include "app/ui/wx_message_boxes.h"
 #include "app/ui/wx_midi_clipboard.h"
+#include "controls/control_hooks.h"
+#include "controls/dialog_helpers.h"
+#include "base/CAppSettings.h"
+#include "base/CFilePath.h"
+#include "base/CRegistryKey.h"
+#include "base/app_services.h"
+#include "base/data_folders.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
+#include "base/program_folder.h"
+#include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/document_shell_hooks.h"
+#include "fileio/midi_clipboard.h"
 #include "fileio/style_tool_file_hooks.h"
 #include "legacy/COldFormatConverter.h"
+#include "legacy/style_library.h"
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
-#include "app/ui/song_queries.h"
+#include "song/CSong.h"
 #include "song/song_engine.h"
+#include "song/style_tool_hooks.h"
 
 #include <wx/anybutton.h>
-#include <wx/combobox.h>
-#include <wx/filedlg.h>
 #include <wx/choicdlg.h>
+#include <wx/combobox.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -46,31 +53,15 @@
 #include <wx/utils.h>
 
 #include <cerrno>
-#include <exception>
-#include <cstring>
+#include <csignal>
+#include <filesystem>
 #include <set>
 
 namespace {
 
-// C++ casts: wxDynamicCast goes by wx class records, which some classes (the AUI tab
-// control) answer with a base's record that claims to be a button.
-bool is_edit_window(const wxWindow* w) {
-    return dynamic_cast<const wxTextCtrl*>(w) || dynamic_cast<const wxComboBox*>(w);
-}
-bool is_button_window(const wxWindow* w) { return dynamic_cast<const wxAnyButton*>(w); }
-bool is_listbox_window(const wxWindow* w) {
-    return dynamic_cast<const wxListBox*>(w) || dynamic_cast<const wxListCtrl*>(w);
-}
-
-// The recent-file list holds ten entries and lives in the application profile.
-class CRecentFilesDocManager : public wxDocManager {
-public:
-    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(RECENT_FILE_COUNT); }
-    static constexpr int RECENT_FILE_COUNT = 10;
-};
-
+// The recent-file list lives in the application profile.
 void load_recent_files(wxDocManager* manager) {
-    for (int i = CRecentFilesDocManager::RECENT_FILE_COUNT; i >= 1; --i) {
+    for (int i = CRecentFileHistory::FILE_COUNT; i >= 1; --i) {
         const std::string path = read_profile_string("Recent File List", "File" + std::to_string(i), {});
         if (!path.empty()) manager->AddFileToHistory(wxString::FromUTF8(path));
     }
@@ -79,39 +70,29 @@ void load_recent_files(wxDocManager* manager) {
 void save_recent_files(wxDocManager* manager) {
     wxFileHistory* history = manager->GetFileHistory();
     if (!history) return;
-    for (int i = 0; i < CRecentFilesDocManager::RECENT_FILE_COUNT; ++i) {
+    for (int i = 0; i < CRecentFileHistory::FILE_COUNT; ++i) {
         const std::string path = i < static_cast<int>(history->GetCount()) ? history->GetHistoryFile(i).utf8_string() : "";
         write_profile_string("Recent File List", "File" + std::to_string(i + 1), path);
     }
 }
 
-std::string join_args(const std::vector<std::string>& args) {
-    std::string s;
-    for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
-    return s;
+void on_quit_signal(int) { wxGetApp().request_close(); }
+
+void update_transport_bar() {
+    if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
 }
 
 }  // namespace
 
-CMainApp::CMainApp() : m_settings(std::make_unique<CAppSettings>()) {
-    g_main_frame = nullptr;
-    Bind(EVT_ENGINE_MESSAGE, &CMainApp::on_engine_message, this);
-}
+CMainApp::CMainApp() : m_settings(std::make_unique<CAppSettings>()) { g_main_frame = nullptr; }
 
 CMainApp::~CMainApp() = default;
 
 bool CMainApp::OnInit() {
-    // The command line is ours to read: "/register" and song paths are no wx options.
+    // The command line is ours to read: song paths are no wx options ("/register" ended in main).
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
-    const bool running = start_up(args);
-    if (!running && g_start_aborted && m_run_exit_code >= 0) return true;   // OnRun ends at once
-    return running;
-}
-
-int CMainApp::OnRun() {
-    if (m_run_exit_code >= 0) return m_run_exit_code;
-    return wxApp::OnRun();
+    return start_up(args);
 }
 
 bool take_single_instance_lock(wxSingleInstanceChecker& checker, const std::string& name, const std::string& folder) {
@@ -137,26 +118,26 @@ bool CMainApp::acquire_single_instance(const std::string& name, const std::strin
 
 void CMainApp::release_single_instance() { m_instance_checker.reset(); }
 
+void CMainApp::request_close() {
+    if (m_main_frame) m_main_frame->Close();
+}
+
 bool CMainApp::start_up(const std::vector<std::string>& args) {
     wxStopWatch clock;
     install_wx_ui_hooks();
+    install_control_hooks();
     install_document_shell_hooks();
     install_style_tool_file_hooks();
+    install_dialog_hooks();
     install_old_format_loader();
     install_wx_midi_clipboard();
     wxInitAllImageHandlers();
+    // Handled on this thread once the event loop runs, by closing the main window.
+    SetSignalHandler(SIGTERM, &on_quit_signal);
+    SetSignalHandler(SIGINT, &on_quit_signal);
 
-    // 1. "/register": the file type, and nothing else.
-    if (is_register_command(join_args(args))) {
-        std::string error;
-        const bool ok = register_song_file_type(user_data_home(), get_program_folder() + "vorbel", error);
-        if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
-        g_start_aborted = 1;
-        m_run_exit_code = ok ? 0 : 1;
-        return false;
-    }
     // 2-3. One copy per user.
-    if (!acquire_single_instance(INSTANCE_NAME, {})) {
+    if (!acquire_single_instance(INSTANCE_NAME, instance_lock_folder(current_data_root()))) {
         g_start_aborted = 1;
         return false;
     }
@@ -166,8 +147,8 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
         g_start_aborted = 1;
         return false;
     }
-    // 5. Settings.
-    m_settings->load(g_config_folder + CAppSettings::FILE_NAME);
+    // 5. Settings, and the folders they name.
+    load_settings();
     // 6. The previous major version's device files.
     previous_version_handover(g_devices_folder);
     // 7. The engine.
@@ -178,7 +159,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
         return false;
     }
     m_engine_kind = g_sequencer_engine_kind;
-    install_engine_poster(this);
+    if (!install_engine_poster()) warning_box("Unable to receive messages from the sequencer.");
     set_app_service_handlers({[this] { stop_playback(); }, [] { wxBell(); }});
     // 10. Engine and tables.
     g_help_system.set_help_file_path(get_program_folder() + g_settings_values.help_file_name);
@@ -189,14 +170,14 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     }
     g_form_background_bitmap = g_resource_manager.get_bitmap(FORM_BACKGROUND_BITMAP_ID);
     // 11-12. Recent files and the document templates.
-    m_doc_manager = new CRecentFilesDocManager;
+    m_doc_manager = new CSongDocManager;
     m_doc_manager->SetMaxDocsOpen(1000);
     load_recent_files(m_doc_manager);
     create_document_templates();
     // 13. The main frame.
     m_main_frame = new CMainFrame(m_doc_manager);
     SetTopWindow(m_main_frame);
-    bind_commands();
+    add_commands();
     // 15. First run opens maximised.
     if (g_settings_values.first_time_run) m_main_frame->Maximize(true);
     m_main_frame->Show();
@@ -208,6 +189,16 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     open_first_song(file);
     g_settings_values.first_time_run = 0;
     return true;
+}
+
+void CMainApp::load_settings() {
+    const std::string path = g_config_folder + CAppSettings::FILE_NAME;
+    m_settings->load(path);
+    // The file stays as it is, and the program runs on the defaults.
+    if (m_settings->load_failed())
+        warning_box("Unable to load " + path + ".\n" + m_settings->load_failure() +
+                    "\n\nVORBEL runs with the default settings and leaves this file as it is.");
+    prepare_user_folders(get_program_folder(), current_data_root(), user_folder_settings());
 }
 
 void CMainApp::create_document_templates() {
@@ -240,7 +231,7 @@ void CMainApp::open_first_song(const std::string& file) {
 
 int CMainApp::OnExit() {
     release_single_instance();
-    if (!g_start_aborted) shut_down(nullptr);
+    if (!g_start_aborted) shut_down();
     g_help_system.release();
     if (g_form_background_bitmap) {
         g_resource_manager.release_bitmap(g_form_background_bitmap);
@@ -254,21 +245,18 @@ int CMainApp::OnExit() {
     return wxApp::OnExit();
 }
 
-void CMainApp::shut_down(std::vector<std::string>* log) {
+void CMainApp::shut_down() {
     g_settings_values.first_time_run = 0;
     stop_playback();
-    shut_down_tables_and_engine([this] { return save_settings(false); }, log);
+    shut_down_tables_and_engine([this] { return save_settings(false); });
 }
 
 bool CMainApp::save_settings(bool with_recent_files) {
     if (with_recent_files && m_doc_manager) save_recent_files(m_doc_manager);
-    // A settings file that cannot be written must not end the exit: report and go on.
-    try {
-        return m_settings->save(g_config_folder + CAppSettings::FILE_NAME);
-    } catch (const std::exception& e) {
-        warning_box(e.what());
-        return false;
-    }
+    // A file that cannot be written is reported and the rest goes on.
+    bool saved = m_settings->save_and_report(g_config_folder + CAppSettings::FILE_NAME);
+    if (g_shell_hooks.save_harmony_presets && !g_shell_hooks.save_harmony_presets()) saved = false;
+    return saved;
 }
 
 // --- the active song ------------------------------------------------------------
@@ -321,7 +309,11 @@ CVorbelDoc* CMainApp::open_document_file(const std::string& path) {
     if (!m_doc_manager) return nullptr;
     wxDocument* d = m_doc_manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
     auto* doc = wxDynamicCast(d, CVorbelDoc);
+    // wx lists only the template's own extension; every song kind that opened is listed.
+    if (doc) m_doc_manager->AddFileToHistory(doc->GetFilename());
     close_untouched_song(doc);
+    // A failed open leaves the window that was active before; the title names its song.
+    if (m_main_frame) m_main_frame->update_title();
     return doc;
 }
 
@@ -389,18 +381,20 @@ void CMainApp::on_file_new() {
         doc = new_song();
     }
     if (m_main_frame) m_main_frame->update_title();
-    if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
+    update_transport_bar();
 }
 
 void CMainApp::on_file_open() {
-    wxFileDialog dlg(m_main_frame, "Open", wxString::FromUTF8(g_song_folder), wxString::FromUTF8(m_last_open_name),
-                     "All Songs (*.cmp;*.vls;*.mid)|*.cmp;*.vls;*.mid|VORBEL Pro Songs (*.cmp)|*.cmp|"
-                     "VORBEL Live Songs (*.vls)|*.vls|MIDI Files (*.mid)|*.mid",
-                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dlg.ShowModal() != wxID_OK) return;
-    m_last_open_name = wxFileName(dlg.GetPath()).GetFullName().utf8_string();
-    open_document_file(dlg.GetPath().utf8_string());
-    if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
+    CFilePath chosen;
+    if (!chosen.ask_open_path(g_song_folder, m_last_open_name, {},
+                              "All Songs (*.cmp;*.vls;*.mid)|*.cmp;*.vls;*.mid|VORBEL Pro Songs (*.cmp)|*.cmp|"
+                              "VORBEL Live Songs (*.vls)|*.vls|MIDI Files (*.mid)|*.mid||",
+                              {}, 0))
+        return;
+    const std::string path = chosen.get_path();
+    m_last_open_name = wxFileName(wxString::FromUTF8(path)).GetFullName().utf8_string();
+    open_document_file(path);
+    update_transport_bar();
 }
 
 void CMainApp::on_close_all() {
@@ -427,34 +421,53 @@ void CMainApp::on_panic() {
     if (sequencer_dll_loaded()) seq32_panic();
 }
 
-void CMainApp::bind_commands() {
-    wxFrame* f = m_main_frame;
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_file_new(); }, menu_id(cmd::FILE_NEW));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_file_open(); }, menu_id(cmd::FILE_OPEN));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (wxView* v = get_active_view()) m_doc_manager->CloseDocument(v->GetDocument(), false);
-    }, menu_id(cmd::FILE_CLOSE));
-    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(get_active_view() != nullptr); }, menu_id(cmd::FILE_CLOSE));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_close_all(); }, menu_id(cmd::CLOSE_ALL));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_close_window(); }, menu_id(cmd::CLOSE_WINDOW));
-    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_main_frame != nullptr); }, menu_id(cmd::CLOSE_WINDOW));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_about(); }, menu_id(cmd::APP_ABOUT));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_panic(); }, menu_id(cmd::PANIC));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_main_frame->Close(); }, wxID_EXIT);
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_scroll_views_during_playback = !m_scroll_views_during_playback; },
-            menu_id(cmd::SCROLL_VIEWS));
-    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_scroll_views_during_playback != 0); },
-            menu_id(cmd::SCROLL_VIEWS));
-    f->Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_start_playback_on_midi_input = !m_start_playback_on_midi_input; },
-            menu_id(cmd::START_ON_MIDI_INPUT));
-    f->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        e.Check(m_start_playback_on_midi_input != 0);
-        CVorbelDoc* doc = get_active_document();
-        e.Enable(!(doc && song_clock_is_time_code(doc->get_song())));
-    }, menu_id(cmd::START_ON_MIDI_INPUT));
+void CMainApp::on_paste_midi_into_new_song() {
+    new_song();
+    if (CVorbelDoc* doc = get_active_document()) doc->on_paste_midi_file();
+    update_transport_bar();
 }
 
-void CMainApp::on_engine_message(CEngineMessageEvent& event) { deliver_engine_message(event); }
+void CMainApp::on_convert_style_library(bool drums) {
+    const STYLE_LIBRARY_CONVERSION c = style_library_conversion(drums);
+    CFilePath library, output(c.output_folder);
+    if (!library.ask_open_path(c.library_folder, c.library_name, {}, "Style Libraries (*.slb)|*.slb||", {}, 0)) return;
+    if (!output.browse_folder("Choose Output Folder")) return;
+    const std::string folder = output.get_folder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    CSong scratch;
+    STYLE_LIBRARY_HOOKS hooks;
+    hooks.ask_overwrite = g_style_tool_hooks.overwrite_dialog;   // the Overwrite? dialog once it is installed
+    if (const int code = convert_old_style_library(scratch, library.get_path(), folder, c.extension, hooks))
+        report_error(code);
+}
+
+void CMainApp::add_commands() {
+    CMainFrame& f = *m_main_frame;
+    f.add_command(cmd::FILE_NEW, {[this] { on_file_new(); }, {}, {}});
+    f.add_command(cmd::FILE_OPEN, {[this] { on_file_open(); }, {}, {}});
+    f.add_command(cmd::FILE_CLOSE, {[this] { m_doc_manager->CloseDocument(get_active_view()->GetDocument(), false); },
+                                    [this] { return get_active_view() != nullptr; }, {}});
+    f.add_command(cmd::CLOSE_ALL, {[this] { on_close_all(); }, [this] { return !m_doc_manager->GetDocuments().empty(); }, {}});
+    f.add_command(cmd::CLOSE_WINDOW, {[this] { on_close_window(); }, {}, {}});
+    f.add_command(cmd::APP_ABOUT, {[this] { on_about(); }, {}, {}});
+    f.add_command(cmd::PANIC, {[this] { on_panic(); }, [] { return sequencer_dll_loaded(); }, {}});
+    f.add_command(wxID_EXIT, {[this] { m_main_frame->Close(); }, {}, {}});
+    f.add_command(cmd::SCROLL_VIEWS, {[this] { m_scroll_views_during_playback = !m_scroll_views_during_playback; }, {},
+                                      [this] { return m_scroll_views_during_playback != 0; }});
+    f.add_command(cmd::START_ON_MIDI_INPUT,
+                  {[this] { m_start_playback_on_midi_input = !m_start_playback_on_midi_input; },
+                   [this] {
+                       CVorbelDoc* doc = get_active_document();
+                       return !(doc && song_clock_is_time_code(doc->get_song()));
+                   },
+                   [this] { return m_start_playback_on_midi_input != 0; }});
+    f.add_command(cmd::PASTE_MIDI_INTO_NEW_SONG, {[this] { on_paste_midi_into_new_song(); }, &find_smf_clipboard_format, {}});
+    f.add_command(cmd::CONVERT_BAND_STYLE_LIBRARY, {[this] { on_convert_style_library(false); }, {}, {}});
+    f.add_command(cmd::CONVERT_DRUM_STYLE_LIBRARY, {[this] { on_convert_style_library(true); }, {}, {}});
+    f.add_command(cmd::MIGRATE_FILES, {[] { g_shell_hooks.run_migration_dialog(true); },
+                                       [] { return static_cast<bool>(g_shell_hooks.run_migration_dialog); }, {}});
+}
 
 int CMainApp::FilterEvent(wxEvent& event) {
     if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
@@ -476,6 +489,11 @@ int CMainApp::FilterEvent(wxEvent& event) {
             return Event_Processed;
         case WXK_SCROLL:
             m_scroll_views_during_playback = !m_scroll_views_during_playback;
+            return Event_Processed;
+        case WXK_F1:
+            // In the main window the contents; in a dialog the topic of the command that opened it.
+            if (modifiers || !m_main_frame) return Event_Skip;
+            m_main_frame->show_help_for_f1();
             return Event_Processed;
         default:
             return Event_Skip;

@@ -16,7 +16,7 @@ class CVorbelDoc;
 
 class CMainApp : public wxApp {
 public:
-    // The single-instance lock's name (the user's own; the lock file lives in $HOME).
+    // The single-instance lock's name (the user's id is appended).
     static constexpr const char* INSTANCE_NAME = "mUtEx79VORBELPro1234fi8v3a34rEAG453taw4se32t4_6";
     static constexpr const char* ALREADY_RUNNING_TEXT = "VORBEL Rozavediradi is already running...";
 
@@ -24,21 +24,24 @@ public:
     ~CMainApp() override;
 
     bool OnInit() override;
-    int OnRun() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
 
     // --- start-up and shut-down
     // The whole start-up; false ends the program (see g_start_aborted).
     bool start_up(const std::vector<std::string>& args);
-    // Exit steps 3-14: settings and table files, then the engine. Each step taken is
-    // appended to `log` when given.
-    void shut_down(std::vector<std::string>* log = nullptr);
+    // Exit steps 3-14: the layout files, the settings, the device tables, then the engine.
+    void shut_down();
+    // "Settings.ini" (after the recent-file list when asked) and the harmony presets;
+    // false when either could not be written.
     bool save_settings(bool with_recent_files);
-    // Takes the single-instance lock with `name` in `folder` (empty: $HOME); false
-    // after telling the user when another copy holds it.
+    // Takes the single-instance lock with `name` in `folder`; false after telling the
+    // user when another copy holds it.
     bool acquire_single_instance(const std::string& name, const std::string& folder);
     void release_single_instance();
+    // Closes the main window the normal way, each changed song asking first; a desktop
+    // log-out (SIGTERM) and Ctrl+C in a terminal (SIGINT) come here.
+    void request_close();
 
     // --- the active song and the transport
     CVorbelDoc* get_active_document() const;
@@ -64,6 +67,9 @@ public:
     void on_close_window();
     void on_about();
     void on_panic();
+    void on_paste_midi_into_new_song();
+    // Convert Band (or Drum) Style Library: an old library file into one style file per style.
+    void on_convert_style_library(bool drums);
 
     CMainFrame* main_frame() const { return m_main_frame; }
     wxDocManager* doc_manager() const { return m_doc_manager; }
@@ -88,24 +94,23 @@ public:
     long startup_ms() const { return m_startup_ms; }
 
 private:
+    void load_settings();
     void create_document_templates();
     void open_first_song(const std::string& file);
-    void bind_commands();
-    void on_engine_message(class CEngineMessageEvent& event);
+    void add_commands();
 
     std::unique_ptr<CAppSettings> m_settings;
     std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
     wxDocManager* m_doc_manager = nullptr;
     CMainFrame* m_main_frame = nullptr;
     bool m_first_file_new = true;
-    int m_run_exit_code = -1;   // >= 0: OnRun ends at once with it ("/register")
     std::string m_last_open_name;
     long m_startup_ms = 0;
 };
 
-// Creates the lock of `name` (the user's id appended) in `folder` ($HOME when empty);
-// false after "VORBEL Rozavediradi is already running..." when another process holds it,
-// or "Unable to start, mutex error %i" when the lock cannot be made.
+// Creates the lock of `name` (the user's id appended) in `folder`; false after
+// "VORBEL Rozavediradi is already running..." when another process holds it, or
+// "Unable to start, mutex error %i" when the lock cannot be made.
 bool take_single_instance_lock(wxSingleInstanceChecker& checker, const std::string& name, const std::string& folder);
 
 wxDECLARE_APP(CMainApp);

@@ -2,17 +2,19 @@
 
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
-#include "base/message_boxes.h"
-#include "base/program_folder.h"
-#include "base/settings_values.h"
 #include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CResourceManager.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/main_menus.h"
+#include "app/ui/menu_help_key.h"
 #include "app/ui/shell_hooks.h"
+#include "app/ui/song_queries.h"
+#include "base/message_boxes.h"
+#include "base/program_folder.h"
+#include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
 #include "model/utils.h"
-#include "app/ui/song_queries.h"
 #include "song/song_engine.h"
 
 #include <wx/display.h>
@@ -26,17 +28,9 @@
 
 CMainFrame* g_main_frame = nullptr;
 
-namespace {
+void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
 
-// Commands whose windows or dialogs come with later parts of the program.
-constexpr int unavailable_commands[] = {
-    menu_id(cmd::FILE_PRINT), menu_id(cmd::EDIT_CUT), menu_id(cmd::EDIT_COPY), menu_id(cmd::EDIT_PASTE), menu_id(cmd::EDIT_UNDO), menu_id(cmd::EDIT_REDO),
-    menu_id(cmd::UNDO_HISTORY), menu_id(cmd::REDO_HISTORY), menu_id(cmd::PASTE_MIDI_INTO_NEW_SONG), menu_id(cmd::VIEW_TRANSPORT), menu_id(cmd::VIEW_MEASURES),
-    menu_id(cmd::VIEW_EVENT_LIST), menu_id(cmd::VIEW_PIANO_ROLL), menu_id(cmd::VIEW_STYLE_EDITOR), menu_id(cmd::VIEW_CHORD_VOICINGS), menu_id(cmd::STYLE_BUILDER),
-    menu_id(cmd::MIDI_TO_STYLE), menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), menu_id(cmd::MIGRATE_FILES),
-    menu_id(cmd::PREFERENCES), menu_id(cmd::MIDI_DEVICES), menu_id(cmd::CONFIGURE_MIDI_DEVICES), menu_id(cmd::CONFIGURE_STYLE_PATCHES),
-    menu_id(cmd::IMPORT_STYLE_PATCHES), menu_id(cmd::EXPORT_STYLE_PATCHES), menu_id(cmd::CHORD_PREVIEW_SETTINGS), menu_id(cmd::CONTEXT_HELP),
-};
+namespace {
 
 struct TOOL {
     int id;
@@ -56,11 +50,6 @@ constexpr TOOL tool_bar_186[] = {
 
 }  // namespace
 
-bool CMainFrame::is_unavailable_command(int command) {
-    return std::find(std::begin(unavailable_commands), std::end(unavailable_commands), menu_id(command)) !=
-           std::end(unavailable_commands);
-}
-
 CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATION_TIMER_ID) {
     g_main_frame = this;
     Create(manager, nullptr, wxID_ANY, APPLICATION_TITLE, wxDefaultPosition, wxSize(1200, 800));
@@ -72,11 +61,13 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
         g_resource_manager.release_bitmap(icon);
     }
 
-    m_status_bar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE);
+    // No size grip: GTK draws its own resize handle, and the grip query fails on AUI's frames.
+    m_status_bar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP);
     const int widths[] = {-1, 40, 40, 40};
     m_status_bar->SetStatusWidths(4, widths);
     build_menus();
     build_tool_bar();
+    add_frame_commands();
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
     DragAcceptFiles(true);
@@ -84,38 +75,22 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
         for (int i = 0; i < e.GetNumberOfFiles(); ++i) wxGetApp().open_document_file(e.GetFiles()[i].utf8_string());
     });
     Bind(wxEVT_TIMER, &CMainFrame::on_timer, this, MIGRATION_TIMER_ID);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        m_tool_bar->Show(!m_tool_bar->IsShown());
-        SendSizeEvent();
-    }, menu_id(cmd::VIEW_TOOLBAR));
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_tool_bar->IsShown()); }, menu_id(cmd::VIEW_TOOLBAR));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        m_status_bar->Show(!m_status_bar->IsShown());
-        SendSizeEvent();
-    }, menu_id(cmd::VIEW_STATUS_BAR));
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_status_bar->IsShown()); }, menu_id(cmd::VIEW_STATUS_BAR));
-    Bind(wxEVT_MENU, &CMainFrame::on_help_command, this, menu_id(cmd::HELP_KEYBOARD_SHORTCUTS), menu_id(cmd::HELP_TUTORIALS));
-    Bind(wxEVT_MENU, &CMainFrame::on_help_command, this, menu_id(cmd::HELP_INDEX));
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { shell_open(WEB_SITE_ADDRESS); }, menu_id(cmd::HELP_WEB_SITE));
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { shell_open(std::string(UPDATE_CHECK_ADDRESS) + "?" + get_product_version()); },
-         menu_id(cmd::HELP_CHECK_FOR_UPDATE));
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { shell_open(get_program_folder() + "Readme.txt"); }, menu_id(cmd::HELP_VIEW_README));
-    const std::pair<int, int> tempo_keys[] = {{cmd::TEMPO_UP, 1}, {cmd::TEMPO_UP_10, 10}, {cmd::TEMPO_DOWN, -1},
-                                              {cmd::TEMPO_DOWN_10, -10}};
-    for (const auto& [command, delta] : tempo_keys)
-        Bind(wxEVT_MENU, [delta = delta](wxCommandEvent&) {
-            if (g_shell_hooks.change_tempo) g_shell_hooks.change_tempo(delta);
-        }, menu_id(command));
+    Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& e) {
+        m_highlighted_command = e.GetMenuId() > 0 ? command_id(e.GetMenuId()) : 0;
+        e.Skip();   // the status bar shows the item's help text
+    });
+    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& e) {
+        m_highlighted_command = 0;
+        e.Skip();
+    });
     m_indicator_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update_key_indicators(); });
     m_indicator_timer.Start(250);
     // Song windows and documents handle commands by their original numbers.
     Bind(wxEVT_MENU, &CMainFrame::on_bridge_command, this, menu_id(0x8000), menu_id(59999));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::on_bridge_update, this, menu_id(0x8000), menu_id(59999));
 
-    if (g_settings_values.migrate_pro_5_files) {
-        m_migration_timer.StartOnce(2000);
-        g_settings_values.migrate_pro_5_files = 0;
-    }
+    // The previous version's files are offered once; the offer stays until a dialog shows it.
+    if (g_settings_values.migrate_pro_5_files) m_migration_timer.StartOnce(2000);
     update_title();
 }
 
@@ -126,176 +101,93 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::build_menus() {
-    auto* file = new wxMenu;
-    file->Append(menu_id(cmd::FILE_NEW), "&New\tCtrl+N");
-    file->Append(menu_id(cmd::FILE_OPEN), "&Open...\tCtrl+O");
-    file->Append(menu_id(cmd::FILE_CLOSE), "&Close");
-    file->Append(menu_id(cmd::CLOSE_ALL), "Close A&ll");
-    file->Append(menu_id(cmd::CLOSE_WINDOW), "Close &Window\tCtrl+W");
-    file->AppendSeparator();
-    file->Append(menu_id(cmd::FILE_SAVE), "&Save\tCtrl+S");
-    file->Append(menu_id(cmd::FILE_SAVE_AS), "Save &As...");
-    file->Append(menu_id(cmd::FILE_SAVE_ALL), "Sa&ve All");
-    file->Append(menu_id(cmd::FILE_SAVE_AS_TEMPLATE), "Save As &Template...");
-    file->AppendSeparator();
-    file->Append(menu_id(cmd::FILE_PRINT), "&Print...\tCtrl+P");
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit");
-    m_file_menu = file;
+    wxMenuBar* bar = make_main_menu_bar(m_file_menu);
     if (GetDocumentManager()) {
-        GetDocumentManager()->FileHistoryUseMenu(file);
-        GetDocumentManager()->FileHistoryAddFilesToMenu(file);
+        GetDocumentManager()->FileHistoryUseMenu(m_file_menu);
+        GetDocumentManager()->FileHistoryAddFilesToMenu(m_file_menu);
     }
-
-    auto* edit = new wxMenu;
-    edit->Append(menu_id(cmd::EDIT_UNDO), "&Undo\tCtrl+Z");
-    edit->Append(menu_id(cmd::UNDO_HISTORY), "Undo Histor&y...\tCtrl+Shift+Z");
-    edit->Append(menu_id(cmd::EDIT_REDO), "&Redo\tCtrl+Y");
-    edit->Append(menu_id(cmd::REDO_HISTORY), "Redo H&istory...\tCtrl+Shift+Y");
-    edit->AppendSeparator();
-    edit->Append(menu_id(cmd::EDIT_CUT), "Cu&t\tCtrl+X");
-    edit->Append(menu_id(cmd::EDIT_COPY), "&Copy\tCtrl+C");
-    edit->Append(menu_id(cmd::EDIT_PASTE), "&Paste\tCtrl+V");
-    edit->AppendSeparator();
-    edit->Append(menu_id(cmd::PASTE_MIDI_INTO_NEW_SONG), "Paste MIDI File Into &New Song\tCtrl+Shift+V");
-    edit->Append(menu_id(cmd::PASTE_MIDI_FILE), "Paste &MIDI File...\tCtrl+Alt+V");
-    edit->AppendSeparator();
-    edit->Append(menu_id(cmd::TRANSPOSE_SONG), "&Transpose Song...");
-    edit->Append(menu_id(cmd::TRANSPOSE_CHORDS), "&Transpose Chords...");
-    edit->AppendCheckItem(menu_id(cmd::RUNTIME_SONG_TRANSPOSE), "&Runtime Song Transpose...");
-    edit->Append(menu_id(cmd::CHANGE_KEY_SIGNATURE), "Change &Key Signature...");
-    edit->Append(menu_id(cmd::CHANGE_TIME_SIGNATURE), "Change &Time Signature...");
-    edit->Append(menu_id(cmd::INSERT_TEMPO_CHANGES), "&Insert Tempo Changes...");
-    edit->Append(menu_id(cmd::DELETE_TEMPO_CHANGES), "&Delete Tempo Changes...");
-    edit->Append(menu_id(cmd::INSERT_MEASURES), "&Insert Measures...");
-    edit->AppendSeparator();
-    edit->Append(menu_id(cmd::VELOCITY_SCALE), "&Velocity Scale...");
-    edit->Append(menu_id(cmd::VELOCITY_COMPRESSOR), "Velocity Compressor / E&xpander...");
-    edit->Append(menu_id(cmd::ADJUST), "&Adjust...");
-    edit->Append(menu_id(cmd::QUANTIZE), "&Quantize...");
-    edit->Append(menu_id(cmd::HUMANIZE), "&Humanize...");
-    edit->Append(menu_id(cmd::CONTROLLER_FILL), "Controller &Fill...");
-
-    auto* select = new wxMenu;
-    select->Append(menu_id(cmd::SELECT_ALL), "Select &All\tCtrl+A");
-    select->Append(menu_id(cmd::SELECT_NONE), "Select &None\tCtrl+D");
-    select->AppendSeparator();
-    select->Append(menu_id(cmd::SELECT_ALL_TRACKS), "Select All &Tracks\tCtrl+Alt+T");
-    select->Append(menu_id(cmd::SELECT_INSTRUMENT_TRACKS), "Select &Instrument Tracks\tCtrl+Alt+I");
-    select->Append(menu_id(cmd::SELECT_DRUM_TRACKS), "Select &Drum Tracks\tCtrl+Alt+D");
-    select->Append(menu_id(cmd::SELECT_MIDI_TRACKS), "Select &MIDI Tracks\tCtrl+Alt+M");
-    select->Append(menu_id(cmd::UNSELECT_ALL_TRACKS), "&Unselect All Tracks\tCtrl+Alt+U");
-    select->AppendSeparator();
-    select->Append(menu_id(cmd::SELECT_ALL_MEASURES), "&Select All Measures\tCtrl+Shift+M");
-    select->Append(menu_id(cmd::SELECT_PUNCH_AREA), "Select &Punch Area\tCtrl+Shift+P");
-    select->Append(menu_id(cmd::SELECT_LOOP_AREA), "Select &Loop Area\tCtrl+Shift+L");
-    select->Append(menu_id(cmd::UNSELECT_ALL_MEASURES), "Uns&elect All Measures\tCtrl+Shift+U");
-
-    auto* transport = new wxMenu;
-    transport->Append(menu_id(cmd::PLAY), "&Play\tSpace");
-    transport->Append(menu_id(cmd::RECORD), "Recor&d\tF5");
-    transport->Append(menu_id(cmd::STOP), "&Stop");
-    transport->AppendSeparator();
-    transport->Append(menu_id(cmd::REWIND), "Re&wind\tF3");
-    transport->Append(menu_id(cmd::REWIND_AND_PLAY), "&Rewind and Play\tF6");
-    transport->Append(menu_id(cmd::REWIND_TO_PREVIOUS_MEASURE), "Rewind to &Previous Measure\tCtrl+PgUp");
-    transport->Append(menu_id(cmd::REWIND_TO_STYLE_CHANGE), "Rewind to St&yle Change\tCtrl+Shift+PgUp");
-    transport->Append(menu_id(cmd::FAST_FORWARD), "&Fast Forward\tF4");
-    transport->Append(menu_id(cmd::FAST_FORWARD_TO_NEXT_MEASURE), "Fast Forward to &Next Measure\tCtrl+PgDn");
-    transport->Append(menu_id(cmd::FAST_FORWARD_TO_STYLE_CHANGE), "F&ast Forward to Style Change\tCtrl+Shift+PgDn");
-    transport->AppendSeparator();
-    transport->AppendCheckItem(menu_id(cmd::ENABLE_LOOPING), "Enable &Looping\tCtrl+L");
-    transport->Append(menu_id(cmd::GO_TO), "&Go to...\tCtrl+G");
-    transport->Append(menu_id(cmd::PUNCH_LOOP_RECORDING_SETTINGS), "&Punch, Loop && Recording Settings...\tCtrl+Alt+P");
-    transport->Append(menu_id(cmd::CLOCK_SOURCE), "Clock Source...");
-    transport->AppendSeparator();
-    transport->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
-    transport->Append(menu_id(cmd::COMPOSE_INSTRUMENTS), "Compose &Instruments\tShift+F7");
-    transport->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums\tAlt+F7");
-
-    auto* view = new wxMenu;
-    view->AppendCheckItem(menu_id(cmd::VIEW_TOOLBAR), "&Toolbar");
-    view->AppendCheckItem(menu_id(cmd::VIEW_STATUS_BAR), "&Status Bar");
-    view->AppendCheckItem(menu_id(cmd::VIEW_TRANSPORT), "T&ransport");
-    view->AppendSeparator();
-    view->Append(menu_id(cmd::VIEW_TRACKS), "&Tracks\tCtrl+1");
-    view->Append(menu_id(cmd::VIEW_MEASURES), "&Measures");
-    view->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List");
-    view->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll");
-    view->Append(menu_id(cmd::VIEW_STYLE_EDITOR), "St&yle Editor");
-    view->Append(menu_id(cmd::VIEW_CHORD_VOICINGS), "&Chord Voicing Editor");
-
-    auto* styles = new wxMenu;
-    auto* compose = new wxMenu;
-    compose->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
-    compose->Append(menu_id(cmd::COMPOSE_SELECTED_TRACKS), "Compose &Selected Tracks\tCtrl+F7");
-    compose->Append(menu_id(cmd::COMPOSE_INSTRUMENTS), "Compose &Instruments Only\tShift+F7");
-    compose->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums Only\tAlt+F7");
-    compose->Append(menu_id(cmd::COMPOSE_DRUM_FILLS), "Compose Drum &Fills Only\tAlt+Shift+F7");
-    compose->Append(menu_id(cmd::COMPOSE_HARMONY), "Compose &Harmony Only\tCtrl+Shift+F7");
-    compose->Append(menu_id(cmd::COMPOSE_PROGRESSION), "Compose &Progression Only\tCtrl+Alt+F7");
-    styles->AppendSubMenu(compose, "&Compose");
-    styles->AppendSeparator();
-    styles->Append(menu_id(cmd::STYLE_BUILDER), "Style &Builder...");
-    styles->Append(menu_id(cmd::MIDI_TO_STYLE), "&MIDI To Style...");
-    styles->AppendSeparator();
-    styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert &Band Style Library...");
-    styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");
-    styles->Append(menu_id(cmd::MIGRATE_FILES), "Mi&grate Files From Pro 5...");
-
-    auto* settings = new wxMenu;
-    settings->Append(menu_id(cmd::PREFERENCES), "&Preferences...\tAlt+Shift+P");
-    settings->AppendSeparator();
-    settings->Append(menu_id(cmd::MIDI_DEVICES), "MIDI &Devices...");
-    settings->Append(menu_id(cmd::CONFIGURE_MIDI_DEVICES), "&Configure MIDI Devices...");
-    settings->Append(menu_id(cmd::CONFIGURE_STYLE_PATCHES), "Configure &Style Patches...");
-    settings->Append(menu_id(cmd::IMPORT_STYLE_PATCHES), "&Import Style Patches...");
-    settings->Append(menu_id(cmd::EXPORT_STYLE_PATCHES), "&Export Style Patches...");
-    settings->Append(menu_id(cmd::CHORD_PREVIEW_SETTINGS), "C&hord Preview Settings...\tAlt+Shift+C");
-    settings->Append(menu_id(cmd::METRONOME_SETTINGS), "Metronome Settings...\tAlt+Shift+M");
-    settings->AppendSeparator();
-    settings->AppendCheckItem(menu_id(cmd::SCROLL_VIEWS), "Scroll &Views During Playback");
-    settings->AppendCheckItem(menu_id(cmd::START_ON_MIDI_INPUT), "Start Playback on MIDI &Input");
-    settings->AppendSeparator();
-    settings->Append(menu_id(cmd::PANIC), "P&anic");
-
-    auto* help = new wxMenu;
-    help->Append(menu_id(cmd::HELP_TUTORIALS), "&Tutorials");
-    help->Append(menu_id(cmd::HELP_TOPICS), "&Help Topics");
-    help->Append(menu_id(cmd::HELP_SEARCH), "&Search For Help...");
-    help->Append(menu_id(cmd::HELP_INDEX), "Help &Index");
-    help->Append(menu_id(cmd::HELP_KEYBOARD_SHORTCUTS), "&Keyboard Shortcuts");
-    help->AppendSeparator();
-    help->Append(menu_id(cmd::HELP_VIEW_README), "View &Readme");
-    help->Append(menu_id(cmd::HELP_CHECK_FOR_UPDATE), "&Check For Program Update");
-    help->Append(menu_id(cmd::HELP_WEB_SITE), "&Go To Halvern Web Site");
-    help->AppendSeparator();
-    help->Append(menu_id(cmd::APP_ABOUT), "&About VORBEL Rozavediradi...");
-
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(view, "&View");
-    bar->Append(select, "Se&lect");
-    bar->Append(transport, "&Transport");
-    bar->Append(styles, "St&yles");
-    bar->Append(settings, "&Settings");
-    bar->Append(help, "&Help");
     if (wxMenu* window = GetWindowMenu()) {   // AUI's own Window menu, moved in before Help
+        for (wxMenuItem* item : window->GetMenuItems()) m_framework_items.insert(item->GetId());
         window->AppendSeparator();
         window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
     }
     SetMenuBar(bar);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { tile_side_by_side(); }, ID_TILE_SIDE_BY_SIDE);
+    // The help opens once the menus are closed.
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        watch_menu_help_key(bar->GetMenu(i), [this] {
+            const int command = m_highlighted_command;
+            CallAfter([command] { show_command_help(command); });
+        });
+    SetAcceleratorTable(make_main_accelerators());
+}
 
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL, WXK_NUMPAD_ADD, menu_id(cmd::TEMPO_UP)},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_ADD, menu_id(cmd::TEMPO_UP_10)},
-        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, menu_id(cmd::TEMPO_DOWN)},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_SUBTRACT, menu_id(cmd::TEMPO_DOWN_10)},
-        {wxACCEL_NORMAL, WXK_F1, menu_id(cmd::HELP_TOPICS)},   // help on no particular command: context 1
-    };
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+void CMainFrame::add_frame_commands() {
+    add_command(cmd::VIEW_TOOLBAR, {[this] {
+                                        m_tool_bar->Show(!m_tool_bar->IsShown());
+                                        SendSizeEvent();
+                                    },
+                                    {}, [this] { return m_tool_bar->IsShown(); }});
+    add_command(cmd::VIEW_STATUS_BAR, {[this] {
+                                           m_status_bar->Show(!m_status_bar->IsShown());
+                                           SendSizeEvent();
+                                       },
+                                       {}, [this] { return m_status_bar->IsShown(); }});
+    add_command(ID_TILE_SIDE_BY_SIDE, {[this] { tile_side_by_side(); }, {}, {}});
+    add_command(cmd::HELP_TUTORIALS, {[] { g_help_system.show_topic(HELP_CONTEXT_TUTORIALS); }, {}, {}});
+    add_command(cmd::HELP_TOPICS, {[] { g_help_system.show_topic(HELP_CONTEXT_TOPICS); }, {}, {}});
+    add_command(cmd::HELP_KEYBOARD_SHORTCUTS, {[] { g_help_system.show_topic(HELP_CONTEXT_KEYBOARD_SHORTCUTS); }, {}, {}});
+    add_command(cmd::HELP_SEARCH, {[] { g_help_system.search(); }, {}, {}});
+    add_command(cmd::HELP_INDEX, {[] { g_help_system.show_index(); }, {}, {}});
+    add_command(cmd::CONTEXT_HELP, {[] { g_help_system.show_topic(HELP_CONTEXT_TOPICS); }, {}, {}});
+    add_command(cmd::HELP_WEB_SITE, {[] { shell_open(WEB_SITE_ADDRESS); }, {}, {}});
+    add_command(cmd::HELP_CHECK_FOR_UPDATE,
+                {[] { shell_open(std::string(UPDATE_CHECK_ADDRESS) + "?" + get_product_version()); }, {}, {}});
+    add_command(cmd::HELP_VIEW_README, {[] { shell_open(get_program_folder() + "Readme.txt"); }, {}, {}});
+    const std::pair<int, int> tempo_keys[] = {{cmd::TEMPO_UP, 1}, {cmd::TEMPO_UP_10, 10}, {cmd::TEMPO_DOWN, -1},
+                                              {cmd::TEMPO_DOWN_10, -10}};
+    for (const auto& [command, delta] : tempo_keys)
+        add_command(command, {[delta = delta] { g_shell_hooks.change_tempo(delta); },
+                              [] { return g_shell_hooks.change_tempo && wxGetApp().get_active_document(); }, {}});
+}
+
+void CMainFrame::add_command(int command, SHELL_COMMAND command_handler) {
+    const int id = menu_id(command);
+    if (m_commands.find(id) == m_commands.end()) {
+        Bind(wxEVT_MENU, &CMainFrame::on_command, this, id);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::on_command_update, this, id);
+    }
+    m_commands[id] = std::move(command_handler);
+}
+
+bool CMainFrame::has_command(int menu_item_id) const { return m_commands.count(menu_item_id) != 0; }
+
+void CMainFrame::on_command(wxCommandEvent& event) {
+    const auto it = m_commands.find(event.GetId());
+    if (it == m_commands.end() || (it->second.enabled && !it->second.enabled())) return;
+    it->second.run();
+}
+
+void CMainFrame::on_command_update(wxUpdateUIEvent& event) {
+    const auto it = m_commands.find(event.GetId());
+    if (it == m_commands.end()) return;
+    event.Enable(!it->second.enabled || it->second.enabled());
+    if (it->second.checked) event.Check(it->second.checked());
+}
+
+bool CMainFrame::ProcessEvent(wxEvent& event) {
+    if (event.GetEventType() != wxEVT_MENU) return CMainFrameBase::ProcessEvent(event);
+    // A dialog the command shows asks for the command's help on F1.
+    const int outer = m_running_command;
+    m_running_command = command_id(event.GetId());
+    const bool processed = CMainFrameBase::ProcessEvent(event);
+    m_running_command = outer;
+    return processed;
+}
+
+void CMainFrame::show_help_for_f1() { show_command_help(m_highlighted_command ? m_highlighted_command : m_running_command); }
+
+void CMainFrame::show_command_help(int command) {
+    g_help_system.show_command_topic(command, command != 0, HELP_CONTEXT_TOPICS);
 }
 
 void CMainFrame::build_tool_bar() {
@@ -359,18 +251,9 @@ void CMainFrame::on_close(wxCloseEvent& event) {
 
 void CMainFrame::on_timer(wxTimerEvent&) {
     m_migration_timer.Stop();
-    if (g_shell_hooks.run_migration_dialog) g_shell_hooks.run_migration_dialog(false);
-}
-
-void CMainFrame::on_help_command(wxCommandEvent& event) {
-    switch (event.GetId()) {
-        case menu_id(cmd::HELP_TUTORIALS): g_help_system.show_topic(HELP_CONTEXT_TUTORIALS); break;
-        case menu_id(cmd::HELP_TOPICS): g_help_system.show_topic(HELP_CONTEXT_TOPICS); break;
-        case menu_id(cmd::HELP_KEYBOARD_SHORTCUTS): g_help_system.show_topic(HELP_CONTEXT_KEYBOARD_SHORTCUTS); break;
-        case menu_id(cmd::HELP_SEARCH): g_help_system.search(); break;
-        case menu_id(cmd::HELP_INDEX): g_help_system.show_index(); break;
-        default: event.Skip(); break;
-    }
+    if (!g_shell_hooks.run_migration_dialog) return;
+    g_shell_hooks.run_migration_dialog(false);
+    g_settings_values.migrate_pro_5_files = 0;
 }
 
 void CMainFrame::on_bridge_command(wxCommandEvent& event) {
@@ -385,24 +268,26 @@ void CMainFrame::on_bridge_command(wxCommandEvent& event) {
     if (!manager->ProcessEventLocally(original)) event.Skip();
 }
 
+// Reached for our items that no song window answered by their menu id: the shell's own
+// commands decide for themselves, a window answering the original number decides, and
+// anything else has no handler and stays disabled.
 void CMainFrame::on_bridge_update(wxUpdateUIEvent& event) {
-    const int command = command_id(event.GetId());
-    wxDocManager* manager = GetDocumentManager();
-    if (command != event.GetId() && manager) {
-        wxUpdateUIEvent original(command);
+    const bool ours = command_id(event.GetId()) != event.GetId() && m_framework_items.count(event.GetId()) == 0;
+    if (!ours || has_command(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    if (wxDocManager* manager = GetDocumentManager()) {
+        wxUpdateUIEvent original(command_id(event.GetId()));
         original.SetEventObject(event.GetEventObject());
         if (manager->ProcessEventLocally(original)) {
-            if (original.GetSetEnabled()) event.Enable(original.GetEnabled());
+            event.Enable(!original.GetSetEnabled() || original.GetEnabled());
             if (original.GetSetChecked()) event.Check(original.GetChecked());
             if (original.GetSetText()) event.SetText(original.GetText());
             return;
         }
     }
-    if (is_unavailable_command(command)) {
-        event.Enable(false);
-        return;
-    }
-    event.Skip();
+    event.Enable(false);
 }
 
 void CMainFrame::update_title() {
@@ -410,7 +295,7 @@ void CMainFrame::update_title() {
     std::string song_title, style_name;
     bool modified = false;
     if (doc) {
-        song_title = doc->GetTitle().utf8_string();
+        song_title = doc->GetUserReadableName().utf8_string();
         modified = doc->IsModified();
         style_name = song_band_style_name_at_position(doc->get_song());
     }

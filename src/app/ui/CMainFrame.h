@@ -2,17 +2,34 @@
 // The main window: the AUI MDI parent that holds every song window, with the one
 // shared menu bar, the tool bar and the status bar. It keeps the title in step with
 // the active song, restores and stores its placement, and carries the Help menu.
+//
+// A menu item is enabled only when something will happen: the commands the shell
+// answers itself are registered here (with their own enable rule), a song's commands
+// are answered by its document, and every other item of ours is disabled.
 #include <wx/docview.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/timer.h>
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 class wxToolBar;
 class wxStatusBar;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
-using CSongChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CSongChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+
+// A song window's frame. AUI makes it a plain child window inside its notebook, so it
+// must not run the top-level window's realize step, which takes the frame's widget for
+// a GTK window (a GLib warning and a Gtk-CRITICAL per window). Construct it empty and
+// then Create it, so that creation already calls the override.
+class CSongChildFrame : public CSongChildFrameBase {
+public:
+    CSongChildFrame() = default;
+    void GTKHandleRealized() override;
+};
 
 class CMainFrame : public CMainFrameBase {
 public:
@@ -21,8 +38,29 @@ public:
     static constexpr const char* WEB_SITE_ADDRESS = "https://www.halvern.example/";
     static constexpr const char* UPDATE_CHECK_ADDRESS = "https://www.halvern.example/cgi-bin/vorbel_pro_6_update_check.cgi";
 
+    // A command the shell answers itself: what it does, and when it is enabled and checked.
+    struct SHELL_COMMAND {
+        std::function<void()> run;
+        std::function<bool()> enabled;   // empty: always enabled
+        std::function<bool()> checked;   // empty: no check mark
+    };
+
     explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
+
+    // Registers the handler of a command (its original number or a wx id).
+    void add_command(int command, SHELL_COMMAND command_handler);
+    // True when the shell itself answers the menu item.
+    bool has_command(int menu_item_id) const;
+    // The command whose handler is running now (a dialog it shows asks for its help), 0 when none.
+    int running_command() const { return m_running_command; }
+    // The command of the menu item the user has highlighted in an open menu, 0 when none.
+    int highlighted_command() const { return m_highlighted_command; }
+    // F1: the topic of the highlighted menu item, of the command whose dialog is open,
+    // or the contents.
+    void show_help_for_f1();
+    // The topic of a command (the contents for 0 or a command without a topic of its own).
+    static void show_command_help(int command);
 
     void update_title();
     // Every song window calls this when it is activated or deactivated.
@@ -39,30 +77,34 @@ public:
 
     // Stores the window's normal rectangle and show state into the placement settings.
     void store_placement();
+    // Applies the placement settings to the window (as at start-up).
+    void restore_placement();
     // Selects the song windows' AUI page and puts the page on the right (two views side by side).
     bool tile_side_by_side();
 
     wxToolBar* tool_bar() const { return m_tool_bar; }
-    // Commands of windows and dialogs that this build does not have yet: shown, disabled
-    // unless a song window or document answers them.
-    static bool is_unavailable_command(int command);
-
-    // Main menu helpers other windows use to find or add their items.
     wxMenu* file_menu() const { return m_file_menu; }
+
+    bool ProcessEvent(wxEvent& event) override;
 
 private:
     void build_menus();
     void build_tool_bar();
-    void restore_placement();
+    void add_frame_commands();
     void show_pane_text();
     // Panes 1-3: Caps Lock, Num Lock and Scroll Lock while they are on.
     void update_key_indicators();
     void on_close(wxCloseEvent& event);
     void on_timer(wxTimerEvent& event);
-    void on_help_command(wxCommandEvent& event);
+    void on_command(wxCommandEvent& event);
+    void on_command_update(wxUpdateUIEvent& event);
     void on_bridge_command(wxCommandEvent& event);
     void on_bridge_update(wxUpdateUIEvent& event);
 
+    std::map<int, SHELL_COMMAND> m_commands;   // by menu item id
+    std::set<int> m_framework_items;           // AUI's Window menu, answered by AUI
+    int m_running_command = 0;
+    int m_highlighted_command = 0;
     std::string m_pane_text;
     std::string m_status_override;
     wxStatusBar* m_status_bar = nullptr;

@@ -7,6 +7,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 CResourceManager g_resource_manager;
 wxBitmap* g_form_background_bitmap = nullptr;
 
@@ -16,14 +20,59 @@ CResourceManager::~CResourceManager() { free_all(); }
 
 std::string CResourceManager::resource_folder() { return get_program_folder() + "Bitmaps/"; }
 
-std::unique_ptr<wxBitmap> CResourceManager::load_resource_file(unsigned resource_id) {
-    const wxString path = wxString::FromUTF8(resource_folder() + std::to_string(resource_id) + ".png");
-    if (!wxFileName::FileExists(path)) return nullptr;
+namespace {
+
+// An unreadable file is an absent picture, not an error box.
+bool load_png(const std::string& path, wxImage& image) {
+    const wxString name = wxString::FromUTF8(path);
+    if (!wxFileName::FileExists(name)) return false;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxLogNull quiet;   // an unreadable file is an absent picture, not an error box
+    wxLogNull quiet;
+    return image.LoadFile(name, wxBITMAP_TYPE_PNG) && image.IsOk();
+}
+
+// The hot spot listed for a cursor; lines that are not three numbers are skipped.
+bool find_hot_spot(const std::string& table, unsigned cursor_id, int& x, int& y) {
+    std::ifstream in(table);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long id = 0, hx = 0, hy = 0;
+        if (fields >> id >> hx >> hy && id == static_cast<long>(cursor_id)) {
+            x = static_cast<int>(std::clamp(hx, 0L, 4096L));
+            y = static_cast<int>(std::clamp(hy, 0L, 4096L));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<wxBitmap> CResourceManager::load_resource_file(unsigned resource_id) {
     wxImage image;
-    if (!image.LoadFile(path, wxBITMAP_TYPE_PNG) || !image.IsOk()) return nullptr;
+    if (!load_png(resource_folder() + std::to_string(resource_id) + ".png", image)) return nullptr;
     return std::make_unique<wxBitmap>(image);
+}
+
+bool CResourceManager::load_cursor_image(unsigned cursor_id, wxImage& image) {
+    const std::string folder = resource_folder() + "cursors/";
+    if (!load_png(folder + std::to_string(cursor_id) + ".png", image)) return false;
+    int x = 0, y = 0;
+    find_hot_spot(folder + "hotspots.txt", cursor_id, x, y);
+    // a hot spot outside the picture would point somewhere the user cannot see
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, std::min(x, image.GetWidth() - 1));
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, std::min(y, image.GetHeight() - 1));
+    return true;
+}
+
+const wxCursor& CResourceManager::get_cursor(unsigned cursor_id, wxStockCursor fallback) {
+    auto it = m_cursors.find(cursor_id);
+    if (it == m_cursors.end()) {
+        wxImage image;
+        it = m_cursors.emplace(cursor_id, load_cursor_image(cursor_id, image) ? wxCursor(image) : wxCursor(fallback)).first;
+    }
+    return it->second;
 }
 
 void CResourceManager::set_loader(Loader loader) { m_loader = std::move(loader); }
@@ -70,4 +119,5 @@ int CResourceManager::reference_count(unsigned resource_id) const {
 void CResourceManager::free_all() {
     m_by_bitmap.clear();
     m_by_id.clear();
+    m_cursors.clear();
 }

@@ -2,7 +2,9 @@
 // The shared bitmap cache: every window that shows a bitmap resource asks for it by
 // id and gives it back when done; each resource is loaded once. With the setting
 // persistent_resource_usage on, a bitmap stays loaded until exit once asked for.
+// Cursors are made once and kept until free_all.
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 
 #include <functional>
 #include <map>
@@ -43,10 +45,18 @@ public:
     // resource's file in it: "<id>.png".
     static std::string resource_folder();
     static std::unique_ptr<wxBitmap> load_resource_file(unsigned resource_id);
+    // A cursor resource, made once per run: "cursors/<id>.png" in the resource folder,
+    // its hot spot from "cursors/hotspots.txt" (lines "<id> <x> <y>"; none listed is the
+    // top-left corner), kept inside the picture. A picture that does not load gives the
+    // stock cursor that does the same job, so a window always has a cursor to show.
+    const wxCursor& get_cursor(unsigned cursor_id, wxStockCursor fallback = wxCURSOR_ARROW);
+    // The picture of a cursor with its hot spot set as the image's cursor options.
+    static bool load_cursor_image(unsigned cursor_id, wxImage& image);
 
 private:
     std::map<const wxBitmap*, BITMAP_CACHE_ENTRY*> m_by_bitmap;
     std::map<unsigned, std::unique_ptr<BITMAP_CACHE_ENTRY>> m_by_id;
+    std::map<unsigned, wxCursor> m_cursors;
     Loader m_loader;
 };
 

@@ -1,6 +1,7 @@
 #include "app/ui/CSongWindowView.h"
 
 #include "app/ui/CMainFrame.h"
+#include "app/ui/engine_messages.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -10,13 +11,19 @@ wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
 
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags) || !g_main_frame) return false;
-    auto* frame = new CSongChildFrame(doc, this, g_main_frame, wxID_ANY, doc->GetUserReadableName());
+    // Made in two steps, so that its creation already runs CSongChildFrame's own realize step.
+    auto* frame = new CSongChildFrame;
+    if (!frame->Create(doc, this, g_main_frame, wxID_ANY, doc->GetUserReadableName())) {
+        delete frame;
+        return false;
+    }
     auto* panel = new wxPanel(frame);
     m_label = new wxStaticText(panel, wxID_ANY, doc->GetUserReadableName());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_label, wxSizerFlags().Border());
     panel->SetSizer(sizer);
     SetFrame(frame);
+    m_engine_window = register_engine_window(frame);
     frame->Layout();   // AUI sized the page before the panel existed
     frame->Show();
     Activate(true);    // AUI selected the page before the doc frame could follow it
@@ -40,7 +47,10 @@ bool CSongWindowView::OnClose(bool delete_window) {
     return true;
 }
 
+// wx tells the view before it makes the view current: made current first, the main
+// window's title and the engine follow this song, not the one before.
 void CSongWindowView::OnActivateView(bool activate, wxView*, wxView*) {
+    if (activate && GetDocumentManager()) GetDocumentManager()->ActivateView(this, true);
     if (g_main_frame) g_main_frame->on_child_frame_activate(activate);
 }
 

@@ -3,10 +3,16 @@
 // as one event type on the user-interface thread. A window that wants them
 // registers with register_engine_window and binds EVT_ENGINE_MESSAGE; the handle it
 // gets is what it hands the engine. A message for a window that is gone is dropped.
+//
+// The engine's threads only push into a fixed-size lock-free queue and, once per
+// batch, wake the UI thread through an event descriptor: they never allocate, lock
+// or wait. The UI thread empties the queue and delivers each message in order.
 #include "platform/platform_post.h"
 
 #include <wx/event.h>
 #include <wx/window.h>
+
+#include <cstdint>
 
 class CEngineMessageEvent : public wxEvent {
 public:
@@ -27,11 +33,13 @@ private:
 
 wxDECLARE_EVENT(EVT_ENGINE_MESSAGE, CEngineMessageEvent);
 
-// Installs the poster that queues engine messages to `sink` (the application).
-void install_engine_poster(wxEvtHandler* sink);
+// Installs the poster (false when the UI thread cannot be woken) and removes it.
+bool install_engine_poster();
 void remove_engine_poster();
-// Delivers one queued message to its window, or drops it when the window is gone.
-void deliver_engine_message(CEngineMessageEvent& event);
+// Delivers every queued message now (the wake-up does this by itself).
+void deliver_engine_messages();
+// Messages dropped because the queue was full.
+uint64_t engine_messages_dropped();
 
 // Registers the window; it is unregistered when the window is destroyed.
 plat::WindowHandle register_engine_window(wxWindow* window);

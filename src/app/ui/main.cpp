@@ -1,10 +1,12 @@
 #include "app/file_registration.h"
-#include "base/program_folder.h"
 #include "app/ui/CMainApp.h"
+#include "base/program_folder.h"
+#include "platform/platform_memory.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
 
 int main(int argc, char** argv) {
+    plat::keep_freed_heap_memory();
     // "/register" needs no display: it writes the file type and ends before wx starts.
     const int rc = run_register_command(argc, argv, get_program_folder() + "vorbel");
     if (rc >= 0) return rc;

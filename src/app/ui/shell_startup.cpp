@@ -87,36 +87,14 @@ void copy_port_name(char* dst, const std::string& name) {
     std::memcpy(dst, name.data(), std::min<std::size_t>(name.size(), VLSEQ_PORT_NAME_SIZE - 1));
 }
 
-const std::string& port_setting(bool input, int n) {
-    static const std::string* const inputs[] = {
-#define VORBEL_IN(nn) &g_settings_values.midi_input_port_##nn,
-        VORBEL_IN(01) VORBEL_IN(02) VORBEL_IN(03) VORBEL_IN(04) VORBEL_IN(05) VORBEL_IN(06) VORBEL_IN(07)
-        VORBEL_IN(08) VORBEL_IN(09) VORBEL_IN(10) VORBEL_IN(11) VORBEL_IN(12) VORBEL_IN(13) VORBEL_IN(14)
-        VORBEL_IN(15) VORBEL_IN(16) VORBEL_IN(17) VORBEL_IN(18) VORBEL_IN(19) VORBEL_IN(20) VORBEL_IN(21)
-        VORBEL_IN(22) VORBEL_IN(23) VORBEL_IN(24) VORBEL_IN(25) VORBEL_IN(26) VORBEL_IN(27) VORBEL_IN(28)
-        VORBEL_IN(29) VORBEL_IN(30) VORBEL_IN(31) VORBEL_IN(32)
-#undef VORBEL_IN
-    };
-    static const std::string* const outputs[] = {
-#define VORBEL_OUT(nn) &g_settings_values.midi_output_port_##nn,
-        VORBEL_OUT(01) VORBEL_OUT(02) VORBEL_OUT(03) VORBEL_OUT(04) VORBEL_OUT(05) VORBEL_OUT(06) VORBEL_OUT(07)
-        VORBEL_OUT(08) VORBEL_OUT(09) VORBEL_OUT(10) VORBEL_OUT(11) VORBEL_OUT(12) VORBEL_OUT(13) VORBEL_OUT(14)
-        VORBEL_OUT(15) VORBEL_OUT(16) VORBEL_OUT(17) VORBEL_OUT(18) VORBEL_OUT(19) VORBEL_OUT(20) VORBEL_OUT(21)
-        VORBEL_OUT(22) VORBEL_OUT(23) VORBEL_OUT(24) VORBEL_OUT(25) VORBEL_OUT(26) VORBEL_OUT(27) VORBEL_OUT(28)
-        VORBEL_OUT(29) VORBEL_OUT(30) VORBEL_OUT(31) VORBEL_OUT(32)
-#undef VORBEL_OUT
-    };
-    return input ? *inputs[n] : *outputs[n];
-}
-
 }  // namespace
 
 int open_ports_and_start_timer() {
     MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
     if (!block) return 0;
     for (int n = 0; n < VLSEQ_PORT_SLOTS && n < 32; ++n) {
-        copy_port_name(block->input_names[n], port_setting(true, n));
-        copy_port_name(block->output_names[n], port_setting(false, n));
+        copy_port_name(block->input_names[n], *midi_input_port_setting(n));
+        copy_port_name(block->output_names[n], *midi_output_port_setting(n));
     }
     // A port that cannot be opened is the user's to fix in the device dialogs; the
     // engine runs without it, as with no port chosen at all.
@@ -155,24 +133,13 @@ int init_sequencer() {
     return 1;
 }
 
-void shut_down_tables_and_engine(const std::function<bool()>& save_settings, std::vector<std::string>* log) {
-    auto step = [log](const char* name) {
-        if (log) log->emplace_back(name);
-    };
+void shut_down_tables_and_engine(const std::function<bool()>& save_settings) {
     if (g_shell_hooks.write_track_layouts) g_shell_hooks.write_track_layouts();
-    step("Track Layouts");
     if (g_shell_hooks.write_event_list_layouts) g_shell_hooks.write_event_list_layouts();
-    step("Event List Layouts.cfg");
     if (save_settings) save_settings();
-    step("Settings.ini");
-    if (g_shell_hooks.save_harmony_presets) g_shell_hooks.save_harmony_presets();
-    step("Harmony Presets.ini");
     write_devices_file();
-    step("devices.ini");
     save_style_patch_table_at_exit();
-    step("stypatch.ini");
     write_port_channel_map();
-    step("portchan.bin");
     g_style_patch_table.release();
     if (g_shell_hooks.free_default_voicing_table) g_shell_hooks.free_default_voicing_table();
     free_device_tables();
@@ -183,6 +150,5 @@ void shut_down_tables_and_engine(const std::function<bool()>& save_settings, std
         seq32_shut_down();
         seq32_free_dll_data();
         free_sequencer_dll();
-        step("engine");
     }
 }

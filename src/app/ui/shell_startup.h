@@ -13,6 +13,7 @@ extern int g_allow_riff_event_list_editor;
 // Computes the data folders by the data-root rule, creates the missing ones, seeds
 // them from the shipped defaults, and points every subsystem's folder globals at
 // them. False (with the message in g_error_text) when a folder cannot be made.
+// The user's folders that the settings name are made once the settings are read.
 bool init_data_folders();
 
 // The engine and table start-up after the engine library is bound. 1 on success;
@@ -27,7 +28,7 @@ void read_special_profile_flags();
 void set_app_error_text(const std::string& text, bool report);
 void set_app_error_code(int code, bool report);
 
-// Exit: the layout files, "Settings.ini" (written by `save_settings`), the harmony
-// presets, the device tables, then the engine shut-down. A failing write is shown
-// and the rest goes on. Each step taken is appended to `log` when given.
-void shut_down_tables_and_engine(const std::function<bool()>& save_settings, std::vector<std::string>* log);
+// Exit: the layout files, "Settings.ini" and the harmony presets (written by
+// `save_settings`), the device tables, then the engine shut-down. A failing write is
+// shown and the rest goes on.
+void shut_down_tables_and_engine(const std::function<bool()>& save_settings);

@@ -15,13 +15,17 @@ wxWindow* box_parent() {
     return top && top->IsShown() ? top : nullptr;
 }
 
-int show_box(BoxKind kind, const std::string& text) {
-    long style = wxOK | wxICON_WARNING;
-    if (kind == BoxKind::information) style = wxOK | wxICON_INFORMATION;
-    if (kind == BoxKind::question) style = wxYES_NO | wxICON_QUESTION;
+int ask_question(const std::string& text, int default_button) {
+    const long style = wxYES_NO | wxICON_QUESTION | (default_button == IDNO ? wxNO_DEFAULT : wxYES_DEFAULT);
     wxMessageDialog box(box_parent(), wxString::FromUTF8(text), APPLICATION_TITLE, style);
-    const int rc = box.ShowModal();
-    if (kind == BoxKind::question) return rc == wxID_YES ? IDYES : IDNO;
+    return box.ShowModal() == wxID_YES ? IDYES : IDNO;
+}
+
+int show_box(BoxKind kind, const std::string& text) {
+    if (kind == BoxKind::question) return ask_question(text, IDYES);
+    const long style = wxOK | (kind == BoxKind::information ? wxICON_INFORMATION : wxICON_WARNING);
+    wxMessageDialog box(box_parent(), wxString::FromUTF8(text), APPLICATION_TITLE, style);
+    box.ShowModal();
     return IDOK;
 }
 
@@ -45,6 +49,7 @@ int engine_box(const std::string& caption, const std::string& text, int kind) {
 void install_wx_ui_hooks() {
     UiHooks hooks;
     hooks.box = &show_box;
+    hooks.question = &ask_question;
     hooks.wait_cursor = [](bool on) {
         if (on)
             wxBeginBusyCursor();

@@ -1,5 +1,6 @@
 #include "document/ui/CVorbelDoc.h"
 
+#include "base/CFilePath.h"
 #include "base/data_folders.h"
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
@@ -16,7 +17,6 @@
 #include "song/CSong.h"
 
 #include <wx/aui/tabmdi.h>
-#include <wx/filedlg.h>
 #include <wx/toplevel.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVorbelDoc, wxDocument);
@@ -51,13 +51,6 @@ void update_main_title() {
 
 void update_transport_bar() {
     if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
-}
-
-// wx wants the filter without the closing "||" of the original form.
-wxString dialog_filter(const std::string& filter) {
-    std::string f = filter;
-    while (f.size() >= 2 && f.compare(f.size() - 2, 2, "||") == 0) f.resize(f.size() - 2);
-    return from_utf8(f);
 }
 
 wxTopLevelWindow* frame_window(wxView* view) {
@@ -116,6 +109,14 @@ CVorbelDoc::~CVorbelDoc() {
 
 CUndoManager* CVorbelDoc::get_undo_manager() { return m_song->m_undo_manager; }
 
+wxView* CVorbelDoc::find_tracks_view() const {
+    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
+    if (!app || !app->m_tracks_template) return nullptr;
+    for (wxView* view : GetViewsVector())
+        if (view->GetClassInfo() == app->m_tracks_template->GetViewClassInfo()) return view;
+    return nullptr;
+}
+
 bool CVorbelDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
     assign_new_song_name();
@@ -152,7 +153,7 @@ bool CVorbelDoc::DoSaveDocument(const wxString& path) {
 
 bool CVorbelDoc::OnSaveDocument(const wxString& path) {
     const std::string file = to_utf8(path);
-    if (is_old_format_song_file(file) && yes_no_box(OLD_FORMAT_QUESTION) != IDYES) return false;
+    if (is_old_format_song_file(file) && yes_no_box(OLD_FORMAT_QUESTION, IDNO) != IDYES) return false;
     if (!wxDocument::OnSaveDocument(path)) return false;
     // A save names the document after its file: the "*" goes with the modified flag.
     set_title(from_utf8(path_file_title(file)));
@@ -268,15 +269,13 @@ void CVorbelDoc::on_update_redo(wxUpdateUIEvent& event) {
 
 // ---- file commands --------------------------------------------------------------------
 
+// The path object's dialog, as every other file name the program asks for.
 bool CVorbelDoc::ask_save_path(const SAVE_PATH_REQUEST& request, std::string& path) const {
     if (g_ask_save_path) return g_ask_save_path(request, path);
-    wxFileDialog dialog(GetDocumentWindow(), "Save As", from_utf8(request.folder), from_utf8(request.suggested_name),
-                        dialog_filter(request.filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = to_utf8(dialog.GetPath());
-    // A name typed without an extension gets the default one.
-    if (path_file_title(path) == path.substr(path_folder(path).size()) && !request.default_extension.empty())
-        path += "." + request.default_extension;
+    CFilePath chosen;
+    if (!chosen.ask_save_path(request.folder, request.suggested_name, request.default_extension, request.filter, 0))
+        return false;
+    path = chosen.get_path();
     return true;
 }
 

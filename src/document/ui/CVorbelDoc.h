@@ -99,6 +99,15 @@ public:
     bool on_edit_undo();
     bool on_edit_redo();
 
+    // True for every command the document answers (file, undo, transport, compose,
+    // selection and song edit commands).
+    static bool is_document_command(int command);
+    // False for a command whose dialog is not there yet (its hook is unset): the
+    // command is disabled and does nothing.
+    static bool has_dialog(int command);
+    // The tracks window of the song, or null.
+    wxView* find_tracks_view() const;
+
     // Transport, compose, selection and song edit commands (CVorbelDoc_transport.cpp,
     // CVorbelDoc_compose.cpp, CVorbelDoc_edit.cpp), by their command numbers.
     // run_command is false for a number that is not one of them.

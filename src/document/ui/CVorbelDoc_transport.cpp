@@ -49,10 +49,50 @@ bool run_transport_command(CSong& song, int command) {
 
 void CVorbelDoc::bind_command_handlers() {
     for (const int command : DOCUMENT_COMMANDS) {
-        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { run_command(command); }, menu_id(command));
-        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
-            if (!update_command(command, event)) event.Skip();
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) {
+            if (has_dialog(command)) run_command(command);
         }, menu_id(command));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+            if (!update_command(command, event) || !event.GetSetEnabled()) event.Enable(true);
+            // A command whose dialog does not exist would do nothing: it stays disabled.
+            if (!has_dialog(command)) event.Enable(false);
+        }, menu_id(command));
+    }
+    // The file commands always have something to do while the song is open.
+    for (const int command : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_ALL, ID_FILE_SAVE_AS_TEMPLATE})
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, menu_id(command));
+}
+
+bool CVorbelDoc::is_document_command(int command) {
+    return std::find(DOCUMENT_COMMANDS.begin(), DOCUMENT_COMMANDS.end(), command) != DOCUMENT_COMMANDS.end() ||
+           command == ID_FILE_SAVE || command == ID_FILE_SAVE_AS || command == ID_FILE_SAVE_ALL ||
+           command == ID_FILE_SAVE_AS_TEMPLATE || command == ID_EDIT_UNDO || command == ID_EDIT_REDO;
+}
+
+bool CVorbelDoc::has_dialog(int command) {
+    const DOC_COMMAND_HOOKS& h = g_doc_command_hooks;
+    switch (command) {
+        case cmd::GO_TO: return static_cast<bool>(h.enter_text);
+        case cmd::RUNTIME_SONG_TRANSPOSE:
+        case cmd::TRANSPOSE_SONG: return static_cast<bool>(h.enter_number);
+        case cmd::PUNCH_LOOP_RECORDING_SETTINGS: return static_cast<bool>(h.punch_loop_recording_settings);
+        case cmd::METRONOME_SETTINGS: return static_cast<bool>(h.metronome_settings);
+        case cmd::CLOCK_SOURCE: return static_cast<bool>(h.clock_source);
+        case cmd::UNDO_HISTORY:
+        case cmd::REDO_HISTORY: return static_cast<bool>(h.undo_history);
+        case cmd::TRANSPOSE_CHORDS: return static_cast<bool>(h.transpose_chords);
+        case cmd::CHANGE_KEY_SIGNATURE: return static_cast<bool>(h.change_key_sig);
+        case cmd::CHANGE_TIME_SIGNATURE: return static_cast<bool>(h.change_time_sig);
+        case cmd::INSERT_TEMPO_CHANGES: return static_cast<bool>(h.insert_tempo_changes);
+        case cmd::DELETE_TEMPO_CHANGES: return static_cast<bool>(h.delete_tempo_changes);
+        case cmd::INSERT_MEASURES: return static_cast<bool>(h.insert_measures);
+        case cmd::VELOCITY_SCALE:
+        case cmd::VELOCITY_COMPRESSOR:
+        case cmd::ADJUST:
+        case cmd::QUANTIZE:
+        case cmd::HUMANIZE:
+        case cmd::CONTROLLER_FILL: return static_cast<bool>(h.range_edit);
+        default: return true;
     }
 }
 

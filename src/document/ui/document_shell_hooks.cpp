@@ -4,6 +4,9 @@
 #include "base/data_folders.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
+#include "app/tempo_keys.h"
+#include "app/ui/CMainApp.h"
+#include "app/ui/CSongWindowView.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
@@ -12,10 +15,43 @@
 #include "document/CTrackLayouts.h"
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/style_files.h"
+#include "midi/sequencer_binding.h"
+#include "song/CSong.h"
 #include "styles/voicing_tables.h"
+
+namespace {
+
+// The engine's state and LED messages go to the active song's tracks window, and the
+// song's instruments are set up on its ports and channels.
+void point_engine_at_song(CVorbelDoc* doc) {
+    if (auto* view = dynamic_cast<CSongWindowView*>(doc->find_tracks_view()); view && sequencer_dll_loaded()) {
+        const plat::WindowHandle window = view->engine_window();
+        seq32_setup_isr_state_change_notification(window, static_cast<uint16_t>(WM_SEQ_ISR_STATE_CHANGE));
+        if (!g_settings_values.disable_track_leds)
+            seq32_setup_track_led_event_notification(window, static_cast<uint16_t>(WM_SEQ_TRACK_LED_EVENT));
+    }
+    doc->song().m_tracks.send_settings_once_per_port_channel();
+}
+
+// One step of the tempo at the active song's position, handed to the engine. No undo item.
+void change_active_tempo(int delta) {
+    CVorbelDoc* doc = wxGetApp().get_active_document();
+    if (!doc) return;
+    CSong& song = doc->song();
+    TEMPO_STEP step;
+    if (!step_tempo(song.m_tempo_list, song.get_current_clocks(), delta, step)) return;
+    if (sequencer_dll_loaded()) seq32_refresh_isr_tempo(step.index, static_cast<uint16_t>(step.tempo));
+    doc->set_modified(true);
+    doc->send_hint(HINT_TEMPO_CHANGED);
+    if (g_shell_hooks.update_transport_bar) g_shell_hooks.update_transport_bar();
+}
+
+}  // namespace
 
 void install_document_shell_hooks() {
     install_document_song_hooks();
+    g_shell_hooks.song_window_activated = &point_engine_at_song;
+    g_shell_hooks.change_tempo = &change_active_tempo;
     // The Space and W keys and the tool bar reach the active song's transport.
     g_shell_hooks.play_song = [](CVorbelDoc* doc) { doc->on_play(); };
     g_shell_hooks.rewind_song = [](CVorbelDoc* doc) { doc->run_command(cmd::REWIND); };

@@ -7,7 +7,11 @@
 #include "base/settings_values.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/startup_steps.h"
+#include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
+#include "base/program_folder.h"
+#include "platform/platform_midi.h"
 #include "common/test_support.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -18,7 +22,9 @@
 #include <gtest/gtest.h>
 #include <wx/snglinst.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +41,24 @@ TEST(AppStartup, DataFoldersLieUnderThePrivateRootAndHoldTheDefaults) {
     EXPECT_TRUE(fs::exists(g_devices_folder + "devices.ini"));
     EXPECT_FALSE(g_devices.empty());
     EXPECT_EQ(g_devices_file_path, g_devices_folder + "devices.ini");
+    // Every folder the settings name lies under the root and exists; the shipped
+    // voicing table was seeded into its folder.
+    for (const std::string& f : user_folder_settings()) {
+        EXPECT_EQ(f.rfind(root + "/", 0), 0u) << f;
+        EXPECT_TRUE(fs::is_directory(f)) << f;
+    }
+    EXPECT_TRUE(fs::exists(g_settings_values.voicing_table_path + "Default.vt"));
+    // The single-instance lock is in the runtime folder, never in the home folder.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    auto holds_lock = [](const fs::path& folder) {
+        bool lock = false;
+        for (const auto& e : fs::directory_iterator(folder))
+            lock = lock || e.path().filename().string().rfind(CMainApp::INSTANCE_NAME, 0) == 0;
+        return lock;
+    };
+    EXPECT_TRUE(holds_lock(runtime));
+    EXPECT_FALSE(holds_lock(std::getenv("HOME")));
 }
 
 TEST(AppStartup, EngineRunsAndTheMainWindowShows) {
@@ -65,7 +89,8 @@ TEST(AppStartup, EightTemplatesOnTheSongDocumentTracksFirst) {
 }
 
 TEST(AppStartup, FirstSongWithoutTemplateIsAnEmptyUnsavedSong) {
-    // The test root has no "Normal.cmt", so start-up made an empty song in a tracks window.
+    // Start-up made the first song in a tracks window: new and untouched, whether it came
+    // from the "Normal.cmt" shipped beside the program or is an empty song.
     CMainApp& app = wxGetApp();
     EXPECT_FALSE(app.first_file_new_pending());
     std::vector<CVorbelDoc*> docs;
@@ -107,7 +132,7 @@ std::string try_lock_in_other_process(const std::string& name, const std::string
 
 TEST(AppStartup, SecondInstanceIsRefused) {
     // The running program holds its lock: a second copy of the same user is told so.
-    EXPECT_EQ(try_lock_in_other_process(CMainApp::INSTANCE_NAME, {}), "0VORBEL Rozavediradi is already running...");
+    EXPECT_EQ(try_lock_in_other_process(CMainApp::INSTANCE_NAME, instance_lock_folder(current_data_root())), "0VORBEL Rozavediradi is already running...");
 
     // A lock of its own name and folder: held here, refused there; free again once released.
     test::TempDir dir;
@@ -137,34 +162,77 @@ TEST(AppStartup, SecondInstanceIsRefused) {
 
 namespace {
 
-// Runs the exit steps, then brings the engine and tables back so later tests find
-// the program running.
-std::vector<std::string> shut_down_and_restart() {
-    std::vector<std::string> log;
-    wxGetApp().shut_down(&log);
+
+// The engine library stays mapped while this lives, so its own records can be read
+// after the program has unloaded it.
+class EngineRecords {
+public:
+    EngineRecords() : m_module(dlopen((get_program_folder() + SEQUENCER_LIBRARY).c_str(), RTLD_NOW | RTLD_NOLOAD)) {}
+    ~EngineRecords() {
+        if (m_module) dlclose(m_module);
+    }
+    MIDI_PORT_BLOCK* ports() const {
+        auto get = reinterpret_cast<vl16_fn_get_midi_port_ptr>(m_module ? dlsym(m_module, "vl16_get_midi_port_ptr") : nullptr);
+        return get ? get() : nullptr;
+    }
+    static int open_ports(const MIDI_PORT_BLOCK& b) {
+        int open = 0;
+        for (int i = 0; i < VLSEQ_PORT_SLOTS; ++i) open += (b.output_opened[i] != 0) + (b.input_opened[i] != 0);
+        return open + b.open_output_count;
+    }
+
+private:
+    void* m_module;
+};
+
+// Opens the first loopback port both ways, so that the exit has ports to close.
+void open_loopback_ports() {
+    std::string out, in;
+    ASSERT_TRUE(plat::midi_out_name(0, &out));
+    ASSERT_TRUE(plat::midi_in_name(0, &in));
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    ASSERT_NE(block, nullptr);
+    std::snprintf(block->output_names[0], VLSEQ_PORT_NAME_SIZE, "%s", out.c_str());
+    std::snprintf(block->input_names[0], VLSEQ_PORT_NAME_SIZE, "%s", in.c_str());
+    seq32_open_midi_output_ports();
+    seq32_open_midi_input_ports();
+}
+
+// Brings the engine and tables back after an exit, so later tests find the program running.
+void restart_engine() {
     EXPECT_FALSE(sequencer_dll_loaded());
     EXPECT_TRUE(load_sequencer_dll());
     EXPECT_EQ(init_sequencer(), 1) << g_error_text;
-    return log;
 }
 
 }  // namespace
 
-TEST(AppExit, WritesTheFilesInOrderThenStopsTheEngine) {
+TEST(AppExit, WritesTheFilesInOrderThenShutsTheEngineDown) {
     const std::string settings = g_config_folder + CAppSettings::FILE_NAME;
     fs::remove(settings);
     fs::remove(g_devices_folder + "portchan.bin");
     g_settings_values.first_time_run = 1;
+    test::write_file(g_config_folder + "Harmony Presets.ini", "[Close]\nlow_note=48\n");
+    g_shell_hooks.load_harmony_presets();
+    open_loopback_ports();
+    EngineRecords engine;
+    ASSERT_NE(engine.ports(), nullptr);
+    ASSERT_GT(EngineRecords::open_ports(*engine.ports()), 0);
 
-    const std::vector<std::string> log = shut_down_and_restart();
-    const std::vector<std::string> expected = {"Track Layouts", "Event List Layouts.cfg", "Settings.ini",
-                                               "Harmony Presets.ini", "devices.ini", "stypatch.ini",
-                                               "portchan.bin", "engine"};
-    EXPECT_EQ(log, expected);
-    ASSERT_TRUE(fs::exists(settings));
+    gui_test::FileWrites writes({g_config_folder, g_devices_folder});
+    wxGetApp().shut_down();
+    const std::vector<std::string> expected = {"Track Layouts.cfg", "Event List Layouts.cfg", "Settings.ini",
+                                               "Harmony Presets.ini", "devices.ini", "stypatch.ini", "portchan.bin"};
+    EXPECT_EQ(writes.order(), expected);
     EXPECT_NE(test::read_file(settings).find("first_time_run=0"), std::string::npos);
+    EXPECT_NE(test::read_file(g_config_folder + "Harmony Presets.ini").find("[Close]"), std::string::npos);
     EXPECT_EQ(fs::file_size(g_devices_folder + "portchan.bin"), 34304u);
-    EXPECT_TRUE(fs::exists(g_devices_folder + "devices.ini"));
+    // The engine closed every port and the program let go of it.
+    EXPECT_EQ(EngineRecords::open_ports(*engine.ports()), 0);
+    EXPECT_FALSE(sequencer_dll_loaded());
+    restart_engine();
+    fs::remove(g_config_folder + "Harmony Presets.ini");
+    g_shell_hooks.load_harmony_presets();
 }
 
 TEST(AppExit, AFailingWriteIsReportedAndTheRestGoesOn) {
@@ -173,13 +241,13 @@ TEST(AppExit, AFailingWriteIsReportedAndTheRestGoesOn) {
     fs::remove(settings);
     fs::create_directories(settings + "/blocked");
     fs::remove(g_devices_folder + "portchan.bin");
-    std::vector<std::string> log;
     {
         test::BoxRecorder boxes;
-        log = shut_down_and_restart();
+        wxGetApp().shut_down();
         EXPECT_FALSE(boxes.boxes.empty());
     }
     fs::remove_all(settings);
-    EXPECT_EQ(log.back(), "engine");
+    EXPECT_FALSE(sequencer_dll_loaded());
     EXPECT_TRUE(fs::exists(g_devices_folder + "portchan.bin"));
+    restart_engine();
 }

@@ -3,6 +3,7 @@
 // the shell's dialogs, boxes, bitmap cache and engine messages.
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
+#include "app/help_contexts.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
@@ -11,16 +12,23 @@
 #include "app/ui/CResourceManager.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/engine_messages.h"
+#include "base/CFilePath.h"
 #include "app/ui/shell_hooks.h"
 #include "common/test_support.h"
+#include "document/CUndoManager.h"
+#include "document/song_document_files.h"
 #include "document/ui/CVorbelDoc.h"
+#include "fileio/midi_clipboard.h"
 #include "gui_test_support.h"
+#include "song/CSong.h"
 #include "song/song_engine.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/msgdlg.h>
@@ -118,15 +126,7 @@ wxKeyEvent key(int code, int modifiers = 0) {
 
 }  // namespace
 
-TEST(MainFrame, CommandsOfLaterWindowsAreShownButDisabled) {
-    wxMenuBar* bar = g_main_frame->GetMenuBar();
-    for (int c : {cmd::PREFERENCES, cmd::MIDI_DEVICES, cmd::CONFIGURE_STYLE_PATCHES, cmd::VIEW_PIANO_ROLL,
-                  cmd::VIEW_TRANSPORT, cmd::STYLE_BUILDER}) {
-        EXPECT_NE(bar->FindItem(menu_id(c)), nullptr) << c;
-        EXPECT_FALSE(menu_enabled(c)) << c;
-    }
-    for (int c : {cmd::FILE_NEW, cmd::FILE_OPEN, cmd::PANIC, cmd::HELP_TOPICS, cmd::CLOSE_WINDOW})
-        EXPECT_TRUE(menu_enabled(c)) << c;
+TEST(MainFrame, ToolBarHasTheTwentyButtonsOfItsTable) {
     EXPECT_EQ(g_main_frame->tool_bar()->GetToolsCount(), 28u);   // 20 buttons, 8 separators
 }
 
@@ -146,8 +146,10 @@ TEST(MainFrame, MenuCommandsReachDocumentsByTheirOriginalNumbers) {
 }
 
 TEST(MainFrame, TitleFollowsTheActiveSong) {
-    CVorbelDoc* doc = wxGetApp().get_active_document();
+    // A song without band styles (start-up's "Normal.cmt" has one).
+    CVorbelDoc* doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(wxGetApp().get_active_document(), doc);
     g_main_frame->update_title();
     const std::string clean = g_main_frame->GetTitle().utf8_string();
     EXPECT_EQ(clean.rfind("VORBEL Rozavediradi 6 - ", 0), 0u) << clean;
@@ -156,6 +158,7 @@ TEST(MainFrame, TitleFollowsTheActiveSong) {
     g_main_frame->update_title();
     EXPECT_EQ(g_main_frame->GetTitle().utf8_string().back(), '*');
     doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
 }
 
 TEST(MainFrame, StatusOverrideHidesThePaneTextUntilCleared) {
@@ -275,8 +278,9 @@ TEST(MainFrame, TileShowsTwoSongWindowsSideBySide) {
 
 TEST(FileNew, TemplateOpensUnderANewNameAndTheUntouchedSongCloses) {
     CMainApp& app = wxGetApp();
-    // Exactly the untouched start-up song is open.
-    while (open_docs().size() > 1) app.doc_manager()->CloseDocument(open_docs().back(), true);
+    // Exactly one untouched empty song is open (start-up's may hold the shipped "Normal.cmt").
+    while (!open_docs().empty()) app.doc_manager()->CloseDocument(open_docs().back(), true);
+    ASSERT_NE(app.new_empty_song(), nullptr);
     ASSERT_EQ(open_docs().size(), 1u);
     CVorbelDoc* first = open_docs().front();
 
@@ -346,6 +350,34 @@ TEST(Help, TopicsOpenTheirPagesAndCloseWithTheProgram) {
     g_help_system.close_all();
     gui_test::pump_events(50);
     EXPECT_FALSE(g_help_system.is_open());
+}
+
+namespace {
+
+// The words of the page as the viewer laid them out.
+void collect_words(const wxHtmlCell* cell, std::vector<std::string>& words) {
+    for (; cell; cell = cell->GetNext()) {
+        if (const auto* box = dynamic_cast<const wxHtmlContainerCell*>(cell)) collect_words(box->GetFirstChild(), words);
+        else if (const auto* word = dynamic_cast<const wxHtmlWordCell*>(cell))
+            words.push_back(word->ConvertToText(nullptr).utf8_string());
+    }
+}
+
+}  // namespace
+
+// The contents page shows as a page (its title, headings and links), not as its source text.
+TEST(Help, TheContentsPageIsRenderedAsHtml) {
+    ASSERT_EQ(g_help_system.show_topic(HELP_CONTEXT_TOPICS), 1);
+    wxHtmlWindow* viewer = g_help_system.html_window();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), "VORBEL Rozavediradi 6");
+    std::vector<std::string> words;
+    collect_words(viewer->GetInternalRepresentation(), words);
+    ASSERT_FALSE(words.empty());
+    for (const std::string& w : words) EXPECT_EQ(w.find('<'), std::string::npos) << w;
+    EXPECT_NE(std::find(words.begin(), words.end(), "Tutorials"), words.end());
+    g_help_system.close_all();
+    gui_test::pump_events(50);
 }
 
 TEST(Help, AMissingBookIsToldOnceAndNothingOpens) {
@@ -468,4 +500,200 @@ TEST(EngineMessages, ReachTheirWindowAndAreDroppedOnceItIsGone) {
     gui_test::pump_events(50);
     EXPECT_EQ(received, 1);
     EXPECT_FALSE(plat::post_message(handle, 3332, 0, 0));
+}
+
+namespace {
+
+// A Standard MIDI File of one track with one note.
+const std::string SMALL_MIDI_FILE = std::string("MThd\0\0\0\x06\0\x01\0\x01\0\x78", 14) +
+                                    std::string("MTrk\0\0\0\x0c\0\x90\x3c\x40\x78\x80\x3c\x40\0\xff\x2f\0", 20);
+
+// Answers a question box and notes which button it made the default.
+class ExpectQuestion : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit ExpectQuestion(int answer) : m_answer(answer) {}
+    mutable bool no_is_default = false;
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        no_is_default = (box->GetMessageDialogStyle() & wxNO_DEFAULT) != 0;
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+};
+
+// Answers the path object's file and folder dialogs with set paths (empty: Cancel) and
+// notes what they offered.
+struct Choosers {
+    std::string file, folder;
+    std::vector<FILE_DIALOG_REQUEST> files_offered;
+    std::vector<std::string> folders_offered;
+    FileDialogHook saved_files = set_file_dialog_hook([this](const FILE_DIALOG_REQUEST& r, std::string& path) {
+        files_offered.push_back(r);
+        path = file;
+        return !file.empty();
+    });
+    FolderBrowserHook saved_folders =
+        set_folder_browser_hook([this](const std::string& start, void*, const std::string&, std::string& path) {
+            folders_offered.push_back(start);
+            path = folder;
+            return !folder.empty();
+        });
+    ~Choosers() {
+        set_file_dialog_hook(saved_files);
+        set_folder_browser_hook(saved_folders);
+    }
+};
+
+void run_menu(int command) {
+    wxCommandEvent e(wxEVT_MENU, menu_id(command));
+    g_main_frame->ProcessWindowEvent(e);
+}
+
+}  // namespace
+
+TEST(Dialogs, QuestionsDefaultToTheButtonTheCallerNames) {
+    ExpectQuestion yes_first(wxID_NO), no_first(wxID_YES);
+    int answer = 0;
+    wxTEST_DIALOG(answer = yes_no_box("Go on?"), yes_first);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_FALSE(yes_first.no_is_default);
+    wxTEST_DIALOG(answer = yes_no_box("Overwrite?", IDNO), no_first);
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_TRUE(no_first.no_is_default);
+}
+
+// Every kind of song the Open dialog lists opens from it, and from the recent-file list.
+TEST(FileOpen, EverySongKindOpensFromTheDialogAndTheRecentFiles) {
+    CMainApp& app = wxGetApp();
+    test::TempDir dir;
+    CVorbelDoc* maker = app.new_empty_song();
+    ASSERT_NE(maker, nullptr);
+    const std::string cmp = (dir / "Tune.cmp").string(), cmt = (dir / "Form.cmt").string(),
+                      mid = (dir / "tune.mid").string();
+    ASSERT_TRUE(maker->OnSaveDocument(wxString::FromUTF8(cmp)));
+    ASSERT_EQ(save_song_template(maker->song(), cmt), 0);
+    app.doc_manager()->CloseDocument(maker, true);
+    test::write_file(mid, SMALL_MIDI_FILE);
+
+    Choosers choose;
+    for (const std::string& path : {cmp, cmt, mid}) {
+        choose.file = path;
+        run_menu(cmd::FILE_OPEN);
+        CVorbelDoc* doc = app.get_active_document();
+        ASSERT_NE(doc, nullptr) << path;
+        EXPECT_EQ(doc->GetFilename().utf8_string(), path);
+        EXPECT_EQ(app.doc_manager()->GetFileHistory()->GetHistoryFile(0).utf8_string(), path);
+        app.doc_manager()->CloseDocument(doc, true);
+    }
+    EXPECT_EQ(choose.files_offered.back().file_name, "Form.cmt");   // the name chosen last time
+    // The newest recent file (the MIDI file) opens from its menu item.
+    run_menu(wxID_FILE1);
+    ASSERT_NE(app.get_active_document(), nullptr);
+    EXPECT_EQ(app.get_active_document()->GetFilename().utf8_string(), mid);
+    app.doc_manager()->CloseDocument(app.get_active_document(), true);
+    // A recent file that is gone is reported once and leaves the list.
+    std::filesystem::remove(cmt);
+    const size_t listed = app.doc_manager()->GetFileHistory()->GetCount();
+    {
+        test::BoxRecorder boxes;
+        run_menu(wxID_FILE1 + 1);   // Form.cmt
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find(cmt), std::string::npos) << boxes.boxes[0].text;
+    }
+    EXPECT_EQ(app.doc_manager()->GetFileHistory()->GetCount(), listed - 1);
+    if (open_docs().empty()) ASSERT_NE(app.new_empty_song(), nullptr);
+}
+
+TEST(AppCommands, PasteMidiFileIntoNewSongMakesASongOfTheClipboardFile) {
+    bool offered = false;
+    SMF_CLIPBOARD_HOOKS clip;
+    clip.has_format = [&] { return offered; };
+    clip.read = [](std::string& bytes) {
+        bytes = SMALL_MIDI_FILE;
+        return true;
+    };
+    const SMF_CLIPBOARD_HOOKS previous = set_smf_clipboard_hooks(clip);
+    EXPECT_FALSE(menu_enabled(cmd::PASTE_MIDI_INTO_NEW_SONG));
+    offered = true;
+    EXPECT_TRUE(menu_enabled(cmd::PASTE_MIDI_INTO_NEW_SONG));
+    const size_t before = open_docs().size();
+    CVorbelDoc* was_active = wxGetApp().get_active_document();
+    test::BoxRecorder boxes;
+    run_menu(cmd::PASTE_MIDI_INTO_NEW_SONG);
+    set_smf_clipboard_hooks(previous);
+    for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+    CVorbelDoc* pasted = wxGetApp().get_active_document();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted, was_active);
+    EXPECT_GE(open_docs().size(), before);   // the untouched start-up song may have made way
+    EXPECT_EQ(pasted->get_undo_manager()->undo_count(), 1);
+}
+
+TEST(AppCommands, ConvertStyleLibraryAsksForTheFileAndTheOutputFolder) {
+    test::TempDir dir;
+    Choosers choose;
+    choose.file = (dir / "old.slb").string();
+    test::write_file(choose.file, "short");   // shorter than a header: nothing to convert, no error
+    for (const bool drums : {false, true}) {
+        choose.folder = (dir / (drums ? "drums" : "bands")).string();
+        test::BoxRecorder boxes;
+        run_menu(drums ? cmd::CONVERT_DRUM_STYLE_LIBRARY : cmd::CONVERT_BAND_STYLE_LIBRARY);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(choose.folder));
+        EXPECT_EQ(choose.files_offered.back().file_name, drums ? "drumsty3.slb" : "bandsty3.slb");
+        EXPECT_EQ(choose.files_offered.back().filter, "Style Libraries (*.slb)|*.slb||");
+        const std::string styles = drums ? g_settings_values.drum_style_path : g_settings_values.band_style_path;
+        EXPECT_EQ(choose.folders_offered.back(), styles + "Converted Styles");   // the browser starts in it
+    }
+    // Cancel in either chooser converts nothing and asks nothing more.
+    choose.folder.clear();
+    run_menu(cmd::CONVERT_BAND_STYLE_LIBRARY);
+    choose.file.clear();
+    run_menu(cmd::CONVERT_BAND_STYLE_LIBRARY);
+    EXPECT_EQ(choose.files_offered.size(), 4u);
+    EXPECT_EQ(choose.folders_offered.size(), 3u);
+}
+
+// The tempo keys step the tempo in effect at the song position, within 20..300.
+TEST(AppCommands, TempoKeysStepTheActiveSongsTempo) {
+    CVorbelDoc* doc = wxGetApp().get_active_document();
+    ASSERT_NE(doc, nullptr);
+    CTempoEventList& tempos = doc->song().m_tempo_list;
+    struct Case { int start, command, expected; } cases[] = {
+        {120, cmd::TEMPO_UP, 121},      {295, cmd::TEMPO_UP_10, 300}, {300, cmd::TEMPO_UP, 300},
+        {300, cmd::TEMPO_UP_10, 300},   {25, cmd::TEMPO_DOWN_10, 20}, {21, cmd::TEMPO_DOWN_10, 20},
+        {20, cmd::TEMPO_DOWN, 20},      {120, cmd::TEMPO_DOWN, 119},
+    };
+    for (const Case& c : cases) {
+        tempos.set_start_tempo(c.start);
+        doc->Modify(false);
+        run_menu(c.command);
+        EXPECT_EQ(tempos.tempo_at(0), c.expected) << c.start << " " << c.command;
+        EXPECT_EQ(doc->IsModified(), c.expected != c.start) << c.start << " " << c.command;
+    }
+    doc->Modify(false);
+}
+
+// The one-time offer of the previous version's files stays until a dialog has shown it.
+TEST(MainFrame, TheMigrationOfferStaysUntilItsDialogShows) {
+    const SHELL_HOOKS saved = g_shell_hooks;
+    g_settings_values.migrate_pro_5_files = 1;
+    wxTimer timer(g_main_frame, CMainFrame::MIGRATION_TIMER_ID);
+    wxTimerEvent tick(timer);
+    g_shell_hooks.run_migration_dialog = nullptr;
+    g_main_frame->ProcessWindowEvent(tick);
+    EXPECT_EQ(g_settings_values.migrate_pro_5_files, 1);
+    EXPECT_FALSE(menu_enabled(cmd::MIGRATE_FILES));
+
+    std::vector<bool> shown;
+    g_shell_hooks.run_migration_dialog = [&](bool report_nothing) { shown.push_back(report_nothing); };
+    EXPECT_TRUE(menu_enabled(cmd::MIGRATE_FILES));
+    g_main_frame->ProcessWindowEvent(tick);
+    EXPECT_EQ(g_settings_values.migrate_pro_5_files, 0);
+    run_menu(cmd::MIGRATE_FILES);   // from the menu it says when there is nothing to do
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+    g_shell_hooks = saved;
 }

@@ -167,6 +167,9 @@ TEST_F(DocCommands, ComposeRecordsOneUndoItemComposesTheStyleTrackAndUndoRestore
     EXPECT_EQ(menu_state(doc, cmd::EDIT_UNDO).text, "&Undo\tCtrl+Z");
     EXPECT_FALSE(menu_state(doc, cmd::EDIT_UNDO).enabled);
     EXPECT_EQ(menu_state(doc, cmd::EDIT_REDO).text, "&Redo Compose 2.1.000 to 3.1.000\tCtrl+Y");
+    // The history dialogs: enabled with their dialog and something to pick.
+    EXPECT_FALSE(menu_state(doc, cmd::REDO_HISTORY).enabled);
+    g_doc_command_hooks.undo_history = [](CVorbelDoc*, bool, int&) { return false; };
     EXPECT_TRUE(menu_state(doc, cmd::REDO_HISTORY).enabled);
     EXPECT_FALSE(menu_state(doc, cmd::UNDO_HISTORY).enabled);
 }
@@ -380,11 +383,13 @@ TEST_F(DocCommands, DialogCommandsStartFromTheSongAndKeepTheirValues) {
     for (int c : {cmd::VELOCITY_SCALE, cmd::QUANTIZE, cmd::CONTROLLER_FILL}) run(doc, c);
     EXPECT_EQ(range_edits, (std::vector<int>{cmd::VELOCITY_SCALE, cmd::QUANTIZE, cmd::CONTROLLER_FILL}));
 
-    // Without their dialogs the commands do nothing.
+    // Without their dialogs the commands are disabled and do nothing.
     g_doc_command_hooks = DOC_COMMAND_HOOKS{};
     for (int c : {cmd::GO_TO, cmd::PUNCH_LOOP_RECORDING_SETTINGS, cmd::CHANGE_KEY_SIGNATURE, cmd::INSERT_MEASURES,
-                  cmd::UNDO_HISTORY})
+                  cmd::UNDO_HISTORY}) {
+        EXPECT_FALSE(menu_state(doc, c).enabled) << c;
         run(doc, c);
+    }
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

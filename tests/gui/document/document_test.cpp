@@ -151,6 +151,7 @@ TEST_F(SongDocument, DecliningToSaveOverAnOldFormatFileWritesNothing) {
     ASSERT_EQ(no.boxes.size(), 2u);
     EXPECT_EQ(no.boxes[0].kind, BoxKind::question);
     EXPECT_EQ(no.boxes[0].text, OLD_FORMAT_QUESTION);
+    EXPECT_EQ(no.boxes[0].default_button, IDNO);   // Enter must not overwrite the old file
     EXPECT_EQ(no.boxes[1].text, "Unable to save [" + at("old.cmp") + "]");
     close(doc);
 }

@@ -1,0 +1,173 @@
+#include "app/ui/main_menus.h"
+
+#include "app/ui/command_ids.h"
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+
+#include <iterator>
+
+wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
+    auto* file = new wxMenu;
+    file->Append(menu_id(cmd::FILE_NEW), "&New\tCtrl+N");
+    file->Append(menu_id(cmd::FILE_OPEN), "&Open...\tCtrl+O");
+    file->Append(menu_id(cmd::FILE_CLOSE), "&Close");
+    file->Append(menu_id(cmd::CLOSE_ALL), "Clos&e All");
+    file->Append(menu_id(cmd::CLOSE_WINDOW), "Close &Window\tCtrl+W");
+    file->AppendSeparator();
+    file->Append(menu_id(cmd::FILE_SAVE), "&Save\tCtrl+S");
+    file->Append(menu_id(cmd::FILE_SAVE_AS), "Save &As...\tCtrl+Shift+S");
+    file->Append(menu_id(cmd::FILE_SAVE_ALL), "Save A&ll...\tCtrl+Alt+S");
+    file->Append(menu_id(cmd::FILE_SAVE_AS_TEMPLATE), "Sa&ve As Template...");
+    file->AppendSeparator();
+    file->Append(menu_id(cmd::FILE_PRINT), "&Print...\tCtrl+P");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit");
+
+    auto* edit = new wxMenu;
+    edit->Append(menu_id(cmd::EDIT_UNDO), "&Undo\tCtrl+Z");
+    edit->Append(menu_id(cmd::UNDO_HISTORY), "Undo Histor&y...\tCtrl+Shift+Z");
+    edit->Append(menu_id(cmd::EDIT_REDO), "&Redo\tCtrl+Y");
+    edit->Append(menu_id(cmd::REDO_HISTORY), "Redo H&istory...\tCtrl+Shift+Y");
+    edit->AppendSeparator();
+    edit->Append(menu_id(cmd::EDIT_CUT), "Cu&t\tCtrl+X");
+    edit->Append(menu_id(cmd::EDIT_COPY), "&Copy\tCtrl+C");
+    edit->Append(menu_id(cmd::EDIT_PASTE), "&Paste\tCtrl+V");
+    edit->AppendSeparator();
+    edit->Append(menu_id(cmd::PASTE_MIDI_INTO_NEW_SONG), "Paste MIDI File Into &New Song...\tCtrl+Shift+V");
+    edit->Append(menu_id(cmd::PASTE_MIDI_FILE), "Paste &MIDI File...\tCtrl+Alt+V");
+    edit->AppendSeparator();
+    edit->Append(menu_id(cmd::TRANSPOSE_SONG), "Transpose &Song...");
+    edit->Append(menu_id(cmd::TRANSPOSE_CHORDS), "Transpose C&hords...");
+    edit->AppendCheckItem(menu_id(cmd::RUNTIME_SONG_TRANSPOSE), "Runtim&e Song Transpose...");
+    edit->Append(menu_id(cmd::CHANGE_KEY_SIGNATURE), "Change &Key Signature...");
+    edit->Append(menu_id(cmd::CHANGE_TIME_SIGNATURE), "Change Time Si&gnature...");
+    edit->Append(menu_id(cmd::INSERT_TEMPO_CHANGES), "Insert Temp&o Changes...");
+    edit->Append(menu_id(cmd::DELETE_TEMPO_CHANGES), "&Delete Tempo Changes...");
+    edit->Append(menu_id(cmd::INSERT_MEASURES), "Insert Me&asures...");
+    edit->AppendSeparator();
+    edit->Append(menu_id(cmd::VELOCITY_SCALE), "&Velocity Scale...");
+    edit->Append(menu_id(cmd::VELOCITY_COMPRESSOR), "Velocity Compressor / E&xpander...");
+    edit->Append(menu_id(cmd::ADJUST), "Ad&just...");
+    edit->Append(menu_id(cmd::QUANTIZE), "&Quantize...");
+    edit->Append(menu_id(cmd::HUMANIZE), "Humani&ze...");
+    edit->Append(menu_id(cmd::CONTROLLER_FILL), "Controller &Fill...");
+
+    auto* select = new wxMenu;
+    select->Append(menu_id(cmd::SELECT_ALL), "Select &All\tCtrl+A");
+    select->Append(menu_id(cmd::SELECT_NONE), "Select &None\tCtrl+D");
+    select->AppendSeparator();
+    select->Append(menu_id(cmd::SELECT_ALL_TRACKS), "Select All &Tracks\tCtrl+Alt+T");
+    select->Append(menu_id(cmd::SELECT_INSTRUMENT_TRACKS), "Select &Instrument Tracks\tCtrl+Alt+I");
+    select->Append(menu_id(cmd::SELECT_DRUM_TRACKS), "Select &Drum Tracks\tCtrl+Alt+D");
+    select->Append(menu_id(cmd::SELECT_MIDI_TRACKS), "Select &MIDI Tracks\tCtrl+Alt+M");
+    select->Append(menu_id(cmd::UNSELECT_ALL_TRACKS), "&Unselect All Tracks\tCtrl+Alt+U");
+    select->AppendSeparator();
+    select->Append(menu_id(cmd::SELECT_ALL_MEASURES), "&Select All Measures\tCtrl+Shift+M");
+    select->Append(menu_id(cmd::SELECT_PUNCH_AREA), "Select &Punch Area\tCtrl+Shift+P");
+    select->Append(menu_id(cmd::SELECT_LOOP_AREA), "Select &Loop Area\tCtrl+Shift+L");
+    select->Append(menu_id(cmd::UNSELECT_ALL_MEASURES), "Uns&elect All Measures\tCtrl+Shift+U");
+
+    auto* transport = new wxMenu;
+    transport->Append(menu_id(cmd::PLAY), "&Play\tSpace");
+    transport->Append(menu_id(cmd::RECORD), "Recor&d\tF5");
+    transport->Append(menu_id(cmd::STOP), "&Stop");
+    transport->AppendSeparator();
+    transport->Append(menu_id(cmd::REWIND), "Re&wind\tF3");
+    transport->Append(menu_id(cmd::REWIND_AND_PLAY), "&Rewind and Play\tF6");
+    transport->Append(menu_id(cmd::REWIND_TO_PREVIOUS_MEASURE), "Rewind to &Previous Measure\tCtrl+PgUp");
+    transport->Append(menu_id(cmd::REWIND_TO_STYLE_CHANGE), "Rewind to St&yle Change\tCtrl+Shift+PgUp");
+    transport->Append(menu_id(cmd::FAST_FORWARD), "&Fast Forward\tF4");
+    transport->Append(menu_id(cmd::FAST_FORWARD_TO_NEXT_MEASURE), "Fast Forward to &Next Measure\tCtrl+PgDn");
+    transport->Append(menu_id(cmd::FAST_FORWARD_TO_STYLE_CHANGE), "F&ast Forward to Style Change\tCtrl+Shift+PgDn");
+    transport->AppendSeparator();
+    transport->AppendCheckItem(menu_id(cmd::ENABLE_LOOPING), "Enable &Looping\tCtrl+L");
+    transport->Append(menu_id(cmd::GO_TO), "&Go to...\tCtrl+G");
+    transport->Append(menu_id(cmd::PUNCH_LOOP_RECORDING_SETTINGS), "&Punch, Loop && Recording Settings...\tCtrl+Alt+P");
+    transport->Append(menu_id(cmd::CLOCK_SOURCE), "Clock Source...");
+    transport->AppendSeparator();
+    transport->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
+    transport->Append(menu_id(cmd::COMPOSE_INSTRUMENTS), "Compose &Instruments\tShift+F7");
+    transport->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums\tAlt+F7");
+
+    auto* view = new wxMenu;
+    view->AppendCheckItem(menu_id(cmd::VIEW_TOOLBAR), "&Toolbar");
+    view->AppendCheckItem(menu_id(cmd::VIEW_STATUS_BAR), "&Status Bar");
+    view->AppendCheckItem(menu_id(cmd::VIEW_TRANSPORT), "T&ransport");
+    view->AppendSeparator();
+    view->Append(menu_id(cmd::VIEW_TRACKS), "&Tracks\tCtrl+1");
+    view->Append(menu_id(cmd::VIEW_MEASURES), "&Measures");
+    view->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List");
+    view->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll");
+    view->Append(menu_id(cmd::VIEW_STYLE_EDITOR), "St&yle Editor");
+    view->Append(menu_id(cmd::VIEW_CHORD_VOICINGS), "&Chord Voicing Editor");
+
+    auto* styles = new wxMenu;
+    auto* compose = new wxMenu;
+    compose->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
+    compose->Append(menu_id(cmd::COMPOSE_SELECTED_TRACKS), "Compose &Selected Tracks\tCtrl+F7");
+    compose->Append(menu_id(cmd::COMPOSE_INSTRUMENTS), "Compose &Instruments Only\tShift+F7");
+    compose->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums Only\tAlt+F7");
+    compose->Append(menu_id(cmd::COMPOSE_DRUM_FILLS), "Compose Drum &Fills Only\tAlt+Shift+F7");
+    compose->Append(menu_id(cmd::COMPOSE_HARMONY), "Compose &Harmony Only\tCtrl+Shift+F7");
+    compose->Append(menu_id(cmd::COMPOSE_PROGRESSION), "Compose &Progression Only\tCtrl+Alt+F7");
+    styles->AppendSubMenu(compose, "&Compose");
+    styles->AppendSeparator();
+    styles->Append(menu_id(cmd::STYLE_BUILDER), "Style &Builder...");
+    styles->Append(menu_id(cmd::MIDI_TO_STYLE), "&MIDI To Style...");
+    styles->AppendSeparator();
+    styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert &Band Style Library...");
+    styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");
+    styles->Append(menu_id(cmd::MIGRATE_FILES), "Mi&grate Files From Pro 5...");
+
+    auto* settings = new wxMenu;
+    settings->Append(menu_id(cmd::PREFERENCES), "&Preferences...\tAlt+Shift+P");
+    settings->AppendSeparator();
+    settings->Append(menu_id(cmd::MIDI_DEVICES), "MIDI &Devices...");
+    settings->Append(menu_id(cmd::CONFIGURE_MIDI_DEVICES), "&Configure MIDI Devices...");
+    settings->Append(menu_id(cmd::CONFIGURE_STYLE_PATCHES), "Configure &Style Patches...");
+    settings->Append(menu_id(cmd::IMPORT_STYLE_PATCHES), "&Import Style Patches...");
+    settings->Append(menu_id(cmd::EXPORT_STYLE_PATCHES), "&Export Style Patches...");
+    settings->Append(menu_id(cmd::CHORD_PREVIEW_SETTINGS), "C&hord Preview Settings...\tAlt+Shift+C");
+    settings->Append(menu_id(cmd::METRONOME_SETTINGS), "Metronome Settings...\tAlt+Shift+M");
+    settings->AppendSeparator();
+    settings->AppendCheckItem(menu_id(cmd::SCROLL_VIEWS), "Scroll &Views During Playback");
+    settings->AppendCheckItem(menu_id(cmd::START_ON_MIDI_INPUT), "Start Playback on MIDI &Input");
+    settings->AppendSeparator();
+    settings->Append(menu_id(cmd::PANIC), "P&anic");
+
+    auto* help = new wxMenu;
+    help->Append(menu_id(cmd::HELP_TUTORIALS), "&Tutorials");
+    help->Append(menu_id(cmd::HELP_TOPICS), "&Help Topics");
+    help->Append(menu_id(cmd::HELP_SEARCH), "&Search For Help...");
+    help->Append(menu_id(cmd::HELP_INDEX), "Help &Index");
+    help->Append(menu_id(cmd::HELP_KEYBOARD_SHORTCUTS), "&Keyboard Shortcuts");
+    help->AppendSeparator();
+    help->Append(menu_id(cmd::HELP_VIEW_README), "View &Readme");
+    help->Append(menu_id(cmd::HELP_CHECK_FOR_UPDATE), "&Check For Program Update");
+    help->Append(menu_id(cmd::HELP_WEB_SITE), "&Go To Halvern Web Site");
+    help->AppendSeparator();
+    help->Append(menu_id(cmd::APP_ABOUT), "&About VORBEL Rozavediradi...");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(select, "Se&lect");
+    bar->Append(transport, "&Transport");
+    bar->Append(styles, "St&yles");
+    bar->Append(settings, "&Settings");
+    bar->Append(help, "&Help");
+    file_menu = file;
+    return bar;
+}
+
+wxAcceleratorTable make_main_accelerators() {
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, WXK_NUMPAD_ADD, menu_id(cmd::TEMPO_UP)},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_ADD, menu_id(cmd::TEMPO_UP_10)},
+        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, menu_id(cmd::TEMPO_DOWN)},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_SUBTRACT, menu_id(cmd::TEMPO_DOWN_10)},
+    };
+    return wxAcceleratorTable(static_cast<int>(std::size(keys)), keys);
+}

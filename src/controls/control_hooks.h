@@ -1,0 +1,11 @@
+#pragma once
+// Connects the headless code to the dialogs and the clipboard of the window code.
+// Start-up calls each once.
+
+// The path object's file dialog (the program's own, or the desktop's when the
+// plain-dialog setting is on) and folder browser, the style tools' folder browser and
+// the text writer of the developer dumps.
+void install_control_hooks();
+// Every hook whose dialog exists: the questions of the document's commands and of the
+// style tools, and the Compiler Setup dialog.
+void install_dialog_hooks();

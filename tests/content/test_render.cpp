@@ -1,0 +1,105 @@
+// Each shipped band style composed over 32 measures, exported as a Standard MIDI File
+// and rendered by fluidsynth with the General MIDI sound font: no stretch of the render
+// is silent. Prints what the render shows (RMS per eighth of the song; notes, range,
+// velocity and share of chord tones per track)
+// for the listening notes. Skips when fluidsynth, sox or the sound font are missing.
+#include "content_fixture.h"
+
+#include "fileio/midi_export_settings.h"
+#include "fileio/midi_song_export.h"
+#include "model/chord_types.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace content_test {
+namespace {
+
+const char* const sound_font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+bool have_tools() {
+    return std::system("command -v fluidsynth >/dev/null 2>&1 && command -v sox >/dev/null 2>&1") == 0 &&
+           fs::exists(sound_font);
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        std::array<char, 512> buf;
+        while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+        pclose(p);
+    }
+    return out;
+}
+
+// "RMS     amplitude:     0.012345" of `sox <wav> -n trim <from> <length> stat`.
+double rms_of(const fs::path& wav, double from, double length) {
+    std::ostringstream cmd;
+    cmd << "sox \"" << wav.string() << "\" -n trim " << from << " " << length << " stat 2>&1";
+    const std::string text = run(cmd.str());
+    const std::size_t at = text.find("RMS     amplitude:");
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + 18);
+}
+
+class RenderedStyle : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RenderedStyle, IsNotSilentOverItsLength) {
+    if (!have_tools()) GTEST_SKIP() << "fluidsynth, sox or " << sound_font << " missing";
+    constexpr uint32_t measures = 32;
+    STYLED_SONG s;
+    s.build(GetParam(), measures, {1}, {"C", "Am", "F", "G"}, {8, 16, 24, 32});
+    s.song->m_progression_composer_enabled = 0;
+    s.compose(COMPOSE_ALL_TRACKS, 1);
+
+    test::TempDir dir;
+    const fs::path mid = dir / "song.mid", wav = dir / "song.wav";
+    MIDI_EXPORT_SETTINGS settings{};
+    init_song_export_settings(settings);
+    settings.format = 1;
+    ASSERT_EQ(export_midi_file(*s.song, mid.string(), settings), 1);
+    const std::string render = "fluidsynth -ni -q -g 0.5 -r 22050 -F \"" + wav.string() + "\" " + sound_font + " \"" +
+                               mid.string() + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(render.c_str()), 0) << render;
+
+    // Seconds of the song at the band style's tempo.
+    const BAND_STYLE& band = s.band();
+    const double beat_seconds = 60.0 / band.tempo * 4.0 / band.time_sig_denominator;
+    const double length = measures * band.time_sig_numerator * beat_seconds;
+    std::ostringstream report;
+    report << GetParam() << ": " << length << " s at " << band.tempo << " bpm; RMS per 4 measures:";
+    for (int part = 0; part < 8; ++part) {
+        const double rms = rms_of(wav, part * length / 8, length / 8);
+        report << " " << rms;
+        EXPECT_GT(rms, 0.01) << "measures " << part * 4 + 1 << "-" << part * 4 + 4 << " are silent";
+    }
+    report << "\n";
+    for (int i = 0; i < s.song->m_tracks.get_size(); ++i) {
+        const CSongTrack& t = *s.song->m_tracks.get_at(i);
+        const std::vector<NOTE> notes = notes_of(t.m_event_list);
+        if (notes.empty()) continue;
+        int low = 127, high = 0, chord_tones = 0;
+        long velocity = 0;
+        for (const NOTE& n : notes) {
+            low = std::min<int>(low, n.note);
+            high = std::max<int>(high, n.note);
+            velocity += n.velocity;
+            chord_tones += is_chord_tone(*s.song->m_chord_list.chord_at(n.clock), n.note);
+        }
+        report << "  " << t.m_name << " (" << t.m_style_patch_name << ", channel " << t.m_channel + 1
+               << "): " << notes.size() << " notes, " << low << "-" << high << ", mean velocity "
+               << velocity / static_cast<long>(notes.size());
+        if (!t.is_drum_track()) report << ", chord tones " << chord_tones * 100 / static_cast<long>(notes.size()) << " %";
+        report << "\n";
+    }
+    std::printf("%s", report.str().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, RenderedStyle,
+                         ::testing::Values("Bossa", "Country Waltz", "Medium Swing", "Pop 8ths", "Rock Straight",
+                                           "Slow Ballad"),
+                         [](const auto& info) { return test_name_of(info.param); });
+
+}  // namespace
+}  // namespace content_test

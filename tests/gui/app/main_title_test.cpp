@@ -1,0 +1,118 @@
+// The main window's title always names the active song (also after a failed open, a
+// close and a click on another song's tab), and its placement comes back exactly.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "base/settings_values.h"
+#include "common/test_support.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+
+namespace {
+
+std::string title() { return g_main_frame->GetTitle().utf8_string(); }
+
+std::string title_of(CVorbelDoc* doc) {
+    return "VORBEL Rozavediradi 6 - " + doc->GetTitle().utf8_string() + " (no current style)";
+}
+
+// Clicks the tab of the song's window as the user would.
+void click_tab(CVorbelDoc* doc) {
+    wxAuiNotebook* nb = g_main_frame->GetNotebook();
+    wxWindow* page = doc->GetFirstView()->GetFrame();
+    wxAuiTabCtrl* ctrl = nullptr;
+    int idx = -1;
+    ASSERT_TRUE(nb->FindTab(page, &ctrl, &idx));
+    const wxRect r = ctrl->GetPage(idx).rect;
+    wxUIActionSimulator sim;
+    sim.MouseMove(ctrl->ClientToScreen(wxPoint(r.x + 8, r.y + r.height / 2)));
+    gui_test::pump_events(30);
+    sim.MouseClick();
+    gui_test::pump_until([&] { return nb->GetPage(nb->GetSelection()) == page; }, 2000);
+    gui_test::pump_events(30);
+}
+
+}  // namespace
+
+TEST(MainTitle, NamesTheActiveSongAfterFailedOpensClosesAndTabClicks) {
+    CMainApp& app = wxGetApp();
+    test::TempDir dir;
+    CVorbelDoc* first = app.new_empty_song();
+    CVorbelDoc* second = app.new_empty_song();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(title(), title_of(second));
+
+    // A damaged Standard MIDI File: its own message, and the title still names the song.
+    test::write_file(dir / "broken.mid", "MThd but nothing more");
+    {
+        test::BoxRecorder boxes;
+        EXPECT_EQ(app.open_document_file((dir / "broken.mid").string()), nullptr);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text.rfind("Invalid MIDI file", 0), 0u) << boxes.boxes[0].text;
+    }
+    EXPECT_EQ(title(), title_of(second));
+
+    click_tab(first);
+    EXPECT_EQ(app.get_active_document(), first);
+    EXPECT_EQ(title(), title_of(first));
+    click_tab(second);
+    EXPECT_EQ(title(), title_of(second));
+
+    app.doc_manager()->CloseDocument(second, true);
+    gui_test::pump_events(30);
+    EXPECT_EQ(app.get_active_document(), first);
+    EXPECT_EQ(title(), title_of(first));
+    app.doc_manager()->CloseDocument(first, true);
+}
+
+// Each "start" is a new main window made from the stored placement, as at the next run.
+TEST(MainPlacement, TheStoredRectangleAndMaximisedStateComeBack) {
+    SETTINGS_VALUES& s = g_settings_values;
+    const SETTINGS_VALUES saved = s;
+    CMainFrame* const running = g_main_frame;
+    auto start = [running] {
+        std::unique_ptr<CMainFrame> frame(new CMainFrame(nullptr));
+        g_main_frame = running;
+        return frame;
+    };
+    auto stored = [&s] {
+        return wxRect(wxPoint(s.main_window_placement_left, s.main_window_placement_top),
+                      wxPoint(s.main_window_placement_right - 1, s.main_window_placement_bottom - 1));
+    };
+    s.main_window_placement_left = 60;
+    s.main_window_placement_top = 40;
+    s.main_window_placement_right = 960;
+    s.main_window_placement_bottom = 680;
+    s.main_window_placement_status = 1;
+    {
+        auto frame = start();
+        EXPECT_EQ(frame->GetRect(), wxRect(60, 40, 900, 640));
+        const wxRect moved(100, 70, 800, 500);
+        frame->SetSize(moved);
+        frame->store_placement();
+        EXPECT_EQ(stored(), moved);
+        EXPECT_EQ(s.main_window_placement_status, 1);
+    }
+    {
+        auto frame = start();
+        EXPECT_EQ(frame->GetRect(), wxRect(100, 70, 800, 500));
+        frame->Maximize(true);
+        frame->Show();
+        ASSERT_TRUE(gui_test::pump_until([&] { return frame->IsMaximized(); }));
+        frame->store_placement();
+        EXPECT_EQ(s.main_window_placement_status, 3);
+        EXPECT_EQ(stored().GetSize(), wxSize(800, 500));
+    }
+    {
+        auto frame = start();
+        frame->Show();
+        EXPECT_TRUE(gui_test::pump_until([&] { return frame->IsMaximized(); }));
+    }
+    s = saved;
+    gui_test::pump_events(30);
+}

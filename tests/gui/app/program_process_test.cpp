@@ -1,0 +1,193 @@
+// The program as a process of its own, on a fresh data root: a desktop log-out
+// (SIGTERM) runs the whole exit and writes the exit files in order, and an unreadable
+// "Settings.ini" is reported at start-up and left byte for byte as it was.
+#include "base/program_folder.h"
+#include "common/test_support.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <linux/capability.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+// A private data root, home and runtime folder for one run of the program.
+struct ProgramRoot {
+    test::TempDir dir;
+    fs::path root = dir / "vorbel";
+    fs::path config = root / "Application Data/Config";
+    fs::path devices = root / "Application Data/Devices";
+    fs::path runtime = dir / "run";
+    ProgramRoot() {
+        for (const fs::path& p : {dir / "home", dir / "config", dir / "data", config, devices, runtime})
+            fs::create_directories(p);
+        fs::permissions(runtime, fs::perms::owner_all);
+    }
+    std::vector<std::string> environment() const {
+        const std::map<std::string, std::string> own = {
+            {"HOME", (dir / "home").string()}, {"XDG_CONFIG_HOME", (dir / "config").string()},
+            {"XDG_DATA_HOME", (dir / "data").string()}, {"XDG_RUNTIME_DIR", runtime.string()},
+            {"VORBEL_HOME", root.string()}};
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (!own.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
+        }
+        for (const auto& [name, value] : own) env.push_back(name + "=" + value);
+        return env;
+    }
+    bool running() const {
+        for (const auto& e : fs::directory_iterator(runtime))
+            if (e.path().filename().string().rfind("mUtEx79VORBELPro", 0) == 0) return true;
+        return false;
+    }
+};
+
+// One run of a program with its standard output on a pipe.
+class Program {
+public:
+    Program(const std::string& path, std::vector<std::string> env, bool without_file_override,
+            std::vector<std::string> args = {}) {
+        args.insert(args.begin(), path);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            // Root reads any file; the run must not, or a file that others cannot read is no test.
+            if (without_file_override && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0 ||
+                                          prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) != 0))
+                _exit(77);
+            std::vector<char*> envp;
+            for (std::string& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execve(path.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        m_out = fds[0];
+    }
+    ~Program() {
+        if (m_pid > 0 && m_status < 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0) close(m_out);
+    }
+    // Reads standard output until a line holds `text`; false after the time limit.
+    bool wait_for_output(const std::string& text, int timeout_ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (m_output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+            pollfd p{m_out, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char buf[1024];
+            const ssize_t n = read(m_out, buf, sizeof buf);
+            if (n <= 0) break;
+            m_output.append(buf, static_cast<size_t>(n));
+        }
+        return m_output.find(text) != std::string::npos;
+    }
+    // The exit status after the program ended by itself, -1 when it did not within the limit.
+    int wait_for_exit(int timeout_ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (m_status < 0 && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_status;
+    }
+    bool wait_until(const std::function<bool()>& ready, int timeout_ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!ready() && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return ready();
+    }
+    void terminate() { kill(m_pid, SIGTERM); }
+    const std::string& output() const { return m_output; }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_status = -1;
+    std::string m_output;
+};
+
+
+}  // namespace
+
+// A Standard MIDI File named on the command line opens (and so joins the recent files).
+TEST(ProgramProcess, SigtermClosesTheWindowAndRunsTheWholeExit) {
+    ProgramRoot run;
+    const fs::path tune = run.dir / "tune.mid";
+    test::write_file(tune, std::string("MThd\0\0\0\x06\0\x01\0\x01\0\x78", 14) +
+                               std::string("MTrk\0\0\0\x0c\0\x90\x3c\x40\x78\x80\x3c\x40\0\xff\x2f\0", 20));
+    gui_test::FileWrites writes({run.config.string(), run.devices.string()});
+    Program program(get_program_folder() + "vorbel", run.environment(), false, {tune.string()});
+    ASSERT_TRUE(program.wait_until([&] { return run.running(); }, 20000)) << program.output();
+    program.terminate();
+    EXPECT_EQ(program.wait_for_exit(30000), 0);
+    const std::vector<std::string> expected = {"Track Layouts.cfg", "Event List Layouts.cfg", "Settings.ini",
+                                               "devices.ini", "stypatch.ini", "portchan.bin"};
+    std::vector<std::string> exit_files = writes.order();   // the start-up seeds other files too
+    std::erase_if(exit_files, [&](const std::string& f) { return std::find(expected.begin(), expected.end(), f) == expected.end(); });
+    EXPECT_EQ(exit_files, expected);
+    // A first start: the settings say so for the next one.
+    EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
+    EXPECT_EQ(fs::file_size(run.devices / "portchan.bin"), 34304u);
+    EXPECT_FALSE(run.running());
+    EXPECT_NE(test::read_file(run.dir / "config/Halvern/registry.ini").find("File1=" + tune.string()), std::string::npos);
+}
+
+TEST(ProgramProcess, AnUnreadableSettingsFileIsReportedAndNeverReplaced) {
+    ProgramRoot run;
+    const fs::path settings = run.config / "Settings.ini";
+    const std::string mine = "[Global Settings]\r\nfirst_time_run=0\r\n\r\n[Song]\r\nsong_default_filename=Mine\r\n";
+    test::write_file(settings, mine);
+    fs::permissions(settings, fs::perms::none);
+
+    // The test program itself runs as the program, answering its boxes and printing them.
+    std::vector<std::string> env = run.environment();
+    env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+    Program program("/proc/self/exe", env, geteuid() == 0);
+    const bool told = program.wait_for_output("box: Unable to load " + settings.string(), 20000);
+    if (!told && program.wait_for_exit(0) == 77) GTEST_SKIP() << "cannot run without reading every file";
+    ASSERT_TRUE(told) << program.output();
+    EXPECT_TRUE(program.wait_for_output("Permission denied", 1000)) << program.output();
+    ASSERT_TRUE(program.wait_until([&] { return run.running(); }, 20000));
+    program.terminate();
+    EXPECT_EQ(program.wait_for_exit(30000), 0);
+
+    fs::permissions(settings, fs::perms::owner_read);
+    EXPECT_EQ(test::read_file(settings), mine);
+    EXPECT_EQ(fs::status(settings).permissions(), fs::perms::owner_read);
+    // The rest of the exit went on as usual.
+    EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));
+}

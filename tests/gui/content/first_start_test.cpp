@@ -1,0 +1,161 @@
+// The program's first start with the shipped content: "Normal.cmt" opens as "New Song 1"
+// with Compose on, F7 composes it as one undo step, and a later File New offers every
+// shipped template ("Normal" preselected), each of which composes with its band style.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "base/data_folders.h"
+#include "base/settings_values.h"
+#include "document/CUndoManager.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "song/CSong.h"
+#include "styles/compiler_setup.h"
+
+#include <gtest/gtest.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/choicdlg.h>
+#include <wx/testing.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+
+// Answers File New's template choice with a row and notes the rows it offered.
+template <>
+class wxExpectModal<wxSingleChoiceDialog> : public wxExpectModalBase<wxSingleChoiceDialog> {
+public:
+    explicit wxExpectModal(int row) : m_row(row) {}
+    mutable std::vector<std::string> rows;
+    mutable int offered_selection = -2;
+
+protected:
+    int OnInvoked(wxSingleChoiceDialog* dlg) const override {
+        offered_selection = dlg->GetSelection();
+        for (wxWindow* child : dlg->GetChildren())
+            if (auto* list = wxDynamicCast(child, wxListBox))
+                for (unsigned i = 0; i < list->GetCount(); ++i) rows.push_back(list->GetString(i).utf8_string());
+        dlg->SetSelection(m_row);
+        return wxID_OK;
+    }
+
+private:
+    int m_row;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<CVorbelDoc*> open_docs() {
+    std::vector<CVorbelDoc*> docs;
+    wxGetApp().collect_open_documents(docs);
+    return docs;
+}
+
+bool compose_enabled(CVorbelDoc* doc) {
+    wxUpdateUIEvent e(menu_id(cmd::COMPOSE));
+    e.SetEventObject(doc);
+    doc->ProcessEvent(e);
+    return e.GetSetEnabled() && e.GetEnabled();
+}
+
+int notes_of(const CSongTrack& t, uint32_t from = 0, uint32_t to = UINT32_MAX) {
+    int n = 0;
+    for (uint32_t i = 0; i < t.m_event_list.count(); ++i) {
+        const EVENT32& e = t.m_event_list[i];
+        n += is_note_on_status(e.status) && e.clocks >= from && e.clocks < to;
+    }
+    return n;
+}
+
+// Every musician of the song's band style has notes on its track, and every drum fill
+// item has fill notes over its measure's second half.
+void expect_composed_by_its_band(CSong& song, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
+    const BAND_STYLE& band = song.m_isr_song->band_styles[0];
+    for (const MUSICIAN_STYLE& m : band.musicians) {
+        if (m.composer_type == COMPOSER_DRUM_FILL) continue;
+        const CSongTrack* t = song.find_track_by_id(m.track_id);
+        ASSERT_NE(t, nullptr) << m.name;
+        EXPECT_GT(notes_of(*t), 8) << m.name;
+    }
+    const CSongTrack* fills = song.m_tracks.find_drum_fill_track(false);
+    ASSERT_NE(fills, nullptr);
+    ASSERT_GT(song.m_drum_fill_list.count(), 0u);
+    for (uint32_t i = 0; i < song.m_drum_fill_list.count(); ++i) {
+        const EVENT32& item = song.m_drum_fill_list[i];
+        if (item.status != EV_MEASURE_ITEM) continue;
+        const uint32_t next = item.clocks + song.measure_length_at(item.clocks);
+        EXPECT_GT(notes_of(*fills, next - song.measure_length_at(item.clocks) / 2, next), 0) << "fill at " << item.clocks;
+    }
+}
+
+struct NoReplay {
+    int saved = g_settings_values.composer_replay_after_compose;
+    NoReplay() { g_settings_values.composer_replay_after_compose = 0; }
+    ~NoReplay() { g_settings_values.composer_replay_after_compose = saved; }
+};
+
+}  // namespace
+
+// (The names sort first: these run on the song start-up opened.)
+TEST(AFirstStart, OpensNormalAsNewSong1WithComposeEnabled) {
+    const std::vector<CVorbelDoc*> docs = open_docs();
+    ASSERT_EQ(docs.size(), 1u);
+    CVorbelDoc* doc = docs.front();
+    EXPECT_EQ(doc->GetTitle().utf8_string(), "New Song 1");
+    EXPECT_FALSE(doc->has_been_saved());
+    EXPECT_FALSE(doc->IsModified());
+    CSong& song = doc->song();
+    ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
+    EXPECT_STREQ(song.m_isr_song->band_styles[0].name, "Pop 8ths");
+    EXPECT_TRUE(compose_enabled(doc));
+    // The data root got the shipped compiler setups, and start-up took the default one.
+    for (const char* preset : {"Default Compiler Setup", "Drum part", "Bass part", "Melody part",
+                               "Rhythm part using notes from recorded riff"})
+        EXPECT_TRUE(fs::exists(g_data_folder + "Compiler/" + preset + ".csp")) << preset;
+    EXPECT_EQ(g_default_compiler_setup.compile_kind, COMPILE_KIND_FIXUP);
+}
+
+TEST(AFirstStart, F7ComposesTheFirstSongAsOneUndoStep) {
+    NoReplay no_replay;
+    CVorbelDoc* doc = wxGetApp().get_active_document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->get_undo_manager()->undo_count(), 0);
+    g_main_frame->Raise();
+    g_main_frame->SetFocus();
+    gui_test::pump_events(100);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F7);
+    ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 5000))
+        << "F7 did not reach the song";
+    EXPECT_EQ(doc->get_undo_manager()->undo_count(), 1);
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 17.1.000");
+    expect_composed_by_its_band(doc->song(), "Normal");
+    doc->Modify(false);   // no save question at exit
+}
+
+TEST(FileNewTemplates, EveryShippedTemplateIsOfferedAndComposesWithItsBandStyle) {
+    NoReplay no_replay;
+    CMainApp& app = wxGetApp();
+    const std::vector<std::string> expected = {"-- New Empty Song --", "Bossa",         "Country Waltz",
+                                               "Medium Swing",         "Normal",        "Pop 8ths",
+                                               "Rock Straight",        "Slow Ballad"};
+    for (std::size_t row = 1; row < expected.size(); ++row) {
+        wxExpectModal<wxSingleChoiceDialog> choose(static_cast<int>(row));
+        wxTEST_DIALOG(app.on_file_new(), choose);
+        EXPECT_EQ(choose.rows, expected);
+        EXPECT_EQ(choose.offered_selection, 4);   // "Normal"
+        CVorbelDoc* doc = app.get_active_document();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(doc->has_been_saved());
+        wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
+        doc->ProcessEvent(compose);
+        EXPECT_EQ(doc->get_undo_manager()->undo_count(), 1) << expected[row];
+        expect_composed_by_its_band(doc->song(), expected[row]);
+        doc->Modify(false);
+        app.doc_manager()->CloseDocument(doc, true);
+    }
+}

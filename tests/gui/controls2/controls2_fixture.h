@@ -1,0 +1,71 @@
+#pragma once
+// A shown frame whose panel owns the controls under test, with real input at hand and
+// a record of the text changes and window messages that reach the panel.
+#include "app/ui/engine_messages.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/testing.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Answers a modal dialog of the class with a function of it; the function returns the end code.
+template <class DLG>
+class Answering : public wxExpectModalBase<DLG> {
+public:
+    explicit Answering(std::function<int(DLG*)> answer) : m_answer(std::move(answer)) {}
+
+protected:
+    int OnInvoked(DLG* dlg) const override { return m_answer(dlg); }
+
+private:
+    std::function<int(DLG*)> m_answer;
+};
+
+class ControlFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "Controls", wxPoint(40, 40), wxSize(420, 260));
+        owner = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(420, 260));
+        owner->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+            ++text_changes;
+            e.Skip();
+        });
+        owner->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ++combo_events; });
+        owner->Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& e) { messages.push_back(e.message()); });
+        frame->Show();
+        frame->Raise();
+        ASSERT_TRUE(gui_test::pump_until([this] { return frame->IsActive(); }, 3000));
+    }
+    void TearDown() override {
+        frame->Destroy();
+        gui_test::pump_events(20);
+    }
+    // Presses and lets go of a key with the modifiers, then lets the program see it.
+    void key(int keycode, int modifiers = wxMOD_NONE) {
+        sim.Char(keycode, modifiers);
+        gui_test::pump_events(40);
+    }
+    void hold(int keycode, bool down) {
+        if (down) sim.KeyDown(keycode);
+        else sim.KeyUp(keycode);
+        gui_test::pump_until([keycode, down] { return wxGetKeyState(static_cast<wxKeyCode>(keycode)) == down; });
+    }
+    void move_to(wxWindow* window, int x, int y) {
+        sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+        gui_test::pump_events(30);
+    }
+
+    wxFrame* frame = nullptr;
+    wxPanel* owner = nullptr;
+    int text_changes = 0;
+    int combo_events = 0;
+    std::vector<std::uint32_t> messages;
+    wxUIActionSimulator sim;
+};

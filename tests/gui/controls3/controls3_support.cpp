@@ -1,0 +1,115 @@
+#include "controls3_support.h"
+
+#include "app/ui/CResourceManager.h"
+#include "app/ui/engine_messages.h"
+#include "controls/CCustomControl.h"
+#include "controls/drawing_helpers.h"
+
+#include <wx/dcmemory.h>
+
+#include <ostream>
+
+namespace controls3 {
+
+void ControlFrame::SetUp() {
+    frame = new wxFrame(nullptr, wxID_ANY, "Controls", wxPoint(40, 40), wxSize(560, 360));
+    frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(gui_test::pump_until([this] { return frame->IsShownOnScreen(); }, 3000));
+    gui_test::pump_events(50);
+}
+
+void ControlFrame::TearDown() {
+    frame->Destroy();
+    gui_test::pump_events(30);
+}
+
+void ControlFrame::move_to(const wxPoint& point) {
+    sim.MouseMove(point);
+    gui_test::pump_events(40);
+}
+
+void ControlFrame::wait_double_click_time() {
+    const auto since = std::chrono::steady_clock::now() - m_last_press;
+    const int left = 450 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    if (left > 0) gui_test::pump_events(left);
+}
+
+void ControlFrame::press(int button) {
+    wait_double_click_time();
+    sim.MouseDown(button);
+    m_last_press = std::chrono::steady_clock::now();
+    gui_test::pump_events(40);
+}
+
+void ControlFrame::double_click() {
+    wait_double_click_time();
+    sim.MouseDblClick();
+    m_last_press = std::chrono::steady_clock::now();
+    gui_test::pump_events(100);
+}
+
+void ControlFrame::release(int button) {
+    sim.MouseUp(button);
+    gui_test::pump_events(40);
+}
+
+void ControlFrame::click_at(const wxPoint& point, int button) {
+    move_to(point);
+    press(button);
+    release(button);
+}
+
+MessageLog::MessageLog(wxWindow* window) {
+    window->Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& e) {
+        entries.push_back(ENTRY{e.message(), e.wparam(), e.lparam()});
+    });
+}
+
+Script::Script(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) { Start(120); }
+
+void Script::Notify() {
+    if (m_next < m_steps.size()) m_steps[m_next++]();
+    else Stop();
+}
+
+wxImage drawn(CCustomControl& control) {
+    wxBitmap bitmap(control.GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(90, 90, 90)));
+        dc.Clear();
+        control.draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxImage resource_picture(unsigned id) {
+    const auto bitmap = CResourceManager::load_resource_file(id);
+    return bitmap ? bitmap->ConvertToImage() : wxImage();
+}
+
+wxImage data_picture(const std::string& name) {
+    wxBitmap bitmap;
+    load_bitmap_file(bitmap, name, nullptr, nullptr, true);
+    return bitmap.IsOk() ? bitmap.ConvertToImage() : wxImage();
+}
+
+bool same_block(const wxImage& a, int ax, int ay, const wxImage& b, int bx, int by, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixel(a, ax + x, ay + y) != pixel(b, bx + x, by + y)) return false;
+    return true;
+}
+
+wxColour pixel(const wxImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return wxNullColour;
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+std::ostream& operator<<(std::ostream& out, const MessageLog::ENTRY& e) {
+    return out << "(" << e.message << ", " << e.wparam << ", " << e.lparam << ")";
+}
+
+}  // namespace controls3
