@@ -300,7 +300,7 @@ void CMainComposer::end_transition(CEventList& work, const CHANNEL_CONTEXT* q) {
 uint32_t CMainComposer::next_transition_pass_clock(const CEventList& list, uint32_t pos, int active,
                                                    const EVENT32* cursor) const {
     uint32_t next = next_lookup_clock();
-    if (pos < list.count() && list[pos].status != EV_END_OF_TRACK) next = std::min(next, list[pos].clocks);
+    if (pos < list.count() && list[pos].status != EV_END_OF_TRACK) next = std::min(next, uint32_t{list[pos].clocks});
     if (active >= 0) {
         const CTransitionWork& w = m_transition_work[active];
         next = std::min(next, w.end);
