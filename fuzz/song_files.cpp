@@ -1,25 +1,28 @@
-// Feeds arbitrary bytes to the song file reader: every input must load or fail with an
-// error code, never crash, hang or leak. Seed: tests/data/fileio/seed_song.cmp.
-#include "base/message_boxes.h"
+// Feeds arbitrary bytes to the song file reader, the old song formats included: every
+// input must load or fail with an error code, never crash, hang or leak; a song that
+// loads must save again.
+#include "fuzz_support.h"
+
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
+#include "legacy/COldFormatConverter.h"
 #include "song/CSong.h"
 
-#include <cstddef>
-#include <cstdint>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        UiHooks hooks;
-        hooks.box = [](BoxKind, const std::string&) { return IDOK; };
-        set_ui_hooks(std::move(hooks));
+    fuzz::quiet_boxes();
+    static const bool old_formats = [] {
+        install_old_format_loader();
         return true;
     }();
-    (void)quiet;
+    (void)old_formats;
     // A fresh song each time, as every file opens into a new document.
     CSong song;
     CMemFile file(data, size);
     const int code = load_song(song, file);
-    if (code < 0 || code > 122) __builtin_trap();
+    fuzz::check_code(code);
+    if (code == 0) {
+        CMemFile out;
+        save_song_file(song, out);
+    }
     return 0;
 }

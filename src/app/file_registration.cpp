@@ -1,5 +1,7 @@
 #include "app/file_registration.h"
 
+#include "base/atomic_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cctype>
@@ -18,24 +20,9 @@ constexpr const char* ICON_NAME = "vorbel-rozavediradi";
 bool write_atomically(const fs::path& path, const std::string& text, std::string& error) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "Unable to write " + path.string();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        error = "Unable to write " + path.string();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    if (write_file_atomically(path.string(), text) == 0) return true;
+    error = "Unable to write " + path.string();
+    return false;
 }
 
 // The program icon shipped beside the program ("Bitmaps/186.png"), installed in the

@@ -2,6 +2,7 @@
 
 #include "base/CIniFile.h"
 #include "base/CRegistryKey.h"
+#include "base/atomic_file.h"
 #include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -94,10 +94,8 @@ bool previous_version_handover(const std::string& devices_folder) {
     for (char& c : folder)
         if (c == '\\') c = '/';
     for (const char* name : {"portchan.bin", "stypatch.ini", "devices.ini"}) {
-        std::error_code ec;
-        std::filesystem::copy_file(folder + name, devices_folder + name, std::filesystem::copy_options::overwrite_existing,
-                                   ec);
-        if (ec) warning_box(std::string("Unable to copy ") + name);
+        if (copy_file_atomically(folder + name, devices_folder + name) != 0)
+            warning_box(std::string("Unable to copy ") + name);
     }
     CIniFile old_settings;
     old_settings.read(folder + "Settings.ini");

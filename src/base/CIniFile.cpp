@@ -3,6 +3,7 @@
 #include "base/CIniFileException.h"
 #include "base/atomic_file.h"
 #include "base/ini_text.h"
+#include "base/message_boxes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,28 +39,7 @@ bool is_comment_start(char c) { return c == '/' || c == ';' || c == '#' || c == 
 
 }  // namespace
 
-int CIniFileException::cause_from_errno(int err) {
-    switch (err) {
-    case 0: return none;
-    case ENOENT: return file_not_found;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EISDIR:
-    case EINVAL: return bad_path;
-    case EMFILE:
-    case ENFILE: return too_many_open_files;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: return access_denied;
-    case EIO: return hardware_io;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return disk_full;
-    default: return generic;
-    }
-}
+int CIniFileException::cause_from_errno(int err) { return file_cause_of_errno(err); }
 
 CIniFile::CIniFile() : m_buckets(BUCKET_COUNT) {}
 

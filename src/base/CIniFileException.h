@@ -15,6 +15,7 @@ public:
         access_denied = 5,
         hardware_io = 10,
         disk_full = 13,
+        file_too_large = 15,
     };
 
     CIniFileException(int cause, std::string file_name)

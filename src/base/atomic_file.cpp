@@ -3,23 +3,32 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-mode_t new_file_mode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+// Owner read and write always: a read-only original must not give a file that the
+// program cannot save again.
+constexpr mode_t OWNER_READ_WRITE = S_IRUSR | S_IWUSR;
+
+mode_t default_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-int write_all(int fd, std::string_view bytes) {
+mode_t replacement_mode(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    return default_file_mode();
+}
+
+int write_all(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t w = ::write(fd, data + done, size - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -29,24 +38,68 @@ int write_all(int fd, std::string_view bytes) {
     return 0;
 }
 
-}  // namespace
+int copy_all(int from, int to) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t r = ::read(from, buffer, sizeof buffer);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (r == 0) return 0;
+        if (const int err = write_all(to, buffer, static_cast<std::size_t>(r))) return err;
+    }
+}
 
-int write_file_atomically(const std::string& path, std::string_view bytes, bool* not_created) {
+// Flushes the folder's entries, so that the rename is on disk too. A folder that cannot
+// be opened for reading, or a file system that cannot sync one (EINVAL), is left as it is.
+int sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+// The one way a file is replaced: `fill` writes the contents into the temporary.
+int replace_file(const std::string& path, mode_t mode, const std::function<int(int fd)>& fill, bool* not_created) {
     if (not_created) *not_created = false;
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());   // O_EXCL: never follows a planted link
+    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);   // O_EXCL: never follows a planted link
     if (fd < 0) {
         if (not_created) *not_created = true;
         return errno;
     }
-    int err = ::fchmod(fd, new_file_mode(path)) == 0 ? 0 : errno;
-    if (!err) err = write_all(fd, bytes);
+    int err = ::fchmod(fd, mode | OWNER_READ_WRITE) == 0 ? 0 : errno;
+    if (!err) err = fill(fd);
     if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) ::unlink(temp.c_str());
+    if (err) {
+        ::unlink(temp.c_str());
+        return err;
+    }
+    return sync_folder(folder);
+}
+
+}  // namespace
+
+int write_file_atomically(const std::string& path, std::string_view bytes, bool* not_created) {
+    return replace_file(
+        path, replacement_mode(path), [&](int fd) { return write_all(fd, bytes.data(), bytes.size()); },
+        not_created);
+}
+
+int copy_file_atomically(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat st {};
+    int err = ::fstat(in, &st) == 0 ? 0 : errno;
+    if (!err && !S_ISREG(st.st_mode)) err = EINVAL;
+    if (!err) err = replace_file(to, st.st_mode & 07777, [&](int out) { return copy_all(in, out); }, nullptr);
+    ::close(in);
     return err;
 }

@@ -1,5 +1,7 @@
 #include "base/data_folders.h"
 
+#include "base/atomic_file.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -77,7 +79,7 @@ int seed_data_folder(const std::string& shipped_data_folder, const std::string& 
             fs::create_directories(target, ec2);
         } else if (it->is_regular_file(ec2) && !fs::exists(fs::symlink_status(target, ec2))) {
             fs::create_directories(target.parent_path(), ec2);
-            if (fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec2) && !ec2) ++copied;
+            if (copy_file_atomically(it->path().string(), target.string()) == 0) ++copied;
         }
     }
     return copied;

@@ -3,6 +3,7 @@
 #include "base/error_codes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,30 @@ int show_error_code_for_track(int code, int track) {
 int show_error_code(int code) { return show_error_code_for_track(code, NO_TRACK); }
 int report_error(int code) { return show_error_code(code); }
 
+int file_cause_of_errno(int err) {
+    switch (err) {
+    case 0: return 0;                                  // none
+    case ENOENT: return 2;                             // file not found
+    case ENOTDIR:
+    case ELOOP: return 3;                              // bad path
+    case EMFILE:
+    case ENFILE: return 4;                             // too many open files
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY: return 5;                            // access denied
+    case ESPIPE:
+    case EINVAL: return 9;                             // bad seek
+    case EIO: return 10;                               // hardware error
+    case ENOSPC: return 13;                            // disk full
+    case EFBIG: return 15;                             // file too large
+    case EDQUOT: return 16;                            // quota exceeded
+    case EROFS: return 17;                             // read-only disk
+    case ENAMETOOLONG: return 18;                      // name too long
+    default: return 1;                                 // generic
+    }
+}
+
 std::string get_file_exception_text(int cause) {
     static const char* const texts[] = {
         "No error occurred.",
@@ -86,6 +111,10 @@ std::string get_file_exception_text(int cause) {
         "There was an attempt to lock a region that was already locked.",
         "The disk is full.",
         "The end of file was reached.",
+        "The file has reached the largest size allowed.",
+        "The disk quota was exceeded.",
+        "The disk is read-only.",
+        "The file name or path is too long.",
     };
     if (cause < 0 || cause >= static_cast<int>(std::size(texts))) return "Unknown cause.";
     return texts[cause];

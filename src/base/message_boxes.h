@@ -51,8 +51,11 @@ int show_error_code(int code);
 int report_error(int code);
 // The text show_error_code_for_track would show, without showing it.
 std::string error_code_text(int code, int track = NO_TRACK);
-// Text of a file exception cause (0-14), "Unknown cause." otherwise.
+// Text of a file exception cause (0-18), "Unknown cause." otherwise.
 std::string get_file_exception_text(int cause);
+// The file exception cause of a failed system call's errno: the one mapping every file
+// reader and writer reports with.
+int file_cause_of_errno(int err);
 
 // Shows the wait cursor for the lifetime of the object.
 class CWaitCursor {

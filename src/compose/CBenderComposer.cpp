@@ -280,7 +280,7 @@ uint64_t CBenderComposer::next_articulation_clock(uint32_t i, bool input_ended) 
     uint32_t next = next_lookup_clock();
     if (m_bend_state != BEND_IDLE) next = std::min(next, m_next_bend_clock);
     if (m_expression_state != EXPRESSION_IDLE) next = std::min(next, m_next_expression_clock);
-    if (!input_ended && i < m_in.size()) next = std::min(next, m_in[i].clocks);
+    if (!input_ended && i < m_in.size()) next = std::min(next, uint32_t{m_in[i].clocks});
     return std::max<uint64_t>(next, uint64_t{m_clock} + 1);
 }
 

@@ -143,7 +143,7 @@ int CHarmonyComposer::compose() {
                     break;
                 }
             }
-            if (harmonise_section(band_style, std::max(ev.clocks, m_from), end) == HARMONY_CIRCULAR_NESTING) {
+            if (harmonise_section(band_style, std::max(uint32_t{ev.clocks}, m_from), end) == HARMONY_CIRCULAR_NESTING) {
                 char name[sizeof band_style->name + 1] = {};
                 std::snprintf(name, sizeof name, "%s", band_style->name);
                 std::string text =

@@ -106,7 +106,7 @@ int CMainComposer::build_riff_stream() {
     uint32_t last_start = m_from;
     EVENT32* ev = m_musician_list ? m_musician_list->find_current(m_from, EV_MUSICIAN_STYLE) : nullptr;
     if (!ev) return 1;
-    uint32_t start = std::max(m_from, ev->clocks);
+    uint32_t start = std::max(m_from, uint32_t{ev->clocks});
     while (ev && start <= m_thru) {
         EVENT32* next = find_event(ev + 1, EV_MUSICIAN_STYLE, 16, 128);
         uint32_t end = m_thru + 1;
@@ -142,7 +142,7 @@ int CMainComposer::build_section_stream(uint32_t a, uint32_t b, MUSICIAN_STYLE* 
         }
         if (musician->options & MUSICIAN_ALIGN_TO_CHORD_CHANGES) {
             EVENT32* c = m_chord_list ? m_chord_list->find_next_of_kind(a + 1, EV_CHORD) : nullptr;
-            if (c) state.piece_end = std::min(state.piece_end, c->clocks);
+            if (c) state.piece_end = std::min(state.piece_end, uint32_t{c->clocks});
         } else if (state.riff && (state.riff->flags1 & RIFF_F1_ALIGN_TO_CHORD_CHANGES)) {
             const uint32_t end = state.piece_end;
             for (;;) {
@@ -292,9 +292,9 @@ void CMainComposer::build_realign_marks(uint32_t a, uint32_t b) {
     uint32_t realign = next_realign_clock(a);
     for (;;) {
         uint32_t m = realign;
-        if (mus) m = std::min(m, mus->clocks);
-        if (ts) m = std::min(m, ts->clocks);
-        if (ch) m = std::min(m, ch->clocks);
+        if (mus) m = std::min(m, uint32_t{mus->clocks});
+        if (ts) m = std::min(m, uint32_t{ts->clocks});
+        if (ch) m = std::min(m, uint32_t{ch->clocks});
         if (m >= b) break;
         m_realign_marks.append_riff(m, 0);
         while (mus && mus->clocks <= m) mus = find_event(mus + 1, EV_MUSICIAN_STYLE, 16, 128);

@@ -34,7 +34,7 @@ void CMainComposer::append_wildcard_note(CEventList& work, const EVENT32& e) {
     ev.status = static_cast<uint8_t>(EV_NOTE_ON | (e.cchn & 0x0F));
     ev.data1 = 255;
     ev.data2 = static_cast<uint8_t>(std::max(1, clamp_7bit(e.data2 + m_musician->level_offset_2)));
-    ev.dur = std::max<uint16_t>(1, e.dur);
+    ev.dur = std::max<uint16_t>(1, uint16_t{e.dur});
     ev.ctype = e.ctype;
     ev.cval = e.cval;
     ev.noff = e.noff;
@@ -300,7 +300,7 @@ void CMainComposer::end_transition(CEventList& work, const CHANNEL_CONTEXT* q) {
 uint32_t CMainComposer::next_transition_pass_clock(const CEventList& list, uint32_t pos, int active,
                                                    const EVENT32* cursor) const {
     uint32_t next = next_lookup_clock();
-    if (pos < list.count() && list[pos].status != EV_END_OF_TRACK) next = std::min(next, list[pos].clocks);
+    if (pos < list.count() && list[pos].status != EV_END_OF_TRACK) next = std::min(next, uint32_t{list[pos].clocks});
     if (active >= 0) {
         const CTransitionWork& w = m_transition_work[active];
         next = std::min(next, w.end);

@@ -166,7 +166,7 @@ int CProgressionComposer::compose() {
                 uint32_t change = NO_CLOCK;
                 if (const EVENT32* c = next_change(*m_time_sigs, ts)) change = c->clocks;
                 if (m_key_sigs)
-                    if (const EVENT32* c = next_change(*m_key_sigs, ks)) change = std::min(change, c->clocks);
+                    if (const EVENT32* c = next_change(*m_key_sigs, ks)) change = std::min(change, uint32_t{c->clocks});
                 if (change != NO_CLOCK && (e == INT_MAX || change < m_time_sigs->measure_to_clocks(e)))
                     n = m_time_sigs->measure_at(change) - m;
                 m_ts_numerator = ts ? ts->data1 : 4;

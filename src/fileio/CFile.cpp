@@ -1,5 +1,6 @@
 #include "fileio/CFile.h"
 
+#include "base/message_boxes.h"
 #include "model/exceptions.h"
 
 #include <cerrno>
@@ -11,26 +12,7 @@ CFile::~CFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-int CFile::cause_from_errno(int error) {
-    switch (error) {
-    case ENOENT: return CFileException::fileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return CFileException::badPath;
-    case EMFILE:
-    case ENFILE: return CFileException::tooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return CFileException::accessDenied;
-    case ENOSPC:
-    case EDQUOT: return CFileException::diskFull;
-    case ESPIPE:
-    case EINVAL: return CFileException::badSeek;
-    case EIO: return CFileException::hardIO;
-    default: return CFileException::generic;
-    }
-}
+int CFile::cause_from_errno(int error) { return file_cause_of_errno(error); }
 
 void CFile::raise(int cause) const { throw CFileException(cause, m_path); }
 

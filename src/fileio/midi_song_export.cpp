@@ -155,7 +155,7 @@ bool prepare_song_export(CMidiFileExport& w, CSong& song, const MIDI_EXPORT_SETT
         song.m_comments_list.items().ensure_start_item();
         const CMeasureItemEventList& items = song.m_comments_list.items();
         for (uint32_t i = 0; i < items.count() && items[i].status != EV_END_OF_TRACK; ++i) {
-            comments[items[i].clocks] = song.m_comments_list.get_event_text(items[i]);
+            comments[uint32_t{items[i].clocks}] = song.m_comments_list.get_event_text(items[i]);
             ++w.m_comment_count;
         }
         w.m_comments = &comments;

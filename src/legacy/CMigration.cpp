@@ -1,6 +1,7 @@
 #include "legacy/CMigration.h"
 
 #include "base/CRegistryKey.h"
+#include "base/atomic_file.h"
 #include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/program_folder.h"
@@ -190,10 +191,9 @@ CMigration::CopyResult CMigration::copy_files(const bool checked[KIND_COUNT], co
                 break;
             }
             if (copy) {
-                fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-                if (ec) {
+                if (const int err = copy_file_atomically(source, target)) {
                     char text[1024];
-                    std::snprintf(text, sizeof text, "Unable to copy file %s, error %i", target.c_str(), ec.value());
+                    std::snprintf(text, sizeof text, "Unable to copy file %s, error %i", target.c_str(), err);
                     warning_box(text);
                     close_progress();
                     return CopyResult::copy_failed;

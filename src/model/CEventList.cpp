@@ -118,9 +118,36 @@ void CEventList::detach_events() {
 }
 
 void CEventList::swap_events(CEventList& other) {
-    std::swap(m_events, other.m_events);
-    std::swap(m_count, other.m_count);
-    std::swap(m_capacity, other.m_capacity);
+    if (m_alloc_type == other.m_alloc_type) {
+        // An array goes with its ownership: whoever freed it before still does.
+        std::swap(m_events, other.m_events);
+        std::swap(m_count, other.m_count);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_owns_events, other.m_owns_events);
+        return;
+    }
+    // An array is only ever freed by the allocator that made it, so across kinds each
+    // list takes a copy of the other's events in its own kind.
+    EVENT32* mine = other.m_count ? allocate_events(other.m_count) : nullptr;
+    EVENT32* theirs = nullptr;
+    try {
+        theirs = m_count ? other.allocate_events(m_count) : nullptr;
+    } catch (...) {
+        release_array(mine);
+        throw;
+    }
+    if (mine) std::memcpy(mine, other.m_events, std::size_t(other.m_count) * sizeof(EVENT32));
+    if (theirs) std::memcpy(theirs, m_events, std::size_t(m_count) * sizeof(EVENT32));
+    const uint32_t my_count = m_count;
+    take_array(mine, other.m_count);
+    other.take_array(theirs, my_count);
+}
+
+void CEventList::take_array(EVENT32* events, uint32_t count) {
+    if (m_owns_events) release_array(m_events);
+    m_events = events;
+    m_count = m_capacity = count;
+    m_owns_events = 1;
 }
 
 void CEventList::make_private_copy() {

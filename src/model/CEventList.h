@@ -68,6 +68,7 @@ public:
     EVENT32* add_empty_event();
     void set_events(EVENT32* events, uint32_t count, uint32_t capacity);
     void detach_events();
+    // Exchanges the events; lists of different allocation kinds exchange copies.
     void swap_events(CEventList& other);
     void make_private_copy();
     void set_owns_events(bool owns) { m_owns_events = owns ? 1 : 0; }
@@ -198,6 +199,8 @@ protected:
     template <class Keep>
     void rebuild(Keep keep);
     [[noreturn]] void raise_memory(int code);
+    // Frees the array if owned, then owns `events` (of this list's kind) instead.
+    void take_array(EVENT32* events, uint32_t count);
 
     EVENT32* m_events = nullptr;
     uint32_t m_count = 0;

@@ -30,6 +30,10 @@ public:
         lockViolation = 12,
         diskFull = 13,
         endOfFile = 14,
+        fileTooLarge = 15,
+        quotaExceeded = 16,
+        readOnlyDisk = 17,
+        nameTooLong = 18,
     };
 
     CFileException(int cause, std::string file_name);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace plat {
 namespace {
@@ -31,10 +32,14 @@ struct Poster {
     PosterFn fn;
     void* ctx;
 };
-// Posters are never freed: a thread may still be calling the previous one when it is
-// replaced, or post during exit. set_poster is called a handful of times per run.
+// A replaced poster may still be running on another thread. Each post counts itself
+// in the reader count of the current epoch; set_poster flips the epoch and frees the old
+// poster once the readers of the old epoch are gone. Posts that start after the flip see
+// the new poster, so the wait is short and never starved, and posts never block.
 std::atomic<const Poster*> g_poster{nullptr};
-std::mutex g_poster_mutex;
+std::atomic<uint32_t> g_poster_epoch{0};
+std::atomic<uint32_t> g_poster_readers[2] = {};
+std::mutex g_poster_mutex;   // serialises replacing only
 
 int stderr_box(const std::string& caption, const std::string& text, int /*kind*/) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -82,19 +87,32 @@ void* window_from_handle(WindowHandle wnd) {
 
 void set_poster(PosterFn fn, void* ctx) {
     std::lock_guard lock(g_poster_mutex);
-    if (fn == nullptr) {
-        g_poster.store(nullptr, std::memory_order_release);
-        return;
-    }
-    g_poster.store(new Poster{fn, ctx}, std::memory_order_release);
+    const Poster* old = g_poster.exchange(fn ? new Poster{fn, ctx} : nullptr);
+    // A post that read `old` counted itself under the epoch before this flip.
+    const uint32_t old_epoch = g_poster_epoch.fetch_add(1);
+    while (g_poster_readers[old_epoch & 1].load() != 0) std::this_thread::yield();
+    delete old;
 }
 
 bool post_message(WindowHandle wnd, uint32_t msg, WParam wp, LParam lp) {
     if (wnd == 0) return false;
     if (g_slots[wnd & SLOT_MASK].handle.load(std::memory_order_acquire) != wnd) return false;
-    const Poster* poster = g_poster.load(std::memory_order_acquire);
-    if (poster == nullptr) return false;
-    return poster->fn(poster->ctx, wnd, msg, wp, lp);
+    // Count in the epoch that is still current once counted: a post held up between
+    // reading the epoch and counting itself must not count in a slot a later
+    // set_poster no longer waits for.
+    uint32_t epoch = g_poster_epoch.load();
+    for (;;) {
+        g_poster_readers[epoch & 1].fetch_add(1);
+        const uint32_t now = g_poster_epoch.load();
+        if (now == epoch) break;
+        g_poster_readers[epoch & 1].fetch_sub(1);
+        epoch = now;
+    }
+    std::atomic<uint32_t>& readers = g_poster_readers[epoch & 1];
+    const Poster* poster = g_poster.load();
+    const bool posted = poster != nullptr && poster->fn(poster->ctx, wnd, msg, wp, lp);
+    readers.fetch_sub(1);
+    return posted;
 }
 
 void set_message_box_hook(MessageBoxFn fn) { g_box_hook.store(fn, std::memory_order_release); }

@@ -67,18 +67,6 @@ uint8_t compiled_arpeggio_value(int code) {
 
 namespace {
 
-// The cause numbers of the file exception texts (get_file_exception_text).
-int file_cause_of_errno(int err) {
-    switch (err) {
-        case ENOENT: return 2;                     // file not found
-        case ENOTDIR: case ENAMETOOLONG: return 3; // bad path
-        case EMFILE: case ENFILE: return 4;        // too many open files
-        case EACCES: case EPERM: case EROFS: case EISDIR: return 5;  // access denied
-        case ENOSPC: case EDQUOT: return 13;       // disk full
-        default: return 1;                         // generic
-    }
-}
-
 bool equal_no_case(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {

@@ -100,7 +100,7 @@ TEST_F(InputTest, RecordingStoresWhatArrivesAtThePlayPosition) {
         EXPECT_EQ(r[i].status, expected[i].status);
         EXPECT_EQ(r[i].data1, expected[i].data1);
         EXPECT_EQ(r[i].data2, expected[i].data2);
-        EXPECT_EQ(r[i].duration, 1);
+        EXPECT_EQ(uint16_t{r[i].duration}, 1);
     }
     // A new pass starts counting again; no buffer means nothing is written.
     EXPECT_EQ(init(0, 100, 1), 1);

@@ -10,10 +10,12 @@
 #include "app/song_templates.h"
 #include "app/startup_steps.h"
 #include "base/user_temp_folder.h"
+#include "common/file_faults.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -182,6 +184,47 @@ TEST_F(ShellSteps, RegisterWritesDesktopEntryAndMimeType) {
     test::write_file(dir / "prog/Bitmaps/186.png", png);
     ASSERT_TRUE(register_song_file_type(user_data_home(), (dir / "prog/vorbel").string(), error)) << error;
     EXPECT_EQ(test::read_file(dir / "data/icons/hicolor/48x48/apps/vorbel-rozavediradi.png"), png);
+}
+
+TEST_F(ShellSteps, HandoverCopiesNeverLeaveAPartialDeviceFile) {
+    test::BoxRecorder boxes(IDYES);
+    const int saved = g_settings_values.migrate_pro_5_files;
+    g_settings_values.migrate_pro_5_files = 1;
+    fs::create_directories(dir / "pro5");
+    fs::create_directories(dir / "devices");
+    test::write_file(dir / "pro5/devices.ini", std::string(1 << 20, 'o'));
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.open("Software\\Halvern\\VORBEL Rozavediradi 5\\Application", true));
+        key.set_string("Folder", (dir / "pro5").string());
+    }
+    const auto result = test::on_small_disk(dir / "devices", 64 * 1024, [&] {
+        test::write_file(dir / "devices/devices.ini", "current devices");
+        previous_version_handover((dir / "devices/").string());
+        std::string seen = test::read_file(dir / "devices/devices.ini");
+        for (const auto& box : boxes.boxes)
+            if (box.kind != BoxKind::question) seen += "|" + box.text;
+        return seen;
+    });
+    g_settings_values.migrate_pro_5_files = saved;
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "current devices|Unable to copy portchan.bin|Unable to copy stypatch.ini|Unable to copy devices.ini");
+}
+
+TEST_F(ShellSteps, RegistrationWritesThroughAFreshTemporaryAndSyncs) {
+    // A link planted where a fixed temporary name would go is never written through.
+    fs::create_directories(dir / "data/applications");
+    test::write_file(dir / "victim", "keep");
+    fs::create_symlink(dir / "victim", dir / "data/applications/vorbel-rozavediradi.desktop.tmp");
+    test::SyncLog log;
+    std::string error;
+    ASSERT_TRUE(register_song_file_type(user_data_home(), "/opt/v/vorbel", error)) << error;
+    EXPECT_EQ(test::read_file(dir / "victim"), "keep");
+    std::vector<std::string> synced_folders;
+    for (const auto& sync : log.syncs)
+        if (sync.folder) synced_folders.push_back(sync.path);
+    EXPECT_EQ(synced_folders, (std::vector<std::string>{(dir / "data/applications").string(),
+                                                        (dir / "data/mime/packages").string()}));
 }
 
 TEST_F(ShellSteps, RegisterCommandLineEndsBeforeAnyWindow) {

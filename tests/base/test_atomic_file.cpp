@@ -1,4 +1,5 @@
 #include "base/atomic_file.h"
+#include "common/file_faults.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,47 @@
 
 namespace fs = std::filesystem;
 
-TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissions) {
+namespace {
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissionsWithOwnerReadWrite) {
+    test::TempDir dir;
+    const auto path = dir / "a.ini";
+    for (auto [before, after] : {std::pair<mode_t, mode_t>{0640, 0640}, {0444, 0644}, {0000, 0600}}) {
+        test::write_file(path, "old");
+        ::chmod(path.c_str(), before);
+        EXPECT_EQ(write_file_atomically(path.string(), "new contents"), 0);
+        EXPECT_EQ(test::read_file(path), "new contents");
+        EXPECT_EQ(mode_of(path), after) << std::oct << before;
+        EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"a.ini"});
+    }
+}
+
+TEST(AtomicFile, TheFolderIsSyncedAfterTheRename) {
+    // Without the folder's sync a power cut can bring back the previous file.
     test::TempDir dir;
     const auto path = dir / "a.ini";
     test::write_file(path, "old");
-    ::chmod(path.c_str(), 0640);
-    EXPECT_EQ(write_file_atomically(path.string(), "new contents"), 0);
-    EXPECT_EQ(test::read_file(path), "new contents");
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+    test::SyncLog log;
+    ASSERT_EQ(write_file_atomically(path.string(), "new"), 0);
+    ASSERT_EQ(log.syncs.size(), 2u);
+    EXPECT_FALSE(log.syncs[0].folder);   // the temporary, with every byte
+    EXPECT_TRUE(log.syncs[1].folder);
+    EXPECT_EQ(log.syncs[1].path, dir.path().string());
+    EXPECT_EQ(log.syncs[1].names, std::vector<std::string>{"a.ini"});   // renamed by then
 }
 
 TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
@@ -36,9 +67,45 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     ::setrlimit(RLIMIT_FSIZE, &small);
     const int err = write_file_atomically(path.string(), std::string(100, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_NE(err, 0);
+    EXPECT_EQ(err, EFBIG);
     EXPECT_EQ(test::read_file(path), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"a.ini"});
+}
+
+TEST(AtomicFile, OnAFullDiskTheOldFileSurvivesWritesAndCopies) {
+    test::TempDir dir, source_dir;
+    const auto source = source_dir / "big.cmp";
+    test::write_file(source, std::string(1 << 20, 's'));
+    const auto result = test::on_small_disk(dir.path(), 64 * 1024, [&] {
+        const auto path = dir / "a.ini";
+        test::write_file(path, std::string(20000, 'o'));
+        const int write_err = write_file_atomically(path.string(), std::string(1 << 20, 'n'));
+        const bool written_kept = test::read_file(path) == std::string(20000, 'o');
+        const int copy_err = copy_file_atomically(source.string(), path.string());
+        const bool copied_kept = test::read_file(path) == std::string(20000, 'o');
+        return std::to_string(write_err) + " " + std::to_string(written_kept) + " " + std::to_string(copy_err) + " " +
+               std::to_string(copied_kept) + " " + std::to_string(listing(dir.path()).size());
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, std::to_string(ENOSPC) + " 1 " + std::to_string(ENOSPC) + " 1 1");
+}
+
+TEST(AtomicFile, CopiesTakeTheSourcesPermissionsWithOwnerReadWrite) {
+    test::TempDir dir;
+    const auto source = dir / "seed.ini", target = dir / "copy.ini";
+    test::write_file(source, "seed");
+    ::chmod(source.c_str(), 0444);
+    test::write_file(target, "old");
+    ::chmod(target.c_str(), 0600);
+    EXPECT_EQ(copy_file_atomically(source.string(), target.string()), 0);
+    EXPECT_EQ(test::read_file(target), "seed");
+    EXPECT_EQ(mode_of(target), 0644u);
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"copy.ini", "seed.ini"}));
+
+    // Nothing to copy: the target stays.
+    EXPECT_EQ(copy_file_atomically((dir / "missing").string(), target.string()), ENOENT);
+    EXPECT_EQ(copy_file_atomically(dir.path().string(), target.string()), EINVAL);
+    EXPECT_EQ(test::read_file(target), "seed");
 }
 
 TEST(AtomicFile, AMissingFolderIsReportedAsNotCreated) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 TEST(ErrorTable, HoldsEveryCodeInOrderAndEnds) {
     for (int i = 0; i < NUMBER_OF_ERROR_CODES; ++i) {
@@ -56,6 +58,22 @@ TEST(FileExceptionText, KnownAndUnknownCauses) {
     EXPECT_EQ(get_file_exception_text(0), "No error occurred.");
     EXPECT_EQ(get_file_exception_text(13), "The disk is full.");
     EXPECT_EQ(get_file_exception_text(14), "The end of file was reached.");
-    EXPECT_EQ(get_file_exception_text(15), "Unknown cause.");
+    EXPECT_EQ(get_file_exception_text(19), "Unknown cause.");
     EXPECT_EQ(get_file_exception_text(-1), "Unknown cause.");
+}
+
+TEST(FileExceptionText, EachStorageFailureSaysWhatHappened) {
+    const std::pair<int, const char*> rows[] = {
+        {ENOSPC, "The disk is full."},
+        {EFBIG, "The file has reached the largest size allowed."},
+        {EDQUOT, "The disk quota was exceeded."},
+        {EROFS, "The disk is read-only."},
+        {EACCES, "The file could not be accessed."},
+        {ENAMETOOLONG, "The file name or path is too long."},
+        {ENOENT, "The file could not be located."},
+        {ENOTDIR, "All or part of the path is invalid."},
+        {EIO, "There was a hardware error."},
+        {EBUSY, "An unspecified error occurred."},
+    };
+    for (const auto& [err, text] : rows) EXPECT_EQ(get_file_exception_text(file_cause_of_errno(err)), text) << err;
 }

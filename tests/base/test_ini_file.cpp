@@ -235,7 +235,7 @@ TEST(IniFile, FailedWriteMidwayLeavesTheOldFileByteForByte) {
     ini.read((dir / "Settings.ini").string());
     for (int i = 0; i < 2000; ++i) ini.set_int("S", "key_" + std::to_string(i), i);
 
-    // A file size limit makes the write fail part of the way through (as a full disk would).
+    // A file size limit makes the write fail part of the way through, as a full disk would.
     struct rlimit old_limit;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -252,7 +252,7 @@ TEST(IniFile, FailedWriteMidwayLeavesTheOldFileByteForByte) {
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 
-    EXPECT_EQ(cause, CIniFileException::disk_full);
+    EXPECT_EQ(cause, CIniFileException::file_too_large);
     EXPECT_EQ(test::read_file(dir / "Settings.ini"), old_text);
     EXPECT_EQ(folder_listing(dir.path()), std::vector<fs::path>{"Settings.ini"});  // no temporary left behind
     // The model still holds everything, so a later write succeeds.

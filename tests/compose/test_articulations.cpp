@@ -166,7 +166,8 @@ protected:
     std::vector<std::tuple<uint32_t, int, int>> notes() const {
         std::vector<std::tuple<uint32_t, int, int>> out;
         for (uint32_t i = 0; i + 1 < input.count(); ++i)
-            if (is_note_on_status(input[i].status)) out.push_back({input[i].clocks, input[i].data1, input[i].dur});
+            if (is_note_on_status(input[i].status))
+                out.push_back({input[i].clocks, input[i].data1, uint16_t{input[i].dur}});
         return out;
     }
 

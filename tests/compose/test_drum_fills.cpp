@@ -115,7 +115,7 @@ TEST_F(DrumFills, CrashesAtTheEdgesUnlessOneIsNear) {
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->data1, 49);
         EXPECT_EQ(last->data2, 90);
-        EXPECT_EQ(last->dur, 30);
+        EXPECT_EQ(uint16_t{last->dur}, 30);
     }
 }
 

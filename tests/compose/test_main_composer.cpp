@@ -40,7 +40,7 @@ void expect_list_invariants(const CEventList& list) {
             EXPECT_LE(e.data1, 127);
             EXPECT_GE(e.data2, 1);
             EXPECT_LE(e.data2, 127);
-            EXPECT_GE(e.dur, 1);
+            EXPECT_GE(uint16_t{e.dur}, 1);
         }
     }
 }

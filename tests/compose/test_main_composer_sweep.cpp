@@ -79,7 +79,7 @@ TEST(MainComposer, OptionSweepKeepsTheListValid) {
                 if (is_note_on_status(l[i].status)) {
                     ASSERT_LE(l[i].data1, 127);
                     ASSERT_GE(l[i].data2, 1);
-                    ASSERT_GE(l[i].dur, 1);
+                    ASSERT_GE(uint16_t{l[i].dur}, 1);
                     ++total;
                 }
             }

@@ -46,6 +46,7 @@ struct SwingSong : ::testing::Test {
         song.m_progression_style_list.add_style(0, &jazz, false);
     }
     void TearDown() override {
+        s.song.reset();   // while the hook that deletes its undo manager is still set
         g_song_add_undo_item = nullptr;
         g_song_document_hooks = SONG_DOCUMENT_HOOKS{};
     }

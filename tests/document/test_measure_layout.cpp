@@ -94,8 +94,8 @@ TEST_F(MeasureLayout, DefaultTemplateHeightsAndPlacedItems) {
     for (const Placed& p : expected) {
         const MEASURE_CELL_ITEM* it = find_item(c, p.kind);
         ASSERT_NE(it, nullptr) << p.kind;
-        EXPECT_EQ(it->rect, p.rect) << "kind " << p.kind;
-        EXPECT_EQ(it->hit_rect, (RECT{-1, -1, -1, -1}));
+        EXPECT_EQ(RECT{it->rect}, p.rect) << "kind " << p.kind;
+        EXPECT_EQ(RECT{it->hit_rect}, (RECT{-1, -1, -1, -1}));
         EXPECT_EQ(it->item->m_kind, p.kind);
     }
 }
@@ -251,7 +251,7 @@ TEST(MeasureLayoutTemplate, NoStaffUnclosedRowsAndSkippedKinds) {
     l.place_items(cell, bare);
     ASSERT_EQ(cell.m_item_count, 2);  // no staff placed
     // Without a staff the below band starts one pixel under the above band.
-    EXPECT_EQ(cell.m_items[1].rect, (RECT{0, 11, 0, 16}));
+    EXPECT_EQ(RECT{cell.m_items[1].rect}, (RECT{0, 11, 0, 16}));
 }
 
 TEST(MeasureLayoutArrays, GrowingKeepsRecordsAndClearingKeepsStorage) {

@@ -168,9 +168,9 @@ TEST_F(SongDump, StyleIds) {
     ASSERT_EQ(song.add_riffs(&m.transitions[0], 1), 0);
     m.grooves[0].riffs[0].id = 13;
     m.transitions[0].riffs[0].id = 15;
-    add_band_style(20, "Jazz");
+    add_band_style(20, "Jazz");  // may move the band styles: b is not used after this
 
-    const std::string guid = guid_to_string(b.guid);
+    const std::string guid = guid_to_string(song.m_isr_song->band_styles[0].guid);
     std::vector<std::string> all = style_id_blocks(song, nullptr, true, true, true, true);
     EXPECT_EQ(all, (std::vector<std::string>{
                        D + "\r\n// Style Ids\r\n" + D + "\r\n\r\n",

@@ -8,8 +8,11 @@
 #include "fileio/song_file_fixture.h"
 #include "fileio/token_builder.h"
 #include "model/exceptions.h"
+#include "common/file_faults.h"
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using test::Bytes;
@@ -79,6 +82,47 @@ TEST_F(SongFileTest, SaveByPathKeepsThePermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(SongFileTest, SaveByPathSyncsTheFolderAndNamesStorageFailures) {
+    test::TempDir dir;
+    const std::string path = (dir / "song.cmp").string();
+    CSong a;
+    test::fill_song(a);
+    {
+        // The renamed file is only safe from a power cut once its folder is synced.
+        test::SyncLog log;
+        ASSERT_EQ(save_song_to_path(a, path), 0);
+        ASSERT_FALSE(log.syncs.empty());
+        EXPECT_EQ(log.syncs.back().path, dir.path().string());
+        EXPECT_EQ(log.syncs.back().names, std::vector<std::string>{"song.cmp"});
+    }
+    const std::string saved = test::read_file(path);
+    ASSERT_GT(saved.size(), 64u);
+
+    // The file size limit, then a full disk: the old file stays and the text says why.
+    rlimit old_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 64;
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int code = save_song_to_path(a, path);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(code, ERR_USE_ERROR_STRING);
+    EXPECT_EQ(std::string(g_error_text), "Unable to save " + path + ".\nThe file has reached the largest size allowed.");
+    EXPECT_EQ(test::read_file(path), saved);
+    EXPECT_EQ(files_in(dir.path()), 1u);
+
+    const auto full = test::on_small_disk(dir.path(), 4096, [&] {
+        test::write_file(path, "old");
+        const int full_code = save_song_to_path(a, path);
+        return std::to_string(full_code) + "|" + g_error_text + "|" + test::read_file(path) + "|" +
+               std::to_string(files_in(dir.path()));
+    });
+    if (!full) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*full, std::to_string(ERR_USE_ERROR_STRING) + "|Unable to save " + path + ".\nThe disk is full.|old|1");
 }
 
 TEST_F(SongFileTest, UnusedBandStylesQuestion) {

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <regex>
 #include <string>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -73,7 +74,7 @@ public:
         dup2(fds[1], STDERR_FILENO);
         close(fds[1]);
         m_read = fds[0];
-        std::thread([this] { read_loop(); }).detach();
+        m_reader = std::thread([this] { read_loop(); });
     }
     // The warnings printed since the last call, once everything written so far was read.
     std::string take_warnings() {
@@ -86,6 +87,13 @@ public:
         return std::exchange(m_warnings, {});
     }
     int real_stderr() const { return m_real >= 0 ? m_real : STDERR_FILENO; }
+    // Ends the watch before main returns, so that no reader outlives what it uses, and
+    // whatever is printed later (a sanitizer's report at exit) goes straight out.
+    void stop() {
+        if (m_real >= 0) dup2(m_real, STDERR_FILENO);
+        m_stopping = true;
+        if (m_reader.joinable()) m_reader.join();
+    }
 
 private:
     static constexpr const char* MARK = "\x01stderr-watch-";
@@ -93,7 +101,16 @@ private:
         static const std::regex warning(R"((Gtk|Gdk|GLib(-[A-Za-z]+)?)-(WARNING|CRITICAL) \*\*)");
         std::string pending;
         char buf[4096];
-        for (ssize_t n; (n = read(m_read, buf, sizeof buf)) > 0;) {
+        // A child process may hold the pipe open past the end, so the loop also looks
+        // for the stop now and then.
+        for (;;) {
+            pollfd in{m_read, POLLIN, 0};
+            if (poll(&in, 1, 100) == 0) {
+                if (m_stopping) break;
+                continue;
+            }
+            const ssize_t n = read(m_read, buf, sizeof buf);
+            if (n <= 0) break;
             pending.append(buf, static_cast<size_t>(n));
             for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
                 const std::string line = pending.substr(0, eol + 1);
@@ -109,6 +126,8 @@ private:
         }
     }
     int m_read = -1, m_real = -1;
+    std::thread m_reader;
+    std::atomic<bool> m_stopping{false};
     std::mutex m_mutex;
     std::condition_variable m_seen;
     std::string m_warnings;
@@ -120,8 +139,11 @@ StderrWatch g_stderr;
 // test runs past its limit (a modal box that slipped past the hooks, a busy loop).
 class TestGuard : public ::testing::EmptyTestEventListener {
 public:
-    explicit TestGuard(int limit_s) : m_limit(limit_s) {
-        std::thread([this] { watch(); }).detach();
+    explicit TestGuard(int limit_s) : m_limit(limit_s), m_watcher([this] { watch(); }) {}
+    // gtest deletes its listeners at exit: the watcher must not outlive this one.
+    ~TestGuard() override {
+        m_stop = true;
+        m_watcher.join();
     }
     void OnTestStart(const ::testing::TestInfo& test) override {
         g_stderr.take_warnings();   // what came before belongs to no test
@@ -141,7 +163,7 @@ public:
 
 private:
     void watch() {
-        for (;;) {
+        while (!m_stop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             std::lock_guard lock(m_mutex);
             if (!m_running || std::chrono::steady_clock::now() < m_deadline) continue;
@@ -155,6 +177,8 @@ private:
     std::string m_name;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_running = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_watcher;   // last: it starts once the rest is made
 };
 
 // Gives a run outside run-isolated.sh its own data root, so it never touches the user's files.
@@ -213,6 +237,7 @@ int main(int argc, char** argv) {
     });
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "wxWidgets could not start (no display?)\n");
+        g_stderr.stop();
         return 2;
     }
     StrayDialogHook stray_dialogs;
@@ -224,6 +249,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the application's start-up failed\n");
         wxTheApp->OnExit();
         wxEntryCleanup();
+        g_stderr.stop();
         return 3;
     }
     // Ctrl+C ends a test run at once, unlike the program, which closes its window.
@@ -256,6 +282,7 @@ int main(int argc, char** argv) {
         ++g_failures_outside_tests;
         std::fprintf(stderr, "GTK or GLib warnings during exit:\n%s", exit_warnings.c_str());
     }
+    g_stderr.stop();
     if (g_failures_outside_tests > 0) {
         std::fprintf(stderr, "%d failure(s) outside the tests (start-up or exit)\n", g_failures_outside_tests);
         rc = rc ? rc : 1;

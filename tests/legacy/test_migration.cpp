@@ -3,10 +3,12 @@
 
 #include "base/CRegistryKey.h"
 #include "base/program_folder.h"
+#include "common/file_faults.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -211,4 +213,26 @@ TEST_F(Migration, FailuresAndStops) {
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text.rfind("Unable to copy file " + (new_dir / "Drum Styles/D.dsty").string() + ", error ", 0), 0u);
     }
+}
+
+TEST_F(Migration, AFailedCopyLeavesTheUsersFileAsItWas) {
+    // On a full disk an overwriting copy must not leave a partial file in place of the user's.
+    old_file("Songs/C.cmp", std::string(1 << 20, 'n'));
+    set_registry_folder(old_dir.path().string());
+    const auto result = test::on_small_disk(new_dir / "Songs", 64 * 1024, [&] {
+        test::write_file(new_dir / "Songs/C.cmp", std::string(20000, 'u'));
+        CMigration m;
+        if (!m.prepare(false)) return std::string("nothing found");
+        test::BoxRecorder boxes;
+        CMigration::Hooks hooks;
+        hooks.ask_overwrite = [](std::string&) { return OverwriteAnswer::overwrite; };
+        const bool songs[] = {false, false, true};
+        const bool failed = m.copy_files(songs, hooks) == CMigration::CopyResult::copy_failed;
+        const bool kept = test::read_file(new_dir / "Songs/C.cmp") == std::string(20000, 'u');
+        const auto files = std::distance(fs::directory_iterator(new_dir / "Songs"), fs::directory_iterator{});
+        return std::to_string(failed) + std::to_string(kept) + std::to_string(files) +
+               (boxes.boxes.empty() ? "" : " " + boxes.boxes[0].text);
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "111 Unable to copy file " + (new_dir / "Songs/C.cmp").string() + ", error " + std::to_string(ENOSPC));
 }

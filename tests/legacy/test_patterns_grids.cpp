@@ -63,7 +63,7 @@ void expect_events(const std::vector<EVENT32>& got, const std::vector<Expect>& w
         EXPECT_EQ(got[i].clocks, want[i].clocks);
         EXPECT_EQ(got[i].data1, want[i].data1);
         EXPECT_EQ(got[i].data2, want[i].data2);
-        EXPECT_EQ(got[i].dur, want[i].dur);
+        EXPECT_EQ(uint16_t{got[i].dur}, want[i].dur);
         EXPECT_EQ(got[i].ctype, want[i].ctype);
         EXPECT_EQ(got[i].cval, want[i].cval);
         EXPECT_EQ(got[i].octoff, want[i].octoff);

@@ -130,12 +130,14 @@ TEST_F(StyleLibrary, OverwriteAnswersAndCancel) {
         {{OverwriteAnswer::skip_all}, 1, 1},
         {{OverwriteAnswer::skip, OverwriteAnswer::overwrite}, 2, 2},
     };
+    // The hooks outlive each pass: what they count lives outside the loop.
+    int saves = 0;
     for (const Case& c : cases) {
         fs::remove_all(dir / "out");
         fs::create_directories(dir / "out");
         std::size_t asked = 0;
         hooks.ask_overwrite = [&](std::string&) { return c.answers.at(asked++); };
-        int saves = 0;
+        saves = 0;
         hooks.convert_entry = [&](CSong& s, OLD_BAND_ENTRY& e) {
             if (std::strcmp(reinterpret_cast<const char*>(e.record.data() + NAME_OFFSET), "Same") == 0) ++saves;
             return fake_convert(s, e, nullptr);

@@ -50,7 +50,7 @@ TEST(Event32, RecordLayoutIsFixed) {
 
     set_event_id(e, 0xAABBCCDD);  // bytes 5-8
     EXPECT_EQ(e.data1, 0xDD);
-    EXPECT_EQ(e.dur, 0xAABB);
+    EXPECT_EQ(uint16_t{e.dur}, 0xAABB);
     EXPECT_EQ(event_id(e), 0xAABBCCDDu);
     set_time_sig_measure(e, 0x1234);  // bytes 9-10
     EXPECT_EQ(e.ctype, 0x34);
@@ -101,12 +101,12 @@ TEST(Event32, ConstructorsKeepCompiledBytes) {
     make_pitch_bend(e, 3, 100, 8192 + 5);
     EXPECT_EQ(e.status, 0xE3);
     EXPECT_EQ(get_14bit_value(e), 8197);
-    EXPECT_EQ(e.dur, 1);
+    EXPECT_EQ(uint16_t{e.dur}, 1);
     EXPECT_EQ(e.ctype, 9);
     EXPECT_EQ(e.flags, 0x20);
     make_note_on(e, 17, 5, 60, 90, 200);  // channel keeps its low nibble
     EXPECT_EQ(e.status, 0x91);
-    EXPECT_EQ(e.dur, 200);
+    EXPECT_EQ(uint16_t{e.dur}, 200);
     make_patch(e, 0, 0, 12);
     EXPECT_EQ(e.data2, 0);
     make_modulation(e, 2, 0, 64);
@@ -114,7 +114,7 @@ TEST(Event32, ConstructorsKeepCompiledBytes) {
     EXPECT_EQ(e.data1, 1);
     make_end_of_track(e, 77);
     EXPECT_EQ(e.status, 0xFC);
-    EXPECT_EQ(e.dur, 1);
+    EXPECT_EQ(uint16_t{e.dur}, 1);
     EXPECT_EQ(e.data1 + e.data2, 0);
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace evtest;
 using V = std::vector<uint32_t>;
 
@@ -17,7 +19,7 @@ TEST(EventList, AppendAndRemoveKeepTheTerminatorRule) {
     ASSERT_EQ(list.count(), 2u);
     EXPECT_EQ(list[1].status, EV_END_OF_TRACK);
     EXPECT_EQ(list[1].clocks, 100u);
-    EXPECT_EQ(list[1].dur, 1);
+    EXPECT_EQ(uint16_t{list[1].dur}, 1);
     EXPECT_EQ(list.capacity(), 128u);
 
     list.remove_at(1);  // the terminator: nothing
@@ -43,10 +45,10 @@ TEST(EventList, AppendEventRaisesShortNotesOnly) {
     CEventList list;
     list.append_event(0, 0x90, 60, 100, 1);
     list.append_event(0, 0xB0, 7, 100, 1);
-    EXPECT_EQ(list[0].dur, g_min_event_duration);
-    EXPECT_EQ(list[1].dur, 1);
+    EXPECT_EQ(uint16_t{list[0].dur}, g_min_event_duration);
+    EXPECT_EQ(uint16_t{list[1].dur}, 1);
     list.insert_event_values(false, 0, 0xB0, 10, 0, 1);  // raised whatever the status
-    EXPECT_EQ(list[0].dur, g_min_event_duration);
+    EXPECT_EQ(uint16_t{list[0].dur}, g_min_event_duration);
 }
 
 TEST(EventList, InsertPlacesByTime) {
@@ -128,6 +130,32 @@ TEST(EventList, OutOfMemoryLeavesTheListAsItWas) {
     EXPECT_EQ(huge.last_error(), 3);
 }
 
+TEST(EventList, SwapNeverHandsAnArrayToAnotherAllocatorOrOwner) {
+    // Each list frees what it holds when it goes: a malloc'd array reaching delete[],
+    // or a borrowed one reaching any free, is caught by the address sanitizer (and a
+    // double free by the C library).
+    CEventList heap(true, EVENT_ALLOC_HEAP), array;
+    heap.append(note(1));
+    array.append(note(2));
+    array.append(note(3));
+    heap.swap_events(array);
+    EXPECT_EQ(clocks(heap), (V{2, 3}));
+    EXPECT_EQ(clocks(array), (V{1}));
+    EXPECT_EQ(heap.alloc_type(), uint32_t{EVENT_ALLOC_HEAP});
+    EXPECT_EQ(array.alloc_type(), uint32_t{EVENT_ALLOC_ARRAY});
+    EXPECT_TRUE(well_formed(heap) && well_formed(array));
+
+    CEventList owner, borrower(false), other;
+    owner.append(note(4));
+    borrower.set_events(owner.events(), owner.count(), owner.capacity());
+    other.append(note(5));
+    borrower.swap_events(other);
+    EXPECT_TRUE(borrower.owns_events());
+    EXPECT_FALSE(other.owns_events());
+    EXPECT_EQ(other.events(), owner.events());
+    EXPECT_EQ(clocks(borrower), (V{5}));
+}
+
 TEST(EventList, UnknownAllocationKind) {
     test::BoxRecorder boxes;
     {
@@ -157,6 +185,8 @@ TEST(EventList, HeapKindAndOwnership) {
     uint32_t n = 0;
     EVENT32* copy = b.copy_events(n);
     EXPECT_EQ(n, 2u);
+    // Detaching hands the array to the caller, who frees it.
+    std::unique_ptr<EVENT32[]> detached(b.events());
     b.detach_events();
     EXPECT_EQ(b.count(), 0u);
     b.set_events(copy, n, n);
@@ -379,13 +409,13 @@ TEST(EventList, PendingNotes) {
     EVENT32 off{};
     make_note_off(off, 2, 102, 60, 0, 0);
     list.close_pending_note(off);
-    EXPECT_EQ(list[2].dur, 3);  // 2 clocks raised to the minimum
+    EXPECT_EQ(uint16_t{list[2].dur}, 3);  // 2 clocks raised to the minimum
     make_note_off(off, 1, 100 + 70000, 62, 0, 0);
     list.close_pending_note(off);
-    EXPECT_EQ(list[1].dur, 65535);
+    EXPECT_EQ(uint16_t{list[1].dur}, 65535);
     make_note_off(off, 1, 580, 60, 0, 0);
     list.close_pending_note(off);
-    EXPECT_EQ(list[0].dur, 480);
+    EXPECT_EQ(uint16_t{list[0].dur}, 480);
     EXPECT_TRUE(list.pending_notes().empty());
 
     for (int i = 0; i < 300; ++i) {

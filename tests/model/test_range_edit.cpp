@@ -595,7 +595,7 @@ TEST(RangeEditing, RandomOperationsKeepTheInvariants) {
         }
         for (uint32_t i = 0; i + 1 < list.count(); ++i) {
             if (is_note_on_status(list[i].status)) {
-                ASSERT_GE(list[i].dur, g_min_event_duration) << "round " << round;
+                ASSERT_GE(uint16_t{list[i].dur}, g_min_event_duration) << "round " << round;
             }
         }
     }

@@ -27,7 +27,7 @@ struct AppCalls {
 
 std::vector<std::pair<uint32_t, int>> tempos(const CTempoEventList& map) {
     std::vector<std::pair<uint32_t, int>> v;
-    for (uint32_t i = 0; i + 1 < map.count(); ++i) v.emplace_back(map[i].clocks, map[i].dur);
+    for (uint32_t i = 0; i + 1 < map.count(); ++i) v.emplace_back(uint32_t{map[i].clocks}, uint16_t{map[i].dur});
     return v;
 }
 
@@ -43,7 +43,7 @@ TEST(TempoMap, NewMapAnswersTheDefaultTempo) {
     ASSERT_EQ(map.tempo_count(), 2u);
     EXPECT_EQ(map.tempo_times()[0].kind, EV_TEMPO);
     EXPECT_EQ(map.tempo_times()[1].kind, EV_END_OF_TRACK);
-    EXPECT_EQ(map.tempo_times()[1].ms, 0u);
+    EXPECT_EQ(uint32_t{map.tempo_times()[1].ms}, 0u);
 }
 
 TEST(TempoMap, TempoTimesAndLookups) {
@@ -51,8 +51,8 @@ TEST(TempoMap, TempoTimesAndLookups) {
     map.set_tempo_at(0, 120);
     map.set_tempo_at(960, 60);
     ASSERT_EQ(map.tempo_count(), 3u);
-    EXPECT_EQ(map.tempo_times()[1].clocks, 960u);
-    EXPECT_EQ(map.tempo_times()[1].ms, 4000u);
+    EXPECT_EQ(uint32_t{map.tempo_times()[1].clocks}, 960u);
+    EXPECT_EQ(uint32_t{map.tempo_times()[1].ms}, 4000u);
     EXPECT_EQ(map.clocks_to_song_ms(1080), 5000u);
     EXPECT_EQ(map.clocks_to_song_ms(480), 2000u);
     EXPECT_EQ(map.clocks_to_song_ms(0), 0u);
@@ -70,9 +70,9 @@ TEST(TempoMap, TemposAreClampedOnEveryEntryPoint) {
     map.set_tempo_at(480, 500);
     EXPECT_EQ(tempos(map), (T{{0, 120}, {480, 300}}));
     map.set_tempo_at(0, 500);  // an existing event on the clock
-    EXPECT_EQ(map[0].dur, 300);
+    EXPECT_EQ(uint16_t{map[0].dur}, 300);
     map.set_tempo_at(0, 0);
-    EXPECT_EQ(map[0].dur, 20);
+    EXPECT_EQ(uint16_t{map[0].dur}, 20);
     map.set_start_tempo(0);  // a value from a file
     EXPECT_EQ(tempos(map), (T{{0, 20}}));
     map.set_start_tempo(1000);
@@ -81,7 +81,7 @@ TEST(TempoMap, TemposAreClampedOnEveryEntryPoint) {
     zero.clocks = 960;
     zero.status = EV_TEMPO;
     map.append(zero);  // even through the plain list operations
-    EXPECT_EQ(map[1].dur, 20);
+    EXPECT_EQ(uint16_t{map[1].dur}, 20);
     EXPECT_GT(map.clocks_to_song_ms(2000), 0u);
 }
 
@@ -190,5 +190,5 @@ TEST(TempoMap, MillisecondsAgreeWithSummation) {
     }
     // The engine's table holds whole milliseconds of the same exact times.
     for (uint32_t i = 0; i < map.tempo_count(); ++i)
-        EXPECT_EQ(map.tempo_times()[i].ms, map.clocks_to_song_ms(map.tempo_times()[i].clocks)) << i;
+        EXPECT_EQ(uint32_t{map.tempo_times()[i].ms}, map.clocks_to_song_ms(map.tempo_times()[i].clocks)) << i;
 }

@@ -27,7 +27,7 @@ TEST(TimeSigMap, EmptyUnheldMapGainsFourFour) {
     ASSERT_EQ(map.count(), 2u);
     EXPECT_EQ(map[0].data1, 4);
     EXPECT_EQ(map[0].data2, 4);
-    EXPECT_EQ(map[0].dur, 120);
+    EXPECT_EQ(uint16_t{map[0].dur}, 120);
 
     CTimeSigEventList held;  // held: no start signature
     int m = -1, b = -1, t = -1;
@@ -62,7 +62,7 @@ TEST(TimeSigMap, InsertRenumbersOntoMeasureStarts) {
     ASSERT_EQ(map.count(), 3u);
     EXPECT_EQ(map[1].clocks, 960u);
     EXPECT_EQ(time_sig_measure(map[1]), 2);
-    EXPECT_EQ(map[1].dur, 120);
+    EXPECT_EQ(uint16_t{map[1].dur}, 120);
     EXPECT_EQ(map.measure_to_clocks(3), 1320u);
     EXPECT_EQ(map.clocks_to_text(1400), "4.1.080");
     uint32_t start = 0, next = 0;

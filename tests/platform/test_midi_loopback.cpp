@@ -282,7 +282,8 @@ TEST_F(Loopback, ClosingAnOutputWhileAnotherThreadSendsIsSafe) {
     });
     std::this_thread::sleep_for(10ms);
     EXPECT_EQ(plat::midi_out_close(out), plat::MIDI_OK);
-    std::this_thread::sleep_for(10ms);
+    // The sender may not run at once on a loaded machine: give it time to meet the closed handle.
+    for (int i = 0; i < 500 && invalid.load() == 0; ++i) std::this_thread::sleep_for(10ms);
     stop = true;
     sender.join();
     EXPECT_GT(invalid.load(), 0);

@@ -109,6 +109,29 @@ TEST_F(PostTest, PostsFromOtherThreadsWhileWindowsComeAndGo) {
     plat::unregister_window(keep);
 }
 
+TEST_F(PostTest, ReplacingThePosterWhileOtherThreadsPost) {
+    // Every replaced poster is freed (the leak sanitizer sees any that is not), and never
+    // while a post may still be calling it (the address sanitizer sees that).
+    int window = 0;
+    const plat::WindowHandle w = plat::register_window(&window);
+    Queue others[2];
+    plat::set_poster(&queue_poster, &others[1]);  // the posts below never reach `queue`
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 3; ++t)
+        posters.emplace_back([&] {
+            while (!stop.load()) plat::post_message(w, 2, 0, 0);
+        });
+    for (int i = 0; i < 3000; ++i) plat::set_poster(&queue_poster, &others[i % 2]);
+    stop = true;
+    for (auto& t : posters) t.join();
+    plat::set_poster(&queue_poster, &queue);
+    EXPECT_TRUE(plat::post_message(w, 5, 0, 0));
+    ASSERT_EQ(queue.items.size(), 1u);
+    EXPECT_EQ(queue.items[0].msg, 5u);
+    plat::unregister_window(w);
+}
+
 std::vector<std::string> g_boxes;
 int recording_box(const std::string& caption, const std::string& text, int kind) {
     g_boxes.push_back(caption + "|" + text + "|" + std::to_string(kind));

@@ -43,14 +43,17 @@ TEST(Timer, CapsAndPeriods) {
 
 TEST(Timer, CallsPeriodicallyAndNeverAfterKill) {
     Counter c;
+    const auto start = std::chrono::steady_clock::now();
     const plat::TimerId id = plat::timer_set_periodic(2, &count_proc, &c);
     ASSERT_NE(id, 0u);
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(plat::timer_kill(id));
     const int at_kill = c.calls.load();
-    // 150 ticks are due; allow for a very loaded machine but not for a burst beyond the grid.
+    // One tick is due every 2 ms of the time that really passed (the sleep can overrun it on
+    // a loaded machine); allow for missed ticks but not for a burst beyond the grid.
+    const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(at_kill, 20);
-    EXPECT_LE(at_kill, 152);
+    EXPECT_LE(at_kill, ran.count() / 2 + 2);
     EXPECT_EQ(c.seen_id.load(), id);
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(c.calls.load(), at_kill);

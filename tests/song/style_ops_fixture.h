@@ -102,7 +102,7 @@ inline void expect_store_invariants(CSong& song, const std::string& context) {
     for (META_EVENT_STREAM& s : store.meta_event_streams) {
         for (META_EVENT& e : s.meta_events) {
             if (is_band_style_meta_event(&e) && e.band_style_id) {
-                EXPECT_TRUE(band_ids.count(e.band_style_id)) << context << ": meta event band style";
+                EXPECT_TRUE(band_ids.count(uint32_t{e.band_style_id})) << context << ": meta event band style";
             }
         }
     }

@@ -85,7 +85,7 @@ TEST_F(RiffBuilderTest, CopiesTheRangeToClockZero) {
         c.drum ? b.CreateDrumRiff() : b.CreateInstrumentRiff();
         std::vector<std::pair<uint32_t, uint16_t>> notes;
         for (const EVENT32& e : real_events(b.m_events))
-            if ((e.status & 0xF0) == EV_NOTE_ON) notes.emplace_back(e.clocks, e.dur);
+            if ((e.status & 0xF0) == EV_NOTE_ON) notes.emplace_back(e.clocks, uint16_t{e.dur});
         EXPECT_EQ(notes, c.notes) << c.drum << " " << c.from;
         EXPECT_EQ(b.m_riff.end, end_before);
         EXPECT_EQ(b.m_riff.flags1 & RIFF_F1_COMPILED, 0);
@@ -114,7 +114,7 @@ TEST_F(RiffBuilderTest, DrumNoteLengthComesFromTheSetting) {
     g_settings_values.midi_to_style_dlg_drum_note_duration = saved;
     for (const EVENT32& e : real_events(b.m_events)) {
         if ((e.status & 0xF0) == EV_NOTE_ON) {
-            EXPECT_EQ(e.dur, 55);
+            EXPECT_EQ(uint16_t{e.dur}, 55);
         }
     }
 }

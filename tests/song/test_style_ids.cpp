@@ -227,7 +227,7 @@ TEST(StyleIds, LoadingAFileTwiceGivesTwoCopiesWithTheirOwnReferences) {
     for (BAND_STYLE* copy : {&a, &b}) {
         EXPECT_EQ(copy->fill_band_style_id, 0u);  // it named a band style outside the file
         EXPECT_EQ(copy->musicians[0].linked_musician_id, copy->musicians[1].id);
-        EXPECT_EQ(copy->musicians[1].harmony.source_musician_id, copy->musicians[0].id);
+        EXPECT_EQ(uint32_t{copy->musicians[1].harmony.source_musician_id}, copy->musicians[0].id);
     }
     EXPECT_NE(a.musicians[0].id, b.musicians[0].id);
     EXPECT_EQ(b.musicians[0].old_id, 5001u);  // the id it had in the file
@@ -247,19 +247,19 @@ TEST(StyleIds, MetaEventWalkStopsAtAnEmptyEntry) {
     s.meta_events[3].kind = 3;
     s.meta_events[3].band_style_id = band(song, 1).id;
     song.set_old_style_ids(77);
-    EXPECT_EQ(s.meta_events[0].old_id, 77u);
-    EXPECT_EQ(s.meta_events[1].old_id, 77u);
-    EXPECT_EQ(s.meta_events[3].old_id, 0u);
+    EXPECT_EQ(uint32_t{s.meta_events[0].old_id}, 77u);
+    EXPECT_EQ(uint32_t{s.meta_events[1].old_id}, 77u);
+    EXPECT_EQ(uint32_t{s.meta_events[3].old_id}, 0u);
     EXPECT_EQ(band(song, 1).musicians[1].old_id, 77u);
 
     // Deleting a band style clears meta events naming it, also past the empty entry.
     ASSERT_EQ(song.delete_band_style(1), 0);
-    EXPECT_EQ(s.meta_events[1].band_style_id, 0u);
-    EXPECT_EQ(s.meta_events[3].band_style_id, 0u);
-    EXPECT_EQ(s.meta_events[0].band_style_id, band(song, 0).id);
+    EXPECT_EQ(uint32_t{s.meta_events[1].band_style_id}, 0u);
+    EXPECT_EQ(uint32_t{s.meta_events[3].band_style_id}, 0u);
+    EXPECT_EQ(uint32_t{s.meta_events[0].band_style_id}, band(song, 0).id);
     // The last band style too: nothing keeps naming it.
     ASSERT_EQ(song.delete_band_style(0), 0);
-    EXPECT_EQ(s.meta_events[0].band_style_id, 0u);
+    EXPECT_EQ(uint32_t{s.meta_events[0].band_style_id}, 0u);
     EXPECT_EQ(song.m_isr_song->band_style_count(), 0);
 
     CSong empty_streams;
@@ -274,9 +274,9 @@ TEST(StyleIds, DeletingAMusicianRepairsReferences) {
     BAND_STYLE& rock = band(song, 0);
     ASSERT_EQ(song.delete_musician(&rock, 0), 0);  // the drummer the bass was linked to
     EXPECT_EQ(rock.musicians[0].linked_musician_id, 0u);
-    EXPECT_EQ(rock.musicians[1].harmony.source_musician_id, rock.musicians[0].id);
+    EXPECT_EQ(uint32_t{rock.musicians[1].harmony.source_musician_id}, rock.musicians[0].id);
     ASSERT_EQ(song.delete_musician(&rock, 0), 0);  // the harmonized bass
-    EXPECT_EQ(rock.musicians[0].harmony.source_musician_id, 0u);
+    EXPECT_EQ(uint32_t{rock.musicians[0].harmony.source_musician_id}, 0u);
     ASSERT_EQ(song.delete_musician(&rock, 0), 0);  // the only one left: the array goes
     EXPECT_EQ(rock.lpmusicians(), nullptr);
     EXPECT_EQ(song.delete_musician(&rock, 0), ERR_INVALID_MUSICIAN_STYLE_INDEX);

@@ -244,8 +244,8 @@ TEST(StyleCopies, DuplicateKeepsGuidAndDropsOutsideHarmonyReferences) {
     ASSERT_EQ(song.duplicate_musician(&rock, 2, 3, &id), 0);
     ASSERT_EQ(rock.musician_count(), 4);
     EXPECT_EQ(rock.musicians[3].id, id);
-    EXPECT_EQ(rock.musicians[3].harmony.source_musician_id, 0u);
-    EXPECT_EQ(rock.musicians[2].harmony.source_musician_id, bass_id);
+    EXPECT_EQ(uint32_t{rock.musicians[3].harmony.source_musician_id}, 0u);
+    EXPECT_EQ(uint32_t{rock.musicians[2].harmony.source_musician_id}, bass_id);
 
     ASSERT_EQ(song.duplicate_band_style(1, 0, &id), 0);
     EXPECT_EQ(band(song, 0).id, id);

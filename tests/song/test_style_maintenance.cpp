@@ -79,9 +79,9 @@ TEST_F(StyleMaintenance, OrphanedStyleTracksAreDeletedAndMusiciansReleased) {
     EXPECT_EQ(track_names(5), (std::vector<std::string>{"With Note", "Voice", "Fed", "Empty MIDI", ""}));
     EXPECT_EQ(band(0).musicians[0].track_id, fed.m_id);
     EXPECT_EQ(band(0).musicians[1].track_id, 0u);
-    EXPECT_EQ(band(0).musicians[1].harmony.source_track_id, 0u);
+    EXPECT_EQ(uint32_t{band(0).musicians[1].harmony.source_track_id}, 0u);
     EXPECT_EQ(band(1).musicians[0].track_id, 0u) << "a band style no measure uses keeps no tracks";
-    EXPECT_EQ(band(1).musicians[0].harmony.source_track_id, 0u);
+    EXPECT_EQ(uint32_t{band(1).musicians[0].harmony.source_track_id}, 0u);
     EXPECT_EQ(song.m_tracks.get_size(), SONG_TRACK_COUNT);
 }
 

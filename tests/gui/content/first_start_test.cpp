@@ -33,7 +33,7 @@ protected:
     int OnInvoked(wxSingleChoiceDialog* dlg) const override {
         offered_selection = dlg->GetSelection();
         for (wxWindow* child : dlg->GetChildren())
-            if (auto* list = wxDynamicCast(child, wxListBox))
+            if (auto* list = dynamic_cast<wxListBox*>(child))
                 for (unsigned i = 0; i < list->GetCount(); ++i) rows.push_back(list->GetString(i).utf8_string());
         dlg->SetSelection(m_row);
         return wxID_OK;
