@@ -4,6 +4,7 @@
 #include "controls/CInPlaceEdit.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
+#include "song/CSongTrack.h"
 #include "views/grid/grid_drawing.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
@@ -67,8 +68,16 @@ int CTrackCell::begin_edit(int first_character) {
 }
 
 void CTrackCell::end_edit(int cancelled, int ending_key) {
-    if (cancelled || !m_track) return;
+    if (cancelled || !m_track || !grid().song()) return;
     const CInPlaceEdit* edit = grid().inplace_edit();
     take_typed(edit ? edit->m_text : std::string());
     if (ending_key == 38 || ending_key == 40) grid().post_row_key(ending_key == 38 ? WXK_UP : WXK_DOWN);
+}
+
+void CTrackLabelCell::draw(wxDC& dc, const wxRect& content_rect) {
+    if (m_column_type == 0) {
+        draw_text(dc, content_rect, std::to_string(m_row + 1), false);
+    } else if (!blank_track()) {
+        draw_text(dc, content_rect, m_track->m_name, false);
+    }
 }

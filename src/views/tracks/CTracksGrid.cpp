@@ -24,6 +24,8 @@ namespace {
 
 std::unique_ptr<CTrackCell> make_cell(int type) {
     switch (type) {
+        case TRACK_NUMBER:
+        case TRACK_NAME: return std::make_unique<CTrackLabelCell>();
         case TRACK_MUTE: return std::make_unique<CTrackSwitchCell>(CTrackSwitchCell::Kind::mute);
         case TRACK_SOLO: return std::make_unique<CTrackSwitchCell>(CTrackSwitchCell::Kind::solo);
         case TRACK_PORT: return std::make_unique<CTrackPortCell>();

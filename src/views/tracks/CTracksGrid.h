@@ -35,6 +35,8 @@ public:
     CTracksGrid(wxWindow* parent, CTracksView* view);
 
     CTracksView* view() const { return m_view; }
+    // The view is gone; the grid waits for its own destruction and edits nothing.
+    void forget_view() { m_view = nullptr; }
     CVorbelDoc* doc() const;
     CSong* song() const;
 

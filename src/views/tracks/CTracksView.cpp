@@ -40,6 +40,11 @@ void install_tracks_view_hooks() {
     };
 }
 
+// The frame and its grid are destroyed after the view: the grid must not reach back.
+CTracksView::~CTracksView() {
+    if (m_grid) m_grid->forget_view();
+}
+
 CVorbelDoc* CTracksView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }
 
 CSong* CTracksView::song() const {

@@ -12,6 +12,7 @@ class CVorbelDoc;
 class CTracksView : public CSongWindowView {
 public:
     CTracksView() = default;
+    ~CTracksView() override;
 
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool delete_window) override;

@@ -47,8 +47,7 @@ void CTrackSliderCell::show_popup_slider() {
     grid().end_press();
     SLIDER_POPUP_PARAMS params = popup_params();
     params.notify_target = this;
-    CValueSliderDlg slider(&grid());
-    slider.run(params);
+    CValueSliderDlg slider(wxGetTopLevelParent(&grid()));
 }
 
 std::string CTrackSliderCell::popup_caption(const char* what) const {
