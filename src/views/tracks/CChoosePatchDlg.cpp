@@ -69,9 +69,7 @@ CChoosePatchDlg::CChoosePatchDlg(wxWindow* parent, CSong& song, CSongTrack& trac
     m_patch_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChoosePatchDlg::on_patch_selected, this);
     m_patch_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { EndModal(wxID_OK); });
     m_force_note->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { on_force_note_changed(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_cancel(); }, wxID_CANCEL);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { g_help_system.show_topic(495, this); }, wxID_HELP);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { on_cancel(); });
 }
 
 int CChoosePatchDlg::run() {
@@ -89,7 +87,9 @@ int CChoosePatchDlg::run() {
     set_single_column(m_single_column->GetValue());
     select_current_patch();
     m_patch_list->SetFocus();
-    return ShowModal() == wxID_OK ? IDOK : IDCANCEL;
+    if (ShowModal() == wxID_OK) return IDOK;
+    restore();   // Cancel, Escape or the window closed
+    return IDCANCEL;
 }
 
 // The channel stays also after Cancel; a changed channel is a change of the song.
@@ -150,12 +150,11 @@ void CChoosePatchDlg::on_force_note_changed() {
     m_track.send_track_vars(std::uint8_t(m_song.m_tracks.index_of(&m_track)));
 }
 
-void CChoosePatchDlg::on_cancel() {
+void CChoosePatchDlg::restore() {
     m_track.m_bank = m_saved_bank;
     m_track.m_patch = m_saved_patch;
     m_track.m_fixed_note = m_saved_fixed_note;
     m_track.send_bank();
     m_track.send_patch();
     m_track.send_track_vars(std::uint8_t(m_song.m_tracks.index_of(&m_track)));
-    EndModal(wxID_CANCEL);
 }

@@ -39,7 +39,7 @@ private:
     void set_single_column(bool on);
     void on_patch_selected(wxListEvent& event);
     void on_force_note_changed();
-    void on_cancel();
+    void restore();
     void give_channel();
 
     CSong& m_song;
