@@ -50,7 +50,8 @@ CLICK_MODIFIERS read_current_keys() { return g_current_keys; }
 
 }  // namespace
 
-CTracksGrid::CTracksGrid(wxWindow* parent, CTracksView* view) : CGridView(parent), m_view(view) {
+CTracksGrid::CTracksGrid(wxWindow* parent, CTracksView* view, CSong* song)
+    : CGridView(parent), m_view(view), m_song(song) {
     m_right_click_hook = 1;
     if (m_header) m_header->m_lock_first_column = 1;
     // Bound after the grid's own handlers, so these run first and pass the event on.
@@ -65,7 +66,6 @@ CTracksGrid::CTracksGrid(wxWindow* parent, CTracksView* view) : CGridView(parent
 }
 
 CVorbelDoc* CTracksGrid::doc() const { return m_view ? m_view->doc() : nullptr; }
-CSong* CTracksGrid::song() const { return m_view ? m_view->song() : nullptr; }
 
 void CTracksGrid::note_press_keys(wxMouseEvent& event) {
     m_click = CLICK_MODIFIERS{event.ControlDown(), event.ShiftDown(), event.AltDown()};

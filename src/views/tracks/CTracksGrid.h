@@ -32,13 +32,17 @@ inline constexpr int LAYOUT_MENU_DELETE = 502;
 
 class CTracksGrid : public CGridView {
 public:
-    CTracksGrid(wxWindow* parent, CTracksView* view);
+    // The grid shows the song; the view (none in a benchmark) is its document's.
+    CTracksGrid(wxWindow* parent, CTracksView* view, CSong* song);
 
     CTracksView* view() const { return m_view; }
     // The view is gone; the grid waits for its own destruction and edits nothing.
-    void forget_view() { m_view = nullptr; }
+    void forget_view() {
+        m_view = nullptr;
+        m_song = nullptr;
+    }
     CVorbelDoc* doc() const;
-    CSong* song() const;
+    CSong* song() const { return m_song; }
 
     int build_grid() override;
     // The song's layout becomes the view's columns (the grid is not rebuilt).
@@ -85,6 +89,7 @@ private:
     void read_look();
 
     CTracksView* m_view;
+    CSong* m_song;
     CLICK_MODIFIERS m_click;
     std::unordered_map<std::string, int> m_text_widths;
     int m_text_height = -1;

@@ -54,7 +54,7 @@ CSong* CTracksView::song() const {
 
 void CTracksView::create_content(wxWindow* frame) {
     auto* panel = new CGridPanel(frame);
-    m_grid = new CTracksGrid(panel, this);
+    m_grid = new CTracksGrid(panel, this, song());
     panel->set_grid(m_grid);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
