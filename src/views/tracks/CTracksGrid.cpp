@@ -9,6 +9,7 @@
 #include "document/track_layout_choice.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
+#include "song/track_moves.h"
 #include "views/grid/CGridHeader.h"
 #include "views/tracks/CTracksView.h"
 #include "views/tracks/track_mix_cells.h"
@@ -180,6 +181,36 @@ void CTracksGrid::on_rclick(unsigned flags, int x, int y, CGridCell* cell) {
     // Ctrl hands the press to the cell; the Tracks menu of the plain press comes with
     // the view's commands.
     if ((flags & MK_CONTROL) && cell && cell->is_enabled()) cell->on_rbutton_down(flags, x, y);
+}
+
+// ---- moving and copying tracks ----------------------------------------------------
+
+void CTracksGrid::move_tracks(int from, int to) {
+    if (!song()) return;
+    song()->stop_if_playing();
+    after_track_moves(::move_tracks(*song(), from, to));
+}
+
+void CTracksGrid::copy_tracks(int from, int to) {
+    if (!song()) return;
+    song()->stop_if_playing();
+    after_track_moves(::copy_tracks(*song(), from, to));
+}
+
+void CTracksGrid::after_track_moves(int result) {
+    if (result == TRACK_MOVE_REFUSED) {
+        wxBell();
+        return;
+    }
+    if (result == TRACK_COPY_NO_BLANKS) {
+        warning_box(NOT_ENOUGH_BLANK_TRACKS);
+        return;
+    }
+    put_current_cell(result, current_column());
+    bind_cells_to_tracks();
+    set_midi_thru_to_current_track();
+    if (CVorbelDoc* d = doc()) d->update_view_titles();
+    refresh();
 }
 
 // ---- the layouts menu --------------------------------------------------------------

@@ -57,6 +57,10 @@ public:
     void on_header_rclick(int column) override;
     void on_current_row_changed(int flag) override;
     void on_rclick(unsigned flags, int x, int y, CGridCell* cell) override;
+    // A drop of the Track column: the tracks (the selection, or the `from` row) moved or
+    // copied to the `to` row; a beep or a warning when refused.
+    void move_tracks(int from, int to);
+    void copy_tracks(int from, int to);
     // A choice of the layouts menu.
     void run_layout_command(int id);
 
@@ -86,6 +90,7 @@ protected:
 
 private:
     void note_press_keys(wxMouseEvent& event);
+    void after_track_moves(int result);
     void read_look();
 
     CTracksView* m_view;

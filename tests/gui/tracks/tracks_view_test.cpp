@@ -4,6 +4,7 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CNeverShowAgainDlg.h"
 #include "app/ui/command_ids.h"
+#include "common/test_support.h"
 #include "base/settings_values.h"
 #include "controls/CInPlaceEdit.h"
 #include "document/CTrackLayouts.h"
@@ -13,6 +14,7 @@
 #include "song/song_document_hooks.h"
 #include "song/song_engine.h"
 #include "tracks_support.h"
+#include "views/tracks/CTrackCell.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 #include "views/tracks/track_routing_cells.h"
@@ -471,4 +473,24 @@ TEST(TracksWelcome, OncePerRunAndNotAgainOnceSilenced) {
     g_settings_values.dont_show_welcome_message = 1;
     for (CVorbelDoc* doc : {first, second})
         if (doc) app.doc_manager()->CloseDocument(doc, true);
+}
+
+// ---- moving and copying tracks -----------------------------------------------------
+
+TEST_F(TracksWindow, MovedTracksAreShownAtTheirNewRowsAndCopiesNeedBlankTracks) {
+    for (int row = 0; row < 4; ++row) midi_track(row, 0, row).m_name = std::string(1, char('A' + row));
+    go_to(0, TRACK_LEVEL);
+    grid->move_tracks(0, 3);
+    EXPECT_EQ(grid->current_row(), 3);
+    EXPECT_EQ(static_cast<CTrackCell*>(cell(2, TRACK_LEVEL))->m_track->m_name, "A");
+    EXPECT_EQ(static_cast<CTrackCell*>(cell(0, TRACK_LEVEL))->m_track->m_name, "B");
+    for (int row = 4; row < 255; ++row) midi_track(row, 1, 0);
+    track(0).m_selected = 1;
+    track(1).m_selected = 1;
+    test::BoxRecorder boxes;
+    grid->copy_tracks(0, 5);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "There are not enough consecutive blank tracks at the end of the tracks list to perform this operation.");
+    EXPECT_EQ(track(5).m_port, 1);
 }
