@@ -217,6 +217,7 @@ void CTracksGrid::after_track_moves(int result) {
 
 void CTracksGrid::on_header_rclick(int) {
     CPopupMenu menu;
+    menu.create();
     const CSong* s = song();
     for (int i = 0; i < g_track_layouts.get_count(); ++i) {
         menu.append(g_track_layouts.get_at(i)->m_name, i + 1);

@@ -55,14 +55,15 @@ std::vector<std::string> open_output_names() {
 
 // ---- port --------------------------------------------------------------------------
 
+std::string port_cell_text(int port, const std::vector<std::string>& outputs) {
+    if (outputs.empty()) return "No Ports";
+    return std::to_string(port + 1) + ":" + outputs[std::size_t(port) % outputs.size()];
+}
+
 void CTrackPortCell::draw(wxDC& dc, const wxRect& content_rect) {
     if (blank_track()) return;
     begin_draw();
-    const std::vector<std::string>& names = grid().output_names();
-    const std::string text = names.empty() ? std::string("No Ports")
-                                           : std::to_string(m_track->m_port + 1) + ":" +
-                                                 names[std::size_t(m_track->m_port) % names.size()];
-    draw_text(dc, content_rect, text, false);
+    draw_text(dc, content_rect, port_cell_text(m_track->m_port, grid().output_names()), false);
     end_draw();
 }
 
@@ -75,6 +76,7 @@ void CTrackPortCell::on_rbutton_down(unsigned, int, int) {
         return;
     }
     CPopupMenu menu;
+    menu.create();
     for (std::size_t i = 0; i < names.size(); ++i) menu.append(std::to_string(i + 1) + ": " + names[i], int(100 + i));
     if (m_track->is_in_use() && m_track->m_port < names.size()) menu.check(100 + m_track->m_port, true);
     const int chosen = menu_below(grid(), menu, m_cell_rect);
@@ -120,6 +122,7 @@ void CTrackChannelCell::on_rbutton_down(unsigned, int, int) {
     if (!m_track) return;
     constexpr int NO_CHANNEL_ID = 17;
     CPopupMenu menu;
+    menu.create();
     menu.append("No Channel", NO_CHANNEL_ID);
     for (int c = 1; c <= 16; ++c) menu.append("Channel " + std::to_string(c), c);
     menu.check(m_track->m_channel >= TRACK_NO_CHANNEL ? NO_CHANNEL_ID : m_track->m_channel + 1, true);

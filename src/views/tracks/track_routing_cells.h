@@ -11,6 +11,8 @@
 
 // The names of the engine's open outputs, in output order.
 std::vector<std::string> open_output_names();
+// "6:name": the port from 1 and the output the engine routes it to; "No Ports".
+std::string port_cell_text(int port, const std::vector<std::string>& outputs);
 
 class CTrackPortCell : public CTrackCell {
 public:
