@@ -6,29 +6,12 @@
 #include "base/settings_values.h"
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"
+#include "song/gm_drum_names.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-// General MIDI percussion names of notes 27-87.
-const char* const GM_DRUM_NAMES[] = {
-    "High Q",          "Slap",           "Scratch Push",    "Scratch Pull",   "Sticks",
-    "Square Click",    "Metronome Click", "Metronome Bell", "Acoustic Bass Drum", "Bass Drum 1",
-    "Side Stick",      "Acoustic Snare", "Hand Clap",       "Electric Snare", "Low Floor Tom",
-    "Closed Hi-Hat",   "High Floor Tom", "Pedal Hi-Hat",    "Low Tom",        "Open Hi-Hat",
-    "Low-Mid Tom",     "Hi-Mid Tom",     "Crash Cymbal 1",  "High Tom",       "Ride Cymbal 1",
-    "Chinese Cymbal",  "Ride Bell",      "Tambourine",      "Splash Cymbal",  "Cowbell",
-    "Crash Cymbal 2",  "Vibraslap",      "Ride Cymbal 2",   "Hi Bongo",       "Low Bongo",
-    "Mute Hi Conga",   "Open Hi Conga",  "Low Conga",       "High Timbale",   "Low Timbale",
-    "High Agogo",      "Low Agogo",      "Cabasa",          "Maracas",        "Short Whistle",
-    "Long Whistle",    "Short Guiro",    "Long Guiro",      "Claves",         "Hi Wood Block",
-    "Low Wood Block",  "Mute Cuica",     "Open Cuica",      "Mute Triangle",  "Open Triangle",
-    "Shaker",          "Jingle Bell",    "Belltree",        "Castanets",      "Mute Surdo",
-    "Open Surdo",
-};
-static_assert(sizeof(GM_DRUM_NAMES) / sizeof(GM_DRUM_NAMES[0]) == 87 - 27 + 1);
 
 std::string format(const char* pattern, const std::string& a, int n) {
     char buffer[512];
@@ -148,7 +131,7 @@ bool CTrackList::split_by_note(int index) {
                 if (kit_names)
                     drum_name.assign(kit_names[k], strnlen(kit_names[k], PATCH_NAME_SIZE));
                 else if (k >= 27 && k <= 87)
-                    drum_name = GM_DRUM_NAMES[k - 27];
+                    drum_name = gm_drum_note_name(k);
             }
             char name[512];
             if (!drum_name.empty())

@@ -8,6 +8,7 @@
 // own event loop, its own exit), answering every modal dialog with OK and printing
 // "box: <message>" for each; tests start it as a child process.
 #include "app/ui/CMainApp.h"
+#include "base/settings_values.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,9 @@ int main(int argc, char** argv) {
         g_stderr.stop();
         return 3;
     }
+    // The welcome message of the first song window waits in the queue; tests that want it
+    // ask for it themselves.
+    g_settings_values.dont_show_welcome_message = 1;
     // Ctrl+C ends a test run at once, unlike the program, which closes its window.
     wxTheApp->SetSignalHandler(SIGINT, SIG_DFL);
     wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);

@@ -40,6 +40,7 @@
 #include "song/CSong.h"
 #include "song/song_engine.h"
 #include "song/style_tool_hooks.h"
+#include "views/tracks/CTracksView.h"
 
 #include <wx/anybutton.h>
 #include <wx/choicdlg.h>
@@ -204,14 +205,15 @@ void CMainApp::load_settings() {
 }
 
 void CMainApp::create_document_templates() {
-    auto make = [this](long flags) {
+    auto make = [this](long flags, wxClassInfo* view = CLASSINFO(CSongWindowView)) {
         return new wxDocTemplate(m_doc_manager, CVorbelDoc::FILE_FILTER, "*.cmp", wxString::FromUTF8(g_song_folder),
                                  CVorbelDoc::FILE_EXTENSION, CVorbelDoc::DOC_TYPE_NAME, CVorbelDoc::DOC_DESCRIPTION,
-                                 CLASSINFO(CVorbelDoc), CLASSINFO(CSongWindowView), flags);
+                                 CLASSINFO(CVorbelDoc), view, flags);
     };
     // The tracks window comes first, so new songs open in it; the others open from
     // their view commands and never appear in File New or Open.
-    m_tracks_template = make(wxTEMPLATE_VISIBLE);
+    m_tracks_template = make(wxTEMPLATE_VISIBLE, CLASSINFO(CTracksView));
+    install_tracks_view_hooks();
     m_measures_template = make(wxTEMPLATE_INVISIBLE);
     m_event_list_template = make(wxTEMPLATE_INVISIBLE);
     m_piano_roll_template = make(wxTEMPLATE_INVISIBLE);

@@ -17,17 +17,21 @@ bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
         delete frame;
         return false;
     }
-    auto* panel = new wxPanel(frame);
-    m_label = new wxStaticText(panel, wxID_ANY, doc->GetUserReadableName());
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_label, wxSizerFlags().Border());
-    panel->SetSizer(sizer);
+    create_content(frame);
     SetFrame(frame);
     m_engine_window = register_engine_window(frame);
     frame->Layout();   // AUI sized the page before the panel existed
     frame->Show();
     Activate(true);    // AUI selected the page before the doc frame could follow it
     return true;
+}
+
+void CSongWindowView::create_content(wxWindow* frame) {
+    auto* panel = new wxPanel(frame);
+    m_label = new wxStaticText(panel, wxID_ANY, GetDocument()->GetUserReadableName());
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_label, wxSizerFlags().Border());
+    panel->SetSizer(sizer);
 }
 
 void CSongWindowView::OnDraw(wxDC*) {}

@@ -1,7 +1,7 @@
 #pragma once
-// The song window that File New and Open show: a bare tracks window until the
-// tracks view of the grid views takes its place in the templates. It lists the
-// song's name and shows the song in an AUI child frame of the main window.
+// A song window in an AUI child frame of the main window: the frame, its engine
+// handle and its activation. This class itself only shows the song's name (the views
+// not built yet); the tracks view derives from it and fills the frame with its grid.
 #include "platform/platform_post.h"
 
 #include <wx/docview.h>
@@ -21,6 +21,10 @@ public:
 
     // The handle through which the engine posts to this window.
     plat::WindowHandle engine_window() const { return m_engine_window; }
+
+protected:
+    // Fills the new frame (before it is laid out and shown).
+    virtual void create_content(wxWindow* frame);
 
 private:
     wxStaticText* m_label = nullptr;

@@ -14,6 +14,9 @@
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
 #include "fileio/midi_clipboard.h"
+#include "gui_test_support.h"
+#include "midi/sequencer_binding.h"
+#include "platform/platform_midi.h"
 #include "midi/style_patches.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
@@ -256,17 +259,34 @@ TEST_F(DocCommands, TransportCommandsMoveTheSongAndTellTheViews) {
     EXPECT_EQ(s.get_current_clocks(), 960u + 120u);
 }
 
-TEST_F(DocCommands, PlayWithoutTracksViewIsRefusedCleanly) {
+// The song plays from its tracks window: Play and Record start the engine on it over an
+// open output, with the window as the engine's notification target.
+TEST_F(DocCommands, PlayAndRecordStartFromTheTracksView) {
+    ASSERT_NE(doc->find_tracks_view(), nullptr);
+    std::string out;
+    ASSERT_TRUE(plat::midi_out_name(0, &out));
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    ASSERT_NE(block, nullptr);
+    std::snprintf(block->output_names[0], VLSEQ_PORT_NAME_SIZE, "%s", out.c_str());
+    seq32_open_midi_output_ports();
     CSong& s = song();
+    CSongTrack& t = *s.m_tracks.get_at(0);
+    t.m_kind = TRACK_KIND_MIDI;
+    t.m_channel = 0;
+    t.m_event_list.append_event(4800, EV_NOTE_ON, 60, 100, 60);   // a song that lasts
     s.m_looping_disabled = 1;
-    s.rewind_and_play();   // no tracks view: nothing is posted, the hold waits for Play
+    s.rewind_and_play();   // the hold waits for Play
     EXPECT_EQ(s.m_hold_position_sync, 1);
-    run(doc, cmd::PLAY);
-    EXPECT_EQ(song_engine_isr_state(), 0);
-    EXPECT_EQ(s.m_hold_position_sync, 0);
-    run(doc, cmd::RECORD);
-    EXPECT_EQ(song_engine_isr_state(), 0);
-    EXPECT_TRUE(boxes.boxes.empty());
+    for (int command : {cmd::PLAY, cmd::RECORD}) {
+        run(doc, command);
+        EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() != 0; })) << command;
+        EXPECT_TRUE(s.is_this_song_playing()) << command;
+        EXPECT_EQ(s.m_hold_position_sync, 0);
+        s.stop_sequencer();
+        EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; })) << command;
+    }
+    for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+    seq32_close_midi_output_ports();
 }
 
 TEST_F(DocCommands, RuntimeTransposeShowsItsDirectionInTheMenu) {

@@ -1,0 +1,160 @@
+#include "views/tracks/CChoosePatchDlg.h"
+
+#include "app/ui/CHelpSystem.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
+#include "midi/midi_devices.h"
+#include "song/CSong.h"
+#include "song/song_document_hooks.h"
+#include "views/tracks/choose_patch.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+int run_choose_patch(wxWindow* parent, CSong& song, CSongTrack& track) {
+    CChoosePatchDlg dialog(parent, song, track);
+    return dialog.run();
+}
+
+CChoosePatchDlg::CChoosePatchDlg(wxWindow* parent, CSong& song, CSongTrack& track)
+    : wxDialog(parent, wxID_ANY, "Choose Patch", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_song(song), m_track(track), m_saved_bank(track.m_bank), m_saved_patch(track.m_patch),
+      m_saved_fixed_note(track.m_fixed_note) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* search_row = new wxBoxSizer(wxHORIZONTAL);
+    search_row->Add(new wxStaticText(this, wxID_ANY, "&Search:"), wxSizerFlags().Centre().Border(wxRIGHT));
+    m_search = new wxTextCtrl(this, ID_SEARCH);
+    search_row->Add(m_search, wxSizerFlags(1));
+    top->Add(search_row, wxSizerFlags().Expand().Border());
+    m_patch_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(420, 260),
+                                  wxLC_LIST | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+    top->Add(m_patch_list, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT));
+    auto* boxes = new wxBoxSizer(wxHORIZONTAL);
+    m_single_column = new wxCheckBox(this, ID_SINGLE_COLUMN, "Single column");
+    m_sort = new wxCheckBox(this, ID_SORT, "Sort alphabetically");
+    boxes->Add(m_single_column, wxSizerFlags().Border(wxRIGHT));
+    boxes->Add(m_sort);
+    top->Add(boxes, wxSizerFlags().Border());
+    top->Add(new wxStaticText(this, wxID_ANY, "Force all notes on this track to:"), wxSizerFlags().Border(wxLEFT | wxRIGHT));
+    m_force_note = new wxChoice(this, ID_FORCE_NOTE);
+    top->Add(m_force_note, wxSizerFlags().Expand().Border());
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Border(wxRIGHT));
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), wxSizerFlags().Border(wxRIGHT));
+    buttons->Add(new wxButton(this, wxID_HELP, "Help"));
+    top->Add(buttons, wxSizerFlags().Right().Border());
+    SetSizerAndFit(top);
+    SetDefaultItem(FindWindow(wxID_OK));
+
+    m_search->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        rebuild_patch_list();
+        select_current_patch();
+    });
+    m_single_column->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        g_settings_values.choose_track_patch_dlg_single_column = m_single_column->GetValue() ? 1 : 0;
+        set_single_column(m_single_column->GetValue());
+        select_current_patch();
+    });
+    m_sort->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        g_settings_values.choose_track_patch_dlg_sort = m_sort->GetValue() ? 1 : 0;
+        rebuild_patch_list();
+        select_current_patch();
+    });
+    m_patch_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChoosePatchDlg::on_patch_selected, this);
+    m_patch_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { EndModal(wxID_OK); });
+    m_force_note->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { on_force_note_changed(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { g_help_system.show_topic(495, this); }, wxID_HELP);
+}
+
+int CChoosePatchDlg::run() {
+    if (g_devices.empty()) {
+        warning_box("VORBEL cannot display patch names because you have no installed devices. Select 'Configure MIDI "
+                    "Devices' from the Settings menu to configure your MIDI devices.");
+        return IDCANCEL;
+    }
+    give_channel();
+    m_single_column->SetValue(g_settings_values.choose_track_patch_dlg_single_column != 0);
+    m_sort->SetValue(g_settings_values.choose_track_patch_dlg_sort != 0);
+    for (const std::string& line : force_note_lines(m_track.m_port, m_track.m_channel, m_track.m_bank, m_track.m_patch))
+        m_force_note->Append(wxString::FromUTF8(line));
+    m_force_note->SetSelection(m_track.m_fixed_note < TRACK_NOT_SET ? m_track.m_fixed_note + 1 : 0);
+    set_single_column(m_single_column->GetValue());
+    select_current_patch();
+    m_patch_list->SetFocus();
+    if (ShowModal() == wxID_OK) return IDOK;
+    restore();   // Cancel, Escape or the window closed
+    return IDCANCEL;
+}
+
+// The channel stays also after Cancel; a changed channel is a change of the song.
+void CChoosePatchDlg::give_channel() {
+    if (m_track.m_channel < TRACK_NO_CHANNEL) return;
+    static constexpr std::uint8_t ALL[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::uint8_t channel = TRACK_NO_CHANNEL;
+    if (m_song.find_free_channel(m_track.m_port, ALL, channel) && channel < TRACK_NO_CHANNEL) {
+        m_track.m_channel = channel;
+        if (m_song.m_document && g_song_document_hooks.set_modified)
+            g_song_document_hooks.set_modified(m_song.m_document, true);
+    }
+}
+
+void CChoosePatchDlg::rebuild_patch_list() {
+    m_filling = true;
+    m_patch_list->Freeze();
+    m_patch_list->DeleteAllItems();
+    m_choices = patch_choices(m_track.m_port, m_track.m_channel, m_search->GetValue().utf8_string(), m_sort->GetValue());
+    const bool report = m_patch_list->HasFlag(wxLC_REPORT);
+    if (report && m_patch_list->GetColumnCount() == 0) m_patch_list->AppendColumn("");
+    for (std::size_t i = 0; i < m_choices.size(); ++i) m_patch_list->InsertItem(long(i), wxString::FromUTF8(m_choices[i].name));
+    if (report) m_patch_list->SetColumnWidth(0, m_patch_list->GetClientSize().GetWidth());
+    m_patch_list->Thaw();
+    m_patch_list->Refresh();
+    m_filling = false;
+}
+
+void CChoosePatchDlg::set_single_column(bool on) {
+    m_patch_list->ClearAll();
+    m_patch_list->SetSingleStyle(wxLC_LIST, !on);
+    m_patch_list->SetSingleStyle(wxLC_REPORT, on);
+    rebuild_patch_list();
+}
+
+void CChoosePatchDlg::select_current_patch() {
+    const int index = find_patch_choice(m_choices, m_track.m_bank, m_track.m_patch);
+    if (index < 0) return;
+    m_filling = true;
+    m_patch_list->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_patch_list->EnsureVisible(index);
+    m_filling = false;
+}
+
+void CChoosePatchDlg::on_patch_selected(wxListEvent& event) {
+    const long index = event.GetIndex();
+    if (m_filling || index < 0 || index >= long(m_choices.size())) return;
+    m_track.m_bank = std::uint16_t(m_choices[std::size_t(index)].bank);
+    m_track.m_patch = m_choices[std::size_t(index)].program;
+    m_track.send_bank();
+    m_track.send_patch();
+}
+
+void CChoosePatchDlg::on_force_note_changed() {
+    const int line = m_force_note->GetSelection();
+    m_track.m_fixed_note = std::uint8_t(line <= 0 ? TRACK_NOT_SET : line - 1);
+    m_track.send_track_vars(std::uint8_t(m_song.m_tracks.index_of(&m_track)));
+}
+
+void CChoosePatchDlg::restore() {
+    m_track.m_bank = m_saved_bank;
+    m_track.m_patch = m_saved_patch;
+    m_track.m_fixed_note = m_saved_fixed_note;
+    m_track.send_bank();
+    m_track.send_patch();
+    m_track.send_track_vars(std::uint8_t(m_song.m_tracks.index_of(&m_track)));
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The grid of the tracks view: 256 rows, one per track slot of the song, against the
+// columns of the song's layout. Besides the grid's own keys it takes the step keys
+// ("+", "-", "[", "]"), typed first characters, M, S and R, and the wheel; a right press
+// on a caption opens the layouts menu, and a resized or moved column is stored into the
+// song's layout.
+#include "song/CTrackList.h"
+#include "views/grid/CGridView.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CSong;
+class CTracksView;
+class CVorbelDoc;
+class wxKeyEvent;
+class wxMouseEvent;
+
+// The column types.
+enum TrackColumn : int {
+    TRACK_NUMBER, TRACK_NAME, TRACK_TYPE, TRACK_MUTE, TRACK_SOLO, TRACK_PORT, TRACK_CHANNEL, TRACK_BANK,
+    TRACK_PATCH, TRACK_LEVEL, TRACK_VELOCITY, TRACK_PAN, TRACK_REVERB, TRACK_CHORUS, TRACK_PLAYER,
+    TRACK_ACTION, TRACK_EDIT_STYLE, TRACK_TIME_SHIFT, TRACK_TRANSPOSE, TRACK_METERS, TRACK_EVENT_COUNT,
+};
+
+// Ids of the layouts menu besides the layouts themselves (index + 1).
+inline constexpr int LAYOUT_MENU_DEFAULT = 500;
+inline constexpr int LAYOUT_MENU_SAVE = 501;
+inline constexpr int LAYOUT_MENU_DELETE = 502;
+
+class CTracksGrid : public CGridView {
+public:
+    // The grid shows the song; the view (none in a benchmark) is its document's.
+    CTracksGrid(wxWindow* parent, CTracksView* view, CSong* song);
+
+    CTracksView* view() const { return m_view; }
+    // The view is gone; the grid waits for its own destruction and edits nothing.
+    void forget_view() {
+        m_view = nullptr;
+        m_song = nullptr;
+    }
+    CVorbelDoc* doc() const;
+    CSong* song() const { return m_song; }
+
+    int build_grid() override;
+    // The song's layout becomes the view's columns (the grid is not rebuilt).
+    void apply_layout();
+    // apply_layout and a rebuild; with keep_place the current cell and scroll positions stay.
+    void relayout(bool keep_place);
+    void bind_cells_to_tracks();
+    // The song's tracks or layout name are not the ones the grid was built on.
+    bool shows_other_song() const;
+    void set_midi_thru_to_current_track();
+    void columns_changed() override;
+    void on_header_rclick(int column) override;
+    void on_current_row_changed(int flag) override;
+    void on_rclick(unsigned flags, int x, int y, CGridCell* cell) override;
+    // A drop of the Track column: the tracks (the selection, or the `from` row) moved or
+    // copied to the `to` row; a beep or a warning when refused.
+    void move_tracks(int from, int to);
+    void copy_tracks(int from, int to);
+    // A choice of the layouts menu.
+    void run_layout_command(int id);
+
+    // What a typed character does on the current cell; true when taken.
+    bool type_character(int character);
+    // A wheel movement; false when it is too small to scroll.
+    bool wheel(int rotation, bool ctrl);
+    // Moves the current row as the Up or Down key would.
+    void post_row_key(int key_code);
+    // Ends the press of the mouse (a popup fader takes it over).
+    void end_press();
+
+    // The modifier keys of the last press, and of the keyboard now.
+    CLICK_MODIFIERS click_modifiers() const { return m_click; }
+    static CLICK_MODIFIERS key_modifiers();
+    // Runs `action` with the track list reading these keys.
+    void with_click_modifiers(const CLICK_MODIFIERS& keys, const std::function<void()>& action);
+
+    // Measured once per text and font.
+    int text_width(wxDC& dc, const std::string& text);
+    int text_height(wxDC& dc);
+    const std::vector<std::string>& output_names() const { return m_output_names; }
+    void before_paint() override;
+
+protected:
+    void on_key_down(wxKeyEvent& event) override;
+
+private:
+    void note_press_keys(wxMouseEvent& event);
+    void after_track_moves(int result);
+    void read_look();
+
+    CTracksView* m_view;
+    CSong* m_song;
+    CLICK_MODIFIERS m_click;
+    std::unordered_map<std::string, int> m_text_widths;
+    int m_text_height = -1;
+    std::vector<std::string> m_output_names;
+};

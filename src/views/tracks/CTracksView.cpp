@@ -1,0 +1,191 @@
+#include "views/tracks/CTracksView.h"
+
+#include "app/ui/CNeverShowAgainDlg.h"
+#include "base/settings_values.h"
+#include "document/ui/CHintObject.h"
+#include "document/ui/CVorbelDoc.h"
+#include "song/CSong.h"
+#include "song/song_document_hooks.h"
+#include "song/song_engine.h"
+#include "views/grid/CGridPanel.h"
+#include "views/tracks/CTracksGrid.h"
+
+#include <wx/sizer.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CTracksView, CSongWindowView);
+
+bool g_tracks_welcome_shown = false;
+
+namespace {
+
+constexpr const char* WELCOME_TEXT =
+    "Welcome to VORBEL!\n\nTo start making music we highly recommend going through the tutorials first as they are "
+    "the quickest and easiest way to start making music in VORBEL. To open the tutorials, select 'Tutorials' from the "
+    "Help menu.\n\nAlso, if your MIDI hardware is not General MIDI compatible you will need to configure your devices "
+    "as described in the 'Configuration' topic in the help file. To open the help file select 'Help Topics' from the "
+    "Help menu.";
+
+CTracksView* tracks_view_of(CVorbelDoc* doc) { return doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr; }
+
+}  // namespace
+
+void install_tracks_view_hooks() {
+    g_song_document_hooks.tracks_view_window = [](CVorbelDoc* doc) -> plat::WindowHandle {
+        CTracksView* view = tracks_view_of(doc);
+        return view ? view->engine_window() : 0;
+    };
+    g_song_document_hooks.current_track_index = [](CVorbelDoc* doc) {
+        CTracksView* view = tracks_view_of(doc);
+        return view && view->grid() ? view->grid()->current_row() : -1;
+    };
+}
+
+// The frame and its grid are destroyed after the view: the grid must not reach back.
+CTracksView::~CTracksView() {
+    if (m_grid) m_grid->forget_view();
+}
+
+CVorbelDoc* CTracksView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }
+
+CSong* CTracksView::song() const {
+    CVorbelDoc* d = doc();
+    return d ? d->get_song() : nullptr;
+}
+
+void CTracksView::create_content(wxWindow* frame) {
+    auto* panel = new CGridPanel(frame);
+    m_grid = new CTracksGrid(panel, this, song());
+    panel->set_grid(m_grid);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(panel, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    m_grid->apply_layout();
+    m_grid->initial_update();
+    m_grid->set_midi_thru_to_current_track();
+    if (!g_tracks_welcome_shown && !g_settings_values.dont_show_welcome_message) {
+        g_tracks_welcome_shown = true;
+        CallAfter(&CTracksView::show_welcome);
+    }
+}
+
+void CTracksView::show_welcome() {
+    // The tests and a user who silenced it meanwhile see nothing.
+    if (g_settings_values.dont_show_welcome_message) return;
+    CNeverShowAgainDlg dialog(GetFrame());
+    dialog.m_check_state = 1;
+    dialog.show("Welcome to VORBEL!", WELCOME_TEXT, false);
+    g_settings_values.dont_show_welcome_message = dialog.m_check_state;
+}
+
+bool CTracksView::OnClose(bool delete_window) {
+    // The engine must not go on playing into a window that is gone.
+    CSong* s = song();
+    const bool playing = s && s->get_play_state() != 0;
+    if (!CSongWindowView::OnClose(delete_window)) return false;
+    if (playing) s->stop_sequencer();
+    return true;
+}
+
+void CTracksView::OnUpdate(wxView*, wxObject* hint_object) {
+    CVorbelDoc* d = doc();
+    CSong* s = song();
+    if (!d || !s || !m_grid) return;
+    const int hint = CHintObject::number_of(hint_object);
+    const DOCUMENT_HINT* payload = CHintObject::payload_of(hint_object);
+    switch (hint) {
+        case HINT_NONE:
+            // Also the title's update: only a song read from its file (new tracks, its
+            // own layout) changes the grid.
+            if (hint_object || !m_grid->shows_other_song()) break;
+            m_grid->relayout(false);
+            s->m_tracks.send_settings_once_per_port_channel();
+            m_grid->set_midi_thru_to_current_track();
+            break;
+        case HINT_TRACK_EVENTS_CHANGED:
+            if (!payload || !payload->has_object) {
+                m_grid->refresh();
+                break;
+            }
+            for (int i = 0; i < s->m_tracks.get_size(); ++i)
+                if (payload->concerns(&s->m_tracks.get_at(i)->m_event_list)) {
+                    m_grid->refresh();
+                    return;
+                }
+            d->set_modified(true);
+            break;
+        case HINT_TRACKS_CHANGED:
+        case HINT_SONG_CHANGED: on_tracks_changed(); break;
+        case HINT_STYLE_CONTENT_CHANGED:
+        case HINT_TRACK_SELECTION_CHANGED:
+        case HINT_BAND_STYLE_EVENTS_CHANGED: m_grid->refresh(); break;
+        case HINT_CURRENT_CLOCKS: {
+            const int position = payload ? int(payload->clocks) : 0;
+            if (m_last_position < 0 ||
+                s->get_band_style_at(uint32_t(position)) != s->get_band_style_at(uint32_t(m_last_position)))
+                m_grid->refresh();
+            m_last_position = position;
+            break;
+        }
+        case HINT_TRACK_SOLO_CHANGED:
+        case HINT_TRACK_MUTE_CHANGED:
+            d->set_modified(true);
+            m_grid->refresh();
+            break;
+        case HINT_TRACK_PATCH_CHANGED:
+        case HINT_TRACK_CHANNEL_CHANGED:
+        case HINT_TRACK_BANK_CHANGED: on_patches_changed(hint_object); break;
+        case HINT_DEVICES_CHANGED:
+            m_grid->refresh();
+            s->m_tracks.send_settings_once_per_port_channel();
+            break;
+        case HINT_TIME_SELECTION_CHANGED:
+            m_grid->refresh();
+            loop_the_selection();
+            break;
+        case HINT_LOOP_CHANGED:
+        case HINT_PUNCH_CHANGED:
+        case HINT_TEMPO_CHANGED:
+        case HINT_KEY_SIGS_CHANGED:
+        case HINT_PLAYBACK_SETTINGS_CHANGED: d->set_modified(true); break;
+        default: break;
+    }
+}
+
+void CTracksView::on_tracks_changed() {
+    CSong* s = song();
+    m_grid->bind_cells_to_tracks();
+    m_grid->refresh();
+    const int state = song_engine_isr_state();
+    if (state != 4 && state != 5) s->m_tracks.send_settings_once_per_port_channel();
+    m_grid->set_midi_thru_to_current_track();
+    doc()->update_view_titles();
+}
+
+void CTracksView::on_patches_changed(const wxObject* hint_object) {
+    doc()->set_modified(true);
+    const DOCUMENT_HINT* payload = CHintObject::payload_of(hint_object);
+    if (song()->get_play_state() == 0 && payload)
+        for (const void* item : payload->items) static_cast<const CSongTrack*>(item)->send_settings();
+    m_grid->refresh();
+}
+
+// While the setting is on, a time selection is the loop; clearing it brings back the
+// loop that was in force before.
+void CTracksView::loop_the_selection() {
+    if (!g_settings_values.sequencer_loop_selection) return;
+    CSong& s = *song();
+    if (s.has_selection()) {
+        if (!s.m_loop_on_selection) {
+            s.m_saved_looping_disabled = s.m_looping_disabled;
+            s.m_saved_loop_from = s.m_loop_from;
+            s.m_saved_loop_to = s.m_loop_to;
+        }
+        s.m_looping_disabled = 0;
+        s.set_loop_range(s.m_select_from, s.m_select_to - 1, true, true);
+        s.m_loop_on_selection = 1;
+    } else if (s.m_loop_on_selection) {
+        s.m_looping_disabled = s.m_saved_looping_disabled;
+        s.set_loop_range(s.m_saved_loop_from, s.m_saved_loop_to, true, true);
+        s.m_loop_on_selection = 0;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The song's main window: its 256 tracks against the columns of the song's layout, in
+// the song's frame. The engine posts its notifications to this window while the song
+// plays; closing the window stops the song. The grid (CTracksGrid) does the drawing and
+// the editing; the view answers the document's update hints.
+#include "app/ui/CSongWindowView.h"
+
+class CSong;
+class CTracksGrid;
+class CVorbelDoc;
+
+class CTracksView : public CSongWindowView {
+public:
+    CTracksView() = default;
+    ~CTracksView() override;
+
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool delete_window) override;
+
+    CVorbelDoc* doc() const;
+    CSong* song() const;
+    CTracksGrid* grid() const { return m_grid; }
+
+protected:
+    void create_content(wxWindow* frame) override;
+
+private:
+    void on_tracks_changed();
+    void on_patches_changed(const wxObject* hint);
+    void loop_the_selection();
+    void show_welcome();
+
+    CTracksGrid* m_grid = nullptr;
+    int m_last_position = -1;
+
+    wxDECLARE_DYNAMIC_CLASS(CTracksView);
+};
+
+// Set once the welcome message was queued in this run.
+extern bool g_tracks_welcome_shown;
+
+// The song's tracks window and current track for the song and engine layers.
+void install_tracks_view_hooks();

@@ -1,0 +1,106 @@
+// The menus of the tracks view, chosen from with the keyboard as a user would: the port
+// and channel menus of their cells, and the layouts menu of the header.
+#include "app/ui/CMainApp.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
+#include "controls/CEnterTextDlg.h"
+#include "controls/CShadedButton.h"
+#include "controls/CValueEdit.h"
+#include "document/CTrackLayouts.h"
+#include "document/ui/CVorbelDoc.h"
+#include "song/CSong.h"
+#include "tracks_support.h"
+#include "views/grid/CGridHeader.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/track_routing_cells.h"
+
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/testing.h>
+
+using namespace tracks_test;
+using gui_test::Later;
+
+namespace {
+
+class LayoutName : public wxExpectModalBase<CEnterTextDlg> {
+public:
+    explicit LayoutName(std::string name) : m_name(std::move(name)) {}
+
+protected:
+    int OnInvoked(CEnterTextDlg* dlg) const override {
+        EXPECT_EQ(dlg->GetTitle(), "Save Layout");
+        dlg->item<CValueEdit>(ENTER_TEXT_EDIT_ID)->text_ctrl()->ChangeValue(wxString::FromUTF8(m_name));
+        dlg->item<CShadedButton>(IDOK)->click();
+        return dlg->GetReturnCode();
+    }
+
+private:
+    std::string m_name;
+};
+
+// Presses Down `downs` times and Enter once the menu is up.
+std::function<void()> pick(int downs) {
+    return [downs] {
+        wxUIActionSimulator sim;
+        for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    };
+}
+
+}  // namespace
+
+TEST_F(TracksWindow, PortsShowTheOutputTheEngineRoutesThemTo) {
+    LoopbackOutputs outputs(2);
+    const std::vector<std::string> names = open_output_names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(port_cell_text(5, names), "6:" + names[1]);
+    EXPECT_EQ(port_cell_text(0, names), "1:" + names[0]);
+    EXPECT_EQ(port_cell_text(5, {}), "No Ports");
+    // Ctrl+right click on the Port cell: the outputs, the second chosen.
+    CSongTrack& t = midi_track(0, 0, 0);
+    Later choose(pick(2));
+    press(0, TRACK_PORT, true, false, false, true);
+    EXPECT_EQ(t.m_port, 1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(TracksWindow, TheChannelMenuSetsAChannelOrNone) {
+    CSongTrack& t = midi_track(0, 0, TRACK_NO_CHANNEL);
+    Later choose(pick(11));   // "No Channel", then "Channel 1" .. "Channel 10"
+    press(0, TRACK_CHANNEL, true, false, false, true);
+    EXPECT_EQ(t.m_channel, 9);
+    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
+    Later none(pick(1));
+    press(0, TRACK_CHANNEL, true, false, false, true);
+    EXPECT_EQ(t.m_channel, TRACK_NO_CHANNEL);
+}
+
+TEST_F(TracksWindow, TheHeadersMenuChoosesAndSavesLayouts) {
+    std::vector<std::unique_ptr<CGridLayout>> saved = std::move(g_track_layouts.m_layouts);
+    g_track_layouts.remove_all();
+    g_track_layouts.append("Small")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
+    // A right press on a caption: the layouts, then the three commands.
+    auto right_press_on_caption = [&] {
+        wxMouseEvent e(wxEVT_RIGHT_DOWN);
+        e.SetPosition(wxPoint(10, grid->header()->GetClientSize().y / 2));
+        e.SetEventObject(grid->header());
+        grid->header()->GetEventHandler()->ProcessEvent(e);
+        gui_test::pump_events(200);
+    };
+    {
+        Later choose(pick(1));
+        right_press_on_caption();
+    }
+    EXPECT_EQ(song().m_track_layout_name, "Small");
+    EXPECT_EQ(grid->column_count(), 2);
+    {
+        LayoutName name("  Two columns ");
+        Later choose(pick(2));   // "Save as new layout..."
+        wxTEST_DIALOG(right_press_on_caption(), name);
+    }
+    EXPECT_EQ(song().m_track_layout_name, "Two columns");
+    ASSERT_EQ(g_track_layouts.get_count(), 2);
+    EXPECT_EQ(g_track_layouts.get_at(1)->m_columns.size(), 2u);
+    g_track_layouts.m_layouts = std::move(saved);
+}
