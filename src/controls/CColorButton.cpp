@@ -61,10 +61,8 @@ void CColorButton::draw(wxDC& dc) {
     text.x += 2;
     dc.DrawLabel(GetLabel(), text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     if (m_color) {
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(wxBrush(colour_of(*m_color)));
         const int right = inner.GetRight() + 1;   // exclusive
-        dc.DrawRectangle(right - 24, inner.y + 1, 23, inner.height - 2);
+        draw_filled_rect(dc, right - 24, inner.y + 1, right - 2, inner.GetBottom() - 1, RGB(0, 0, 0), *m_color);
     }
     if (HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, inner);
 }

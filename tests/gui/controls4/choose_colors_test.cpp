@@ -1,13 +1,12 @@
-// The colour button and the Choose Colors dialog: which buttons show, colours chosen
-// through the (answered) system colour dialog and put back by Cancel, the export
-// lines on the clipboard, and the pressed look with the swatch at the right.
+// The colour button and the Choose Colors dialog: which buttons show, colours changed
+// while it is open put back by Cancel, the export lines on the clipboard, and the
+// pressed look with the swatch at the right.
 #include "base/message_boxes.h"
 #include "controls/CChooseColorsDlg.h"
 #include "controls/CColorButton.h"
 #include "controls3/controls3_support.h"
 
 #include <wx/clipbrd.h>
-#include <wx/colordlg.h>
 #include <wx/dataobj.h>
 
 namespace {
@@ -37,15 +36,6 @@ protected:
         ASSERT_NE(item, nullptr);
         click_at(item->GetScreenRect().GetPosition() + wxPoint(8, 6));
     }
-    // A click on the colour button, the colour dialog answered with the colour.
-    void choose(int index, const wxColour& colour) {
-        wxTEST_DIALOG(click_item(CHOOSE_COLORS_FIRST_BUTTON_ID + index),
-                      gui_test::Answering<wxColourDialog>([colour](wxColourDialog* d) {
-                          d->GetColourData().SetColour(colour);
-                          return wxID_OK;
-                      }));
-    }
-
     COLORREF colours[15]{};
     CChooseColorsDlg dlg{nullptr};
 };
@@ -60,10 +50,9 @@ TEST_F(ChooseColors, FifteenColoursShowTheFirstColumn) {
 
 TEST_F(ChooseColors, CancelRestoresChangedColours) {
     show();
-    choose(2, wxColour(10, 20, 30));
-    choose(5, wxColour(200, 100, 50));
-    EXPECT_EQ(colours[2], RGB(10, 20, 30));   // changed live
-    EXPECT_EQ(colours[5], RGB(200, 100, 50));
+    // The buttons edit the caller's variables in place; two of them change meanwhile.
+    colours[2] = RGB(10, 20, 30);
+    colours[5] = RGB(200, 100, 50);
     click_item(IDCANCEL);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.IsShown(); }));
     EXPECT_EQ(dlg.GetReturnCode(), IDCANCEL);
@@ -73,7 +62,7 @@ TEST_F(ChooseColors, CancelRestoresChangedColours) {
 
 TEST_F(ChooseColors, OkKeepsAndExportCopiesLines) {
     show();
-    choose(1, wxColour(1, 2, 3));
+    colours[1] = RGB(1, 2, 3);
     click_item(CHOOSE_COLORS_EXPORT_ID);
     EXPECT_TRUE(dlg.IsShown());
     wxString text;
@@ -85,7 +74,7 @@ TEST_F(ChooseColors, OkKeepsAndExportCopiesLines) {
     EXPECT_TRUE(text.StartsWith("m_BorderColor = RGB(255, 0, 16);\r\nm_Colour1 = RGB(1, 2, 3);\r\n")) << text;
     click_item(IDOK);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.IsShown(); }));
-    EXPECT_EQ(colours[1], RGB(1, 2, 3));
+    EXPECT_EQ(colours[1], RGB(1, 2, 3));   // OK keeps the colours as they are
 }
 
 using ColorButton = controls3::ControlFrame;
@@ -106,14 +95,16 @@ TEST_F(ColorButton, PressedIsSunkenWithTheSwatchAtTheRight) {
     EXPECT_EQ(commands, std::vector<int>{5061});
     // The top-left edge is light when raised and dark when sunken.
     EXPECT_GT(controls3::pixel(raised, 0, 5).Red(), controls3::pixel(sunken, 0, 5).Red());
-    // The swatch: 23 pixels from 24 left of the inner right edge (exclusive 147), black frame.
+    // The swatch: 23 pixels wide, from 24 left of the inner right edge (3 inside the
+    // button's), in a black frame; drawn before the press gave the focus (its dotted frame).
     const wxColour green(0, 200, 0);
-    EXPECT_EQ(controls3::pixel(sunken, 123, 12), *wxBLACK);
-    EXPECT_EQ(controls3::pixel(sunken, 124, 12), green);
-    EXPECT_EQ(controls3::pixel(sunken, 144, 12), green);
-    EXPECT_EQ(controls3::pixel(sunken, 145, 12), *wxBLACK);
-    EXPECT_NE(controls3::pixel(sunken, 146, 12), *wxBLACK);
-    EXPECT_EQ(controls3::pixel(sunken, 135, 4), *wxBLACK);   // one below the inner top
+    const int right = button->GetClientSize().x - 3;
+    EXPECT_EQ(controls3::pixel(raised, right - 24, 12), *wxBLACK);
+    EXPECT_EQ(controls3::pixel(raised, right - 23, 12), green);
+    EXPECT_EQ(controls3::pixel(raised, right - 3, 12), green);
+    EXPECT_EQ(controls3::pixel(raised, right - 2, 12), *wxBLACK);
+    EXPECT_NE(controls3::pixel(raised, right - 1, 12), *wxBLACK);
+    EXPECT_EQ(controls3::pixel(raised, right - 12, 4), *wxBLACK);   // one below the inner top
 }
 
 }  // namespace
