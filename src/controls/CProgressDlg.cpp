@@ -13,6 +13,13 @@ constexpr unsigned CANCEL_NORMAL_BITMAP = 100;
 constexpr unsigned CANCEL_HOVER_BITMAP = 101;
 constexpr COLORREF MAGENTA = RGB(255, 0, 255);
 
+// Whether the loop was asked to end: wxWidgets keeps it in a protected member.
+struct LoopExitFlag : wxEventLoopBase {
+    static constexpr bool wxEventLoopBase::*flag = &LoopExitFlag::m_shouldExit;
+};
+
+bool exit_requested(const wxEventLoopBase& loop) { return loop.*LoopExitFlag::flag; }
+
 class ScopedFlag {
 public:
     explicit ScopedFlag(bool& flag) : m_flag(flag) { m_flag = true; }
@@ -55,14 +62,14 @@ int CProgressDlg::create(int range, const char* label, wxWindow* parent) {
         else event.Skip();
     });
     dialog->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { cancel(); });
-    // The whole box drags by its background.
-    dialog->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        m_drag_offset = event.GetPosition();
+    // The whole box drags by its background; measured on the screen, since the
+    // window moves under the pointer.
+    dialog->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+        m_drag_offset = wxGetMousePosition() - m_dialog->GetPosition();
         if (!m_dialog->HasCapture()) m_dialog->CaptureMouse();
     });
     dialog->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
-        if (m_dialog->HasCapture() && event.LeftIsDown())
-            m_dialog->Move(m_dialog->ClientToScreen(event.GetPosition()) - m_drag_offset);
+        if (m_dialog->HasCapture() && event.LeftIsDown()) m_dialog->Move(wxGetMousePosition() - m_drag_offset);
     });
     dialog->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
         if (m_dialog->HasCapture()) m_dialog->ReleaseMouse();
@@ -94,10 +101,11 @@ int CProgressDlg::update(int position, const char* label) {
     // the operation returns to it. The count keeps an ever-busy queue from holding
     // the operation.
     loop->WakeUp();
-    for (int n = 0; n < 256 && loop->Pending(); ++n) {
+    for (int n = 0; n < 256 && loop->Pending() && !exit_requested(*loop); ++n) {
         if (!loop->Dispatch()) return 0;
     }
-    return 1;
+    wxTheApp->ProcessPendingEvents();
+    return exit_requested(*loop) ? 0 : 1;
 }
 
 void CProgressDlg::cancel() {

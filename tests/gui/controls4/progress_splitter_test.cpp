@@ -50,10 +50,11 @@ TEST_F(Progress, DialogDragsByItsBackgroundAndDisablesTheRest) {
 
     const wxPoint start = progress.window()->GetPosition();
     const wxSize size = progress.window()->GetClientSize();
-    move_to(screen(progress.window(), 4, size.y - 4));   // below the bar, left of Cancel
+    const wxPoint grip = screen(progress.window(), 4, size.y - 4);   // below the bar, left of Cancel
+    move_to(grip);
     press();
-    move_to(screen(progress.window(), 24, size.y - 4));
-    move_to(screen(progress.window(), 4 + 40, size.y - 4 + 30));
+    move_to(grip + wxPoint(20, 0));
+    move_to(grip + wxPoint(40, 30));
     release();
     ASSERT_TRUE(gui_test::pump_until([&] { return progress.window()->GetPosition() == start + wxPoint(40, 30); }));
 
