@@ -1,0 +1,69 @@
+// The new controls as a user sees them, taken from the screen; kept as pictures when
+// VORBEL_SCREENSHOT_DIR is set.
+#include "base/settings_values.h"
+#include "controls/CChooseColorsDlg.h"
+#include "controls/CFaderBank.h"
+#include "controls/CPercentSlider.h"
+#include "controls/CProgressBar.h"
+#include "controls3/controls3_support.h"
+
+#include <wx/panel.h>
+
+namespace {
+
+using Screens = controls3::ControlFrame;
+
+TEST_F(Screens, FaderBankSliderAndProgress) {
+    frame->SetSize(560, 260);
+    auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(560, 260));
+    CFaderBank bank(panel);
+    bank.m_area = RECT{10, 10, 550, 110};
+    bank.m_fader_height = 20;
+    bank.m_vertical_spacing = 1;
+    const SETTINGS_VALUES& s = g_settings_values;
+    bank.m_look.m_ValueCompleteColor = s.weight_fader_value_complete_color;
+    bank.m_look.m_ValueBkColor = s.weight_fader_value_bk_color;
+    bank.m_look.m_MuteBkColor = s.weight_fader_mute_bk_color;
+    bank.m_look.m_SoloBkColor = s.weight_fader_solo_bk_color;
+    bank.m_look.m_MuteBkColorOff = s.weight_fader_mute_bk_color_off;
+    bank.m_look.m_SoloBkColorOff = s.weight_fader_solo_bk_color_off;
+    ASSERT_TRUE(bank.build({{"Verse", 100, false, false}, {"Chorus", 64, true, false}, {"Bridge", 0, false, false},
+                            {"Ending", 120, false, false}, {"Intro", 30, false, true}, {"Break", 5, false, false}}));
+    bank.layout();
+    auto* slider = new CPercentSlider;
+    ASSERT_TRUE(slider->create_control(panel, wxRect(10, 130, 200, 21), 1, wxWANTS_CHARS));
+    slider->init_percent(0);
+    slider->set_value(65, true);
+    auto* bar = new CProgressBar;
+    ASSERT_TRUE(bar->create_control(panel, wxRect(10, 170, 300, 20), 2));
+    bar->set_range(3, false);
+    bar->set_pos(1, true);
+    gui_test::pump_events(200);
+    gui_test::keep_window_shot(frame, "issue-30-faders");
+    EXPECT_EQ(bank.count(), 6);
+}
+
+TEST_F(Screens, ChooseColors) {
+    FADER_LOOK look;
+    const std::pair<const char*, COLORREF*> colours[] = {
+        {"m_BorderColor", &look.m_BorderColor},       {"m_ValueTextColor", &look.m_ValueTextColor},
+        {"m_ValueBkColor", &look.m_ValueBkColor},     {"m_ValueCompleteColor", &look.m_ValueCompleteColor},
+        {"m_NameTextColor", &look.m_NameTextColor},   {"m_NameTextDimmedColor", &look.m_NameTextDimmedColor},
+        {"m_NameBkColor", &look.m_NameBkColor},       {"m_MuteTextColor", &look.m_MuteTextColor},
+        {"m_MuteBkColor", &look.m_MuteBkColor},       {"m_MuteTextColorOff", &look.m_MuteTextColorOff},
+        {"m_MuteBkColorOff", &look.m_MuteBkColorOff}, {"m_SoloTextColor", &look.m_SoloTextColor},
+        {"m_SoloBkColor", &look.m_SoloBkColor},       {"m_SoloTextColorOff", &look.m_SoloTextColorOff},
+        {"m_SoloBkColorOff", &look.m_SoloBkColorOff},
+    };
+    CChooseColorsDlg dlg(frame);
+    for (const auto& [name, colour] : colours) dlg.m_color_list.add(name, colour);
+    ASSERT_TRUE(dlg.create());
+    dlg.Move(10, 10);
+    dlg.Show();
+    ASSERT_TRUE(gui_test::pump_until([&] { return dlg.IsShownOnScreen(); }, 3000));
+    gui_test::pump_events(200);
+    gui_test::keep_window_shot(&dlg, "issue-30-choose-colors");
+    dlg.Hide();
+}
+
+}  // namespace
