@@ -6,7 +6,7 @@
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls2/controls2_fixture.h"   // Answering
-#include "controls2/screenshot.h"
+#include "gui_test_support.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
 #include "gui_test_support.h"
@@ -75,5 +75,5 @@ protected:
 inline void keep_dialog_shot(wxWindow* dlg, const std::string& name) {
     if (!std::getenv("VORBEL_SCREENSHOT_DIR")) return;
     dlg->Show();
-    controls2_test::keep_window_shot(dlg, name);
+    gui_test::keep_window_shot(dlg, name);
 }

@@ -2,7 +2,7 @@
 // what it shows of the song, what it writes back, and Cancel.
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
-#include "controls2/screenshot.h"
+#include "gui_test_support.h"
 #include "doc_fixture.h"
 #include "base/data_folders.h"
 #include "document/song_document_files.h"

@@ -3,7 +3,7 @@
 #include "base/CFilePath.h"
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
-#include "controls2/screenshot.h"
+#include "gui_test_support.h"
 #include "doc_fixture.h"
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"

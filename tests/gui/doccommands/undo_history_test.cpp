@@ -3,7 +3,7 @@
 #include "app/ui/CMainFrame.h"
 #include "base/CRegistryKey.h"
 #include "controls/CShadedButton.h"
-#include "controls2/screenshot.h"
+#include "gui_test_support.h"
 #include "doc_fixture.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CUndoHistoryDlg.h"
@@ -128,7 +128,7 @@ TEST_F(UndoHistory, EditMenuNamesTheItems) {
     wxUIActionSimulator sim;
     sim.Char('e', wxMOD_ALT);
     gui_test::pump_events(600);
-    controls2_test::keep_window_shot(g_main_frame, "issue-29-edit-menu");
+    gui_test::keep_window_shot(g_main_frame, "issue-29-edit-menu");
     sim.Char(WXK_ESCAPE);
     gui_test::pump_events(200);
 }

@@ -1,1 +1,0 @@
-#include "controls2/screenshot.cpp"   // the shared screenshot helper
