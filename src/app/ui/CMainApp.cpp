@@ -36,6 +36,7 @@
 #include "legacy/style_library.h"
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
+#include "midi/ui/CConfigureDevicesDlg.h"
 #include "midi/ui/CMidiDevicesDlg.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
@@ -432,6 +433,13 @@ void CMainApp::on_midi_devices() {
     broadcast_update(HINT_DEVICES_CHANGED);
 }
 
+void CMainApp::on_configure_midi_devices() {
+    stop_playback();
+    CConfigureDevicesDlg dialog(m_main_frame);
+    dialog.run();
+    broadcast_update(HINT_DEVICES_CHANGED);
+}
+
 void CMainApp::on_paste_midi_into_new_song() {
     new_song();
     if (CVorbelDoc* doc = get_active_document()) doc->on_paste_midi_file();
@@ -464,6 +472,7 @@ void CMainApp::add_commands() {
     f.add_command(cmd::APP_ABOUT, {[this] { on_about(); }, {}, {}});
     f.add_command(cmd::PANIC, {[this] { on_panic(); }, [] { return sequencer_dll_loaded(); }, {}});
     f.add_command(cmd::MIDI_DEVICES, {[this] { on_midi_devices(); }, [] { return sequencer_dll_loaded(); }, {}});
+    f.add_command(cmd::CONFIGURE_MIDI_DEVICES, {[this] { on_configure_midi_devices(); }, {}, {}});
     f.add_command(wxID_EXIT, {[this] { m_main_frame->Close(); }, {}, {}});
     f.add_command(cmd::SCROLL_VIEWS, {[this] { m_scroll_views_during_playback = !m_scroll_views_during_playback; }, {},
                                       [this] { return m_scroll_views_during_playback != 0; }});

@@ -70,6 +70,7 @@ public:
     // MIDI Devices...: stops playback, runs the dialog, then tells every song that the
     // ports may have changed, whatever button closed it.
     void on_midi_devices();
+    void on_configure_midi_devices();
     void on_paste_midi_into_new_song();
     // Convert Band (or Drum) Style Library: an old library file into one style file per style.
     void on_convert_style_library(bool drums);

@@ -1,0 +1,387 @@
+// "Configure MIDI Devices..." and "Add Device" driven through their real lists and
+// buttons: the device table and port/channel map they change, the questions and
+// refusals, Cancel restoring only the map, and the automatic General MIDI set-up.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "base/CFilePath.h"
+#include "base/message_boxes.h"
+#include "common/test_support.h"
+#include "controls/CEnterTextDlg.h"
+#include "controls/CShadedButton.h"
+#include "controls/CValueEdit.h"
+#include "document/document_hints.h"
+#include "document/ui/CHintObject.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "midi/device_files.h"
+#include "midi/device_text.h"
+#include "midi/port_channel_map.h"
+#include "midi/style_patches.h"
+#include "midi/ui/CAddDeviceDlg.h"
+#include "midi/ui/CConfigureDevicesDlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/docview.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui_test::Answering;
+using Names = std::vector<std::string>;
+
+const char* const CATALOGUE =
+    "[Devices]\n"
+    "Synth A,0,0\n"
+    "Kit B,0,1\n"
+    "Synth C,4,0\n"
+    "\n"
+    "[Synth A]\n"
+    "0,0,0,0,Piano A\n"
+    "0,1,0,0,Organ A\n"
+    "\n"
+    "[Kit B]\n"
+    "{Room,16384,8}\n"
+    "36,0,Kick\n"
+    "38,0,Snare\n"
+    "\n"
+    "[Synth C]\n"
+    "16384,0,0,0,Piano C\n";
+
+Names rows(const wxListBox* list) {
+    Names out;
+    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i).utf8_string());
+    return out;
+}
+
+std::vector<int> selected(const wxListBox* list) {
+    wxArrayInt r;
+    list->GetSelections(r);
+    return {r.begin(), r.end()};
+}
+
+bool ends_with(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+void press(CTemplateDialog* dlg, int id) { dlg->item<CShadedButton>(id)->click(); }
+wxListBox* ports_of(CConfigureDevicesDlg* d) { return d->item<wxListBox>(CONFIGURE_DEVICES_PORT_LIST_ID); }
+wxListBox* devices_of(CConfigureDevicesDlg* d) { return d->item<wxListBox>(CONFIGURE_DEVICES_DEVICE_LIST_ID); }
+bool enabled(CConfigureDevicesDlg* d, int id) { return d->find_item(id)->IsEnabled(); }
+
+std::string map_name(int port, int channel) {
+    return std::string(devtext::field_text(g_port_channel_map.ports[port].device_names[channel], DEVICE_NAME_SIZE));
+}
+
+// Picks a catalogue line in Add Device (null: Cancel); notes what the list offered.
+Answering<CAddDeviceDlg> add_answer(const char* name, Names* offered = nullptr) {
+    return Answering<CAddDeviceDlg>([name, offered](CAddDeviceDlg* dlg) {
+        auto* list = dlg->item<wxListBox>(ADD_DEVICE_LIST_ID);
+        if (offered) {
+            *offered = rows(list);
+            dlg->Show();
+            gui_test::keep_window_shot(dlg, "issue-43-add-device");
+        }
+        if (!name) return IDCANCEL;
+        list->SetSelection(list->FindString(wxString::FromUTF8(name), true));
+        press(dlg, IDOK);
+        return dlg->GetReturnCode();
+    });
+}
+
+Answering<CEnterTextDlg> name_answer(const char* typed) {
+    return Answering<CEnterTextDlg>([typed](CEnterTextDlg* dlg) {
+        dlg->item<CValueEdit>(ENTER_TEXT_EDIT_ID)->text_ctrl()->ChangeValue(wxString::FromUTF8(typed));
+        press(dlg, IDOK);
+        return dlg->GetReturnCode();
+    });
+}
+
+class HintView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView*, wxObject* hint) override { hints.push_back(CHintObject::number_of(hint)); }
+    std::vector<int> hints;
+};
+
+class ConfigureDevices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = g_devices_folder;
+        set_devices_folder(dir.path().string());
+        test::write_file(dir / "master.ini", CATALOGUE);
+        reset_tables();
+        m_hooks = set_ui_hooks({[this](BoxKind, const std::string& text) { return answer(text); },
+                                [this](const std::string& text, int) { return answer(text); }, {}, {}});
+    }
+    void TearDown() override {
+        set_ui_hooks(m_hooks);
+        reset_tables();
+        set_devices_folder(m_folder);
+    }
+    static void reset_tables() {
+        free_device_tables();
+        clear_port_channel_map();
+        g_style_patch_table.release();
+    }
+    int answer(const std::string& text) {
+        boxes.push_back(text);
+        if (answers.empty()) return IDOK;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    // Adds catalogue devices without the dialog.
+    void have(const Names& names) {
+        for (const std::string& name : names) {
+            std::FILE* f = std::fopen(g_master_file_path.c_str(), "r");
+            ASSERT_TRUE(add_device_from_master(f, name));
+            std::fclose(f);
+        }
+        validate_port_channel_map();
+    }
+    // Runs the command; `body` works in the open dialog, then `end` closes it.
+    // The dialogs it opens meanwhile are answered by `more`, in order.
+    void run(const std::function<void(CConfigureDevicesDlg*)>& body, int end,
+             std::initializer_list<const wxModalExpectation*> more = {}) {
+        const Answering<CConfigureDevicesDlg> main([&](CConfigureDevicesDlg* dlg) {
+            body(dlg);
+            press(dlg, end);
+            return dlg->GetReturnCode();
+        });
+        wxTestingModalHook hook(__FILE__, __LINE__, __func__);
+        hook.AddExpectation(main);
+        for (const wxModalExpectation* e : more) hook.AddExpectation(*e);
+        run_command();
+        hook.CheckUnmetExpectations();
+    }
+    static void run_command() {
+        wxCommandEvent command(wxEVT_MENU, menu_id(cmd::CONFIGURE_MIDI_DEVICES));
+        g_main_frame->ProcessWindowEvent(command);
+    }
+
+    test::TempDir dir;
+    std::deque<int> answers;
+    Names boxes;
+
+private:
+    std::string m_folder;
+    UiHooks m_hooks;
+};
+
+}  // namespace
+
+TEST_F(ConfigureDevices, AnEmptyTableOffersOnlyAddAndAnAddedDeviceEnablesTheRest) {
+    CVorbelDoc* song = wxGetApp().new_empty_song();
+    auto* view = new HintView;
+    view->SetDocument(song);
+    Names offered;
+    Names lines_before;
+    bool buttons_before = true, buttons_after = false;
+    Names devices_after;
+    const Answering<CAddDeviceDlg> add_a = add_answer("Synth A", &offered), add_a_again = add_answer("Synth A");
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            EXPECT_EQ(dlg->GetTitle(), "Configure MIDI Devices");
+            lines_before = rows(ports_of(dlg));
+            buttons_before = enabled(dlg, CONFIGURE_DEVICES_REMOVE_ID) || enabled(dlg, CONFIGURE_DEVICES_COPY_ID) ||
+                             enabled(dlg, CONFIGURE_DEVICES_ASSIGN_ID) || enabled(dlg, CONFIGURE_DEVICES_EDIT_ID);
+            press(dlg, CONFIGURE_DEVICES_ADD_ID);
+            buttons_after = enabled(dlg, CONFIGURE_DEVICES_REMOVE_ID) && enabled(dlg, CONFIGURE_DEVICES_COPY_ID) &&
+                            enabled(dlg, CONFIGURE_DEVICES_ASSIGN_ID);
+            press(dlg, CONFIGURE_DEVICES_ADD_ID);   // the same device again
+            devices_after = rows(devices_of(dlg));
+        },
+        IDOK, {&add_a, &add_a_again});
+
+    ASSERT_EQ(lines_before.size(), 512u);
+    EXPECT_EQ(lines_before[0], "1: / Ch. 1:  No devices");
+    EXPECT_EQ(lines_before[511], "32: / Ch. 16:  No devices");
+    EXPECT_FALSE(buttons_before);
+    EXPECT_EQ(offered, (Names{"Kit B", "Synth A", "Synth C"}));   // sorted
+    EXPECT_TRUE(buttons_after);
+    EXPECT_EQ(devices_after, Names{"Synth A"});
+    EXPECT_EQ(boxes, Names{"Synth A is already in use.\n\nYou must remove or rename the current device before you "
+                           "can add this one."});
+    ASSERT_EQ(g_device_count, 1u);
+    EXPECT_EQ(g_devices[0].patches.size(), 2u);
+    EXPECT_EQ(view->hints, std::vector<int>{HINT_DEVICES_CHANGED});
+    delete view;
+    wxGetApp().doc_manager()->CloseDocument(song, true);
+}
+
+TEST_F(ConfigureDevices, RemovingRefusesTheLastDeviceAndAsksTwiceForAnAssignedOne) {
+    have({"Synth A"});
+    run([&](CConfigureDevicesDlg* dlg) { press(dlg, CONFIGURE_DEVICES_REMOVE_ID); }, IDOK);
+    EXPECT_EQ(boxes, Names{"You may not delete the last device."});
+    EXPECT_EQ(g_device_count, 1u);
+
+    have({"Kit B", "Synth C"});
+    set_port_channel_device(2, 9, 1);   // Kit B on port 3, channel 10
+    Names lines;
+    boxes.clear();
+    answers = {IDYES, IDNO, IDYES, IDYES};   // removal meant, in use: No; then Yes and Yes
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            devices_of(dlg)->SetSelection(1);
+            press(dlg, CONFIGURE_DEVICES_REMOVE_ID);
+            EXPECT_EQ(g_device_count, 3u);
+            devices_of(dlg)->SetSelection(1);
+            press(dlg, CONFIGURE_DEVICES_REMOVE_ID);
+            lines = rows(ports_of(dlg));
+        },
+        IDOK);
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].rfind("Remove Kit B?\n\nPlease note", 0), 0u);
+    EXPECT_EQ(boxes[1], "Kit B is currently in use.\nDo you still wish to remove it?");
+    ASSERT_EQ(g_device_count, 2u);
+    EXPECT_EQ(g_devices[1].name_view(), "Synth C");
+    EXPECT_EQ(map_name(2, 9), "Synth A");
+    EXPECT_EQ(lines[2 * 16 + 9], "3: / Ch. 10:  Synth A");
+}
+
+TEST_F(ConfigureDevices, AssignChangesTheSelectedLinesAndCancelRestoresTheMapButNotTheDevices) {
+    have({"Synth A", "Kit B"});
+    std::vector<int> chosen, kept;
+    Names lines;
+    const Answering<CAddDeviceDlg> add_c = add_answer("Synth C");
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            wxListBox* ports = ports_of(dlg);
+            ports->DeselectAll();
+            for (int row = 64; row < 104; ++row) chosen.push_back(row);   // port 5 and 24 lines of ports 6-7
+            for (const int row : chosen) ports->SetSelection(row);
+            devices_of(dlg)->SetSelection(1);
+            press(dlg, CONFIGURE_DEVICES_ASSIGN_ID);
+            kept = selected(ports);
+            lines = rows(ports);
+            ports->SetFirstItem(60);
+            dlg->Show();
+            gui_test::keep_window_shot(dlg, "issue-43-configure-midi-devices");
+            press(dlg, CONFIGURE_DEVICES_ADD_ID);
+        },
+        IDOK, {&add_c});
+    EXPECT_EQ(kept, chosen);
+    for (int row = 0; row < 512; ++row)
+        EXPECT_EQ(ends_with(lines[row], ":  Kit B"), row >= 64 && row < 104) << row;
+    EXPECT_EQ(map_name(4, 0), "Kit B");
+    EXPECT_EQ(g_device_count, 3u);
+
+    // Again, then Cancel: the map as it was at opening, the added device kept.
+    const Answering<CAddDeviceDlg> cancel_add = add_answer(nullptr);
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            ports_of(dlg)->DeselectAll();
+            for (int row = 64; row < 80; ++row) ports_of(dlg)->SetSelection(row);
+            devices_of(dlg)->SetSelection(0);
+            press(dlg, CONFIGURE_DEVICES_ASSIGN_ID);
+            EXPECT_EQ(map_name(4, 3), "Synth A");
+            press(dlg, CONFIGURE_DEVICES_ADD_ID);   // cancelled: nothing added
+        },
+        IDCANCEL, {&cancel_add});
+    EXPECT_EQ(map_name(4, 3), "Kit B");
+    EXPECT_EQ(g_port_channel_map.ports[4].device_indexes[3], 1);
+    EXPECT_EQ(g_device_count, 3u);
+
+    boxes.clear();
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            ports_of(dlg)->DeselectAll();
+            press(dlg, CONFIGURE_DEVICES_ASSIGN_ID);
+        },
+        IDOK);
+    EXPECT_EQ(boxes, Names{"You have no ports / channels selected to assign."});
+}
+
+TEST_F(ConfigureDevices, ACopiedDrumDeviceHasItsOwnNoteNames) {
+    have({"Synth A", "Kit B"});
+    const Answering<CEnterTextDlg> blank = name_answer("   "), comma = name_answer("Kit, copy"),
+                                   used = name_answer("SYNTH A"), good = name_answer("Kit Copy   ");
+    Names devices;
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            for (int i = 0; i < 4; ++i) {
+                devices_of(dlg)->SetSelection(1);
+                press(dlg, CONFIGURE_DEVICES_COPY_ID);
+            }
+            devices = rows(devices_of(dlg));
+        },
+        IDOK, {&blank, &comma, &used, &good});
+    EXPECT_EQ(boxes, (Names{"Blank device names are not allowed", "Commas are not allowed in device names.",
+                            "SYNTH A is already in use."}));
+    EXPECT_EQ(devices, (Names{"Synth A", "Kit B", "Kit Copy"}));
+    ASSERT_EQ(g_device_count, 3u);
+    MIDI_DEVICE& copy = g_devices[2];
+    ASSERT_EQ(copy.kind, DEVICE_DRUM);
+    ASSERT_EQ(copy.kits.size(), 1u);
+    EXPECT_STREQ(copy.kits[0].note_names[38], "Snare");
+    std::strcpy(copy.kits[0].note_names[38], "Changed");
+    EXPECT_STREQ(g_devices[1].kits[0].note_names[38], "Snare");
+}
+
+TEST_F(ConfigureDevices, ExportAndImportCarryADeviceThroughADevFile) {
+    have({"Synth A", "Kit B"});
+    std::vector<FILE_DIALOG_REQUEST> asked;
+    const std::string file = (dir / "exported.dev").string();
+    const FileDialogHook previous = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST& r, std::string& chosen) {
+        asked.push_back(r);
+        chosen = file;
+        return true;
+    });
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            devices_of(dlg)->SetSelection(1);
+            press(dlg, CONFIGURE_DEVICES_EXPORT_ID);
+        },
+        IDOK);
+    ASSERT_TRUE(fs::exists(file));
+    remove_device(1);
+    validate_port_channel_map();
+    Names devices;
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            press(dlg, CONFIGURE_DEVICES_IMPORT_ID);
+            devices = rows(devices_of(dlg));
+        },
+        IDOK);
+    set_file_dialog_hook(previous);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].file_name, "Kit B");
+    EXPECT_EQ(asked[0].filter, "Devices (*.dev)|*.dev||");
+    EXPECT_FALSE(asked[1].save);
+    EXPECT_EQ(devices, (Names{"Synth A", "Kit B"}));
+    EXPECT_STREQ(g_devices[1].kits[0].note_names[36], "Kick");
+}
+
+TEST_F(ConfigureDevices, AddingTheGeneralMidiDeviceToAnEmptySetUpConfiguresPortOne) {
+    for (const char* name : {"master.ini", "General MIDI.spn"})
+        fs::copy_file(fs::path(VORBEL_TEST_DATA) / ".." / ".." / "resources" / "Application Data" / "Devices" / name, dir / name, fs::copy_options::overwrite_existing);
+    answers = {IDYES};
+    const Answering<CAddDeviceDlg> add_gm = add_answer("General MIDI");
+    Names devices;
+    std::string drum_line;
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            press(dlg, CONFIGURE_DEVICES_ADD_ID);
+            devices = rows(devices_of(dlg));
+            drum_line = ports_of(dlg)->GetString(9).utf8_string();
+        },
+        IDOK, {&add_gm});
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find("automatically configure your system to use the General MIDI device on port 1"),
+              std::string::npos);
+    EXPECT_EQ(devices, (Names{"General MIDI", "General MIDI Drums"}));
+    EXPECT_EQ(drum_line, "1: / Ch. 10:  General MIDI Drums");
+    EXPECT_EQ(map_name(0, 0), "General MIDI");
+    EXPECT_GT(g_style_patch_table.count, 0u);
+}
