@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -105,6 +106,50 @@ void clone_track(CTracksView& view, bool wipe_copy) {
     view.doc()->send_hint(HINT_TRACKS_CHANGED);
 }
 
+void delete_tracks(CTracksView& view) {
+    const int row = current_row(view);
+    if (row < 0) return;
+    song_engine_stop_playback();
+    CSong& song = *view.song();
+    int selected = 0;
+    for (int i = 0; i < song.m_tracks.get_size(); ++i) selected += song.m_tracks.get_at(i)->m_selected ? 1 : 0;
+    if (selected == 0) {
+        record_undo(view, UNDO_SONG_AND_STYLES, "Delete Track");
+        if (!song.delete_track(row, false)) {
+            wxBell();
+            return;
+        }
+    } else {
+        const std::string question = "Delete " + std::to_string(selected) + " selected track" + (selected == 1 ? "?" : "s?");
+        if (yes_no_box(question, IDYES) != IDYES) return;
+        record_undo(view, UNDO_SONG_AND_STYLES, "Delete Track(s)");
+        if (!song.delete_selected_tracks(false)) {
+            warning_box("Unable to delete all selected tracks.");
+            return;
+        }
+    }
+    refresh_view(view);
+    view.doc()->send_hint(HINT_BAND_STYLES_CHANGED);
+}
+
+bool has_events(const CTracksView& view) {
+    CSongTrack* track = current_track(view);
+    return track && track->m_event_list.last_event(false) != nullptr;
+}
+
+// Both splits are recorded under one name.
+void split(CTracksView& view, bool by_note) {
+    if (!has_events(view)) return;
+    song_engine_stop_playback();
+    CSong& song = *view.song();
+    record_undo(view, UNDO_TRACKS, "Split Tracks by Note Number");
+    const int row = current_row(view);
+    const bool done = by_note ? song.m_tracks.split_by_note(row) : song.m_tracks.split_by_channel(row);
+    if (!done) warning_box("Unable to split - there are not enough blank tracks.");
+    if (by_note) song.send_track_audibility();
+    view.doc()->send_hint(HINT_TRACKS_CHANGED);
+}
+
 void bind(CTracksView& view, int command, std::function<void(CTracksView&)> run,
           std::function<bool(const CTracksView&)> enabled) {
     CTracksView* v = &view;
@@ -122,4 +167,7 @@ void bind_tracks_view_commands(CTracksView& view) {
     bind(view, cmd::WIPE_TRACKS, &wipe, &has_row);
     bind(view, cmd::CLONE_TRACK, [](CTracksView& v) { clone_track(v, false); }, &has_content);
     bind(view, cmd::CLONE_AND_WIPE_TRACK, [](CTracksView& v) { clone_track(v, true); }, &has_content);
+    bind(view, cmd::DELETE_TRACKS, &delete_tracks, &has_row);
+    bind(view, cmd::SPLIT_BY_CHANNEL, [](CTracksView& v) { split(v, false); }, &has_events);
+    bind(view, cmd::SPLIT_BY_NOTE, [](CTracksView& v) { split(v, true); }, &has_events);
 }

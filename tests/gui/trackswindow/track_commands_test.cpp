@@ -108,3 +108,55 @@ TEST_F(TrackCommands, CloneWarnsWithoutABlankTrackBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrackCommands, DeleteAsksOnlyForSelectedTracksSingularOrPlural) {
+    midi_track(0, 0, 0);
+    CSongTrack* second = &midi_track(1, 0, 1);
+    go_to(0, 0);
+    {
+        test::BoxRecorder boxes;
+        run(cmd::DELETE_TRACKS);
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    EXPECT_EQ(&track(0), second);
+    EXPECT_EQ(undo().undo_name(), "Delete Track");
+    doc->on_edit_undo();
+    EXPECT_EQ(track(0).m_channel, 0);
+
+    struct Case {
+        int selected;
+        int answer;
+        const char* question;
+    };
+    for (const Case& c : {Case{1, IDNO, "Delete 1 selected track?"}, Case{2, IDYES, "Delete 2 selected tracks?"}}) {
+        for (int i = 0; i < 2; ++i) track(i).m_selected = i < c.selected ? 1 : 0;
+        test::BoxRecorder boxes(c.answer);
+        run(cmd::DELETE_TRACKS);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, c.question);
+        EXPECT_EQ(boxes.boxes[0].default_button, IDYES);
+    }
+    EXPECT_TRUE(track(0).is_blank());   // both went after the Yes
+    EXPECT_EQ(undo().undo_name(), "Delete Track(s)");
+}
+
+TEST_F(TrackCommands, SplitByChannelNamesBothSplitsAlike) {
+    CSongTrack& t = midi_track(0, 0, 0);
+    t.m_name = "Keys";
+    t.m_event_list.append_event(10, 0x91, 64, 100, 60);
+    t.m_event_list.sort_by_clocks();
+    go_to(0, 0);
+    ASSERT_TRUE(enabled(cmd::SPLIT_BY_CHANNEL));
+    run(cmd::SPLIT_BY_CHANNEL);
+    EXPECT_EQ(track(1).m_name, "Keys - channel 1");
+    EXPECT_EQ(track(2).m_name, "Keys - channel 2");
+    EXPECT_EQ(undo().undo_name(), "Split Tracks by Note Number");
+    doc->on_edit_undo();
+    EXPECT_TRUE(track(1).is_blank());
+    go_to(3, 0);
+    EXPECT_FALSE(enabled(cmd::SPLIT_BY_NOTE));   // a track without events
+}
+
+}  // namespace
