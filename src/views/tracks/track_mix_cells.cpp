@@ -47,7 +47,9 @@ void CTrackSliderCell::show_popup_slider() {
     grid().end_press();
     SLIDER_POPUP_PARAMS params = popup_params();
     params.notify_target = this;
-    CValueSliderDlg slider(wxGetTopLevelParent(&grid()));
+    // Without a parent window: a popup owned by a window of the main frame's AUI pages
+    // gets no pointer input under GTK.
+    CValueSliderDlg slider(nullptr);
 }
 
 std::string CTrackSliderCell::popup_caption(const char* what) const {

@@ -143,13 +143,6 @@ void TracksWindow::press(int row, int type, bool ctrl, bool shift, bool alt, boo
     }
 }
 
-Script::Script(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) { Start(150); }
-
-void Script::Notify() {
-    if (m_next < m_steps.size()) m_steps[m_next++]();
-    if (m_next >= m_steps.size()) Stop();
-}
-
 void keep_screenshot(wxWindow* window, const std::string& name) {
     const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
     if (!dir) return;

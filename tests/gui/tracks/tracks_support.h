@@ -1,13 +1,11 @@
 #pragma once
 // What the tracks view tests share: a song in its tracks window, real input on the grid,
-// the engine's outputs on the loopback ports, and steps run while a modal loop runs.
+// the engine's outputs on the loopback ports, and the screen's picture of a window.
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,17 +61,6 @@ protected:
     CVorbelDoc* doc = nullptr;
     CTracksView* view = nullptr;
     CTracksGrid* grid = nullptr;
-};
-
-// Runs one step at each tick (150 ms apart) while it lives.
-class Script : public wxTimer {
-public:
-    explicit Script(std::vector<std::function<void()>> steps);
-    void Notify() override;
-
-private:
-    std::vector<std::function<void()>> m_steps;
-    std::size_t m_next = 0;
 };
 
 // The screen's picture of a window, saved as "<name>.png" in $VORBEL_SCREENSHOT_DIR.
