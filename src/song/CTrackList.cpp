@@ -5,6 +5,7 @@
 #include "midi/style_patch_lookups.h"
 #include "midi/style_patches.h"
 #include "song/CSong.h"
+#include "song/song_engine.h"
 
 #include <strings.h>
 
@@ -120,6 +121,7 @@ int CTrackList::count_trailing_blank_tracks() {
 // ---- output -----------------------------------------------------------------------
 
 void CTrackList::send_settings_once_per_port_channel() {
+    const SongEngineSendBatch batch;
     std::array<std::array<bool, 16>, 32> sent{};
     for (CSongTrack* t : m_tracks) {
         if (t->m_kind == 0 || t->m_port > 31 || t->m_channel > 15 || sent[t->m_port][t->m_channel]) continue;

@@ -2,6 +2,7 @@
 
 #include "base/settings_values.h"
 #include "midi/sequencer_binding.h"
+#include "platform/platform_midi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +18,23 @@ bool song_engine_output_open() {
     return ports && ports->open_output_count > 0;
 }
 
+namespace {
+bool g_batch_active = false;
+
+// The engine's output for a port (the port modulo the open outputs), or 0.
+plat::MidiHandle batch_output(uint8_t port) {
+    const MIDI_PORT_BLOCK* ports = seq32_get_midi_port_ptr();
+    if (!ports || ports->open_output_count == 0) return 0;
+    return ports->output_handles[port % ports->open_output_count];
+}
+}  // namespace
+
+SongEngineSendBatch::SongEngineSendBatch() : m_outer(!g_batch_active) { g_batch_active = true; }
+
+SongEngineSendBatch::~SongEngineSendBatch() {
+    if (m_outer) g_batch_active = false;
+}
+
 void song_engine_send_msg(uint8_t port, uint8_t status, uint8_t data1, uint8_t data2) {
     EVENT32 ev{};
     ev.status = status;
@@ -26,7 +44,14 @@ void song_engine_send_msg(uint8_t port, uint8_t status, uint8_t data1, uint8_t d
         g_song_engine_tap.midi_msg(port, ev);
         return;
     }
-    if (song_engine_output_open()) seq32_send_midi_msg(port, &ev);
+    if (!song_engine_output_open()) return;
+    if (g_batch_active) {
+        if (const plat::MidiHandle out = batch_output(port)) {
+            plat::midi_out_short(out, uint32_t(status) | uint32_t(data1) << 8 | uint32_t(data2) << 16);
+            return;
+        }
+    }
+    seq32_send_midi_msg(port, &ev);
 }
 
 void song_engine_send_playback_track_level(uint16_t track, uint32_t force) {

@@ -75,6 +75,20 @@ bool song_engine_bound();
 // True when a message sent now can reach an output.
 bool song_engine_output_open();
 void song_engine_send_msg(uint8_t port, uint8_t status, uint8_t data1, uint8_t data2);
+
+// While one lives, messages sent go straight to the engine's open outputs instead of one
+// per timer tick through the engine's one-shot slot: for the many settings of one call
+// (every port/channel group at once). The output ports serialise their own sends.
+class SongEngineSendBatch {
+public:
+    SongEngineSendBatch();
+    ~SongEngineSendBatch();
+    SongEngineSendBatch(const SongEngineSendBatch&) = delete;
+    SongEngineSendBatch& operator=(const SongEngineSendBatch&) = delete;
+
+private:
+    bool m_outer;
+};
 void song_engine_send_playback_track_level(uint16_t track, uint32_t force);
 void song_engine_set_track_vars(uint8_t track, const TRACK_VARS& vars);
 void song_engine_set_track_audibility(const uint8_t* audible);

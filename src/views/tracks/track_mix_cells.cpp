@@ -50,6 +50,7 @@ void CTrackSliderCell::show_popup_slider() {
     // Without a parent window: a popup owned by a window of the main frame's AUI pages
     // gets no pointer input under GTK.
     CValueSliderDlg slider(nullptr);
+    slider.run(params);
 }
 
 std::string CTrackSliderCell::popup_caption(const char* what) const {

@@ -364,6 +364,41 @@ TEST_F(TracksWindow, TheLevelFaderSendsController7AndTheGroupFollows) {
     EXPECT_EQ(sent, (std::vector<int>{110, 127}));
 }
 
+// Real pointer input: a press held past 100 ms, or moved 2 pixels, opens the fader; the
+// drag is heard as controller 7 on the track's port and channel, and the group follows.
+TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
+    LoopbackOutputs outputs;
+    CSongTrack& a = midi_track(0, 0, 2);
+    CSongTrack& b = midi_track(1, 0, 2);
+    gui_test::pump_events(200);
+    wxRect rect;
+    grid->get_cell_rect(rect, 0, column_of(TRACK_LEVEL));
+    const wxPoint at = grid->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    wxUIActionSimulator sim;
+    for (bool by_move : {false, true}) {
+        SCOPED_TRACE(by_move ? "moved" : "held");
+        a.m_level = b.m_level = 100;
+        LoopbackOutputs::clear();
+        sim.MouseMove(at);
+        gui_test::pump_events(300);
+        gui_test::Later move([&] { sim.MouseMove(at.x, at.y - 20); }, 400);
+        gui_test::Later more([&] { sim.MouseMove(at.x, at.y - 25); }, 550);
+        gui_test::Later up([&] { sim.MouseUp(); }, 700);
+        sim.MouseDown();
+        if (by_move) sim.MouseMove(at.x, at.y - 3);
+        const bool done = gui_test::pump_until([&] { return b.m_level > 100; }, 3000);
+        if (!done) sim.MouseUp();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(b.m_level, a.m_level);
+        std::vector<int> sent;
+        for (std::uint32_t msg : LoopbackOutputs::sent(0))
+            if (status_of(msg) == 0xB2 && data1_of(msg) == 7) sent.push_back(data2_of(msg));
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), a.m_level);
+        gui_test::pump_events(300);
+    }
+}
+
 TEST_F(TracksWindow, AShortPressOpensNoFader) {
     CSongTrack& a = midi_track(0, 0, 2);
     a.m_level = 100;
@@ -383,16 +418,11 @@ TEST_F(TracksWindow, DevicesChangedSendsEachGroupOnce) {
         t.m_level = 90;
     }
     LoopbackOutputs::clear();
-    const auto start = std::chrono::steady_clock::now();
+    // Every send is out when the hint returns: none waits for a timer tick of the engine.
     doc->send_hint(HINT_DEVICES_CHANGED);
-    std::vector<std::uint32_t> all;
-    ASSERT_TRUE(gui_test::pump_until([&] {
-        all = LoopbackOutputs::sent(0);
-        const auto one = LoopbackOutputs::sent(1);
-        all.insert(all.end(), one.begin(), one.end());
-        return std::count_if(all.begin(), all.end(), [](std::uint32_t m) { return data1_of(m) == 7; }) >= 32;
-    }, 2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    std::vector<std::uint32_t> all = LoopbackOutputs::sent(0);
+    const std::vector<std::uint32_t> second = LoopbackOutputs::sent(1);
+    all.insert(all.end(), second.begin(), second.end());
     std::multiset<int> level_channels;
     for (std::uint32_t m : all)
         if ((status_of(m) & 0xF0) == 0xB0 && data1_of(m) == 7) level_channels.insert(status_of(m) & 0x0F);
