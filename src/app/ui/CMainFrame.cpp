@@ -1,4 +1,5 @@
 #include "app/ui/CMainFrame.h"
+#include "app/ui/song_window_commands.h"
 
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
@@ -110,6 +111,7 @@ void CMainFrame::build_menus() {
         for (wxMenuItem* item : window->GetMenuItems()) m_framework_items.insert(item->GetId());
         window->AppendSeparator();
         window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
+        add_song_window_commands(*this, window);
     }
     SetMenuBar(bar);
     // The help opens once the menus are closed.

@@ -138,6 +138,20 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     view->Append(menu_id(cmd::VIEW_STYLE_EDITOR), "St&yle Editor");
     view->Append(menu_id(cmd::VIEW_CHORD_VOICINGS), "&Chord Voicing Editor");
 
+    auto* tracks = new wxMenu;
+    // Insert and Delete stay keys of the tracks grid: as menu keys they would take them
+    // from every edit field of the program.
+    tracks->Append(menu_id(cmd::INSERT_TRACK), "&Insert Track");
+    tracks->Append(menu_id(cmd::DELETE_TRACKS), "&Delete Track(s)");
+    tracks->Append(menu_id(cmd::EDIT_TRACK_TYPE), "Edit Track Type...");
+    tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::CLONE_TRACK), "&Clone");
+    tracks->Append(menu_id(cmd::WIPE_TRACKS), "&Wipe");
+    tracks->Append(menu_id(cmd::CLONE_AND_WIPE_TRACK), "Clone and &Wipe");
+    tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::SPLIT_BY_CHANNEL), "Split Current &Track by Channel");
+    tracks->Append(menu_id(cmd::SPLIT_BY_NOTE), "Split Current Track by Note &Number");
+
     auto* styles = new wxMenu;
     auto* compose = new wxMenu;
     compose->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
@@ -195,6 +209,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
     bar->Append(select, "Se&lect");
+    bar->Append(tracks, "Trac&ks");
     bar->Append(transport, "&Transport");
     bar->Append(styles, "St&yles");
     bar->Append(settings, "&Settings");

@@ -9,6 +9,7 @@
 #include "song/song_engine.h"
 #include "views/grid/CGridPanel.h"
 #include "views/tracks/CTracksGrid.h"
+#include "views/tracks/tracks_view_commands.h"
 
 #include <wx/sizer.h>
 
@@ -62,6 +63,7 @@ void CTracksView::create_content(wxWindow* frame) {
     m_grid->apply_layout();
     m_grid->initial_update();
     m_grid->set_midi_thru_to_current_track();
+    bind_tracks_view_commands(*this);
     if (!g_tracks_welcome_shown && !g_settings_values.dont_show_welcome_message) {
         g_tracks_welcome_shown = true;
         CallAfter(&CTracksView::show_welcome);

@@ -101,6 +101,10 @@ std::string handler_of(int id) {
     if (g_main_frame->has_command(id)) return "shell";
     if (open_docs().size() && wxGetApp().get_active_document() && CVorbelDoc::is_document_command(command))
         return "song";
+    if (wxView* view = wxGetApp().doc_manager()->GetCurrentView()) {
+        wxUpdateUIEvent update(command);
+        if (view->ProcessEventLocally(update)) return "song window";
+    }
     wxFileHistory* history = wxGetApp().doc_manager()->GetFileHistory();
     if (id >= wxID_FILE1 && id < wxID_FILE1 + static_cast<int>(history->GetCount())) return "recent file";
     if (wxMenu* window = g_main_frame->GetWindowMenu(); window && window->FindChildItem(id)) return "AUI window menu";
