@@ -93,11 +93,11 @@ TEST(CopyForm, PresetsSetTheirFieldsAndTheOneTrackRuleRunsAfter) {
         form.choose_preset(c.row);
         form.apply_rules();
         EXPECT_EQ(included(form.settings), c.fields) << "row " << c.row << " choice " << c.choice;
-        EXPECT_EQ(form.settings.keep_times, c.keep_times) << "row " << c.row;
-        EXPECT_EQ(form.settings.from, 480) << "the range typed so far stays";
-        EXPECT_EQ(form.settings.thru, 959);
-        EXPECT_EQ(form.settings.track_scope, c.choice);
-        EXPECT_EQ(form.settings.is_set, 1);
+        EXPECT_EQ(+form.settings.keep_times, c.keep_times) << "row " << c.row;
+        EXPECT_EQ(+form.settings.from, 480) << "the range typed so far stays";
+        EXPECT_EQ(+form.settings.thru, 959);
+        EXPECT_EQ(+form.settings.track_scope, c.choice);
+        EXPECT_EQ(+form.settings.is_set, 1);
     }
 }
 
@@ -108,11 +108,11 @@ TEST(CopyForm, FilterPresetsAndThePromptRow) {
     EXPECT_EQ(controllers_on(form.settings.event_filter), 128);
     form.choose_preset(11);   // "All bank and patch changes"
     EXPECT_EQ(included(form.settings), (std::vector<std::string>{"events", "filter"}));
-    EXPECT_EQ(form.settings.event_filter.kinds, 0x22);
+    EXPECT_EQ(+form.settings.event_filter.kinds, 0x22);
     EXPECT_EQ(controllers_on(form.settings.event_filter), 2);
     EXPECT_EQ(form.settings.event_filter.controllers[32], 1);
     form.choose_preset(22);   // "Progression composer changes": the filter is cleared
-    EXPECT_EQ(form.settings.event_filter.kinds, 0);
+    EXPECT_EQ(+form.settings.event_filter.kinds, 0);
     EXPECT_EQ(controllers_on(form.settings.event_filter), 0);
 
     const SONG_COPY_SETTINGS before = form.settings;
@@ -207,7 +207,7 @@ TEST_F(PasteForm, AChordsOnlyCopyOffersOnlyChordsAndNoDestination) {
     form.settings.paste_tempo = form.settings.paste_track_events = 1;
     const PASTE_DIALOG_ENABLES e = form.update_enables();
     EXPECT_EQ(ticked(form, e), std::vector<int>{PASTE_PART_CHORDS});
-    EXPECT_EQ(form.settings.paste_tempo, 0);
+    EXPECT_EQ(+form.settings.paste_tempo, 0);
     EXPECT_FALSE(e.destination);
     EXPECT_FALSE(e.start_track) << "mirror";
 }
@@ -232,7 +232,7 @@ TEST_F(PasteForm, TheModeDecidesTheTicksAndSwitchingBackRestoresThem) {
     form.settings.paste_mode = PASTE_SLIDE;   // key signatures never slide
     e = form.update_enables();
     EXPECT_EQ(ticked(form, e), (std::vector<int>{PASTE_PART_PROPERTIES, PASTE_PART_EVENTS, PASTE_PART_CHORDS}));
-    EXPECT_EQ(form.settings.paste_key_sigs, 0);
+    EXPECT_EQ(+form.settings.paste_key_sigs, 0);
 
     form.settings.paste_mode = PASTE_OVERWRITE;
     EXPECT_EQ(ticked(form, form.update_enables()), offered);
@@ -245,14 +245,14 @@ TEST_F(PasteForm, LinkedFollowsBandStylesAndFixedRepetitionsStayAtOne) {
     form.settings.repetitions = 7;
     form.settings.paste_band_styles_linked = 0;
     form.before_show();
-    EXPECT_EQ(form.settings.repetitions, 1);
+    EXPECT_EQ(+form.settings.repetitions, 1);
     PASTE_DIALOG_ENABLES e = form.update_enables();
     EXPECT_FALSE(e.repetitions);
     EXPECT_TRUE(e.part[PASTE_PART_LINKED]);
-    EXPECT_EQ(form.settings.paste_band_styles_linked, 0) << "its tick is the user's in overwrite mode";
+    EXPECT_EQ(+form.settings.paste_band_styles_linked, 0) << "its tick is the user's in overwrite mode";
     form.settings.paste_mode = PASTE_SLIDE;
     e = form.update_enables();
-    EXPECT_EQ(form.settings.paste_band_styles_linked, 1);
+    EXPECT_EQ(+form.settings.paste_band_styles_linked, 1);
     form.settings.paste_band_styles = 0;
     EXPECT_FALSE(form.linked_enabled());
 }
@@ -272,7 +272,7 @@ TEST_F(PasteForm, OkNamesTheFirstFaultOnly) {
         form.settings.paste_measure_line_breaks = 1;
         EXPECT_EQ(form.after_read(true), *c.text == 0);
         EXPECT_EQ(form.error_text, c.text);
-        EXPECT_EQ(form.settings.paste_measure_line_breaks, 0);
+        EXPECT_EQ(+form.settings.paste_measure_line_breaks, 0);
     }
     EXPECT_EQ(CPasteSongDataForm::start_track_texts(copied).size(), 256u);
     EXPECT_EQ(CPasteSongDataForm::start_track_texts(copied)[0], "1. ");
