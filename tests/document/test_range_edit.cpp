@@ -38,7 +38,11 @@ struct RangeEdit : ::testing::Test {
         song.m_time_sig_list.set_hold(false);
         song.m_time_sig_list.ensure_start_time_sig();   // 4/4: 480 clocks a measure
     }
-    void TearDown() override { g_song_document_hooks = saved; }
+    void TearDown() override {
+        song.m_undo_manager = nullptr;
+        delete undo;
+        g_song_document_hooks = saved;
+    }
 
     CSongTrack& track(int i, const char* name, int kind = TRACK_KIND_MIDI) {
         CSongTrack& t = *song.m_tracks.get_at(i);

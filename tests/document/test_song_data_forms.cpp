@@ -45,22 +45,22 @@ TEST(EventFilterPresets, EachReplacesTheWholeFilterAndThePromptNothing) {
 
     EVENT_FILTER f{};
     ASSERT_TRUE(apply_event_filter_preset(f, FILTER_PRESET_ALL_BUT_NOTES));
-    EXPECT_EQ(f.kinds, 0xFE) << "custom controllers and bender zones included";
-    EXPECT_EQ(f.program_kinds_lo, 0xFF);
-    EXPECT_EQ(f.program_kinds_hi, 0x7F);
+    EXPECT_EQ(+f.kinds, 0xFE) << "custom controllers and bender zones included";
+    EXPECT_EQ(+f.program_kinds_lo, 0xFF);
+    EXPECT_EQ(+f.program_kinds_hi, 0x7F);
     EXPECT_EQ(controllers_on(f), 128);
     const EVENT_FILTER before = f;
     EXPECT_FALSE(apply_event_filter_preset(f, FILTER_PRESET_PROMPT));
     EXPECT_FALSE(apply_event_filter_preset(f, 22));
     EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
     ASSERT_TRUE(apply_event_filter_preset(f, FILTER_PRESET_ONLY_NOTES));
-    EXPECT_EQ(f.kinds, EF_NOTES);
-    EXPECT_EQ(f.program_kinds_lo | f.program_kinds_hi, 0);
+    EXPECT_EQ(+f.kinds, EF_NOTES);
+    EXPECT_EQ(+f.program_kinds_lo | f.program_kinds_hi, 0);
     EXPECT_EQ(controllers_on(f), 0);
 
     ASSERT_TRUE(apply_event_filter_preset(f, 17));   // all mix and effects controllers
-    EXPECT_EQ(f.kinds, EF_PATCH | EF_CONTROLLERS);
-    for (int c : {0, 1, 7, 10, 32, 91, 93}) EXPECT_EQ(f.controllers[c], 1) << c;
+    EXPECT_EQ(+f.kinds, EF_PATCH | EF_CONTROLLERS);
+    for (int c : {0, 1, 7, 10, 32, 91, 93}) EXPECT_EQ(+f.controllers[c], 1) << c;
     EXPECT_EQ(controllers_on(f), 7);
 }
 
@@ -110,7 +110,7 @@ TEST(CopyForm, FilterPresetsAndThePromptRow) {
     EXPECT_EQ(included(form.settings), (std::vector<std::string>{"events", "filter"}));
     EXPECT_EQ(+form.settings.event_filter.kinds, 0x22);
     EXPECT_EQ(controllers_on(form.settings.event_filter), 2);
-    EXPECT_EQ(form.settings.event_filter.controllers[32], 1);
+    EXPECT_EQ(+form.settings.event_filter.controllers[32], 1);
     form.choose_preset(22);   // "Progression composer changes": the filter is cleared
     EXPECT_EQ(+form.settings.event_filter.kinds, 0);
     EXPECT_EQ(controllers_on(form.settings.event_filter), 0);
@@ -133,9 +133,9 @@ TEST(CopyForm, EnablingFollowsTheChoiceTheHoleAndTheTrackEvents) {
     EXPECT_FALSE(e.delete_hole);
     EXPECT_FALSE(e.song_lists);
     EXPECT_FALSE(e.track_properties);
-    EXPECT_EQ(s.keep_times, 1);
-    EXPECT_EQ(s.include_chords | s.adjust_loop, 0);
-    EXPECT_EQ(s.use_event_filter, 1) << "track events and the filter are left alone";
+    EXPECT_EQ(+s.keep_times, 1);
+    EXPECT_EQ(+s.include_chords | s.adjust_loop, 0);
+    EXPECT_EQ(+s.use_event_filter, 1) << "track events and the filter are left alone";
 
     s.track_scope = TRACK_CHOICE_ALL;
     s.keep_times = 0;
@@ -150,17 +150,17 @@ TEST(CopyForm, EnablingFollowsTheChoiceTheHoleAndTheTrackEvents) {
 
     s.include_track_events = 0;
     form.apply_rules();
-    EXPECT_EQ(s.use_event_filter, 0);
+    EXPECT_EQ(+s.use_event_filter, 0);
     EXPECT_FALSE(form.enables().use_filter);
     EXPECT_FALSE(form.enables().edit_filter);
 
     form.set_track_properties(true);
     form.set_track_mix(true);
-    EXPECT_EQ(s.copy_all_track_properties, 0);
+    EXPECT_EQ(+s.copy_all_track_properties, 0);
     form.set_track_properties(true);
-    EXPECT_EQ(s.copy_only_track_mix, 0);
+    EXPECT_EQ(+s.copy_only_track_mix, 0);
     form.set_track_properties(false);
-    EXPECT_EQ(s.copy_all_track_properties | s.copy_only_track_mix, 0);
+    EXPECT_EQ(+s.copy_all_track_properties | s.copy_only_track_mix, 0);
 
     for (int mode : {SONG_DATA_COPY, SONG_DATA_CUT, SONG_DATA_DELETE}) {
         form.mode = mode;

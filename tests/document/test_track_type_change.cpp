@@ -51,7 +51,7 @@ TEST_F(TrackTypeChange, StyleTrackTurnedMidiLeavesEveryBandStyleAndItsLinks) {
 
     change_track_type(song, t, false, patch, TRACK_TYPE_OPTIONS{});
 
-    for (BAND_STYLE& bs : song.m_isr_song->band_styles) EXPECT_EQ(bs.musicians[0].track_id, 0u);
+    for (BAND_STYLE& bs : song.m_isr_song->band_styles) EXPECT_EQ(+bs.musicians[0].track_id, 0u);
     EXPECT_EQ(t.m_kind, TRACK_KIND_MIDI);
     EXPECT_TRUE(t.m_style_patch_name.empty());
     EXPECT_EQ(t.m_linked_track_ids[0], 0u);

@@ -46,7 +46,7 @@ TEST_F(DeviceConfiguration, PortLinesNameTheOpenOutputAndTheDevice) {
     EXPECT_EQ(format_port_channel_line(31, 15, outputs), "32:Out 2 / Ch. 16:  Synth");
     g_port_channel_map.ports[3].device_indexes[2] = 7;   // beyond the table
     EXPECT_EQ(format_port_channel_line(3, 2, {}), "4: / Ch. 3:  Synth");
-    EXPECT_EQ(g_port_channel_map.ports[3].device_indexes[2], 0);
+    EXPECT_EQ(+g_port_channel_map.ports[3].device_indexes[2], 0);
 }
 
 TEST_F(DeviceConfiguration, NewDeviceNamesAreCutTrimmedAndChecked) {
