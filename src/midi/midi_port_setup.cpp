@@ -131,6 +131,18 @@ std::uint8_t wrap_output_port(std::uint8_t port) {
     return outputs ? static_cast<std::uint8_t>(port % outputs) : 0;
 }
 
+std::vector<std::string> open_output_names() {
+    std::vector<std::string> names;
+    const MIDI_PORT_BLOCK* block = port_block();
+    if (!block) return names;
+    // The engine opens the named outputs in slot order.
+    for (int slot = 0; slot < VLSEQ_PORT_SLOTS && int(names.size()) < block->open_output_count; ++slot) {
+        const char* name = block->output_names[slot];
+        if (*name) names.emplace_back(name, strnlen(name, VLSEQ_PORT_NAME_SIZE));
+    }
+    return names;
+}
+
 std::vector<std::string> midi_input_device_names() { return device_names(&plat::midi_in_count, &plat::midi_in_name); }
 
 std::vector<std::string> midi_output_device_names() {

@@ -49,6 +49,8 @@ PORT_OPEN_RESULT open_port_block();
 // A stored port number as the index of an open output: modulo the open outputs, 0
 // when none is open.
 std::uint8_t wrap_output_port(std::uint8_t port);
+// The names of the engine's open outputs, in output order (empty without the engine).
+std::vector<std::string> open_output_names();
 
 // The devices of the current MIDI back end, in device order.
 std::vector<std::string> midi_input_device_names();

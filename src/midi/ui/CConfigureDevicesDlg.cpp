@@ -8,6 +8,7 @@
 #include "midi/device_configuration.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
+#include "midi/midi_port_setup.h"
 #include "midi/sequencer_binding.h"
 #include "midi/style_patch_lookups.h"
 #include "midi/ui/CAddDeviceDlg.h"
@@ -46,17 +47,6 @@ const char* const DEVICE_FILTER = "Devices (*.dev)|*.dev||";
 constexpr int PORT_LINES = PORT_CHANNEL_PORTS * PORT_CHANNEL_CHANNELS;
 
 wxString ui_text(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
-
-// The names of the open outputs in port order, as the engine's port block holds them.
-std::vector<std::string> open_output_names() {
-    std::vector<std::string> names;
-    if (!sequencer_dll_loaded()) return names;
-    const MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
-    if (!block) return names;
-    for (int i = 0; i < block->open_output_count && i < VLSEQ_PORT_SLOTS; ++i)
-        names.emplace_back(devtext::field_text(block->output_names[i], VLSEQ_PORT_NAME_SIZE));
-    return names;
-}
 
 // Shows the status text and the wait cursor while the lists are rebuilt.
 class ProcessingDevices {

@@ -41,18 +41,6 @@ int menu_below(CTracksGrid& grid, CPopupMenu& menu, const wxRect& cell) {
 
 }  // namespace
 
-std::vector<std::string> open_output_names() {
-    std::vector<std::string> names;
-    const MIDI_PORT_BLOCK* block = sequencer_dll_loaded() ? seq32_get_midi_port_ptr() : nullptr;
-    if (!block) return names;
-    // The engine opens the named outputs in slot order.
-    for (int slot = 0; slot < VLSEQ_PORT_SLOTS && int(names.size()) < block->open_output_count; ++slot) {
-        const char* name = block->output_names[slot];
-        if (*name) names.emplace_back(name, strnlen(name, VLSEQ_PORT_NAME_SIZE));
-    }
-    return names;
-}
-
 // ---- port --------------------------------------------------------------------------
 
 std::string port_cell_text(int port, const std::vector<std::string>& outputs) {

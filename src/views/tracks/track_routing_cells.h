@@ -3,14 +3,13 @@
 // double click or Ctrl+right click), bank and patch (shared by the port/channel group;
 // a double click or Enter opens Choose Patch, Ctrl+Enter types), and the Mute and Solo
 // switches with the modifier-key group rules of a click.
+#include "midi/midi_port_setup.h"   // open_output_names
 #include "song/CTrackList.h"
 #include "views/tracks/CTrackCell.h"
 
 #include <string>
 #include <vector>
 
-// The names of the engine's open outputs, in output order.
-std::vector<std::string> open_output_names();
 // "6:name": the port from 1 and the output the engine routes it to; "No Ports".
 std::string port_cell_text(int port, const std::vector<std::string>& outputs);
 
