@@ -17,6 +17,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -149,6 +150,10 @@ TEST_F(ChoosePatch, OkKeepsTheChoiceAndTheBoxesAreRememberedSorted) {
         EXPECT_EQ(items(dlg->m_patch_list), (std::vector<std::string>{"Bass", "E.Piano 2", "Grand Piano", "Strings"}));
         EXPECT_TRUE(dlg->m_patch_list->InReportView());
         select(dlg->m_patch_list, 1);   // "E.Piano 2"
+        if (std::getenv("VORBEL_SCREENSHOT_DIR")) {
+            dlg->Show();
+            gui_test::keep_window_shot(dlg, "issue-24-choose-patch");
+        }
         return wxID_OK;
     });
     go_to(0, TRACK_BANK);
