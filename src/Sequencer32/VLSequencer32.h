@@ -1,6 +1,6 @@
 #pragma once
 // Public interface of the playback engine library libVLSequencer32.so: the records
-// that cross the library boundary, the posted message ids and the 75 exported
+// that cross the library boundary, the posted message ids and the 76 exported
 // vl16_* entry points. The program never links the library; it binds the entry
 // points by name (midi/sequencer_binding.h) using the function types below.
 #include "platform/platform_midi.h"
@@ -108,7 +108,8 @@
       (wnd, msg))                                                                                  \
     X(void, setup_cue_smpte_playback_pointers, (plat::WindowHandle wnd, uint16_t msg), (wnd, msg)) \
     X(void, smpte_cue_playback_pointers, (uint32_t clocks), (clocks))                              \
-    X(void, set_smpte_track_pointers_set, (uint8_t flag), (flag))
+    X(void, set_smpte_track_pointers_set, (uint8_t flag), (flag))                                 \
+    X(const char*, get_open_output_name, (uint16_t index), (index))
 
 #define VLSEQ_DECLARE(ret, name, params, args) VLSEQ_API ret vl16_##name params;
 VLSEQ_ENTRY_POINTS(VLSEQ_DECLARE)
@@ -119,7 +120,7 @@ VLSEQ_ENTRY_POINTS(VLSEQ_DECLARE)
 VLSEQ_ENTRY_POINTS(VLSEQ_TYPEDEF)
 #undef VLSEQ_TYPEDEF
 
-inline constexpr int VLSEQ_ENTRY_POINT_COUNT = 75;
+inline constexpr int VLSEQ_ENTRY_POINT_COUNT = 76;
 
 // Test hooks, not part of the program's binding: they let tests and benchmarks
 // drive the timer callback by hand on a clock they control.

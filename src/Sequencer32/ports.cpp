@@ -173,6 +173,13 @@ VLSEQ_API uint16_t vl16_open_midi_output_ports() {
     return all ? 1 : 0;
 }
 
+// Open outputs are packed: output port n is the n-th opened slot, whatever the host
+// asked for, so only these names tell which device a port number reaches.
+VLSEQ_API const char* vl16_get_open_output_name(uint16_t index) {
+    if (index >= std::atomic_ref<uint16_t>(g.ports.open_output_count).load(std::memory_order_acquire)) return "";
+    return g.output_slot_names[index];
+}
+
 VLSEQ_API void vl16_close_midi_input_ports() {
     bool failed = false;
     for (int i = 0; i < VLSEQ_PORT_SLOTS; ++i) {

@@ -135,10 +135,9 @@ std::vector<std::string> open_output_names() {
     std::vector<std::string> names;
     const MIDI_PORT_BLOCK* block = port_block();
     if (!block) return names;
-    // The engine opens the named outputs in slot order.
-    for (int slot = 0; slot < VLSEQ_PORT_SLOTS && int(names.size()) < block->open_output_count; ++slot) {
-        const char* name = block->output_names[slot];
-        if (*name) names.emplace_back(name, strnlen(name, VLSEQ_PORT_NAME_SIZE));
+    for (uint16_t port = 0; port < block->open_output_count && port < VLSEQ_PORT_SLOTS; ++port) {
+        const char* name = seq32_get_open_output_name(port);
+        names.emplace_back(name, strnlen(name, VLSEQ_PORT_NAME_SIZE));
     }
     return names;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's door to the playback engine: the engine library is loaded at run
-// time from the program folder and its 75 entry points are bound by name, all or
+// time from the program folder and its 76 entry points are bound by name, all or
 // nothing. Every other part of the program calls the engine through the seq32_*
 // wrappers below, which forward to the bound entry points unchanged.
 #include "Sequencer32/VLSequencer32.h"

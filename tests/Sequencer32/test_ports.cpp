@@ -29,6 +29,10 @@ TEST_F(PortsTest, FailedNamesTakeNoSlotAndLeaveOneLineEach) {
     EXPECT_EQ(block->output_opened[0], 1);
     EXPECT_EQ(block->output_opened[1], 1);
     EXPECT_EQ(block->output_opened[2], 0);
+    // The packed names follow the packed handles, not the host's list.
+    EXPECT_STREQ(seq32_get_open_output_name(0), "Loopback 1");
+    EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 3");
+    EXPECT_STREQ(seq32_get_open_output_name(2), "");
     EXPECT_STREQ(seq32_get_error_buffer(),
                  "MIDI Output Device: Synth A  - not found.\r\n\r\nError 1003001 opening: MIDI Mapper.\r\n\r\n");
     seq32_free_error_buffer();
@@ -44,6 +48,7 @@ TEST_F(PortsTest, FailedNamesTakeNoSlotAndLeaveOneLineEach) {
     seq32_close_midi_output_ports();
     EXPECT_EQ(block->open_output_count, 0);
     EXPECT_EQ(block->output_handles[0], 0u);
+    EXPECT_STREQ(seq32_get_open_output_name(0), "");
     // Closed ports can be opened again.
     set_outputs({"Loopback 1"});
     EXPECT_EQ(seq32_open_midi_output_ports(), 1);
