@@ -12,6 +12,7 @@
 #include "song/track_moves.h"
 #include "views/grid/CGridHeader.h"
 #include "views/tracks/CTracksView.h"
+#include "views/tracks/track_identity_cells.h"
 #include "views/tracks/track_mix_cells.h"
 #include "views/tracks/track_routing_cells.h"
 
@@ -25,8 +26,13 @@ namespace {
 
 std::unique_ptr<CTrackCell> make_cell(int type) {
     switch (type) {
-        case TRACK_NUMBER:
-        case TRACK_NAME: return std::make_unique<CTrackLabelCell>();
+        case TRACK_NUMBER: return std::make_unique<CTrackNumberCell>();
+        case TRACK_NAME: return std::make_unique<CTrackNameCell>();
+        case TRACK_TYPE: return std::make_unique<CTrackTypeCell>();
+        case TRACK_PLAYER: return std::make_unique<CTrackPlayerCell>();
+        case TRACK_ACTION: return std::make_unique<CTrackActionCell>();
+        case TRACK_EDIT_STYLE: return std::make_unique<CTrackEditStyleCell>();
+        case TRACK_EVENT_COUNT: return std::make_unique<CTrackEventCountCell>();
         case TRACK_MUTE: return std::make_unique<CTrackSwitchCell>(CTrackSwitchCell::Kind::mute);
         case TRACK_SOLO: return std::make_unique<CTrackSwitchCell>(CTrackSwitchCell::Kind::solo);
         case TRACK_PORT: return std::make_unique<CTrackPortCell>();

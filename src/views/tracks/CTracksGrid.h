@@ -61,6 +61,8 @@ public:
     // copied to the `to` row; a beep or a warning when refused.
     void move_tracks(int from, int to);
     void copy_tracks(int from, int to);
+    // The row at a client y, -1 when none.
+    int track_row_at(int y) const { return row_at(y, nullptr); }
     // A choice of the layouts menu.
     void run_layout_command(int id);
 
