@@ -227,15 +227,23 @@ void CTrackNameCell::apply_change() {
     changed();
 }
 
+void CTrackShownCell::draw(wxDC& dc, const wxRect& content_rect) {
+    const SHOWN_TEXT t = shown();
+    if (t.text.empty()) return;
+    if (t.colour) draw_text(dc, content_rect, t.text, t.centred, *t.colour);
+    else draw_text(dc, content_rect, t.text, t.centred);
+}
+
 // ---- Type ----------------------------------------------------------------------------
 
-void CTrackTypeCell::draw(wxDC& dc, const wxRect& content_rect) {
-    if (blank_track()) return;
-    std::string text = "Unknown";
-    if (m_track->m_kind == TRACK_KIND_MIDI) text = "MIDI";
-    else if (m_track->m_kind == TRACK_KIND_AUDIO) text = "Audio";
-    else if (m_track->m_kind == TRACK_KIND_STYLE) text = "Style: " + m_track->m_style_patch_name;
-    draw_text(dc, content_rect, text, false);
+SHOWN_TEXT CTrackTypeCell::shown() const {
+    if (blank_track()) return {};
+    switch (m_track->m_kind) {
+        case TRACK_KIND_MIDI: return {"MIDI"};
+        case TRACK_KIND_AUDIO: return {"Audio"};
+        case TRACK_KIND_STYLE: return {"Style: " + m_track->m_style_patch_name};
+        default: return {"Unknown"};
+    }
 }
 
 int CTrackTypeCell::on_enter_key() {
@@ -248,55 +256,53 @@ int CTrackTypeCell::on_enter_key() {
 
 // ---- Player --------------------------------------------------------------------------
 
-void CTrackPlayerCell::draw(wxDC& dc, const wxRect& content_rect) {
-    if (blank_track() || !m_track->is_style_track()) return;
+SHOWN_TEXT CTrackPlayerCell::shown() const {
+    if (blank_track() || !m_track->is_style_track()) return {};
     const COLORREF inactive = g_settings_values.tracks_view_inactive_text_color;
     const MUSICIAN_STYLE* musician = track_musician_at_position(song(), *m_track);
     if (song().m_tracks.find_drum_fill_track(false) == m_track) {
-        if (musician) draw_text(dc, content_rect, COMPOSER_TYPE_NAMES[std::min<int>(musician->composer_type, 6)], false);
-        else draw_text(dc, content_rect, "None in Band", false, inactive);
-        return;
+        if (!musician) return {"None in Band", false, inactive};
+        return {COMPOSER_TYPE_NAMES[std::min<int>(musician->composer_type, 6)]};
     }
     const int type = std::min<int>(m_track->m_composer_type, 5);
-    if (type == 5) {
-        if (musician) draw_text(dc, content_rect, "---", true);
-        else draw_text(dc, content_rect, "---", true, inactive);
-    } else if (!musician) {
-        draw_text(dc, content_rect, "None in Band", false, inactive);
-    } else {
-        draw_text(dc, content_rect, COMPOSER_TYPE_NAMES[type], false);
-    }
+    if (type == 5) return musician ? SHOWN_TEXT{"---", true} : SHOWN_TEXT{"---", true, inactive};
+    if (!musician) return {"None in Band", false, inactive};
+    return {COMPOSER_TYPE_NAMES[type]};
 }
 
 // ---- Mode ----------------------------------------------------------------------------
 
 MUSICIAN_STYLE* CTrackActionCell::musician() const { return track_musician_at_position(song(), *m_track); }
 
-void CTrackActionCell::draw(wxDC& dc, const wxRect& content_rect) {
-    if (blank_track() || !m_track->is_style_track()) return;
+SHOWN_TEXT CTrackActionCell::shown() const {
+    if (blank_track() || !m_track->is_style_track()) return {};
     static constexpr const char* MODES[] = {"Erase", "Keep", "Compose"};
     CSong& s = song();
     const int mode = m_track->get_mode_in_band_style_at(s, s.get_current_clocks());
-    if (mode >= 0 && mode <= 2) draw_text(dc, content_rect, MODES[mode], false);
-    else draw_text(dc, content_rect, "---", true, g_settings_values.tracks_view_inactive_text_color);
+    if (mode >= 0 && mode <= 2) return {MODES[mode]};
+    return {"---", true, g_settings_values.tracks_view_inactive_text_color};
 }
 
 void CTrackActionCell::on_lbutton_dblclk(unsigned, int, int) {
     if (blank_track() || !m_track->is_style_track()) return;
     CTracksGrid& g = grid();
-    const MUSICIAN_STYLE* player = musician();
     CPopupMenu menu;
+    build_mode_menu(menu);
+    wxRect rect;
+    g.get_cell_rect(rect, m_row, m_column);
+    const wxPoint at = g.ClientToScreen(rect.GetBottomLeft());
+    const int chosen = menu.track(at.x, at.y, false, POPUP_LEFT_EDGE, &g);
+    if (chosen >= MENU_ERASE) choose_mode(chosen);
+}
+
+void CTrackActionCell::build_mode_menu(CPopupMenu& menu) const {
+    const MUSICIAN_STYLE* player = musician();
     menu.create();
     menu.append("Keep", MENU_KEEP);
     menu.append("Compose", MENU_COMPOSE);
     menu.append("Erase", MENU_ERASE);
     menu.enable(MENU_COMPOSE, player != nullptr);
     menu.check(MENU_ERASE + (player ? player->track_mode : m_track->m_compose_mode), true);
-    wxRect rect;
-    g.get_cell_rect(rect, m_row, m_column);
-    const wxPoint at = g.ClientToScreen(rect.GetBottomLeft());
-    const int chosen = menu.track(at.x, at.y, false, POPUP_LEFT_EDGE, &g);
-    if (chosen >= MENU_ERASE) choose_mode(chosen);
 }
 
 int CTrackActionCell::on_enter_key() {
@@ -319,11 +325,11 @@ void CTrackActionCell::choose_mode(int id) {
 
 // ---- Edit Style ----------------------------------------------------------------------
 
-void CTrackEditStyleCell::draw(wxDC& dc, const wxRect& content_rect) {
-    if (blank_track() || !m_track->is_style_track()) return;
+SHOWN_TEXT CTrackEditStyleCell::shown() const {
+    if (blank_track() || !m_track->is_style_track()) return {};
     const SETTINGS_VALUES& v = g_settings_values;
-    if (track_musician_at_position(song(), *m_track)) draw_text(dc, content_rect, "Edit Style", false, v.tracks_view_text_color);
-    else draw_text(dc, content_rect, "---", true, v.tracks_view_inactive_text_color);
+    if (track_musician_at_position(song(), *m_track)) return {"Edit Style", false, v.tracks_view_text_color};
+    return {"---", true, v.tracks_view_inactive_text_color};
 }
 
 // The document's command opens the style editor on the current track's musician.
@@ -338,8 +344,8 @@ int CTrackEditStyleCell::on_enter_key() {
 
 // ---- Events --------------------------------------------------------------------------
 
-void CTrackEventCountCell::draw(wxDC& dc, const wxRect& content_rect) {
-    if (blank_track()) return;
+SHOWN_TEXT CTrackEventCountCell::shown() const {
+    if (blank_track()) return {};
     const std::uint32_t count = m_track->m_event_list.count();
-    draw_text(dc, content_rect, std::to_string(count ? count - 1 : 0), false);
+    return {std::to_string(count ? count - 1 : 0)};
 }

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
+class CPopupMenu;
 struct MUSICIAN_STYLE;
 class wxTimer;
 
@@ -69,40 +72,51 @@ protected:
     void take_typed(const std::string& text) override;
 };
 
-// A cell that shows; presses do nothing, and a double click does what Enter does.
+// What a shown cell draws: nothing when the text is empty; the colour of the view's
+// paint unless one is given.
+struct SHOWN_TEXT {
+    std::string text;
+    bool centred = false;
+    std::optional<COLORREF> colour;
+};
+
+// A cell that shows a text; presses do nothing, and a double click does what Enter does.
 class CTrackShownCell : public CTrackCell {
 public:
     void on_lbutton_down(unsigned, int, int) override {}
     void on_rbutton_down(unsigned, int, int) override {}
     void on_lbutton_dblclk(unsigned, int, int) override { on_enter_key(); }
+    void draw(wxDC& dc, const wxRect& content_rect) override;
+    virtual SHOWN_TEXT shown() const = 0;
 };
 
 // "MIDI", "Audio", "Style: <patch>"; a double click or Enter opens Track Type.
 class CTrackTypeCell : public CTrackShownCell {
 public:
     int on_enter_key() override;
-    void draw(wxDC& dc, const wxRect& content_rect) override;
+    SHOWN_TEXT shown() const override;
 };
 
 // Which musician type plays a style track in the band style at the song position.
 class CTrackPlayerCell : public CTrackShownCell {
 public:
-    void draw(wxDC& dc, const wxRect& content_rect) override;
+    SHOWN_TEXT shown() const override;
 };
 
 // The compose mode of a style track, chosen from a menu (double click, Ctrl+right click,
 // Enter): the musician's mode, or the track's own when the band style has no musician.
-class CTrackActionCell : public CTrackCell {
+class CTrackActionCell : public CTrackShownCell {
 public:
     static constexpr int MENU_ERASE = 100;
     static constexpr int MENU_KEEP = 101;
     static constexpr int MENU_COMPOSE = 102;
 
-    void on_lbutton_down(unsigned, int, int) override {}
     void on_lbutton_dblclk(unsigned flags, int x, int y) override;
     void on_rbutton_down(unsigned flags, int x, int y) override { on_lbutton_dblclk(flags, x, y); }
     int on_enter_key() override;
-    void draw(wxDC& dc, const wxRect& content_rect) override;
+    SHOWN_TEXT shown() const override;
+    // The mode menu: Compose greyed without a musician, the mode in force checked.
+    void build_mode_menu(CPopupMenu& menu) const;
     // What a choice of the mode menu does (id 100 + mode).
     void choose_mode(int id);
 
@@ -114,13 +128,13 @@ private:
 class CTrackEditStyleCell : public CTrackShownCell {
 public:
     int on_enter_key() override;
-    void draw(wxDC& dc, const wxRect& content_rect) override;
+    SHOWN_TEXT shown() const override;
 };
 
 // The number of events less the End Of Track.
 class CTrackEventCountCell : public CTrackShownCell {
 public:
-    void draw(wxDC& dc, const wxRect& content_rect) override;
+    SHOWN_TEXT shown() const override;
 };
 
 // The musician that plays the track in the band style at the song position, or null.
