@@ -1,5 +1,6 @@
 #include "views/tracks/CTracksGrid.h"
 
+#include "app/ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"
@@ -50,6 +51,14 @@ std::unique_ptr<CTrackCell> make_cell(int type) {
     }
     if (type < 0 || type >= CTrackLayouts::TYPE_COUNT) return nullptr;
     return std::make_unique<CTrackCell>();
+}
+
+// K, C and E set the current track's compose mode in the band style in force.
+int mode_key_command(int upper, bool pan) {
+    if (upper == 'K') return cmd::SET_CURRENT_TRACK_TO_KEEP;
+    if (upper == 'E') return cmd::SET_CURRENT_TRACK_TO_ERASE;
+    if (upper == 'C' && !pan) return cmd::SET_CURRENT_TRACK_TO_COMPOSE;
+    return 0;
 }
 
 CLICK_MODIFIERS g_current_keys;
@@ -325,6 +334,11 @@ bool CTracksGrid::type_character(int ch) {
         }
         if (upper == 'R' && !pan && s) {
             s->record();
+            return true;
+        }
+        if (const int command = mode_key_command(upper, pan); command && m_view) {
+            wxCommandEvent run(wxEVT_MENU, command);
+            m_view->ProcessEvent(run);
             return true;
         }
     }

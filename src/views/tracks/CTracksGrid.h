@@ -1,7 +1,7 @@
 #pragma once
 // The grid of the tracks view: 256 rows, one per track slot of the song, against the
 // columns of the song's layout. Besides the grid's own keys it takes the step keys
-// ("+", "-", "[", "]"), typed first characters, M, S and R, and the wheel; a right press
+// ("+", "-", "[", "]"), typed first characters, M, S, R, K, C and E, and the wheel; a right press
 // on a caption opens the layouts menu, and a resized or moved column is stored into the
 // song's layout.
 #include "song/CTrackList.h"

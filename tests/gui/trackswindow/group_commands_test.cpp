@@ -124,7 +124,7 @@ TEST_F(GroupCommands, ResetPatchesAsksThenTakesTheStylePatches) {
 }
 
 TEST_F(GroupCommands, ComposeModesActOnTheBandStyleInForceOrOnEveryOne) {
-    go_to(0, TRACK_NAME);
+    go_to(0, TRACK_TYPE);
     for (int c = cmd::SET_ALL_TRACKS_TO_COMPOSE; c <= cmd::SET_SELECTED_TRACKS_TO_KEEP_ALL; ++c)
         EXPECT_FALSE(enabled(c)) << c;   // no band style
     // A band style the song has but does not place: only the "all band styles" commands.
@@ -148,6 +148,9 @@ TEST_F(GroupCommands, ComposeModesActOnTheBandStyleInForceOrOnEveryOne) {
     EXPECT_EQ(song().m_isr_song->band_styles[0].musicians[1].track_mode, TRACK_MODE_COMPOSE);
     doc->on_edit_undo();
     EXPECT_EQ(song().m_isr_song->band_styles[0].musicians[0].track_mode, TRACK_MODE_COMPOSE);
+    type("k");   // the view's key for Set Current Track to Keep
+    EXPECT_EQ(undo().undo_name(), "Set Current Track to Keep");
+    EXPECT_EQ(song().m_isr_song->band_styles[0].musicians[0].track_mode, TRACK_MODE_KEEP);
     EXPECT_EQ(compose_mode_command_name(cmd::SET_SELECTED_TRACKS_TO_KEEP_ALL),
               "Set Selected Tracks to Keep (all band styles)");
     EXPECT_EQ(compose_mode_command_name(cmd::SET_ALL_TRACKS_TO_COMPOSE + 9), "Set Current Track to Erase (all band styles)");
