@@ -3,6 +3,7 @@
 // modes, and copy and paste through the Copy and Paste dialogs' doors.
 #include "base/settings_values.h"
 #include "common/test_support.h"
+#include "document/CTrackLayouts.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/song_data_edit.h"
 #include "song/CSong.h"
@@ -219,4 +220,21 @@ TEST_F(GroupCommands, CopyOffersTheRangeAndTracksAndKeepsTheRestForNextTime) {
     EXPECT_FALSE(enabled(cmd::EDIT_PASTE));
     global_copy_buffer().clear();
     set_song_data_dialog_hooks(saved);
+}
+
+TEST_F(GroupCommands, LayoutsOpensTheLayoutsMenu) {
+    std::vector<std::unique_ptr<CGridLayout>> saved = std::move(g_track_layouts.m_layouts);
+    g_track_layouts.remove_all();
+    g_track_layouts.append("Small")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
+    {
+        gui_test::Later choose([] {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        });
+        run(cmd::TRACK_LAYOUTS);
+    }
+    EXPECT_EQ(song().m_track_layout_name, "Small");
+    EXPECT_EQ(grid->column_count(), 2);
+    g_track_layouts.m_layouts = std::move(saved);
 }
