@@ -4,6 +4,7 @@
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CPopupMenu.h"
+#include "controls/ui_resources.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
@@ -37,9 +38,14 @@ protected:
     // Press on one row's number, move through the points, release at the last one.
     void drag(int row, std::vector<wxPoint> path, bool ctrl_moving, bool ctrl_at_release) {
         mouse(wxEVT_LEFT_DOWN, centre(row, TRACK_NUMBER));
-        for (const wxPoint& p : path) mouse(wxEVT_MOTION, p, ctrl_moving);
-        mouse(wxEVT_LEFT_UP, path.back(), ctrl_at_release);
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) mouse(wxEVT_MOTION, path[i], ctrl_moving);
+        drag_end(path.back(), ctrl_moving, ctrl_at_release);
+    }
+    void drag_end(wxPoint at, bool ctrl_moving, bool ctrl_at_release) {
+        mouse(wxEVT_MOTION, at, ctrl_moving);
+        mouse(wxEVT_LEFT_UP, at, ctrl_at_release);
         gui_test::pump_events(5);
+        EXPECT_FALSE(grid->GetCursor().IsOk());   // the standard arrow again
     }
     std::vector<int> selected() {
         std::vector<int> rows;
@@ -114,7 +120,12 @@ TEST_F(IdentityCells, DragMovesOrCopiesByCtrlAtTheRelease) {
     song().m_tracks.deselect_all();
 
     // Ctrl during the drag only changes the cursor.
-    drag(1, {centre(2, TRACK_NUMBER), centre(4, TRACK_NUMBER)}, true, false);
+    mouse(wxEVT_LEFT_DOWN, centre(1, TRACK_NUMBER));
+    mouse(wxEVT_MOTION, centre(2, TRACK_NUMBER), true);
+    EXPECT_TRUE(grid->GetCursor().IsSameAs(load_cursor_resource(5204)));   // copy
+    mouse(wxEVT_MOTION, centre(3, TRACK_NUMBER));
+    EXPECT_TRUE(grid->GetCursor().IsSameAs(load_cursor_resource(5725)));   // move
+    drag_end(centre(4, TRACK_NUMBER), true, false);
     EXPECT_EQ(undo().undo_name(), "Move Track");
     EXPECT_EQ(song().m_tracks.index_of(second), 3);
     EXPECT_EQ(track(1).m_channel, 2);
