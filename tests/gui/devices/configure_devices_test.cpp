@@ -20,9 +20,13 @@
 #include "midi/style_patches.h"
 #include "midi/ui/CAddDeviceDlg.h"
 #include "midi/ui/CConfigureDevicesDlg.h"
+#include "midi/ui/CEditDrumDeviceDlg.h"
+#include "midi/ui/CEditInstrumentDeviceDlg.h"
+#include "base/app_services.h"
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -384,4 +388,178 @@ TEST_F(ConfigureDevices, AddingTheGeneralMidiDeviceToAnEmptySetUpConfiguresPortO
     EXPECT_EQ(drum_line, "1: / Ch. 10:  General MIDI Drums");
     EXPECT_EQ(map_name(0, 0), "General MIDI");
     EXPECT_GT(g_style_patch_table.count, 0u);
+}
+
+namespace {
+
+// Sends a list's selection change as a user's click does.
+void choose_row(wxListBox* list, int row) {
+    list->SetSelection(row);
+    gui_test::send_command(list, wxEVT_LISTBOX, row);
+}
+
+wxTextCtrl* field(CTemplateDialog* dlg, int id) { return dlg->item<wxTextCtrl>(id); }
+std::string label(CTemplateDialog* dlg, int id) { return dlg->find_item(id)->GetLabel().utf8_string(); }
+
+// Counts the beeps while it lives.
+class Beeps {
+public:
+    Beeps() : m_previous(set_app_service_handlers({{}, [this] { ++count; }})) {}
+    ~Beeps() { set_app_service_handlers(m_previous); }
+    int count = 0;
+
+private:
+    AppServiceHandlers m_previous;
+};
+
+template <class EDITOR>
+Answering<EDITOR> editor_answer(std::function<void(EDITOR*)> body, int end) {
+    return Answering<EDITOR>([body, end](EDITOR* dlg) {
+        dlg->Show();
+        body(dlg);
+        press(dlg, end);
+        return dlg->GetReturnCode();
+    });
+}
+
+}  // namespace
+
+TEST_F(ConfigureDevices, EditingAPatchChecksItsFieldsAndCancelGivesTheOldPatchesBack) {
+    have({"Synth A", "Kit B"});
+    const std::vector<DEVICE_PATCH> before = g_devices[0].patches;
+    Beeps beeps;
+    answers = {IDOK, IDNO, IDYES, IDYES};   // the bank warning; blank name: No, then Yes; Delete: Yes
+    std::vector<std::string> msb_lsb, after_add, after_delete;
+    const auto edit = editor_answer<CEditInstrumentDeviceDlg>(
+        [&](CEditInstrumentDeviceDlg* dlg) {
+            EXPECT_EQ(dlg->GetTitle(), "Edit Instrument Device");
+            auto* list = dlg->item<wxListBox>(EDIT_INSTRUMENT_PATCHES_ID);
+            press(dlg, EDIT_INSTRUMENT_PREV_ID);   // at the first patch
+            field(dlg, EDIT_INSTRUMENT_BANK_ID)->SetValue("16385");
+            choose_row(list, 1);
+            EXPECT_EQ(list->GetSelection(), 0);
+            EXPECT_EQ(wxWindow::FindFocus(), field(dlg, EDIT_INSTRUMENT_BANK_ID));
+            EXPECT_TRUE(dlg->find_item(EDIT_INSTRUMENT_RESET_ID)->IsEnabled());
+            field(dlg, EDIT_INSTRUMENT_BANK_ID)->SetValue("16384");
+            msb_lsb = {label(dlg, EDIT_INSTRUMENT_MSB_ID), label(dlg, EDIT_INSTRUMENT_LSB_ID)};
+            field(dlg, EDIT_INSTRUMENT_PATCH_NAME_ID)->SetValue("");
+            press(dlg, EDIT_INSTRUMENT_NEXT_ID);   // No: stays on the blank name
+            EXPECT_EQ(list->GetSelection(), 0);
+            press(dlg, EDIT_INSTRUMENT_NEXT_ID);   // Yes: stored blank
+            EXPECT_EQ(list->GetSelection(), 1);
+            EXPECT_FALSE(dlg->find_item(EDIT_INSTRUMENT_RESET_ID)->IsEnabled());
+            press(dlg, EDIT_INSTRUMENT_ADD_ID);
+            after_add = rows(list);
+            EXPECT_EQ(field(dlg, EDIT_INSTRUMENT_PATCH_NAME_ID)->GetValue(), "Untitled Patch");
+            choose_row(list, 1);
+            press(dlg, EDIT_INSTRUMENT_DELETE_ID);
+            after_delete = rows(list);
+        },
+        IDCANCEL);
+    run([&](CConfigureDevicesDlg* dlg) { press(dlg, CONFIGURE_DEVICES_EDIT_ID); }, IDOK, {&edit});
+
+    EXPECT_EQ(beeps.count, 1);
+    EXPECT_EQ(boxes, (Names{"Bank number must be between 0 and 16384.", "You have a blank patch name, is this correct?",
+                            "You have a blank patch name, is this correct?", "Delete Organ A?"}));
+    EXPECT_EQ(msb_lsb, (Names{"128", "0"}));
+    EXPECT_EQ(after_add, (Names{"", "Organ A", "Untitled Patch"}));
+    EXPECT_EQ(after_delete, (Names{"", "Untitled Patch"}));
+    ASSERT_EQ(g_devices[0].patches.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_STREQ(g_devices[0].patches[i].name, before[i].name);
+        EXPECT_EQ(g_devices[0].patches[i].bank, before[i].bank);
+    }
+}
+
+TEST_F(ConfigureDevices, ARenameInTheEditorRenamesTheMapEntriesAndSurvivesCancel) {
+    have({"Synth A", "Kit B"});
+    set_port_channel_device(2, 3, 0);
+    std::strcpy(g_port_channel_map.ports[4].device_names[0], "SYNTH a");   // as an older file may hold it
+    const auto rename = editor_answer<CEditInstrumentDeviceDlg>(
+        [&](CEditInstrumentDeviceDlg* dlg) {
+            field(dlg, EDIT_INSTRUMENT_NAME_ID)->SetValue("KIT b");
+            press(dlg, IDOK);   // refused: stays open
+            EXPECT_TRUE(dlg->IsModal() || dlg->IsShown());
+            field(dlg, EDIT_INSTRUMENT_NAME_ID)->SetValue("Synth Z  ");
+        },
+        IDOK);
+    Names devices;
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            gui_test::send_command(devices_of(dlg), wxEVT_LISTBOX_DCLICK, 0);
+            devices = rows(devices_of(dlg));
+        },
+        IDCANCEL, {&rename});
+    EXPECT_EQ(boxes, Names{"KIT b is already in use."});
+    EXPECT_EQ(devices, (Names{"Synth Z", "Kit B"}));
+    EXPECT_EQ(map_name(2, 3), "Synth Z");
+    EXPECT_EQ(map_name(4, 0), "Synth Z");
+    EXPECT_EQ(g_port_channel_map.ports[2].device_indexes[3], 0);
+}
+
+TEST_F(ConfigureDevices, EditingADrumDeviceKeepsNotesPerKitAndCancelGivesTheOldKitsBack) {
+    have({"Synth A", "Kit B"});
+    Beeps beeps;
+    Names notes_before, notes_after, kits_after_move;
+    std::string first_note, new_kit_note, kit_label;
+    const auto edit = editor_answer<CEditDrumDeviceDlg>(
+        [&](CEditDrumDeviceDlg* dlg) {
+            EXPECT_EQ(dlg->GetTitle(), "Edit Drum Device");
+            auto* notes = dlg->item<wxListBox>(EDIT_DRUM_NOTES_ID);
+            auto* kits = dlg->item<wxListBox>(EDIT_DRUM_KITS_ID);
+            first_note = field(dlg, EDIT_DRUM_NOTE_NAME_ID)->GetValue().utf8_string();   // first named: 36
+            kit_label = label(dlg, EDIT_DRUM_KIT_LABEL_ID);
+            notes_before = rows(notes);
+            field(dlg, EDIT_DRUM_NOTE_NAME_ID)->SetValue("Big, Kick");
+            choose_row(notes, 38);
+            field(dlg, EDIT_DRUM_NOTE_NAME_ID)->SetValue("Big Kick");
+            choose_row(notes, 38);
+            notes_after = rows(notes);
+            choose_row(notes, 127);
+            press(dlg, EDIT_DRUM_NEXT_NOTE_ID);   // beep
+            press(dlg, EDIT_DRUM_ADD_ID);
+            new_kit_note = field(dlg, EDIT_DRUM_NOTE_NAME_ID)->GetValue().utf8_string();
+            EXPECT_EQ(notes->GetSelection(), 0);
+            press(dlg, EDIT_DRUM_MOVE_DOWN_ID);   // the last kit: beep
+            press(dlg, EDIT_DRUM_MOVE_UP_ID);
+            kits_after_move = rows(kits);
+            EXPECT_EQ(kits->GetSelection(), 0);
+            EXPECT_EQ(field(dlg, EDIT_DRUM_KIT_NAME_ID)->GetValue(), "Untitled Drum Kit");
+            gui_test::keep_window_shot(dlg, "issue-43-edit-drum-device");
+        },
+        IDCANCEL);
+    run([&](CConfigureDevicesDlg* dlg) {
+            devices_of(dlg)->SetSelection(1);
+            press(dlg, CONFIGURE_DEVICES_EDIT_ID);
+        },
+        IDOK, {&edit});
+
+    EXPECT_EQ(first_note, "Kick");
+    EXPECT_EQ(kit_label, "Room");
+    EXPECT_EQ(boxes, Names{"Commas are not allowed in note names."});
+    ASSERT_EQ(notes_after.size(), 128u);
+    for (int note = 0; note < 128; ++note)
+        EXPECT_EQ(notes_after[note], note == 36 ? "36. Big Kick" : notes_before[note]) << note;
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_EQ(new_kit_note, "");
+    EXPECT_EQ(kits_after_move, (Names{"Untitled Drum Kit", "Room"}));
+    ASSERT_EQ(g_devices[1].kits.size(), 1u);
+    EXPECT_STREQ(g_devices[1].kits[0].note_names[36], "Kick");
+}
+
+TEST_F(ConfigureDevices, AnEditedPatchIsKeptAfterOk) {
+    have({"Synth A"});
+    const auto edit = editor_answer<CEditInstrumentDeviceDlg>(
+        [&](CEditInstrumentDeviceDlg* dlg) {
+            field(dlg, EDIT_INSTRUMENT_PATCH_NAME_ID)->SetValue("Grand");
+            field(dlg, EDIT_INSTRUMENT_TRANSPOSE_ID)->SetValue("-12");
+            dlg->item<wxChoice>(EDIT_INSTRUMENT_METHOD_ID)->SetSelection(BANK_SELECT_NONE);
+            gui_test::keep_window_shot(dlg, "issue-43-edit-instrument-device");
+        },
+        IDOK);
+    run([&](CConfigureDevicesDlg* dlg) { press(dlg, CONFIGURE_DEVICES_EDIT_ID); }, IDOK, {&edit});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_STREQ(g_devices[0].patches[0].name, "Grand");
+    EXPECT_EQ(g_devices[0].patches[0].transpose, -12);
+    EXPECT_EQ(g_devices[0].bank_select_method, BANK_SELECT_NONE);
 }
