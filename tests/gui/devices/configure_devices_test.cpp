@@ -13,6 +13,7 @@
 #include "document/document_hints.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
+#include "device_dialogs_fixture.h"
 #include "gui_test_support.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
@@ -39,45 +40,9 @@
 
 namespace {
 
+using namespace devices_test;
 namespace fs = std::filesystem;
-using gui_test::Answering;
-using Names = std::vector<std::string>;
 
-const char* const CATALOGUE =
-    "[Devices]\n"
-    "Synth A,0,0\n"
-    "Kit B,0,1\n"
-    "Synth C,4,0\n"
-    "\n"
-    "[Synth A]\n"
-    "0,0,0,0,Piano A\n"
-    "0,1,0,0,Organ A\n"
-    "\n"
-    "[Kit B]\n"
-    "{Room,16384,8}\n"
-    "36,0,Kick\n"
-    "38,0,Snare\n"
-    "\n"
-    "[Synth C]\n"
-    "16384,0,0,0,Piano C\n";
-
-Names rows(const wxListBox* list) {
-    Names out;
-    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i).utf8_string());
-    return out;
-}
-
-std::vector<int> selected(const wxListBox* list) {
-    wxArrayInt r;
-    list->GetSelections(r);
-    return {r.begin(), r.end()};
-}
-
-bool ends_with(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-void press(CTemplateDialog* dlg, int id) { dlg->item<CShadedButton>(id)->click(); }
 wxListBox* ports_of(CConfigureDevicesDlg* d) { return d->item<wxListBox>(CONFIGURE_DEVICES_PORT_LIST_ID); }
 wxListBox* devices_of(CConfigureDevicesDlg* d) { return d->item<wxListBox>(CONFIGURE_DEVICES_DEVICE_LIST_ID); }
 bool enabled(CConfigureDevicesDlg* d, int id) { return d->find_item(id)->IsEnabled(); }
@@ -110,6 +75,15 @@ Answering<CEnterTextDlg> name_answer(const char* typed) {
     });
 }
 
+class ConfigureDevices : public DeviceDialogs {
+protected:
+    void run(const std::function<void(CConfigureDevicesDlg*)>& body, int end,
+             std::initializer_list<const wxModalExpectation*> more = {}) {
+        run_dialog<CConfigureDevicesDlg>(cmd::CONFIGURE_MIDI_DEVICES, body, end, more);
+    }
+    static void run_command() { run_menu(cmd::CONFIGURE_MIDI_DEVICES); }
+};
+
 class HintView : public wxView {
 public:
     void OnDraw(wxDC*) override {}
@@ -117,70 +91,6 @@ public:
     std::vector<int> hints;
 };
 
-class ConfigureDevices : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_folder = g_devices_folder;
-        set_devices_folder(dir.path().string());
-        test::write_file(dir / "master.ini", CATALOGUE);
-        reset_tables();
-        m_hooks = set_ui_hooks({[this](BoxKind, const std::string& text) { return answer(text); },
-                                [this](const std::string& text, int) { return answer(text); }, {}, {}});
-    }
-    void TearDown() override {
-        set_ui_hooks(m_hooks);
-        reset_tables();
-        set_devices_folder(m_folder);
-    }
-    static void reset_tables() {
-        free_device_tables();
-        clear_port_channel_map();
-        g_style_patch_table.release();
-    }
-    int answer(const std::string& text) {
-        boxes.push_back(text);
-        if (answers.empty()) return IDOK;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    // Adds catalogue devices without the dialog.
-    void have(const Names& names) {
-        for (const std::string& name : names) {
-            std::FILE* f = std::fopen(g_master_file_path.c_str(), "r");
-            ASSERT_TRUE(add_device_from_master(f, name));
-            std::fclose(f);
-        }
-        validate_port_channel_map();
-    }
-    // Runs the command; `body` works in the open dialog, then `end` closes it.
-    // The dialogs it opens meanwhile are answered by `more`, in order.
-    void run(const std::function<void(CConfigureDevicesDlg*)>& body, int end,
-             std::initializer_list<const wxModalExpectation*> more = {}) {
-        const Answering<CConfigureDevicesDlg> main([&](CConfigureDevicesDlg* dlg) {
-            body(dlg);
-            press(dlg, end);
-            return dlg->GetReturnCode();
-        });
-        wxTestingModalHook hook(__FILE__, __LINE__, __func__);
-        hook.AddExpectation(main);
-        for (const wxModalExpectation* e : more) hook.AddExpectation(*e);
-        run_command();
-        hook.CheckUnmetExpectations();
-    }
-    static void run_command() {
-        wxCommandEvent command(wxEVT_MENU, menu_id(cmd::CONFIGURE_MIDI_DEVICES));
-        g_main_frame->ProcessWindowEvent(command);
-    }
-
-    test::TempDir dir;
-    std::deque<int> answers;
-    Names boxes;
-
-private:
-    std::string m_folder;
-    UiHooks m_hooks;
-};
 
 }  // namespace
 
@@ -390,39 +300,6 @@ TEST_F(ConfigureDevices, AddingTheGeneralMidiDeviceToAnEmptySetUpConfiguresPortO
     EXPECT_GT(g_style_patch_table.count, 0u);
 }
 
-namespace {
-
-// Sends a list's selection change as a user's click does.
-void choose_row(wxListBox* list, int row) {
-    list->SetSelection(row);
-    gui_test::send_command(list, wxEVT_LISTBOX, row);
-}
-
-wxTextCtrl* field(CTemplateDialog* dlg, int id) { return dlg->item<wxTextCtrl>(id); }
-std::string label(CTemplateDialog* dlg, int id) { return dlg->find_item(id)->GetLabel().utf8_string(); }
-
-// Counts the beeps while it lives.
-class Beeps {
-public:
-    Beeps() : m_previous(set_app_service_handlers({{}, [this] { ++count; }})) {}
-    ~Beeps() { set_app_service_handlers(m_previous); }
-    int count = 0;
-
-private:
-    AppServiceHandlers m_previous;
-};
-
-template <class EDITOR>
-Answering<EDITOR> editor_answer(std::function<void(EDITOR*)> body, int end) {
-    return Answering<EDITOR>([body, end](EDITOR* dlg) {
-        dlg->Show();
-        body(dlg);
-        press(dlg, end);
-        return dlg->GetReturnCode();
-    });
-}
-
-}  // namespace
 
 TEST_F(ConfigureDevices, EditingAPatchChecksItsFieldsAndCancelGivesTheOldPatchesBack) {
     have({"Synth A", "Kit B"});
