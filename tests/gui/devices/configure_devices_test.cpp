@@ -17,7 +17,10 @@
 #include "gui_test_support.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
+#include "midi/midi_port_setup.h"
 #include "midi/port_channel_map.h"
+#include "midi/sequencer_binding.h"
+#include "platform/platform_midi.h"
 #include "midi/style_patches.h"
 #include "midi/ui/CAddDeviceDlg.h"
 #include "midi/ui/CConfigureDevicesDlg.h"
@@ -439,4 +442,21 @@ TEST_F(ConfigureDevices, AnEditedPatchIsKeptAfterOk) {
     EXPECT_STREQ(g_devices[0].patches[0].name, "Grand");
     EXPECT_EQ(g_devices[0].patches[0].transpose, -12);
     EXPECT_EQ(g_devices[0].bank_select_method, BANK_SELECT_NONE);
+}
+
+TEST_F(ConfigureDevices, PortLinesNameTheOutputEachPortReachesAfterAFailedOpen) {
+    have({"Synth A"});
+    std::string first, second;
+    ASSERT_TRUE(plat::midi_out_name(0, &first));
+    ASSERT_TRUE(plat::midi_out_name(1, &second));
+    set_port_block_names(true, {first, "No Such Synth", second});
+    EXPECT_EQ(seq32_open_midi_output_ports(), 0);   // the second name failed and takes no port
+    Names lines;
+    run([&](CConfigureDevicesDlg* dlg) { lines = rows(ports_of(dlg)); }, IDOK);
+    seq32_close_midi_output_ports();
+    set_port_block_names(true, {});
+    ASSERT_EQ(lines.size(), 512u);
+    EXPECT_EQ(lines[0], "1:" + first + " / Ch. 1:  Synth A");
+    EXPECT_EQ(lines[16], "2:" + second + " / Ch. 1:  Synth A");
+    EXPECT_EQ(lines[32], "3:" + first + " / Ch. 1:  Synth A");   // port 3 wraps to the first open output
 }
