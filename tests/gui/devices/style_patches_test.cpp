@@ -12,7 +12,10 @@
 #include "midi/ui/CConfigureStylePatchesDlg.h"
 #include "midi/ui/CEditDrumKeyMapDlg.h"
 #include "midi/ui/CExportStylePatchesDlg.h"
+#include "song/CSong.h"
+#include "song/band_placement.h"
 #include "song/gm_drum_names.h"
+#include "styles/style_item_defaults.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -350,6 +353,8 @@ TEST_F(StylePatches, ImportReplacesTheTableOrKeepsItAfterAFailure) {
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[1], "Could not open the Gone Set style patch table.");
     EXPECT_EQ(boxes[2], "Could not import style patches.");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].rfind("The style patch 'Strings' is not present on your system.", 0), 0u);
     ASSERT_EQ(g_style_patch_table.count, 1u);
     EXPECT_EQ(name_of(g_style_patch_table.records[0]), "Old");
 
@@ -391,4 +396,33 @@ TEST_F(StylePatches, ImportOfTheGeneralMidiSetOnAnEmptySetUpRunsTheAutomaticSetU
     for (const std::string& box : boxes) EXPECT_EQ(box.find("Importing an external"), std::string::npos) << box;
     EXPECT_EQ(g_device_count, 2u);
     EXPECT_GT(g_style_patch_table.count, 0u);
+}
+
+// A band style placed into a song whose musician names an unknown style patch: the
+// patch is configured in the missing-patch dialog and its track plays that patch.
+TEST_F(StylePatches, PlacingABandStyleWithAnUnknownPatchConfiguresItAndTheTrackGetsIt) {
+    g_style_patch_table.allocate();   // as start-up leaves it
+    CSong song;
+    ASSERT_EQ(song.add_band_styles(1), 0);
+    BAND_STYLE& band = song.m_isr_song->band_styles[0];
+    ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_BASS, -1), 0);
+    set_style_text(band.musicians[0].style_patch, "Strings");
+    band.musicians[0].composer_type = COMPOSER_RHYTHM;
+    const Answering<CConfigureStylePatchesDlg> missing([](CConfigureStylePatchesDlg* dlg) {
+        list_of(dlg, STYLE_PATCHES_PATCH_ID)->SetSelection(1);   // Organ A
+        press(dlg, IDOK);
+        return dlg->GetReturnCode();
+    });
+    wxTestingModalHook hook(__FILE__, __LINE__, __func__);
+    hook.AddExpectation(missing);
+    song.place_band_style(0, &band, LOAD_BAND_STYLE_OPTIONS{0, 0, 1, 1, 1});
+    hook.CheckUnmetExpectations();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].rfind("The style patch 'Strings' is not present on your system.", 0), 0u);
+    ASSERT_EQ(g_style_patch_table.count, 1u);
+    const CSongTrack* track = song.find_track_by_id(band.musicians[0].track_id);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->m_style_patch_name, "Strings");
+    EXPECT_EQ(track->m_patch, 1);
+    EXPECT_EQ(track->m_port, 0);
 }
