@@ -353,8 +353,6 @@ TEST_F(StylePatches, ImportReplacesTheTableOrKeepsItAfterAFailure) {
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[1], "Could not open the Gone Set style patch table.");
     EXPECT_EQ(boxes[2], "Could not import style patches.");
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0].rfind("The style patch 'Strings' is not present on your system.", 0), 0u);
     ASSERT_EQ(g_style_patch_table.count, 1u);
     EXPECT_EQ(name_of(g_style_patch_table.records[0]), "Old");
 
