@@ -2,6 +2,7 @@
 
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
+#include "midi/ui/help_key.h"
 #include "midi/device_text.h"
 #include "midi/style_patch_lookups.h"
 
@@ -32,7 +33,7 @@ void CChooseStylePatchDlg::on_init() {
             std::string(devtext::field_text(g_style_patch_table.records[i].name, STYLE_PATCH_NAME_SIZE))));
     if (m_initial >= 0 && static_cast<unsigned>(m_initial) < list()->GetCount()) list()->SetSelection(m_initial);
     list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_dialog_help(CHOOSE_STYLE_PATCH_HELP_TOPIC, this); });
+    bind_help_key(this, CHOOSE_STYLE_PATCH_HELP_TOPIC);
 }
 
 void CChooseStylePatchDlg::on_ok() {

@@ -6,6 +6,7 @@
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
 #include "midi/device_configuration.h"
+#include "midi/ui/help_key.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
 #include "midi/midi_port_setup.h"
@@ -80,6 +81,7 @@ void CConfigureDevicesDlg::on_init() {
     fill_lists();
     update_buttons();
     device_list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { edit_device(); });
+    bind_help_key(this, CONFIGURE_DEVICES_HELP_TOPIC);
 }
 
 void CConfigureDevicesDlg::fill_lists() {

@@ -4,6 +4,7 @@
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
+#include "midi/ui/help_key.h"
 #include "midi/device_text.h"
 #include "midi/midi_devices.h"
 #include "midi/midi_port_setup.h"
@@ -104,7 +105,7 @@ void CConfigureStylePatchesDlg::on_init() {
     list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { on_style_patch_chosen(); });
     choice(STYLE_PATCHES_DEVICE_ID)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { on_device_chosen(); });
     choice(STYLE_PATCHES_PORT_ID)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { fill_channels(); });
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_dialog_help(STYLE_PATCHES_HELP_TOPIC, this); });
+    bind_help_key(this, STYLE_PATCHES_HELP_TOPIC);
     m_spin.watch_edits(this);
     if (m_missing_patch_mode && m_table->count > 0) {
         const int index = m_missing_index >= 0 && static_cast<std::uint32_t>(m_missing_index) < m_table->count

@@ -3,6 +3,7 @@
 #include "base/app_services.h"
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
+#include "midi/ui/help_key.h"
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -43,7 +44,7 @@ void CDeviceEditDlg::on_init() {
         show_bank_bytes();
         event.Skip();
     });
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_dialog_help(m_parts.help_topic, this); });
+    bind_help_key(this, m_parts.help_topic);
     m_spin.watch_edits(this);
     m_current = 0;
     show_item();

@@ -2,6 +2,7 @@
 
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
+#include "midi/ui/help_key.h"
 #include "song/gm_drum_names.h"
 
 #include <wx/listbox.h>
@@ -51,7 +52,7 @@ void CEditDrumKeyMapDlg::on_init() {
     note_list()->Set(lines);
     piece_list()->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { on_piece_chosen(); });
     note_list()->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { on_note_chosen(); });
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_dialog_help(KEY_MAP_HELP_TOPIC, this); });
+    bind_help_key(this, KEY_MAP_HELP_TOPIC);
     piece_list()->SetSelection(0);
     on_piece_chosen();
 }

@@ -2,6 +2,7 @@
 
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
+#include "midi/ui/help_key.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
 #include "midi/style_patch_exchange.h"
@@ -63,7 +64,7 @@ void CExportStylePatchesDlg::on_init() {
     for (const SPN_FILE& spn : list_spn_files()) device_combo()->Append(ui_text(spn.label));
     device_combo()->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { show_file_of(event.GetString()); });
     device_combo()->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { show_file_of(event.GetString()); });
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_dialog_help(EXPORT_STYLE_PATCHES_HELP_TOPIC, this); });
+    bind_help_key(this, EXPORT_STYLE_PATCHES_HELP_TOPIC);
 }
 
 void CExportStylePatchesDlg::show_file_of(const wxString& device) {
@@ -111,7 +112,7 @@ void CImportStylePatchesDlg::on_init() {
         item<wxStaticText>(IMPORT_STYLE_PATCHES_FILE_ID)->SetLabel(ui_text(file).Lower());
     });
     list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_dialog_help(IMPORT_STYLE_PATCHES_HELP_TOPIC, this); });
+    bind_help_key(this, IMPORT_STYLE_PATCHES_HELP_TOPIC);
 }
 
 void CImportStylePatchesDlg::on_ok() {

@@ -2,6 +2,7 @@
 // Configure Style Patches (also in missing-patch mode), Edit Drum Key Map, Choose,
 // Export and Import Style Patches.
 #include "app/ui/command_ids.h"
+#include "app/ui/CHelpSystem.h"
 #include "controls/CEnterTextDlg.h"
 #include "controls/CValueEdit.h"
 #include "device_dialogs_fixture.h"
@@ -253,8 +254,14 @@ TEST_F(StylePatches, ChooseStylePatchPreselectsOnlyAKnownName) {
     record("B", {1});
     int preselected = 0;
     int code_without_selection = -1;
+    std::string help_page;
     const Answering<CChooseStylePatchDlg> choose([&](CChooseStylePatchDlg* dlg) {
         preselected = list_of(dlg, CHOOSE_STYLE_PATCH_LIST_ID)->GetSelection();
+        wxKeyEvent f1(wxEVT_CHAR_HOOK);
+        f1.m_keyCode = WXK_F1;
+        dlg->ProcessWindowEvent(f1);
+        help_page = g_help_system.current_page();
+        g_help_system.close_all();
         press(dlg, IDOK);
         code_without_selection = dlg->GetReturnCode();
         list_of(dlg, CHOOSE_STYLE_PATCH_LIST_ID)->SetSelection(1);
@@ -268,6 +275,8 @@ TEST_F(StylePatches, ChooseStylePatchPreselectsOnlyAKnownName) {
     STYLE_PATCH* chosen = choose_style_patch(g_main_frame, "Zed");
     hook.CheckUnmetExpectations();
     EXPECT_EQ(preselected, wxNOT_FOUND);
+    EXPECT_FALSE(help_page.empty());
+    EXPECT_EQ(help_page, CHelpSystem::page_for_context(CHOOSE_STYLE_PATCH_HELP_TOPIC));
     EXPECT_EQ(code_without_selection, 0);
     EXPECT_EQ(chosen, &g_style_patch_table.records[1]);
 }
@@ -328,7 +337,7 @@ TEST_F(StylePatches, ImportReplacesTheTableOrKeepsItAfterAFailure) {
     spn("gone.spn", "Gone Set", {"Never"});
     std::string file_label;
     const auto import_of = [&](const char* label, bool remove_file) {
-        return Answering<CImportStylePatchesDlg>([=, &file_label](CImportStylePatchesDlg* dlg) {
+        return Answering<CImportStylePatchesDlg>([=, this, &file_label](CImportStylePatchesDlg* dlg) {
             choose_row(list_of(dlg, IMPORT_STYLE_PATCHES_LIST_ID),
                        list_of(dlg, IMPORT_STYLE_PATCHES_LIST_ID)->FindString(label, true));
             file_label = dlg->find_item(IMPORT_STYLE_PATCHES_FILE_ID)->GetLabel().utf8_string();
