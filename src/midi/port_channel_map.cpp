@@ -100,7 +100,11 @@ void validate_port_channel_map() {
 }
 
 void rename_port_channel_device(std::string_view old_name, std::string_view new_name) {
-    for (PORT_CHANNEL_BLOCK& b : g_port_channel_map.ports)
+    rename_port_channel_device(g_port_channel_map, old_name, new_name);
+}
+
+void rename_port_channel_device(PORT_CHANNEL_MAP& map, std::string_view old_name, std::string_view new_name) {
+    for (PORT_CHANNEL_BLOCK& b : map.ports)
         for (auto& name : b.device_names)
             if (devtext::equals_ignore_case(devtext::field_text(name, DEVICE_NAME_SIZE), old_name))
                 devtext::copy_name(name, DEVICE_NAME_SIZE, new_name);

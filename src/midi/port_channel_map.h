@@ -38,6 +38,7 @@ void clear_port_channel_map();
 void validate_port_channel_map();
 // After a device was renamed: every entry that held the old name (any letter case) gets the new one.
 void rename_port_channel_device(std::string_view old_name, std::string_view new_name);
+void rename_port_channel_device(PORT_CHANNEL_MAP& map, std::string_view old_name, std::string_view new_name);
 // Assigns a device (by table position) to a port and channel; ignored when out of range.
 void set_port_channel_device(int port, int channel, std::uint16_t device_index);
 

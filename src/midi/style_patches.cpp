@@ -384,8 +384,7 @@ int save_style_patch_table_at_exit() {
     return write_style_patch_table(nullptr, nullptr);
 }
 
-int find_spn_file_for_device(std::string& out_file_name, std::string_view device_name) {
-    out_file_name.clear();
+std::vector<SPN_FILE> list_spn_files() {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(g_devices_folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -394,16 +393,25 @@ int find_spn_file_for_device(std::string& out_file_name, std::string_view device
     }
     // Sorted so that of two files naming one device the same one wins on every run.
     std::sort(files.begin(), files.end());
+    std::vector<SPN_FILE> out;
     for (const auto& p : files) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(p.c_str(), "rb"), &std::fclose);
         if (!file) continue;
         std::string line;
         if (!devtext::read_text_line(file.get(), line)) continue;
         devtext::trim_trailing_blanks(line);
-        if (!line.empty() && equals_ignore_case(std::string_view(line).substr(1), device_name)) {
-            out_file_name = p.filename().string();
+        if (line.empty()) continue;
+        out.push_back({p.filename().string(), devtext::cut_utf8(std::string_view(line).substr(1), SPN_LABEL_MAX)});
+    }
+    return out;
+}
+
+int find_spn_file_for_device(std::string& out_file_name, std::string_view device_name) {
+    out_file_name.clear();
+    for (const SPN_FILE& spn : list_spn_files())
+        if (equals_ignore_case(spn.label, device_name)) {
+            out_file_name = spn.file_name;
             return 1;
         }
-    }
     return 0;
 }

@@ -74,7 +74,15 @@ void init_style_patch_table();
 // still as that left it. Returns what the write returned (1 when skipped).
 int save_style_patch_table_at_exit();
 
-// Finds the ".spn" file of the devices folder whose first line names the device.
+// The ".spn" files of the devices folder, sorted by name, each with its device label
+// (its first line after the first character, trailing blanks removed, at most 255 bytes).
+inline constexpr std::size_t SPN_LABEL_MAX = 255;
+struct SPN_FILE {
+    std::string file_name;
+    std::string label;
+};
+std::vector<SPN_FILE> list_spn_files();
+// Finds the ".spn" file of the devices folder whose label names the device.
 int find_spn_file_for_device(std::string& out_file_name, std::string_view device_name);
 
 void init_drum_key_map(STYLE_PATCH& patch);

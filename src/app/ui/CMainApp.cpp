@@ -37,6 +37,8 @@
 #include "midi/device_files.h"
 #include "midi/sequencer_binding.h"
 #include "midi/ui/CConfigureDevicesDlg.h"
+#include "midi/ui/CConfigureStylePatchesDlg.h"
+#include "midi/ui/CExportStylePatchesDlg.h"
 #include "midi/ui/CMidiDevicesDlg.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
@@ -133,6 +135,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_document_shell_hooks();
     install_style_tool_file_hooks();
     install_dialog_hooks();
+    install_missing_style_patch_dialog();
     install_old_format_loader();
     install_wx_midi_clipboard();
     wxInitAllImageHandlers();
@@ -473,6 +476,21 @@ void CMainApp::add_commands() {
     f.add_command(cmd::PANIC, {[this] { on_panic(); }, [] { return sequencer_dll_loaded(); }, {}});
     f.add_command(cmd::MIDI_DEVICES, {[this] { on_midi_devices(); }, [] { return sequencer_dll_loaded(); }, {}});
     f.add_command(cmd::CONFIGURE_MIDI_DEVICES, {[this] { on_configure_midi_devices(); }, {}, {}});
+    // The style patch commands stop playback first; what changed reaches the views as the devices' hint.
+    f.add_command(cmd::CONFIGURE_STYLE_PATCHES, {[this] {
+                                                     stop_playback();
+                                                     configure_style_patches(m_main_frame);
+                                                     broadcast_update(HINT_DEVICES_CHANGED);
+                                                 }, {}, {}});
+    f.add_command(cmd::EXPORT_STYLE_PATCHES, {[this] {
+                                                  stop_playback();
+                                                  if (!export_style_patches(m_main_frame)) warning_box("Could not export style patches.");
+                                              }, {}, {}});
+    f.add_command(cmd::IMPORT_STYLE_PATCHES, {[this] {
+                                                  stop_playback();
+                                                  if (!import_style_patches(m_main_frame)) warning_box("Could not import style patches.");
+                                                  broadcast_update(HINT_DEVICES_CHANGED);
+                                              }, {}, {}});
     f.add_command(wxID_EXIT, {[this] { m_main_frame->Close(); }, {}, {}});
     f.add_command(cmd::SCROLL_VIEWS, {[this] { m_scroll_views_during_playback = !m_scroll_views_during_playback; }, {},
                                       [this] { return m_scroll_views_during_playback != 0; }});

@@ -3,6 +3,7 @@
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
 #include "midi/device_configuration.h"
+#include "midi/ui/help_key.h"
 
 #include <wx/listbox.h>
 
@@ -40,6 +41,7 @@ void CAddDeviceDlg::on_init() {
     for (const std::string& name : m_names) list->Append(wxString::FromUTF8(name));
     list->SetSelection(0);
     list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
+    bind_help_key(this, ADD_DEVICE_HELP_TOPIC);
     list->SetFocus();
 }
 

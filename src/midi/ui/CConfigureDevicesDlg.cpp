@@ -6,12 +6,15 @@
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
 #include "midi/device_configuration.h"
+#include "midi/ui/help_key.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
 #include "midi/midi_port_setup.h"
 #include "midi/sequencer_binding.h"
 #include "midi/style_patch_lookups.h"
 #include "midi/ui/CAddDeviceDlg.h"
+#include "midi/ui/CEditDrumDeviceDlg.h"
+#include "midi/ui/CEditInstrumentDeviceDlg.h"
 
 #include <wx/listbox.h>
 
@@ -77,6 +80,8 @@ void CConfigureDevicesDlg::on_init() {
     m_output_names = open_output_names();
     fill_lists();
     update_buttons();
+    device_list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { edit_device(); });
+    bind_help_key(this, CONFIGURE_DEVICES_HELP_TOPIC);
 }
 
 void CConfigureDevicesDlg::fill_lists() {
@@ -101,10 +106,9 @@ void CConfigureDevicesDlg::fill_lists() {
 
 void CConfigureDevicesDlg::update_buttons() {
     const bool any = !g_devices.empty();
-    for (const int id : {CONFIGURE_DEVICES_REMOVE_ID, CONFIGURE_DEVICES_COPY_ID, CONFIGURE_DEVICES_ASSIGN_ID})
+    for (const int id : {CONFIGURE_DEVICES_EDIT_ID, CONFIGURE_DEVICES_REMOVE_ID, CONFIGURE_DEVICES_COPY_ID,
+                         CONFIGURE_DEVICES_ASSIGN_ID})
         find_item(id)->Enable(any);
-    // The device editors are not there yet: Edit would do nothing.
-    find_item(CONFIGURE_DEVICES_EDIT_ID)->Enable(false);
 }
 
 void CConfigureDevicesDlg::on_cancel() {
@@ -116,6 +120,7 @@ void CConfigureDevicesDlg::on_cancel() {
 void CConfigureDevicesDlg::on_command(int id) {
     switch (id) {
         case CONFIGURE_DEVICES_ADD_ID: add_device(); break;
+        case CONFIGURE_DEVICES_EDIT_ID: edit_device(); break;
         case CONFIGURE_DEVICES_REMOVE_ID: remove_device(); break;
         case CONFIGURE_DEVICES_COPY_ID: copy_device(); break;
         case CONFIGURE_DEVICES_ASSIGN_ID: assign_device(); break;
@@ -171,6 +176,31 @@ void CConfigureDevicesDlg::add_device() {
     device_list()->Append(ui_text(g_devices.back().name_view()));
     device_list()->SetSelection(static_cast<int>(device_list()->GetCount()) - 1);
     update_buttons();
+}
+
+void CConfigureDevicesDlg::edit_device() {
+    const int index = selected_device();
+    if (index < 0) return;
+    MIDI_DEVICE& device = g_devices[index];
+    const std::string old_name(device.name_view());
+    if (device.kind == DEVICE_INSTRUMENT) {
+        CEditInstrumentDeviceDlg editor(this);
+        editor.m_device = &device;
+        editor.run();
+    } else if (device.kind == DEVICE_DRUM) {
+        CEditDrumDeviceDlg editor(this);
+        editor.m_device = &device;
+        editor.run();
+    } else {
+        warning_box(device.kind == DEVICE_INACTIVE ? "The selected device is inactive." : "Unknown device type.");
+        return;
+    }
+    if (devtext::equals_ignore_case(device.name_view(), old_name)) return;
+    rename_port_channel_device(old_name, device.name_view());
+    // Cancel puts this copy back: it must not lose the renamed device's assignments.
+    if (m_saved_map) rename_port_channel_device(*m_saved_map, old_name, device.name_view());
+    fill_lists();
+    device_list()->SetSelection(index);
 }
 
 void CConfigureDevicesDlg::remove_device() {

@@ -40,6 +40,7 @@ private:
     // The selected device's index, or -1 after the warning.
     int selected_device() const;
     void add_device();
+    void edit_device();
     void remove_device();
     void copy_device();
     void assign_device();

@@ -13,16 +13,24 @@
 #include "document/document_hints.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
+#include "device_dialogs_fixture.h"
 #include "gui_test_support.h"
 #include "midi/device_files.h"
 #include "midi/device_text.h"
+#include "midi/midi_port_setup.h"
 #include "midi/port_channel_map.h"
+#include "midi/sequencer_binding.h"
+#include "platform/platform_midi.h"
 #include "midi/style_patches.h"
 #include "midi/ui/CAddDeviceDlg.h"
 #include "midi/ui/CConfigureDevicesDlg.h"
+#include "midi/ui/CEditDrumDeviceDlg.h"
+#include "midi/ui/CEditInstrumentDeviceDlg.h"
+#include "base/app_services.h"
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -35,45 +43,9 @@
 
 namespace {
 
+using namespace devices_test;
 namespace fs = std::filesystem;
-using gui_test::Answering;
-using Names = std::vector<std::string>;
 
-const char* const CATALOGUE =
-    "[Devices]\n"
-    "Synth A,0,0\n"
-    "Kit B,0,1\n"
-    "Synth C,4,0\n"
-    "\n"
-    "[Synth A]\n"
-    "0,0,0,0,Piano A\n"
-    "0,1,0,0,Organ A\n"
-    "\n"
-    "[Kit B]\n"
-    "{Room,16384,8}\n"
-    "36,0,Kick\n"
-    "38,0,Snare\n"
-    "\n"
-    "[Synth C]\n"
-    "16384,0,0,0,Piano C\n";
-
-Names rows(const wxListBox* list) {
-    Names out;
-    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i).utf8_string());
-    return out;
-}
-
-std::vector<int> selected(const wxListBox* list) {
-    wxArrayInt r;
-    list->GetSelections(r);
-    return {r.begin(), r.end()};
-}
-
-bool ends_with(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-void press(CTemplateDialog* dlg, int id) { dlg->item<CShadedButton>(id)->click(); }
 wxListBox* ports_of(CConfigureDevicesDlg* d) { return d->item<wxListBox>(CONFIGURE_DEVICES_PORT_LIST_ID); }
 wxListBox* devices_of(CConfigureDevicesDlg* d) { return d->item<wxListBox>(CONFIGURE_DEVICES_DEVICE_LIST_ID); }
 bool enabled(CConfigureDevicesDlg* d, int id) { return d->find_item(id)->IsEnabled(); }
@@ -106,6 +78,15 @@ Answering<CEnterTextDlg> name_answer(const char* typed) {
     });
 }
 
+class ConfigureDevices : public DeviceDialogs {
+protected:
+    void run(const std::function<void(CConfigureDevicesDlg*)>& body, int end,
+             std::initializer_list<const wxModalExpectation*> more = {}) {
+        run_dialog<CConfigureDevicesDlg>(cmd::CONFIGURE_MIDI_DEVICES, body, end, more);
+    }
+    static void run_command() { run_menu(cmd::CONFIGURE_MIDI_DEVICES); }
+};
+
 class HintView : public wxView {
 public:
     void OnDraw(wxDC*) override {}
@@ -113,70 +94,6 @@ public:
     std::vector<int> hints;
 };
 
-class ConfigureDevices : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_folder = g_devices_folder;
-        set_devices_folder(dir.path().string());
-        test::write_file(dir / "master.ini", CATALOGUE);
-        reset_tables();
-        m_hooks = set_ui_hooks({[this](BoxKind, const std::string& text) { return answer(text); },
-                                [this](const std::string& text, int) { return answer(text); }, {}, {}});
-    }
-    void TearDown() override {
-        set_ui_hooks(m_hooks);
-        reset_tables();
-        set_devices_folder(m_folder);
-    }
-    static void reset_tables() {
-        free_device_tables();
-        clear_port_channel_map();
-        g_style_patch_table.release();
-    }
-    int answer(const std::string& text) {
-        boxes.push_back(text);
-        if (answers.empty()) return IDOK;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    // Adds catalogue devices without the dialog.
-    void have(const Names& names) {
-        for (const std::string& name : names) {
-            std::FILE* f = std::fopen(g_master_file_path.c_str(), "r");
-            ASSERT_TRUE(add_device_from_master(f, name));
-            std::fclose(f);
-        }
-        validate_port_channel_map();
-    }
-    // Runs the command; `body` works in the open dialog, then `end` closes it.
-    // The dialogs it opens meanwhile are answered by `more`, in order.
-    void run(const std::function<void(CConfigureDevicesDlg*)>& body, int end,
-             std::initializer_list<const wxModalExpectation*> more = {}) {
-        const Answering<CConfigureDevicesDlg> main([&](CConfigureDevicesDlg* dlg) {
-            body(dlg);
-            press(dlg, end);
-            return dlg->GetReturnCode();
-        });
-        wxTestingModalHook hook(__FILE__, __LINE__, __func__);
-        hook.AddExpectation(main);
-        for (const wxModalExpectation* e : more) hook.AddExpectation(*e);
-        run_command();
-        hook.CheckUnmetExpectations();
-    }
-    static void run_command() {
-        wxCommandEvent command(wxEVT_MENU, menu_id(cmd::CONFIGURE_MIDI_DEVICES));
-        g_main_frame->ProcessWindowEvent(command);
-    }
-
-    test::TempDir dir;
-    std::deque<int> answers;
-    Names boxes;
-
-private:
-    std::string m_folder;
-    UiHooks m_hooks;
-};
 
 }  // namespace
 
@@ -384,4 +301,162 @@ TEST_F(ConfigureDevices, AddingTheGeneralMidiDeviceToAnEmptySetUpConfiguresPortO
     EXPECT_EQ(drum_line, "1: / Ch. 10:  General MIDI Drums");
     EXPECT_EQ(map_name(0, 0), "General MIDI");
     EXPECT_GT(g_style_patch_table.count, 0u);
+}
+
+
+TEST_F(ConfigureDevices, EditingAPatchChecksItsFieldsAndCancelGivesTheOldPatchesBack) {
+    have({"Synth A", "Kit B"});
+    const std::vector<DEVICE_PATCH> before = g_devices[0].patches;
+    Beeps beeps;
+    answers = {IDOK, IDNO, IDYES, IDYES};   // the bank warning; blank name: No, then Yes; Delete: Yes
+    std::vector<std::string> msb_lsb, after_add, after_delete;
+    const auto edit = editor_answer<CEditInstrumentDeviceDlg>(
+        [&](CEditInstrumentDeviceDlg* dlg) {
+            EXPECT_EQ(dlg->GetTitle(), "Edit Instrument Device");
+            auto* list = dlg->item<wxListBox>(EDIT_INSTRUMENT_PATCHES_ID);
+            press(dlg, EDIT_INSTRUMENT_PREV_ID);   // at the first patch
+            field(dlg, EDIT_INSTRUMENT_BANK_ID)->SetValue("16385");
+            choose_row(list, 1);
+            EXPECT_EQ(list->GetSelection(), 0);
+            EXPECT_EQ(wxWindow::FindFocus(), field(dlg, EDIT_INSTRUMENT_BANK_ID));
+            EXPECT_TRUE(dlg->find_item(EDIT_INSTRUMENT_RESET_ID)->IsEnabled());
+            field(dlg, EDIT_INSTRUMENT_BANK_ID)->SetValue("16384");
+            msb_lsb = {label(dlg, EDIT_INSTRUMENT_MSB_ID), label(dlg, EDIT_INSTRUMENT_LSB_ID)};
+            field(dlg, EDIT_INSTRUMENT_PATCH_NAME_ID)->SetValue("");
+            press(dlg, EDIT_INSTRUMENT_NEXT_ID);   // No: stays on the blank name
+            EXPECT_EQ(list->GetSelection(), 0);
+            press(dlg, EDIT_INSTRUMENT_NEXT_ID);   // Yes: stored blank
+            EXPECT_EQ(list->GetSelection(), 1);
+            EXPECT_FALSE(dlg->find_item(EDIT_INSTRUMENT_RESET_ID)->IsEnabled());
+            press(dlg, EDIT_INSTRUMENT_ADD_ID);
+            after_add = rows(list);
+            EXPECT_EQ(field(dlg, EDIT_INSTRUMENT_PATCH_NAME_ID)->GetValue(), "Untitled Patch");
+            choose_row(list, 1);
+            press(dlg, EDIT_INSTRUMENT_DELETE_ID);
+            after_delete = rows(list);
+        },
+        IDCANCEL);
+    run([&](CConfigureDevicesDlg* dlg) { press(dlg, CONFIGURE_DEVICES_EDIT_ID); }, IDOK, {&edit});
+
+    EXPECT_EQ(beeps.count, 1);
+    EXPECT_EQ(boxes, (Names{"Bank number must be between 0 and 16384.", "You have a blank patch name, is this correct?",
+                            "You have a blank patch name, is this correct?", "Delete Organ A?"}));
+    EXPECT_EQ(msb_lsb, (Names{"128", "0"}));
+    EXPECT_EQ(after_add, (Names{"", "Organ A", "Untitled Patch"}));
+    EXPECT_EQ(after_delete, (Names{"", "Untitled Patch"}));
+    ASSERT_EQ(g_devices[0].patches.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_STREQ(g_devices[0].patches[i].name, before[i].name);
+        EXPECT_EQ(g_devices[0].patches[i].bank, before[i].bank);
+    }
+}
+
+TEST_F(ConfigureDevices, ARenameInTheEditorRenamesTheMapEntriesAndSurvivesCancel) {
+    have({"Synth A", "Kit B"});
+    set_port_channel_device(2, 3, 0);
+    std::strcpy(g_port_channel_map.ports[4].device_names[0], "SYNTH a");   // as an older file may hold it
+    const auto rename = editor_answer<CEditInstrumentDeviceDlg>(
+        [&](CEditInstrumentDeviceDlg* dlg) {
+            field(dlg, EDIT_INSTRUMENT_NAME_ID)->SetValue("KIT b");
+            press(dlg, IDOK);   // refused: stays open
+            EXPECT_TRUE(dlg->IsModal() || dlg->IsShown());
+            field(dlg, EDIT_INSTRUMENT_NAME_ID)->SetValue("Synth Z  ");
+        },
+        IDOK);
+    Names devices;
+    run(
+        [&](CConfigureDevicesDlg* dlg) {
+            gui_test::send_command(devices_of(dlg), wxEVT_LISTBOX_DCLICK, 0);
+            devices = rows(devices_of(dlg));
+        },
+        IDCANCEL, {&rename});
+    EXPECT_EQ(boxes, Names{"KIT b is already in use."});
+    EXPECT_EQ(devices, (Names{"Synth Z", "Kit B"}));
+    EXPECT_EQ(map_name(2, 3), "Synth Z");
+    EXPECT_EQ(map_name(4, 0), "Synth Z");
+    EXPECT_EQ(g_port_channel_map.ports[2].device_indexes[3], 0);
+}
+
+TEST_F(ConfigureDevices, EditingADrumDeviceKeepsNotesPerKitAndCancelGivesTheOldKitsBack) {
+    have({"Synth A", "Kit B"});
+    Beeps beeps;
+    Names notes_before, notes_after, kits_after_move;
+    std::string first_note, new_kit_note, kit_label;
+    const auto edit = editor_answer<CEditDrumDeviceDlg>(
+        [&](CEditDrumDeviceDlg* dlg) {
+            EXPECT_EQ(dlg->GetTitle(), "Edit Drum Device");
+            auto* notes = dlg->item<wxListBox>(EDIT_DRUM_NOTES_ID);
+            auto* kits = dlg->item<wxListBox>(EDIT_DRUM_KITS_ID);
+            first_note = field(dlg, EDIT_DRUM_NOTE_NAME_ID)->GetValue().utf8_string();   // first named: 36
+            kit_label = label(dlg, EDIT_DRUM_KIT_LABEL_ID);
+            notes_before = rows(notes);
+            field(dlg, EDIT_DRUM_NOTE_NAME_ID)->SetValue("Big, Kick");
+            choose_row(notes, 38);
+            field(dlg, EDIT_DRUM_NOTE_NAME_ID)->SetValue("Big Kick");
+            choose_row(notes, 38);
+            notes_after = rows(notes);
+            choose_row(notes, 127);
+            press(dlg, EDIT_DRUM_NEXT_NOTE_ID);   // beep
+            press(dlg, EDIT_DRUM_ADD_ID);
+            new_kit_note = field(dlg, EDIT_DRUM_NOTE_NAME_ID)->GetValue().utf8_string();
+            EXPECT_EQ(notes->GetSelection(), 0);
+            press(dlg, EDIT_DRUM_MOVE_DOWN_ID);   // the last kit: beep
+            press(dlg, EDIT_DRUM_MOVE_UP_ID);
+            kits_after_move = rows(kits);
+            EXPECT_EQ(kits->GetSelection(), 0);
+            EXPECT_EQ(field(dlg, EDIT_DRUM_KIT_NAME_ID)->GetValue(), "Untitled Drum Kit");
+            gui_test::keep_window_shot(dlg, "issue-43-edit-drum-device");
+        },
+        IDCANCEL);
+    run([&](CConfigureDevicesDlg* dlg) {
+            devices_of(dlg)->SetSelection(1);
+            press(dlg, CONFIGURE_DEVICES_EDIT_ID);
+        },
+        IDOK, {&edit});
+
+    EXPECT_EQ(first_note, "Kick");
+    EXPECT_EQ(kit_label, "Room");
+    EXPECT_EQ(boxes, Names{"Commas are not allowed in note names."});
+    ASSERT_EQ(notes_after.size(), 128u);
+    for (int note = 0; note < 128; ++note)
+        EXPECT_EQ(notes_after[note], note == 36 ? "36. Big Kick" : notes_before[note]) << note;
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_EQ(new_kit_note, "");
+    EXPECT_EQ(kits_after_move, (Names{"Untitled Drum Kit", "Room"}));
+    ASSERT_EQ(g_devices[1].kits.size(), 1u);
+    EXPECT_STREQ(g_devices[1].kits[0].note_names[36], "Kick");
+}
+
+TEST_F(ConfigureDevices, AnEditedPatchIsKeptAfterOk) {
+    have({"Synth A"});
+    const auto edit = editor_answer<CEditInstrumentDeviceDlg>(
+        [&](CEditInstrumentDeviceDlg* dlg) {
+            field(dlg, EDIT_INSTRUMENT_PATCH_NAME_ID)->SetValue("Grand");
+            field(dlg, EDIT_INSTRUMENT_TRANSPOSE_ID)->SetValue("-12");
+            dlg->item<wxChoice>(EDIT_INSTRUMENT_METHOD_ID)->SetSelection(BANK_SELECT_NONE);
+            gui_test::keep_window_shot(dlg, "issue-43-edit-instrument-device");
+        },
+        IDOK);
+    run([&](CConfigureDevicesDlg* dlg) { press(dlg, CONFIGURE_DEVICES_EDIT_ID); }, IDOK, {&edit});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_STREQ(g_devices[0].patches[0].name, "Grand");
+    EXPECT_EQ(g_devices[0].patches[0].transpose, -12);
+    EXPECT_EQ(g_devices[0].bank_select_method, BANK_SELECT_NONE);
+}
+
+TEST_F(ConfigureDevices, PortLinesNameTheOutputEachPortReachesAfterAFailedOpen) {
+    have({"Synth A"});
+    std::string first, second;
+    ASSERT_TRUE(plat::midi_out_name(0, &first));
+    ASSERT_TRUE(plat::midi_out_name(1, &second));
+    set_port_block_names(true, {first, "No Such Synth", second});
+    EXPECT_EQ(seq32_open_midi_output_ports(), 0);   // the second name failed and takes no port
+    Names lines;
+    run([&](CConfigureDevicesDlg* dlg) { lines = rows(ports_of(dlg)); }, IDOK);
+    seq32_close_midi_output_ports();
+    set_port_block_names(true, {});
+    ASSERT_EQ(lines.size(), 512u);
+    EXPECT_EQ(lines[0], "1:" + first + " / Ch. 1:  Synth A");
+    EXPECT_EQ(lines[16], "2:" + second + " / Ch. 1:  Synth A");
+    EXPECT_EQ(lines[32], "3:" + first + " / Ch. 1:  Synth A");   // port 3 wraps to the first open output
 }
