@@ -213,9 +213,10 @@ bool CMeasureLayout::layout(CSong& song, const RECT& client) {
     EVENT32* part_name = or_null(song.m_part_name_list.items().find_first_at_or_after(s));
     EVENT32* band_style = or_null(song.m_band_style_list.find_next(s, EV_BAND_STYLE));
 
+    // The list gets its start item first, so that every pass sees the same items.
+    EVENT32* next_mpl = next_measures_per_line_item(song, s + 1);
     int per_line = 4;
     if (EVENT32* mpl = song.m_measures_per_line_list.find_prev_of_kind(s, EV_MEASURE_ITEM)) per_line = mpl->data2;
-    EVENT32* next_mpl = next_measures_per_line_item(song, s + 1);
 
     CMeasureLayoutList& layouts = CMeasureLayoutList::of(song);
     EVENT32* template_item = layouts.template_item_at(s);
