@@ -226,6 +226,30 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
     case WXK_PAGEDOWN:
     case WXK_NUMPAD_PAGEDOWN: m_nav.key(N::KEY_PAGE_DOWN, ctrl, shift); break;
     case WXK_TAB: m_nav.key(shift ? N::KEY_LEFT : N::KEY_RIGHT, false, false); break;
+    case WXK_F9:  // punch in before the cursor's measure
+        m_song->set_punch_in(m_song->m_time_sig_list.measure_start_at(m_nav.cursor()), false);
+        break;
+    case WXK_F10: {  // punch out after it
+        CTimeSigEventList& ts = m_song->m_time_sig_list;
+        m_song->set_punch_out(ts.measure_to_clocks(ts.measure_at(m_nav.cursor()) + 1) - 1, false);
+        break;
+    }
+    case 'H':
+        if (ctrl || alt) {
+            event.Skip();
+            return;
+        }
+        m_song->next_hash_mark_type();
+        if (on_modified) on_modified();
+        break;
+    case 'L':
+        if (!ctrl) {
+            event.Skip();
+            return;
+        }
+        g_settings_values.loop_follows_punch = !g_settings_values.loop_follows_punch;
+        if (on_modified) on_modified();
+        break;
     default: event.Skip(); return;
     }
     after_move();

@@ -41,6 +41,8 @@ public:
     std::string position_text() const;
     // Called with the position text after each cursor move.
     std::function<void(const std::string&)> on_position_text;
+    // Called when a key changed the song without an undo step (hash marks, loop follows punch).
+    std::function<void()> on_modified;
 
 private:
     void create_fonts();

@@ -41,6 +41,9 @@ void CMeasuresView::create_content(wxWindow* frame) {
     m_canvas->on_position_text = [this](const std::string& text) {
         if (m_readout) m_readout->set_text(text);
     };
+    m_canvas->on_modified = [this] {
+        if (CVorbelDoc* d = doc()) d->set_modified(true);
+    };
     m_canvas->initial_update();
     m_canvas->SetFocus();
 }

@@ -203,7 +203,25 @@ TEST_F(MeasuresWindow, PositionHintsMoveTheCursorAndThePlayingMeasureFollowsPlay
     }
     keep_screenshot(wxGetTopLevelParent(view->GetFrame()), "issue-32-playing");
     song().stop_sequencer();
-    gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000);
+    ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000));
+    // Stopped, a position moves the cursor and leaves the playing measure to the stop hint.
+    song().set_current_clocks_quiet(5 * 480);
+    doc->broadcast_current_clocks(nullptr);
+    EXPECT_EQ(canvas->navigator().cursor(), 5 * 480u);
+    EXPECT_EQ(canvas->playing_measure(), 13);
     doc->send_hint(HINT_PLAYBACK_STOPPED);
     EXPECT_EQ(canvas->playing_measure(), -1);
+}
+
+TEST_F(MeasuresWindow, PunchKeysAndHashMarks) {
+    key(WXK_DOWN);
+    key(WXK_F9);
+    key(WXK_F10);
+    EXPECT_EQ(song().m_punch_in, 4 * 480u);
+    EXPECT_EQ(song().m_punch_out, 5 * 480u - 1);
+    const std::uint32_t hash = song().m_hash_mark_type;
+    doc->Modify(false);
+    key('H');
+    EXPECT_NE(song().m_hash_mark_type, hash);
+    EXPECT_TRUE(doc->IsModified());
 }
