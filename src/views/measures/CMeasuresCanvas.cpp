@@ -234,6 +234,10 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
         m_song->set_punch_out(ts.measure_to_clocks(ts.measure_at(m_nav.cursor()) + 1) - 1, false);
         break;
     }
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT:
+        if (on_insert_measures) on_insert_measures();
+        break;
     case 'H':
         if (ctrl || alt) {
             event.Skip();

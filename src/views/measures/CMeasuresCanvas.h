@@ -43,6 +43,8 @@ public:
     std::function<void(const std::string&)> on_position_text;
     // Called when a key changed the song without an undo step (hash marks, loop follows punch).
     std::function<void()> on_modified;
+    // The Insert key: the document's Insert Measures command.
+    std::function<void()> on_insert_measures;
 
 private:
     void create_fonts();

@@ -1,5 +1,6 @@
 #include "views/measures/CMeasuresView.h"
 
+#include "app/ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
@@ -24,6 +25,26 @@ CSong* CMeasuresView::song() const {
     return d ? d->get_song() : nullptr;
 }
 
+// The frame's placement is kept in the settings; the MDI applies what it allows.
+bool CMeasuresView::OnCreate(wxDocument* document, long flags) {
+    if (!CSongWindowView::OnCreate(document, flags)) return false;
+    const auto& v = g_settings_values;
+    if (CVorbelDoc* d = doc())
+        d->restore_view_placement(this, v.measures_view_window_placement, v.measures_view_is_minimized != 0,
+                                  v.measures_view_is_maximized != 0);
+    return true;
+}
+
+bool CMeasuresView::OnClose(bool delete_window) {
+    if (CVorbelDoc* d = doc(); d && GetFrame()) {
+        bool iconic = false, maximized = false;
+        d->get_view_placement(this, g_settings_values.measures_view_window_placement, iconic, maximized);
+        g_settings_values.measures_view_is_minimized = iconic ? 1 : 0;
+        g_settings_values.measures_view_is_maximized = maximized ? 1 : 0;
+    }
+    return CSongWindowView::OnClose(delete_window);
+}
+
 void CMeasuresView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (g_settings_values.measures_view_show_toolbar) {
@@ -43,6 +64,10 @@ void CMeasuresView::create_content(wxWindow* frame) {
     };
     m_canvas->on_modified = [this] {
         if (CVorbelDoc* d = doc()) d->set_modified(true);
+    };
+    m_canvas->on_insert_measures = [this] {
+        wxCommandEvent insert(wxEVT_MENU, menu_id(cmd::INSERT_MEASURES));
+        if (CVorbelDoc* d = doc()) d->ProcessEvent(insert);
     };
     m_canvas->initial_update();
     m_canvas->SetFocus();

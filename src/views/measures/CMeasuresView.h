@@ -13,6 +13,8 @@ public:
     CMeasuresView() = default;
     ~CMeasuresView() override;
 
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool delete_window) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
 
     CVorbelDoc* doc() const;
