@@ -69,6 +69,17 @@ protected:
         wxTEST_DIALOG(app.on_file_new(), choose);
         doc = app.get_active_document();
         ASSERT_NE(doc, nullptr);
+        // The template's 16 measures of chords again in measures 17-32: a 32-measure song.
+        CTimeSigEventList& ts = song().m_time_sig_list;
+        std::vector<EVENT32> chords;
+        for (std::uint32_t i = 0; i < song().m_chord_list.count(); ++i)
+            if (song().m_chord_list[i].status == EV_CHORD && song().m_chord_list[i].clocks < ts.measure_to_clocks(16))
+                chords.push_back(song().m_chord_list[i]);
+        for (EVENT32 chord : chords) {
+            chord.clocks += ts.measure_to_clocks(16);
+            song().m_chord_list.insert(chord, true);
+        }
+        song().m_punch_out = song().m_loop_to = ts.measure_to_clocks(32) - 1;  // Compose composes the punch range
         const int replay = g_settings_values.composer_replay_after_compose;
         g_settings_values.composer_replay_after_compose = 0;
         wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
@@ -114,6 +125,7 @@ protected:
 
 TEST_F(MeasuresWindow, PaintsTheChordSheetOfTheComposedSong) {
     EXPECT_EQ(song().m_measures_view_open, 1u);
+    EXPECT_GE(song().m_time_sig_list.measure_at(song().get_end_clocks(true)), 32);
     ASSERT_GE(layout().m_lines.count, 3);
     CMeasureCell& first = layout().m_cells[0];
     EXPECT_EQ(first.m_measure, 0);
