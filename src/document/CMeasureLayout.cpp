@@ -213,9 +213,10 @@ bool CMeasureLayout::layout(CSong& song, const RECT& client) {
     EVENT32* part_name = or_null(song.m_part_name_list.items().find_first_at_or_after(s));
     EVENT32* band_style = or_null(song.m_band_style_list.find_next(s, EV_BAND_STYLE));
 
+    // The list gets its start item first, so that every pass sees the same items.
+    EVENT32* next_mpl = next_measures_per_line_item(song, s + 1);
     int per_line = 4;
     if (EVENT32* mpl = song.m_measures_per_line_list.find_prev_of_kind(s, EV_MEASURE_ITEM)) per_line = mpl->data2;
-    EVENT32* next_mpl = next_measures_per_line_item(song, s + 1);
 
     CMeasureLayoutList& layouts = CMeasureLayoutList::of(song);
     EVENT32* template_item = layouts.template_item_at(s);
@@ -265,16 +266,21 @@ bool CMeasureLayout::layout(CSong& song, const RECT& client) {
         const std::int32_t w = std::max<std::int32_t>(1, (client.right - client.left) / (per_line ? per_line : 4));
         h = std::max(h, t);
 
+        // A line ends at a measures-per-line item, after the measure that holds a line
+        // break, and when it holds its count of measures; never by the window's width, so
+        // that the scrolling arithmetic, which knows no width, finds the same lines.
+        bool forced = false;
         if (!is_null(next_mpl) && s >= next_mpl->clocks) {
-            x = client.right + 100;
-            per_line = next_mpl->data2;
+            forced = true;
+            EVENT32* in_force = song.m_measures_per_line_list.find_prev_of_kind(s, EV_MEASURE_ITEM);
+            per_line = in_force ? in_force->data2 : next_mpl->data2;
             next_mpl = next_measures_per_line_item(song, s + 1);
         } else if (!is_null(line_break) && s > line_break->clocks) {
-            x = client.right + 100;
-            line_break = or_null(song.m_measure_line_breaks_list.find_first_at_or_after(s + 1));
+            forced = true;
+            line_break = or_null(song.m_measure_line_breaks_list.find_first_at_or_after(s));
         }
-
-        if (x + w > client.right) {
+        const int in_line = static_cast<int>(line->m_cells.size());
+        if (in_line > 0 && (forced || in_line >= (per_line ? per_line : 4))) {
             line->m_rect = RECT{0, y, client.right, y + h};
             x = client.left;
             // A template of height 0 must still move down, or the pass would never end.

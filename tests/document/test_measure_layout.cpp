@@ -276,3 +276,20 @@ TEST(MeasureLayoutArrays, GrowingKeepsRecordsAndClearingKeepsStorage) {
     EXPECT_EQ(l.m_cells.data, cells);  // a repeated pass reuses the storage
     EXPECT_EQ(l.m_cells.capacity, capacity);
 }
+
+TEST_F(MeasureLayout, LinesHoldTheirCountOfMeasuresAtAnyWidthAndNoLineIsLeftEmpty) {
+    // Narrower than its measures: a line still holds four, one pixel each.
+    ASSERT_TRUE(layout.layout(song, RECT{0, 0, 3, 300}));
+    EXPECT_EQ(line_measures(layout)[1], (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(layout.m_cells[5].m_rect.right - layout.m_cells[5].m_rect.left, 1);
+
+    // A line break in measure 2 and a measures-per-line item at measure 3 both end the
+    // line before measure 3; a break on the first clock of measure 5 ends the line after it.
+    song.m_measure_line_breaks_list.append_event(2 * 480 + 10, EV_MEASURE_ITEM, 2, 0, 0);
+    song.m_measure_line_breaks_list.append_event(5 * 480, EV_MEASURE_ITEM, 2, 0, 0);
+    song.m_measures_per_line_list.ensure_start_item();
+    song.m_measures_per_line_list.append_event(3 * 480, EV_MEASURE_ITEM, MEASURE_ITEM_MEASURES_PER_LINE, 2, 0);
+    ASSERT_TRUE(layout.layout(song, client));
+    const std::vector<std::vector<int>> lines = {{0, 1, 2}, {3, 4}, {5}, {6, 7}, {8, 9}};
+    EXPECT_EQ(line_measures(layout), lines);
+}

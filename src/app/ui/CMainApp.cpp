@@ -43,6 +43,7 @@
 #include "song/CSong.h"
 #include "song/song_engine.h"
 #include "song/style_tool_hooks.h"
+#include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
 
 #include <wx/anybutton.h>
@@ -218,7 +219,7 @@ void CMainApp::create_document_templates() {
     // their view commands and never appear in File New or Open.
     m_tracks_template = make(wxTEMPLATE_VISIBLE, CLASSINFO(CTracksView));
     install_tracks_view_hooks();
-    m_measures_template = make(wxTEMPLATE_INVISIBLE);
+    m_measures_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CMeasuresView));
     m_event_list_template = make(wxTEMPLATE_INVISIBLE);
     m_piano_roll_template = make(wxTEMPLATE_INVISIBLE);
     m_style_editor_template = make(wxTEMPLATE_INVISIBLE);
