@@ -157,6 +157,8 @@ bool CTracksToolBar::create(wxWindow* frame, CVorbelDoc* doc) {
     });
     Bind(wxEVT_BUTTON, &CTracksToolBar::on_button, this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { update_buttons(); }, WINDOW_ID);
+    // The buttons keep the state update_buttons gives them: their ids are no menu commands.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, SEPARATOR_ID, ID_FAST_FORWARD);
     lay_out_buttons();
     update_buttons();
     return true;
@@ -300,8 +302,7 @@ void CTracksToolBar::choose_patch() {
         m_doc->set_modified(true);
         m_doc->send_hint(HINT_STYLE_CONTENT_CHANGED);
     } else {
-        track->send_settings();   // the synth plays the old sound again after the auditions
-        m_doc->send_hint(HINT_TRACK_PATCH_APPLIED);
+        m_doc->send_hint(HINT_TRACK_PATCH_APPLIED);   // no tracks: the dialog put the old sound back
     }
     if (CTracksView* v = view(); v && v->grid()) v->grid()->set_midi_thru_to_current_track();
 }
@@ -314,20 +315,19 @@ void CTracksToolBar::delete_tracks() {
 
 void CTracksToolBar::go_to_band_style_measure() {
     CSong& song = m_doc->song();
-    const std::vector<std::uint32_t> clocks = band_style_placements(song, song.get_current_clocks());
-    if (clocks.empty()) return;
+    const std::vector<BAND_STYLE_PLACEMENT> places = band_style_placements(song, song.get_current_clocks());
+    if (places.empty()) return;
     std::size_t chosen = 0;
-    if (clocks.size() > 1) {
+    if (places.size() > 1) {
         CPopupMenu menu;
         menu.create();
-        for (std::size_t i = 0; i < clocks.size(); ++i)
-            menu.append("Go To Style at Measure " + std::to_string(song.m_time_sig_list.measure_at(clocks[i]) + 1),
-                        FIRST_PLACEMENT_ITEM + int(i));
+        for (std::size_t i = 0; i < places.size(); ++i)
+            menu.append("Go To Style at Measure " + std::to_string(places[i].measure), FIRST_PLACEMENT_ITEM + int(i));
         const int picked = menu.track_at_window(true, POPUP_LEFT_EDGE, button(ID_GO_TO_MEASURE), this);
-        if (picked < FIRST_PLACEMENT_ITEM || picked >= FIRST_PLACEMENT_ITEM + int(clocks.size())) return;
+        if (picked < FIRST_PLACEMENT_ITEM || picked >= FIRST_PLACEMENT_ITEM + int(places.size())) return;
         chosen = std::size_t(picked - FIRST_PLACEMENT_ITEM);
     }
-    song.set_current_clocks(clocks[chosen]);
+    song.set_current_clocks(places[chosen].clock);
     open_song_view(m_doc, wxGetApp().m_measures_template);
 }
 
