@@ -279,4 +279,26 @@ TEST_F(ToolBar, SelectMenuRunsTheSongsSelectionCommands) {
     EXPECT_TRUE(track(1).m_selected);
 }
 
+TEST_F(ToolBar, MuteMenuItemsTakeTheTracksViewsStatesAndCommands) {
+    midi_track(0, 0, 0);
+    go_to(0, 0);
+    const std::vector<int> mute = CTracksToolBar::menu_commands(2890);
+    EXPECT_EQ(mute, (std::vector<int>{32989, 32993, 32992, 32991, 32990, 0, 33033}));
+    // The view answers only Mute All Tracks: the keyboard skips every other item.
+    int ran = 0;
+    for (int command : mute) {
+        if (command == 0) continue;
+        view->Bind(wxEVT_UPDATE_UI, [command](wxUpdateUIEvent& e) { e.Enable(command == 32990); }, command);
+        view->Bind(wxEVT_MENU, [&ran, command](wxCommandEvent&) { ran = command; }, command);
+    }
+    {
+        gui_test::Later choose([this] {
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        });
+        click(2890);
+    }
+    EXPECT_EQ(ran, 32990);
+}
+
 }  // namespace
