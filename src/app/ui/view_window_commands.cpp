@@ -65,15 +65,27 @@ void set_dock_size(wxAuiNotebook& notebook, const wxAuiPaneInfo& pane, int size)
     manager.LoadPerspective(layout, true);
 }
 
+// AUI has no unsplit: the page leaves its pane and is added to the pane of `into`.
+void move_page_to_pane_of(wxAuiNotebook& notebook, wxWindow* page, wxWindow* into) {
+    const wxString caption = notebook.GetPageText(size_t(notebook.GetPageIndex(page)));
+    notebook.SetSelection(size_t(notebook.GetPageIndex(into)));
+    notebook.RemovePage(size_t(notebook.GetPageIndex(page)));
+    notebook.AddPage(page, caption, false);
+}
+
 // The lower window in a pane of its own below the upper one, `lower_height` pixels high
-// where AUI allows; windows already side by side stay as they are.
+// where AUI allows; two windows stacked the other way round or side by side are gathered first.
 void stack(wxView* upper, wxView* lower, int lower_height) {
     wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
     if (!notebook) return;
     wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
     wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
     if (!upper_pane || !lower_pane) return;
-    if (upper_pane == lower_pane) {
+    if (upper_pane != lower_pane && lower_pane->dock_direction != wxAUI_DOCK_BOTTOM) {
+        move_page_to_pane_of(*notebook, upper->GetFrame(), lower->GetFrame());
+        upper_pane = lower_pane = pane_of(*notebook, lower->GetFrame());
+    }
+    if (lower_pane && upper_pane == lower_pane) {
         notebook->Split(size_t(notebook->GetPageIndex(lower->GetFrame())), wxBOTTOM);
         lower_pane = pane_of(*notebook, lower->GetFrame());
     }

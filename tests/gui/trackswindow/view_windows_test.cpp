@@ -124,6 +124,7 @@ int lower_share(wxView* upper, wxView* lower) {
     return (down.height * 100 + total / 2) / total;
 }
 
+// Tracks on top, then the measures window active goes on top.
 TEST_F(ViewWindows, TileAsksTheSecondTimeWithTheLastAnswer) {
     std::vector<int> proposed;
     int answer = 70;
@@ -152,10 +153,19 @@ TEST_F(ViewWindows, TileAsksTheSecondTimeWithTheLastAnswer) {
     EXPECT_NEAR(lower_share(view, measures), 30, 6);
     keep_screenshot(g_main_frame, "issue-26-tile-tracks-and-measures");
 
+    // The measures window active: it goes on top.
+    static_cast<wxAuiMDIChildFrame*>(measures->GetFrame())->Activate();
+    gui_test::pump_events(20);
+    ASSERT_EQ(active(), measures);
+    answer = 40;
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    EXPECT_EQ(active(), measures);
+    EXPECT_NEAR(lower_share(measures, view), 40, 6);
+
     answer = 0;
     g_doc_command_hooks.enter_number = [](const std::string&, const std::string&, int, int, int, int&) { return false; };
     run(cmd::TILE_TRACKS_AND_MEASURES);   // Cancel changes nothing
-    EXPECT_EQ(g_settings_values.tracks_view_auto_tile_vertical_pct, 70);
+    EXPECT_EQ(g_settings_values.tracks_view_auto_tile_vertical_pct, 40);
 }
 
 TEST_F(ViewWindows, TileReopensAClosedTracksWindowBelowTheActiveMeasures) {
