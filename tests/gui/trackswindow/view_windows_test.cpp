@@ -14,6 +14,7 @@
 #include "views/tracks/CTracksView.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
@@ -211,6 +212,29 @@ TEST_F(ViewWindows, ClosingTheTracksFrameClosesTheSongAskingOnce) {
     gui_test::pump_events(20);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(app.doc_manager()->GetDocumentsVector().size(), songs - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Window > Close All closes page after page: each song goes with its first page, once.
+TEST_F(ViewWindows, WindowCloseAllClosesEverySongWithItsWindows) {
+    run(cmd::VIEW_MEASURES);
+    CVorbelDoc* other = app.new_empty_song();
+    ASSERT_NE(other, nullptr);
+    gui_test::pump_events(20);
+    wxMenu* window = g_main_frame->GetWindowMenu();
+    const int close_all = window->FindItem("Close All");
+    ASSERT_NE(close_all, wxNOT_FOUND);
+    wxCommandEvent e(wxEVT_MENU, close_all);
+    g_main_frame->ProcessWindowEvent(e);
+    doc = nullptr;
+    gui_test::pump_events(20);
+    EXPECT_EQ(g_main_frame->GetNotebook()->GetPageCount(), 0u);
+    EXPECT_TRUE(app.doc_manager()->GetDocumentsVector().empty());
+    ASSERT_NE(app.new_empty_song(), nullptr);   // as after start-up
+    gui_test::pump_events(20);
 }
 
 }  // namespace
