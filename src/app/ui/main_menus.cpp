@@ -38,6 +38,54 @@ wxMenu* make_drum_fill_menu() {
     return menu;
 }
 
+// The tracks view's commands on groups of tracks: combine, mute and solo, patches,
+// compose modes, meters and layouts.
+void append_track_group_items(wxMenu* tracks) {
+    tracks->Append(menu_id(cmd::COMBINE_TRACKS), "&Combine Selected Tracks");
+    tracks->AppendSeparator();
+    struct Group { const char* verb; int current, selected, instruments, drums, all, clear; const char* clear_text; };
+    const Group groups[] = {
+        {"Mute", cmd::MUTE_CURRENT_TRACK, cmd::MUTE_SELECTED_TRACKS, cmd::MUTE_INSTRUMENT_TRACKS, cmd::MUTE_DRUM_TRACKS,
+         cmd::MUTE_ALL_TRACKS, cmd::UNMUTE_ALL_TRACKS, "&Un-mute All Tracks"},
+        {"Solo", cmd::SOLO_CURRENT_TRACK, cmd::SOLO_SELECTED_TRACKS, cmd::SOLO_INSTRUMENT_TRACKS, cmd::SOLO_DRUM_TRACKS,
+         cmd::SOLO_ALL_TRACKS, cmd::UNSOLO_ALL_TRACKS, "&Un-solo All Tracks"},
+    };
+    for (const Group& g : groups) {
+        const wxString verb = g.verb;
+        auto* menu = new wxMenu;
+        menu->AppendCheckItem(menu_id(g.current), verb + " &Current Track");
+        menu->Append(menu_id(g.selected), verb + " &Selected Tracks");
+        menu->Append(menu_id(g.instruments), verb + " &Instrument Tracks");
+        menu->Append(menu_id(g.drums), verb + " &Drum Tracks");
+        menu->Append(menu_id(g.all), verb + " &All Tracks");
+        menu->AppendSeparator();
+        menu->Append(menu_id(g.clear), g.clear_text);
+        tracks->AppendSubMenu(menu, "&" + verb);
+    }
+    tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::RESET_PATCHES), "&Reset Patches...\tCtrl+R");
+    tracks->Append(menu_id(cmd::RESET_CURRENT_PATCH), "Reset Patch for C&urrent Track...\tCtrl+T");
+    tracks->AppendSeparator();
+    // Six ids per group of tracks: Compose, Erase, Keep, each for the band style in force
+    // and then for every band style.
+    const char* scopes[] = {"&All Tracks", "&Current Track", "&Drum Tracks", "&Instrument Tracks", "&Selected Tracks"};
+    const char* modes[] = {"&Compose", "&Erase", "&Keep"};
+    for (int mode : {2, 1, 0}) {
+        auto* menu = new wxMenu;
+        for (int scope : {1, 4, 3, 2, 0}) {
+            const int id = cmd::SET_ALL_TRACKS_TO_COMPOSE + scope * 6 + mode * 2;
+            const wxString name = scopes[scope];
+            if (scope == 1) menu->AppendCheckItem(menu_id(id), name);
+            else menu->Append(menu_id(id), name);
+            menu->Append(menu_id(id + 1), name + " (all band styles)");
+        }
+        tracks->AppendSubMenu(menu, wxString("Set to ") + modes[mode] + " Mode");
+    }
+    tracks->AppendSeparator();
+    tracks->AppendCheckItem(menu_id(cmd::ENABLE_TRACK_METERS), "Enable Track Meters");
+    tracks->Append(menu_id(cmd::TRACK_LAYOUTS), "Layouts...");
+}
+
 }  // namespace
 
 wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
@@ -69,6 +117,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     edit->Append(menu_id(cmd::EDIT_CUT), "Cu&t\tCtrl+X");
     edit->Append(menu_id(cmd::EDIT_COPY), "&Copy\tCtrl+C");
     edit->Append(menu_id(cmd::EDIT_PASTE), "&Paste\tCtrl+V");
+    edit->Append(menu_id(cmd::EDIT_DELETE), "De&lete...");
     edit->AppendSeparator();
     edit->Append(menu_id(cmd::PASTE_MIDI_INTO_NEW_SONG), "Paste MIDI File Into &New Song...\tCtrl+Shift+V");
     edit->Append(menu_id(cmd::PASTE_MIDI_FILE), "Paste &MIDI File...\tCtrl+Alt+V");
@@ -151,6 +200,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::SPLIT_BY_CHANNEL), "Split Current &Track by Channel");
     tracks->Append(menu_id(cmd::SPLIT_BY_NOTE), "Split Current Track by Note &Number");
+    append_track_group_items(tracks);
 
     auto* styles = new wxMenu;
     auto* compose = new wxMenu;

@@ -73,11 +73,3 @@ void CTrackCell::end_edit(int cancelled, int ending_key) {
     take_typed(edit ? edit->m_text : std::string());
     if (ending_key == 38 || ending_key == 40) grid().post_row_key(ending_key == 38 ? WXK_UP : WXK_DOWN);
 }
-
-void CTrackLabelCell::draw(wxDC& dc, const wxRect& content_rect) {
-    if (m_column_type == 0) {
-        draw_text(dc, content_rect, std::to_string(m_row + 1), false);
-    } else if (!blank_track()) {
-        draw_text(dc, content_rect, m_track->m_name, false);
-    }
-}

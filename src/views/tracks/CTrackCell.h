@@ -3,8 +3,8 @@
 // background, texts drawn as one line centred in height, and the in-place edit of a
 // value (Enter, a double click or a typed first character start it; Up or Down that end
 // it move the current row on, so the next track's value can be typed at once).
-// A cell of a blank track draws nothing. The columns this view does not show yet (type,
-// player, mode, edit style, meters, events) use the base as it is: an empty cell.
+// A cell of a blank track draws nothing. A column without a cell of its own (meters) uses
+// the base as it is: an empty cell.
 #include "base/win_types.h"
 #include "views/grid/CGridCell.h"
 
@@ -44,13 +44,6 @@ protected:
     wxRect bar_rect(const wxRect& content, int border) const;
     // The document is modified and the view repainted.
     void changed() const;
-};
-
-// The Track and Name columns: the row's number (also for blank tracks) and the track's
-// name, shown only; their editing and dragging come with the view's track commands.
-class CTrackLabelCell : public CTrackCell {
-public:
-    void draw(wxDC& dc, const wxRect& content_rect) override;
 };
 
 inline wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }

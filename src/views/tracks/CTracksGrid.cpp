@@ -1,5 +1,6 @@
 #include "views/tracks/CTracksGrid.h"
 
+#include "app/ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"
@@ -12,6 +13,7 @@
 #include "song/track_moves.h"
 #include "views/grid/CGridHeader.h"
 #include "views/tracks/CTracksView.h"
+#include "views/tracks/track_identity_cells.h"
 #include "views/tracks/track_mix_cells.h"
 #include "views/tracks/track_routing_cells.h"
 
@@ -25,8 +27,13 @@ namespace {
 
 std::unique_ptr<CTrackCell> make_cell(int type) {
     switch (type) {
-        case TRACK_NUMBER:
-        case TRACK_NAME: return std::make_unique<CTrackLabelCell>();
+        case TRACK_NUMBER: return std::make_unique<CTrackNumberCell>();
+        case TRACK_NAME: return std::make_unique<CTrackNameCell>();
+        case TRACK_TYPE: return std::make_unique<CTrackTypeCell>();
+        case TRACK_PLAYER: return std::make_unique<CTrackPlayerCell>();
+        case TRACK_ACTION: return std::make_unique<CTrackActionCell>();
+        case TRACK_EDIT_STYLE: return std::make_unique<CTrackEditStyleCell>();
+        case TRACK_EVENT_COUNT: return std::make_unique<CTrackEventCountCell>();
         case TRACK_MUTE: return std::make_unique<CTrackSwitchCell>(CTrackSwitchCell::Kind::mute);
         case TRACK_SOLO: return std::make_unique<CTrackSwitchCell>(CTrackSwitchCell::Kind::solo);
         case TRACK_PORT: return std::make_unique<CTrackPortCell>();
@@ -44,6 +51,14 @@ std::unique_ptr<CTrackCell> make_cell(int type) {
     }
     if (type < 0 || type >= CTrackLayouts::TYPE_COUNT) return nullptr;
     return std::make_unique<CTrackCell>();
+}
+
+// K, C and E set the current track's compose mode in the band style in force.
+int mode_key_command(int upper, bool pan) {
+    if (upper == 'K') return cmd::SET_CURRENT_TRACK_TO_KEEP;
+    if (upper == 'E') return cmd::SET_CURRENT_TRACK_TO_ERASE;
+    if (upper == 'C' && !pan) return cmd::SET_CURRENT_TRACK_TO_COMPOSE;
+    return 0;
 }
 
 CLICK_MODIFIERS g_current_keys;
@@ -321,6 +336,11 @@ bool CTracksGrid::type_character(int ch) {
         }
         if (upper == 'R' && !pan && s) {
             s->record();
+            return true;
+        }
+        if (const int command = mode_key_command(upper, pan); command && m_view) {
+            wxCommandEvent run(wxEVT_MENU, command);
+            m_view->ProcessEvent(run);
             return true;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The grid of the tracks view: 256 rows, one per track slot of the song, against the
 // columns of the song's layout. Besides the grid's own keys it takes the step keys
-// ("+", "-", "[", "]"), typed first characters, M, S and R, and the wheel; a right press
+// ("+", "-", "[", "]"), typed first characters, M, S, R, K, C and E, and the wheel; a right press
 // on a caption opens the layouts menu, and a resized or moved column is stored into the
 // song's layout.
 #include "song/CTrackList.h"
@@ -61,6 +61,8 @@ public:
     // copied to the `to` row; a beep or a warning when refused.
     void move_tracks(int from, int to);
     void copy_tracks(int from, int to);
+    // The row at a client y, -1 when none.
+    int track_row_at(int y) const { return row_at(y, nullptr); }
     // A choice of the layouts menu.
     void run_layout_command(int id);
 

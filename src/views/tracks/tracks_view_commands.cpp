@@ -9,34 +9,14 @@
 #include "song/song_engine.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
+#include "views/tracks/tracks_command_support.h"
+#include "views/tracks/tracks_group_commands.h"
 
 #include <wx/utils.h>
 
-#include <functional>
 #include <string>
 
 namespace {
-
-int current_row(const CTracksView& view) {
-    CSong* song = view.song();
-    if (!song || !view.grid()) return -1;
-    const int row = view.grid()->current_row();
-    return row >= 0 && row < song->m_tracks.get_size() ? row : -1;
-}
-
-CSongTrack* current_track(const CTracksView& view) {
-    const int row = current_row(view);
-    return row < 0 ? nullptr : view.song()->m_tracks.get_at(row);
-}
-
-bool has_content(const CTracksView& view) {
-    CSongTrack* track = current_track(view);
-    return track && !track->is_blank();
-}
-
-void record_undo(CTracksView& view, int type, const char* name) {
-    if (CUndoManager* undo = view.doc()->get_undo_manager()) undo->add_song_item(type, name, view.song());
-}
 
 // After the track list changed under the grid without a hint.
 void refresh_view(CTracksView& view) {
@@ -150,24 +130,17 @@ void split(CTracksView& view, bool by_note) {
     view.doc()->send_hint(HINT_TRACKS_CHANGED);
 }
 
-void bind(CTracksView& view, int command, std::function<void(CTracksView&)> run,
-          std::function<bool(const CTracksView&)> enabled) {
-    CTracksView* v = &view;
-    v->Bind(wxEVT_MENU, [v, run](wxCommandEvent&) { run(*v); }, command);
-    v->Bind(wxEVT_UPDATE_UI, [v, enabled](wxUpdateUIEvent& e) { e.Enable(enabled(*v)); }, command);
-}
-
-bool has_row(const CTracksView& view) { return current_row(view) >= 0; }
-
 }  // namespace
 
 void bind_tracks_view_commands(CTracksView& view) {
-    bind(view, cmd::EDIT_TRACK_TYPE, &on_edit_track_type, &has_row);
-    bind(view, cmd::INSERT_TRACK, &insert_track, &has_row);
-    bind(view, cmd::WIPE_TRACKS, &wipe, &has_row);
-    bind(view, cmd::CLONE_TRACK, [](CTracksView& v) { clone_track(v, false); }, &has_content);
-    bind(view, cmd::CLONE_AND_WIPE_TRACK, [](CTracksView& v) { clone_track(v, true); }, &has_content);
-    bind(view, cmd::DELETE_TRACKS, &delete_tracks, &has_row);
-    bind(view, cmd::SPLIT_BY_CHANNEL, [](CTracksView& v) { split(v, false); }, &has_events);
-    bind(view, cmd::SPLIT_BY_NOTE, [](CTracksView& v) { split(v, true); }, &has_events);
+    bind_command(view, cmd::EDIT_TRACK_TYPE, &on_edit_track_type, &has_row);
+    bind_command(view, cmd::INSERT_TRACK, &insert_track, &has_row);
+    bind_command(view, cmd::WIPE_TRACKS, &wipe, &has_row);
+    bind_command(view, cmd::CLONE_TRACK, [](CTracksView& v) { clone_track(v, false); }, &has_content);
+    bind_command(view, cmd::CLONE_AND_WIPE_TRACK, [](CTracksView& v) { clone_track(v, true); }, &has_content);
+    bind_command(view, cmd::DELETE_TRACKS, &delete_tracks, &has_row);
+    bind_command(view, cmd::SPLIT_BY_CHANNEL, [](CTracksView& v) { split(v, false); }, &has_events);
+    bind_command(view, cmd::SPLIT_BY_NOTE, [](CTracksView& v) { split(v, true); }, &has_events);
+    bind_tracks_group_commands(view);
+    bind_tracks_range_commands(view);
 }

@@ -6,6 +6,7 @@
 #include "controls/CPercentSlider.h"
 #include "controls/CProgressBar.h"
 #include "controls3/controls3_support.h"
+#include "keyboard_strips.h"
 
 #include <wx/panel.h>
 
@@ -64,6 +65,28 @@ TEST_F(Screens, ChooseColors) {
     gui_test::pump_events(200);
     gui_test::keep_window_shot(&dlg, "issue-30-choose-colors");
     dlg.Hide();
+}
+
+TEST_F(Screens, Keyboards) {
+    frame->SetSize(500, 280);
+    auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 280));
+    auto* range = new CVoicingKeyboard;
+    ASSERT_TRUE(range->create(5555, panel, keyboard_test::range_config(), wxRect(10, 10, 460, 102)));
+    range->keys().select_range(36, 60);
+
+    std::uint8_t root = 60, disabled = 0;
+    VOICING_KEYBOARD_CONFIG config = keyboard_test::voicing_config(&root);
+    for (int key : {48, 52, 55, 58}) config.note_map[static_cast<std::size_t>(key)] = 1;
+    config.root = 48;
+    auto* voicing = new CVoicingKeyboard;
+    voicing->m_option_value = &disabled;
+    voicing->m_number = 1;
+    voicing->m_number_label = KEYBOARD_LABEL{true, 135, 2, 9, 11, 36, 22};
+    ASSERT_TRUE(voicing->create(100, panel, config, wxRect(10, 130, 460, 102)));
+    gui_test::pump_events(200);
+    gui_test::keep_window_shot(range, "issue-30-note-range-keyboard");
+    gui_test::keep_window_shot(voicing, "issue-30-voicing-keyboard");
+    EXPECT_EQ(voicing->keys().m_root, 48);
 }
 
 }  // namespace

@@ -7,26 +7,13 @@
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "tracks/tracks_support.h"
+#include "trackswindow/command_support.h"
 
 using namespace tracks_test;
 
 namespace {
 
-class TrackCommands : public TracksWindow {
-protected:
-    void run(int command) {
-        wxCommandEvent e(wxEVT_MENU, menu_id(command));
-        g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_events(5);
-    }
-    bool enabled(int command) {
-        wxUpdateUIEvent e(menu_id(command));
-        e.SetEventObject(g_main_frame);
-        g_main_frame->ProcessWindowEvent(e);
-        return !e.GetSetEnabled() || e.GetEnabled();
-    }
-    CUndoManager& undo() { return *doc->get_undo_manager(); }
-};
+using TrackCommands = TracksCommandWindow;
 
 TEST_F(TrackCommands, InsertTrackMovesTheRowsDownOrBeepsKeepingItsUndoItem) {
     CSongTrack* second = &midi_track(1, 0, 1);

@@ -1,0 +1,40 @@
+#include "views/tracks/tracks_command_support.h"
+
+#include "document/CUndoManager.h"
+#include "document/ui/CVorbelDoc.h"
+#include "song/CSong.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
+
+int current_row(const CTracksView& view) {
+    CSong* song = view.song();
+    if (!song || !view.grid()) return -1;
+    const int row = view.grid()->current_row();
+    return row >= 0 && row < song->m_tracks.get_size() ? row : -1;
+}
+
+CSongTrack* current_track(const CTracksView& view) {
+    const int row = current_row(view);
+    return row < 0 ? nullptr : view.song()->m_tracks.get_at(row);
+}
+
+bool has_content(const CTracksView& view) {
+    CSongTrack* track = current_track(view);
+    return track && !track->is_blank();
+}
+
+bool has_row(const CTracksView& view) { return current_row(view) >= 0; }
+
+void record_undo(CTracksView& view, int type, const char* name) {
+    CUndoManager* undo = view.doc()->get_undo_manager();
+    if (!undo) return;
+    if (type == UNDO_ALL_BAND_STYLES) undo->add_all_band_styles_item(name, view.song()->m_isr_song);
+    else undo->add_song_item(type, name, view.song());
+}
+
+void bind_command(CTracksView& view, int command, std::function<void(CTracksView&)> run,
+                  std::function<bool(const CTracksView&)> enabled) {
+    CTracksView* v = &view;
+    v->Bind(wxEVT_MENU, [v, run](wxCommandEvent&) { run(*v); }, command);
+    v->Bind(wxEVT_UPDATE_UI, [v, enabled](wxUpdateUIEvent& e) { e.Enable(enabled(*v)); }, command);
+}
