@@ -45,12 +45,6 @@ enum : int {
     ID_FAST_FORWARD,
 };
 
-// Track commands of the tracks view that the buttons run.
-constexpr int SET_COMPOSE_MODE = 33002;
-constexpr int SET_ERASE_MODE = 33004;
-constexpr int SET_KEEP_MODE = 33006;
-constexpr int EDIT_TRACK_MUSICIAN = 32967;
-
 constexpr COLORREF TRANSPARENT_COLOUR = RGB(255, 0, 255);
 constexpr int SEPARATOR_BITMAP = 419;
 constexpr int FIRST_PLACEMENT_ITEM = 1000;
@@ -89,14 +83,20 @@ struct MENU_ITEM {
     const char* text;
 };
 
-constexpr MENU_ITEM MUTE_MENU[] = {{32989, "Mute &Current Track"},    {32993, "Mute &Selected Tracks"},
-                                   {32992, "Mute &Instrument Tracks"}, {32991, "Mute &Drum Tracks"},
-                                   {32990, "Mute &All Tracks"},        {0, nullptr},
-                                   {33033, "&Un-mute All Tracks"}};
-constexpr MENU_ITEM SOLO_MENU[] = {{33026, "Solo &Current Track"},    {33030, "Solo &Selected Tracks"},
-                                   {33029, "Solo &Instrument Tracks"}, {33028, "Solo &Drum Tracks"},
-                                   {33027, "Solo &All Tracks"},        {0, nullptr},
-                                   {33034, "&Un-solo All Tracks"}};
+constexpr MENU_ITEM MUTE_MENU[] = {{cmd::MUTE_CURRENT_TRACK, "Mute &Current Track"},
+                                   {cmd::MUTE_SELECTED_TRACKS, "Mute &Selected Tracks"},
+                                   {cmd::MUTE_INSTRUMENT_TRACKS, "Mute &Instrument Tracks"},
+                                   {cmd::MUTE_DRUM_TRACKS, "Mute &Drum Tracks"},
+                                   {cmd::MUTE_ALL_TRACKS, "Mute &All Tracks"},
+                                   {0, nullptr},
+                                   {cmd::UNMUTE_ALL_TRACKS, "&Un-mute All Tracks"}};
+constexpr MENU_ITEM SOLO_MENU[] = {{cmd::SOLO_CURRENT_TRACK, "Solo &Current Track"},
+                                   {cmd::SOLO_SELECTED_TRACKS, "Solo &Selected Tracks"},
+                                   {cmd::SOLO_INSTRUMENT_TRACKS, "Solo &Instrument Tracks"},
+                                   {cmd::SOLO_DRUM_TRACKS, "Solo &Drum Tracks"},
+                                   {cmd::SOLO_ALL_TRACKS, "Solo &All Tracks"},
+                                   {0, nullptr},
+                                   {cmd::UNSOLO_ALL_TRACKS, "&Un-solo All Tracks"}};
 constexpr MENU_ITEM SELECT_MENU[] = {{cmd::SELECT_ALL_TRACKS, "Select All &Tracks"},
                                      {cmd::SELECT_INSTRUMENT_TRACKS, "Select &Instrument Tracks"},
                                      {cmd::SELECT_DRUM_TRACKS, "Select &Drum Tracks"},
@@ -233,11 +233,11 @@ void CTracksToolBar::update_buttons() {
     MUSICIAN_STYLE* musician = nullptr;
     if (has_content) track->get_mode_in_band_style_at(song, position, 0, &musician);
     const std::pair<int, bool> rules[] = {
-        {ID_COMPOSE_MODE, musician && view_answers(SET_COMPOSE_MODE)},
-        {ID_KEEP_MODE, band_style && has_content && view_answers(SET_KEEP_MODE)},
-        {ID_ERASE_MODE, band_style && has_content && view_answers(SET_ERASE_MODE)},
+        {ID_COMPOSE_MODE, musician && view_answers(cmd::SET_CURRENT_TRACK_TO_COMPOSE)},
+        {ID_KEEP_MODE, band_style && has_content && view_answers(cmd::SET_CURRENT_TRACK_TO_KEEP)},
+        {ID_ERASE_MODE, band_style && has_content && view_answers(cmd::SET_CURRENT_TRACK_TO_ERASE)},
         {ID_EDIT_MUSICIAN,
-         track && track->find_musician_in_band_style(song, position) && view_answers(EDIT_TRACK_MUSICIAN)},
+         track && track->find_musician_in_band_style(song, position) && view_answers(cmd::EDIT_TRACK_MUSICIAN)},
         {ID_STYLE_BUILDER, false},   // there is no Style Builder to open yet
         {ID_GO_TO_MEASURE, band_style},
     };
@@ -258,10 +258,10 @@ void CTracksToolBar::on_button(wxCommandEvent& event) {
         case ID_MUTE_MENU: drop_down(event.GetId()); break;
         case ID_DELETE: delete_tracks(); break;
         case ID_COMPOSE: app.compose_active_song(); break;
-        case ID_COMPOSE_MODE: run_view_command(SET_COMPOSE_MODE); break;
-        case ID_KEEP_MODE: run_view_command(SET_KEEP_MODE); break;
-        case ID_ERASE_MODE: run_view_command(SET_ERASE_MODE); break;
-        case ID_EDIT_MUSICIAN: run_view_command(EDIT_TRACK_MUSICIAN); break;
+        case ID_COMPOSE_MODE: run_view_command(cmd::SET_CURRENT_TRACK_TO_COMPOSE); break;
+        case ID_KEEP_MODE: run_view_command(cmd::SET_CURRENT_TRACK_TO_KEEP); break;
+        case ID_ERASE_MODE: run_view_command(cmd::SET_CURRENT_TRACK_TO_ERASE); break;
+        case ID_EDIT_MUSICIAN: run_view_command(cmd::EDIT_TRACK_MUSICIAN); break;
         case ID_GO_TO_MEASURE: go_to_band_style_measure(); break;
         case ID_REWIND: app.rewind_active_song(); break;
         case ID_STOP: app.stop_playback(); break;

@@ -3,6 +3,7 @@
 // a drop-down menu.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
 #include "app/ui/view_window_commands.h"
 #include "common/test_support.h"
 #include "controls/CBitmapPushButton.h"
@@ -91,10 +92,9 @@ protected:
         b.id = id;
         return b;
     }
-    // Stands in for the track commands the buttons run, so that their own rules show.
-    void answer_track_commands() {
-        for (int command : {33002, 33004, 33006, 32967})
-            view->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
+    // Stands in for the musician command, so that the button's own rule shows.
+    void stand_in_edit_musician() {
+        view->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, cmd::EDIT_TRACK_MUSICIAN);
     }
     CTracksToolBar* bar = nullptr;
     wxUIActionSimulator sim;
@@ -110,9 +110,9 @@ TEST_F(ToolBar, BandStyleButtonsWaitForTheFirstBandStyleChange) {
     song().m_band_style_list.append_band_style(480, 700);
     go_to(0, 0);
     song().set_current_clocks_quiet(480);
-    // Nothing answers the mode and musician commands yet: those buttons stay off.
-    for (int id : {COMPOSE_MODE, KEEP_MODE, ERASE_MODE, EDIT_MUSICIAN}) EXPECT_FALSE(enabled(id)) << id;
-    answer_track_commands();
+    // Nothing answers Edit Track Musician yet: that button stays off.
+    EXPECT_FALSE(enabled(EDIT_MUSICIAN));
+    stand_in_edit_musician();
 
     struct Case {
         std::uint32_t position;
@@ -281,16 +281,16 @@ TEST_F(ToolBar, SelectMenuRunsTheSongsSelectionCommands) {
 
 TEST_F(ToolBar, MuteMenuItemsTakeTheTracksViewsStatesAndCommands) {
     midi_track(0, 0, 0);
+    midi_track(1, 0, 1);
     go_to(0, 0);
     const std::vector<int> mute = CTracksToolBar::menu_commands(2890);
-    EXPECT_EQ(mute, (std::vector<int>{32989, 32993, 32992, 32991, 32990, 0, 33033}));
-    // The view answers only Mute All Tracks: the keyboard skips every other item.
-    int ran = 0;
-    for (int command : mute) {
-        if (command == 0) continue;
-        view->Bind(wxEVT_UPDATE_UI, [command](wxUpdateUIEvent& e) { e.Enable(command == 32990); }, command);
-        view->Bind(wxEVT_MENU, [&ran, command](wxCommandEvent&) { ran = command; }, command);
-    }
+    EXPECT_EQ(mute, (std::vector<int>{cmd::MUTE_CURRENT_TRACK, cmd::MUTE_SELECTED_TRACKS, cmd::MUTE_INSTRUMENT_TRACKS,
+                                      cmd::MUTE_DRUM_TRACKS, cmd::MUTE_ALL_TRACKS, 0, cmd::UNMUTE_ALL_TRACKS}));
+    // Here the view enables only Mute All Tracks: the keyboard skips every other item.
+    for (int command : mute)
+        if (command != 0)
+            view->Bind(wxEVT_UPDATE_UI, [command](wxUpdateUIEvent& e) { e.Enable(command == cmd::MUTE_ALL_TRACKS); },
+                       command);
     {
         gui_test::Later choose([this] {
             sim.Char(WXK_DOWN);
@@ -298,7 +298,9 @@ TEST_F(ToolBar, MuteMenuItemsTakeTheTracksViewsStatesAndCommands) {
         });
         click(2890);
     }
-    EXPECT_EQ(ran, 32990);
+    EXPECT_TRUE(track(0).m_mute);
+    EXPECT_TRUE(track(1).m_mute);
+    EXPECT_FALSE(track(2).m_mute);   // blank
 }
 
 }  // namespace
