@@ -194,6 +194,9 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     tracks->Append(menu_id(cmd::DELETE_TRACKS), "&Delete Track(s)");
     tracks->Append(menu_id(cmd::EDIT_TRACK_TYPE), "Edit Track Type...");
     tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");   // the current track's windows
+    tracks->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll\tCtrl+P");
+    tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::CLONE_TRACK), "&Clone");
     tracks->Append(menu_id(cmd::WIPE_TRACKS), "&Wipe");
     tracks->Append(menu_id(cmd::CLONE_AND_WIPE_TRACK), "Clone and &Wipe");
