@@ -14,6 +14,7 @@
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
 #include "app/ui/song_queries.h"
+#include "app/ui/stand_in_views.h"
 #include "app/ui/wx_message_boxes.h"
 #include "app/ui/wx_midi_clipboard.h"
 #include "controls/control_hooks.h"
@@ -220,11 +221,11 @@ void CMainApp::create_document_templates() {
     m_tracks_template = make(wxTEMPLATE_VISIBLE, CLASSINFO(CTracksView));
     install_tracks_view_hooks();
     m_measures_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CMeasuresView));
-    m_event_list_template = make(wxTEMPLATE_INVISIBLE);
-    m_piano_roll_template = make(wxTEMPLATE_INVISIBLE);
-    m_style_editor_template = make(wxTEMPLATE_INVISIBLE);
+    m_event_list_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CEventListStandInView));
+    m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollStandInView));
+    m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CStyleEditorStandInView));
     m_progression_style_template = make(wxTEMPLATE_INVISIBLE);
-    m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE);
+    m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsStandInView));
     m_style_wizard_template = make(wxTEMPLATE_INVISIBLE);
 }
 

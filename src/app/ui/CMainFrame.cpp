@@ -1,5 +1,6 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/song_window_commands.h"
+#include "app/ui/view_window_commands.h"
 
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
@@ -112,6 +113,7 @@ void CMainFrame::build_menus() {
         window->AppendSeparator();
         window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
         add_song_window_commands(*this, window);
+        add_view_window_commands(*this, window);
     }
     SetMenuBar(bar);
     // The help opens once the menus are closed.

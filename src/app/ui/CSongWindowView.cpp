@@ -13,7 +13,7 @@ bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags) || !g_main_frame) return false;
     // Made in two steps, so that its creation already runs CSongChildFrame's own realize step.
     auto* frame = new CSongChildFrame;
-    if (!frame->Create(doc, this, g_main_frame, wxID_ANY, doc->GetUserReadableName())) {
+    if (!frame->Create(doc, this, g_main_frame, wxID_ANY, wxString::FromUTF8(frame_title()))) {
         delete frame;
         return false;
     }
@@ -28,7 +28,7 @@ bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
 
 void CSongWindowView::create_content(wxWindow* frame) {
     auto* panel = new wxPanel(frame);
-    m_label = new wxStaticText(panel, wxID_ANY, GetDocument()->GetUserReadableName());
+    m_label = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8(frame_title()));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_label, wxSizerFlags().Border());
     panel->SetSizer(sizer);
@@ -37,7 +37,11 @@ void CSongWindowView::create_content(wxWindow* frame) {
 void CSongWindowView::OnDraw(wxDC*) {}
 
 void CSongWindowView::OnUpdate(wxView*, wxObject*) {
-    if (m_label && GetDocument()) m_label->SetLabel(GetDocument()->GetUserReadableName());
+    if (m_label && GetDocument()) m_label->SetLabel(wxString::FromUTF8(frame_title()));
+}
+
+std::string CSongWindowView::frame_title() const {
+    return GetDocument() ? GetDocument()->GetUserReadableName().utf8_string() : std::string();
 }
 
 bool CSongWindowView::OnClose(bool delete_window) {
@@ -59,7 +63,7 @@ void CSongWindowView::OnActivateView(bool activate, wxView*, wxView*) {
 }
 
 void CSongWindowView::OnChangeFilename() {
-    wxView::OnChangeFilename();
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(GetFrame())) frame->SetTitle(wxString::FromUTF8(frame_title()));
     OnUpdate(nullptr, nullptr);
     if (g_main_frame) g_main_frame->update_title();
 }

@@ -6,6 +6,9 @@
 
 #include <wx/docview.h>
 
+#include <string>
+
+class CEventList;
 class wxStaticText;
 
 class CSongWindowView : public wxView {
@@ -21,6 +24,10 @@ public:
 
     // The handle through which the engine posts to this window.
     plat::WindowHandle engine_window() const { return m_engine_window; }
+    // The frame's title; the song's name unless the kind of window has its own pattern.
+    virtual std::string frame_title() const;
+    // The track events the window edits (event list and piano roll windows), else null.
+    virtual const CEventList* shown_event_list() const { return nullptr; }
 
 protected:
     // Fills the new frame (before it is laid out and shown).

@@ -178,4 +178,6 @@ inline constexpr int SET_ALL_PROGRESSIONS_TO_COMPOSE = 32974;
 inline constexpr int EDIT_PROGRESSION_STYLE = 32966;
 inline constexpr int DELETE_PROGRESSION_STYLE = 32963;
 inline constexpr int ADD_PROGRESSION_STYLE = 32956;
+// Window arrangement of a song.
+inline constexpr int TILE_TRACKS_AND_MEASURES = 33081;
 }  // namespace cmd

@@ -104,7 +104,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     file->Append(menu_id(cmd::EXPORT_MIDI_FILE), "Export &MIDI File...");
     file->Append(menu_id(cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD), "Export MIDI File &to Clipboard...");
     file->AppendSeparator();
-    file->Append(menu_id(cmd::FILE_PRINT), "&Print...\tCtrl+P");
+    file->Append(menu_id(cmd::FILE_PRINT), "&Print...");   // Ctrl+P opens the piano roll
     file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit");
 
@@ -181,11 +181,11 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     view->AppendCheckItem(menu_id(cmd::VIEW_TRANSPORT), "T&ransport");
     view->AppendSeparator();
     view->Append(menu_id(cmd::VIEW_TRACKS), "&Tracks\tCtrl+1");
-    view->Append(menu_id(cmd::VIEW_MEASURES), "&Measures");
-    view->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List");
-    view->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll");
-    view->Append(menu_id(cmd::VIEW_STYLE_EDITOR), "St&yle Editor");
-    view->Append(menu_id(cmd::VIEW_CHORD_VOICINGS), "&Chord Voicing Editor");
+    view->Append(menu_id(cmd::VIEW_MEASURES), "&Measures\tCtrl+2");
+    view->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");
+    view->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll\tCtrl+P");
+    view->Append(menu_id(cmd::VIEW_STYLE_EDITOR), "St&yle Editor\tCtrl+3");
+    view->Append(menu_id(cmd::VIEW_CHORD_VOICINGS), "&Chord Voicing Editor\tCtrl+4");
 
     auto* tracks = new wxMenu;
     // Insert and Delete stay keys of the tracks grid: as menu keys they would take them
@@ -193,6 +193,9 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     tracks->Append(menu_id(cmd::INSERT_TRACK), "&Insert Track");
     tracks->Append(menu_id(cmd::DELETE_TRACKS), "&Delete Track(s)");
     tracks->Append(menu_id(cmd::EDIT_TRACK_TYPE), "Edit Track Type...");
+    tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");   // the current track's windows
+    tracks->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll\tCtrl+P");
     tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::CLONE_TRACK), "&Clone");
     tracks->Append(menu_id(cmd::WIPE_TRACKS), "&Wipe");

@@ -1,6 +1,7 @@
 #include "views/tracks/CTracksView.h"
 
 #include "app/ui/CNeverShowAgainDlg.h"
+#include "app/ui/stand_in_views.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
@@ -9,6 +10,7 @@
 #include "song/song_engine.h"
 #include "views/grid/CGridPanel.h"
 #include "views/tracks/CTracksGrid.h"
+#include "views/tracks/tracks_frame.h"
 #include "views/tracks/tracks_view_commands.h"
 
 #include <wx/sizer.h>
@@ -46,6 +48,8 @@ CTracksView::~CTracksView() {
     if (m_grid) m_grid->forget_view();
 }
 
+std::string CTracksView::frame_title() const { return song_frame_title(*this, VIEW_TITLE_KIND::tracks); }
+
 CVorbelDoc* CTracksView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }
 
 CSong* CTracksView::song() const {
@@ -64,6 +68,7 @@ void CTracksView::create_content(wxWindow* frame) {
     m_grid->initial_update();
     m_grid->set_midi_thru_to_current_track();
     bind_tracks_view_commands(*this);
+    install_tracks_frame(frame);
     if (!g_tracks_welcome_shown && !g_settings_values.dont_show_welcome_message) {
         g_tracks_welcome_shown = true;
         CallAfter(&CTracksView::show_welcome);

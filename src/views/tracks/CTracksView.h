@@ -16,6 +16,7 @@ public:
 
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool delete_window) override;
+    std::string frame_title() const override;
 
     CVorbelDoc* doc() const;
     CSong* song() const;

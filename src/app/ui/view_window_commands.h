@@ -1,0 +1,23 @@
+#pragma once
+// The commands that open, find and arrange the windows of the active song: a window of
+// each kind is brought forward when the song has one and opened otherwise; the piano
+// roll and event list windows are per track; Tile Tracks and Measures stacks the two
+// windows in the main window's notebook.
+class CMainFrame;
+class CVorbelDoc;
+class wxDocTemplate;
+class wxMenu;
+class wxView;
+
+// While set, the next Tile Tracks and Measures does not ask for the height (and clears it).
+extern int g_tile_without_asking;
+
+// The song's first window of the template's view class, or null.
+wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template);
+// Brings that window forward, or opens one; the view, or null when none could be made.
+wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template);
+// The window of the template that shows the current track's events, brought forward or opened.
+void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template);
+void tile_tracks_and_measures(CVorbelDoc* doc);
+
+void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu);

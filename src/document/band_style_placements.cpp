@@ -1,0 +1,18 @@
+#include "document/band_style_placements.h"
+
+#include "song/CSong.h"
+
+std::vector<BAND_STYLE_PLACEMENT> band_style_placements(CSong& song, std::uint32_t position) {
+    std::vector<BAND_STYLE_PLACEMENT> places;
+    CCompEventList& list = song.m_band_style_list;
+    const EVENT32* in_force = list.count() ? list.find_prev_of_kind(position, EV_BAND_STYLE) : nullptr;
+    if (!in_force || in_force->clocks > position || !song.find_band_style(event_id(*in_force))) return places;
+    const std::uint32_t id = event_id(*in_force);
+    for (std::uint32_t i = 0; i < list.count(); ++i) {
+        const EVENT32& ev = list.events()[i];
+        if (ev.status == EV_END_OF_TRACK) break;
+        if (ev.status == EV_BAND_STYLE && event_id(ev) == id)
+            places.push_back({ev.clocks, song.m_time_sig_list.measure_at(ev.clocks) + 1});
+    }
+    return places;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Where the band style in force at a position is placed in the song: every band style
+// change naming it, in list order, with its measure counted from 1. Empty when no band
+// style is in force there.
+#include <cstdint>
+#include <vector>
+
+class CSong;
+
+struct BAND_STYLE_PLACEMENT {
+    std::uint32_t clock = 0;
+    int measure = 0;
+};
+
+std::vector<BAND_STYLE_PLACEMENT> band_style_placements(CSong& song, std::uint32_t position);

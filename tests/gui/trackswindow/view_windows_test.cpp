@@ -1,0 +1,240 @@
+// Finding and opening the windows of a song from the View menu, their titles, Tile
+// Tracks and Measures, and closing the tracks window. The measures, piano roll and event
+// list windows are their templates' stand-in windows until those views exist.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/view_window_commands.h"
+#include "base/settings_values.h"
+#include "document/ui/CVorbelDoc.h"
+#include "document/ui/doc_command_hooks.h"
+#include "song/CSong.h"
+#include "tracks/tracks_support.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+
+using namespace tracks_test;
+
+namespace {
+
+class ViewWindows : public TracksWindow {
+protected:
+    void TearDown() override {
+        g_doc_command_hooks.enter_number = saved_enter_number;
+        g_settings_values = saved_settings;
+        g_tile_without_asking = 0;
+        TracksWindow::TearDown();
+    }
+    void run(int command) {
+        wxCommandEvent e(wxEVT_MENU, menu_id(command));
+        g_main_frame->ProcessWindowEvent(e);
+        gui_test::pump_events(20);
+    }
+    wxView* active() const { return wxGetApp().get_active_view(); }
+    static bool enabled(int command) {
+        wxUpdateUIEvent e(menu_id(command));
+        e.SetEventObject(g_main_frame);
+        g_main_frame->ProcessWindowEvent(e);
+        return !e.GetSetEnabled() || e.GetEnabled();
+    }
+    wxView* only(wxDocTemplate* view_template) {
+        wxView* found = nullptr;
+        for (wxView* v : doc->GetViewsVector())
+            if (v->GetClassInfo() == view_template->GetViewClassInfo()) {
+                EXPECT_EQ(found, nullptr) << "a second window of the kind";
+                found = v;
+            }
+        return found;
+    }
+    static std::string title(wxView* v) { return static_cast<wxAuiMDIChildFrame*>(v->GetFrame())->GetTitle().utf8_string(); }
+    std::string song_title() const { return doc->GetUserReadableName().utf8_string(); }
+
+    CMainApp& app = wxGetApp();
+    decltype(g_doc_command_hooks.enter_number) saved_enter_number = g_doc_command_hooks.enter_number;
+    SETTINGS_VALUES saved_settings = g_settings_values;
+};
+
+TEST_F(ViewWindows, CtrlTwoBringsTheMeasuresWindowForwardInsteadOfASecond) {
+    wxUIActionSimulator sim;
+    grid->SetFocus();
+    gui_test::pump_events(50);
+    sim.Char('2', wxMOD_CONTROL);   // in the grid, which takes plain digits as typing
+    gui_test::pump_until([&] { return doc->GetViewsVector().size() == 2; }, 1000);
+    wxView* measures = only(app.m_measures_template);
+    ASSERT_NE(measures, nullptr);
+    EXPECT_EQ(active(), measures);
+    EXPECT_EQ(title(measures), song_title() + " - Measures (Ctrl+2)");
+
+    run(cmd::VIEW_TRACKS);
+    EXPECT_EQ(active(), view);
+    run(cmd::VIEW_MEASURES);
+    EXPECT_EQ(only(app.m_measures_template), measures);
+    EXPECT_EQ(active(), measures);
+    EXPECT_EQ(doc->GetViewsVector().size(), 2u);
+}
+
+TEST_F(ViewWindows, PianoRollPerCurrentTrack) {
+    midi_track(0, 0, 0).m_name = "Bass";
+    midi_track(1, 0, 1).m_name = "Keys";
+    go_to(0, 0);
+    wxUIActionSimulator sim;
+    auto ctrl_p = [&] {
+        sim.Char('p', wxMOD_CONTROL);
+        gui_test::pump_events(50);
+    };
+    ctrl_p();
+    wxView* first = active();
+    ASSERT_NE(first, view);
+    EXPECT_EQ(title(first), song_title() + " - Piano Roll (track 1: Bass)");
+    run(cmd::VIEW_TRACKS);
+    ctrl_p();
+    EXPECT_EQ(active(), first);
+    EXPECT_EQ(doc->GetViewsVector().size(), 2u);
+
+    run(cmd::VIEW_TRACKS);
+    go_to(1, 0);
+    run(cmd::VIEW_PIANO_ROLL);
+    EXPECT_EQ(doc->GetViewsVector().size(), 3u);
+    EXPECT_EQ(title(active()), song_title() + " - Piano Roll (track 2: Keys)");
+}
+
+TEST_F(ViewWindows, AlternateTitlesPutTheKindFirstAndJoinTheEventListTrackWithADash) {
+    midi_track(0, 0, 0).m_name = "Bass";
+    go_to(0, 0);
+    run(cmd::VIEW_EVENT_LIST);
+    wxView* events = active();
+    const std::string t = song_title();
+    EXPECT_EQ(title(events), t + " - Event List (track 1: Bass)");
+    g_settings_values.use_alternate_title_bar_format = 1;
+    doc->update_view_titles();
+    EXPECT_EQ(title(events), "Event List - " + t + " (track 1 - Bass)");
+    EXPECT_EQ(title(view), "Tracks - " + t + " (Ctrl+1)");
+}
+
+// The lower window's height over the notebook's, in percent.
+int lower_share(wxView* upper, wxView* lower) {
+    const wxRect up = upper->GetFrame()->GetScreenRect();
+    const wxRect down = lower->GetFrame()->GetScreenRect();
+    EXPECT_LT(up.GetBottom(), down.GetTop());
+    const int total = g_main_frame->GetNotebook()->GetClientSize().y;
+    return (down.height * 100 + total / 2) / total;
+}
+
+// Tracks on top, then the measures window active goes on top.
+TEST_F(ViewWindows, TileAsksTheSecondTimeWithTheLastAnswer) {
+    std::vector<int> proposed;
+    int answer = 70;
+    g_doc_command_hooks.enter_number = [&](const std::string& title, const std::string& prompt, int lo, int hi, int help,
+                                           int& value) {
+        EXPECT_EQ(title, "Tile Tracks and Measures");
+        EXPECT_EQ(prompt, "Enter tracks view height %");
+        EXPECT_EQ(std::vector<int>({lo, hi, help}), std::vector<int>({10, 90, 380}));
+        proposed.push_back(value);
+        value = answer;
+        return true;
+    };
+    g_settings_values.tracks_view_auto_tile_vertical_pct = 50;
+    g_tile_without_asking = 1;   // as when the tracks window opened without a stored placement
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    EXPECT_TRUE(proposed.empty());
+    wxView* measures = only(app.m_measures_template);
+    ASSERT_NE(measures, nullptr);
+    EXPECT_EQ(active(), view);   // the tracks window on top ends active
+    // Tab rows and the sash take their part of the height: the share comes within a few percent.
+    EXPECT_NEAR(lower_share(view, measures), 50, 6);
+
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    EXPECT_EQ(proposed, std::vector<int>{50});
+    EXPECT_EQ(g_settings_values.tracks_view_auto_tile_vertical_pct, 70);
+    EXPECT_NEAR(lower_share(view, measures), 30, 6);
+    keep_screenshot(g_main_frame, "issue-26-tile-tracks-and-measures");
+
+    // The measures window active: it goes on top.
+    static_cast<wxAuiMDIChildFrame*>(measures->GetFrame())->Activate();
+    gui_test::pump_events(20);
+    ASSERT_EQ(active(), measures);
+    answer = 40;
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    EXPECT_EQ(active(), measures);
+    EXPECT_NEAR(lower_share(measures, view), 40, 6);
+
+    answer = 0;
+    g_doc_command_hooks.enter_number = [](const std::string&, const std::string&, int, int, int, int&) { return false; };
+    run(cmd::TILE_TRACKS_AND_MEASURES);   // Cancel changes nothing
+    EXPECT_EQ(g_settings_values.tracks_view_auto_tile_vertical_pct, 40);
+}
+
+TEST_F(ViewWindows, TileReopensAClosedTracksWindowBelowTheActiveMeasures) {
+    run(cmd::VIEW_MEASURES);
+    wxView* measures = active();
+    ASSERT_NE(measures, view);
+    delete view;   // the song keeps its measures window
+    view = nullptr;
+    gui_test::pump_events(20);
+    ASSERT_EQ(doc->find_tracks_view(), nullptr);
+    ASSERT_EQ(active(), measures);
+    // Without the tracks window there is no current track to show.
+    EXPECT_FALSE(enabled(cmd::VIEW_PIANO_ROLL));
+    EXPECT_FALSE(enabled(cmd::VIEW_EVENT_LIST));
+    EXPECT_TRUE(enabled(cmd::VIEW_TRACKS));
+
+    g_tile_without_asking = 1;
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    wxView* tracks = doc->find_tracks_view();
+    ASSERT_NE(tracks, nullptr);
+    EXPECT_EQ(active(), measures);   // the measures window stays on top and active
+    EXPECT_NEAR(lower_share(measures, tracks), 50, 6);
+}
+
+TEST_F(ViewWindows, ClosingTheTracksFrameClosesTheSongAskingOnce) {
+    run(cmd::VIEW_MEASURES);
+    doc->set_modified(true);
+    int asked = 0;
+    auto answer = [&](int button) {
+        return gui_test::Answering<wxMessageDialog>([&asked, button](wxMessageDialog*) {
+            ++asked;
+            return button;
+        });
+    };
+    wxTEST_DIALOG(view->GetFrame()->Close(), answer(wxID_CANCEL));
+    gui_test::pump_events(20);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(doc->GetViewsVector().size(), 2u);   // Cancel keeps every window
+
+    const std::size_t songs = app.doc_manager()->GetDocumentsVector().size();
+    wxTEST_DIALOG(view->GetFrame()->Close(), answer(wxID_NO));
+    doc = nullptr;   // gone with its windows
+    gui_test::pump_events(20);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(app.doc_manager()->GetDocumentsVector().size(), songs - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Window > Close All closes page after page: each song goes with its first page, once.
+TEST_F(ViewWindows, WindowCloseAllClosesEverySongWithItsWindows) {
+    run(cmd::VIEW_MEASURES);
+    CVorbelDoc* other = app.new_empty_song();
+    ASSERT_NE(other, nullptr);
+    gui_test::pump_events(20);
+    wxMenu* window = g_main_frame->GetWindowMenu();
+    const int close_all = window->FindItem("Close All");
+    ASSERT_NE(close_all, wxNOT_FOUND);
+    wxCommandEvent e(wxEVT_MENU, close_all);
+    g_main_frame->ProcessWindowEvent(e);
+    doc = nullptr;
+    gui_test::pump_events(20);
+    EXPECT_EQ(g_main_frame->GetNotebook()->GetPageCount(), 0u);
+    EXPECT_TRUE(app.doc_manager()->GetDocumentsVector().empty());
+    ASSERT_NE(app.new_empty_song(), nullptr);   // as after start-up
+    gui_test::pump_events(20);
+}
+
+}  // namespace
