@@ -7,6 +7,7 @@
 #include "model/CTimeSigEventList.h"
 #include "model/compiled_note_types.h"
 #include "song/CSong.h"
+#include "styles/style_records.h"
 
 #include <algorithm>
 #include <cctype>
@@ -597,4 +598,24 @@ EVENT_LIST_COPY_RANGE event_list_copy_range(CSong& song, const CEventList& list)
     r.thru = song.m_time_sig_list.measure_to_clocks(m + 1) - 1;
     r.selected_events = list.has_selected();
     return r;
+}
+
+void copy_riff_events(const RIFF& riff, CEventList& working) {
+    working.free_events();
+    for (const EVENT32& ev : riff.events)
+        if (ev.status != EV_END_OF_TRACK) working.append(ev);
+    working.fix_end_of_track();
+}
+
+int replace_riff_events(CSong& song, RIFF& riff, const CEventList& working) {
+    auto saved = std::move(riff.events);
+    riff.events = {};
+    if (working.count() > 0) {
+        if (const int code = song.add_riff_events(&riff, working.count())) {
+            riff.events = std::move(saved);
+            return code;
+        }
+        std::memcpy(riff.events.data(), working.events(), sizeof(EVENT32) * working.count());
+    }
+    return 0;
 }

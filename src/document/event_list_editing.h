@@ -115,3 +115,10 @@ EVENT_LIST_COPY_RANGE event_list_copy_range(CSong& song, const CEventList& list)
 
 // Leading integer of a text ("12abc" 12, "abc" 0), as the cells read typed values.
 int leading_int(const std::string& text);
+
+// The riff's events as a working list for the event list dialog (End Of Track ended),
+// and the working list written back through the song's riff event limit. A failed write
+// leaves the riff as it was and returns the error code.
+struct RIFF;
+void copy_riff_events(const RIFF& riff, CEventList& working);
+int replace_riff_events(CSong& song, RIFF& riff, const CEventList& working);

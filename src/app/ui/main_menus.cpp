@@ -133,7 +133,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     view->AppendSeparator();
     view->Append(menu_id(cmd::VIEW_TRACKS), "&Tracks\tCtrl+1");
     view->Append(menu_id(cmd::VIEW_MEASURES), "&Measures");
-    view->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List");
+    view->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");
     view->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll");
     view->Append(menu_id(cmd::VIEW_STYLE_EDITOR), "St&yle Editor");
     view->Append(menu_id(cmd::VIEW_CHORD_VOICINGS), "&Chord Voicing Editor");
