@@ -2,7 +2,10 @@
 
 #include "base/settings_values.h"
 #include "controls/CInPlaceEdit.h"
+#include "base/error_codes.h"
+#include "base/message_boxes.h"
 #include "controls/CPopupMenu.h"
+#include "controls/CResourceException.h"
 #include "controls/window_messages.h"
 #include "document/document_hints.h"
 #include "model/CEventList.h"
@@ -275,15 +278,22 @@ void CEventCell::open_menu(bool left_button) {
     CEventListGrid& g = grid();
     const MenuItems items = menu_items(m_column_type, g.riff_mode());
     const int current = current_menu_value(*ev, m_column_type);
-    CPopupMenu menu;
-    for (std::size_t i = 0; i < items.texts.size(); ++i) {
-        menu.append(items.texts[i], MENU_BASE + int(i));
-        if (items.values[i] == current) menu.check(MENU_BASE + int(i), true);
+    int chosen = -1;
+    try {
+        CPopupMenu menu;
+        menu.create();
+        for (std::size_t i = 0; i < items.texts.size(); ++i) {
+            menu.append(items.texts[i], MENU_BASE + int(i));
+            if (items.values[i] == current) menu.check(MENU_BASE + int(i), true);
+        }
+        wxRect rect;
+        g.get_cell_rect(rect, data_row(), m_column);
+        const wxPoint at = g.ClientToScreen(rect.GetBottomLeft());
+        chosen = menu.track(at.x, at.y, left_button, POPUP_LEFT_EDGE, &g);
+    } catch (const CResourceException&) {
+        report_error(ERR_UNABLE_TO_CREATE_MENU);
+        return;
     }
-    wxRect rect;
-    g.get_cell_rect(rect, data_row(), m_column);
-    const wxPoint at = g.ClientToScreen(rect.GetBottomLeft());
-    const int chosen = menu.track(at.x, at.y, left_button, POPUP_LEFT_EDGE, &g);
     if (chosen >= MENU_BASE && chosen - MENU_BASE < int(items.values.size()))
         apply_menu_choice(items.values[std::size_t(chosen - MENU_BASE)]);
 }

@@ -109,8 +109,12 @@ void CEventListEditView::OnUpdate(wxView*, wxObject* hint_object) {
             if (named) m_grid->list_changed();
             break;
         case HINT_TRACKS_DELETED:
-            // Only a hint that names the lists closes the editor.
-            if (payload && payload->has_object && payload->concerns(l) && GetFrame()) GetFrame()->Close();
+            // Only a hint that names the lists closes the editor; after the hint's round,
+            // which must not lose this view on its way.
+            if (payload && payload->has_object && payload->concerns(l) && GetFrame()) {
+                wxWindow* frame = GetFrame();
+                frame->CallAfter([frame] { frame->Close(); });
+            }
             break;
         case HINT_SONG_CHANGED:
             d->update_view_titles();
