@@ -127,9 +127,13 @@ CInsertEventDlg::CInsertEventDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, 
 
 CInsertEventDlg::~CInsertEventDlg() { listen_for_notes(false); }
 
-int CInsertEventDlg::run() {
+void CInsertEventDlg::prepare() {
     load_from_event();
     update_for_type();
+}
+
+int CInsertEventDlg::run() {
+    prepare();
     const int result = ShowModal();
     listen_for_notes(false);
     return result;

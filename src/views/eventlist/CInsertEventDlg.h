@@ -29,6 +29,8 @@ public:
     ~CInsertEventDlg() override;
     // wxID_OK with the result in m_event (and m_patch_chosen), or wxID_CANCEL.
     int run();
+    // The controls from the template (run does this before it shows the dialog).
+    void prepare();
 
     // In: the song's time signatures, the template and the track.
     CTimeSigEventList* m_time_sig_list = nullptr;
