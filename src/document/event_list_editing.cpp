@@ -201,9 +201,11 @@ int bender_zone_menu_count() {
 }
 
 std::vector<GRID_COLUMN> default_event_list_columns(bool style) {
-    std::vector<GRID_COLUMN> c{{25, EVCOL_SELECT, " "},     {40, EVCOL_TIME, "Time"},   {102, EVCOL_TYPE, "Type"},
-                               {33, EVCOL_CHANNEL, "Channel"}, {71, EVCOL_DATA1, "Data1"}, {40, EVCOL_DATA2, "Data2"},
-                               {60, EVCOL_DURATION, "Duration"}};
+    // Time, Channel and Duration are wider than the old defaults: the GUI's small font
+    // needs the room for "12.4.060", its caption and "1.010 (130)".
+    std::vector<GRID_COLUMN> c{{25, EVCOL_SELECT, " "},     {64, EVCOL_TIME, "Time"},   {102, EVCOL_TYPE, "Type"},
+                               {52, EVCOL_CHANNEL, "Channel"}, {71, EVCOL_DATA1, "Data1"}, {40, EVCOL_DATA2, "Data2"},
+                               {84, EVCOL_DURATION, "Duration"}};
     if (!style) return c;
     const std::vector<GRID_COLUMN> more{{75, EVCOL_COMPILED_TYPE, "Compiled Type"},
                                         {83, EVCOL_COMPILED_VALUE, "Compiled Value"},

@@ -211,7 +211,11 @@ TEST_F(RiffDialog, SeveralRowsTakeOnlyTheFilledFieldsAndKeepUndecidedFlags) {
         dlg->save_edit();
         EXPECT_TRUE(dlg->selected_rows().empty());
         EXPECT_EQ(dlg->m_list->GetItemText(1, 0), "200");
+        select(dlg, {1, 2});
+        dlg->Show();
+        gui_test::pump_events(100);
         gui_test::keep_window_shot(dlg, "issue-36-event-list-dialog");
+        dlg->Hide();
         return wxID_OK;
     };
     wxTEST_DIALOG(EXPECT_EQ(run_riff_event_list_dialog(nullptr, *doc, *riff), wxID_OK),

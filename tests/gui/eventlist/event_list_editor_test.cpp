@@ -2,7 +2,10 @@
 // keys that insert, duplicate and delete, in-place edits, menus and undo.
 #include "event_list_support.h"
 
+#include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CInPlaceEdit.h"
 #include "document/CGridLayouts.h"
@@ -17,7 +20,10 @@
 #include "views/eventlist/CEventListEditView.h"
 #include "views/eventlist/CEventListGrid.h"
 #include "views/eventlist/CInsertEventDlg.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
 
+#include <wx/choicdlg.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -51,7 +57,40 @@ TEST_F(EditorWindow, OpensOnceForATrackAndTheSecondCommandActivatesIt) {
     EXPECT_EQ(run_view_event_list(), view);
     EXPECT_EQ(editor_count(), 1);
     EXPECT_NE(view->GetFrame()->GetLabel().Find("Event List"), wxNOT_FOUND);
-    gui_test::keep_window_shot(view->GetFrame(), "issue-36-event-list-editor");
+}
+
+// The Normal template composed: the first track with events, in its editor.
+TEST(ComposedSong, EditorShowsEveryEventOfTheCurrentTrack) {
+    CMainApp& app = wxGetApp();
+    wxTEST_DIALOG(app.on_file_new(), Answering<wxSingleChoiceDialog>([](wxSingleChoiceDialog* dlg) {
+                      dlg->SetSelection(4);   // "Normal"
+                      return wxID_OK;
+                  }));
+    CVorbelDoc* doc = app.get_active_document();
+    ASSERT_NE(doc, nullptr);
+    const int replay = g_settings_values.composer_replay_after_compose;
+    g_settings_values.composer_replay_after_compose = 0;
+    wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
+    doc->ProcessEvent(compose);
+    g_settings_values.composer_replay_after_compose = replay;
+    CSong& song = doc->song();
+    int row = 0;
+    while (row < song.m_tracks.get_size() && song.m_tracks.get_at(row)->m_event_list.count() < 20) ++row;
+    ASSERT_LT(row, song.m_tracks.get_size());
+    auto* tracks = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(tracks, nullptr);
+    tracks->grid()->set_current_row(row);
+    wxCommandEvent open(wxEVT_MENU, menu_id(cmd::VIEW_EVENT_LIST));
+    g_main_frame->ProcessWindowEvent(open);
+    gui_test::pump_events(50);
+    auto* editor = dynamic_cast<CEventListEditView*>(app.get_active_view());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->list(), &song.m_tracks.get_at(row)->m_event_list);
+    EXPECT_EQ(editor->grid()->row_count(), int(editor->list()->count()));
+    gui_test::keep_window_shot(editor->GetFrame(), "issue-36-event-list-editor");
+    doc->Modify(false);
+    app.doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(10);
 }
 
 TEST_F(EditorWindow, InsertOnAnEmptyTrackGivesTheDefaultNote) {
