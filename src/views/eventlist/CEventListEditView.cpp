@@ -55,8 +55,11 @@ void CEventListEditView::bind_commands() {
     auto has_list = [this] { return list() != nullptr && song() != nullptr; };
     bind(cmd::EDIT_COPY, [this] { m_grid->copy_or_cut(false); }, has_list);
     bind(cmd::EDIT_CUT, [this] { m_grid->copy_or_cut(true); }, has_list);
-    bind(cmd::EDIT_PASTE, [this] { m_grid->paste(); },
-         [has_list] { return has_list() && global_copy_buffer().has_song_data(); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_grid->paste(); }, menu_id(cmd::EDIT_PASTE));
+    Bind(wxEVT_UPDATE_UI, [has_list](wxUpdateUIEvent& e) {
+        e.SetText(global_copy_buffer().get_paste_menu_text(1));
+        e.Enable(has_list() && global_copy_buffer().has_song_data());
+    }, menu_id(cmd::EDIT_PASTE));
 }
 
 void CEventListEditView::OnChangeFilename() {
