@@ -30,8 +30,7 @@ public:
     void drag_scroll(int direction) override;
     void end_drag() override;
 
-    // Runs the cell's menu; the choice is applied. `chosen` stands in for the user
-    // where a caller already knows the item (-1: the menu is shown).
+    // Runs the cell's menu below the cell and applies the choice.
     void open_menu(bool left_button);
     // The selection click with the modifier keys.
     void select_click(bool ctrl, bool shift);
@@ -44,7 +43,7 @@ private:
     // After a change of the event: repaint (the cell, or the whole view) and tell the views.
     void changed(bool whole_view);
     void apply_time(std::uint32_t clocks);
-    void apply_menu_choice(int index);
+    void apply_menu_choice(int value);
 
     bool m_drag_recorded = false;
 };

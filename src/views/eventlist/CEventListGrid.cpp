@@ -232,8 +232,7 @@ bool CEventListGrid::type_character(int ch) {
             return true;
         default: break;
     }
-    if (ch >= '0' && ch <= '9') return cell->begin_edit(ch) != 0 || true;
-    if (note && ((ch >= 'A' && ch <= 'G') || (ch >= 'a' && ch <= 'g'))) {
+    if ((ch >= '0' && ch <= '9') || (note && ((ch >= 'A' && ch <= 'G') || (ch >= 'a' && ch <= 'g')))) {
         cell->begin_edit(ch);
         return true;
     }

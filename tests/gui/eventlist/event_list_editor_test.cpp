@@ -12,6 +12,7 @@
 #include "document/CUndoManager.h"
 #include "document/event_list_editing.h"
 #include "document/ui/CVorbelDoc.h"
+#include "fileio/song_data_edit.h"
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"
 #include "model/CEventList.h"
@@ -314,4 +315,67 @@ TEST_F(EditorWindow, LayoutsComeFromTheStoreAndAreRebuiltWhenOneIsMissing) {
     open_editor();
     EXPECT_EQ(grid->columns().size(), 7u);
     EXPECT_EQ(g_event_list_layouts.count(), 2u);
+}
+
+TEST_F(EditorWindow, CopyPresetsTheSelectionElseTheMeasureAndTheMarkedEvents) {
+    fill(track(0).m_event_list);
+    open_editor();
+    std::vector<SONG_COPY_SETTINGS> asked;
+    SONG_DATA_DIALOG_HOOKS hooks;
+    hooks.copy_dialog = [&](CSong&, SONG_COPY_SETTINGS& settings, int) {
+        asked.push_back(settings);
+        return 2;   // Cancel
+    };
+    const SONG_DATA_DIALOG_HOOKS previous = set_song_data_dialog_hooks(hooks);
+    auto copy = [&] {
+        wxCommandEvent e(wxEVT_MENU, menu_id(cmd::EDIT_COPY));
+        view->ProcessEvent(e);
+    };
+    song().m_select_from = 480;
+    song().m_select_to = 960;
+    copy();
+    song().m_select_from = song().m_select_to = 0;
+    song().set_current_clocks(500, nullptr);
+    list()[3].flags |= EVF_SELECTED;
+    copy();
+    set_song_data_dialog_hooks(previous);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].from, 480);
+    EXPECT_EQ(asked[0].thru, 959);
+    EXPECT_EQ(asked[0].track_scope, 1);
+    EXPECT_EQ(asked[0].track_index, 0);
+    EXPECT_EQ(asked[1].from, 480);
+    EXPECT_EQ(asked[1].thru, 959);
+    EXPECT_EQ(asked[1].track_scope, 7);
+}
+
+TEST_F(EditorWindow, RiffModeLeavesTheSongPositionAndOffersBenderZones) {
+    CEventList riff;
+    riff.append(event(0, 0x90, 60));
+    riff.append(event(240, EV_BENDER_ZONE, 60));
+    EVENT_LIST_OPEN_PARAMS params;
+    params.list = &riff;
+    params.riff_mode = 1;
+    params.style_layout = 1;
+    view = open_event_list_editor(*doc, params);
+    ASSERT_NE(view, nullptr);
+    grid = view->grid();
+    EXPECT_EQ(grid->columns().size(), 19u);
+    song().set_current_clocks(0, nullptr);
+    go_to(0, EVCOL_TIME);
+    key(WXK_DOWN);
+    EXPECT_EQ(grid->current_row(), 1);
+    EXPECT_EQ(song().get_current_clocks(), 0u);
+    // The bender zone's type from its menu: the second item.
+    go_to(1, EVCOL_BENDER_ZONE_TYPE);
+    Later choose([] {
+        wxUIActionSimulator sim;
+        for (int i = 0; i < 2; ++i) sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    key(WXK_RETURN);
+    gui_test::pump_events(20);
+    EXPECT_EQ(riff[1].cchn >> 4, 1);
+    view->GetFrame()->Close();
+    gui_test::pump_until([&] { return editor_count() == 0; });
 }
