@@ -44,6 +44,7 @@
 #include "song/CSong.h"
 #include "song/song_engine.h"
 #include "song/style_tool_hooks.h"
+#include "views/eventlist/CEventListEditView.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
 
@@ -221,7 +222,7 @@ void CMainApp::create_document_templates() {
     m_tracks_template = make(wxTEMPLATE_VISIBLE, CLASSINFO(CTracksView));
     install_tracks_view_hooks();
     m_measures_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CMeasuresView));
-    m_event_list_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CEventListStandInView));
+    m_event_list_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CEventListEditView));
     m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollStandInView));
     m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CStyleEditorStandInView));
     m_progression_style_template = make(wxTEMPLATE_INVISIBLE);
@@ -506,6 +507,8 @@ void CMainApp::add_commands() {
     f.add_command(cmd::PASTE_MIDI_INTO_NEW_SONG, {[this] { on_paste_midi_into_new_song(); }, &find_smf_clipboard_format, {}});
     f.add_command(cmd::CONVERT_BAND_STYLE_LIBRARY, {[this] { on_convert_style_library(false); }, {}, {}});
     f.add_command(cmd::CONVERT_DRUM_STYLE_LIBRARY, {[this] { on_convert_style_library(true); }, {}, {}});
+    f.add_command(cmd::VIEW_EVENT_LIST, {[this] { open_event_list_for_current_track(get_active_document()); },
+                                         [this] { return can_open_event_list(get_active_document()); }, {}});
     f.add_command(cmd::MIGRATE_FILES, {[] { g_shell_hooks.run_migration_dialog(true); },
                                        [] { return static_cast<bool>(g_shell_hooks.run_migration_dialog); }, {}});
 }

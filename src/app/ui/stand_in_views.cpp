@@ -6,12 +6,10 @@
 #include "song/CSong.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CStandInView, CSongWindowView);
-wxIMPLEMENT_DYNAMIC_CLASS(CMeasuresStandInView, CStandInView);
 wxIMPLEMENT_DYNAMIC_CLASS(CStyleEditorStandInView, CStandInView);
 wxIMPLEMENT_DYNAMIC_CLASS(CChordVoicingsStandInView, CStandInView);
 wxIMPLEMENT_ABSTRACT_CLASS(CTrackStandInView, CStandInView);
 wxIMPLEMENT_DYNAMIC_CLASS(CPianoRollStandInView, CTrackStandInView);
-wxIMPLEMENT_DYNAMIC_CLASS(CEventListStandInView, CTrackStandInView);
 
 std::string song_frame_title(const wxView& view, VIEW_TITLE_KIND kind, int track_number,
                              const std::string& track_name) {

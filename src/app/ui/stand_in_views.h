@@ -17,11 +17,6 @@ protected:
     wxDECLARE_ABSTRACT_CLASS(CStandInView);
 };
 
-class CMeasuresStandInView : public CStandInView {
-    VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::measures; }
-    wxDECLARE_DYNAMIC_CLASS(CMeasuresStandInView);
-};
-
 class CStyleEditorStandInView : public CStandInView {
     VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::style_editor; }
     wxDECLARE_DYNAMIC_CLASS(CStyleEditorStandInView);
@@ -48,11 +43,6 @@ private:
 class CPianoRollStandInView : public CTrackStandInView {
     VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::piano_roll; }
     wxDECLARE_DYNAMIC_CLASS(CPianoRollStandInView);
-};
-
-class CEventListStandInView : public CTrackStandInView {
-    VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::event_list; }
-    wxDECLARE_DYNAMIC_CLASS(CEventListStandInView);
 };
 
 // The document title of the song's windows and the title setting in force.

@@ -168,11 +168,9 @@ void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu) {
         {cmd::VIEW_CHORD_VOICINGS, &CMainApp::m_chord_voicings_template}};
     for (const auto& [command, view_template] : windows)
         frame.add_command(command, {[t = view_template] { open_view_command(t); }, has_song, {}});
-    const std::pair<int, wxDocTemplate* CMainApp::*> track_windows[] = {
-        {cmd::VIEW_PIANO_ROLL, &CMainApp::m_piano_roll_template},
-        {cmd::VIEW_EVENT_LIST, &CMainApp::m_event_list_template}};
-    for (const auto& [command, view_template] : track_windows)
-        frame.add_command(command, {[t = view_template] { open_current_track_view(active_song(), wxGetApp().*t); },
-                                    [] { return current_track(active_song()) != nullptr; }, {}});
+    // The event list editor has an opener of its own (views/eventlist).
+    frame.add_command(cmd::VIEW_PIANO_ROLL,
+                      {[] { open_current_track_view(active_song(), wxGetApp().m_piano_roll_template); },
+                       [] { return current_track(active_song()) != nullptr; }, {}});
     frame.add_command(cmd::TILE_TRACKS_AND_MEASURES, {[] { tile_tracks_and_measures(active_song()); }, has_song, {}});
 }
