@@ -145,6 +145,9 @@ bool CVorbelDoc::update_command(int command, wxUpdateUIEvent& event) {
             return true;
         }
         case cmd::COMPOSE_ALL_TRACKS_TEST: return false;
+        // The engine reports to the tracks window: without one the song cannot play.
+        case cmd::PLAY:
+        case cmd::RECORD: event.Enable(find_tracks_view() != nullptr); return true;
         default: break;
     }
     if (command == cmd::COMPOSE || compose_command_name(command)) {
