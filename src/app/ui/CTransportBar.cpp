@@ -71,7 +71,6 @@ constexpr FIELD FIELDS[FIELD_COUNT] = {
     {643, 40, 13, "Current key signature"},
 };
 constexpr int CELL_WIDTH = 9, CELL_HEIGHT = 11;
-constexpr int TEMPO_EDIT_ID = 9670;
 
 bool is_left(int e) { return e == READOUT_LEFT_DOWN || e == READOUT_LEFT_DOUBLE_CLICK; }
 bool is_right(int e) { return e == READOUT_RIGHT_DOWN || e == READOUT_RIGHT_DOUBLE_CLICK; }
@@ -85,7 +84,7 @@ CSong* active_song() {
 }  // namespace
 
 CTransportBar::CTransportBar(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS),
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS),
       m_left_border(g_settings_values.transport_left_border),
       m_right_border(g_settings_values.transport_right_border),
       m_show_clocks(g_settings_values.transport_show_clocks_instead_of_time != 0),
@@ -129,8 +128,8 @@ bool CTransportBar::load_bitmaps() {
 
 void CTransportBar::create_children() {
     bool ok = true;
-    // Our own ids: the transport commands' numbers would let the frame's menu update
-    // disable read-outs and the tempo steps, which no menu item answers.
+    // Ids of our own beside the transport commands': the frame's menu update would
+    // disable any other window whose id lies in the commands' range.
     for (std::size_t i = 0; i < std::size(BUTTONS); ++i) {
         const BUTTON& b = BUTTONS[i];
         auto* button = new CBitmapPushButton;
@@ -315,7 +314,7 @@ void CTransportBar::open_tempo_edit() {
     rect.height = std::max(rect.height, s.transport_tempo_edit_window_height);
     rect.Offset(-2, -2);
     try {
-        edit->create(this, rect, TEMPO_EDIT_ID);
+        edit->create(this, rect, wxID_ANY);
     } catch (const CResourceException&) {
         return;
     }
@@ -391,7 +390,8 @@ void CTransportBar::field_click(TransportField f, int e) {
             }
             return;
         case FIELD_TEMPO:
-            if (is_left(e)) open_tempo_edit();
+            // Opened once the press is over, so that the edit keeps the focus it takes.
+            if (is_left(e)) CallAfter([this] { open_tempo_edit(); });
             else if (is_right(e)) run_document_command(cmd::METRONOME_SETTINGS);
             return;
         default: return;

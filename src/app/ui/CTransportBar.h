@@ -7,7 +7,7 @@
 #include "platform/platform_post.h"
 
 #include <wx/bitmap.h>
-#include <wx/panel.h>
+#include <wx/window.h>
 
 #include <array>
 #include <cstdint>
@@ -33,7 +33,7 @@ enum TransportField : int {
 };
 enum TransportLight : int { LIGHT_STOP, LIGHT_PLAY, LIGHT_RECORD, LIGHT_COMPOSE, LIGHT_COUNT };
 
-class CTransportBar : public wxPanel {
+class CTransportBar : public wxWindow {
 public:
     explicit CTransportBar(wxWindow* parent);
     ~CTransportBar() override;
