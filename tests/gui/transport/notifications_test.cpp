@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         TracksWindow::SetUp();
         saved = g_settings_values;
+        seq32_setup_track_led_countdown_notification(0, 0, 0);   // a countdown left by another window
     }
     void TearDown() override {
         if (sequencer_dll_loaded()) seq32_setup_track_led_countdown_notification(0, 0, 0);
