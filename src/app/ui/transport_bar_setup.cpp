@@ -8,18 +8,14 @@
 #include "app/ui/transport_follow.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
+#include "midi/ui/transport_dialog_hooks.h"
+#include "midi/ui/waiting_dialogs.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
 
 #include <wx/sizer.h>
 
-namespace {
-
-bool g_wait_dialog_up = false;
-
-}  // namespace
-
-bool transport_wait_dialog_up() { return g_wait_dialog_up; }
+bool transport_wait_dialog_up() { return CWaitingForMidiInputDlg::is_open(); }
 
 void transport_refresh_all() {
     if (g_transport_bar) g_transport_bar->update_all();
@@ -84,4 +80,5 @@ void install_transport_bar(CMainFrame& frame) {
         if (g_transport_bar) g_transport_bar->update_transport_buttons(&song);
     };
     g_song_playback_hooks.start_on_midi_input = [] { return wxGetApp().m_start_playback_on_midi_input != 0; };
+    install_transport_dialog_hooks();
 }
