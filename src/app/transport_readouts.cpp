@@ -105,12 +105,6 @@ std::string key_signature_text(int tonic, int mode, bool flat) {
     return std::string(flat ? FLAT_NAMES[t] : SHARP_NAMES[t]) + " " + MODE_NAMES[m];
 }
 
-int stepped_tempo(int tempo, int delta) {
-    if (delta > 0) return tempo < 300 ? std::min(tempo + delta, 300) : tempo;
-    if (delta < 0) return tempo > 20 ? std::max(tempo + delta, 20) : tempo;
-    return tempo;
-}
-
 int typed_tempo(const std::string& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(value, 20, 300));

@@ -27,9 +27,6 @@ std::string elapsed_time_text(std::uint32_t ms);
 std::string smpte_time_text(std::uint32_t smpte_time);
 std::string key_signature_text(int tonic, int mode, bool flat);
 
-// A tempo stepped by +1, +10, -1 or -10: never above 300 nor below 20, and a step that
-// points out of the range leaves the tempo as it is.
-int stepped_tempo(int tempo, int delta);
 // A typed tempo, read as a decimal integer (no digits: 0) and limited to 20..300.
 int typed_tempo(const std::string& text);
 // Where the bar's right end picture goes in a client area of `width`, or -1 when the

@@ -19,14 +19,7 @@ TEST(TransportReadouts, NoSongShowsDashesInEachFieldsWidth) {
     EXPECT_EQ(a + b, "       ---       ---");
 }
 
-TEST(TransportReadouts, TempoStepsStopAtTheLimitsAndTypedTempoIsClamped) {
-    struct Case {
-        int tempo, delta, expected;
-    };
-    for (const Case& c : {Case{295, 10, 300}, Case{300, 1, 300}, Case{300, 10, 300}, Case{25, -10, 20},
-                          Case{21, -10, 20}, Case{20, -1, 20}, Case{120, 1, 121}, Case{350, -1, 349}, Case{10, 1, 11},
-                          Case{350, 1, 350}, Case{10, -10, 10}})
-        EXPECT_EQ(stepped_tempo(c.tempo, c.delta), c.expected) << c.tempo << " " << c.delta;
+TEST(TransportReadouts, TypedTempoIsClamped) {
     EXPECT_EQ(typed_tempo("500"), 300);
     EXPECT_EQ(typed_tempo("7"), 20);
     EXPECT_EQ(typed_tempo(""), 20);

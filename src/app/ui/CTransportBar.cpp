@@ -5,6 +5,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/engine_messages.h"
+#include "app/ui/shell_hooks.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CBitmapPushButton.h"
@@ -280,6 +281,7 @@ void set_tempo_at_position(CVorbelDoc& doc, EVENT32& event, int tempo) {
     event.dur = static_cast<std::uint16_t>(tempo);
     const auto index = static_cast<std::uint32_t>(&event - song.m_tempo_list.events());
     if (sequencer_dll_loaded()) seq32_refresh_isr_tempo(index, static_cast<std::uint16_t>(tempo));
+    doc.set_modified(true);
     doc.send_hint(HINT_TEMPO_CHANGED);
 }
 
@@ -290,13 +292,9 @@ EVENT32* tempo_event_at_position(CSong& song) {
 
 }  // namespace
 
+// The tempo keys' own step (the shell's), so that both take one way.
 void CTransportBar::step_tempo(int delta) {
-    CVorbelDoc* doc = active_doc();
-    if (!doc) return;
-    EVENT32* event = tempo_event_at_position(*doc->get_song());
-    if (!event) return;
-    const int tempo = stepped_tempo(event->dur, delta);
-    if (tempo != event->dur) set_tempo_at_position(*doc, *event, tempo);
+    if (g_shell_hooks.change_tempo && active_doc()) g_shell_hooks.change_tempo(delta);
 }
 
 void CTransportBar::open_tempo_edit() {

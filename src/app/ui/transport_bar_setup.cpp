@@ -70,9 +70,6 @@ void install_transport_bar(CMainFrame& frame) {
                                             {}, [bar] { return bar->IsShown(); }});
 
     g_shell_hooks.update_transport_bar = [] { transport_refresh_all(); };
-    g_shell_hooks.change_tempo = [](int delta) {
-        if (g_transport_bar) g_transport_bar->step_tempo(delta);
-    };
     g_song_playback_hooks.transport_bar_window = [] {
         return g_transport_bar ? g_transport_bar->engine_window() : plat::WindowHandle(0);
     };

@@ -287,3 +287,30 @@ TEST_F(TransportDialogs, SmpteWaitShowsTheChaseAndEndsWhenPlaybackStarts) {
     EXPECT_EQ(song().m_waiting_for_smpte, 0);
     EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000));
 }
+
+TEST_F(TransportDialogs, CountInOfOneMeasureClicksOnTheMetronomePortChannelAndNotes) {
+    LoopbackOutputs outputs(2);
+    midi_track(0, 0, 0);
+    song().m_looping_disabled = 1;
+    song().m_playback_lead_in = 4;   // one 4/4 measure
+    SETTINGS_VALUES& s = g_settings_values;
+    s.metronome_use_midi = 1;
+    s.metronome_accent_first_beat = 1;
+    s.metronome_port = 1;
+    s.metronome_channel = 9;
+    s.metronome_note = 77;
+    s.metronome_accent_note = 76;
+    LoopbackOutputs::clear();
+    run(cmd::PLAY);
+    std::vector<int> clicks;
+    gui_test::pump_until([&] {
+        clicks.clear();
+        for (std::uint32_t m : LoopbackOutputs::sent(1))
+            if ((m & 0xFF) == 0x99 && ((m >> 16) & 0xFF) > 0) clicks.push_back(int((m >> 8) & 0xFF));
+        return clicks.size() >= 4;
+    }, 5000);
+    song_engine_stop_playback();
+    gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000);
+    ASSERT_GE(clicks.size(), 4u);
+    EXPECT_EQ(std::vector<int>(clicks.begin(), clicks.begin() + 4), (std::vector<int>{76, 77, 77, 77}));
+}

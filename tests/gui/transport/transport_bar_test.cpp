@@ -5,7 +5,11 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTransportBar.h"
 #include "app/ui/command_ids.h"
+#include "base/message_boxes.h"
 #include "controls/CBitmapPushButton.h"
+#include "controls/CEnterTextDlg.h"
+#include "controls/CShadedButton.h"
+#include "controls/CValueEdit.h"
 #include "controls/CBitmapTextCtrl.h"
 #include "controls/CInPlaceEdit.h"
 #include "document/ui/CVorbelDoc.h"
@@ -193,4 +197,18 @@ TEST(TransportBarWithoutSong, DashesNoLightsNoMenuAndViewTransportHidesIt) {
     EXPECT_FALSE(bar->IsShown());
     g_main_frame->GetEventHandler()->ProcessEvent(toggle);
     EXPECT_TRUE(bar->IsShown());
+}
+
+TEST_F(TransportBar, PositionClickGoesToThePlaceTypedInGoTo) {
+    const std::string target = song().m_time_sig_list.clocks_to_text(1920);
+    std::string title;
+    wxTEST_DIALOG(click(bar->field(FIELD_POSITION)), gui_test::Answering<CEnterTextDlg>([&](CEnterTextDlg* dlg) {
+                      title = dlg->GetTitle().utf8_string();
+                      dlg->item<CValueEdit>(ENTER_TEXT_EDIT_ID)->text_ctrl()->ChangeValue(wxString::FromUTF8(target));
+                      dlg->item<CShadedButton>(IDOK)->click();
+                      return dlg->GetReturnCode();
+                  }));
+    EXPECT_EQ(title, "Go To Measure.Beat.Tick");
+    EXPECT_EQ(song().get_current_clocks(), 1920u);
+    EXPECT_EQ(bar->field_text(FIELD_POSITION), target);
 }
