@@ -11,6 +11,7 @@
 #include "song/song_engine.h"
 #include "common/test_support.h"
 #include "tracks/tracks_support.h"
+#include "transport/first_song.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 
@@ -64,18 +65,11 @@ TEST(MainRoad, F7SpaceListenSpaceSave) {
     g_settings_values.composer_replay_after_compose = 0;
 
     CMainApp& app = wxGetApp();
-    gui_test::Answering<wxSingleChoiceDialog> normal([](wxSingleChoiceDialog* d) {
-        d->SetSelection(4);   // "Normal"
-        return wxID_OK;
-    });
-    wxTEST_DIALOG(app.on_file_new(), normal);
-    CVorbelDoc* doc = app.get_active_document();
+    CVorbelDoc* doc = open_normal_song();
     ASSERT_NE(doc, nullptr);
     CTracksView* view = tracks_view(doc);
     ASSERT_NE(view, nullptr);
     CSong& song = doc->song();
-    song.m_looping_disabled = 1;
-    g_main_frame->Raise();
 
     press(view->grid(), WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([doc] { return doc->get_undo_manager()->undo_count() == 1; }, 20000));

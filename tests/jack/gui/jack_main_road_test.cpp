@@ -6,6 +6,7 @@
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "transport/first_song.h"
 #include "midi/midi_port_setup.h"
 #include "platform/platform_midi.h"
 #include "song/CSong.h"
@@ -62,17 +63,10 @@ TEST(JackMainRoad, F7AndSpacePlayTheFirstSongIntoAnotherClient) {
     g_settings_values.composer_replay_after_compose = 0;
 
     CMainApp& app = wxGetApp();
-    gui_test::Answering<wxSingleChoiceDialog> normal([](wxSingleChoiceDialog* d) {
-        d->SetSelection(4);   // "Normal"
-        return wxID_OK;
-    });
-    wxTEST_DIALOG(app.on_file_new(), normal);
-    CVorbelDoc* doc = app.get_active_document();
+    CVorbelDoc* doc = open_normal_song();
     ASSERT_NE(doc, nullptr);
     auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
     ASSERT_NE(view, nullptr);
-    doc->song().m_looping_disabled = 1;
-    g_main_frame->Raise();
     press(view->grid(), WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([doc] { return doc->get_undo_manager()->undo_count() == 1; }, 20000));
     press(view->grid(), WXK_SPACE);
