@@ -47,10 +47,14 @@ void on_key_sig_change(CVorbelDoc& doc, plat::LParam value) {
     doc.send_hint(HINT_PLAYBACK_KEY_SIG);
 }
 
-void on_smpte_lost(CSong& song, plat::LParam was_recording) {
+// The restart waits for the code in a modal dialog: it runs after this message, since
+// the engine's messages are not delivered again while one of them is being handled.
+void on_smpte_lost(CTracksView& view, CSong& song, plat::LParam was_recording) {
     if (!g_settings_values.sequencer_auto_restart_playback_if_smpte_dropped || was_recording != 0) return;
     if (song.m_waiting_for_smpte || transport_wait_dialog_up()) return;
-    song.play(false);
+    view.CallAfter([&view] {
+        if (CSong* s = view.song(); s && s->get_play_state() == 0) s->play(false);
+    });
 }
 
 void on_smpte_cue(CSong& song, plat::LParam position) {
@@ -94,7 +98,7 @@ void on_message(CTracksView& view, CEngineMessageEvent& event) {
             break;
         case WM_SEQ_KEY_SIG_CHANGE: on_key_sig_change(*doc, event.lparam()); break;
         case WM_SEQ_ISR_STATE_CHANGE: doc->send_hint(HINT_ENGINE_STATE_CHANGED); break;
-        case WM_SEQ_SMPTE_DROPPED: on_smpte_lost(*song, event.lparam()); break;
+        case WM_SEQ_SMPTE_DROPPED: on_smpte_lost(view, *song, event.lparam()); break;
         case WM_SEQ_CUE_SMPTE_PLAYBACK_POINTERS: on_smpte_cue(*song, event.lparam()); break;
         case WM_SEQ_TRACK_LED_EVENT: on_track_led(view, *song, event.wparam(), event.lparam()); break;
         case WM_SEQ_TRACK_LED_COUNTDOWN: on_led_countdown(view, *song); break;
