@@ -11,6 +11,7 @@
 #include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CPunchLoopSettingsDlg.h"
+#include "document/ui/CSongInfoDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_post.h"
@@ -25,6 +26,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 #include <cstring>
 
@@ -313,4 +315,34 @@ TEST_F(TransportDialogs, CountInOfOneMeasureClicksOnTheMetronomePortChannelAndNo
     gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000);
     ASSERT_GE(clicks.size(), 4u);
     EXPECT_EQ(std::vector<int>(clicks.begin(), clicks.begin() + 4), (std::vector<int>{76, 77, 77, 77}));
+}
+
+TEST_F(TransportDialogs, SongInformationMarksTheSongModifiedOnlyWhenSomethingChanged) {
+    song().m_title = "Blue";
+    doc->Modify(false);
+    auto ok_as_is = gui_test::Answering<CSongInfoDlg>([](CSongInfoDlg* dlg) {
+        EXPECT_EQ(dlg->item<wxTextCtrl>(SONG_INFO_TITLE_ID)->GetValue(), "Blue");
+        return push(dlg, IDOK);
+    });
+    wxTEST_DIALOG(run(cmd::SONG_INFORMATION), ok_as_is);
+    EXPECT_FALSE(doc->IsModified());
+    wxTEST_DIALOG(run(cmd::SONG_INFORMATION), gui_test::Answering<CSongInfoDlg>([](CSongInfoDlg* dlg) {
+                      dlg->item<wxCheckBox>(SONG_INFO_SHOW_ON_OPEN_ID)->SetValue(true);
+                      return push(dlg, IDOK);
+                  }));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(song().m_show_info_on_open, 1);
+    wxTEST_DIALOG(run(cmd::SONG_INFORMATION), gui_test::Answering<CSongInfoDlg>([](CSongInfoDlg* dlg) {
+                      dlg->item<wxTextCtrl>(SONG_INFO_AUTHOR_ID)->ChangeValue("Ana");
+                      dlg->item<wxTextCtrl>(SONG_INFO_COMMENTS_ID)->ChangeValue("line 1\nline 2");
+                      shot(dlg, "issue-27-song-information");
+                      return push(dlg, IDOK);
+                  }));
+    EXPECT_EQ(song().m_author, "Ana");
+    EXPECT_EQ(song().m_comments, "line 1\nline 2");
+    wxTEST_DIALOG(run(cmd::SONG_INFORMATION), gui_test::Answering<CSongInfoDlg>([](CSongInfoDlg* dlg) {
+                      dlg->item<wxTextCtrl>(SONG_INFO_AUTHOR_ID)->ChangeValue("Bo");
+                      return push(dlg, IDCANCEL);
+                  }));
+    EXPECT_EQ(song().m_author, "Ana");
 }
