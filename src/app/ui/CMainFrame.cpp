@@ -7,6 +7,7 @@
 #include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CResourceManager.h"
+#include "app/ui/CTransportBar.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/menu_help_key.h"
@@ -70,6 +71,7 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
     build_menus();
     build_tool_bar();
     add_frame_commands();
+    install_transport_bar(*this);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
     DragAcceptFiles(true);

@@ -122,6 +122,7 @@ inline constexpr int GO_TO = 33056;
 inline constexpr int PUNCH_LOOP_RECORDING_SETTINGS = 33061;
 inline constexpr int METRONOME_SETTINGS = 32935;
 inline constexpr int CLOCK_SOURCE = 33041;
+inline constexpr int SONG_INFORMATION = 32806;
 inline constexpr int RUNTIME_SONG_TRANSPOSE = 32794;
 inline constexpr int COMPOSE = 33042;
 inline constexpr int COMPOSE_ALL_TRACKS_TEST = 33043;

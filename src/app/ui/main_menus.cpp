@@ -101,6 +101,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     file->Append(menu_id(cmd::FILE_SAVE_ALL), "Save A&ll...\tCtrl+Alt+S");
     file->Append(menu_id(cmd::FILE_SAVE_AS_TEMPLATE), "Sa&ve As Template...");
     file->AppendSeparator();
+    file->Append(menu_id(cmd::SONG_INFORMATION), "Song &Information...");
     file->Append(menu_id(cmd::EXPORT_MIDI_FILE), "Export &MIDI File...");
     file->Append(menu_id(cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD), "Export MIDI File &to Clipboard...");
     file->AppendSeparator();

@@ -20,7 +20,7 @@ constexpr std::array DOCUMENT_COMMANDS = {
     cmd::PLAY, cmd::RECORD, cmd::STOP, cmd::REWIND, cmd::REWIND_AND_PLAY, cmd::REWIND_TO_PREVIOUS_MEASURE,
     cmd::REWIND_TO_STYLE_CHANGE, cmd::FAST_FORWARD, cmd::FAST_FORWARD_TO_NEXT_MEASURE,
     cmd::FAST_FORWARD_TO_STYLE_CHANGE, cmd::ENABLE_LOOPING, cmd::GO_TO, cmd::PUNCH_LOOP_RECORDING_SETTINGS,
-    cmd::METRONOME_SETTINGS, cmd::CLOCK_SOURCE, cmd::RUNTIME_SONG_TRANSPOSE, cmd::COMPOSE,
+    cmd::METRONOME_SETTINGS, cmd::CLOCK_SOURCE, cmd::SONG_INFORMATION, cmd::RUNTIME_SONG_TRANSPOSE, cmd::COMPOSE,
     cmd::COMPOSE_ALL_TRACKS_TEST, cmd::COMPOSE_DRUMS, cmd::COMPOSE_INSTRUMENTS, cmd::COMPOSE_DRUM_FILLS,
     cmd::COMPOSE_HARMONY, cmd::COMPOSE_PROGRESSION, cmd::COMPOSE_SELECTED_TRACKS, cmd::UNDO_HISTORY,
     cmd::REDO_HISTORY, cmd::SELECT_ALL, cmd::SELECT_NONE, cmd::SELECT_ALL_TRACKS, cmd::SELECT_INSTRUMENT_TRACKS,
@@ -84,6 +84,7 @@ bool CVorbelDoc::has_dialog(int command) {
         case cmd::PUNCH_LOOP_RECORDING_SETTINGS: return static_cast<bool>(h.punch_loop_recording_settings);
         case cmd::METRONOME_SETTINGS: return static_cast<bool>(h.metronome_settings);
         case cmd::CLOCK_SOURCE: return static_cast<bool>(h.clock_source);
+        case cmd::SONG_INFORMATION: return static_cast<bool>(h.song_information);
         case cmd::UNDO_HISTORY:
         case cmd::REDO_HISTORY: return static_cast<bool>(h.undo_history);
         case cmd::TRANSPOSE_CHORDS: return static_cast<bool>(h.transpose_chords);
@@ -119,6 +120,9 @@ bool CVorbelDoc::run_command(int command) {
             if (g_doc_command_hooks.clock_source && g_doc_command_hooks.clock_source(this))
                 send_hint(HINT_PLAYBACK_SETTINGS_CHANGED);
             return true;
+        case cmd::SONG_INFORMATION:
+            if (g_doc_command_hooks.song_information) g_doc_command_hooks.song_information(this);
+            return true;
         case cmd::RUNTIME_SONG_TRANSPOSE: on_runtime_song_transpose(); return true;
         case cmd::COMPOSE: on_compose(); return true;
         default: break;
@@ -145,6 +149,9 @@ bool CVorbelDoc::update_command(int command, wxUpdateUIEvent& event) {
             return true;
         }
         case cmd::COMPOSE_ALL_TRACKS_TEST: return false;
+        // The engine reports to the tracks window: without one the song cannot play.
+        case cmd::PLAY:
+        case cmd::RECORD: event.Enable(find_tracks_view() != nullptr); return true;
         default: break;
     }
     if (command == cmd::COMPOSE || compose_command_name(command)) {

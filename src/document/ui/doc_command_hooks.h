@@ -29,6 +29,7 @@ struct DOC_COMMAND_HOOKS {
     std::function<void(CVorbelDoc*)> punch_loop_recording_settings;
     std::function<void(CVorbelDoc*)> metronome_settings;
     std::function<bool(CVorbelDoc*)> clock_source;   // true on OK
+    std::function<void(CVorbelDoc*)> song_information;
     // The undo (or redo) history; true on OK with the picked index.
     std::function<bool(CVorbelDoc*, bool redo, int& picked)> undo_history;
     // The range-edit dialogs, by their command number.

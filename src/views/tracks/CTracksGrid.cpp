@@ -12,6 +12,7 @@
 #include "song/CSong.h"
 #include "song/track_moves.h"
 #include "views/grid/CGridHeader.h"
+#include "views/tracks/CTrackMeterCell.h"
 #include "views/tracks/CTracksView.h"
 #include "views/tracks/track_identity_cells.h"
 #include "views/tracks/track_mix_cells.h"
@@ -47,6 +48,7 @@ std::unique_ptr<CTrackCell> make_cell(int type) {
         case TRACK_CHORUS: return std::make_unique<CTrackMixCell>(MixField::chorus);
         case TRACK_TIME_SHIFT: return std::make_unique<CTrackOffsetCell>(CTrackOffsetCell::Kind::time_shift);
         case TRACK_TRANSPOSE: return std::make_unique<CTrackOffsetCell>(CTrackOffsetCell::Kind::transpose);
+        case TRACK_METERS: return std::make_unique<CTrackMeterCell>();
         default: break;
     }
     if (type < 0 || type >= CTrackLayouts::TYPE_COUNT) return nullptr;

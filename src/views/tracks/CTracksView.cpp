@@ -2,6 +2,7 @@
 
 #include "app/ui/CNeverShowAgainDlg.h"
 #include "app/ui/stand_in_views.h"
+#include "app/ui/transport_follow.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
@@ -12,8 +13,11 @@
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/tracks_frame.h"
 #include "views/tracks/tracks_view_commands.h"
+#include "views/tracks/tracks_view_engine.h"
 
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTracksView, CSongWindowView);
 
@@ -41,6 +45,7 @@ void install_tracks_view_hooks() {
         CTracksView* view = tracks_view_of(doc);
         return view && view->grid() ? view->grid()->current_row() : -1;
     };
+    install_tracks_view_engine_hooks();
 }
 
 // The frame and its grid are destroyed after the view: the grid must not reach back.
@@ -69,6 +74,7 @@ void CTracksView::create_content(wxWindow* frame) {
     m_grid->set_midi_thru_to_current_track();
     bind_tracks_view_commands(*this);
     install_tracks_frame(frame);
+    bind_tracks_view_engine(*this, frame);
     if (!g_tracks_welcome_shown && !g_settings_values.dont_show_welcome_message) {
         g_tracks_welcome_shown = true;
         CallAfter(&CTracksView::show_welcome);
@@ -99,6 +105,7 @@ void CTracksView::OnUpdate(wxView*, wxObject* hint_object) {
     if (!d || !s || !m_grid) return;
     const int hint = CHintObject::number_of(hint_object);
     const DOCUMENT_HINT* payload = CHintObject::payload_of(hint_object);
+    transport_follow_hint(*d, hint, payload, uint32_t(std::max(0, m_last_position)));
     switch (hint) {
         case HINT_NONE:
             // Also the title's update: only a song read from its file (new tracks, its

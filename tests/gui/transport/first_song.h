@@ -1,0 +1,24 @@
+#pragma once
+// The first song of the main road: "Normal" from File New, in its tracks window, made
+// active, with looping off. Shared by the loopback and the JACK main-road tests.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "song/CSong.h"
+
+#include <wx/choicdlg.h>
+
+inline CVorbelDoc* open_normal_song() {
+    CMainApp& app = wxGetApp();
+    gui_test::Answering<wxSingleChoiceDialog> normal([](wxSingleChoiceDialog* d) {
+        d->SetSelection(4);   // "Normal"
+        return wxID_OK;
+    });
+    wxTEST_DIALOG(app.on_file_new(), normal);
+    CVorbelDoc* doc = app.get_active_document();
+    if (!doc) return nullptr;
+    doc->song().m_looping_disabled = 1;
+    g_main_frame->Raise();
+    return doc;
+}

@@ -1,0 +1,83 @@
+// The main road over a JACK server (tests/with-jackd.sh): the first song composed with
+// F7 plays with Space into another JACK client, which hears its notes; Space stops it.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "base/settings_values.h"
+#include "document/CUndoManager.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "transport/first_song.h"
+#include "midi/midi_port_setup.h"
+#include "platform/platform_midi.h"
+#include "song/CSong.h"
+#include "song/song_engine.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
+
+#include <gtest/gtest.h>
+#include <rtmidi/RtMidi.h>
+#include <wx/choicdlg.h>
+#include <wx/uiaction.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Another program's synth: counts the note-ons reaching its JACK input.
+class NoteCounter {
+public:
+    NoteCounter() : m_in(RtMidi::UNIX_JACK, "vorbel-road-synth") {
+        m_in.setCallback(&NoteCounter::input, this);
+        m_in.openVirtualPort("in");
+    }
+    int notes() const { return m_notes.load(); }
+
+private:
+    static void input(double, std::vector<unsigned char>* message, void* user) {
+        if (message->size() == 3 && ((*message)[0] & 0xF0) == 0x90 && (*message)[2] > 0)
+            ++static_cast<NoteCounter*>(user)->m_notes;
+    }
+    RtMidiIn m_in;
+    std::atomic<int> m_notes{0};
+};
+
+void press(wxWindow* focus, int key) {
+    focus->SetFocus();
+    gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
+    wxUIActionSimulator sim;
+    sim.Char(key);
+    gui_test::pump_events(50);
+}
+
+}  // namespace
+
+TEST(JackMainRoad, F7AndSpacePlayTheFirstSongIntoAnotherClient) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    NoteCounter synth;
+    set_port_block_names(true, {"vorbel-road-synth:in"});
+    ASSERT_FALSE(open_port_block().failed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // let the connection settle
+    const int replay = g_settings_values.composer_replay_after_compose;
+    g_settings_values.composer_replay_after_compose = 0;
+
+    CMainApp& app = wxGetApp();
+    CVorbelDoc* doc = open_normal_song();
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    press(view->grid(), WXK_F7);
+    ASSERT_TRUE(gui_test::pump_until([doc] { return doc->get_undo_manager()->undo_count() == 1; }, 20000));
+    press(view->grid(), WXK_SPACE);
+    ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, 3000));
+    EXPECT_TRUE(gui_test::pump_until([&] { return synth.notes() > 10; }, 10000)) << synth.notes();
+    press(view->grid(), WXK_SPACE);
+    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000));
+
+    g_settings_values.composer_replay_after_compose = replay;
+    doc->Modify(false);
+    app.doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(50);
+    reset_port_block();
+}
