@@ -8,14 +8,14 @@
 class CMeasureTemplateItem;
 class CMeasuresView;
 
-#pragma pack(push, 1)
+// Laid out anew on every pass and never stored, so it keeps natural alignment:
+// the painter hands its rectangles out by reference.
 struct MEASURE_CELL_ITEM {
     std::uint8_t kind;
     RECT rect;
     RECT hit_rect;  // (-1, -1, -1, -1) when not hit-testable in the last painting
     CMeasureTemplateItem* item;
 };
-#pragma pack(pop)
 
 class CMeasureCell {
 public:
