@@ -19,7 +19,7 @@ CRangeEditDlg::CRangeEditDlg(wxWindow* parent, const DIALOG_TEMPLATE& dialog_tem
       m_offer_selected_events(offer_selected_events) {
     set_item_factory(ids.from, CValueEdit::item_factory());
     set_item_factory(ids.thru, CValueEdit::item_factory());
-    set_item_factory(ids.track_choice, color_combo_item());
+    if (ids.track_choice != NO_TRACK_CHOICE) set_item_factory(ids.track_choice, color_combo_item());
 }
 
 int CRangeEditDlg::run() {
@@ -29,17 +29,21 @@ int CRangeEditDlg::run() {
 
 CValueEdit* CRangeEditDlg::from_edit() const { return item<CValueEdit>(m_ids.from); }
 CValueEdit* CRangeEditDlg::thru_edit() const { return item<CValueEdit>(m_ids.thru); }
-CColorComboBox* CRangeEditDlg::track_combo() const { return item<CColorComboBox>(m_ids.track_choice); }
+CColorComboBox* CRangeEditDlg::track_combo() const {
+    return m_ids.track_choice == NO_TRACK_CHOICE ? nullptr : item<CColorComboBox>(m_ids.track_choice);
+}
 
 void CRangeEditDlg::on_init() {
     from_edit()->set_song_time_mode(m_song, true);
     thru_edit()->set_song_time_mode(m_song, true);
     init_controls();
-    fill_track_choice_combo(*m_song, *track_combo(), m_range.track, m_offer_selected_events);
-    track_combo()->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-        read_controls();
-        update_controls();
-    });
+    if (CColorComboBox* combo = track_combo()) {
+        fill_track_choice_combo(*m_song, *combo, m_range.track, m_offer_selected_events);
+        combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+            read_controls();
+            update_controls();
+        });
+    }
     update_controls();
 }
 
@@ -48,6 +52,7 @@ void CRangeEditDlg::show_range() {
     from_edit()->SetLabel(wxString::FromUTF8(times.clocks_to_text(m_range.from_clocks)));
     thru_edit()->SetLabel(wxString::FromUTF8(times.clocks_to_text(m_range.thru_clocks)));
     CColorComboBox* combo = track_combo();
+    if (!combo) return;
     const int choice = m_range.track_choice;
     combo->SetSelection(choice >= 0 && choice < static_cast<int>(combo->GetCount()) ? choice : wxNOT_FOUND);
     const bool times_used = choice != TRACK_CHOICE_SELECTED_EVENTS;
@@ -59,7 +64,7 @@ void CRangeEditDlg::read_range() {
     CTimeSigEventList& times = m_song->m_time_sig_list;
     m_range.from_clocks = times.text_to_clocks(from_edit()->GetLabel().utf8_string());
     m_range.thru_clocks = times.text_to_clocks(thru_edit()->GetLabel().utf8_string());
-    m_range.track_choice = track_combo()->GetSelection();
+    if (CColorComboBox* combo = track_combo()) m_range.track_choice = combo->GetSelection();
 }
 
 bool CRangeEditDlg::range_order_ok() {

@@ -54,6 +54,9 @@ class CValueEdit;
 // events of that track when offered), selecting nothing.
 void fill_track_choice_combo(CSong& song, CColorComboBox& combo, int track, bool offer_selected_events);
 
+// A dialog of the song's maps has From, Thru and "&All" but no track choice.
+inline constexpr int NO_TRACK_CHOICE = 0;
+
 struct RANGE_EDIT_IDS {
     int from;
     int thru;
@@ -94,7 +97,7 @@ protected:
 
     CValueEdit* from_edit() const;
     CValueEdit* thru_edit() const;
-    CColorComboBox* track_combo() const;
+    CColorComboBox* track_combo() const;   // null without a track choice
     int help_id() const { return m_help_id; }
 
 private:

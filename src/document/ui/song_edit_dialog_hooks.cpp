@@ -4,6 +4,12 @@
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
 #include "document/ui/CAdjustDlg.h"
+#include "document/ui/CChangeKeySigDlg.h"
+#include "document/ui/CChangeTimeSigDlg.h"
+#include "document/ui/CDeleteTempoChangesDlg.h"
+#include "document/ui/CInsertMeasuresDlg.h"
+#include "document/ui/CInsertTempoChangesDlg.h"
+#include "document/ui/CTransposeChordsDlg.h"
 #include "document/ui/CControllerFillDlg.h"
 #include "document/ui/CHumanizeDlg.h"
 #include "document/ui/CQuantizeDlg.h"
@@ -62,4 +68,20 @@ void run_range_edit_command(CVorbelDoc* doc, int command) {
 void install_song_edit_dialog_hooks() {
     DOC_COMMAND_HOOKS& h = g_doc_command_hooks;
     h.range_edit = &run_range_edit_command;
+    h.transpose_chords = [](CVorbelDoc* doc, const CLOCK_RANGE& range, TRANSPOSE_CHORDS_KEPT& how) {
+        return run_transpose_chords_dialog(doc->song(), range, how);
+    };
+    h.change_key_sig = [](CVorbelDoc* doc, const KEY_SIG_START& start) { run_change_key_sig_dialog(doc->song(), start); };
+    h.change_time_sig = [](CVorbelDoc* doc, const TIME_SIG_START& start) {
+        run_change_time_sig_dialog(doc->song(), start);
+    };
+    h.insert_tempo_changes = [](CVorbelDoc* doc, const CLOCK_RANGE& range, TEMPO_CHANGES_KEPT& ramp) {
+        return run_insert_tempo_changes_dialog(doc->song(), range, ramp);
+    };
+    h.delete_tempo_changes = [](CVorbelDoc* doc, const CLOCK_RANGE& range) {
+        run_delete_tempo_changes_dialog(doc->song(), range);
+    };
+    h.insert_measures = [](CVorbelDoc* doc, INSERT_MEASURES_START& values) {
+        return run_insert_measures_dialog(doc->song(), values);
+    };
 }

@@ -1,0 +1,52 @@
+#include "document/ui/CDeleteTempoChangesDlg.h"
+
+#include "base/message_boxes.h"
+#include "controls/shared_dialogs.h"
+#include "document/song_map_edits.h"
+
+namespace {
+
+const DIALOG_TEMPLATE DELETE_TEMPO_CHANGES_TEMPLATE = {
+    "Delete Tempo Changes", 262, 52,
+    {
+        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
+        {DT_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
+        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
+        {DT_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
+        {DT_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
+        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 28, 65, 20}},
+        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 28, 65, 20}},
+        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 28, 65, 20}},
+    },
+    {IDOK, IDCANCEL, HELP_BUTTON_ID},
+};
+
+}  // namespace
+
+CDeleteTempoChangesDlg::CDeleteTempoChangesDlg(wxWindow* parent)
+    : CRangeEditDlg(parent, DELETE_TEMPO_CHANGES_TEMPLATE, {DT_FROM_ID, DT_THRU_ID, DT_ALL_ID, NO_TRACK_CHOICE},
+                    DELETE_TEMPO_CHANGES_HELP_ID, false) {}
+
+void CDeleteTempoChangesDlg::init_controls() {
+    m_range.from_clocks = m_clocks.from;
+    m_range.thru_clocks = m_clocks.thru;
+}
+
+void CDeleteTempoChangesDlg::read_controls() {
+    read_range();
+    m_clocks = {m_range.from_clocks, m_range.thru_clocks};
+}
+
+void CDeleteTempoChangesDlg::on_ok() {
+    read_controls();
+    if (!range_order_ok()) return;
+    delete_tempo_changes(*m_song, m_clocks);
+    end_dialog(IDOK);
+}
+
+void run_delete_tempo_changes_dialog(CSong& song, const CLOCK_RANGE& range) {
+    CDeleteTempoChangesDlg dlg(question_owner());
+    dlg.m_song = &song;
+    dlg.m_clocks = range;
+    dlg.run();
+}
