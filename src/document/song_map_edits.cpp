@@ -182,7 +182,9 @@ void change_time_sig(CSong& song, const TIME_SIG_START& sig) {
         old->data2 = static_cast<std::uint8_t>(sig.denominator);
         old->dur = static_cast<std::uint16_t>(480 / std::max(sig.denominator, 1));
         changed = times.index_of(old);
-    } else if (EVENT32* added = times.insert_time_sig(time_sig_event(at, sig.numerator, sig.denominator))) {
+    } else if (EVENT32* added = times.insert(time_sig_event(at, sig.numerator, sig.denominator), false)) {
+        // Renumbered only after the later signatures moved: renumbering first would snap
+        // them to the new measures as well.
         changed = times.index_of(added);
     }
     for (std::uint32_t i = changed + 1; i < times.count(); ++i) {
