@@ -15,40 +15,35 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {AD_FROM_ID, AD_THRU_ID, AD_ALL_ID, AD_TRACKS_ID};
+
 const DIALOG_TEMPLATE ADJUST_TEMPLATE = {
     "Adjust", 262, 170,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {AD_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {AD_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {AD_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {AD_TRACKS_ID, DLG_CUSTOM, "", {7, 24, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "Velocity offset:", {7, 46}},
-        {AD_VELOCITY_ID, DLG_CUSTOM, "", {72, 44, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Transpose:", {140, 46}},
-        {AD_TRANSPOSE_ID, DLG_CUSTOM, "", {190, 44, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Time shift:", {7, 63}},
-        {AD_TIME_SHIFT_ID, DLG_CUSTOM, "", {72, 61, 60, 12}},
-        {ID_STATIC, DLG_STATIC, "clocks", {136, 63}},
-        {ID_STATIC, DLG_STATIC, "Duration %:", {7, 80}},
-        {AD_DURATION_PERCENT_ID, DLG_CUSTOM, "", {72, 78, 168, 12}},
-        {AD_SET_CHANNEL_ID, DLG_CHECK_BOX, "Set all events to channel:", {7, 97, 120, 10}},
-        {AD_CHANNEL_ID, DLG_CUSTOM, "", {130, 95, 40, 0}},
-        {AD_SET_DURATION_ID, DLG_CHECK_BOX, "Set all note durations to:", {7, 114, 120, 10}},
-        {AD_DURATION_ID, DLG_CUSTOM, "", {130, 112, 60, 12}},
-        {AD_RESET_ID, DLG_BUTTON, "&Reset", {200, 111, 55, 14}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 146, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 146, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 146, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6,
+                       {
+                           {ID_STATIC, DLG_STATIC, "Velocity offset:", {7, 46}},
+                           {AD_VELOCITY_ID, DLG_CUSTOM, "", {72, 44, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Transpose:", {140, 46}},
+                           {AD_TRANSPOSE_ID, DLG_CUSTOM, "", {190, 44, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Time shift:", {7, 63}},
+                           {AD_TIME_SHIFT_ID, DLG_CUSTOM, "", {72, 61, 60, 12}},
+                           {ID_STATIC, DLG_STATIC, "clocks", {136, 63}},
+                           {ID_STATIC, DLG_STATIC, "Duration %:", {7, 80}},
+                           {AD_DURATION_PERCENT_ID, DLG_CUSTOM, "", {72, 78, 168, 12}},
+                           {AD_SET_CHANNEL_ID, DLG_CHECK_BOX, "Set all events to channel:", {7, 97, 120, 10}},
+                           {AD_CHANNEL_ID, DLG_CUSTOM, "", {130, 95, 40, 0}},
+                           {AD_SET_DURATION_ID, DLG_CHECK_BOX, "Set all note durations to:", {7, 114, 120, 10}},
+                           {AD_DURATION_ID, DLG_CUSTOM, "", {130, 112, 60, 12}},
+                           {AD_RESET_ID, DLG_BUTTON, "&Reset", {200, 111, 55, 14}},
+                       },
+                       146),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CAdjustDlg::CAdjustDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, ADJUST_TEMPLATE, {AD_FROM_ID, AD_THRU_ID, AD_ALL_ID, AD_TRACKS_ID}, ADJUST_HELP_ID, true) {
+    : CRangeEditDlg(parent, ADJUST_TEMPLATE, RANGE_IDS, ADJUST_HELP_ID, true) {
     for (int id : {AD_VELOCITY_ID, AD_TRANSPOSE_ID, AD_TIME_SHIFT_ID, AD_DURATION_ID})
         set_item_factory(id, CValueEdit::item_factory());
     set_item_factory(AD_DURATION_PERCENT_ID, percent_slider_item(g_settings_values.adjust_dlg_min_duration_pct,

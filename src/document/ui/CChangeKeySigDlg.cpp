@@ -12,28 +12,24 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {KS_FROM_ID, KS_THRU_ID, KS_ALL_ID, NO_TRACK_CHOICE};
+
 const DIALOG_TEMPLATE CHANGE_KEY_SIG_TEMPLATE = {
     "Change Key Signature", 262, 84,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {KS_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {KS_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {KS_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {ID_STATIC, DLG_STATIC, "Key:", {7, 30}},
-        {KS_ROOT_ID, DLG_CUSTOM, "", {32, 28, 50, 0}},
-        {KS_MODE_ID, DLG_CUSTOM, "", {90, 28, 100, 0}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 60, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 60, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 60, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6,
+                       {
+                           {ID_STATIC, DLG_STATIC, "Key:", {7, 30}},
+                           {KS_ROOT_ID, DLG_CUSTOM, "", {32, 28, 50, 0}},
+                           {KS_MODE_ID, DLG_CUSTOM, "", {90, 28, 100, 0}},
+                       },
+                       60),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CChangeKeySigDlg::CChangeKeySigDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, CHANGE_KEY_SIG_TEMPLATE, {KS_FROM_ID, KS_THRU_ID, KS_ALL_ID, NO_TRACK_CHOICE},
+    : CRangeEditDlg(parent, CHANGE_KEY_SIG_TEMPLATE, RANGE_IDS,
                     CHANGE_KEY_SIG_HELP_ID, false) {
     set_item_factory(KS_ROOT_ID, color_combo_item());
     set_item_factory(KS_MODE_ID, color_combo_item());

@@ -8,26 +8,22 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {CE_FROM_ID, CE_THRU_ID, CE_ALL_ID, NO_TRACK_CHOICE};
+
 const DIALOG_TEMPLATE CHORD_ENHARMONICS_TEMPLATE = {
     "Chord Enharmonics", 262, 72,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {CE_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {CE_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {CE_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {CE_SPELLING_ID, DLG_CUSTOM, "", {7, 26, 248, 0}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 48, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 48, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 48, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6,
+                       {
+                           {CE_SPELLING_ID, DLG_CUSTOM, "", {7, 26, 248, 0}},
+                       },
+                       48),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CChordEnharmonicsDlg::CChordEnharmonicsDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, CHORD_ENHARMONICS_TEMPLATE, {CE_FROM_ID, CE_THRU_ID, CE_ALL_ID, NO_TRACK_CHOICE},
+    : CRangeEditDlg(parent, CHORD_ENHARMONICS_TEMPLATE, RANGE_IDS,
                     CHORD_ENHARMONICS_HELP_ID, false) {
     set_item_factory(CE_SPELLING_ID, color_combo_item());
 }

@@ -14,38 +14,33 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {CF_FROM_ID, CF_THRU_ID, CF_ALL_ID, CF_TRACKS_ID};
+
 const DIALOG_TEMPLATE CONTROLLER_FILL_TEMPLATE = {
     "Controller Fill", 262, 150,
-    {
-        {CF_PRESETS_ID, DLG_CUSTOM, "", {7, 6, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "From:", {7, 27}},
-        {CF_FROM_ID, DLG_CUSTOM, "", {32, 25, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 27}},
-        {CF_THRU_ID, DLG_CUSTOM, "", {146, 25, 70, 12}},
-        {CF_ALL_ID, DLG_BUTTON, "&All", {222, 24, 33, 14}},
-        {CF_TRACKS_ID, DLG_CUSTOM, "", {7, 43, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "Controller:", {7, 65}},
-        {CF_CONTROLLER_ID, DLG_CUSTOM, "", {50, 63, 120, 0}},
-        {ID_STATIC, DLG_STATIC, "Channel:", {180, 65}},
-        {CF_CHANNEL_ID, DLG_CUSTOM, "", {215, 63, 40, 0}},
-        {ID_STATIC, DLG_STATIC, "Start value:", {7, 84}},
-        {CF_START_ID, DLG_CUSTOM, "", {50, 82, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "End value:", {120, 84}},
-        {CF_END_ID, DLG_CUSTOM, "", {162, 82, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Insert a controller every:", {7, 102}},
-        {CF_INTERVAL_ID, DLG_CUSTOM, "", {100, 100, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "clocks", {154, 102}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 126, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 126, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 126, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 25,
+                       {
+                           {CF_PRESETS_ID, DLG_CUSTOM, "", {7, 6, 248, 0}},
+                           {ID_STATIC, DLG_STATIC, "Controller:", {7, 65}},
+                           {CF_CONTROLLER_ID, DLG_CUSTOM, "", {50, 63, 120, 0}},
+                           {ID_STATIC, DLG_STATIC, "Channel:", {180, 65}},
+                           {CF_CHANNEL_ID, DLG_CUSTOM, "", {215, 63, 40, 0}},
+                           {ID_STATIC, DLG_STATIC, "Start value:", {7, 84}},
+                           {CF_START_ID, DLG_CUSTOM, "", {50, 82, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "End value:", {120, 84}},
+                           {CF_END_ID, DLG_CUSTOM, "", {162, 82, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Insert a controller every:", {7, 102}},
+                           {CF_INTERVAL_ID, DLG_CUSTOM, "", {100, 100, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "clocks", {154, 102}},
+                       },
+                       126),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CControllerFillDlg::CControllerFillDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, CONTROLLER_FILL_TEMPLATE, {CF_FROM_ID, CF_THRU_ID, CF_ALL_ID, CF_TRACKS_ID},
+    : CRangeEditDlg(parent, CONTROLLER_FILL_TEMPLATE, RANGE_IDS,
                     CONTROLLER_FILL_HELP_ID, false) {
     for (int id : {CF_START_ID, CF_END_ID, CF_INTERVAL_ID}) set_item_factory(id, CValueEdit::item_factory());
     for (int id : {CF_CONTROLLER_ID, CF_CHANNEL_ID, CF_PRESETS_ID}) set_item_factory(id, color_combo_item());

@@ -6,26 +6,18 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {DT_FROM_ID, DT_THRU_ID, DT_ALL_ID, NO_TRACK_CHOICE};
+
 const DIALOG_TEMPLATE DELETE_TEMPO_CHANGES_TEMPLATE = {
     "Delete Tempo Changes", 262, 52,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {DT_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {DT_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {DT_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 28, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 28, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 28, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6, {}, 28),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CDeleteTempoChangesDlg::CDeleteTempoChangesDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, DELETE_TEMPO_CHANGES_TEMPLATE, {DT_FROM_ID, DT_THRU_ID, DT_ALL_ID, NO_TRACK_CHOICE},
-                    DELETE_TEMPO_CHANGES_HELP_ID, false) {}
+    : CRangeEditDlg(parent, DELETE_TEMPO_CHANGES_TEMPLATE, RANGE_IDS, DELETE_TEMPO_CHANGES_HELP_ID, false) {}
 
 void CDeleteTempoChangesDlg::init_controls() {
     m_range.from_clocks = m_clocks.from;

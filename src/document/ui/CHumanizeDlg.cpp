@@ -10,35 +10,30 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {HU_FROM_ID, HU_THRU_ID, HU_ALL_ID, HU_TRACKS_ID};
+
 const DIALOG_TEMPLATE HUMANIZE_TEMPLATE = {
     "Humanize", 262, 150,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {HU_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {HU_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {HU_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {HU_TRACKS_ID, DLG_CUSTOM, "", {7, 24, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "Drift range is from:", {7, 46}},
-        {HU_DRIFT_MIN_ID, DLG_CUSTOM, "", {92, 44, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "to:", {148, 46}},
-        {HU_DRIFT_MAX_ID, DLG_CUSTOM, "", {162, 44, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "clocks", {218, 46}},
-        {ID_STATIC, DLG_STATIC, "Drift rate is 1 clock of drift per:", {7, 63}},
-        {HU_DRIFT_RATE_ID, DLG_CUSTOM, "", {130, 61, 60, 12}},
-        {ID_STATIC, DLG_STATIC, "clocks of playback", {194, 63}},
-        {ID_STATIC, DLG_STATIC, "Drift direction change %:", {7, 80}},
-        {HU_DIRECTION_ID, DLG_CUSTOM, "", {110, 78, 145, 12}},
-        {ID_STATIC, DLG_STATIC, "Time variance:", {7, 97}},
-        {ID_STATIC, DLG_STATIC, "\xC2\xB1", {80, 97}},
-        {HU_TIME_VARIANCE_ID, DLG_CUSTOM, "", {88, 95, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Velocity variance:", {7, 113}},
-        {ID_STATIC, DLG_STATIC, "\xC2\xB1", {80, 113}},
-        {HU_VELOCITY_VARIANCE_ID, DLG_CUSTOM, "", {88, 111, 50, 12}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 128, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 128, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 128, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6,
+                       {
+                           {ID_STATIC, DLG_STATIC, "Drift range is from:", {7, 46}},
+                           {HU_DRIFT_MIN_ID, DLG_CUSTOM, "", {92, 44, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "to:", {148, 46}},
+                           {HU_DRIFT_MAX_ID, DLG_CUSTOM, "", {162, 44, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "clocks", {218, 46}},
+                           {ID_STATIC, DLG_STATIC, "Drift rate is 1 clock of drift per:", {7, 63}},
+                           {HU_DRIFT_RATE_ID, DLG_CUSTOM, "", {130, 61, 60, 12}},
+                           {ID_STATIC, DLG_STATIC, "clocks of playback", {194, 63}},
+                           {ID_STATIC, DLG_STATIC, "Drift direction change %:", {7, 80}},
+                           {HU_DIRECTION_ID, DLG_CUSTOM, "", {110, 78, 145, 12}},
+                           {ID_STATIC, DLG_STATIC, "Time variance:", {7, 97}},
+                           {ID_STATIC, DLG_STATIC, "\xC2\xB1", {80, 97}},
+                           {HU_TIME_VARIANCE_ID, DLG_CUSTOM, "", {88, 95, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Velocity variance:", {7, 113}},
+                           {ID_STATIC, DLG_STATIC, "\xC2\xB1", {80, 113}},
+                           {HU_VELOCITY_VARIANCE_ID, DLG_CUSTOM, "", {88, 111, 50, 12}},
+                       },
+                       128),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
@@ -57,7 +52,7 @@ constexpr NUMBER NUMBERS[] = {
 }  // namespace
 
 CHumanizeDlg::CHumanizeDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, HUMANIZE_TEMPLATE, {HU_FROM_ID, HU_THRU_ID, HU_ALL_ID, HU_TRACKS_ID}, HUMANIZE_HELP_ID,
+    : CRangeEditDlg(parent, HUMANIZE_TEMPLATE, RANGE_IDS, HUMANIZE_HELP_ID,
                     true) {
     for (const NUMBER& n : NUMBERS) set_item_factory(n.id, CValueEdit::item_factory());
     set_item_factory(HU_DIRECTION_ID, percent_slider_item(0, 100));

@@ -11,32 +11,28 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {IT_FROM_ID, IT_THRU_ID, IT_ALL_ID, NO_TRACK_CHOICE};
+
 const DIALOG_TEMPLATE INSERT_TEMPO_CHANGES_TEMPLATE = {
     "Insert Tempo Changes", 262, 100,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {IT_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {IT_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {IT_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {ID_STATIC, DLG_STATIC, "Starting tempo:", {7, 28}},
-        {IT_START_ID, DLG_CUSTOM, "", {72, 26, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Ending tempo:", {132, 28}},
-        {IT_END_ID, DLG_CUSTOM, "", {190, 26, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Insert a tempo change every:", {7, 48}},
-        {IT_STEP_ID, DLG_CUSTOM, "", {112, 46, 60, 12}},
-        {ID_STATIC, DLG_STATIC, "clock(s)", {176, 48}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 76, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 76, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 76, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6,
+                       {
+                           {ID_STATIC, DLG_STATIC, "Starting tempo:", {7, 28}},
+                           {IT_START_ID, DLG_CUSTOM, "", {72, 26, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Ending tempo:", {132, 28}},
+                           {IT_END_ID, DLG_CUSTOM, "", {190, 26, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Insert a tempo change every:", {7, 48}},
+                           {IT_STEP_ID, DLG_CUSTOM, "", {112, 46, 60, 12}},
+                           {ID_STATIC, DLG_STATIC, "clock(s)", {176, 48}},
+                       },
+                       76),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CInsertTempoChangesDlg::CInsertTempoChangesDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, INSERT_TEMPO_CHANGES_TEMPLATE, {IT_FROM_ID, IT_THRU_ID, IT_ALL_ID, NO_TRACK_CHOICE},
+    : CRangeEditDlg(parent, INSERT_TEMPO_CHANGES_TEMPLATE, RANGE_IDS,
                     INSERT_TEMPO_CHANGES_HELP_ID, false) {
     for (int id : {IT_STEP_ID, IT_START_ID, IT_END_ID}) set_item_factory(id, CValueEdit::item_factory());
 }

@@ -12,33 +12,28 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {QU_FROM_ID, QU_THRU_ID, QU_ALL_ID, QU_TRACKS_ID};
+
 const DIALOG_TEMPLATE QUANTIZE_TEMPLATE = {
     "Quantize", 262, 178,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {QU_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {QU_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {QU_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {QU_TRACKS_ID, DLG_CUSTOM, "", {7, 24, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "Quantize to:", {7, 46}},
-        {QU_GRID_ID, DLG_CUSTOM, "", {62, 44, 110, 0}},
-        {ID_STATIC, DLG_STATIC, "Strength:", {7, 63}},
-        {QU_STRENGTH_ID, DLG_CUSTOM, "", {62, 61, 193, 12}},
-        {ID_STATIC, DLG_STATIC, "Sensitivity:", {7, 79}},
-        {QU_SENSITIVITY_ID, DLG_CUSTOM, "", {62, 77, 193, 12}},
-        {ID_STATIC, DLG_STATIC, "Offset by:", {7, 95}},
-        {QU_OFFSET_ID, DLG_CUSTOM, "", {62, 93, 60, 12}},
-        {ID_STATIC, DLG_STATIC, "clocks", {126, 95}},
-        {QU_STARTS_ID, DLG_CHECK_BOX, "Quantize start times", {7, 111, 110, 10}},
-        {QU_DURATIONS_ID, DLG_CHECK_BOX, "Quantize durations", {130, 111, 110, 10}},
-        {QU_EARLY_ID, DLG_CHECK_BOX, "Always quantize early notes at 100% strength", {7, 124, 220, 10}},
-        {QU_USE_FILTER_ID, DLG_CHECK_BOX, "Use event filter:", {7, 139, 82, 10}},
-        {QU_EDIT_FILTER_ID, DLG_BUTTON, "Edit event filter settings", {92, 136, 120, 15}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 154, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 154, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 154, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6,
+                       {
+                           {ID_STATIC, DLG_STATIC, "Quantize to:", {7, 46}},
+                           {QU_GRID_ID, DLG_CUSTOM, "", {62, 44, 110, 0}},
+                           {ID_STATIC, DLG_STATIC, "Strength:", {7, 63}},
+                           {QU_STRENGTH_ID, DLG_CUSTOM, "", {62, 61, 193, 12}},
+                           {ID_STATIC, DLG_STATIC, "Sensitivity:", {7, 79}},
+                           {QU_SENSITIVITY_ID, DLG_CUSTOM, "", {62, 77, 193, 12}},
+                           {ID_STATIC, DLG_STATIC, "Offset by:", {7, 95}},
+                           {QU_OFFSET_ID, DLG_CUSTOM, "", {62, 93, 60, 12}},
+                           {ID_STATIC, DLG_STATIC, "clocks", {126, 95}},
+                           {QU_STARTS_ID, DLG_CHECK_BOX, "Quantize start times", {7, 111, 110, 10}},
+                           {QU_DURATIONS_ID, DLG_CHECK_BOX, "Quantize durations", {130, 111, 110, 10}},
+                           {QU_EARLY_ID, DLG_CHECK_BOX, "Always quantize early notes at 100% strength", {7, 124, 220, 10}},
+                           {QU_USE_FILTER_ID, DLG_CHECK_BOX, "Use event filter:", {7, 139, 82, 10}},
+                           {QU_EDIT_FILTER_ID, DLG_BUTTON, "Edit event filter settings", {92, 136, 120, 15}},
+                       },
+                       154),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
@@ -56,7 +51,7 @@ constexpr CHECK CHECKS[] = {
 }  // namespace
 
 CQuantizeDlg::CQuantizeDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, QUANTIZE_TEMPLATE, {QU_FROM_ID, QU_THRU_ID, QU_ALL_ID, QU_TRACKS_ID}, QUANTIZE_HELP_ID,
+    : CRangeEditDlg(parent, QUANTIZE_TEMPLATE, RANGE_IDS, QUANTIZE_HELP_ID,
                     true) {
     set_item_factory(QU_GRID_ID, [](wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos,
                                     const wxSize& size) -> wxWindow* {

@@ -11,6 +11,23 @@ void fill_track_choice_combo(CSong& song, CColorComboBox& combo, int track, bool
     combo.fill(track_choice_texts(song, track, offer_selected_events), -1);
 }
 
+std::vector<DIALOG_ITEM> range_dialog_items(const RANGE_EDIT_IDS& ids, int y, std::vector<DIALOG_ITEM> own,
+                                            int buttons_y) {
+    std::vector<DIALOG_ITEM> items = {
+        {ID_STATIC, DLG_STATIC, "From:", {7, y + 2}},
+        {ids.from, DLG_CUSTOM, "", {32, y, 82, 12}},
+        {ID_STATIC, DLG_STATIC, "Thru:", {122, y + 2}},
+        {ids.thru, DLG_CUSTOM, "", {146, y, 70, 12}},
+        {ids.all, DLG_BUTTON, "&All", {222, y - 1, 33, 14}},
+    };
+    if (ids.track_choice != NO_TRACK_CHOICE) items.push_back({ids.track_choice, DLG_CUSTOM, "", {7, y + 18, 248, 0}});
+    items.insert(items.end(), own.begin(), own.end());
+    items.insert(items.end(), {{IDOK, DLG_DEFAULT_BUTTON, "OK", {0, buttons_y, 65, 20}},
+                               {IDCANCEL, DLG_BUTTON, "Cancel", {70, buttons_y, 65, 20}},
+                               {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, buttons_y, 65, 20}}});
+    return items;
+}
+
 CRangeEditDlg::CRangeEditDlg(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template, const RANGE_EDIT_IDS& ids,
                              int help_id, bool offer_selected_events)
     : CTemplateDialog(parent, dialog_template),

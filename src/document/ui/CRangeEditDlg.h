@@ -44,6 +44,7 @@
 #include "document/range_edit.h"
 
 #include <cstdint>
+#include <vector>
 
 class CColorComboBox;
 class CEventList;
@@ -63,6 +64,12 @@ struct RANGE_EDIT_IDS {
     int all;
     int track_choice;
 };
+
+// A range dialog's table items (262 dialog units wide): the From, Thru and "&All" row at
+// `y` with the track choice under it when the dialog has one, the dialog's own items,
+// and OK, Cancel and Help at `buttons_y`.
+std::vector<DIALOG_ITEM> range_dialog_items(const RANGE_EDIT_IDS& ids, int y, std::vector<DIALOG_ITEM> own,
+                                            int buttons_y);
 
 class CRangeEditDlg : public CTemplateDialog {
 public:

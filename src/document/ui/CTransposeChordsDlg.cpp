@@ -10,30 +10,26 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {TC_FROM_ID, TC_THRU_ID, TC_ALL_ID, NO_TRACK_CHOICE};
+
 const DIALOG_TEMPLATE TRANSPOSE_CHORDS_TEMPLATE = {
     "Transpose Chords", 262, 96,
-    {
-        {ID_STATIC, DLG_STATIC, "From:", {7, 8}},
-        {TC_FROM_ID, DLG_CUSTOM, "", {32, 6, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 8}},
-        {TC_THRU_ID, DLG_CUSTOM, "", {146, 6, 70, 12}},
-        {TC_ALL_ID, DLG_BUTTON, "&All", {222, 5, 33, 14}},
-        {ID_STATIC, DLG_STATIC, "Transpose by:", {7, 28}},
-        {TC_HALF_STEPS_ID, DLG_CUSTOM, "", {62, 26, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "half step(s)", {116, 28}},
-        {TC_CHORDS_ID, DLG_CHECK_BOX, "Transpose chords", {7, 44, 110, 10}},
-        {TC_KEY_SIGS_ID, DLG_CHECK_BOX, "Transpose key signatures", {7, 57, 130, 10}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 72, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 72, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 72, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 6,
+                       {
+                           {ID_STATIC, DLG_STATIC, "Transpose by:", {7, 28}},
+                           {TC_HALF_STEPS_ID, DLG_CUSTOM, "", {62, 26, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "half step(s)", {116, 28}},
+                           {TC_CHORDS_ID, DLG_CHECK_BOX, "Transpose chords", {7, 44, 110, 10}},
+                           {TC_KEY_SIGS_ID, DLG_CHECK_BOX, "Transpose key signatures", {7, 57, 130, 10}},
+                       },
+                       72),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CTransposeChordsDlg::CTransposeChordsDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, TRANSPOSE_CHORDS_TEMPLATE, {TC_FROM_ID, TC_THRU_ID, TC_ALL_ID, NO_TRACK_CHOICE},
+    : CRangeEditDlg(parent, TRANSPOSE_CHORDS_TEMPLATE, RANGE_IDS,
                     TRANSPOSE_CHORDS_HELP_ID, false) {
     set_item_factory(TC_HALF_STEPS_ID, CValueEdit::item_factory());
 }

@@ -10,33 +10,28 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {VC_FROM_ID, VC_THRU_ID, VC_ALL_ID, VC_TRACKS_ID};
+
 const DIALOG_TEMPLATE VELOCITY_COMPRESSOR_TEMPLATE = {
     "Velocity Compressor / Expander", 262, 122,
-    {
-        {VC_PRESETS_ID, DLG_CUSTOM, "", {7, 6, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "From:", {7, 27}},
-        {VC_FROM_ID, DLG_CUSTOM, "", {32, 25, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 27}},
-        {VC_THRU_ID, DLG_CUSTOM, "", {146, 25, 70, 12}},
-        {VC_ALL_ID, DLG_BUTTON, "&All", {222, 24, 33, 14}},
-        {VC_TRACKS_ID, DLG_CUSTOM, "", {7, 43, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "Center:", {7, 65}},
-        {VC_CENTER_ID, DLG_CUSTOM, "", {40, 63, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Offset:", {110, 65}},
-        {VC_OFFSET_ID, DLG_CUSTOM, "", {142, 63, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "Strength:", {7, 82}},
-        {VC_STRENGTH_ID, DLG_CUSTOM, "", {48, 80, 207, 12}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 100, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 100, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 100, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 25,
+                       {
+                           {VC_PRESETS_ID, DLG_CUSTOM, "", {7, 6, 248, 0}},
+                           {ID_STATIC, DLG_STATIC, "Center:", {7, 65}},
+                           {VC_CENTER_ID, DLG_CUSTOM, "", {40, 63, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Offset:", {110, 65}},
+                           {VC_OFFSET_ID, DLG_CUSTOM, "", {142, 63, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "Strength:", {7, 82}},
+                           {VC_STRENGTH_ID, DLG_CUSTOM, "", {48, 80, 207, 12}},
+                       },
+                       100),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CVelocityCompressorDlg::CVelocityCompressorDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, VELOCITY_COMPRESSOR_TEMPLATE, {VC_FROM_ID, VC_THRU_ID, VC_ALL_ID, VC_TRACKS_ID},
+    : CRangeEditDlg(parent, VELOCITY_COMPRESSOR_TEMPLATE, RANGE_IDS,
                     VELOCITY_COMPRESSOR_HELP_ID, true) {
     set_item_factory(VC_CENTER_ID, CValueEdit::item_factory());
     set_item_factory(VC_OFFSET_ID, CValueEdit::item_factory());

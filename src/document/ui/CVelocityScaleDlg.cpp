@@ -9,32 +9,27 @@
 
 namespace {
 
+constexpr RANGE_EDIT_IDS RANGE_IDS = {VS_FROM_ID, VS_THRU_ID, VS_ALL_ID, VS_TRACKS_ID};
+
 const DIALOG_TEMPLATE VELOCITY_SCALE_TEMPLATE = {
     "Velocity Scale", 262, 122,
-    {
-        {VS_PRESETS_ID, DLG_CUSTOM, "", {7, 6, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "From:", {7, 27}},
-        {VS_FROM_ID, DLG_CUSTOM, "", {32, 25, 82, 12}},
-        {ID_STATIC, DLG_STATIC, "Thru:", {122, 27}},
-        {VS_THRU_ID, DLG_CUSTOM, "", {146, 25, 70, 12}},
-        {VS_ALL_ID, DLG_BUTTON, "&All", {222, 24, 33, 14}},
-        {VS_TRACKS_ID, DLG_CUSTOM, "", {7, 43, 248, 0}},
-        {ID_STATIC, DLG_STATIC, "Range:", {7, 65}},
-        {VS_START_ID, DLG_CUSTOM, "", {40, 63, 50, 12}},
-        {ID_STATIC, DLG_STATIC, "to:", {96, 65}},
-        {VS_END_ID, DLG_CUSTOM, "", {112, 63, 50, 12}},
-        {VS_PERCENTAGES_ID, DLG_CUSTOM, "", {7, 80, 248, 0}},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 100, 65, 20}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {70, 100, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 100, 65, 20}},
-    },
+    range_dialog_items(RANGE_IDS, 25,
+                       {
+                           {VS_PRESETS_ID, DLG_CUSTOM, "", {7, 6, 248, 0}},
+                           {ID_STATIC, DLG_STATIC, "Range:", {7, 65}},
+                           {VS_START_ID, DLG_CUSTOM, "", {40, 63, 50, 12}},
+                           {ID_STATIC, DLG_STATIC, "to:", {96, 65}},
+                           {VS_END_ID, DLG_CUSTOM, "", {112, 63, 50, 12}},
+                           {VS_PERCENTAGES_ID, DLG_CUSTOM, "", {7, 80, 248, 0}},
+                       },
+                       100),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CVelocityScaleDlg::CVelocityScaleDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, VELOCITY_SCALE_TEMPLATE, {VS_FROM_ID, VS_THRU_ID, VS_ALL_ID, VS_TRACKS_ID},
+    : CRangeEditDlg(parent, VELOCITY_SCALE_TEMPLATE, RANGE_IDS,
                     VELOCITY_SCALE_HELP_ID, true) {
     set_item_factory(VS_START_ID, CValueEdit::item_factory());
     set_item_factory(VS_END_ID, CValueEdit::item_factory());
