@@ -181,7 +181,11 @@ TEST_F(SongMapEdit, TimeSignatureFromAMeasureMovesLaterOnesOnce) {
 }
 
 TEST_F(SongMapEdit, TransposeChordsAndKeysOfTheRange) {
-    song.m_key_sig_list.insert_key_sig({960, EV_KEY_SIG, 5, 0, 0});   // C at 0 stays before From
+    EVENT32 f_major{};   // C at 0 stays before From
+    f_major.clocks = 960;
+    f_major.status = EV_KEY_SIG;
+    f_major.data1 = 5;
+    song.m_key_sig_list.insert_key_sig(f_major);
     song.m_chord_list.append_event(960, EV_CHORD, 0, 0, 4);   // C/E
     const CLOCK_RANGE range{960, 1439};
 
