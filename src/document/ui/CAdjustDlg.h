@@ -4,7 +4,9 @@
 #include "document/range_edit_operations.h"
 #include "document/ui/CRangeEditDlg.h"
 
-inline constexpr int AD_FROM_ID = 5008;
+// Not 5008: that is wxID_REDO, and a text entry with that id disables itself by its own
+// undo state at every idle time.
+inline constexpr int AD_FROM_ID = 6008;
 inline constexpr int AD_THRU_ID = 5014;
 inline constexpr int AD_ALL_ID = 5011;
 inline constexpr int AD_TRACKS_ID = 5016;

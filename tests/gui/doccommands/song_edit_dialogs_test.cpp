@@ -75,6 +75,9 @@ TEST_F(SongEditDialogs, AdjustKeepsItsLastOkAndWorksOnTheChosenTracks) {
                                    EXPECT_EQ(selection(d, AD_TRACKS_ID), TRACK_CHOICE_SELECTED);
                                    EXPECT_EQ(d->item<CColorComboBox>(AD_TRACKS_ID)->GetString(0),
                                              "2 selected tracks");
+                                   d->UpdateWindowUI(wxUPDATE_UI_RECURSE);   // what idle time does
+                                   for (int id : {AD_FROM_ID, AD_THRU_ID, AD_VELOCITY_ID, AD_TRANSPOSE_ID})
+                                       EXPECT_TRUE(d->item<CValueEdit>(id)->text_ctrl()->IsEnabled()) << id;
                                    EXPECT_TRUE(usable(d, AD_DURATION_PERCENT_ID));
                                    EXPECT_FALSE(usable(d, AD_CHANNEL_ID));
                                    tick(d, AD_SET_DURATION_ID, true);
