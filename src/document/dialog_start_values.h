@@ -62,8 +62,8 @@ void keep_insert_measures_counts(INSERT_MEASURES_KEPT& kept, const INSERT_MEASUR
 // Values the dialogs keep for the run of the program (not saved).
 struct TRANSPOSE_CHORDS_KEPT {
     int half_steps = 0;
-    bool roots = true;
-    bool bass = true;
+    bool chords = true;
+    bool key_sigs = true;
 };
 struct TEMPO_CHANGES_KEPT {
     int start_tempo = 0;   // 0: first use, becomes 120, 120, 1

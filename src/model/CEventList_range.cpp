@@ -266,32 +266,42 @@ void CEventList::humanize(uint32_t from, uint32_t to, int direction_change_perce
     if (!any) return;
 
     if (drift_max < drift_min) drift_max = drift_min;
-    time_variance = std::max(time_variance, 0);
-    velocity_variance = std::max(velocity_variance, 0);
+    // The draws in 64 bits: the bounds may span the whole int range.
+    const int64_t low = drift_min, high = drift_max;
+    const int64_t time_spread = std::max(time_variance, 0), velocity_spread = std::max(velocity_variance, 0);
     int direction = random_percent(direction_change_percent) ? -1 : 1;
-    int drift = drift_min + plat::rand() % (drift_max - drift_min + 1);
-    int countdown = drift_rate;
+    int64_t drift = low + plat::rand() % (high - low + 1);
+    int64_t countdown = drift_rate;
 
     uint32_t next = w.first;
-    for (uint64_t c = w.start_clock; c < w.end_clock; ++c) {
+    for (uint64_t c = w.start_clock; c < w.end_clock;) {
         if (countdown > 1) {
             --countdown;
         } else {
             if (random_percent(direction_change_percent)) direction = -direction;
-            if (drift >= drift_max) direction = -1;
-            if (drift <= drift_min) direction = 1;
-            drift = std::clamp(drift + direction, drift_min, drift_max);
+            if (drift >= high) direction = -1;
+            if (drift <= low) direction = 1;
+            drift = std::clamp(drift + direction, low, high);
             countdown = drift_rate;
         }
         while (next < m_count && !is_eot(m_events[next]) && m_events[next].clocks <= c) {
             EVENT32& ev = m_events[next++];
             if (!is_note_on_status(ev.status) || !in_range_or_selected(ev, from, to)) continue;
-            const int jitter = time_variance - plat::rand() % (2 * time_variance + 1);
+            const int64_t jitter = time_spread - plat::rand() % (2 * time_spread + 1);
             ev.clocks = clamp_clock(int64_t{ev.clocks} + drift + jitter);
-            ev.data2 = static_cast<uint8_t>(
-                clamp_7bit(ev.data2 + velocity_variance - plat::rand() % (2 * velocity_variance + 1)));
+            const int64_t velocity = ev.data2 + velocity_spread - plat::rand() % (2 * velocity_spread + 1);
+            ev.data2 = static_cast<uint8_t>(std::clamp<int64_t>(velocity, 0, 127));
         }
         if (next >= m_count || is_eot(m_events[next]) || m_events[next].clocks >= w.end_clock) break;
+        // The clocks up to the next event that only count down are passed in one step:
+        // the same draws in the same order as walking them one by one.
+        ++c;
+        const uint64_t event_clock = m_events[next].clocks;
+        if (countdown > 1 && c < event_clock) {
+            const uint64_t skip = std::min<uint64_t>(static_cast<uint64_t>(countdown - 1), event_clock - c);
+            countdown -= static_cast<int64_t>(skip);
+            c += skip;
+        }
     }
     sort_by_clocks();
 }

@@ -44,6 +44,7 @@
 #include "document/range_edit.h"
 
 #include <cstdint>
+#include <vector>
 
 class CColorComboBox;
 class CEventList;
@@ -54,12 +55,21 @@ class CValueEdit;
 // events of that track when offered), selecting nothing.
 void fill_track_choice_combo(CSong& song, CColorComboBox& combo, int track, bool offer_selected_events);
 
+// A dialog of the song's maps has From, Thru and "&All" but no track choice.
+inline constexpr int NO_TRACK_CHOICE = 0;
+
 struct RANGE_EDIT_IDS {
     int from;
     int thru;
     int all;
     int track_choice;
 };
+
+// A range dialog's table items (262 dialog units wide): the From, Thru and "&All" row at
+// `y` with the track choice under it when the dialog has one, the dialog's own items,
+// and OK, Cancel and Help at `buttons_y`.
+std::vector<DIALOG_ITEM> range_dialog_items(const RANGE_EDIT_IDS& ids, int y, std::vector<DIALOG_ITEM> own,
+                                            int buttons_y);
 
 class CRangeEditDlg : public CTemplateDialog {
 public:
@@ -94,7 +104,7 @@ protected:
 
     CValueEdit* from_edit() const;
     CValueEdit* thru_edit() const;
-    CColorComboBox* track_combo() const;
+    CColorComboBox* track_combo() const;   // null without a track choice
     int help_id() const { return m_help_id; }
 
 private:

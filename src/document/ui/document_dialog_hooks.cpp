@@ -7,6 +7,7 @@
 #include "document/ui/CUndoHistoryDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
+#include "document/ui/song_edit_dialog_hooks.h"
 #include "fileio/CMidiExportSettingsForm.h"
 #include "fileio/riff_export_command.h"
 #include "fileio/song_files.h"
@@ -29,4 +30,5 @@ void install_document_dialog_hooks() {
     set_riff_export_settings_hook(
         [](MIDI_EXPORT_SETTINGS& settings) { return run_midi_export_settings_dialog(settings, nullptr); });
     set_unused_band_styles_prompt(&prompt_remove_unused_band_styles);
+    install_song_edit_dialog_hooks();
 }

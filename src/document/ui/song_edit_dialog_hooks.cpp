@@ -1,0 +1,87 @@
+#include "document/ui/song_edit_dialog_hooks.h"
+
+#include "app/ui/command_ids.h"
+#include "base/message_boxes.h"
+#include "controls/shared_dialogs.h"
+#include "document/ui/CAdjustDlg.h"
+#include "document/ui/CChangeKeySigDlg.h"
+#include "document/ui/CChangeTimeSigDlg.h"
+#include "document/ui/CDeleteTempoChangesDlg.h"
+#include "document/ui/CInsertMeasuresDlg.h"
+#include "document/ui/CInsertTempoChangesDlg.h"
+#include "document/ui/CTransposeChordsDlg.h"
+#include "document/ui/CControllerFillDlg.h"
+#include "document/ui/CHumanizeDlg.h"
+#include "document/ui/CQuantizeDlg.h"
+#include "document/ui/CVelocityCompressorDlg.h"
+#include "document/ui/CVelocityScaleDlg.h"
+#include "document/ui/CVorbelDoc.h"
+#include "document/ui/doc_command_hooks.h"
+#include "song/CSong.h"
+
+namespace {
+
+// The record of each dialog's last OK, for the run.
+struct KEPT_RECORDS {
+    ADJUST_OPTIONS adjust;
+    QUANTIZE_OPTIONS quantize;
+    HUMANIZE_OPTIONS humanize;
+    VELOCITY_SCALE_OPTIONS velocity_scale;
+    VELOCITY_COMPRESSOR_OPTIONS velocity_compressor;
+    CONTROLLER_FILL_OPTIONS controller_fill;
+};
+KEPT_RECORDS g_kept;
+
+template <class DLG, class OPTIONS>
+void run_range_edit(CSong& song, OPTIONS& kept, void (*prepare)(OPTIONS&), bool controller_fill) {
+    prepare(kept);
+    OPTIONS start = kept;
+    range_edit_launch(song, start.head, nullptr, controller_fill);
+    DLG dlg(question_owner());
+    dlg.m_song = &song;
+    dlg.m_options = start;
+    if (dlg.run() == IDOK) kept = dlg.m_options;
+}
+
+void run_range_edit_command(CVorbelDoc* doc, int command) {
+    CSong& song = doc->song();
+    switch (command) {
+        case cmd::ADJUST: run_range_edit<CAdjustDlg>(song, g_kept.adjust, &prepare_adjust_options, false); break;
+        case cmd::QUANTIZE: run_range_edit<CQuantizeDlg>(song, g_kept.quantize, &prepare_quantize_options, false); break;
+        case cmd::HUMANIZE: run_range_edit<CHumanizeDlg>(song, g_kept.humanize, &prepare_humanize_options, false); break;
+        case cmd::VELOCITY_SCALE:
+            run_range_edit<CVelocityScaleDlg>(song, g_kept.velocity_scale, &prepare_velocity_scale_options, false);
+            break;
+        case cmd::VELOCITY_COMPRESSOR:
+            run_range_edit<CVelocityCompressorDlg>(song, g_kept.velocity_compressor,
+                                                   &prepare_velocity_compressor_options, false);
+            break;
+        case cmd::CONTROLLER_FILL:
+            run_range_edit<CControllerFillDlg>(song, g_kept.controller_fill, &prepare_controller_fill_options, true);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void install_song_edit_dialog_hooks() {
+    DOC_COMMAND_HOOKS& h = g_doc_command_hooks;
+    h.range_edit = &run_range_edit_command;
+    h.transpose_chords = [](CVorbelDoc* doc, const CLOCK_RANGE& range, TRANSPOSE_CHORDS_KEPT& how) {
+        return run_transpose_chords_dialog(doc->song(), range, how);
+    };
+    h.change_key_sig = [](CVorbelDoc* doc, const KEY_SIG_START& start) { run_change_key_sig_dialog(doc->song(), start); };
+    h.change_time_sig = [](CVorbelDoc* doc, const TIME_SIG_START& start) {
+        run_change_time_sig_dialog(doc->song(), start);
+    };
+    h.insert_tempo_changes = [](CVorbelDoc* doc, const CLOCK_RANGE& range, TEMPO_CHANGES_KEPT& ramp) {
+        return run_insert_tempo_changes_dialog(doc->song(), range, ramp);
+    };
+    h.delete_tempo_changes = [](CVorbelDoc* doc, const CLOCK_RANGE& range) {
+        run_delete_tempo_changes_dialog(doc->song(), range);
+    };
+    h.insert_measures = [](CVorbelDoc* doc, INSERT_MEASURES_START& values) {
+        return run_insert_measures_dialog(doc->song(), values);
+    };
+}
