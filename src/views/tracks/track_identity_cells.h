@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 
 class CPopupMenu;
@@ -75,6 +76,8 @@ protected:
 // What a shown cell draws: nothing when the text is empty; the colour of the view's
 // paint unless one is given.
 struct SHOWN_TEXT {
+    SHOWN_TEXT(std::string shown = {}, bool centre = false, std::optional<COLORREF> color = {})
+        : text(std::move(shown)), centred(centre), colour(color) {}
     std::string text;
     bool centred = false;
     std::optional<COLORREF> colour;

@@ -131,8 +131,9 @@ struct MenuWalk : ::testing::Test {
             ++enabled_items;
             EXPECT_NE(handler_of(item->GetId()), "") << situation << ": " << path << " is enabled without a handler";
             const auto hooked = hooked_commands().find(command_id(item->GetId()));
-            if (hooked != hooked_commands().end())
+            if (hooked != hooked_commands().end()) {
                 EXPECT_TRUE(hooked->second()) << situation << ": " << path << " is enabled but its dialog is not there";
+            }
         }
         return enabled_items;
     }
@@ -159,8 +160,9 @@ TEST_F(MenuWalk, EveryEnabledItemHasAHandlerWithAndWithoutASong) {
         EXPECT_TRUE(enabled(menu_id(c))) << c;
     for (const auto& [command, hook_set] : hooked_commands())
         if (command != cmd::TEMPO_UP && command != cmd::TEMPO_UP_10 && command != cmd::TEMPO_DOWN &&
-            command != cmd::TEMPO_DOWN_10)
+            command != cmd::TEMPO_DOWN_10) {
             EXPECT_FALSE(enabled(menu_id(command))) << command;
+        }
 
     // Once a dialog is there, its command is enabled.
     g_doc_command_hooks.insert_measures = [](CVorbelDoc*, INSERT_MEASURES_START&) { return false; };

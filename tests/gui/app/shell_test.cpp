@@ -606,7 +606,9 @@ TEST(FileOpen, EverySongKindOpensFromTheDialogAndTheRecentFiles) {
         EXPECT_NE(boxes.boxes[0].text.find(cmt), std::string::npos) << boxes.boxes[0].text;
     }
     EXPECT_EQ(app.doc_manager()->GetFileHistory()->GetCount(), listed - 1);
-    if (open_docs().empty()) ASSERT_NE(app.new_empty_song(), nullptr);
+    if (open_docs().empty()) {
+        ASSERT_NE(app.new_empty_song(), nullptr);
+    }
 }
 
 TEST(AppCommands, PasteMidiFileIntoNewSongMakesASongOfTheClipboardFile) {
