@@ -157,6 +157,7 @@ PRINT_PAGE CChordSheetLayout::layout_page(int number, const RECT& draw) {
             pm.right = x + w;
             pm.first_in_line = first_in_line;
             pm.first_on_page = first_on_page;
+            layout_measure(pm, line.staff, y);
             line.measures.push_back(pm);
             x += w;
             ++m_current_measure;

@@ -140,9 +140,52 @@ void CPrintSettings::bind_keys() {
     bind_int(footer, "skip_page_number_on_page_1", &skip_page_number_on_page_1, 0);
 }
 
+namespace {
+
+template <class T>
+void clamp_to(T& v, T lo, T hi) {
+    if (!(v >= lo)) v = lo;  // also a NaN from a hand-edited file
+    if (v > hi) v = hi;
+}
+
+}  // namespace
+
+// A hand-edited file must never make the printer divide by zero or draw off the page.
+void CPrintSettings::clamp_values() {
+    clamp_to(measures_per_line, 1, MAX_MEASURES_PER_LINE);
+    PRINT_FONT* fonts[FONT_COUNT] = {&title_font,    &subtitle_font,       &instructions_font, &author_font,
+                                     &copyright_font, &chord_font,         &measure_number_font, &comments_font,
+                                     &part_name_font, &band_style_font,    &time_sig_font,       &page_number_font};
+    for (PRINT_FONT* f : fonts) {
+        clamp_to(f->font_point_size, 1.0, 500.0);
+        clamp_to(f->top_margin, 0.0, MAX_LENGTH);
+        clamp_to(f->bottom_margin, 0.0, MAX_LENGTH);
+    }
+    clamp_to(staff_height, 0.01, MAX_LENGTH);
+    for (double* m : {&hash_mark_height_modifier_quarter, &hash_mark_height_modifier_8th,
+                      &hash_mark_height_modifier_16th, &hash_mark_height_modifier_slash, &drum_fill_height_modifier})
+        clamp_to(*m, 1.0, 1000.0);
+    for (double* m : {&extra_top_margin, &extra_bottom_margin, &extra_left_margin, &extra_right_margin,
+                      &right_margin_body_adjustment, &measures_top_margin, &measures_bottom_margin,
+                      &min_chord_hash_fill_left_margin, &chords_staff_padding, &drum_fill_top_margin,
+                      &line_break_extra_clear_padding_top, &line_break_extra_clear_padding_bottom,
+                      &part_name_outer_top_margin, &part_name_outer_bottom_margin, &part_name_min_outer_left_margin,
+                      &part_name_min_outer_right_margin, &part_name_inner_left_margin, &part_name_inner_right_margin,
+                      &time_sig_outer_left_margin, &time_sig_outer_right_margin, &time_sig_inner_left_margin,
+                      &time_sig_inner_right_margin, &hash_mark_width_quarter, &hash_mark_width_8th,
+                      &hash_mark_width_16th, &hash_mark_width_slash})
+        clamp_to(*m, 0.0, MAX_LENGTH);
+    for (double* w : {&staff_pen_width, &hash_mark_width_slash_pen, &part_name_border_width,
+                      &band_style_name_border_width})
+        clamp_to(*w, 0.0, MAX_PEN_WIDTH);
+    if (first_measure < 0) first_measure = 0;
+    if (last_measure < 0) last_measure = 0;
+}
+
 void CPrintSettings::load(const std::string& path) {
     rebind();
     CSettingsFile::load(path);
+    clamp_values();
 }
 
 bool CPrintSettings::save(const std::string& path) {

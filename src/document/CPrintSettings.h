@@ -11,6 +11,9 @@ class CPrintSettings : public CSettingsFile {
 public:
     static constexpr const char* FILE_NAME = "Print Settings.ini";
     static constexpr int FONT_COUNT = 12;
+    static constexpr int MAX_MEASURES_PER_LINE = 16;
+    static constexpr double MAX_LENGTH = 4.0;      // inches: no margin or mark beyond a page's part
+    static constexpr double MAX_PEN_WIDTH = 0.25;  // inches
     // Order of default_fonts.
     enum : int {
         FONT_TITLE,
@@ -38,6 +41,8 @@ public:
     // Binds afresh each time, so loading again gives the same values as loading once.
     void load(const std::string& path) override;
     virtual void set_default_fonts();
+    // Brings values read from the file into the ranges the printer and the dialogs can use.
+    void clamp_values();
 
     void bind_font(const std::string& section, PRINT_FONT* font, const PRINT_FONT& def);
 
