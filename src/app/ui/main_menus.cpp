@@ -105,7 +105,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     file->Append(menu_id(cmd::EXPORT_MIDI_FILE), "Export &MIDI File...");
     file->Append(menu_id(cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD), "Export MIDI File &to Clipboard...");
     file->AppendSeparator();
-    file->Append(menu_id(cmd::FILE_PRINT), "&Print...");   // Ctrl+P opens the piano roll
+    file->Append(menu_id(cmd::FILE_PRINT), "&Print...");   // Ctrl+P only in a measures window
     file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit");
 
@@ -280,4 +280,15 @@ wxAcceleratorTable make_main_accelerators() {
         {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_SUBTRACT, menu_id(cmd::TEMPO_DOWN_10)},
     };
     return wxAcceleratorTable(static_cast<int>(std::size(keys)), keys);
+}
+
+void give_ctrl_p_to_print(wxMenuBar* bar, bool print) {
+    if (!bar) return;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+            if (item->GetId() == menu_id(cmd::FILE_PRINT))
+                item->SetItemLabel(print ? "&Print...\tCtrl+P" : "&Print...");
+            else if (item->GetId() == menu_id(cmd::VIEW_PIANO_ROLL))
+                item->SetItemLabel(print ? "&Piano Roll" : "&Piano Roll\tCtrl+P");
+        }
 }

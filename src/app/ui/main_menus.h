@@ -9,3 +9,7 @@ class wxAcceleratorTable;
 // go in above Exit).
 wxMenuBar* make_main_menu_bar(wxMenu*& file_menu);
 wxAcceleratorTable make_main_accelerators();
+
+// Ctrl+P is Print's in a measures window and the piano roll's everywhere else; the
+// menu texts show the key where it applies.
+void give_ctrl_p_to_print(wxMenuBar* bar, bool print);

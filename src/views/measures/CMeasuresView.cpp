@@ -1,20 +1,51 @@
 #include "views/measures/CMeasuresView.h"
 
+#include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/main_menus.h"
+#include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
+#include "document/CPrintSettings.h"
 #include "song/CSong.h"
 #include "views/measures/CChordPositionReadout.h"
 #include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresPrinter.h"
+#include "views/measures/CMeasuresPrintout.h"
+#include "views/measures/CPrintMeasuresSettingsDlg.h"
 #include "views/measures/measure_drawing.h"
 
+#include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/print.h>
 #include <wx/sizer.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMeasuresView, CSongWindowView);
 
+namespace {
+
+// The measures window that holds Ctrl+P for Print, if any.
+CMeasuresView* g_print_key_owner = nullptr;
+
+void hold_print_key(CMeasuresView* view, bool hold) {
+    if (hold == (g_print_key_owner == view) || (!hold && g_print_key_owner != view)) return;
+    g_print_key_owner = hold ? view : nullptr;
+    if (g_main_frame) give_ctrl_p_to_print(g_main_frame->GetMenuBar(), hold);
+}
+
+}  // namespace
+
+std::function<bool(CMeasuresView&, wxPrintout&)> CMeasuresView::s_run_printout = [](CMeasuresView& view,
+                                                                                    wxPrintout& printout) {
+    wxPrintDialogData data;
+    data.SetAllPages(true);
+    wxPrinter printer(&data);
+    return printer.Print(view.GetFrame(), &printout, true);
+};
+
 CMeasuresView::~CMeasuresView() {
+    hold_print_key(this, false);
     if (CSong* s = song()) s->m_measures_view_open = 0;
 }
 
@@ -32,7 +63,61 @@ bool CMeasuresView::OnCreate(wxDocument* document, long flags) {
     if (CVorbelDoc* d = doc())
         d->restore_view_placement(this, v.measures_view_window_placement, v.measures_view_is_minimized != 0,
                                   v.measures_view_is_maximized != 0);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { on_print(); }, cmd::FILE_PRINT);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(song() != nullptr); }, cmd::FILE_PRINT);
     return true;
+}
+
+void CMeasuresView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {
+    CSongWindowView::OnActivateView(activate, activated, deactivated);
+    hold_print_key(this, activate);
+}
+
+void CMeasuresView::on_print() {
+    CSong* s = song();
+    if (!s) return;
+    if (!m_print_settings) m_print_settings = std::make_unique<CPrintSettings>();
+    m_printer = std::make_unique<CMeasuresPrinter>();
+    m_printer->m_view = this;
+    m_printer->m_settings = m_print_settings.get();
+    CPrintSettings& settings = *m_print_settings;
+    const std::string path = CPrintSettings::default_path();
+    settings.load(path);
+    if (s->has_selection()) {
+        m_printer->set_first_measure(s->get_select_from());
+        m_printer->set_last_measure(s->get_select_to() - 1);
+    } else {
+        const std::uint32_t end = s->get_end_clocks(false);
+        m_printer->set_first_measure(0);
+        m_printer->set_last_measure(end > 0 ? end - 1 : 0);
+    }
+    CMeasureItemEventList& per_line = s->m_measures_per_line_list;
+    per_line.ensure_start_item();
+    if (const EVENT32* item = per_line.item_at(0)) settings.measures_per_line = item->data2;
+    settings.hash_mark_type = static_cast<std::int32_t>(s->m_hash_mark_type);
+    settings.clamp_values();
+
+    CPrintMeasuresSettingsDlg dlg(GetFrame());
+    dlg.m_settings = &settings;
+    if (dlg.run() != IDOK) {
+        m_printer.reset();
+        return;
+    }
+    settings.save(path);
+
+    // Rows nothing in the range would fill are left out of the sheet.
+    CTimeSigEventList& ts = s->m_time_sig_list;
+    const std::uint32_t from = ts.measure_to_clocks(settings.first_measure);
+    const std::uint32_t to = ts.measure_to_clocks(settings.last_measure + 1);
+    const EVENT32* style = s->m_band_style_list.find_next(from, EV_BAND_STYLE);
+    if (!style || style->status != EV_BAND_STYLE || style->clocks >= to) settings.print_band_style_changes = 0;
+    s->m_comments_list.items().ensure_start_item();
+    const EVENT32* comment = s->m_comments_list.items().find_first_at_or_after(from);
+    if (!comment || comment->status == EV_END_OF_TRACK || comment->clocks >= to) settings.print_comments = 0;
+
+    CMeasuresPrintout printout(*m_printer, GetDocument() ? GetDocument()->GetUserReadableName() : wxString());
+    if (s_run_printout) s_run_printout(*this, printout);
+    m_printer.reset();
 }
 
 bool CMeasuresView::OnClose(bool delete_window) {

@@ -3,7 +3,13 @@
 // sheet (CMeasuresCanvas), answering the document's update hints.
 #include "app/ui/CSongWindowView.h"
 
+#include <functional>
+#include <memory>
+
 class CChordPositionReadout;
+class CMeasuresPrinter;
+class CPrintSettings;
+class wxPrintout;
 class CMeasuresCanvas;
 class CSong;
 class CVorbelDoc;
@@ -16,6 +22,14 @@ public:
     bool OnCreate(wxDocument* doc, long flags) override;
     bool OnClose(bool delete_window) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
+    void OnActivateView(bool activate, wxView* activated, wxView* deactivated) override;
+
+    // Print (57607): the settings dialog, then the chord sheet through the print job.
+    void on_print();
+    // Runs a print job; the program's prints through the system print dialog. Tests put
+    // in a job that writes a file.
+    static std::function<bool(CMeasuresView& view, wxPrintout& printout)> s_run_printout;
+    CPrintSettings* print_settings() const { return m_print_settings.get(); }
 
     CVorbelDoc* doc() const;
     CSong* song() const;
@@ -28,6 +42,8 @@ protected:
 private:
     CMeasuresCanvas* m_canvas = nullptr;
     CChordPositionReadout* m_readout = nullptr;
+    std::unique_ptr<CPrintSettings> m_print_settings;  // from the first print on
+    std::unique_ptr<CMeasuresPrinter> m_printer;       // while a print runs
 
     wxDECLARE_DYNAMIC_CLASS(CMeasuresView);
 };
