@@ -3,6 +3,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/main_menus.h"
+#include "app/ui/stand_in_views.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
@@ -67,6 +68,8 @@ bool CMeasuresView::OnCreate(wxDocument* document, long flags) {
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(song() != nullptr); }, cmd::FILE_PRINT);
     return true;
 }
+
+std::string CMeasuresView::frame_title() const { return song_frame_title(*this, VIEW_TITLE_KIND::measures); }
 
 void CMeasuresView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {
     CSongWindowView::OnActivateView(activate, activated, deactivated);
