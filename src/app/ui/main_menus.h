@@ -9,3 +9,7 @@ class wxAcceleratorTable;
 // go in above Exit).
 wxMenuBar* make_main_menu_bar(wxMenu*& file_menu);
 wxAcceleratorTable make_main_accelerators();
+// Pop-ups of the bar's menus that views also show on their own.
+wxMenu* make_styles_menu();
+wxMenu* make_progression_menu();
+wxMenu* make_drum_fill_menu();

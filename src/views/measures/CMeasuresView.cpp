@@ -2,12 +2,14 @@
 
 #include "app/ui/command_ids.h"
 #include "base/settings_values.h"
+#include "document/CUndoManager.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "views/measures/CChordPositionReadout.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/measure_drawing.h"
+#include "views/measures/measures_view_commands.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -65,12 +67,26 @@ void CMeasuresView::create_content(wxWindow* frame) {
     m_canvas->on_modified = [this] {
         if (CVorbelDoc* d = doc()) d->set_modified(true);
     };
+    m_canvas->undo_manager = [this]() -> CUndoManager* {
+        CVorbelDoc* d = doc();
+        return d ? d->get_undo_manager() : nullptr;
+    };
+    m_canvas->on_command = [this](int command) { run_command(command); };
     m_canvas->on_insert_measures = [this] {
         wxCommandEvent insert(wxEVT_MENU, menu_id(cmd::INSERT_MEASURES));
         if (CVorbelDoc* d = doc()) d->ProcessEvent(insert);
     };
+    bind_measures_view_commands(*this);
     m_canvas->initial_update();
     m_canvas->SetFocus();
+}
+
+// The view's own commands first, then the document's.
+void CMeasuresView::run_command(int command) {
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(m_canvas);
+    if (ProcessEvent(event)) return;
+    if (CVorbelDoc* d = doc()) d->ProcessEvent(event);
 }
 
 void CMeasuresView::OnUpdate(wxView*, wxObject* hint_object) {
