@@ -86,7 +86,11 @@ void CMeasuresView::run_command(int command) {
     wxCommandEvent event(wxEVT_MENU, command);
     event.SetEventObject(m_canvas);
     if (ProcessEvent(event)) return;
-    if (CVorbelDoc* d = doc()) d->ProcessEvent(event);
+    CVorbelDoc* d = doc();
+    if (!d || d->ProcessEvent(event)) return;
+    // The document answers most commands by their menu ids.
+    event.SetId(menu_id(command));
+    d->ProcessEvent(event);
 }
 
 void CMeasuresView::OnUpdate(wxView*, wxObject* hint_object) {

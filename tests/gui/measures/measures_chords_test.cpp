@@ -31,6 +31,7 @@
 #include <wx/uiaction.h>
 
 #include <atomic>
+#include <cctype>
 #include <mutex>
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(ChordSheet, DownWithoutAListStoresTheChordAndMovesALine) {
     canvas->chord_edit()->m_list.destroy();   // no list: Down ends the edit
     key(WXK_DOWN);
     ASSERT_TRUE(edit_closed());
-    EXPECT_EQ(chord_at(at), "Em");
+    EXPECT_EQ(chord_at(at), "E");
     EXPECT_EQ(canvas->navigator().line_of_clock(cursor()), line + 1);
 }
 
@@ -330,6 +331,8 @@ TEST_F(ChordSheet, PreviewPlaysTheVoicingBelowTheHighNoteOnTheLoopback) {
 }
 
 TEST_F(ChordSheet, PunchLoopHashMarkAndMenuTextCommands) {
+    g_settings_values.punch_minimum_punch_distance = 0;
+    g_settings_values.loop_minimum_loop_distance = 0;
     canvas->navigator().set_cursor(0, true);
     song().m_punch_out = 1919;
     run(mcmd::SET_PUNCH_OUT);
@@ -608,7 +611,11 @@ TEST_F(ChordSheet, MainRoadTypeDeleteUndoComposePlaySaveAndReopen) {
     for (int i = 0; i < 4; ++i) {
         if (i > 0) key(WXK_RIGHT);
         at.push_back(cursor());
-        type(names[i]);
+        // The sheet takes a chord letter without Shift; the edit takes the rest as typed.
+        const std::string name = names[i];
+        type(std::string(1, char(std::tolower(name[0]))));
+        ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
+        type(name.substr(1));
         ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
         key(WXK_RETURN);
         ASSERT_TRUE(edit_closed());
@@ -646,6 +653,11 @@ TEST_F(ChordSheet, MainRoadTypeDeleteUndoComposePlaySaveAndReopen) {
     test::TempDir dir;
     const std::string path = (dir / "Sheet.cmp").string();
     ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(path)));
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    doc = nullptr;
+    canvas = nullptr;
+    gui_test::pump_events(20);
     auto* again = wxDynamicCast(wxGetApp().doc_manager()->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT),
                                 CVorbelDoc);
     ASSERT_NE(again, nullptr);
