@@ -1,5 +1,6 @@
 #include "document/measure_chords.h"
 
+#include "base/ini_text.h"
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"
 #include "midi/style_patch_lookups.h"
@@ -10,7 +11,6 @@
 #include "styles/style_records.h"
 
 #include <algorithm>
-#include <cctype>
 #include <strings.h>
 
 namespace {
@@ -44,13 +44,6 @@ void keep_progression(CSong& song) {
 
 void record_chords_undo(CSong& song, CUndoManager* undo, const char* name) {
     if (undo) undo->add_song_item(UNDO_CHORDS, name, &song);
-}
-
-std::string trimmed(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
 }
 
 int to_midi_byte(int value) { return std::clamp(value, 0, 127); }
@@ -130,7 +123,7 @@ ChordEditResult finish_chord_edit(CSong& song, CUndoManager* undo, std::uint32_t
         }
         remember_recent_chord(song.m_recent_chords, text, chord_name_at_position(song, parsed),
                               g_settings_values.measures_view_max_recent_chords);
-    } else if (existing && trimmed(text).empty()) {
+    } else if (existing && ini_text::trimmed(text).empty()) {
         record_chords_undo(song, undo, "Edit Chord");
         delete_chord_at(song, clock);
         result = ChordEditResult::deleted;

@@ -1,10 +1,10 @@
 #include "document/measure_text_items.h"
 
+#include "base/ini_text.h"
 #include "document/CUndoManager.h"
 #include "model/CTextEventList.h"
 #include "song/CSong.h"
 
-#include <cctype>
 
 namespace {
 
@@ -14,13 +14,6 @@ int item_in_measure(CTextEventList& list, std::uint32_t start, std::uint32_t len
     EVENT32* ev = items.find_first_at_or_after(start);
     if (!ev || ev->status != EV_MEASURE_ITEM || ev->clocks >= start + length) return -1;
     return static_cast<int>(items.index_of(ev));
-}
-
-std::string trimmed(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ bool set_measure_text(CSong& song, CUndoManager* undo, MeasureTextKind kind, std
     const bool part = kind == MeasureTextKind::part_name;
     const int type = part ? UNDO_PART_NAMES : UNDO_COMMENTS;
     const std::string noun = part ? "Part Name" : "Comments";
-    const std::string text = trimmed(answer);
+    const std::string text = ini_text::trimmed(answer);
     CTextEventList& list = measure_text_list(song, kind);
     int index = item_in_measure(list, start, length);
     if (index < 0 && text.empty()) return false;

@@ -4,6 +4,7 @@
 #include "base/settings_values.h"
 #include "document/CMeasureTemplateItem.h"
 #include "document/CUndoManager.h"
+#include "document/band_style_drop.h"
 #include "document/measure_chords.h"
 #include "document/measure_text_items.h"
 #include "document/measures_drag.h"
@@ -203,4 +204,47 @@ TEST_F(MeasureChords, PartNamesAreAddedReplacedAndRemoved) {
     EXPECT_EQ(undo->undo_name(), "Add Comments");
     EXPECT_EQ(measure_text(song, MeasureTextKind::comments, 0, 480), "softer");
     EXPECT_EQ(measure_text(song, MeasureTextKind::comments, 480, 480), "");
+}
+
+TEST_F(MeasureChords, BandStyleChangesDropOnTheirMeasureOrAsAnIndependentCopy) {
+    ASSERT_EQ(song.add_band_styles(1), 0);
+    const std::uint32_t id = song.m_isr_song->band_styles.back().id;
+    std::snprintf(song.m_isr_song->band_styles.back().name, 257, "Rock");
+    EVENT32 change{};
+    change.clocks = 480;
+    change.status = EV_BAND_STYLE;
+    set_event_id(change, id);
+    song.m_band_style_list.insert(change, false);
+    auto changes_at = [&](std::uint32_t clock) {
+        std::vector<std::uint32_t> ids;
+        for (std::uint32_t i = 0; i < song.m_band_style_list.count(); ++i)
+            if (song.m_band_style_list[i].status == EV_BAND_STYLE && song.m_band_style_list[i].clocks == clock)
+                ids.push_back(event_id(song.m_band_style_list[i]));
+        return ids;
+    };
+    const auto blank = [](std::string& name) {
+        name = "   ";
+        return true;
+    };
+    // On its own measure: nothing, and no undo item.
+    EXPECT_EQ(drop_band_style_change(song, undo, change, 480 + 240, false, false, blank), BandStyleDrop::nothing);
+    EXPECT_EQ(undo->undo_count(), 0);
+    // A move empties the source measure.
+    EXPECT_EQ(drop_band_style_change(song, undo, change, 1440, false, false, blank), BandStyleDrop::dropped);
+    EXPECT_TRUE(changes_at(480).empty());
+    EXPECT_EQ(changes_at(1440), std::vector<std::uint32_t>{id});
+    EXPECT_EQ(undo->undo_name(), "Move Band Style");
+    // An independent copy named with blanks: "New Band Style", a band style of its own.
+    change.clocks = 1440;
+    EXPECT_EQ(drop_band_style_change(song, undo, change, 0, true, true, blank), BandStyleDrop::dropped);
+    ASSERT_EQ(changes_at(0).size(), 1u);
+    const std::uint32_t copy_id = changes_at(0)[0];
+    EXPECT_NE(copy_id, id);
+    ASSERT_NE(song.find_band_style(copy_id), nullptr);
+    EXPECT_STREQ(song.find_band_style(copy_id)->name, "New Band Style");
+    EXPECT_EQ(changes_at(1440), std::vector<std::uint32_t>{id});
+    EXPECT_EQ(undo->undo_name(), "Copy Band Style");
+    // A change whose band style is gone drops nothing.
+    set_event_id(change, 987654);
+    EXPECT_EQ(drop_band_style_change(song, undo, change, 960, false, false, blank), BandStyleDrop::missing_style);
 }

@@ -6,6 +6,7 @@
 #include "document/CMeasureLayout.h"
 #include "document/CMeasurePainter.h"
 #include "document/CMeasuresNavigator.h"
+#include "model/event32.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -97,6 +98,9 @@ public:
     void end_drag();
     std::uint32_t drag_from() const { return m_drag_from; }
     std::uint32_t drag_to() const { return m_drag_to; }
+    // Asks how a dropped band style is copied (0 a new reference, 1 an independent copy)
+    // with the last choice preselected; -1 on Cancel.
+    std::function<int(int last)> choose_band_style_copy;
     // Tracks a pop-up menu at the point and returns the chosen menu id or wxID_NONE;
     // unset: the user chooses.
     std::function<int(wxMenu&, const wxPoint&)> track_menu;
@@ -129,6 +133,7 @@ private:
     void on_scroll_timer(wxTimerEvent&);
     void start_edge_scroll(const wxPoint& p);
     void drop(int mode, std::uint32_t from, std::uint32_t to, const wxPoint& p, bool copy);
+    void drop_band_style(const EVENT32& change, const wxPoint& p, bool copy);
     void update_drag_cursor(bool ctrl);
     // The cell under the point (fully visible ones only unless `any`), or null.
     const CMeasureCell* cell_at(const wxPoint& p, bool any);
@@ -152,6 +157,7 @@ private:
     int m_mouse_down = 0;
     int m_drag_mode = 0;
     bool m_extend_selection = false;
+    EVENT32 m_drag_band_style{};   // the pressed band style change, by value (status 0: none)
     std::uint32_t m_drag_from = 0, m_drag_to = 0, m_down_clock = 0;
     wxPoint m_down_point;
     wxTimer m_scroll_timer{this, 100};

@@ -7,6 +7,9 @@
 #include "controls/ui_resources.h"
 #include "document/CMeasurePainter.h"
 #include "document/CUndoManager.h"
+#include "document/band_style_drop.h"
+#include "document/document_hints.h"
+#include "document/ui/doc_command_hooks.h"
 #include "document/measure_chords.h"
 #include "document/measures_drag.h"
 #include "fileio/CCopyBuffer.h"
@@ -27,6 +30,9 @@ namespace {
 using K = MEASURE_ITEM_KINDS;
 
 bool inside(const RECT& r, const wxPoint& p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// The copy kind of band style drops (0 reference, 1 independent copy), kept for the run.
+int g_band_style_copy_choice = 0;
 
 // Measure drops keep their paste choices for the run.
 SONG_PASTE_SETTINGS g_drop_paste_settings;
@@ -79,6 +85,7 @@ void CMeasuresCanvas::on_left_down(wxMouseEvent& event) {
     press.on_chord = chord_exactly_at(*m_song, m_nav.snap_clock(m_down_clock, true)) != nullptr;
     const EVENT32* band = m_song->m_band_style_list.find_next_of_kind(cell->m_start, EV_BAND_STYLE);
     press.band_style_in_cell = band && band->clocks < cell->m_start + cell->m_length;
+    m_drag_band_style = press.band_style_in_cell && !press.shift ? *band : EVENT32{};
     press.has_selection = m_song->has_selection();
     press.in_selection = press.has_selection && m_song->is_in_selection(m_drag_from);
     if (press.has_selection) {
@@ -139,6 +146,7 @@ void CMeasuresCanvas::on_left_up(wxMouseEvent& event) {
     const std::uint32_t from = std::min(m_drag_from, m_drag_to), to = std::max(m_drag_from, m_drag_to);
     bool plain_click = false;
     int drop_mode = DRAG_NONE;
+    const EVENT32 band_style = m_drag_band_style;
     if (mode == DRAG_PREVIEW) {
         stop_chord_preview();
     } else if (m_mouse_down) {
@@ -157,7 +165,11 @@ void CMeasuresCanvas::on_left_up(wxMouseEvent& event) {
             m_nav.set_cursor(m_nav.snap_clock(CMeasurePainter::x_to_clock(*c, p.x), true), true);
         after_move();
     }
-    if (drop_mode != DRAG_NONE) drop(drop_mode, from, to, p, event.ControlDown());
+    if (drop_mode == DRAG_BAND_STYLE) {
+        if (band_style.status == EV_BAND_STYLE) drop_band_style(band_style, p, event.ControlDown());
+    } else if (drop_mode != DRAG_NONE) {
+        drop(drop_mode, from, to, p, event.ControlDown());
+    }
     redraw();
 }
 
@@ -170,6 +182,7 @@ void CMeasuresCanvas::end_drag() {
     m_mouse_down = 0;
     m_drag_mode = DRAG_NONE;
     m_extend_selection = false;
+    m_drag_band_style = EVENT32{};
     SetCursor(wxNullCursor);
 }
 
@@ -272,6 +285,37 @@ void CMeasuresCanvas::drop(int mode, std::uint32_t from, std::uint32_t to, const
     m_nav.set_cursor(at, true);
     if (m_song->has_selection()) m_song->clear_selection(true, m_sender, false, false);
     tell_song_views(*m_song, m_sender, HINT_CHORDS_CHANGED);
+    if (on_modified) on_modified();
+    if (partial) m_nav.scroll_line_down();
+    after_move();
+}
+
+void CMeasuresCanvas::drop_band_style(const EVENT32& change, const wxPoint& p, bool copy) {
+    const CMeasureCell* cell = cell_at(p, true);
+    if (!cell || !m_song) return;
+    if (!m_song->find_band_style(event_id(change))) {
+        wxBell();
+        return;
+    }
+    bool independent = false;
+    if (copy && m_song->m_time_sig_list.measure_start_at(change.clocks) != cell->m_start) {
+        if (!choose_band_style_copy) return;
+        const int choice = choose_band_style_copy(g_band_style_copy_choice);
+        if (choice < 0) return;
+        g_band_style_copy_choice = choice;
+        independent = choice == 1;
+    }
+    const bool partial = cell->m_partial_line != 0;
+    const std::uint32_t start = cell->m_start;
+    const BandStyleDrop result = drop_band_style_change(
+        *m_song, undo_manager ? undo_manager() : nullptr, change, start, copy, independent, [](std::string& name) {
+            return g_doc_command_hooks.enter_text &&
+                   g_doc_command_hooks.enter_text("Copy Band Style", "Enter a name for the new band style", 256, 0, name);
+        });
+    if (result != BandStyleDrop::dropped) return;
+    m_nav.set_cursor(start, true);
+    tell_song_views(*m_song, m_sender, HINT_BAND_STYLE_EVENTS_CHANGED);
+    if (independent) tell_song_views(*m_song, nullptr, HINT_BAND_STYLES_CHANGED);
     if (on_modified) on_modified();
     if (partial) m_nav.scroll_line_down();
     after_move();

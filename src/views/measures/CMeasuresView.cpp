@@ -2,6 +2,8 @@
 
 #include "app/ui/command_ids.h"
 #include "base/settings_values.h"
+#include "base/message_boxes.h"
+#include "controls/CChooseDlg.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
@@ -72,6 +74,15 @@ void CMeasuresView::create_content(wxWindow* frame) {
         return d ? d->get_undo_manager() : nullptr;
     };
     m_canvas->on_command = [this](int command) { run_command(command); };
+    m_canvas->choose_band_style_copy = [this](int last) {
+        CChooseDlg dlg(m_canvas);
+        dlg.m_title = "Copy Band Style";
+        dlg.m_prompt = "What type of copy would you like?";
+        dlg.m_selection = last;
+        const std::vector<std::string> items = {"Make a new reference to the band style.",
+                                                "Make a new independent copy of the band style."};
+        return dlg.run(items) == IDOK ? dlg.m_selection : -1;
+    };
     m_canvas->on_insert_measures = [this] {
         wxCommandEvent insert(wxEVT_MENU, menu_id(cmd::INSERT_MEASURES));
         if (CVorbelDoc* d = doc()) d->ProcessEvent(insert);

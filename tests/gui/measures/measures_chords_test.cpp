@@ -668,3 +668,24 @@ TEST_F(ChordSheet, MainRoadTypeDeleteUndoComposePlaySaveAndReopen) {
     }
     wxGetApp().doc_manager()->CloseDocument(again, true);
 }
+
+TEST_F(SheetMouse, BandStyleChangeDragsToAnotherMeasure) {
+    const EVENT32* first = song().m_band_style_list.find_next_of_kind(0, EV_BAND_STYLE);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->clocks, 0u);
+    const std::uint32_t id = event_id(*first);
+    mouse(wxEVT_LEFT_DOWN, on(0, K::STYLE_NAME));
+    EXPECT_EQ(canvas->drag_mode(), 4);
+    const wxPoint target = on(2, K::STAFF, 5);
+    mouse(wxEVT_MOTION, target);
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas->ClientToScreen(target));
+    gui_test::pump_events(50);
+    mouse(wxEVT_LEFT_UP, target);
+    const EVENT32* moved = song().m_band_style_list.find_next_of_kind(0, EV_BAND_STYLE);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->clocks, measure(2));
+    EXPECT_EQ(event_id(*moved), id);
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Move Band Style");
+    EXPECT_EQ(cursor(), measure(2));
+}
