@@ -64,6 +64,7 @@ void CInPlaceEdit::type_character(int character) {
 }
 
 void CInPlaceEdit::on_char_hook(wxKeyEvent& event) {
+    if (take_key(event.GetKeyCode())) return;
     switch (event.GetKeyCode()) {
     case WXK_TAB: finish(9, false); break;
     case WXK_RETURN:

@@ -26,7 +26,7 @@ inline constexpr int IN_PLACE_FILTER_NUMBER = 3;   // digits, '-', '.' and backs
 class CInPlaceEdit {
 public:
     CInPlaceEdit() = default;
-    ~CInPlaceEdit();
+    virtual ~CInPlaceEdit();
     CInPlaceEdit(const CInPlaceEdit&) = delete;
     CInPlaceEdit& operator=(const CInPlaceEdit&) = delete;
 
@@ -51,6 +51,11 @@ public:
     bool cancelled() const { return m_cancelled; }
     bool is_open() const { return m_edit != nullptr; }
     wxTextCtrl* edit_window() const { return m_edit; }
+
+protected:
+    // A key the edit takes before its own handling (true: handled, the edit stays open).
+    virtual bool take_key(int) { return false; }
+    wxWindow* owner() const { return m_owner; }
 
 private:
     void on_char_hook(wxKeyEvent& event);

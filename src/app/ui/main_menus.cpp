@@ -1,13 +1,12 @@
 #include "app/ui/main_menus.h"
 
 #include "app/ui/command_ids.h"
+#include "views/measures/measures_view_commands.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
 
 #include <iterator>
-
-namespace {
 
 wxMenu* make_progression_menu() {
     auto* menu = new wxMenu;
@@ -37,6 +36,8 @@ wxMenu* make_drum_fill_menu() {
     menu->AppendCheckItem(menu_id(cmd::DISABLE_DRUM_FILL_COMPOSER), "Disable Drum Fill Composer");
     return menu;
 }
+
+namespace {
 
 // The tracks view's commands on groups of tracks: combine, mute and solo, patches,
 // compose modes, meters and layouts.
@@ -87,6 +88,32 @@ void append_track_group_items(wxMenu* tracks) {
 }
 
 }  // namespace
+
+wxMenu* make_styles_menu() {
+    auto* styles = new wxMenu;
+    auto* compose = new wxMenu;
+    compose->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
+    compose->Append(menu_id(cmd::COMPOSE_SELECTED_TRACKS), "Compose &Selected Tracks\tCtrl+F7");
+    compose->Append(menu_id(cmd::COMPOSE_INSTRUMENTS), "Compose &Instruments Only\tShift+F7");
+    compose->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums Only\tAlt+F7");
+    compose->Append(menu_id(cmd::COMPOSE_DRUM_FILLS), "Compose Drum &Fills Only\tAlt+Shift+F7");
+    compose->Append(menu_id(cmd::COMPOSE_HARMONY), "Compose &Harmony Only\tCtrl+Shift+F7");
+    compose->Append(menu_id(cmd::COMPOSE_PROGRESSION), "Compose &Progression Only\tCtrl+Alt+F7");
+    styles->AppendSubMenu(compose, "&Compose");
+    styles->AppendSeparator();
+    styles->Append(menu_id(cmd::STYLE_BUILDER), "Style &Builder...");
+    styles->Append(menu_id(cmd::MIDI_TO_STYLE), "&MIDI To Style...");
+    styles->AppendSeparator();
+    styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert &Band Style Library...");
+    styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");
+    styles->Append(menu_id(cmd::MIGRATE_FILES), "Mi&grate Files From Pro 5...");
+    styles->AppendSeparator();
+    styles->Append(menu_id(cmd::REMOVE_UNUSED_BAND_STYLES), "&Remove Unused Band Styles...");
+    styles->Append(menu_id(cmd::REFRESH_CHORD_VOICINGS), "Refresh Chord &Voicings...");
+    styles->AppendSubMenu(make_progression_menu(), "&Progression Composer");
+    styles->AppendSubMenu(make_drum_fill_menu(), "Drum &Fills");
+    return styles;
+}
 
 wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     auto* file = new wxMenu;
@@ -206,28 +233,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     tracks->Append(menu_id(cmd::SPLIT_BY_NOTE), "Split Current Track by Note &Number");
     append_track_group_items(tracks);
 
-    auto* styles = new wxMenu;
-    auto* compose = new wxMenu;
-    compose->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
-    compose->Append(menu_id(cmd::COMPOSE_SELECTED_TRACKS), "Compose &Selected Tracks\tCtrl+F7");
-    compose->Append(menu_id(cmd::COMPOSE_INSTRUMENTS), "Compose &Instruments Only\tShift+F7");
-    compose->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums Only\tAlt+F7");
-    compose->Append(menu_id(cmd::COMPOSE_DRUM_FILLS), "Compose Drum &Fills Only\tAlt+Shift+F7");
-    compose->Append(menu_id(cmd::COMPOSE_HARMONY), "Compose &Harmony Only\tCtrl+Shift+F7");
-    compose->Append(menu_id(cmd::COMPOSE_PROGRESSION), "Compose &Progression Only\tCtrl+Alt+F7");
-    styles->AppendSubMenu(compose, "&Compose");
-    styles->AppendSeparator();
-    styles->Append(menu_id(cmd::STYLE_BUILDER), "Style &Builder...");
-    styles->Append(menu_id(cmd::MIDI_TO_STYLE), "&MIDI To Style...");
-    styles->AppendSeparator();
-    styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert &Band Style Library...");
-    styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");
-    styles->Append(menu_id(cmd::MIGRATE_FILES), "Mi&grate Files From Pro 5...");
-    styles->AppendSeparator();
-    styles->Append(menu_id(cmd::REMOVE_UNUSED_BAND_STYLES), "&Remove Unused Band Styles...");
-    styles->Append(menu_id(cmd::REFRESH_CHORD_VOICINGS), "Refresh Chord &Voicings...");
-    styles->AppendSubMenu(make_progression_menu(), "&Progression Composer");
-    styles->AppendSubMenu(make_drum_fill_menu(), "Drum &Fills");
+    auto* styles = make_styles_menu();
 
     auto* settings = new wxMenu;
     settings->Append(menu_id(cmd::PREFERENCES), "&Preferences...\tAlt+Shift+P");
@@ -265,6 +271,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     bar->Append(select, "Se&lect");
     bar->Append(tracks, "Trac&ks");
     bar->Append(transport, "&Transport");
+    bar->Append(make_measures_menu(), "&Measures");
     bar->Append(styles, "St&yles");
     bar->Append(settings, "&Settings");
     bar->Append(help, "&Help");

@@ -13,3 +13,8 @@ wxAcceleratorTable make_main_accelerators();
 // Ctrl+P is Print's in a measures window and the piano roll's everywhere else; the
 // menu texts show the key where it applies.
 void give_ctrl_p_to_print(wxMenuBar* bar, bool print);
+
+// Pop-ups of the bar's menus that views also show on their own.
+wxMenu* make_styles_menu();
+wxMenu* make_progression_menu();
+wxMenu* make_drum_fill_menu();

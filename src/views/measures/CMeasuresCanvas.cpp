@@ -1,6 +1,9 @@
 #include "views/measures/CMeasuresCanvas.h"
 
+#include "app/ui/command_ids.h"
+#include "app/ui/engine_messages.h"
 #include "base/settings_values.h"
+#include "controls/CSuggestionEdit.h"
 #include "controls/drawing_helpers.h"
 #include "document/CMeasureLayoutList.h"
 #include "song/CSong.h"
@@ -13,6 +16,7 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 CMeasuresCanvas::CMeasuresCanvas(wxWindow* parent, CSong* song, void* sender)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxVSCROLL | wxBORDER_NONE),
@@ -29,6 +33,15 @@ CMeasuresCanvas::CMeasuresCanvas(wxWindow* parent, CSong* song, void* sender)
     Bind(wxEVT_KEY_DOWN, &CMeasuresCanvas::on_key_down, this);
     Bind(wxEVT_MOUSEWHEEL, &CMeasuresCanvas::on_wheel, this);
     Bind(wxEVT_LEFT_DOWN, &CMeasuresCanvas::on_left_down, this);
+    Bind(wxEVT_CHAR, &CMeasuresCanvas::on_char, this);
+    Bind(wxEVT_LEFT_UP, &CMeasuresCanvas::on_left_up, this);
+    Bind(wxEVT_MOTION, &CMeasuresCanvas::on_motion, this);
+    Bind(wxEVT_LEFT_DCLICK, &CMeasuresCanvas::on_left_dclick, this);
+    Bind(wxEVT_RIGHT_DOWN, &CMeasuresCanvas::on_right_down, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMeasuresCanvas::on_capture_lost, this);
+    Bind(wxEVT_TIMER, &CMeasuresCanvas::on_scroll_timer, this, 100);
+    Bind(wxEVT_TIMER, &CMeasuresCanvas::on_scroll_timer, this, 101);
+    Bind(EVT_ENGINE_MESSAGE, &CMeasuresCanvas::on_message, this);
     for (auto type : {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP,
                       wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &CMeasuresCanvas::on_scroll, this);
@@ -146,9 +159,17 @@ void CMeasuresCanvas::paint(wxDC& dc, const wxSize& size) {
     draw_measure_ops(dc, m_ops);
     paint_chord_cursor(dc);
     if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
-        for (const RECT& r : CMeasurePainter::selection_rects(m_layout, m_song->get_select_from(),
-                                                              m_song->get_select_to()))
+        for (const RECT& r : CMeasurePainter::selection_rects(m_layout, shown_selection_from(), shown_selection_to()))
             invert_area(*memory, wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+// A range being selected shows in place of the song's selection.
+std::uint32_t CMeasuresCanvas::shown_selection_from() const {
+    return m_drag_mode == 1 && !m_mouse_down ? std::min(m_drag_from, m_drag_to) : m_song->get_select_from();
+}
+
+std::uint32_t CMeasuresCanvas::shown_selection_to() const {
+    return m_drag_mode == 1 && !m_mouse_down ? std::max(m_drag_from, m_drag_to) : m_song->get_select_to();
 }
 
 void CMeasuresCanvas::paint_chord_cursor(wxDC& dc) {
@@ -190,6 +211,25 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
     using N = CMeasuresNavigator;
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
     update_client_rect();
+    if (mouse_busy()) {
+        // While pressed or dragging only Esc (cancel) and Ctrl (copy or move) count.
+        if (event.GetKeyCode() == WXK_ESCAPE) {
+            if (m_drag_mode == 5) stop_chord_preview();
+            end_drag();
+            redraw();
+        } else if (event.GetKeyCode() == WXK_CONTROL) {
+            update_drag_cursor(true);
+        }
+        return;
+    }
+    if (event.GetKeyCode() == WXK_F10 && shift && !ctrl && !alt) {
+        context_menu(true, wxPoint());
+        return;
+    }
+    if (event.GetKeyCode() == 'F' && ctrl && !shift && !alt) {
+        drum_fill_menu();
+        return;
+    }
     switch (event.GetKeyCode()) {
     case WXK_LEFT:
     case WXK_NUMPAD_LEFT:
@@ -238,6 +278,29 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
     case WXK_NUMPAD_INSERT:
         if (on_insert_measures) on_insert_measures();
         break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (mouse_busy()) return;
+        if (m_song->has_selection()) m_song->clear_selection(true, m_sender, false, false);
+        m_nav.ensure_cursor_visible();
+        after_move();
+        open_chord_edit(0);
+        return;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        if (m_song->has_selection()) {
+            if (on_command) on_command(cmd::EDIT_DELETE);
+        } else {
+            delete_chord_at_cursor_with_undo();
+        }
+        return;
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+        if (ctrl || alt || shift) {
+            event.Skip();
+            return;
+        }
+        set_measures_per_line(event.GetKeyCode() - '0');
+        return;
     case 'H':
         if (ctrl || alt) {
             event.Skip();
@@ -259,11 +322,15 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
     after_move();
 }
 
+// A turn below one notch is not handled; Ctrl scrolls the extended number of lines.
 void CMeasuresCanvas::on_wheel(wxMouseEvent& event) {
-    if (!m_song || event.GetWheelRotation() == 0) return;
+    if (!m_song || std::abs(event.GetWheelRotation()) < 120) {
+        event.Skip();
+        return;
+    }
     update_client_rect();
-    const int lines = std::max(1, event.ShiftDown() ? g_settings_values.measures_view_mouse_wheel_extended_lines_to_scroll
-                                                    : g_settings_values.measures_view_mouse_wheel_lines_to_scroll);
+    const int lines = std::max(0, event.ControlDown() ? g_settings_values.measures_view_mouse_wheel_extended_lines_to_scroll
+                                                      : g_settings_values.measures_view_mouse_wheel_lines_to_scroll);
     for (int i = 0; i < lines; ++i) event.GetWheelRotation() > 0 ? m_nav.scroll_line_up() : m_nav.scroll_line_down();
     after_move();
 }
@@ -285,21 +352,4 @@ void CMeasuresCanvas::on_scroll(wxScrollWinEvent& event) {
         m_nav.ensure_cursor_visible();
     }
     after_move();
-}
-
-void CMeasuresCanvas::on_left_down(wxMouseEvent& event) {
-    SetFocus();
-    if (!m_song) return;
-    const wxPoint p = event.GetPosition();
-    for (int i = 0; i < m_layout.m_cells.count; ++i) {
-        const CMeasureCell& c = m_layout.m_cells[i];
-        if (p.x < c.m_rect.left || p.x >= c.m_rect.right || p.y < c.m_rect.top || p.y >= c.m_rect.bottom) continue;
-        const std::uint32_t clock = CMeasurePainter::x_to_clock(c, p.x);
-        m_nav.set_cursor(c.m_start + CMeasuresNavigator::snap_offset(clock - c.m_start, c.m_length, true,
-                                                                     m_nav.snap_step()),
-                         true);
-        if (c.m_partial_line) m_nav.scroll_line_down();
-        after_move();
-        return;
-    }
 }

@@ -6,6 +6,9 @@
 #include "app/ui/stand_in_views.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
+#include "base/message_boxes.h"
+#include "controls/CChooseDlg.h"
+#include "document/CUndoManager.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/CPrintSettings.h"
@@ -16,6 +19,7 @@
 #include "views/measures/CMeasuresPrintout.h"
 #include "views/measures/CPrintMeasuresSettingsDlg.h"
 #include "views/measures/measure_drawing.h"
+#include "views/measures/measures_view_commands.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -153,12 +157,39 @@ void CMeasuresView::create_content(wxWindow* frame) {
     m_canvas->on_modified = [this] {
         if (CVorbelDoc* d = doc()) d->set_modified(true);
     };
+    m_canvas->undo_manager = [this]() -> CUndoManager* {
+        CVorbelDoc* d = doc();
+        return d ? d->get_undo_manager() : nullptr;
+    };
+    m_canvas->on_command = [this](int command) { run_command(command); };
+    m_canvas->choose_band_style_copy = [this](int last) {
+        CChooseDlg dlg(m_canvas);
+        dlg.m_title = "Copy Band Style";
+        dlg.m_prompt = "What type of copy would you like?";
+        dlg.m_selection = last;
+        const std::vector<std::string> items = {"Make a new reference to the band style.",
+                                                "Make a new independent copy of the band style."};
+        return dlg.run(items) == IDOK ? dlg.m_selection : -1;
+    };
     m_canvas->on_insert_measures = [this] {
         wxCommandEvent insert(wxEVT_MENU, menu_id(cmd::INSERT_MEASURES));
         if (CVorbelDoc* d = doc()) d->ProcessEvent(insert);
     };
+    bind_measures_view_commands(*this);
     m_canvas->initial_update();
     m_canvas->SetFocus();
+}
+
+// The view's own commands first, then the document's.
+void CMeasuresView::run_command(int command) {
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(m_canvas);
+    if (ProcessEvent(event)) return;
+    CVorbelDoc* d = doc();
+    if (!d || d->ProcessEvent(event)) return;
+    // The document answers most commands by their menu ids.
+    event.SetId(menu_id(command));
+    d->ProcessEvent(event);
 }
 
 void CMeasuresView::OnUpdate(wxView*, wxObject* hint_object) {

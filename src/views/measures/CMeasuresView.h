@@ -36,6 +36,8 @@ public:
     CSong* song() const;
     CMeasuresCanvas* canvas() const { return m_canvas; }
     CChordPositionReadout* readout() const { return m_readout; }
+    // Runs a command as its menu item would (the view's handlers, else the document's).
+    void run_command(int command);
 
 protected:
     void create_content(wxWindow* frame) override;
