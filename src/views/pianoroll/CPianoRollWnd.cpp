@@ -96,6 +96,9 @@ bool CPianoRollWnd::create_window(wxWindow* parent, const wxRect& rect, long sty
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { h_zoom_out(); }, ID_PR_H_ZOOM_OUT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { v_zoom_in(); }, ID_PR_V_ZOOM_IN);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { v_zoom_out(); }, ID_PR_V_ZOOM_OUT);
+    // The zoom buttons always work; their ids must not reach the frame's command bridge,
+    // which disables ids nobody answers.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PR_H_ZOOM_IN, ID_PR_V_ZOOM_OUT);
     m_created = true;
     m_model.m_left_clock = 0;
     layout_panes();
