@@ -1,6 +1,7 @@
 #include "document/CPianoRollModel.h"
 
 #include "base/settings_values.h"
+#include "document/document_hints.h"
 #include "model/CEventList.h"
 #include "song/CSong.h"
 #include "styles/style_records.h"
@@ -269,4 +270,29 @@ std::uint32_t CPianoRollModel::snap(std::uint32_t clock) const {
     const std::uint32_t rest = clock % value;
     const std::uint32_t down = clock - rest;
     return rest * 2 >= value ? down + value : down;
+}
+
+PIANO_ROLL_HINT_ACTION piano_roll_hint_action(int hint, const DOCUMENT_HINT* payload, const CEventList* shown,
+                                              const std::vector<const CEventList*>& hinted_track_lists) {
+    const bool named = !payload || payload->concerns(shown);
+    switch (hint) {
+        case HINT_RANGE_EDITED:
+        case HINT_TRACK_EVENTS_CHANGED:
+        case HINT_TRACKS_CHANGED:
+        case HINT_TIME_SELECTION_CHANGED: return hint == HINT_TIME_SELECTION_CHANGED || named ? PR_HINT_REPAINT : PR_HINT_NOTHING;
+        case HINT_TRACKS_DELETED: return named ? PR_HINT_CLOSE : PR_HINT_NOTHING;
+        case HINT_SONG_CHANGED:
+        case HINT_TIME_SIGS_CHANGED: return PR_HINT_REBUILD;
+        case HINT_CURRENT_CLOCKS: return PR_HINT_PLAY_POSITION;
+        case HINT_TRACK_SOLO_CHANGED: return PR_HINT_SOLO;
+        case HINT_TRACK_PATCH_CHANGED:
+        case HINT_TRACK_CHANNEL_CHANGED:
+        case HINT_TRACK_BANK_CHANGED:
+        case HINT_TRACK_PATCH_APPLIED:
+            for (const CEventList* list : hinted_track_lists)
+                if (list == shown) return PR_HINT_KEYS;
+            return PR_HINT_NOTHING;
+        case HINT_DEVICES_CHANGED: return PR_HINT_KEYS;
+        default: return PR_HINT_NOTHING;
+    }
 }

@@ -7,6 +7,7 @@
 #include "document/CPianoRollMeasures.h"
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 class CEventList;
@@ -153,3 +154,19 @@ public:
 private:
     std::size_t m_measures_count() const { return m_measures.count(); }
 };
+
+// What a piano roll view does with a document hint about its shown list.
+enum PIANO_ROLL_HINT_ACTION : int {
+    PR_HINT_NOTHING,
+    PR_HINT_REPAINT,          // the note panes
+    PR_HINT_CLOSE,            // its track went
+    PR_HINT_REBUILD,          // measure table, note panes, titles
+    PR_HINT_PLAY_POSITION,    // the play cursor
+    PR_HINT_SOLO,             // the window's solo from the track
+    PR_HINT_KEYS,             // the Keys pane's names
+};
+struct DOCUMENT_HINT;
+// `payload` is null for a hint without a payload; `track_list` is the list of the
+// track a track hint names (for the patch, channel and bank hints).
+PIANO_ROLL_HINT_ACTION piano_roll_hint_action(int hint, const DOCUMENT_HINT* payload, const CEventList* shown,
+                                              const std::vector<const CEventList*>& hinted_track_lists);

@@ -3,6 +3,8 @@
 // settings and a riff's view state kept through its style file.
 #include "base/settings_values.h"
 #include "document/CPianoRollModel.h"
+#include "document/document_hints.h"
+#include "document/track_list_clipboard.h"
 #include "fileio/style_files.h"
 #include "fileio/test_style_files_fixture.h"
 #include "model/CEventList.h"
@@ -268,4 +270,61 @@ TEST_F(RiffViewStateFile, RiffViewStateTravelsWithTheStyleFile) {
     EXPECT_EQ(after.m_lane_controller, 7);
     EXPECT_EQ(after.m_snap_clocks, 15);
     EXPECT_EQ(after.m_snap_on, 1);
+}
+
+TEST(PianoRollHints, WhatTheViewDoes) {
+    CEventList shown, other;
+    DOCUMENT_HINT for_other;
+    for_other.has_object = true;
+    for_other.items = {&other};
+    DOCUMENT_HINT for_shown = for_other;
+    for_shown.items.push_back(&shown);
+    DOCUMENT_HINT no_array;   // no object: concerns every list
+    const std::vector<const CEventList*> none;
+    struct Case {
+        int hint;
+        const DOCUMENT_HINT* payload;
+        PIANO_ROLL_HINT_ACTION action;
+    } cases[] = {
+        {HINT_TRACK_EVENTS_CHANGED, &for_other, PR_HINT_NOTHING},
+        {HINT_TRACK_EVENTS_CHANGED, &no_array, PR_HINT_REPAINT},
+        {HINT_TRACK_EVENTS_CHANGED, nullptr, PR_HINT_REPAINT},
+        {HINT_RANGE_EDITED, &for_shown, PR_HINT_REPAINT},
+        {HINT_TRACKS_DELETED, &for_other, PR_HINT_NOTHING},
+        {HINT_TRACKS_DELETED, &for_shown, PR_HINT_CLOSE},
+        {HINT_TRACKS_DELETED, &no_array, PR_HINT_CLOSE},
+        {HINT_TIME_SIGS_CHANGED, nullptr, PR_HINT_REBUILD},
+        {HINT_CURRENT_CLOCKS, &no_array, PR_HINT_PLAY_POSITION},
+        {HINT_TIME_SELECTION_CHANGED, &no_array, PR_HINT_REPAINT},
+        {HINT_TRACK_PATCH_CHANGED, &for_shown, PR_HINT_NOTHING},   // names tracks, not lists
+        {HINT_LOOP_CHANGED, nullptr, PR_HINT_NOTHING},
+    };
+    for (const Case& c : cases) EXPECT_EQ(piano_roll_hint_action(c.hint, c.payload, &shown, none), c.action) << c.hint;
+    EXPECT_EQ(piano_roll_hint_action(HINT_TRACK_CHANNEL_CHANGED, &for_other, &shown, {&other, &shown}), PR_HINT_KEYS);
+}
+
+TEST(PianoRollClipboard, CopyTakesTheMeasureAtThePositionOrTheMarkedEvents) {
+    CSong song;
+    song.m_time_sig_list.set_hold(false);
+    song.m_time_sig_list.ensure_start_time_sig();
+    CEventList& list = song.m_tracks.get_at(1)->m_event_list;
+    song.m_tracks.get_at(1)->m_kind = TRACK_KIND_MIDI;
+    list.append_event(500, 0x90, 60, 100, 60);
+    list.append_event(700, 0x90, 62, 100, 60);
+    song.set_current_clocks_quiet(1000);   // in measure 2
+    SONG_COPY_SETTINGS record{};
+    copy_or_cut_track_list(song, list, record, false);
+    EXPECT_EQ(record.from, 960);
+    EXPECT_EQ(record.thru, 1439);
+    EXPECT_EQ(record.track_scope, 1);
+    EXPECT_EQ(record.track_index, 1);
+    EXPECT_EQ(record.include_track_events, 1);
+    list[1].flags |= EVF_SELECTED;
+    copy_or_cut_track_list(song, list, record, false);
+    EXPECT_EQ(record.track_scope, 7);   // only the marked events
+    song.set_selection(480, 960, false, nullptr);
+    copy_or_cut_track_list(song, list, record, false);
+    EXPECT_EQ(record.track_scope, 1);   // a time selection wins over the marks
+    EXPECT_EQ(record.from, 480);
+    EXPECT_EQ(record.thru, 959);
 }

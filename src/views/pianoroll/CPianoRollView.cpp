@@ -134,39 +134,25 @@ void CPianoRollView::OnUpdate(wxView*, wxObject* hint_object) {
     if (!d || !m_window || !m_list) return;
     const int hint = CHintObject::number_of(hint_object);
     const DOCUMENT_HINT* payload = CHintObject::payload_of(hint_object);
-    const bool named = !payload || payload->concerns(m_list);
-    switch (hint) {
-        case HINT_RANGE_EDITED:
-        case HINT_TRACK_EVENTS_CHANGED:
-        case HINT_TRACKS_CHANGED:
-            if (named) m_window->invalidate_note_views();
-            break;
-        case HINT_TRACKS_DELETED:
-            if (named) close_frame();
-            break;
-        case HINT_SONG_CHANGED:
-        case HINT_TIME_SIGS_CHANGED:
+    std::vector<const CEventList*> track_lists;
+    if (payload && hint >= HINT_TRACK_PATCH_CHANGED && hint <= HINT_TRACK_PATCH_APPLIED)
+        for (const void* item : payload->items) track_lists.push_back(&static_cast<const CSongTrack*>(item)->m_event_list);
+    switch (piano_roll_hint_action(hint, payload, m_list, track_lists)) {
+        case PR_HINT_NOTHING: break;
+        case PR_HINT_REPAINT: m_window->invalidate_note_views(); break;
+        case PR_HINT_CLOSE: close_frame(); break;
+        case PR_HINT_REBUILD:
             m_window->rebuild_measure_table();
             m_window->update_hscroll();
             m_window->invalidate_note_views();
             d->update_view_titles();
             break;
-        case HINT_CURRENT_CLOCKS:
+        case PR_HINT_PLAY_POSITION:
             m_window->set_play_position(payload ? payload->clocks : song()->get_current_clocks());
             break;
-        case HINT_TRACK_SOLO_CHANGED:
+        case PR_HINT_SOLO:
             if (const CSongTrack* track = song()->find_track_by_event_list(m_list)) m_window->model().m_solo = track->m_solo;
             break;
-        case HINT_TRACK_PATCH_CHANGED:
-        case HINT_TRACK_CHANNEL_CHANGED:
-        case HINT_TRACK_BANK_CHANGED:
-        case HINT_TRACK_PATCH_APPLIED:
-            if (!payload) break;
-            for (const void* item : payload->items)
-                if (&static_cast<const CSongTrack*>(item)->m_event_list == m_list) m_window->pane(PR_KEYS)->Refresh(false);
-            break;
-        case HINT_DEVICES_CHANGED: m_window->pane(PR_KEYS)->Refresh(false); break;
-        case HINT_TIME_SELECTION_CHANGED: m_window->invalidate_note_views(); break;
-        default: break;
+        case PR_HINT_KEYS: m_window->pane(PR_KEYS)->Refresh(false); break;
     }
 }

@@ -295,6 +295,14 @@ TEST_F(PianoRoll, PlayCursorFollowsPlaybackAndAuditionsGoToTheTracksChannel) {
     EXPECT_EQ(sent.front() & 0xFF, 0x90u);   // channel 1
     track->m_channel = channel;
 
+    // A song position outside the view brings its measure to the left edge.
+    window->model().m_left_clock = 0;
+    song.set_current_clocks(480 * 30 + 100);
+    gui_test::pump_events(20);
+    EXPECT_EQ(window->model().m_left_clock, 480u * 30);
+    EXPECT_EQ(window->hscroll()->GetThumbPosition(), 30);
+    song.set_current_clocks(0);
+    gui_test::pump_events(20);
     window->model().m_left_clock = 0;
     song.play(false);
     ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, 3000));
