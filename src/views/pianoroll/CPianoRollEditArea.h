@@ -17,7 +17,6 @@ public:
     ~CPianoRollEditArea() override;
 
     void paint(wxDC& dc, const wxSize& size) override;
-    bool AcceptsFocus() const override { return false; }
 
     // The cursor of the current tool.
     void set_tool_cursor();

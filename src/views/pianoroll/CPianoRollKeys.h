@@ -7,5 +7,4 @@ class CPianoRollKeys : public CPianoRollPane {
 public:
     explicit CPianoRollKeys(CPianoRollWnd* owner) : CPianoRollPane(owner, "Keys") {}
     void paint(wxDC& dc, const wxSize& size) override;
-    bool AcceptsFocus() const override { return false; }
 };

@@ -9,6 +9,13 @@ CPianoRollPane::CPianoRollPane(CPianoRollWnd* owner, const wxString& name) : m_o
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(owner, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name);
     Bind(wxEVT_PAINT, &CPianoRollPane::on_paint, this);
+    const auto take_focus = [this](wxMouseEvent& event) {
+        m_owner->SetFocus();
+        event.Skip();
+    };
+    Bind(wxEVT_LEFT_DOWN, take_focus);
+    Bind(wxEVT_RIGHT_DOWN, take_focus);
+    Bind(wxEVT_MIDDLE_DOWN, take_focus);
 }
 
 CPianoRollModel& CPianoRollPane::model() const { return m_owner->model(); }

@@ -6,5 +6,4 @@ class CPianoRollScale : public CPianoRollPane {
 public:
     explicit CPianoRollScale(CPianoRollWnd* owner) : CPianoRollPane(owner, "Scale") {}
     void paint(wxDC& dc, const wxSize& size) override;
-    bool AcceptsFocus() const override { return false; }
 };

@@ -374,6 +374,9 @@ TEST(PianoRollRiff, UncompiledRiffShowsItsBannerAndRedNotes) {
     const RECT r = piano_roll_note_rect(m, &working[0], false);
     wxImage picture = edit_area_picture(roll);
     EXPECT_EQ(pixel(picture, r.left + 30, r.top + 3), *wxRED);
+    // The line above every B row is blue, the other row lines dark grey.
+    EXPECT_EQ(pixel(picture, 305, m.y_of(59)), wxColour(0x4B, 0x57, 0xE3));
+    EXPECT_EQ(pixel(picture, 305, m.y_of(58)), wxColour(0x37, 0x37, 0x37));
     EXPECT_EQ(pixel(picture, 7, 7), wxColour(0xFF, 0xFF, 0xD7));   // the banner's fill
     roll->invalidate_all();
     gui_test::pump_events(100);
