@@ -17,9 +17,8 @@ CPianoRollModel::CPianoRollModel() {
     set_drum_mode(0);
 }
 
-bool CPianoRollModel::attach_riff(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style,
-                                  MUSICIAN_STYLE* musician, VORBIN_STYLE* parent, RIFF* riff) {
-    if (!list || !song || !doc || !band_style || !musician || musician->id == 0 || !parent || !riff) return false;
+void CPianoRollModel::set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style,
+                                MUSICIAN_STYLE* musician, VORBIN_STYLE* parent, RIFF* riff) {
     m_list = list;
     m_song = song;
     m_doc = doc;
@@ -27,7 +26,13 @@ bool CPianoRollModel::attach_riff(CEventList* list, CSong* song, CVorbelDoc* doc
     m_musician = musician;
     m_parent = parent;
     m_riff = riff;
-    m_track_view = false;
+    m_track_view = riff == nullptr;
+}
+
+bool CPianoRollModel::attach_riff(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style,
+                                  MUSICIAN_STYLE* musician, VORBIN_STYLE* parent, RIFF* riff) {
+    if (!list || !song || !doc || !band_style || !musician || musician->id == 0 || !parent || !riff) return false;
+    set_shown(list, song, doc, band_style, musician, parent, riff);
     const int n = band_style->time_sig_numerator, d = band_style->time_sig_denominator;
     if (!(n == 4 && d == 4)) m_measures.reset(n, d);
     // The riff's array is read up to its count, whatever its terminator says.
@@ -43,14 +48,7 @@ bool CPianoRollModel::attach_riff(CEventList* list, CSong* song, CVorbelDoc* doc
 
 bool CPianoRollModel::attach_track(CEventList* list, CSong* song, CVorbelDoc* doc) {
     if (!list || !song) return false;
-    m_list = list;
-    m_song = song;
-    m_doc = doc;
-    m_band_style = nullptr;
-    m_musician = nullptr;
-    m_parent = nullptr;
-    m_riff = nullptr;
-    m_track_view = true;
+    set_shown(list, song, doc, nullptr, nullptr, nullptr, nullptr);
     rebuild_measure_table();
     m_left_clock = 0;
     return true;

@@ -152,6 +152,8 @@ public:
     int m_initial_height = 300;
 
 private:
+    void set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style, MUSICIAN_STYLE* musician,
+                   VORBIN_STYLE* parent, RIFF* riff);
     std::size_t m_measures_count() const { return m_measures.count(); }
 };
 
