@@ -45,6 +45,7 @@
 #include "song/song_engine.h"
 #include "song/style_tool_hooks.h"
 #include "views/eventlist/CEventListEditView.h"
+#include "views/pianoroll/CPianoRollView.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
 
@@ -223,7 +224,7 @@ void CMainApp::create_document_templates() {
     install_tracks_view_hooks();
     m_measures_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CMeasuresView));
     m_event_list_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CEventListEditView));
-    m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollStandInView));
+    m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollView));
     m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CStyleEditorStandInView));
     m_progression_style_template = make(wxTEMPLATE_INVISIBLE);
     m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsStandInView));

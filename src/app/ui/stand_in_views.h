@@ -2,8 +2,7 @@
 // The windows of a song whose own views are not built yet: each document template gets
 // a view class of its own, so the views of a song can be told apart by their template,
 // and a finished view later takes its template's place without touching the openers.
-// A stand-in shows the window's title; the track windows keep the events they were
-// opened on.
+// A stand-in shows the window's title.
 #include "app/ui/CSongWindowView.h"
 #include "document/view_titles.h"
 
@@ -25,24 +24,6 @@ class CStyleEditorStandInView : public CStandInView {
 class CChordVoicingsStandInView : public CStandInView {
     VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::chord_voicings; }
     wxDECLARE_DYNAMIC_CLASS(CChordVoicingsStandInView);
-};
-
-// A window on one track's events, taken from g_track_view_opening when it is created.
-class CTrackStandInView : public CStandInView {
-public:
-    bool OnCreate(wxDocument* doc, long flags) override;
-    std::string frame_title() const override;
-    const CEventList* shown_event_list() const override { return m_event_list; }
-
-private:
-    const CEventList* m_event_list = nullptr;
-
-    wxDECLARE_ABSTRACT_CLASS(CTrackStandInView);
-};
-
-class CPianoRollStandInView : public CTrackStandInView {
-    VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::piano_roll; }
-    wxDECLARE_DYNAMIC_CLASS(CPianoRollStandInView);
 };
 
 // The document title of the song's windows and the title setting in force.

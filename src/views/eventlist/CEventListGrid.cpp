@@ -5,6 +5,7 @@
 #include "document/CGridLayouts.h"
 #include "document/CUndoManager.h"
 #include "document/document_hints.h"
+#include "document/track_list_clipboard.h"
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/song_data_edit.h"
@@ -306,31 +307,9 @@ void CEventListGrid::delete_events() {
 // ---- clipboard ---------------------------------------------------------------------------
 
 void CEventListGrid::copy_or_cut(bool cut) {
-    if (!m_list || !m_song) return;
-    SONG_COPY_SETTINGS& record = cut ? g_cut_record : g_copy_record;
-    if (!record.is_set) {
-        record.include_track_events = 1;
-        record.is_set = 1;
-    }
-    const EVENT_LIST_COPY_RANGE range = event_list_copy_range(*m_song, *m_list);
-    record.track_scope = range.selected_events ? 7 : 1;
-    record.track_index = m_song->index_of_event_list_track(m_list);
-    record.from = std::int32_t(range.from);
-    record.thru = std::int32_t(range.thru);
-    if (cut) cut_song_data(*m_song, &record, nullptr);
-    else copy_song_data(*m_song, &record, SONG_DATA_COPY, nullptr, 0);
+    if (m_list && m_song) copy_or_cut_track_list(*m_song, *m_list, cut ? g_cut_record : g_copy_record, cut);
 }
 
 void CEventListGrid::paste() {
-    if (!m_list || !m_song) return;
-    if (!g_paste_record.is_set) {
-        g_paste_record = SONG_PASTE_SETTINGS{};
-        g_paste_record.repetitions = 1;
-        g_paste_record.paste_mode = PASTE_SLIDE_TRACKS;
-        g_paste_record.paste_band_styles_linked = 1;
-        g_paste_record.is_set = 1;
-    }
-    g_paste_record.destination = PASTE_SINGLE_TRACK;
-    g_paste_record.starting_track = m_song->index_of_event_list_track(m_list);
-    paste_song_data(*m_song, &g_paste_record, nullptr, 0, "Paste");
+    if (m_list && m_song) paste_into_track_list(*m_song, *m_list, g_paste_record);
 }
