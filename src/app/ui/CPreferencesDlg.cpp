@@ -5,7 +5,9 @@
 #include "app/ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/COwnerDrawButton.h"
+#include "controls/CShadedButton.h"
 #include "controls/CTemplateDialog.h"
+#include "controls/shared_dialogs.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -77,6 +79,7 @@ bool CPreferencesDlg::create() {
         return m_caption;
     };
     build_template_items(this, t, factories);
+    for (int id : {int(IDOK), int(HELP_ID)}) shade_in_place(dynamic_cast<CShadedButton*>(find_item(id)));
     m_page_rect = wxRect(ConvertDialogToPixels(wxPoint(PAGE_FRAME_X, PAGE_FRAME_Y)),
                          ConvertDialogToPixels(wxSize(PAGE_FRAME_W, PAGE_FRAME_H)))
                       .Deflate(2);

@@ -4,8 +4,10 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
 #include "controls/dialog_exchange.h"
+#include "controls/shared_dialogs.h"
 
 #include <wx/settings.h>
 
@@ -21,6 +23,8 @@ bool CSAPrefsSubDlg::create_page(wxWindow* frame, const wxRect& rect) {
     m_created = true;
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     build_template_items(this, m_template, m_factories);
+    for (const DIALOG_ITEM& entry : m_template.items)
+        if (entry.kind == DLG_BUTTON) shade_in_place(item<CShadedButton>(entry.id));
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         int id = e.GetId();
         for (const DIALOG_ITEM& entry : m_template.items)

@@ -39,6 +39,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 
@@ -529,6 +530,20 @@ TEST_F(Prefs, ABitmapChosenInTheBitmapsFolderIsStoredByNameAndTheBarPaintsIt) {
 
 // ---- colours ------------------------------------------------------------------------------
 
+// The user's choice in the desktop's colour dialog: the dialog reads its colour back
+// from its GTK widget when it ends with OK.
+void set_native_colour(wxColourDialog* dlg, const wxColour& c) {
+    struct RGBA {
+        double red, green, blue, alpha;
+    } rgba{c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0, 1.0};
+    using GetSelection = void* (*)(void*);
+    using SetRgba = void (*)(void*, const RGBA*);
+    auto selection = reinterpret_cast<GetSelection>(dlsym(RTLD_DEFAULT, "gtk_color_selection_dialog_get_color_selection"));
+    auto set = reinterpret_cast<SetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_selection_set_current_rgba"));
+    ASSERT_TRUE(selection && set);
+    set(selection(dlg->GetHandle()), &rgba);
+}
+
 std::vector<COLORREF> colours_of(const COLOR_ROW* rows, int count) {
     std::vector<COLORREF> out;
     for (int i = 0; i < count; ++i) out.push_back(g_settings_values.*rows[i].setting);
@@ -630,10 +645,15 @@ TEST_F(Prefs, ANewColourWithCancelStaysWithoutTheFlagAndBadSchemesChangeNothing)
         [&](CPreferencesDlg& d) {
             auto* page = dynamic_cast<CViewColorsPrefsPage*>(current(d));
             ASSERT_NE(page, nullptr);
-            press(page->find_item(5871));   // "Grid lines"
+            wxWindow* grid_lines = page->find_item(5871);
+            wxUIActionSimulator sim;
+            sim.MouseMove(grid_lines->GetScreenRect().GetPosition() + wxPoint(10, 6));
+            gui_test::pump_events(30);
+            sim.MouseClick();
+            gui_test::pump_events(100);
         },
         PREFS_TRACKS_COLORS, gui_test::Answering<wxColourDialog>([](wxColourDialog* dlg) {
-            dlg->GetColourData().SetColour(wxColour(200, 100, 50));
+            set_native_colour(dlg, wxColour(200, 100, 50));
             return wxID_OK;
         }));
     EXPECT_EQ(g_settings_values.tracks_view_grid_color, RGB(200, 100, 50));
