@@ -63,27 +63,7 @@ public:
     std::vector<std::int32_t> flags;
 };
 
-// Answers the path object's file and folder dialogs with set paths (empty: Cancel).
-struct Choosers {
-    std::string file, folder;
-    std::vector<FILE_DIALOG_REQUEST> files_offered;
-    std::vector<std::string> folder_titles;
-    FileDialogHook saved_files = set_file_dialog_hook([this](const FILE_DIALOG_REQUEST& r, std::string& path) {
-        files_offered.push_back(r);
-        path = file;
-        return !file.empty();
-    });
-    FolderBrowserHook saved_folders =
-        set_folder_browser_hook([this](const std::string&, void*, const std::string& title, std::string& path) {
-            folder_titles.push_back(title);
-            path = folder;
-            return !folder.empty();
-        });
-    ~Choosers() {
-        set_file_dialog_hook(saved_files);
-        set_folder_browser_hook(saved_folders);
-    }
-};
+using gui_test::Choosers;
 
 class Prefs : public ::testing::Test {
 protected:
