@@ -15,5 +15,6 @@ std::string color_scheme_export_path(const std::string& chosen);
 void export_measures_color_scheme(const std::string& path);
 void export_tracks_color_scheme(const std::string& path);
 // Sets the scheme's settings from the file; colours it lacks take the scheme defaults.
-void import_measures_color_scheme(const std::string& path);
-void import_tracks_color_scheme(const std::string& path);
+// False, changing nothing, when the file cannot be read or holds none of the scheme's keys.
+bool import_measures_color_scheme(const std::string& path);
+bool import_tracks_color_scheme(const std::string& path);

@@ -48,13 +48,7 @@ std::vector<std::string> color_list_lines(const CColorList& list) {
 
 CChooseColorsDlg::CChooseColorsDlg(wxWindow* parent) : CTemplateDialog(parent, choose_colors_template()) {
     for (int i = 0; i < CHOOSE_COLORS_BUTTON_COUNT; ++i)
-        set_item_factory(CHOOSE_COLORS_FIRST_BUTTON_ID + i,
-                         [](wxWindow* p, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
-                             auto* button = new CColorButton;
-                             button->create_control(p, wxRect(pos, size), item.id);
-                             button->SetLabel(wxString::FromUTF8(item.text));
-                             return button;
-                         });
+        set_item_factory(CHOOSE_COLORS_FIRST_BUTTON_ID + i, CColorButton::item_factory());
 }
 
 CColorButton* CChooseColorsDlg::button(int index) const {

@@ -30,6 +30,15 @@ CColorButton::CColorButton() {
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
 }
 
+CTemplateDialog::ItemFactory CColorButton::item_factory() {
+    return [](wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) -> wxWindow* {
+        auto* button = new CColorButton;
+        button->create_control(parent, wxRect(pos, size), item.id);
+        button->SetLabel(wxString::FromUTF8(item.text));
+        return button;
+    };
+}
+
 bool CColorButton::choose_color() {
     if (!m_color) return false;
     wxColourData& data = shared_colour_data();

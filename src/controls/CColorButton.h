@@ -4,10 +4,14 @@
 // wxEVT_BUTTON; the owner calls choose_color, which edits the variable in place with
 // the system colour dialog. The dialog's custom colours are kept for the run.
 #include "controls/CCustomControl.h"
+#include "controls/CTemplateDialog.h"
 
 class CColorButton : public CCustomControl {
 public:
     CColorButton();
+
+    // A dialog template item made as a colour button with the item's text.
+    static CTemplateDialog::ItemFactory item_factory();
 
     // True when the user chose a colour (already written to the variable).
     bool choose_color();

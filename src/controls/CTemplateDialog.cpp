@@ -81,62 +81,67 @@ void CTemplateDialog::end_dialog(int code) {
 
 // --- building -------------------------------------------------------------------
 
-void CTemplateDialog::build_items() {
-    for (const DIALOG_ITEM& entry : m_template.items) {
+void CTemplateDialog::build_items() { m_default_id = build_template_items(this, m_template, m_factories); }
+
+int build_template_items(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template,
+                         const std::map<int, CTemplateDialog::ItemFactory>& factories) {
+    int default_id = 0;
+    for (const DIALOG_ITEM& entry : dialog_template.items) {
         DIALOG_ITEM item = entry;
         item.id = menu_id(entry.id);   // wx takes window ids below 32767
-        const wxPoint pos = ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
-        wxSize size = ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
+        const wxPoint pos = parent->ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
+        wxSize size = parent->ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
         if (item.rect.width == 0) size.x = wxDefaultCoord;
         if (item.rect.height == 0) size.y = wxDefaultCoord;
-        const auto factory = m_factories.find(entry.id);
-        wxWindow* window = factory != m_factories.end() ? factory->second(this, item, pos, size)
-                                                          : make_item(item, pos, size);
+        const auto factory = factories.find(entry.id);
+        wxWindow* window = factory != factories.end() ? factory->second(parent, item, pos, size)
+                                                      : make_template_item(parent, item, pos, size);
         if (!window) continue;
-        transparent_ctl_color(window, m_template.text_colour);
-        if (item.kind == DLG_DEFAULT_BUTTON && m_default_id == 0) m_default_id = entry.id;
+        transparent_ctl_color(window, dialog_template.text_colour);
+        if (item.kind == DLG_DEFAULT_BUTTON && default_id == 0) default_id = entry.id;
     }
+    return default_id;
 }
 
-wxWindow* CTemplateDialog::make_item(const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
+wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
     const wxString text = wxString::FromUTF8(item.text ? item.text : "");
     switch (item.kind) {
     case DLG_STATIC: {
         const bool fixed = size.x != wxDefaultCoord;
-        auto* label = new wxStaticText(this, item.id, text, pos, size, item.style | (fixed ? wxST_NO_AUTORESIZE : 0));
+        auto* label = new wxStaticText(parent, item.id, text, pos, size, item.style | (fixed ? wxST_NO_AUTORESIZE : 0));
         if (fixed) label->Wrap(size.x);   // a sized text breaks at words, as the template's did
         return label;
     }
     case DLG_EDIT:
-        return new wxTextCtrl(this, item.id, text, pos, size, item.style);
+        return new wxTextCtrl(parent, item.id, text, pos, size, item.style);
     case DLG_BUTTON:
     case DLG_DEFAULT_BUTTON:
-        return new CShadedButton(this, item.id, text, pos, size,
+        return new CShadedButton(parent, item.id, text, pos, size,
                                  item.kind == DLG_DEFAULT_BUTTON ? COwnerDrawButton::DEFAULT_PUSH : COwnerDrawButton::PUSH);
     case DLG_CHECK_BOX:
-        return new wxCheckBox(this, item.id, text, pos, size, item.style);
+        return new wxCheckBox(parent, item.id, text, pos, size, item.style);
     case DLG_RADIO:
-        return new wxRadioButton(this, item.id, text, pos, size, item.style);
+        return new wxRadioButton(parent, item.id, text, pos, size, item.style);
     case DLG_GROUP_BOX:
-        return new wxStaticBox(this, item.id, text, pos, size, item.style);
+        return new wxStaticBox(parent, item.id, text, pos, size, item.style);
     case DLG_COMBO:
-        return new wxComboBox(this, item.id, text, pos, size, 0, nullptr, item.style);
+        return new wxComboBox(parent, item.id, text, pos, size, 0, nullptr, item.style);
     case DLG_DROP_LIST:
-        return new wxChoice(this, item.id, pos, size, 0, nullptr, item.style);
+        return new wxChoice(parent, item.id, pos, size, 0, nullptr, item.style);
     case DLG_LIST_BOX:
-        return new wxListBox(this, item.id, pos, size, 0, nullptr, item.style);
+        return new wxListBox(parent, item.id, pos, size, 0, nullptr, item.style);
     case DLG_LIST_VIEW:
-        return new CReportListCtrl(this, item.id, pos, size, item.style);
+        return new CReportListCtrl(parent, item.id, pos, size, item.style);
     case DLG_BITMAP: {
         wxBitmap* bitmap = g_resource_manager.get_bitmap(item.bitmap);
-        auto* picture = new wxStaticBitmap(this, item.id, bitmap ? *bitmap : wxBitmap(), pos, size, item.style);
+        auto* picture = new wxStaticBitmap(parent, item.id, bitmap ? *bitmap : wxBitmap(), pos, size, item.style);
         g_resource_manager.release_bitmap(bitmap);   // the control keeps its own reference
         return picture;
     }
     case DLG_LINE:
-        return new wxStaticLine(this, item.id, pos, size, item.style);
+        return new wxStaticLine(parent, item.id, pos, size, item.style);
     case DLG_CUSTOM:
-        return new CBlankItem(this, item.id, pos, size);
+        return new CBlankItem(parent, item.id, pos, size);
     }
     return nullptr;
 }

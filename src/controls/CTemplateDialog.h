@@ -112,7 +112,6 @@ private:
     };
 
     void build_items();
-    wxWindow* make_item(const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size);
     void lay_out_in_column();
     void on_paint(wxPaintEvent& event);
     void on_char_hook(wxKeyEvent& event);
@@ -129,3 +128,12 @@ private:
     int m_default_id = 0;
     bool m_created = false;
 };
+
+// The builder's two steps, for windows that are not dialogs (pages inside a dialog):
+// makes every item of the template as a child of `parent` at its place in the parent's
+// dialog units, through `factories` where one is given; returns the id of the first
+// DLG_DEFAULT_BUTTON item, 0 when there is none.
+int build_template_items(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template,
+                         const std::map<int, CTemplateDialog::ItemFactory>& factories);
+// The standard control of an item (DLG_CUSTOM: a blank rectangle).
+wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size);

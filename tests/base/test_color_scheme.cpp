@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(ColorScheme, MeasuresExportWritesBothSectionsAndImportRestoresAllColours)
     paint_settings<CMeasuresColorScheme>(0x99);
     g_settings_values.measures_view_toolbar_chord_position_background_color = RGB(1, 1, 1);
     g_settings_values.measures_view_toolbar_chord_position_text_color = RGB(2, 2, 2);
-    import_measures_color_scheme(path);
+    EXPECT_TRUE(import_measures_color_scheme(path));
     for (int i = 0; i < CMeasuresColorScheme::COLOR_COUNT; ++i) {
         const auto offset = reinterpret_cast<const char*>(CMeasuresColorScheme::setting_address(i)) -
                             reinterpret_cast<const char*>(&g_settings_values);
@@ -75,11 +76,26 @@ TEST_F(ColorScheme, MissingKeysAndBadValuesTakeTheSchemeDefaults) {
     EXPECT_EQ(g_settings_values.measure_chord_color, RGB(0, 0, 0));
     EXPECT_EQ(g_settings_values.measure_recording_color, RGB(0xd7, 0x18, 0x18));
 
-    // An unreadable file loads as empty: every colour to its scheme default.
+}
+
+TEST_F(ColorScheme, AFileWithoutTheSchemesKeysChangesNothing) {
+    // Taking such a file would set every colour to its scheme default.
     paint_settings<CTracksColorScheme>(0x22);
-    import_tracks_color_scheme((dir / "no such file.exp").string());
-    EXPECT_EQ(g_settings_values.tracks_view_background_color, RGB(0x36, 0x36, 0x40));
-    EXPECT_EQ(g_settings_values.tracks_view_velocity_slider_incomplete_color, RGB(0x5f, 0x5f, 0x71));
+    paint_settings<CMeasuresColorScheme>(0x23);
+    const SETTINGS_VALUES before = g_settings_values;
+    const std::string text_file = (dir / "notes.exp").string();
+    test::write_file(text_file, "just some text\n[Other]\nkey=1\n");
+    const std::string unreadable = (dir / "folder.exp").string();
+    std::filesystem::create_directory(unreadable);
+    for (const std::string& path : {(dir / "no such file.exp").string(), text_file, unreadable}) {
+        EXPECT_FALSE(import_tracks_color_scheme(path)) << path;
+        EXPECT_FALSE(import_measures_color_scheme(path)) << path;
+    }
+    for (int i = 0; i < CTracksColorScheme::COLOR_COUNT; ++i)
+        EXPECT_EQ(*CTracksColorScheme::setting_address(i), RGB(0x22, i * 7, 255 - i)) << i;
+    for (int i = 0; i < CMeasuresColorScheme::COLOR_COUNT; ++i)
+        EXPECT_EQ(*CMeasuresColorScheme::setting_address(i), RGB(0x23, i * 7, 255 - i)) << i;
+    EXPECT_EQ(g_settings_values.tracks_view_background_color, before.tracks_view_background_color);
 }
 
 TEST_F(ColorScheme, TracksExportHoldsOneSortedSectionAndReadsBack) {
@@ -106,8 +122,8 @@ TEST_F(ColorScheme, ACopyOfTheSettingsFileImportsAsEitherScheme) {
     g_settings_values.tracks_view_grid_color = 0;
     g_settings_values.song_default_filename = "unchanged";
 
-    import_measures_color_scheme(path);
-    import_tracks_color_scheme(path);
+    EXPECT_TRUE(import_measures_color_scheme(path));
+    EXPECT_TRUE(import_tracks_color_scheme(path));
     EXPECT_EQ(g_settings_values.measure_playback_color, RGB(3, 4, 5));
     EXPECT_EQ(g_settings_values.tracks_view_grid_color, RGB(6, 7, 8));
     EXPECT_EQ(g_settings_values.measures_view_background_color, RGB(0xff, 0xff, 0xfc));

@@ -95,4 +95,24 @@ std::vector<std::string> FileWrites::order() {
     return m_names;
 }
 
+Choosers::Choosers() {
+    m_saved_files = set_file_dialog_hook([this](const FILE_DIALOG_REQUEST& r, std::string& path) {
+        files_offered.push_back(r);
+        path = file;
+        return !file.empty();
+    });
+    m_saved_folders =
+        set_folder_browser_hook([this](const std::string& start, void*, const std::string& title, std::string& path) {
+            folders_offered.push_back(start);
+            folder_titles.push_back(title);
+            path = folder;
+            return !folder.empty();
+        });
+}
+
+Choosers::~Choosers() {
+    set_file_dialog_hook(m_saved_files);
+    set_folder_browser_hook(m_saved_folders);
+}
+
 }  // namespace gui_test

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers for the GUI test programs.
+#include "base/CFilePath.h"
+
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
@@ -80,6 +82,24 @@ public:
 private:
     int m_fd;
     std::vector<std::string> m_names;
+};
+
+// Answers the path object's file and folder dialogs with set paths (empty: Cancel) and
+// notes what they offered, while the object lives.
+struct Choosers {
+    Choosers();
+    ~Choosers();
+    Choosers(const Choosers&) = delete;
+    Choosers& operator=(const Choosers&) = delete;
+
+    std::string file, folder;
+    std::vector<FILE_DIALOG_REQUEST> files_offered;
+    std::vector<std::string> folders_offered;   // the folders the browser started in
+    std::vector<std::string> folder_titles;
+
+private:
+    FileDialogHook m_saved_files;
+    FolderBrowserHook m_saved_folders;
 };
 
 }  // namespace gui_test

@@ -14,6 +14,7 @@
 #include "app/ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
 #include "app/ui/song_queries.h"
+#include "app/ui/preferences_command.h"
 #include "app/ui/stand_in_views.h"
 #include "app/ui/wx_message_boxes.h"
 #include "app/ui/wx_midi_clipboard.h"
@@ -496,6 +497,7 @@ void CMainApp::add_commands() {
                                                   broadcast_update(HINT_DEVICES_CHANGED);
                                               }, {}, {}});
     f.add_command(wxID_EXIT, {[this] { m_main_frame->Close(); }, {}, {}});
+    f.add_command(cmd::PREFERENCES, {[] { run_preferences_command(); }, {}, {}});
     f.add_command(cmd::SCROLL_VIEWS, {[this] { m_scroll_views_during_playback = !m_scroll_views_during_playback; }, {},
                                       [this] { return m_scroll_views_during_playback != 0; }});
     f.add_command(cmd::START_ON_MIDI_INPUT,

@@ -6,6 +6,7 @@
 #include "base/program_folder.h"
 #include "base/CRegistryKey.h"
 #include "base/settings_values.h"
+#include "app/preferences.h"
 #include "app/startup_steps.h"
 #include "app/ui/shell_hooks.h"
 #include "midi/device_files.h"
@@ -18,6 +19,7 @@
 #include "model/utils.h"
 #include "platform/platform_rand.h"
 #include "platform/platform_time.h"
+#include "song/song_engine.h"
 #include "styles/compiler_setup.h"
 
 #include <cstring>
@@ -113,9 +115,17 @@ int init_sequencer() {
     }
     if (g_shell_hooks.read_layouts) g_shell_hooks.read_layouts();
     seq32_set_midi_input_note_translation_filter(g_input_note_map);
-    const std::uint32_t records = static_cast<std::uint32_t>(g_settings_values.recording_buffer_size) * 1024u / 16u;
-    if (!seq32_alloc_recording_buffer(records) && records != 0) warning_box("Unable to allocate recording buffer.");
+    allocate_recording_buffer();
     return 1;
+}
+
+bool allocate_recording_buffer() {
+    // A value from "Settings.ini" outside the realistic range would wrap or ask for gigabytes.
+    int& kilobytes = g_settings_values.recording_buffer_size;
+    kilobytes = clamp_recording_buffer_kb(kilobytes);
+    if (song_engine_alloc_recording_buffer(recording_buffer_records(kilobytes))) return true;
+    warning_box(RECORDING_BUFFER_WARNING);
+    return false;
 }
 
 void shut_down_tables_and_engine(const std::function<bool()>& save_settings) {

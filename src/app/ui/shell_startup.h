@@ -25,6 +25,9 @@ int open_ports_and_start_timer();
 // Hands the eight controller bytes of the settings to the engine.
 void send_isr_settings();
 void read_special_profile_flags();
+// Clamps `recording_buffer_size` to its range and gives the engine a recording buffer
+// of that size; false after "Unable to allocate recording buffer.".
+bool allocate_recording_buffer();
 
 // Stores text as the last error (code 1), reporting it when asked.
 void set_app_error_text(const std::string& text, bool report);

@@ -53,6 +53,8 @@ public:
     // The song's tracks or layout name are not the ones the grid was built on.
     bool shows_other_song() const;
     void set_midi_thru_to_current_track();
+    // Colours, lines, margins and font from the settings (after the preferences changed them).
+    void read_look();
     void columns_changed() override;
     void on_header_rclick(int column) override;
     void on_current_row_changed(int flag) override;
@@ -93,7 +95,6 @@ protected:
 private:
     void note_press_keys(wxMouseEvent& event);
     void after_track_moves(int result);
-    void read_look();
 
     CTracksView* m_view;
     CSong* m_song;

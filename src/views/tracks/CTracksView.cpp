@@ -161,8 +161,25 @@ void CTracksView::OnUpdate(wxView*, wxObject* hint_object) {
         case HINT_TEMPO_CHANGED:
         case HINT_KEY_SIGS_CHANGED:
         case HINT_PLAYBACK_SETTINGS_CHANGED: d->set_modified(true); break;
+        case HINT_PREFERENCES_CHANGED: on_preferences_changed(payload); break;
         default: break;
     }
+}
+
+// The flags are the i32s from the payload's one item: 0 the colours, 1 the Tracks page.
+void CTracksView::on_preferences_changed(const DOCUMENT_HINT* payload) {
+    if (!payload || payload->items.empty() || !payload->items[0]) return;
+    const auto* flags = static_cast<const std::int32_t*>(payload->items[0]);
+    if (flags[0]) m_grid->read_look();
+    if (flags[1]) renew_track_leds();
+    m_grid->refresh();
+}
+
+void CTracksView::renew_track_leds() {
+    song_engine_setup_notification(SONG_NOTIFY_TRACK_LED_EVENT, 0, 0);
+    if (!g_settings_values.disable_track_leds)
+        song_engine_setup_notification(SONG_NOTIFY_TRACK_LED_EVENT, engine_window(),
+                                       std::uint16_t(WM_SEQ_TRACK_LED_EVENT));
 }
 
 void CTracksView::on_tracks_changed() {

@@ -8,6 +8,7 @@
 class CSong;
 class CTracksGrid;
 class CVorbelDoc;
+struct DOCUMENT_HINT;
 
 class CTracksView : public CSongWindowView {
 public:
@@ -21,12 +22,15 @@ public:
     CVorbelDoc* doc() const;
     CSong* song() const;
     CTracksGrid* grid() const { return m_grid; }
+    // The engine's track meter messages to this window, or none while meters are off.
+    void renew_track_leds();
 
 protected:
     void create_content(wxWindow* frame) override;
 
 private:
     void on_tracks_changed();
+    void on_preferences_changed(const DOCUMENT_HINT* payload);
     void on_patches_changed(const wxObject* hint);
     void loop_the_selection();
     void show_welcome();

@@ -167,10 +167,7 @@ void switch_track_meters(CTracksView& view) {
     song_engine_stop_playback();
     int& disabled = g_settings_values.disable_track_leds;
     disabled = disabled ? 0 : 1;
-    song_engine_setup_notification(SONG_NOTIFY_TRACK_LED_EVENT, 0, 0);
-    if (!disabled)
-        song_engine_setup_notification(SONG_NOTIFY_TRACK_LED_EVENT, view.engine_window(),
-                                       std::uint16_t(WM_SEQ_TRACK_LED_EVENT));
+    view.renew_track_leds();
 }
 
 }  // namespace

@@ -526,28 +526,7 @@ private:
     int m_answer;
 };
 
-// Answers the path object's file and folder dialogs with set paths (empty: Cancel) and
-// notes what they offered.
-struct Choosers {
-    std::string file, folder;
-    std::vector<FILE_DIALOG_REQUEST> files_offered;
-    std::vector<std::string> folders_offered;
-    FileDialogHook saved_files = set_file_dialog_hook([this](const FILE_DIALOG_REQUEST& r, std::string& path) {
-        files_offered.push_back(r);
-        path = file;
-        return !file.empty();
-    });
-    FolderBrowserHook saved_folders =
-        set_folder_browser_hook([this](const std::string& start, void*, const std::string&, std::string& path) {
-            folders_offered.push_back(start);
-            path = folder;
-            return !folder.empty();
-        });
-    ~Choosers() {
-        set_file_dialog_hook(saved_files);
-        set_folder_browser_hook(saved_folders);
-    }
-};
+using gui_test::Choosers;
 
 void run_menu(int command) {
     wxCommandEvent e(wxEVT_MENU, menu_id(command));

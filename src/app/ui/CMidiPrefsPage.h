@@ -1,0 +1,14 @@
+#pragma once
+// Preferences page "MIDI": MIDI thru and clock options, and the buttons of the device commands.
+#include "app/ui/CSAPrefsSubDlg.h"
+
+class CMidiPrefsPage : public CSAPrefsSubDlg {
+public:
+    CMidiPrefsPage();
+    static constexpr int CLOCK_PORT_ID = 5849;
+protected:
+    void set_up() override;
+    void put() override;
+    void get() override;
+    void on_command(int id) override;
+};
