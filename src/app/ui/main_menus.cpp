@@ -1,6 +1,7 @@
 #include "app/ui/main_menus.h"
 
 #include "app/ui/command_ids.h"
+#include "views/measures/band_style_commands.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -228,6 +229,8 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     styles->Append(menu_id(cmd::REFRESH_CHORD_VOICINGS), "Refresh Chord &Voicings...");
     styles->AppendSubMenu(make_progression_menu(), "&Progression Composer");
     styles->AppendSubMenu(make_drum_fill_menu(), "Drum &Fills");
+    styles->AppendSeparator();
+    append_band_style_items(styles);
 
     auto* settings = new wxMenu;
     settings->Append(menu_id(cmd::PREFERENCES), "&Preferences...\tAlt+Shift+P");

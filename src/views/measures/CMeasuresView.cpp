@@ -1,11 +1,14 @@
 #include "views/measures/CMeasuresView.h"
 
 #include "app/ui/command_ids.h"
+#include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "views/measures/CChordPositionReadout.h"
+#include "views/measures/CMeasuresToolBar.h"
+#include "views/measures/band_style_commands.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/measure_drawing.h"
 
@@ -48,13 +51,15 @@ bool CMeasuresView::OnClose(bool delete_window) {
 void CMeasuresView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (g_settings_values.measures_view_show_toolbar) {
-        auto* strip = new wxPanel(frame);
-        strip->SetBackgroundColour(to_colour(g_settings_values.measures_view_background_color));
-        m_readout = new CChordPositionReadout(strip);
-        auto* strip_sizer = new wxBoxSizer(wxHORIZONTAL);
-        strip_sizer->Add(m_readout, wxSizerFlags().Border(wxALL, 3));
-        strip->SetSizer(strip_sizer);
-        sizer->Add(strip, wxSizerFlags().Expand());
+        m_toolbar = new CMeasuresToolBar;
+        if (m_toolbar->create(frame, this)) {
+            m_readout = m_toolbar->readout();
+            sizer->Add(m_toolbar, wxSizerFlags().Expand());
+        } else {
+            warning_box("Unable to create measures tool bar");
+            m_toolbar->Destroy();
+            m_toolbar = nullptr;
+        }
     }
     m_canvas = new CMeasuresCanvas(frame, song(), static_cast<wxView*>(this));
     sizer->Add(m_canvas, wxSizerFlags(1).Expand());
@@ -69,6 +74,7 @@ void CMeasuresView::create_content(wxWindow* frame) {
         wxCommandEvent insert(wxEVT_MENU, menu_id(cmd::INSERT_MEASURES));
         if (CVorbelDoc* d = doc()) d->ProcessEvent(insert);
     };
+    bind_band_style_commands(*this, frame);
     m_canvas->initial_update();
     m_canvas->SetFocus();
 }
@@ -87,6 +93,7 @@ void CMeasuresView::OnUpdate(wxView*, wxObject* hint_object) {
     case HINT_SONG_CHANGED:
     case HINT_CHORDS_CHANGED:
     case HINT_BAND_STYLE_EVENTS_CHANGED:
+    case HINT_BAND_STYLES_CHANGED:
     case HINT_PROGRESSION_STYLES_CHANGED:
     case HINT_DRUM_FILLS_CHANGED:
     case HINT_TEMPO_CHANGED:

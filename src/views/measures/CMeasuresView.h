@@ -5,6 +5,7 @@
 
 class CChordPositionReadout;
 class CMeasuresCanvas;
+class CMeasuresToolBar;
 class CSong;
 class CVorbelDoc;
 
@@ -21,6 +22,7 @@ public:
     CSong* song() const;
     CMeasuresCanvas* canvas() const { return m_canvas; }
     CChordPositionReadout* readout() const { return m_readout; }
+    CMeasuresToolBar* toolbar() const { return m_toolbar; }
 
 protected:
     void create_content(wxWindow* frame) override;
@@ -28,6 +30,7 @@ protected:
 private:
     CMeasuresCanvas* m_canvas = nullptr;
     CChordPositionReadout* m_readout = nullptr;
+    CMeasuresToolBar* m_toolbar = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(CMeasuresView);
 };
