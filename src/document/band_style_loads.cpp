@@ -88,6 +88,15 @@ void finish_style_tracks(CSong& song) {
     if (!g_settings_values.style_load_disable_track_sort_after_load_style) song.sort_style_tracks();
 }
 
+// After musicians joined a band style: the style tracks in order, the views told.
+void finish_musicians_added(CSong& song, void* sender) {
+    finish_style_tracks(song);
+    song.unlink_unassigned_tracks();
+    send_hint(song, sender, HINT_BAND_STYLES_CHANGED);
+    set_modified(song);
+    send_hint(song, sender, HINT_TRACKS_CHANGED);
+}
+
 // Places the band style `id` by the effective mode; fills the track modes of the band
 // style it replaces.
 void place_by_mode(CSong& song, BAND_STYLE& loaded, uint32_t target, const LOAD_STYLE_OPTIONS& options,
@@ -268,11 +277,7 @@ int load_drum_style_into_band_style(CSong& song, const std::string& path, BAND_S
                 copy->harmony.source_musician_id = copy_ids[static_cast<std::size_t>(refers[k])];
 
     if (!drummers.empty()) song.assign_musicians_to_tracks(band_style, static_cast<uint16_t>(kept), modes.data(), false, 0);
-    finish_style_tracks(song);
-    song.unlink_unassigned_tracks();
-    send_hint(song, sender, HINT_BAND_STYLES_CHANGED);
-    set_modified(song);
-    send_hint(song, sender, HINT_TRACKS_CHANGED);
+    finish_musicians_added(song, sender);
     return 1;
 }
 
@@ -320,11 +325,7 @@ int load_musician_style_into_song(CSong& song, const std::string& path, void* se
     }
     std::vector<uint8_t> modes = track_modes_of(song, in_force);
     song.assign_musicians_to_tracks(target, static_cast<uint16_t>(first), modes.data(), false, 0);
-    finish_style_tracks(song);
-    song.unlink_unassigned_tracks();
-    send_hint(song, sender, HINT_BAND_STYLES_CHANGED);
-    set_modified(song);
-    send_hint(song, sender, HINT_TRACKS_CHANGED);
+    finish_musicians_added(song, sender);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/tool_bar_menus.h"
 #include "base/settings_values.h"
 #include "controls/CBitmapCaption.h"
 #include "controls/CBitmapPushButton.h"
@@ -78,12 +79,7 @@ constexpr BUTTON BUTTONS[] = {
     {ID_FAST_FORWARD, 237, 236, 235, "Fast forward", true},
 };
 
-struct MENU_ITEM {
-    int command;   // 0: a separator
-    const char* text;
-};
-
-constexpr MENU_ITEM PUNCH_MENU[] = {
+constexpr TOOL_MENU_ITEM PUNCH_MENU[] = {
     {PUNCH_IN_BEFORE_MEASURE, "Punch In Before Current Measure\tF9"},
     {PUNCH_OUT_AFTER_MEASURE, "Punch Out After Current Measure\tF10"},
     {0, nullptr},
@@ -103,7 +99,7 @@ constexpr MENU_ITEM PUNCH_MENU[] = {
     {cmd::ENABLE_LOOPING, "Enable &Looping\tCtrl+L"},
 };
 
-constexpr MENU_ITEM PROGRESSION_MENU[] = {
+constexpr TOOL_MENU_ITEM PROGRESSION_MENU[] = {
     {cmd::ENABLE_PROGRESSION_COMPOSER, "Enable &Progression Composer"},
     {cmd::SET_PROGRESSION_TO_KEEP, "Set Current Progression Composer to &Keep Mode"},
     {cmd::SET_PROGRESSION_TO_COMPOSE, "Set Current Progression Composer to &Compose Mode"},
@@ -116,24 +112,11 @@ constexpr MENU_ITEM PROGRESSION_MENU[] = {
     {cmd::SET_ALL_PROGRESSIONS_TO_COMPOSE, "Set All Progression Composers to &Compose Mode"},
 };
 
-std::vector<MENU_ITEM> menu_items(int button_id) {
+std::vector<TOOL_MENU_ITEM> menu_items(int button_id) {
     if (button_id == CMeasuresToolBar::PUNCH_MENU_ID) return {std::begin(PUNCH_MENU), std::end(PUNCH_MENU)};
     if (button_id == CMeasuresToolBar::PROGRESSION_MENU_ID)
         return {std::begin(PROGRESSION_MENU), std::end(PROGRESSION_MENU)};
     return {};
-}
-
-// The state the main window's menu item of the command would have.
-void update_menu_item(CPopupMenu& menu, int command, wxWindow* source) {
-    if (!g_main_frame) {
-        menu.enable(command, false);
-        return;
-    }
-    wxUpdateUIEvent update(menu_id(command));
-    update.SetEventObject(source);
-    g_main_frame->ProcessWindowEvent(update);
-    menu.enable(command, !update.GetSetEnabled() || update.GetEnabled());
-    if (update.GetSetChecked()) menu.check(command, update.GetChecked());
 }
 
 }  // namespace
@@ -186,7 +169,7 @@ CBitmapPushButton* CMeasuresToolBar::button(int id) const {
 
 std::vector<int> CMeasuresToolBar::menu_commands(int button_id) {
     std::vector<int> commands;
-    for (const MENU_ITEM& item : menu_items(button_id)) commands.push_back(item.command);
+    for (const TOOL_MENU_ITEM& item : menu_items(button_id)) commands.push_back(item.command);
     return commands;
 }
 
@@ -286,20 +269,7 @@ void CMeasuresToolBar::choose_snap() {
 }
 
 void CMeasuresToolBar::drop_down(int button_id) {
-    CPopupMenu menu;
-    menu.create();
-    for (const MENU_ITEM& item : menu_items(button_id)) {
-        if (item.command == 0) {
-            menu.append_separator();
-            continue;
-        }
-        menu.append(item.text, item.command);
-        update_menu_item(menu, item.command, this);
-    }
-    const int chosen = menu.track_at_window(true, POPUP_LEFT_EDGE, button(button_id), this);
-    if (chosen <= 0 || !g_main_frame) return;
-    wxCommandEvent command(wxEVT_MENU, menu_id(chosen));
-    g_main_frame->ProcessWindowEvent(command);
+    run_tool_bar_menu(menu_items(button_id), button(button_id), this);
 }
 
 void CMeasuresToolBar::on_button(wxCommandEvent& event) {

@@ -1,6 +1,7 @@
 #include "views/measures/CMeasuresView.h"
 
 #include "app/ui/command_ids.h"
+#include "app/ui/stand_in_views.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
@@ -20,6 +21,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CMeasuresView, CSongWindowView);
 CMeasuresView::~CMeasuresView() {
     if (CSong* s = song()) s->m_measures_view_open = 0;
 }
+
+std::string CMeasuresView::frame_title() const { return song_frame_title(*this, VIEW_TITLE_KIND::measures); }
 
 CVorbelDoc* CMeasuresView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }
 

@@ -17,6 +17,7 @@ public:
     bool OnCreate(wxDocument* doc, long flags) override;
     bool OnClose(bool delete_window) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
+    std::string frame_title() const override;
 
     CVorbelDoc* doc() const;
     CSong* song() const;

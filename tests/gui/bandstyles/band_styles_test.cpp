@@ -49,24 +49,6 @@ fs::path shipped(const char* folder) {
     return fs::path(wxStandardPaths::Get().GetExecutablePath().utf8_string()).parent_path() / folder;
 }
 
-// The engine's outputs open on the loopback ports for one test.
-struct LoopbackOutputs {
-    LoopbackOutputs() {
-        MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
-        for (int i = 0; i < 2; ++i) {
-            std::string name;
-            plat::midi_out_name(i, &name);
-            std::snprintf(block->output_names[i], VLSEQ_PORT_NAME_SIZE, "%s", name.c_str());
-        }
-        seq32_open_midi_output_ports();
-        for (int i = 0; i < plat::LOOPBACK_PORTS; ++i) plat::loopback_tap_clear(i);
-    }
-    ~LoopbackOutputs() {
-        seq32_close_midi_output_ports();
-        for (int i = 0; i < 2; ++i) seq32_get_midi_port_ptr()->output_names[i][0] = 0;
-    }
-};
-
 void press(wxWindow* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
@@ -148,7 +130,7 @@ protected:
 
 // The main road: a new song, Shift+B, the shipped "Medium Swing", four chords, F7, Space.
 TEST_F(BandStyles, ShiftBLoadsAShippedStyleThatComposesAndSwings) {
-    LoopbackOutputs outputs;
+    gui_test::LoopbackOutputs outputs;
     bool shown = false;
     StyleAnswer answer([&](CLoadStyleDlg* dlg) {
         shown = true;
