@@ -2,6 +2,7 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "controls/CBitmapPushButton.h"
 #include "controls/CPopupMenu.h"
 
 namespace {
@@ -36,4 +37,16 @@ int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button
     wxCommandEvent command(wxEVT_MENU, menu_id(chosen));
     g_main_frame->ProcessWindowEvent(command);
     return chosen;
+}
+
+std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items) {
+    std::vector<int> commands;
+    for (const TOOL_MENU_ITEM& item : items) commands.push_back(item.command);
+    return commands;
+}
+
+CBitmapPushButton* find_tool_button(const std::vector<wxWindow*>& items, int id) {
+    for (wxWindow* item : items)
+        if (item->GetId() == id) return dynamic_cast<CBitmapPushButton*>(item);
+    return nullptr;
 }

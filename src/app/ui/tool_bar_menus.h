@@ -4,6 +4,7 @@
 // through the main window as a menu choice does.
 #include <vector>
 
+class CBitmapPushButton;
 class wxWindow;
 
 struct TOOL_MENU_ITEM {
@@ -13,3 +14,7 @@ struct TOOL_MENU_ITEM {
 
 // Shows the menu under the button's left edge; the chosen command, or 0.
 int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner);
+// The commands of the items in order (0 a separator).
+std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items);
+// The button of the id among a tool bar's items, or null.
+CBitmapPushButton* find_tool_button(const std::vector<wxWindow*>& items, int id);

@@ -161,17 +161,9 @@ bool CMeasuresToolBar::create(wxWindow* frame, CMeasuresView* view) {
     return true;
 }
 
-CBitmapPushButton* CMeasuresToolBar::button(int id) const {
-    for (wxWindow* item : m_items)
-        if (item->GetId() == id) return dynamic_cast<CBitmapPushButton*>(item);
-    return nullptr;
-}
+CBitmapPushButton* CMeasuresToolBar::button(int id) const { return find_tool_button(m_items, id); }
 
-std::vector<int> CMeasuresToolBar::menu_commands(int button_id) {
-    std::vector<int> commands;
-    for (const TOOL_MENU_ITEM& item : menu_items(button_id)) commands.push_back(item.command);
-    return commands;
-}
+std::vector<int> CMeasuresToolBar::menu_commands(int button_id) { return tool_menu_commands(menu_items(button_id)); }
 
 void CMeasuresToolBar::set_position_text(const std::string& text) {
     if (m_readout) m_readout->set_text(text);

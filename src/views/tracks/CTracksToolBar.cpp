@@ -147,17 +147,9 @@ bool CTracksToolBar::create(wxWindow* frame, CVorbelDoc* doc) {
     return true;
 }
 
-CBitmapPushButton* CTracksToolBar::button(int id) const {
-    for (wxWindow* item : m_items)
-        if (item->GetId() == id) return dynamic_cast<CBitmapPushButton*>(item);
-    return nullptr;
-}
+CBitmapPushButton* CTracksToolBar::button(int id) const { return find_tool_button(m_items, id); }
 
-std::vector<int> CTracksToolBar::menu_commands(int button_id) {
-    std::vector<int> commands;
-    for (const TOOL_MENU_ITEM& item : menu_items(button_id)) commands.push_back(item.command);
-    return commands;
-}
+std::vector<int> CTracksToolBar::menu_commands(int button_id) { return tool_menu_commands(menu_items(button_id)); }
 
 // Buttons at their bitmaps' size from x = 6 at y = 2; a separator 4 pixels after a
 // button, 2 wide and as high as it, and the next button 6 pixels after the separator.
