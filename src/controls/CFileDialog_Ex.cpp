@@ -89,9 +89,16 @@ bool has_wildcard(const std::string& name) { return name.find_first_of("*?") != 
 
 }  // namespace
 
+const DIALOG_TEMPLATE& file_dialog_template() { return FILE_DIALOG_TEMPLATE; }
+
 CFileDialog_Ex::CFileDialog_Ex(bool open, const std::string& default_extension, const std::string& initial_file_name,
                                std::uint32_t flags, const std::string& filter, wxWindow* parent)
-    : CTemplateDialog(parent, FILE_DIALOG_TEMPLATE),
+    : CFileDialog_Ex(open, default_extension, initial_file_name, flags, filter, parent, FILE_DIALOG_TEMPLATE) {}
+
+CFileDialog_Ex::CFileDialog_Ex(bool open, const std::string& default_extension, const std::string& initial_file_name,
+                               std::uint32_t flags, const std::string& filter, wxWindow* parent,
+                               const DIALOG_TEMPLATE& dialog_template)
+    : CTemplateDialog(parent, dialog_template),
       m_settings_path(g_config_folder + FILE_DIALOG_SETTINGS_FILE),
       m_recent_path(g_config_folder + RECENT_FOLDERS_FILE),
       m_favorites_path(g_config_folder + FAVORITE_FOLDERS_FILE),
@@ -195,6 +202,8 @@ void CFileDialog_Ex::end_showing() {
 }
 
 // --- settings and lists --------------------------------------------------------------
+
+void CFileDialog_Ex::set_settings_file(const std::string& name) { m_settings_path = g_config_folder + name; }
 
 void CFileDialog_Ex::load_window_settings() { load_file_dialog_settings(m_settings_path, m_settings); }
 

@@ -49,6 +49,9 @@ inline constexpr int CMD_DETAILS_VIEW = 32815;
 inline constexpr const char* RECENT_COMBO_HEADER = "--- Pick from recently used folders below ---";
 inline constexpr const char* FAVORITES_COMBO_HEADER = "--- Pick from favorite folders below (use options to add) ---";
 
+// The dialog's own items, for a dialog that adds a panel of its own to them.
+const DIALOG_TEMPLATE& file_dialog_template();
+
 class CFileDialog_Ex : public CTemplateDialog {
 public:
     // `default_extension` without its dot; `filter` in the "Text|*.txt|...||" form.
@@ -95,6 +98,13 @@ public:
     bool reopen() const { return m_reopen; }
 
 protected:
+    // A dialog with more items than the base template (which it must include).
+    CFileDialog_Ex(bool open, const std::string& default_extension, const std::string& initial_file_name,
+                   std::uint32_t flags, const std::string& filter, wxWindow* parent,
+                   const DIALOG_TEMPLATE& dialog_template);
+    // Window settings in another file of the configuration folder.
+    void set_settings_file(const std::string& name);
+
     void on_init() override;
     void on_command(int id) override;
     // Each showing: both lists from their files, the size, the view and the delayed

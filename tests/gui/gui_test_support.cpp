@@ -1,6 +1,8 @@
 #include "gui_test_support.h"
 
+#include "midi/sequencer_binding.h"
 #include "midi/ui/midi_port_opening.h"
+#include "platform/platform_midi.h"
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -113,6 +115,22 @@ Choosers::Choosers() {
 Choosers::~Choosers() {
     set_file_dialog_hook(m_saved_files);
     set_folder_browser_hook(m_saved_folders);
+}
+
+LoopbackOutputs::LoopbackOutputs() {
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    for (int i = 0; i < 2; ++i) {
+        std::string name;
+        plat::midi_out_name(i, &name);
+        std::snprintf(block->output_names[i], VLSEQ_PORT_NAME_SIZE, "%s", name.c_str());
+    }
+    seq32_open_midi_output_ports();
+    for (int i = 0; i < plat::LOOPBACK_PORTS; ++i) plat::loopback_tap_clear(i);
+}
+
+LoopbackOutputs::~LoopbackOutputs() {
+    seq32_close_midi_output_ports();
+    for (int i = 0; i < 2; ++i) seq32_get_midi_port_ptr()->output_names[i][0] = 0;
 }
 
 }  // namespace gui_test

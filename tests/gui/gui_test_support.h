@@ -57,6 +57,16 @@ private:
     std::function<int(DLG*)> m_answer;
 };
 
+// The engine's first two outputs open on the loopback ports while the object lives,
+// with every loopback tap cleared at the start.
+class LoopbackOutputs {
+public:
+    LoopbackOutputs();
+    ~LoopbackOutputs();
+    LoopbackOutputs(const LoopbackOutputs&) = delete;
+    LoopbackOutputs& operator=(const LoopbackOutputs&) = delete;
+};
+
 // Runs `action` once after `ms` milliseconds of the event loop (a popup menu or modal
 // loop started meanwhile is up by then).
 class Later : public wxTimer {

@@ -2,6 +2,7 @@
 
 #include "app/ui/command_ids.h"
 #include "views/measures/measures_view_commands.h"
+#include "views/measures/band_style_commands.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -112,6 +113,8 @@ wxMenu* make_styles_menu() {
     styles->Append(menu_id(cmd::REFRESH_CHORD_VOICINGS), "Refresh Chord &Voicings...");
     styles->AppendSubMenu(make_progression_menu(), "&Progression Composer");
     styles->AppendSubMenu(make_drum_fill_menu(), "Drum &Fills");
+    styles->AppendSeparator();
+    append_band_style_items(styles);
     return styles;
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/shared_dialogs.h"
 #include "document/ui/CAddProgressionStyleDlg.h"
+#include "document/ui/CLoadBandStyleOptionsDlg.h"
 #include "document/ui/CMidiExportSettingsDlg.h"
 #include "document/ui/CRemoveUnusedBandStylesDlg.h"
 #include "document/ui/CUndoHistoryDlg.h"
@@ -31,4 +32,5 @@ void install_document_dialog_hooks() {
         [](MIDI_EXPORT_SETTINGS& settings) { return run_midi_export_settings_dialog(settings, nullptr); });
     set_unused_band_styles_prompt(&prompt_remove_unused_band_styles);
     install_song_edit_dialog_hooks();
+    install_band_style_options_dialog_hook();
 }

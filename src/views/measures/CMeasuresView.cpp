@@ -6,7 +6,6 @@
 #include "app/ui/stand_in_views.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
-#include "base/message_boxes.h"
 #include "controls/CChooseDlg.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CHintObject.h"
@@ -14,6 +13,8 @@
 #include "document/CPrintSettings.h"
 #include "song/CSong.h"
 #include "views/measures/CChordPositionReadout.h"
+#include "views/measures/CMeasuresToolBar.h"
+#include "views/measures/band_style_commands.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresPrinter.h"
 #include "views/measures/CMeasuresPrintout.h"
@@ -54,6 +55,8 @@ CMeasuresView::~CMeasuresView() {
     if (CSong* s = song()) s->m_measures_view_open = 0;
 }
 
+std::string CMeasuresView::frame_title() const { return song_frame_title(*this, VIEW_TITLE_KIND::measures); }
+
 CVorbelDoc* CMeasuresView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }
 
 CSong* CMeasuresView::song() const {
@@ -72,8 +75,6 @@ bool CMeasuresView::OnCreate(wxDocument* document, long flags) {
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(song() != nullptr); }, cmd::FILE_PRINT);
     return true;
 }
-
-std::string CMeasuresView::frame_title() const { return song_frame_title(*this, VIEW_TITLE_KIND::measures); }
 
 void CMeasuresView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {
     CSongWindowView::OnActivateView(activate, activated, deactivated);
@@ -140,13 +141,15 @@ bool CMeasuresView::OnClose(bool delete_window) {
 void CMeasuresView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (g_settings_values.measures_view_show_toolbar) {
-        auto* strip = new wxPanel(frame);
-        strip->SetBackgroundColour(to_colour(g_settings_values.measures_view_background_color));
-        m_readout = new CChordPositionReadout(strip);
-        auto* strip_sizer = new wxBoxSizer(wxHORIZONTAL);
-        strip_sizer->Add(m_readout, wxSizerFlags().Border(wxALL, 3));
-        strip->SetSizer(strip_sizer);
-        sizer->Add(strip, wxSizerFlags().Expand());
+        m_toolbar = new CMeasuresToolBar;
+        if (m_toolbar->create(frame, this)) {
+            m_readout = m_toolbar->readout();
+            sizer->Add(m_toolbar, wxSizerFlags().Expand());
+        } else {
+            warning_box("Unable to create measures tool bar");
+            m_toolbar->Destroy();
+            m_toolbar = nullptr;
+        }
     }
     m_canvas = new CMeasuresCanvas(frame, song(), static_cast<wxView*>(this));
     sizer->Add(m_canvas, wxSizerFlags(1).Expand());
@@ -176,6 +179,7 @@ void CMeasuresView::create_content(wxWindow* frame) {
         if (CVorbelDoc* d = doc()) d->ProcessEvent(insert);
     };
     bind_measures_view_commands(*this);
+    bind_band_style_commands(*this, frame);
     m_canvas->initial_update();
     m_canvas->SetFocus();
 }
@@ -206,6 +210,7 @@ void CMeasuresView::OnUpdate(wxView*, wxObject* hint_object) {
     case HINT_SONG_CHANGED:
     case HINT_CHORDS_CHANGED:
     case HINT_BAND_STYLE_EVENTS_CHANGED:
+    case HINT_BAND_STYLES_CHANGED:
     case HINT_PROGRESSION_STYLES_CHANGED:
     case HINT_DRUM_FILLS_CHANGED:
     case HINT_TEMPO_CHANGED:

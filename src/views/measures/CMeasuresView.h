@@ -11,6 +11,7 @@ class CMeasuresPrinter;
 class CPrintSettings;
 class wxPrintout;
 class CMeasuresCanvas;
+class CMeasuresToolBar;
 class CSong;
 class CVorbelDoc;
 
@@ -38,6 +39,7 @@ public:
     CChordPositionReadout* readout() const { return m_readout; }
     // Runs a command as its menu item would (the view's handlers, else the document's).
     void run_command(int command);
+    CMeasuresToolBar* toolbar() const { return m_toolbar; }
 
 protected:
     void create_content(wxWindow* frame) override;
@@ -47,6 +49,7 @@ private:
     CChordPositionReadout* m_readout = nullptr;
     std::unique_ptr<CPrintSettings> m_print_settings;  // from the first print on
     std::unique_ptr<CMeasuresPrinter> m_printer;       // while a print runs
+    CMeasuresToolBar* m_toolbar = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(CMeasuresView);
 };

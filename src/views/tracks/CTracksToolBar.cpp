@@ -3,6 +3,7 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/tool_bar_menus.h"
 #include "app/ui/view_window_commands.h"
 #include "base/message_boxes.h"
 #include "controls/CBitmapCaption.h"
@@ -78,54 +79,36 @@ constexpr BUTTON BUTTONS[] = {
     {ID_FAST_FORWARD, 633, 0, "Fast forward", true},
 };
 
-struct MENU_ITEM {
-    int command;   // 0: a separator
-    const char* text;
-};
+constexpr TOOL_MENU_ITEM MUTE_MENU[] = {{cmd::MUTE_CURRENT_TRACK, "Mute &Current Track"},
+                                        {cmd::MUTE_SELECTED_TRACKS, "Mute &Selected Tracks"},
+                                        {cmd::MUTE_INSTRUMENT_TRACKS, "Mute &Instrument Tracks"},
+                                        {cmd::MUTE_DRUM_TRACKS, "Mute &Drum Tracks"},
+                                        {cmd::MUTE_ALL_TRACKS, "Mute &All Tracks"},
+                                        {0, nullptr},
+                                        {cmd::UNMUTE_ALL_TRACKS, "&Un-mute All Tracks"}};
+constexpr TOOL_MENU_ITEM SOLO_MENU[] = {{cmd::SOLO_CURRENT_TRACK, "Solo &Current Track"},
+                                        {cmd::SOLO_SELECTED_TRACKS, "Solo &Selected Tracks"},
+                                        {cmd::SOLO_INSTRUMENT_TRACKS, "Solo &Instrument Tracks"},
+                                        {cmd::SOLO_DRUM_TRACKS, "Solo &Drum Tracks"},
+                                        {cmd::SOLO_ALL_TRACKS, "Solo &All Tracks"},
+                                        {0, nullptr},
+                                        {cmd::UNSOLO_ALL_TRACKS, "&Un-solo All Tracks"}};
+constexpr TOOL_MENU_ITEM SELECT_MENU[] = {{cmd::SELECT_ALL_TRACKS, "Select All &Tracks"},
+                                          {cmd::SELECT_INSTRUMENT_TRACKS, "Select &Instrument Tracks"},
+                                          {cmd::SELECT_DRUM_TRACKS, "Select &Drum Tracks"},
+                                          {cmd::SELECT_MIDI_TRACKS, "Select &MIDI Tracks"},
+                                          {cmd::UNSELECT_ALL_TRACKS, "&Unselect All Tracks"},
+                                          {0, nullptr},
+                                          {cmd::SELECT_ALL, "Select &All"},
+                                          {cmd::SELECT_NONE, "Select &None"}};
 
-constexpr MENU_ITEM MUTE_MENU[] = {{cmd::MUTE_CURRENT_TRACK, "Mute &Current Track"},
-                                   {cmd::MUTE_SELECTED_TRACKS, "Mute &Selected Tracks"},
-                                   {cmd::MUTE_INSTRUMENT_TRACKS, "Mute &Instrument Tracks"},
-                                   {cmd::MUTE_DRUM_TRACKS, "Mute &Drum Tracks"},
-                                   {cmd::MUTE_ALL_TRACKS, "Mute &All Tracks"},
-                                   {0, nullptr},
-                                   {cmd::UNMUTE_ALL_TRACKS, "&Un-mute All Tracks"}};
-constexpr MENU_ITEM SOLO_MENU[] = {{cmd::SOLO_CURRENT_TRACK, "Solo &Current Track"},
-                                   {cmd::SOLO_SELECTED_TRACKS, "Solo &Selected Tracks"},
-                                   {cmd::SOLO_INSTRUMENT_TRACKS, "Solo &Instrument Tracks"},
-                                   {cmd::SOLO_DRUM_TRACKS, "Solo &Drum Tracks"},
-                                   {cmd::SOLO_ALL_TRACKS, "Solo &All Tracks"},
-                                   {0, nullptr},
-                                   {cmd::UNSOLO_ALL_TRACKS, "&Un-solo All Tracks"}};
-constexpr MENU_ITEM SELECT_MENU[] = {{cmd::SELECT_ALL_TRACKS, "Select All &Tracks"},
-                                     {cmd::SELECT_INSTRUMENT_TRACKS, "Select &Instrument Tracks"},
-                                     {cmd::SELECT_DRUM_TRACKS, "Select &Drum Tracks"},
-                                     {cmd::SELECT_MIDI_TRACKS, "Select &MIDI Tracks"},
-                                     {cmd::UNSELECT_ALL_TRACKS, "&Unselect All Tracks"},
-                                     {0, nullptr},
-                                     {cmd::SELECT_ALL, "Select &All"},
-                                     {cmd::SELECT_NONE, "Select &None"}};
-
-std::vector<MENU_ITEM> menu_items(int button_id) {
+std::vector<TOOL_MENU_ITEM> menu_items(int button_id) {
     switch (button_id) {
         case ID_MUTE_MENU: return {std::begin(MUTE_MENU), std::end(MUTE_MENU)};
         case ID_SOLO_MENU: return {std::begin(SOLO_MENU), std::end(SOLO_MENU)};
         case ID_SELECT_MENU: return {std::begin(SELECT_MENU), std::end(SELECT_MENU)};
         default: return {};
     }
-}
-
-// The state a menu item of the main window would have: the song windows decide.
-void update_menu_item(CPopupMenu& menu, int command, wxWindow* source) {
-    if (!g_main_frame) {
-        menu.enable(command, false);
-        return;
-    }
-    wxUpdateUIEvent update(menu_id(command));
-    update.SetEventObject(source);
-    g_main_frame->ProcessWindowEvent(update);
-    menu.enable(command, !update.GetSetEnabled() || update.GetEnabled());
-    if (update.GetSetChecked()) menu.check(command, update.GetChecked());
 }
 
 }  // namespace
@@ -164,17 +147,9 @@ bool CTracksToolBar::create(wxWindow* frame, CVorbelDoc* doc) {
     return true;
 }
 
-CBitmapPushButton* CTracksToolBar::button(int id) const {
-    for (wxWindow* item : m_items)
-        if (item->GetId() == id) return dynamic_cast<CBitmapPushButton*>(item);
-    return nullptr;
-}
+CBitmapPushButton* CTracksToolBar::button(int id) const { return find_tool_button(m_items, id); }
 
-std::vector<int> CTracksToolBar::menu_commands(int button_id) {
-    std::vector<int> commands;
-    for (const MENU_ITEM& item : menu_items(button_id)) commands.push_back(item.command);
-    return commands;
-}
+std::vector<int> CTracksToolBar::menu_commands(int button_id) { return tool_menu_commands(menu_items(button_id)); }
 
 // Buttons at their bitmaps' size from x = 6 at y = 2; a separator 4 pixels after a
 // button, 2 wide and as high as it, and the next button 6 pixels after the separator.
@@ -273,20 +248,7 @@ void CTracksToolBar::on_button(wxCommandEvent& event) {
 }
 
 void CTracksToolBar::drop_down(int button_id) {
-    CPopupMenu menu;
-    menu.create();
-    for (const MENU_ITEM& item : menu_items(button_id)) {
-        if (item.command == 0) {
-            menu.append_separator();
-            continue;
-        }
-        menu.append(item.text, item.command);
-        update_menu_item(menu, item.command, this);
-    }
-    const int chosen = menu.track_at_window(true, POPUP_LEFT_EDGE, button(button_id), this);
-    if (chosen <= 0 || !g_main_frame) return;
-    wxCommandEvent command(wxEVT_MENU, menu_id(chosen));
-    g_main_frame->ProcessWindowEvent(command);
+    run_tool_bar_menu(menu_items(button_id), button(button_id), this);
 }
 
 // The group of the track's port and channel takes the chosen patch, as with the Bank and

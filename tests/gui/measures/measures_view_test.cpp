@@ -41,23 +41,6 @@ void keep_screenshot(wxWindow* window, const std::string& name) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// The engine's first two outputs open on the loopback ports for one test.
-struct LoopbackOutputs {
-    LoopbackOutputs() {
-        MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
-        for (int i = 0; i < 2; ++i) {
-            std::string name;
-            plat::midi_out_name(i, &name);
-            std::snprintf(block->output_names[i], VLSEQ_PORT_NAME_SIZE, "%s", name.c_str());
-        }
-        seq32_open_midi_output_ports();
-    }
-    ~LoopbackOutputs() {
-        seq32_close_midi_output_ports();
-        for (int i = 0; i < 2; ++i) seq32_get_midi_port_ptr()->output_names[i][0] = 0;
-    }
-};
-
 class MeasuresWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -200,7 +183,7 @@ TEST_F(MeasuresWindow, PositionHintsMoveTheCursorAndThePlayingMeasureFollowsPlay
     EXPECT_EQ(canvas->playing_measure(), -1);
     EXPECT_LE(layout().m_first_measure, 9);
 
-    LoopbackOutputs outputs;
+    gui_test::LoopbackOutputs outputs;
     song().set_current_clocks(0);
     song().m_looping_disabled = 1;
     song().play(false);

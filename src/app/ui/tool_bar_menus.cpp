@@ -1,0 +1,52 @@
+#include "app/ui/tool_bar_menus.h"
+
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "controls/CBitmapPushButton.h"
+#include "controls/CPopupMenu.h"
+
+namespace {
+
+void update_menu_item(CPopupMenu& menu, int command, wxWindow* source) {
+    if (!g_main_frame) {
+        menu.enable(command, false);
+        return;
+    }
+    wxUpdateUIEvent update(menu_id(command));
+    update.SetEventObject(source);
+    g_main_frame->ProcessWindowEvent(update);
+    menu.enable(command, !update.GetSetEnabled() || update.GetEnabled());
+    if (update.GetSetChecked()) menu.check(command, update.GetChecked());
+}
+
+}  // namespace
+
+int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner) {
+    CPopupMenu menu;
+    menu.create();
+    for (const TOOL_MENU_ITEM& item : items) {
+        if (item.command == 0) {
+            menu.append_separator();
+            continue;
+        }
+        menu.append(item.text, item.command);
+        update_menu_item(menu, item.command, owner);
+    }
+    const int chosen = menu.track_at_window(true, POPUP_LEFT_EDGE, button, owner);
+    if (chosen <= 0 || !g_main_frame) return 0;
+    wxCommandEvent command(wxEVT_MENU, menu_id(chosen));
+    g_main_frame->ProcessWindowEvent(command);
+    return chosen;
+}
+
+std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items) {
+    std::vector<int> commands;
+    for (const TOOL_MENU_ITEM& item : items) commands.push_back(item.command);
+    return commands;
+}
+
+CBitmapPushButton* find_tool_button(const std::vector<wxWindow*>& items, int id) {
+    for (wxWindow* item : items)
+        if (item->GetId() == id) return dynamic_cast<CBitmapPushButton*>(item);
+    return nullptr;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The drop-down menus of the song windows' tool bars: their items take the state the
+// main window's menu items of the same commands have, and the chosen command runs
+// through the main window as a menu choice does.
+#include <vector>
+
+class CBitmapPushButton;
+class wxWindow;
+
+struct TOOL_MENU_ITEM {
+    int command;   // 0: a separator
+    const char* text;
+};
+
+// Shows the menu under the button's left edge; the chosen command, or 0.
+int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner);
+// The commands of the items in order (0 a separator).
+std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items);
+// The button of the id among a tool bar's items, or null.
+CBitmapPushButton* find_tool_button(const std::vector<wxWindow*>& items, int id);

@@ -1,0 +1,30 @@
+#pragma once
+// The measures window's band style commands: Load Band Style (with the Load Style
+// dialog), Load Drum Style, Load Musician Style, New Band Style, Assign Existing Band
+// Style and Delete Current Band Style, their menu items, and their Shift+letter keys on
+// the chord sheet.
+class CMeasuresView;
+class wxMenu;
+class wxWindow;
+
+namespace cmd {
+inline constexpr int ASSIGN_BAND_STYLE = 32957;
+inline constexpr int DELETE_CURRENT_BAND_STYLE = 32962;
+inline constexpr int LOAD_BAND_STYLE = 32968;
+inline constexpr int LOAD_DRUM_STYLE = 32969;
+inline constexpr int LOAD_MUSICIAN_STYLE = 32970;
+inline constexpr int NEW_BAND_STYLE = 32972;
+}  // namespace cmd
+
+// Binds the commands (by their menu ids) to the view and their keys to its frame.
+void bind_band_style_commands(CMeasuresView& view, wxWindow* frame);
+// The commands' items at the end of a menu.
+void append_band_style_items(wxMenu* menu);
+
+// The commands themselves, for the tool bar and the keys.
+void on_load_band_style(CMeasuresView& view);
+void on_load_drum_style(CMeasuresView& view);
+void on_load_musician_style(CMeasuresView& view);
+void on_new_band_style(CMeasuresView& view);
+void on_assign_band_style(CMeasuresView& view);
+void on_delete_current_band_style(CMeasuresView& view);

@@ -1,0 +1,250 @@
+// Band styles brought into a song from the chord sheet, on the shipped band and drum
+// style files: the four load modes with their tempo option, drum styles loaded into a
+// band style (harmony references kept on the copies, files without drummers and damaged
+// files changing nothing), musician styles, New Band Style and Delete Current Band Style.
+#include "content_fixture.h"
+
+#include "document/CUndoManager.h"
+#include "document/band_style_loads.h"
+#include "base/settings_values.h"
+#include "song/song_document_hooks.h"
+#include "song/song_undo_hook.h"
+
+#include <cstring>
+
+namespace content_test {
+namespace {
+
+const uint32_t M = 480;   // 4/4 measure
+uint32_t measure(int one_based) { return static_cast<uint32_t>(one_based - 1) * M; }
+
+struct LoadSong : ::testing::Test {
+    std::unique_ptr<CSong> song = std::make_unique<CSong>();
+    CUndoManager* undo = nullptr;
+    test::BoxRecorder boxes;
+    fs::path dir = fs::temp_directory_path() / ("band_loads_" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        load_shipped_tables();
+        install_undo_manager_hooks();
+        undo = new CUndoManager;   // the song deletes it
+        undo->m_song = song.get();
+        song->m_undo_manager = undo;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        song.reset();
+        g_song_add_undo_item = nullptr;
+        g_song_document_hooks = SONG_DOCUMENT_HOOKS{};
+        fs::remove_all(dir);
+    }
+
+    std::string band(const char* name) { return band_style_file(name).string(); }
+    std::string drum(const char* name) { return (content_dir() / "Drum Styles" / (std::string(name) + ".dsty")).string(); }
+
+    int load(const char* name, int one_based, int mode, bool tempo = false) {
+        LOAD_STYLE_OPTIONS o;
+        o.mode = mode;
+        o.tempo_from_style = tempo;
+        return load_band_style_into_song(*song, band(name), measure(one_based), o, nullptr);
+    }
+    // (measure, band style name) of every change in list order.
+    std::vector<std::pair<int, std::string>> changes() {
+        std::vector<std::pair<int, std::string>> out;
+        for (uint32_t i = 0; i < song->m_band_style_list.count(); ++i) {
+            const EVENT32& ev = song->m_band_style_list[i];
+            if (ev.status != EV_BAND_STYLE) continue;
+            const BAND_STYLE* b = song->find_band_style(event_id(ev));
+            out.emplace_back(static_cast<int>(ev.clocks / M) + 1, b ? b->name : "?");
+        }
+        return out;
+    }
+    BAND_STYLE& last_band() { return song->m_isr_song->band_styles[song->m_isr_song->band_styles.count() - 1]; }
+    static int drummers(const BAND_STYLE& b) {
+        int n = 0;
+        for (const MUSICIAN_STYLE& m : b.musicians) n += is_drum_musician(m);
+        return n;
+    }
+};
+
+using Changes = std::vector<std::pair<int, std::string>>;
+
+TEST_F(LoadSong, FirstLoadAlwaysInsertsAChangeAndTakesTheStyleTempo) {
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_REPLACE, true), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}}));
+    EXPECT_EQ(song->m_tempo_list.tempo_at(0), last_band().tempo);
+    // Its musicians play style tracks of the song.
+    for (const MUSICIAN_STYLE& m : last_band().musicians) {
+        if (m.composer_type != COMPOSER_DRUM_FILL) {
+            EXPECT_NE(song->find_track_by_id(m.track_id), nullptr) << m.name;
+        }
+    }
+    EXPECT_EQ(undo->undo_count(), 1);
+}
+
+TEST_F(LoadSong, InsertAtAMeasureStartingAChangeReplacesIt) {
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Bossa", 5, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Pop 8ths", 5, LOAD_MODE_INSERT), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {5, "Pop 8ths"}}));
+}
+
+TEST_F(LoadSong, ReplaceAndReplaceAllRenameTheChangesOfTheStyleInForce) {
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Bossa", 5, LOAD_MODE_INSERT), 1);
+    const uint32_t swing = event_id(song->m_band_style_list[0]);
+    EVENT32* third = song->m_band_style_list.insert_kind_at(measure(9), EV_BAND_STYLE, false);
+    set_event_id(*third, swing);
+
+    ASSERT_EQ(load("Pop 8ths", 10, LOAD_MODE_REPLACE), 1);   // the change at 9 is in force at 10
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {5, "Bossa"}, {9, "Pop 8ths"}}));
+    set_event_id(song->m_band_style_list[2], swing);
+    ASSERT_EQ(load("Slow Ballad", 2, LOAD_MODE_REPLACE_ALL, true), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Slow Ballad"}, {5, "Bossa"}, {9, "Slow Ballad"}}));
+    const int ballad = last_band().tempo;
+    EXPECT_EQ(song->m_tempo_list.tempo_at(measure(1)), ballad);
+    EXPECT_EQ(song->m_tempo_list.tempo_at(measure(9)), ballad);
+}
+
+TEST_F(LoadSong, SpliceRestoresTheStyleInForceBeforeIt) {
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT, true), 1);
+    ASSERT_EQ(load("Bossa", 5, LOAD_MODE_INSERT, true), 1);
+    const int bossa_tempo = last_band().tempo;
+    // Measures 7-8 selected, inside Bossa's span from measure 5.
+    song->m_select_from = measure(7) + 30;
+    song->m_select_to = measure(9) - 10;
+    ASSERT_EQ(load("Pop 8ths", 7, LOAD_MODE_SPLICE, true), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {5, "Bossa"}, {7, "Pop 8ths"}, {9, "Bossa"}}));
+    EXPECT_EQ(song->m_tempo_list.tempo_at(measure(7)), last_band().tempo);
+    EXPECT_EQ(song->m_tempo_list.tempo_at(measure(9)), bossa_tempo);
+
+    // A splice over changes removes them; one starting where the splice ends stays.
+    song->m_select_from = measure(4);
+    song->m_select_to = measure(9);
+    ASSERT_EQ(load("Rock Straight", 4, LOAD_MODE_SPLICE), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {4, "Rock Straight"}, {9, "Bossa"}}));
+}
+
+TEST_F(LoadSong, FilesWithoutBandStylesChangeNothing) {
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
+    const int undo_before = undo->undo_count();
+    test::write_file(dir / "broken.bsty", std::string("not a style file at all"));
+    LOAD_STYLE_OPTIONS o;
+    EXPECT_EQ(load_band_style_into_song(*song, (dir / "broken.bsty").string(), 0, o, nullptr), 0);
+    EXPECT_FALSE(boxes.boxes.empty());   // the error is reported
+    EXPECT_EQ(load_band_style_into_song(*song, "", 0, o, nullptr), 0);
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}}));
+    EXPECT_EQ(song->m_isr_song->band_styles.count(), 1u);
+    EXPECT_LE(undo->undo_count(), undo_before + 1);
+}
+
+TEST_F(LoadSong, DrumStyleReplacesTheDrummersAndKeepsHarmonyReferencesOnTheCopies) {
+    // A drum style of two drummers where the second harmonizes the first, made by code.
+    {
+        CSong maker;
+        ASSERT_EQ(load_band_style_file(maker, band("Rock Straight")), 0);
+        BAND_STYLE& b = maker.m_isr_song->band_styles[0];
+        std::vector<uint32_t> ids;
+        for (const MUSICIAN_STYLE& m : b.musicians)
+            if (is_drum_musician(m)) ids.push_back(m.id);
+        ASSERT_EQ(ids.size(), 2u);   // the kit and the fills, not the melody player
+        // A drum harmony part (a drummer by its patch) following the kit.
+        MUSICIAN_STYLE* follower = CSong::find_musician(&b, ids[1]);
+        follower->composer_type = COMPOSER_HARMONY;
+        follower->harmony.source_musician_id = ids[0];
+        ASSERT_EQ(save_drum_style_file(maker, (dir / "linked.dsty").string(), &b), 0);
+    }
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
+    BAND_STYLE& target = last_band();
+    const int others = target.musician_count() - drummers(target);
+    ASSERT_EQ(load_drum_style_into_band_style(*song, (dir / "linked.dsty").string(), &target, false, nullptr), 1);
+    ASSERT_GE(drummers(target), 2);
+    EXPECT_EQ(target.musician_count() - drummers(target), others);
+    // The drummers come after the kept musicians; the second refers to the first copy.
+    const MUSICIAN_STYLE& first = target.musicians[static_cast<uint32_t>(others)];
+    const MUSICIAN_STYLE& second = target.musicians[static_cast<uint32_t>(others) + 1];
+    EXPECT_EQ(second.harmony.source_musician_id, first.id);
+    EXPECT_NE(song->find_track_by_id(first.track_id), nullptr);
+}
+
+TEST_F(LoadSong, DrumStyleFromFilesWithoutDrummersLeavesTheTargetAlone) {
+    {
+        CSong maker;
+        ASSERT_EQ(load_band_style_file(maker, band("Medium Swing")), 0);
+        BAND_STYLE& b = maker.m_isr_song->band_styles[0];
+        for (uint32_t i = b.musician_count(); i > 0; --i) {
+            if (is_drum_musician(b.musicians[i - 1])) {
+                ASSERT_EQ(maker.delete_musician(&b, i - 1), 0);
+            }
+        }
+        ASSERT_EQ(save_band_style_file(maker, (dir / "no drums.bsty").string(), &b), 0);
+    }
+    test::write_file(dir / "damaged.dsty", test::read_file(drum("Bossa")).substr(0, 200));
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
+    BAND_STYLE& target = last_band();
+    std::vector<uint32_t> ids;
+    for (const MUSICIAN_STYLE& m : target.musicians) ids.push_back(m.id);
+    for (const char* file : {"no drums.bsty", "damaged.dsty"}) {
+        SCOPED_TRACE(file);
+        boxes.boxes.clear();
+        EXPECT_EQ(load_drum_style_into_band_style(*song, (dir / file).string(), &target, false, nullptr), 0);
+        std::vector<uint32_t> after;
+        for (const MUSICIAN_STYLE& m : last_band().musicians) after.push_back(m.id);
+        EXPECT_EQ(after, ids);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+    }
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    for (const MUSICIAN_STYLE& m : last_band().musicians)
+        EXPECT_STRNE(m.name, "deleteme234324");
+}
+
+TEST_F(LoadSong, MusicianStyleGoesToTheStyleInForceOrANewOne) {
+    {
+        CSong maker;
+        ASSERT_EQ(load_band_style_file(maker, band("Bossa")), 0);
+        BAND_STYLE& b = maker.m_isr_song->band_styles[0];
+        ASSERT_EQ(save_musician_style_file(maker, (dir / "one.msty").string(), &b.musicians[1]), 0);
+    }
+    // No change yet: a new band style at the position's measure.
+    song->set_current_clocks(measure(3) + 100);
+    ASSERT_EQ(load_musician_style_into_song(*song, (dir / "one.msty").string(), nullptr), 1);
+    ASSERT_EQ(changes().size(), 1u);
+    EXPECT_EQ(changes()[0].first, 3);
+    EXPECT_EQ(last_band().musician_count(), 1);
+    // Now the musician joins that band style.
+    ASSERT_EQ(load_musician_style_into_song(*song, (dir / "one.msty").string(), nullptr), 1);
+    EXPECT_EQ(song->m_isr_song->band_styles.count(), 1u);
+    EXPECT_EQ(last_band().musician_count(), 2);
+}
+
+TEST_F(LoadSong, NewBandStyleTakesAChangeInsideTheMeasureElseInsertsOne) {
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Bossa", 5, LOAD_MODE_INSERT), 1);
+    ASSERT_TRUE(add_new_band_style_at_measure(*song, 5));
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {5, "New Band Style"}}));
+    ASSERT_TRUE(add_new_band_style_at_measure(*song, 3));
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {3, "New Band Style"}, {5, "New Band Style"}}));
+    // Measures whose clocks do not fit are refused.
+    const int last = last_placeable_measure(*song);
+    EXPECT_GT(last, 1000);
+    EXPECT_GT(song->m_time_sig_list.measure_to_clocks(last), song->m_time_sig_list.measure_to_clocks(last - 1));
+    EXPECT_FALSE(add_new_band_style_at_measure(*song, last + 1));
+    EXPECT_FALSE(add_new_band_style_at_measure(*song, 0));
+}
+
+TEST_F(LoadSong, DeleteCurrentBandStyleRemovesTheChangeOfThePositionsMeasure) {
+    ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Bossa", 5, LOAD_MODE_INSERT), 1);
+    song->set_current_clocks(measure(6));
+    EXPECT_FALSE(has_current_measure_band_style(*song));
+    song->set_current_clocks(measure(5) + 200);
+    ASSERT_TRUE(has_current_measure_band_style(*song));
+    g_settings_values.measures_view_delete_band_styles_from_style_editor = 1;
+    delete_current_band_style(*song, nullptr);
+    g_settings_values.measures_view_delete_band_styles_from_style_editor = 0;
+    EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}}));
+    EXPECT_EQ(song->m_isr_song->band_styles.count(), 1u);   // the orphan went with it
+}
+
+}  // namespace
+}  // namespace content_test
