@@ -179,7 +179,7 @@ void CMeasuresView::create_content(wxWindow* frame) {
         if (CVorbelDoc* d = doc()) d->ProcessEvent(insert);
     };
     bind_measures_view_commands(*this);
-    bind_band_style_commands(*this, frame);
+    bind_band_style_commands(*this);
     m_canvas->initial_update();
     m_canvas->SetFocus();
 }

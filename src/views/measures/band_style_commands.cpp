@@ -73,24 +73,6 @@ bool has_band_styles(CMeasuresView& view) {
     return song && song->m_isr_song && song->m_isr_song->band_styles.count() > 0;
 }
 
-// The letter keys of the commands work on the chord sheet with Shift held, unless
-// Shift is how chords are typed there.
-void on_char_hook(CMeasuresView& view, wxKeyEvent& event) {
-    const bool sheet = view.canvas() && event.GetEventObject() == view.canvas();
-    if (!sheet || event.GetModifiers() != wxMOD_SHIFT || g_settings_values.measures_view_allow_chord_entry_with_shift_key) {
-        event.Skip();
-        return;
-    }
-    switch (event.GetKeyCode()) {
-        case 'A': on_assign_band_style(view); return;
-        case 'B': on_load_band_style(view); return;
-        case 'D': on_load_drum_style(view); return;
-        case 'M': on_load_musician_style(view); return;
-        case 'N': on_new_band_style(view); return;
-        default: event.Skip();
-    }
-}
-
 }  // namespace
 
 void on_load_band_style(CMeasuresView& view) {
@@ -181,7 +163,7 @@ void on_delete_current_band_style(CMeasuresView& view) {
     update_main_title();
 }
 
-void bind_band_style_commands(CMeasuresView& view, wxWindow* frame) {
+void bind_band_style_commands(CMeasuresView& view) {
     CMeasuresView* v = &view;
     struct COMMAND {
         int command;
@@ -204,7 +186,6 @@ void bind_band_style_commands(CMeasuresView& view, wxWindow* frame) {
             e.Enable(v->song() && (!enabled || enabled(*v)));
         }, id);
     }
-    if (frame) frame->Bind(wxEVT_CHAR_HOOK, [v](wxKeyEvent& e) { on_char_hook(*v, e); });
 }
 
 void append_band_style_items(wxMenu* menu) {

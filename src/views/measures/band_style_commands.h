@@ -1,11 +1,10 @@
 #pragma once
 // The measures window's band style commands: Load Band Style (with the Load Style
 // dialog), Load Drum Style, Load Musician Style, New Band Style, Assign Existing Band
-// Style and Delete Current Band Style, their menu items, and their Shift+letter keys on
-// the chord sheet.
+// Style and Delete Current Band Style, and their menu items (the chord sheet sends its
+// Shift+letter keys to them).
 class CMeasuresView;
 class wxMenu;
-class wxWindow;
 
 namespace cmd {
 inline constexpr int ASSIGN_BAND_STYLE = 32957;
@@ -16,8 +15,8 @@ inline constexpr int LOAD_MUSICIAN_STYLE = 32970;
 inline constexpr int NEW_BAND_STYLE = 32972;
 }  // namespace cmd
 
-// Binds the commands (by their menu ids) to the view and their keys to its frame.
-void bind_band_style_commands(CMeasuresView& view, wxWindow* frame);
+// Binds the commands to the view by their menu ids.
+void bind_band_style_commands(CMeasuresView& view);
 // The commands' items at the end of a menu.
 void append_band_style_items(wxMenu* menu);
 
