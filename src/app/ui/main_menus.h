@@ -9,3 +9,6 @@ class wxAcceleratorTable;
 // go in above Exit).
 wxMenuBar* make_main_menu_bar(wxMenu*& file_menu);
 wxAcceleratorTable make_main_accelerators();
+// The Tracks and Select menus alone, as the tracks window's context menu shows them too.
+wxMenu* make_tracks_menu();
+wxMenu* make_select_menu();

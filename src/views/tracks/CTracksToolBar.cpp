@@ -15,6 +15,7 @@
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 #include "views/tracks/choose_patch.h"
+#include "views/tracks/tracks_command_support.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -117,15 +118,9 @@ std::vector<MENU_ITEM> menu_items(int button_id) {
 
 // The state a menu item of the main window would have: the song windows decide.
 void update_menu_item(CPopupMenu& menu, int command, wxWindow* source) {
-    if (!g_main_frame) {
-        menu.enable(command, false);
-        return;
-    }
-    wxUpdateUIEvent update(menu_id(command));
-    update.SetEventObject(source);
-    g_main_frame->ProcessWindowEvent(update);
-    menu.enable(command, !update.GetSetEnabled() || update.GetEnabled());
-    if (update.GetSetChecked()) menu.check(command, update.GetChecked());
+    const MENU_COMMAND_STATE state = main_menu_state(command, source);
+    menu.enable(command, state.enabled);
+    if (state.set_checked) menu.check(command, state.checked);
 }
 
 }  // namespace
@@ -215,13 +210,7 @@ bool CTracksToolBar::run_view_command(int command) {
     return v->ProcessEventLocally(event);
 }
 
-bool CTracksToolBar::view_answers(int command) {
-    CTracksView* v = view();
-    if (!v) return false;
-    wxUpdateUIEvent update(command);
-    if (!v->ProcessEventLocally(update)) return false;
-    return !update.GetSetEnabled() || update.GetEnabled();
-}
+bool CTracksToolBar::view_answers(int command) { return ::view_answers(view(), command); }
 
 void CTracksToolBar::update_buttons() {
     if (!m_doc || m_items.empty()) return;

@@ -5,6 +5,8 @@
 
 class CSongTrack;
 class CTracksView;
+class wxMenu;
+class wxWindow;
 
 // The grid's current row when it holds a track, else -1; its track or null.
 int current_row(const CTracksView& view);
@@ -19,3 +21,16 @@ void record_undo(CTracksView& view, int type, const char* name);
 // Runs `run` for the command while `enabled` says so.
 void bind_command(CTracksView& view, int command, std::function<void(CTracksView&)> run,
                   std::function<bool(const CTracksView&)> enabled);
+
+// True when the view (or its document) has a handler for the command and enables it.
+bool view_answers(CTracksView* view, int command);
+
+// The state the main window's menus give a command: the active song's windows decide.
+struct MENU_COMMAND_STATE {
+    bool enabled = false;
+    bool set_checked = false;
+    bool checked = false;
+};
+MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source);
+// Every item of the menu and of its submenus takes its command's state.
+void update_menu_states(wxMenu& menu, wxWindow* source);
