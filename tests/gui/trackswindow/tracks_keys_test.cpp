@@ -56,6 +56,9 @@ TEST_F(TracksKeys, InsertAndDeleteRunTheTrackCommandsButAnOpenEditKeepsThem) {
     real_key(edit, WXK_ESCAPE);
     EXPECT_EQ(open_edit(), nullptr);
     EXPECT_EQ(first->m_name, "Piano");
+    real_key(grid, WXK_INSERT);   // the keys are the grid's again
+    EXPECT_TRUE(track(0).is_blank());
+    EXPECT_EQ(&track(1), first);
 }
 
 TEST_F(TracksKeys, RightPressAndShiftF10OpenTheTracksMenuWithSelectBelow) {
