@@ -459,6 +459,27 @@ TEST_F(PlaybackTest, RecordCountsAreNeverReadBeyondTheBuffer) {
     EXPECT_EQ(notes_of(0).size(), 64u);
 }
 
+// A pass recorded while the current track is a style track keeps what was recorded: its
+// musician is set to Keep in every band style.
+TEST_F(PlaybackTest, RecordingWithAStyleTrackCurrentSetsItsMusicianToKeepInEveryBandStyle) {
+    CSongTrack& style = track(1, 0, 1);   // the current track
+    style.m_kind = TRACK_KIND_STYLE;
+    ASSERT_EQ(song.add_band_styles(2), 0);
+    for (BAND_STYLE& band : song.m_isr_song->band_styles) {
+        ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_BASS, -1), 0);
+        band.musicians[0].track_id = style.m_id;
+        band.musicians[0].composer_type = COMPOSER_BASS;
+        band.musicians[0].track_mode = TRACK_MODE_COMPOSE;
+    }
+    song.m_record_track = 2;
+    song.m_current_clocks = 500;
+    record_input({{100, 0x90, 60, 90}, {200, 0x80, 60, 0}});
+    ASSERT_TRUE(song.take_recording());
+    for (const BAND_STYLE& band : song.m_isr_song->band_styles) EXPECT_EQ(band.musicians[0].track_mode, TRACK_MODE_KEEP);
+    EXPECT_EQ(song.m_tracks.get_at(2)->m_kind, TRACK_KIND_MIDI);
+    EXPECT_EQ(style.m_kind, TRACK_KIND_STYLE);
+}
+
 TEST_F(PlaybackTest, NoRecordsMeansNoUndoAndNoChange) {
     song.m_undo_manager = reinterpret_cast<CUndoManager*>(&m_token);
     EXPECT_FALSE(song.take_recording());

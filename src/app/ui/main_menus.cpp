@@ -118,6 +118,45 @@ wxMenu* make_styles_menu() {
     return styles;
 }
 
+wxMenu* make_select_menu() {
+    auto* select = new wxMenu;
+    select->Append(menu_id(cmd::SELECT_ALL), "Select &All\tCtrl+A");
+    select->Append(menu_id(cmd::SELECT_NONE), "Select &None\tCtrl+D");
+    select->AppendSeparator();
+    select->Append(menu_id(cmd::SELECT_ALL_TRACKS), "Select All &Tracks\tCtrl+Alt+T");
+    select->Append(menu_id(cmd::SELECT_INSTRUMENT_TRACKS), "Select &Instrument Tracks\tCtrl+Alt+I");
+    select->Append(menu_id(cmd::SELECT_DRUM_TRACKS), "Select &Drum Tracks\tCtrl+Alt+D");
+    select->Append(menu_id(cmd::SELECT_MIDI_TRACKS), "Select &MIDI Tracks\tCtrl+Alt+M");
+    select->Append(menu_id(cmd::UNSELECT_ALL_TRACKS), "&Unselect All Tracks\tCtrl+Alt+U");
+    select->AppendSeparator();
+    select->Append(menu_id(cmd::SELECT_ALL_MEASURES), "&Select All Measures\tCtrl+Shift+M");
+    select->Append(menu_id(cmd::SELECT_PUNCH_AREA), "Select &Punch Area\tCtrl+Shift+P");
+    select->Append(menu_id(cmd::SELECT_LOOP_AREA), "Select &Loop Area\tCtrl+Shift+L");
+    select->Append(menu_id(cmd::UNSELECT_ALL_MEASURES), "Uns&elect All Measures\tCtrl+Shift+U");
+    return select;
+}
+
+wxMenu* make_tracks_menu() {
+    auto* tracks = new wxMenu;
+    // The tracks grid takes Insert and Delete itself: as menu keys they would take them
+    // from every edit field of the program.
+    tracks->Append(menu_id(cmd::INSERT_TRACK), "&Insert Track");
+    tracks->Append(menu_id(cmd::DELETE_TRACKS), "&Delete Track(s)");
+    tracks->Append(menu_id(cmd::EDIT_TRACK_TYPE), "Edit Track Type...");
+    tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");   // the current track's windows
+    tracks->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll\tCtrl+P");
+    tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::CLONE_TRACK), "&Clone");
+    tracks->Append(menu_id(cmd::WIPE_TRACKS), "&Wipe");
+    tracks->Append(menu_id(cmd::CLONE_AND_WIPE_TRACK), "Clone and &Wipe");
+    tracks->AppendSeparator();
+    tracks->Append(menu_id(cmd::SPLIT_BY_CHANNEL), "Split Current &Track by Channel");
+    tracks->Append(menu_id(cmd::SPLIT_BY_NOTE), "Split Current Track by Note &Number");
+    append_track_group_items(tracks);
+    return tracks;
+}
+
 wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     auto* file = new wxMenu;
     file->Append(menu_id(cmd::FILE_NEW), "&New\tCtrl+N");
@@ -169,20 +208,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     edit->Append(menu_id(cmd::HUMANIZE), "Humani&ze...");
     edit->Append(menu_id(cmd::CONTROLLER_FILL), "Controller &Fill...");
 
-    auto* select = new wxMenu;
-    select->Append(menu_id(cmd::SELECT_ALL), "Select &All\tCtrl+A");
-    select->Append(menu_id(cmd::SELECT_NONE), "Select &None\tCtrl+D");
-    select->AppendSeparator();
-    select->Append(menu_id(cmd::SELECT_ALL_TRACKS), "Select All &Tracks\tCtrl+Alt+T");
-    select->Append(menu_id(cmd::SELECT_INSTRUMENT_TRACKS), "Select &Instrument Tracks\tCtrl+Alt+I");
-    select->Append(menu_id(cmd::SELECT_DRUM_TRACKS), "Select &Drum Tracks\tCtrl+Alt+D");
-    select->Append(menu_id(cmd::SELECT_MIDI_TRACKS), "Select &MIDI Tracks\tCtrl+Alt+M");
-    select->Append(menu_id(cmd::UNSELECT_ALL_TRACKS), "&Unselect All Tracks\tCtrl+Alt+U");
-    select->AppendSeparator();
-    select->Append(menu_id(cmd::SELECT_ALL_MEASURES), "&Select All Measures\tCtrl+Shift+M");
-    select->Append(menu_id(cmd::SELECT_PUNCH_AREA), "Select &Punch Area\tCtrl+Shift+P");
-    select->Append(menu_id(cmd::SELECT_LOOP_AREA), "Select &Loop Area\tCtrl+Shift+L");
-    select->Append(menu_id(cmd::UNSELECT_ALL_MEASURES), "Uns&elect All Measures\tCtrl+Shift+U");
+    wxMenu* select = make_select_menu();
 
     auto* transport = new wxMenu;
     transport->Append(menu_id(cmd::PLAY), "&Play\tSpace");
@@ -218,23 +244,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     view->Append(menu_id(cmd::VIEW_STYLE_EDITOR), "St&yle Editor\tCtrl+3");
     view->Append(menu_id(cmd::VIEW_CHORD_VOICINGS), "&Chord Voicing Editor\tCtrl+4");
 
-    auto* tracks = new wxMenu;
-    // Insert and Delete stay keys of the tracks grid: as menu keys they would take them
-    // from every edit field of the program.
-    tracks->Append(menu_id(cmd::INSERT_TRACK), "&Insert Track");
-    tracks->Append(menu_id(cmd::DELETE_TRACKS), "&Delete Track(s)");
-    tracks->Append(menu_id(cmd::EDIT_TRACK_TYPE), "Edit Track Type...");
-    tracks->AppendSeparator();
-    tracks->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");   // the current track's windows
-    tracks->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll\tCtrl+P");
-    tracks->AppendSeparator();
-    tracks->Append(menu_id(cmd::CLONE_TRACK), "&Clone");
-    tracks->Append(menu_id(cmd::WIPE_TRACKS), "&Wipe");
-    tracks->Append(menu_id(cmd::CLONE_AND_WIPE_TRACK), "Clone and &Wipe");
-    tracks->AppendSeparator();
-    tracks->Append(menu_id(cmd::SPLIT_BY_CHANNEL), "Split Current &Track by Channel");
-    tracks->Append(menu_id(cmd::SPLIT_BY_NOTE), "Split Current Track by Note &Number");
-    append_track_group_items(tracks);
+    wxMenu* tracks = make_tracks_menu();
 
     auto* styles = make_styles_menu();
 

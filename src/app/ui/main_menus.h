@@ -18,3 +18,7 @@ void give_ctrl_p_to_print(wxMenuBar* bar, bool print);
 wxMenu* make_styles_menu();
 wxMenu* make_progression_menu();
 wxMenu* make_drum_fill_menu();
+
+// The Tracks and Select menus alone, as the tracks window's context menu shows them too.
+wxMenu* make_tracks_menu();
+wxMenu* make_select_menu();

@@ -5,21 +5,17 @@
 #include "controls/CBitmapPushButton.h"
 #include "controls/CPopupMenu.h"
 
-namespace {
-
-void update_menu_item(CPopupMenu& menu, int command, wxWindow* source) {
-    if (!g_main_frame) {
-        menu.enable(command, false);
-        return;
-    }
+MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source) {
+    MENU_COMMAND_STATE state;
+    if (!g_main_frame) return state;
     wxUpdateUIEvent update(menu_id(command));
     update.SetEventObject(source);
     g_main_frame->ProcessWindowEvent(update);
-    menu.enable(command, !update.GetSetEnabled() || update.GetEnabled());
-    if (update.GetSetChecked()) menu.check(command, update.GetChecked());
+    state.enabled = !update.GetSetEnabled() || update.GetEnabled();
+    state.set_checked = update.GetSetChecked();
+    state.checked = update.GetChecked();
+    return state;
 }
-
-}  // namespace
 
 int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner) {
     CPopupMenu menu;
@@ -30,7 +26,9 @@ int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button
             continue;
         }
         menu.append(item.text, item.command);
-        update_menu_item(menu, item.command, owner);
+        const MENU_COMMAND_STATE state = main_menu_state(item.command, owner);
+        menu.enable(item.command, state.enabled);
+        if (state.set_checked) menu.check(item.command, state.checked);
     }
     const int chosen = menu.track_at_window(true, POPUP_LEFT_EDGE, button, owner);
     if (chosen <= 0 || !g_main_frame) return 0;

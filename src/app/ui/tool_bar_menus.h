@@ -12,6 +12,14 @@ struct TOOL_MENU_ITEM {
     const char* text;
 };
 
+// The state the main window's menus give a command: the active song's windows decide.
+struct MENU_COMMAND_STATE {
+    bool enabled = false;
+    bool set_checked = false;
+    bool checked = false;
+};
+MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source);
+
 // Shows the menu under the button's left edge; the chosen command, or 0.
 int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner);
 // The commands of the items in order (0 a separator).

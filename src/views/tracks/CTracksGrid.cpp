@@ -1,6 +1,8 @@
 #include "views/tracks/CTracksGrid.h"
 
+#include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/main_menus.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"
@@ -17,8 +19,10 @@
 #include "views/tracks/track_identity_cells.h"
 #include "views/tracks/track_mix_cells.h"
 #include "views/tracks/track_routing_cells.h"
+#include "views/tracks/tracks_command_support.h"
 
 #include <wx/dc.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <array>
@@ -197,9 +201,27 @@ void CTracksGrid::columns_changed() { store_track_columns(g_track_layouts, m_lay
 void CTracksGrid::on_current_row_changed(int) { set_midi_thru_to_current_track(); }
 
 void CTracksGrid::on_rclick(unsigned flags, int x, int y, CGridCell* cell) {
-    // Ctrl hands the press to the cell; the Tracks menu of the plain press comes with
-    // the view's commands.
-    if ((flags & MK_CONTROL) && cell && cell->is_enabled()) cell->on_rbutton_down(flags, x, y);
+    if (flags & MK_CONTROL) {
+        if (cell && cell->is_enabled()) cell->on_rbutton_down(flags, x, y);
+        return;
+    }
+    show_context_menu(wxPoint(x, y));
+}
+
+// The Tracks menu with the Select menu below it; its commands go where the main menu's
+// go, to this song once its window is the active one.
+void CTracksGrid::show_context_menu(const wxPoint& at) {
+    if (!m_view || !g_main_frame) return;
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(m_view->GetFrame())) frame->Activate();
+    m_view->Activate(true);
+    std::unique_ptr<wxMenu> menu(make_tracks_menu());
+    menu->AppendSeparator();
+    menu->AppendSubMenu(make_select_menu(), "Select");
+    update_menu_states(*menu, this);
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, at);
+    if (chosen == wxID_NONE || !g_main_frame) return;
+    wxCommandEvent command(wxEVT_MENU, chosen);
+    g_main_frame->ProcessWindowEvent(command);
 }
 
 // ---- moving and copying tracks ----------------------------------------------------
@@ -298,7 +320,27 @@ void CTracksGrid::run_layout_command(int id) {
 
 // ---- keys and wheel ----------------------------------------------------------------
 
-void CTracksGrid::on_key_down(wxKeyEvent& event) { CGridView::on_key_down(event); }
+// Insert and Delete act on the tracks; a held press (a track being dragged) keeps them
+// off until its release. Shift+F10 opens the context menu at the mouse.
+void CTracksGrid::on_key_down(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    const bool plain = !event.ControlDown() && !event.AltDown();
+    if (plain && m_view && !m_edit && !m_pressed_cell) {
+        int command = 0;
+        if (code == WXK_INSERT || code == WXK_NUMPAD_INSERT) command = cmd::INSERT_TRACK;
+        if (code == WXK_DELETE || code == WXK_NUMPAD_DELETE) command = cmd::DELETE_TRACKS;
+        if (command) {
+            wxCommandEvent run(wxEVT_MENU, command);
+            m_view->ProcessEvent(run);
+            return;
+        }
+    }
+    if (code == WXK_F10 && event.ShiftDown() && plain) {
+        show_context_menu(wxDefaultPosition);
+        return;
+    }
+    CGridView::on_key_down(event);
+}
 
 void CTracksGrid::post_row_key(int key_code) {
     CallAfter([this, key_code] {

@@ -1,9 +1,9 @@
 #pragma once
 // The grid of the tracks view: 256 rows, one per track slot of the song, against the
 // columns of the song's layout. Besides the grid's own keys it takes the step keys
-// ("+", "-", "[", "]"), typed first characters, M, S, R, K, C and E, and the wheel; a right press
-// on a caption opens the layouts menu, and a resized or moved column is stored into the
-// song's layout.
+// ("+", "-", "[", "]"), typed first characters, M, S, R, K, C and E, Insert and Delete, and the
+// wheel; a right press on a cell (or Shift+F10) opens the Tracks menu, one on a caption the
+// layouts menu, and a resized or moved column is stored into the song's layout.
 #include "song/CTrackList.h"
 #include "views/grid/CGridView.h"
 
@@ -59,6 +59,8 @@ public:
     void on_header_rclick(int column) override;
     void on_current_row_changed(int flag) override;
     void on_rclick(unsigned flags, int x, int y, CGridCell* cell) override;
+    // The Tracks menu with Select below it, at a client point (the mouse when none).
+    void show_context_menu(const wxPoint& at);
     // A drop of the Track column: the tracks (the selection, or the `from` row) moved or
     // copied to the `to` row; a beep or a warning when refused.
     void move_tracks(int from, int to);

@@ -16,6 +16,7 @@
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 #include "views/tracks/choose_patch.h"
+#include "views/tracks/tracks_command_support.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -190,13 +191,7 @@ bool CTracksToolBar::run_view_command(int command) {
     return v->ProcessEventLocally(event);
 }
 
-bool CTracksToolBar::view_answers(int command) {
-    CTracksView* v = view();
-    if (!v) return false;
-    wxUpdateUIEvent update(command);
-    if (!v->ProcessEventLocally(update)) return false;
-    return !update.GetSetEnabled() || update.GetEnabled();
-}
+bool CTracksToolBar::view_answers(int command) { return ::view_answers(view(), command); }
 
 void CTracksToolBar::update_buttons() {
     if (!m_doc || m_items.empty()) return;

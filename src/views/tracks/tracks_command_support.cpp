@@ -1,10 +1,14 @@
 #include "views/tracks/tracks_command_support.h"
 
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
+
+#include <wx/menu.h>
 
 int current_row(const CTracksView& view) {
     CSong* song = view.song();
@@ -37,4 +41,24 @@ void bind_command(CTracksView& view, int command, std::function<void(CTracksView
     CTracksView* v = &view;
     v->Bind(wxEVT_MENU, [v, run](wxCommandEvent&) { run(*v); }, command);
     v->Bind(wxEVT_UPDATE_UI, [v, enabled](wxUpdateUIEvent& e) { e.Enable(enabled(*v)); }, command);
+}
+
+bool view_answers(CTracksView* view, int command) {
+    if (!view) return false;
+    wxUpdateUIEvent update(command);
+    if (!view->ProcessEventLocally(update)) return false;
+    return !update.GetSetEnabled() || update.GetEnabled();
+}
+
+void update_menu_states(wxMenu& menu, wxWindow* source) {
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        if (wxMenu* sub = item->GetSubMenu()) {
+            update_menu_states(*sub, source);
+            continue;
+        }
+        const MENU_COMMAND_STATE state = main_menu_state(command_id(item->GetId()), source);
+        item->Enable(state.enabled);
+        if (item->IsCheckable()) item->Check(state.set_checked && state.checked);
+    }
 }

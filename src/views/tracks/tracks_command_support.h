@@ -1,10 +1,14 @@
 #pragma once
 // What the tracks view's command handlers share: the row and track they act on, the
 // undo item they record first, and binding a command with its enabling rule.
+#include "app/ui/tool_bar_menus.h"
+
 #include <functional>
 
 class CSongTrack;
 class CTracksView;
+class wxMenu;
+class wxWindow;
 
 // The grid's current row when it holds a track, else -1; its track or null.
 int current_row(const CTracksView& view);
@@ -19,3 +23,9 @@ void record_undo(CTracksView& view, int type, const char* name);
 // Runs `run` for the command while `enabled` says so.
 void bind_command(CTracksView& view, int command, std::function<void(CTracksView&)> run,
                   std::function<bool(const CTracksView&)> enabled);
+
+// True when the view (or its document) has a handler for the command and enables it.
+bool view_answers(CTracksView* view, int command);
+
+// Every item of the menu and of its submenus takes its command's state.
+void update_menu_states(wxMenu& menu, wxWindow* source);

@@ -119,9 +119,9 @@ void bind_tracks_view_engine(CTracksView&, wxWindow* frame) {
     });
 }
 
-void redraw_track_meters(CTracksView& view, const std::uint8_t* flags, int track) {
+int redraw_track_meters(CTracksView& view, const std::uint8_t* flags, int track) {
     CTracksGrid* grid = view.grid();
-    if (!grid) return;
+    if (!grid) return 0;
     const auto& columns = grid->columns();
     int column = -1;
     for (int c = grid->first_visible_column(); c < int(columns.size()); ++c)
@@ -129,8 +129,9 @@ void redraw_track_meters(CTracksView& view, const std::uint8_t* flags, int track
             column = c;
             break;
         }
-    if (column < 0) return;
+    if (column < 0) return 0;
     const int rows = std::min(grid->row_object_count(), SONG_TRACK_COUNT);
+    int refreshed = 0;
     for (int row = grid->first_visible_row(); row < rows; ++row) {
         if (flags ? !flags[row] : row != track) continue;
         wxRect rect;
@@ -139,7 +140,9 @@ void redraw_track_meters(CTracksView& view, const std::uint8_t* flags, int track
             continue;
         }
         grid->RefreshRect(rect, false);
+        ++refreshed;
     }
+    return refreshed;
 }
 
 void install_tracks_view_engine_hooks() {

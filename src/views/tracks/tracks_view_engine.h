@@ -10,8 +10,9 @@ class wxWindow;
 void bind_tracks_view_engine(CTracksView& view, wxWindow* frame);
 
 // Repaints meter cells: with flags, every row whose flag is set, else the row `track`.
-// Only the cells are invalidated; the paint comes with the next paint cycle.
-void redraw_track_meters(CTracksView& view, const std::uint8_t* flags, int track);
+// Only the cells are invalidated; the paint comes with the next paint cycle. Returns how
+// many cells were: none while the Meters column is absent or scrolled out to the left.
+int redraw_track_meters(CTracksView& view, const std::uint8_t* flags, int track);
 
 // The song's meter repaint at every play start.
 void install_tracks_view_engine_hooks();

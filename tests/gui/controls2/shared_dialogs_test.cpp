@@ -325,8 +325,12 @@ TEST(DialogCommands, GoToAndTransposeSongAskThroughTheMenus) {
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), items + 1);
     EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Transpose Song");
 
+    const int undo_count_before_runtime = doc->get_undo_manager()->undo_count();
     wxTEST_DIALOG(run_menu_command(cmd::RUNTIME_SONG_TRANSPOSE), number_answer("-300", seen));
+    EXPECT_EQ(seen.title, "Set Runtime Song Transpose");
+    EXPECT_EQ(seen.prompt, "Transpose by this many half steps:");
     EXPECT_EQ(song.m_song_transpose, -127);
+    EXPECT_EQ(undo_count_before_runtime, doc->get_undo_manager()->undo_count());   // no undo item
     doc->Modify(false);
 }
 

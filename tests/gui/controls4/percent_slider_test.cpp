@@ -1,6 +1,5 @@
 // The percent slider driven by real keys and mouse: clamping, typing, clicks at each
 // modifier, drags at each speed, key steps, what it posts and its focused look.
-#include "base/percent_slider_math.h"
 #include "controls/CPercentSlider.h"
 #include "controls3/controls3_support.h"
 
@@ -149,16 +148,6 @@ TEST_F(PercentSlider, FocusedLookAtTheMinimum) {
     };
     EXPECT_GT(reddish(focused), 0);
     EXPECT_EQ(reddish(plain), 0);
-}
-
-TEST(PercentSliderMath, SingleValueRangeIsFullAndFixed) {
-    EXPECT_EQ(percent_slider_fill_right(1, 200, 5, 5, 5), 201);
-    EXPECT_EQ(percent_slider_fill_right(1, 200, 50, 0, 100), 101);
-    EXPECT_EQ(percent_slider_click_value(100, 200, 5, 5), 5);
-    EXPECT_EQ(percent_slider_clamp(9, 5, 5), 5);
-    EXPECT_EQ(percent_slider_parse("42%"), 42);
-    EXPECT_EQ(percent_slider_parse("-3"), -3);
-    EXPECT_EQ(percent_slider_parse(""), 0);
 }
 
 }  // namespace

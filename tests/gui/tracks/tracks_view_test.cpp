@@ -320,11 +320,16 @@ TEST_F(TracksWindow, MuteAndSoloClicksFollowTheModifierKeys) {
     EXPECT_EQ(a.m_mute, 0);
     EXPECT_EQ(b.m_mute, 0);
     EXPECT_EQ(c.m_mute, 0);
-    // Ctrl+right on a soloed track unsolos every track; without Ctrl the cell is not asked.
+    // Ctrl+right on a soloed track unsolos every track; without Ctrl the cell is not asked
+    // (the Tracks menu opens instead, dismissed here).
     a.m_solo = 1;
     b.m_solo = 1;
-    press(0, TRACK_SOLO, false, false, false, true);
+    {
+        gui_test::Later dismiss([] { wxUIActionSimulator().Char(WXK_ESCAPE); }, 400);
+        press(0, TRACK_SOLO, false, false, false, true);
+    }
     EXPECT_EQ(b.m_solo, 1);
+    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
     press(0, TRACK_SOLO, true, false, false, true);
     EXPECT_EQ(a.m_solo, 0);
     EXPECT_EQ(b.m_solo, 0);

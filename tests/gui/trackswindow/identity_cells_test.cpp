@@ -1,6 +1,7 @@
 // The cells that identify a track: selection clicks and drags on the number, the name
 // edit, the compose-mode menu, and what the shown cells say.
 #include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CPopupMenu.h"
@@ -11,6 +12,7 @@
 #include "trackswindow/band_support.h"
 #include "tracks/tracks_support.h"
 #include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
 #include "views/tracks/track_identity_cells.h"
 
 #include <wx/menu.h>
@@ -203,6 +205,38 @@ TEST_F(IdentityCells, TheShownCellsSayWhatPlaysTheTrack) {
     EXPECT_EQ(shown(3, TRACK_PLAYER).text, "");
     EXPECT_EQ(shown(0, TRACK_EVENT_COUNT).text, "1");
     EXPECT_EQ(shown(9, TRACK_EVENT_COUNT).text, "");
+}
+
+// Nothing answers the musician command yet: the cell shows it greyed and Enter and a
+// double click do nothing until a handler enables it.
+TEST_F(IdentityCells, EditStyleActsOnlyWhileTheMusicianCommandIsAnswered) {
+    CSongTrack& bass = midi_track(0, 0, 1);
+    ASSERT_NE(add_band_style_for(song(), {&bass}), nullptr);
+    CGridCell* edit_style = cell(0, TRACK_EDIT_STYLE);
+    ASSERT_NE(edit_style, nullptr);
+    EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).text, "Edit Style");
+    EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).colour, g_settings_values.tracks_view_inactive_text_color);
+    EXPECT_FALSE(edit_style->is_enabled());
+
+    bool answered = false;
+    int runs = 0;
+    view->Bind(wxEVT_UPDATE_UI, [&answered](wxUpdateUIEvent& e) { e.Enable(answered); }, cmd::EDIT_TRACK_MUSICIAN);
+    view->Bind(wxEVT_MENU, [&runs](wxCommandEvent&) { ++runs; }, cmd::EDIT_TRACK_MUSICIAN);
+    go_to(0, TRACK_EDIT_STYLE);
+    auto enter_and_double_click = [this] {
+        key(WXK_RETURN);
+        mouse(wxEVT_LEFT_DCLICK, centre(0, TRACK_EDIT_STYLE));
+        mouse(wxEVT_LEFT_UP, centre(0, TRACK_EDIT_STYLE));
+        gui_test::pump_events(5);
+    };
+    enter_and_double_click();
+    EXPECT_EQ(runs, 0);
+
+    answered = true;
+    EXPECT_TRUE(edit_style->is_enabled());
+    EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).colour, g_settings_values.tracks_view_text_color);
+    enter_and_double_click();
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(IdentityCells, TheModeMenuSetsTheMusiciansModeOrTheTracksOwn) {

@@ -229,6 +229,28 @@ TEST_F(TransportDialogs, PunchLoopStoresTheRangesOnePastTheirEnds) {
     EXPECT_EQ(song().m_loop_from, 3840u);
 }
 
+// OK without changes leaves the punch range alone (setting it would widen this short
+// one) but stores the loop again, which the bar shows from the hint.
+TEST_F(TransportDialogs, PunchLoopOkWithoutChangesKeepsThePunchAndSendsTheLoopAgain) {
+    g_settings_values.punch_minimum_punch_distance = 2000;
+    g_settings_values.loop_follows_punch = 0;
+    song().m_punch_in = 480;
+    song().m_punch_out = 1439;
+    song().m_loop_from = 960;   // behind the bar's back
+    song().m_loop_to = 1919;
+    song().m_looping_disabled = 0;
+    const std::string before = g_transport_bar->field_text(FIELD_LOOP_FROM);
+    wxTEST_DIALOG(run(cmd::PUNCH_LOOP_RECORDING_SETTINGS),
+                  gui_test::Answering<CPunchLoopSettingsDlg>([](CPunchLoopSettingsDlg* dlg) { return push(dlg, IDOK); }));
+    EXPECT_EQ(song().m_punch_in, 480u);
+    EXPECT_EQ(song().m_punch_out, 1439u);
+    EXPECT_EQ(song().m_loop_from, 960u);
+    EXPECT_EQ(song().m_loop_to, 1919u);
+    const std::string shown = right_aligned(song().m_time_sig_list.clocks_to_text(960), 10);
+    EXPECT_NE(before, shown);
+    EXPECT_EQ(g_transport_bar->field_text(FIELD_LOOP_FROM), shown);
+}
+
 TEST(WaitingTexts, ChaseAndMismatch) {
     EXPECT_EQ(smpte_chase_text(0x01020304), "Chasing SMPTE: 01:02:03:04 ");
     EXPECT_EQ(smpte_mismatch_text(1, 2),

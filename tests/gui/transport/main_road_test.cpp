@@ -19,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 
 using namespace tracks_test;
@@ -115,6 +116,21 @@ TEST(MainRoad, F7SpaceListenSpaceSave) {
     };
     EXPECT_TRUE(gui_test::pump_until(reset_sent, 2000));
     EXPECT_TRUE(g_transport_bar->light_on(LIGHT_STOP));
+
+    // Play again starts from where the song stopped, not from its start.
+    const std::uint32_t stopped_at = song.get_current_clocks();
+    EXPECT_GT(stopped_at, 0u);
+    press(view->grid(), WXK_SPACE);
+    ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, 3000));
+    std::uint32_t lowest = song.get_current_clocks();
+    gui_test::pump_until([&] {
+        lowest = std::min(lowest, song.get_current_clocks());
+        return song.get_current_clocks() > stopped_at + 240;
+    }, 3000);
+    EXPECT_GE(lowest, stopped_at);
+    EXPECT_GT(song.get_current_clocks(), stopped_at + 240);
+    press(view->grid(), WXK_SPACE);
+    ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000));
 
     press(view->grid(), 'S', wxMOD_CONTROL);
     ASSERT_TRUE(gui_test::pump_until([&] { return std::filesystem::exists(path); }, 5000));

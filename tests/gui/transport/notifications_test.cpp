@@ -6,6 +6,7 @@
 #include "app/ui/CTransportBar.h"
 #include "app/ui/command_ids.h"
 #include "base/settings_values.h"
+#include "document/CTrackLayouts.h"
 #include "document/ui/CVorbelDoc.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
@@ -16,6 +17,7 @@
 #include "views/tracks/CTrackMeterCell.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
+#include "views/tracks/tracks_view_engine.h"
 
 #include <wx/dcmemory.h>
 
@@ -121,6 +123,32 @@ TEST_F(Notifications, MeterCellPaintsTheLevelsShareOfTheLitImage) {
     const int all = lit_columns(127);
     EXPECT_GT(all, w / 2);
     EXPECT_LT(lit_columns(64), all);
+}
+
+// A meter message still sets the level, but no cell is repainted while the Meters column
+// lies left of the first visible column or is not in the layout.
+TEST_F(Notifications, MetersOutOfViewOrAbsentChangeOnlyTheLevels) {
+    const int meters = column_of(TRACK_METERS);
+    ASSERT_GE(meters, 0);
+    grid->set_hscroll_pos(meters);   // the first column shown
+    EXPECT_EQ(redraw_track_meters(*view, nullptr, 2), 1);
+    grid->set_hscroll_pos(meters + 1);
+    ASSERT_GT(grid->first_visible_column(), meters);
+    post(WM_SEQ_TRACK_LED_EVENT, 90, 2);
+    EXPECT_EQ(level(2), 90);
+    EXPECT_EQ(redraw_track_meters(*view, nullptr, 2), 0);
+    grid->set_hscroll_pos(0);
+
+    std::vector<std::unique_ptr<CGridLayout>> saved_layouts = std::move(g_track_layouts.m_layouts);
+    g_track_layouts.remove_all();
+    g_track_layouts.append("No Meters")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
+    song().m_track_layout_name = "No Meters";
+    grid->relayout(false);
+    ASSERT_EQ(grid->column_count(), 2);
+    post(WM_SEQ_TRACK_LED_EVENT, 120, 3);
+    EXPECT_EQ(level(3), 120);
+    EXPECT_EQ(redraw_track_meters(*view, nullptr, 3), 0);
+    g_track_layouts.m_layouts = std::move(saved_layouts);
 }
 
 TEST_F(Notifications, TempoAndKeyAreKeptInRange) {
