@@ -4,7 +4,6 @@
 // failed write leaves the old files.
 #include "app/ui/CMainApp.h"
 #include "app/ui/command_ids.h"
-#include "base/settings_values.h"
 #include "device_dialogs_fixture.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
@@ -19,8 +18,8 @@
 #include "song/CSong.h"
 #include "song/song_engine.h"
 #include "tracks/tracks_support.h"
+#include "transport/first_song.h"
 
-#include <wx/choicdlg.h>
 
 #include <filesystem>
 #include <set>
@@ -34,20 +33,8 @@ namespace fs = std::filesystem;
 
 // "Normal" from File New, composed from the menu, with looping off.
 CVorbelDoc* composed_normal_song() {
-    CMainApp& app = wxGetApp();
-    gui_test::Answering<wxSingleChoiceDialog> normal([](wxSingleChoiceDialog* d) {
-        d->SetSelection(4);   // "Normal"
-        return wxID_OK;
-    });
-    wxTEST_DIALOG(app.on_file_new(), normal);
-    CVorbelDoc* doc = app.get_active_document();
-    if (!doc) return nullptr;
-    doc->song().m_looping_disabled = 1;
-    const int replay = g_settings_values.composer_replay_after_compose;
-    g_settings_values.composer_replay_after_compose = 0;
-    wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
-    doc->ProcessEvent(compose);
-    g_settings_values.composer_replay_after_compose = replay;
+    CVorbelDoc* doc = open_normal_song();
+    if (doc) compose_from_menu(doc);
     return doc;
 }
 
@@ -77,10 +64,14 @@ class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const fs::path& folder) : m_folder(folder), m_root(::geteuid() == 0) {
         ::chmod(m_folder.c_str(), 0555);
-        if (m_root) EXPECT_EQ(::seteuid(65534), 0);
+        if (m_root) {
+            EXPECT_EQ(::seteuid(65534), 0);
+        }
     }
     ~ReadOnlyFolder() {
-        if (m_root) EXPECT_EQ(::seteuid(0), 0);
+        if (m_root) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
         ::chmod(m_folder.c_str(), 0700);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;

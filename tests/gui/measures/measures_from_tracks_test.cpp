@@ -8,6 +8,7 @@
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "transport/first_song.h"
 #include "song/CSong.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
@@ -15,7 +16,6 @@
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
-#include <wx/choicdlg.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -27,27 +27,16 @@ bool is(const wxImage& image, int x, int y, COLORREF c) {
            image.GetBlue(x, y) == ((c >> 16) & 0xFF);
 }
 
-// Runs of the colour along row y from left to right (exclusive).
-int runs_in_row(const wxImage& image, int y, int left, int right, COLORREF c) {
-    int runs = 0;
+// Runs of the colour from (x, y) for `count` pixels in steps of (dx, dy).
+int runs(const wxImage& image, int x, int y, int dx, int dy, int count, COLORREF c) {
+    int found = 0;
     bool inside = false;
-    for (int x = left; x < right; ++x) {
+    for (int k = 0; k < count; ++k, x += dx, y += dy) {
         const bool hit = is(image, x, y, c);
-        runs += hit && !inside;
+        found += hit && !inside;
         inside = hit;
     }
-    return runs;
-}
-
-int runs_in_column(const wxImage& image, int x, int top, int bottom, COLORREF c) {
-    int runs = 0;
-    bool inside = false;
-    for (int y = top; y < bottom; ++y) {
-        const bool hit = is(image, x, y, c);
-        runs += hit && !inside;
-        inside = hit;
-    }
-    return runs;
+    return found;
 }
 
 void key(wxWindow* focus, int code, int modifiers = wxMOD_NONE) {
@@ -64,12 +53,7 @@ TEST(MeasuresFromTracks, CtrlTwoOnAComposedSongShowsStaffChordsAndEachHashMode) 
     CMainApp& app = wxGetApp();
     const SETTINGS_VALUES saved = g_settings_values;
     g_settings_values.composer_replay_after_compose = 0;
-    gui_test::Answering<wxSingleChoiceDialog> normal([](wxSingleChoiceDialog* d) {
-        d->SetSelection(4);   // "Normal"
-        return wxID_OK;
-    });
-    wxTEST_DIALOG(app.on_file_new(), normal);
-    CVorbelDoc* doc = app.get_active_document();
+    CVorbelDoc* doc = open_normal_song();
     ASSERT_NE(doc, nullptr);
     auto* tracks = dynamic_cast<CTracksView*>(doc->find_tracks_view());
     ASSERT_NE(tracks, nullptr);
@@ -106,7 +90,7 @@ TEST(MeasuresFromTracks, CtrlTwoOnAComposedSongShowsStaffChordsAndEachHashMode) 
     const COLORREF ink = g_settings_values.measure_staff_color;
     const COLORREF tick = g_settings_values.measure_tick_mark_color;
     const int middle = (staff->rect.left + staff->rect.right) / 2;
-    EXPECT_EQ(runs_in_column(image, middle, staff->rect.top, staff->rect.bottom + 1, ink), 5) << "five staff lines";
+    EXPECT_EQ(runs(image, middle, staff->rect.top, 0, 1, staff->rect.bottom + 1 - staff->rect.top, ink), 5) << "five staff lines";
 
     // The first measure's chord is written in its chords item: pixels other than the background.
     ASSERT_NE(layout.m_cells[0].m_chord, nullptr);
@@ -127,14 +111,14 @@ TEST(MeasuresFromTracks, CtrlTwoOnAComposedSongShowsStaffChordsAndEachHashMode) 
         SCOPED_TRACE(mode.type);
         song.m_hash_mark_type = mode.type;
         image = gui_test::window_picture(canvas, "measures-sheet");
-        EXPECT_EQ(runs_in_row(image, row, in.left, in.right + 2, tick), mode.marks);
+        EXPECT_EQ(runs(image, in.left, row, 1, 0, in.right + 2 - in.left, tick), mode.marks);
     }
     // H steps the mode from the keyboard: 3 is followed by none.
     song.m_hash_mark_type = 3;
     key(canvas, 'H');
     EXPECT_EQ(song.m_hash_mark_type, 5u);
     image = gui_test::window_picture(canvas, "measures-sheet");
-    EXPECT_EQ(runs_in_row(image, row, in.left, in.right + 2, tick), 0);
+    EXPECT_EQ(runs(image, in.left, row, 1, 0, in.right + 2 - in.left, tick), 0);
 
     song.stop_if_playing();
     doc->Modify(false);
