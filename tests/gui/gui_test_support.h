@@ -1,6 +1,5 @@
 #pragma once
 // Helpers for the GUI test programs.
-#include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class wxImage;
 class wxWindow;
 
 namespace gui_test {

@@ -16,6 +16,7 @@
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 
 namespace {
