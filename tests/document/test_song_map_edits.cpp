@@ -3,6 +3,7 @@
 // step of any song edit gives back the saved song byte for byte.
 #include "common/test_support.h"
 #include "document/CUndoManager.h"
+#include "document/document_hints.h"
 #include "document/range_edit_operations.h"
 #include "document/song_map_edits.h"
 #include "fileio/song_files.h"
@@ -211,6 +212,39 @@ TEST_F(SongMapEdit, TransposeChordsAndKeysOfTheRange) {
 
     EXPECT_EQ(transpose_chords(song, range, {1, false, false}), TransposeChordsResult::nothing_chosen);
     EXPECT_EQ(undo->undo_count(), 3);
+}
+
+// C/E (with a key of E at From) moved by each count: the new root and bass pitch
+// classes, and every count, octaves included, is one undo step with both hints.
+TEST_F(SongMapEdit, TransposeChordsOverEByEachCount) {
+    struct Case {
+        int half_steps;
+        std::uint8_t root, bass, key;
+    };
+    static std::vector<int> hints;
+    g_song_document_hooks.update_all_views = [](CVorbelDoc*, void*, int hint, void*) { hints.push_back(hint); };
+    EVENT32 e_major{};
+    e_major.clocks = 960;
+    e_major.status = EV_KEY_SIG;
+    e_major.data1 = 4;
+    song.m_key_sig_list.insert_key_sig(e_major);
+    song.m_chord_list.append_event(960, EV_CHORD, 0, 0, 4);   // C/E
+    const Case cases[] = {{2, 2, 6, 6}, {-1, 11, 3, 3}, {12, 0, 4, 4}, {-12, 0, 4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.half_steps);
+        song.m_chord_list[0].data1 = 0;
+        song.m_chord_list[0].dur = 4;
+        song.m_key_sig_list[1].data1 = 4;
+        hints.clear();
+        const int steps = undo->undo_count();
+        EXPECT_EQ(transpose_chords(song, {960, 1439}, {c.half_steps, true, true}), TransposeChordsResult::done);
+        EXPECT_EQ(song.m_chord_list[0].data1, c.root);
+        EXPECT_EQ(song.m_chord_list[0].dur & 0xFF, c.bass);
+        EXPECT_EQ(keys(), (std::vector<std::array<uint32_t, 2>>{{0, 0}, {960, c.key}}));
+        EXPECT_EQ(undo->undo_count(), steps + 1);
+        EXPECT_EQ(undo->undo_name(), "Transpose Chords and Key Sigs");
+        EXPECT_EQ(hints, (std::vector<int>{HINT_CHORDS_CHANGED, HINT_KEY_SIGS_CHANGED}));
+    }
 }
 
 TEST_F(SongMapEdit, ChordSpellingByFlagsOrByKey) {

@@ -49,22 +49,27 @@ int MidiPortQuestionAnswer::Enter(wxDialog* dialog) {
     return wxID_NO;
 }
 
-bool keep_window_shot(wxWindow* window, const std::string& name) {
-    const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
-    if (!dir || !*dir || !window) return false;
+wxImage window_picture(wxWindow* window, const std::string& name) {
+    if (!window) return {};
     window->Refresh();
     window->Update();
     gui_test::pump_events(300);
     const std::string whole = std::filesystem::temp_directory_path() / ("vorbel-root-" + name + ".png");
     const std::string command = "import -window root '" + whole + "'";
-    if (std::system(command.c_str()) != 0) return false;
+    if (std::system(command.c_str()) != 0) return {};
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage root(wxString::FromUTF8(whole), wxBITMAP_TYPE_PNG);
     std::filesystem::remove(whole);
-    if (!root.IsOk()) return false;
-    const wxRect area = window->GetScreenRect().Intersect(wxRect(root.GetSize()));
-    return root.GetSubImage(area).SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"),
-                                           wxBITMAP_TYPE_PNG);
+    if (!root.IsOk()) return {};
+    return root.GetSubImage(window->GetScreenRect().Intersect(wxRect(root.GetSize())));
+}
+
+bool keep_window_shot(wxWindow* window, const std::string& name) {
+    const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
+    if (!dir || !*dir || !window) return false;
+    const wxImage picture = window_picture(window, name);
+    return picture.IsOk() &&
+           picture.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
 
 bool pump_until(const std::function<bool()>& pred, int timeout_ms) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class wxImage;
 class wxWindow;
 
 namespace gui_test {
@@ -38,6 +39,9 @@ protected:
 // the window's part of it as "$VORBEL_SCREENSHOT_DIR/<name>.png" when that variable is
 // set. False when no picture was kept.
 bool keep_window_shot(wxWindow* window, const std::string& name);
+// The window as the display shows it, cut from ImageMagick's picture of the whole
+// display (`name` names the temporary file); not ok when no picture could be taken.
+wxImage window_picture(wxWindow* window, const std::string& name);
 
 // Sends the control's command event (wxEVT_CHECKBOX, wxEVT_CHOICE ...) with `value`,
 // as a user's change does after the control took its new state.

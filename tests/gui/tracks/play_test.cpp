@@ -10,6 +10,7 @@
 #include "song/song_document_hooks.h"
 #include "song/song_engine.h"
 #include "tracks_support.h"
+#include "transport/first_song.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 
@@ -48,11 +49,7 @@ CVorbelDoc* composed_normal_song() {
     wxTEST_DIALOG(app.on_file_new(), choose);
     CVorbelDoc* doc = app.get_active_document();
     if (!doc) return nullptr;
-    const int replay = g_settings_values.composer_replay_after_compose;
-    g_settings_values.composer_replay_after_compose = 0;
-    wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
-    doc->ProcessEvent(compose);
-    g_settings_values.composer_replay_after_compose = replay;
+    compose_from_menu(doc);
     return doc;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The first song of the main road: "Normal" from File New, in its tracks window, made
-// active, with looping off. Shared by the loopback and the JACK main-road tests.
+// active, with looping off. Shared by the loopback and the JACK main-road tests and
+// the tests that compose it.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "song/CSong.h"
@@ -21,4 +24,13 @@ inline CVorbelDoc* open_normal_song() {
     doc->song().m_looping_disabled = 1;
     g_main_frame->Raise();
     return doc;
+}
+
+// Compose from the menu, without the replay that may follow it.
+inline void compose_from_menu(CVorbelDoc* doc) {
+    const int replay = g_settings_values.composer_replay_after_compose;
+    g_settings_values.composer_replay_after_compose = 0;
+    wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
+    doc->ProcessEvent(compose);
+    g_settings_values.composer_replay_after_compose = replay;
 }
