@@ -38,6 +38,49 @@ public:
 
 }  // namespace
 
+wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
+    const wxString text = wxString::FromUTF8(item.text ? item.text : "");
+    switch (item.kind) {
+    case DLG_STATIC: {
+        const bool fixed = size.x != wxDefaultCoord;
+        auto* label = new wxStaticText(parent, item.id, text, pos, size, item.style | (fixed ? wxST_NO_AUTORESIZE : 0));
+        if (fixed) label->Wrap(size.x);   // a sized text breaks at words, as the template's did
+        return label;
+    }
+    case DLG_EDIT:
+        return new wxTextCtrl(parent, item.id, text, pos, size, item.style);
+    case DLG_BUTTON:
+    case DLG_DEFAULT_BUTTON:
+        return new CShadedButton(parent, item.id, text, pos, size,
+                                 item.kind == DLG_DEFAULT_BUTTON ? COwnerDrawButton::DEFAULT_PUSH : COwnerDrawButton::PUSH);
+    case DLG_CHECK_BOX:
+        return new wxCheckBox(parent, item.id, text, pos, size, item.style);
+    case DLG_RADIO:
+        return new wxRadioButton(parent, item.id, text, pos, size, item.style);
+    case DLG_GROUP_BOX:
+        return new wxStaticBox(parent, item.id, text, pos, size, item.style);
+    case DLG_COMBO:
+        return new wxComboBox(parent, item.id, text, pos, size, 0, nullptr, item.style);
+    case DLG_DROP_LIST:
+        return new wxChoice(parent, item.id, pos, size, 0, nullptr, item.style);
+    case DLG_LIST_BOX:
+        return new wxListBox(parent, item.id, pos, size, 0, nullptr, item.style);
+    case DLG_LIST_VIEW:
+        return new CReportListCtrl(parent, item.id, pos, size, item.style);
+    case DLG_BITMAP: {
+        wxBitmap* bitmap = g_resource_manager.get_bitmap(item.bitmap);
+        auto* picture = new wxStaticBitmap(parent, item.id, bitmap ? *bitmap : wxBitmap(), pos, size, item.style);
+        g_resource_manager.release_bitmap(bitmap);   // the control keeps its own reference
+        return picture;
+    }
+    case DLG_LINE:
+        return new wxStaticLine(parent, item.id, pos, size, item.style);
+    case DLG_CUSTOM:
+        return new CBlankItem(parent, item.id, pos, size);
+    }
+    return nullptr;
+}
+
 CTemplateDialog::CTemplateDialog(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template)
     : m_parent(parent), m_template(dialog_template) {}
 
@@ -99,46 +142,7 @@ void CTemplateDialog::build_items() {
 }
 
 wxWindow* CTemplateDialog::make_item(const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
-    const wxString text = wxString::FromUTF8(item.text ? item.text : "");
-    switch (item.kind) {
-    case DLG_STATIC: {
-        const bool fixed = size.x != wxDefaultCoord;
-        auto* label = new wxStaticText(this, item.id, text, pos, size, item.style | (fixed ? wxST_NO_AUTORESIZE : 0));
-        if (fixed) label->Wrap(size.x);   // a sized text breaks at words, as the template's did
-        return label;
-    }
-    case DLG_EDIT:
-        return new wxTextCtrl(this, item.id, text, pos, size, item.style);
-    case DLG_BUTTON:
-    case DLG_DEFAULT_BUTTON:
-        return new CShadedButton(this, item.id, text, pos, size,
-                                 item.kind == DLG_DEFAULT_BUTTON ? COwnerDrawButton::DEFAULT_PUSH : COwnerDrawButton::PUSH);
-    case DLG_CHECK_BOX:
-        return new wxCheckBox(this, item.id, text, pos, size, item.style);
-    case DLG_RADIO:
-        return new wxRadioButton(this, item.id, text, pos, size, item.style);
-    case DLG_GROUP_BOX:
-        return new wxStaticBox(this, item.id, text, pos, size, item.style);
-    case DLG_COMBO:
-        return new wxComboBox(this, item.id, text, pos, size, 0, nullptr, item.style);
-    case DLG_DROP_LIST:
-        return new wxChoice(this, item.id, pos, size, 0, nullptr, item.style);
-    case DLG_LIST_BOX:
-        return new wxListBox(this, item.id, pos, size, 0, nullptr, item.style);
-    case DLG_LIST_VIEW:
-        return new CReportListCtrl(this, item.id, pos, size, item.style);
-    case DLG_BITMAP: {
-        wxBitmap* bitmap = g_resource_manager.get_bitmap(item.bitmap);
-        auto* picture = new wxStaticBitmap(this, item.id, bitmap ? *bitmap : wxBitmap(), pos, size, item.style);
-        g_resource_manager.release_bitmap(bitmap);   // the control keeps its own reference
-        return picture;
-    }
-    case DLG_LINE:
-        return new wxStaticLine(this, item.id, pos, size, item.style);
-    case DLG_CUSTOM:
-        return new CBlankItem(this, item.id, pos, size);
-    }
-    return nullptr;
+    return make_template_item(this, item, pos, size);
 }
 
 // Templates without geometry: one column in table order, the button row at the bottom.

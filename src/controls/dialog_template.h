@@ -44,6 +44,12 @@ struct DIALOG_ITEM {
     unsigned bitmap = 0;           // DLG_BITMAP's resource id
 };
 
+class wxWindow;
+class wxPoint;
+class wxSize;
+// The control of an item, a child of `parent` (the item's id is its window id).
+wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size);
+
 struct DIALOG_TEMPLATE {
     const char* title = "";
     int width = 0;                 // client size in dialog units; 0: the items stand in one

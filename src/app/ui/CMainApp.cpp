@@ -45,6 +45,7 @@
 #include "song/song_engine.h"
 #include "song/style_tool_hooks.h"
 #include "views/eventlist/CEventListEditView.h"
+#include "views/measures/CChordVoicingsView.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
 
@@ -226,7 +227,7 @@ void CMainApp::create_document_templates() {
     m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollStandInView));
     m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CStyleEditorStandInView));
     m_progression_style_template = make(wxTEMPLATE_INVISIBLE);
-    m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsStandInView));
+    m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsView));
     m_style_wizard_template = make(wxTEMPLATE_INVISIBLE);
 }
 

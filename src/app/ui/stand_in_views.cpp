@@ -7,7 +7,6 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(CStandInView, CSongWindowView);
 wxIMPLEMENT_DYNAMIC_CLASS(CStyleEditorStandInView, CStandInView);
-wxIMPLEMENT_DYNAMIC_CLASS(CChordVoicingsStandInView, CStandInView);
 wxIMPLEMENT_ABSTRACT_CLASS(CTrackStandInView, CStandInView);
 wxIMPLEMENT_DYNAMIC_CLASS(CPianoRollStandInView, CTrackStandInView);
 

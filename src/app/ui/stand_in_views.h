@@ -22,11 +22,6 @@ class CStyleEditorStandInView : public CStandInView {
     wxDECLARE_DYNAMIC_CLASS(CStyleEditorStandInView);
 };
 
-class CChordVoicingsStandInView : public CStandInView {
-    VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::chord_voicings; }
-    wxDECLARE_DYNAMIC_CLASS(CChordVoicingsStandInView);
-};
-
 // A window on one track's events, taken from g_track_view_opening when it is created.
 class CTrackStandInView : public CStandInView {
 public:

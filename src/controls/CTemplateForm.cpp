@@ -1,0 +1,47 @@
+#include "controls/CTemplateForm.h"
+
+#include "app/ui/command_ids.h"
+#include "controls/dialog_helpers.h"
+
+#include <wx/dcclient.h>
+
+CTemplateForm::CTemplateForm(wxWindow* parent, const DIALOG_TEMPLATE& form_template, wxWindowID id)
+    : m_background(form_template.background), m_template(form_template) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);   // the form tiles its own background
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    Bind(wxEVT_PAINT, &CTemplateForm::on_paint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        Refresh(false);
+        e.Skip();
+    });
+}
+
+void CTemplateForm::build() {
+    if (m_built) return;
+    m_built = true;
+    for (const DIALOG_ITEM& entry : m_template.items) {
+        DIALOG_ITEM item = entry;
+        item.id = menu_id(entry.id);
+        const wxPoint pos = ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
+        wxSize size = ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
+        if (item.rect.width == 0) size.x = wxDefaultCoord;
+        if (item.rect.height == 0) size.y = wxDefaultCoord;
+        const auto factory = m_factories.find(entry.id);
+        wxWindow* window = factory != m_factories.end() ? factory->second(this, item, pos, size)
+                                                          : make_template_item(this, item, pos, size);
+        if (window) transparent_ctl_color(window, m_template.text_colour);
+    }
+    SetScrollRate(5, 5);
+    SetVirtualSize(template_size());
+}
+
+wxWindow* CTemplateForm::find_item(int id) const { return FindWindow(menu_id(id)); }
+
+wxSize CTemplateForm::template_size() const {
+    return ConvertDialogToPixels(wxSize(m_template.width, m_template.height));
+}
+
+void CTemplateForm::on_paint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (m_background) tile_cached_bitmap(dc, m_background, wxRect(GetClientSize()));
+}
