@@ -1,14 +1,17 @@
 #include "controls/CTemplateForm.h"
 
 #include "app/ui/command_ids.h"
+#include "controls/CShadedButton.h"
 #include "controls/dialog_helpers.h"
+#include "controls/shared_dialogs.h"
 
 #include <wx/dcclient.h>
 
 CTemplateForm::CTemplateForm(wxWindow* parent, const DIALOG_TEMPLATE& form_template, wxWindowID id)
     : m_background(form_template.background), m_template(form_template) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);   // the form tiles its own background
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    // A window made at no size makes GTK lay out scroll bars of negative length.
+    Create(parent, id, wxDefaultPosition, wxSize(200, 200), wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
     Bind(wxEVT_PAINT, &CTemplateForm::on_paint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         Refresh(false);
@@ -29,7 +32,10 @@ void CTemplateForm::build() {
         const auto factory = m_factories.find(entry.id);
         wxWindow* window = factory != m_factories.end() ? factory->second(this, item, pos, size)
                                                           : make_template_item(this, item, pos, size);
-        if (window) transparent_ctl_color(window, m_template.text_colour);
+        if (!window) continue;
+        transparent_ctl_color(window, m_template.text_colour);
+        if (entry.kind == DLG_BUTTON || entry.kind == DLG_DEFAULT_BUTTON)
+            shade_in_place(dynamic_cast<CShadedButton*>(window));
     }
     SetScrollRate(5, 5);
     SetVirtualSize(template_size());

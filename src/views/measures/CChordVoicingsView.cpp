@@ -39,8 +39,10 @@ void CChordVoicingsView::create_content(wxWindow* frame) {
     m_tables = new CChordVoicingTablesForm(m_splitter, this);
     m_kind = VOICING_PANE_KEYBOARDS;
     m_right = make_right_pane(m_kind);
-    m_splitter->SplitVertically(m_tables, m_right, std::max(MIN_LEFT_PANE,
-                                                            g_settings_values.chord_voicings_editor_splitter_width));
+    // The remembered width, but never narrower than the tables form itself.
+    const int width = std::max({MIN_LEFT_PANE, g_settings_values.chord_voicings_editor_splitter_width,
+                                m_tables->template_size().x});
+    m_splitter->SplitVertically(m_tables, m_right, width);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_splitter, 1, wxEXPAND);
     frame->SetSizer(sizer);
