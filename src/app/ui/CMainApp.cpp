@@ -17,6 +17,7 @@
 #include "app/ui/stand_in_views.h"
 #include "app/ui/wx_message_boxes.h"
 #include "app/ui/wx_midi_clipboard.h"
+#include "compose/ui/CSongProgressionStyleView.h"
 #include "controls/control_hooks.h"
 #include "controls/dialog_helpers.h"
 #include "base/CAppSettings.h"
@@ -226,7 +227,8 @@ void CMainApp::create_document_templates() {
     m_event_list_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CEventListEditView));
     m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollStandInView));
     m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CStyleEditorStandInView));
-    m_progression_style_template = make(wxTEMPLATE_INVISIBLE);
+    m_progression_style_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CSongProgressionStyleView));
+    install_progression_style_window(m_progression_style_template);
     m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsView));
     m_style_wizard_template = make(wxTEMPLATE_INVISIBLE);
 }
