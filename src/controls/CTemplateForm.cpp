@@ -12,6 +12,9 @@ CTemplateForm::CTemplateForm(wxWindow* parent, const DIALOG_TEMPLATE& form_templ
     SetBackgroundStyle(wxBG_STYLE_PAINT);   // the form tiles its own background
     // A window made at no size makes GTK lay out scroll bars of negative length.
     Create(parent, id, wxDefaultPosition, wxSize(200, 200), wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    // As in a dialog, the controls' commands and their update events end at the form:
+    // the frames above would take the template's ids for their own commands.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     Bind(wxEVT_PAINT, &CTemplateForm::on_paint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         Refresh(false);

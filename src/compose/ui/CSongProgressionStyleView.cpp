@@ -29,6 +29,7 @@ CSongProgressionStyleEditorForm::CSongProgressionStyleEditorForm(wxWindow* paren
     : CProgressionStyleEditorForm(parent), m_view(view), m_item_clock(clock) {
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
         if (e.GetId() == ID_PROGRESSION_KEEP) on_keep();
+        else e.Skip();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         if (e.GetId() == ID_PROGRESSION_DELETE) on_delete();
