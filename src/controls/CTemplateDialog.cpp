@@ -38,6 +38,19 @@ public:
 
 }  // namespace
 
+wxWindow* build_template_item(wxWindow* parent, const DIALOG_ITEM& entry, const TemplateItemFactory* factory,
+                              COLORREF text_colour) {
+    DIALOG_ITEM item = entry;
+    item.id = menu_id(entry.id);   // wx takes window ids below 32767
+    const wxPoint pos = parent->ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
+    wxSize size = parent->ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
+    if (item.rect.width == 0) size.x = wxDefaultCoord;
+    if (item.rect.height == 0) size.y = wxDefaultCoord;
+    wxWindow* window = factory ? (*factory)(parent, item, pos, size) : make_template_item(parent, item, pos, size);
+    if (window) transparent_ctl_color(window, text_colour);
+    return window;
+}
+
 wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
     const wxString text = wxString::FromUTF8(item.text ? item.text : "");
     switch (item.kind) {
@@ -126,17 +139,11 @@ void CTemplateDialog::end_dialog(int code) {
 
 void CTemplateDialog::build_items() {
     for (const DIALOG_ITEM& entry : m_template.items) {
-        DIALOG_ITEM item = entry;
-        item.id = menu_id(entry.id);   // wx takes window ids below 32767
-        const wxPoint pos = ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
-        wxSize size = ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
-        if (item.rect.width == 0) size.x = wxDefaultCoord;
-        if (item.rect.height == 0) size.y = wxDefaultCoord;
         const auto factory = m_factories.find(entry.id);
-        wxWindow* window = factory != m_factories.end() ? factory->second(this, item, pos, size)
-                                                          : make_item(item, pos, size);
+        wxWindow* window = build_template_item(this, entry, factory != m_factories.end() ? &factory->second : nullptr,
+                                               m_template.text_colour);
         if (!window) continue;
-        transparent_ctl_color(window, m_template.text_colour);
+        DIALOG_ITEM item = entry;
         if (item.kind == DLG_DEFAULT_BUTTON && m_default_id == 0) m_default_id = entry.id;
     }
 }

@@ -26,18 +26,10 @@ void CTemplateForm::build() {
     if (m_built) return;
     m_built = true;
     for (const DIALOG_ITEM& entry : m_template.items) {
-        DIALOG_ITEM item = entry;
-        item.id = menu_id(entry.id);
-        const wxPoint pos = ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
-        wxSize size = ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
-        if (item.rect.width == 0) size.x = wxDefaultCoord;
-        if (item.rect.height == 0) size.y = wxDefaultCoord;
         const auto factory = m_factories.find(entry.id);
-        wxWindow* window = factory != m_factories.end() ? factory->second(this, item, pos, size)
-                                                          : make_template_item(this, item, pos, size);
-        if (!window) continue;
-        transparent_ctl_color(window, m_template.text_colour);
-        if (entry.kind == DLG_BUTTON || entry.kind == DLG_DEFAULT_BUTTON)
+        wxWindow* window = build_template_item(this, entry, factory != m_factories.end() ? &factory->second : nullptr,
+                                               m_template.text_colour);
+        if (window && (entry.kind == DLG_BUTTON || entry.kind == DLG_DEFAULT_BUTTON))
             shade_in_place(dynamic_cast<CShadedButton*>(window));
     }
     SetScrollRate(5, 5);

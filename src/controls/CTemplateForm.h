@@ -12,8 +12,7 @@
 
 class CTemplateForm : public wxScrolledWindow {
 public:
-    using ItemFactory = std::function<wxWindow*(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos,
-                                                const wxSize& size)>;
+    using ItemFactory = TemplateItemFactory;
 
     CTemplateForm(wxWindow* parent, const DIALOG_TEMPLATE& form_template, wxWindowID id = wxID_ANY);
 

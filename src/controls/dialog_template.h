@@ -4,6 +4,7 @@
 #include "controls/dialog_helpers.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The control an item becomes.
@@ -49,6 +50,12 @@ class wxPoint;
 class wxSize;
 // The control of an item, a child of `parent` (the item's id is its window id).
 wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size);
+using TemplateItemFactory =
+    std::function<wxWindow*(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size)>;
+// The item placed at its template rectangle (dialog units of the parent), made by the
+// factory when one is given, its texts in the colour.
+wxWindow* build_template_item(wxWindow* parent, const DIALOG_ITEM& item, const TemplateItemFactory* factory,
+                              COLORREF text_colour);
 
 struct DIALOG_TEMPLATE {
     const char* title = "";

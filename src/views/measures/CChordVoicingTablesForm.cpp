@@ -275,6 +275,13 @@ void CChordVoicingTablesForm::tables_changed() {
     if (CVorbelDoc* d = doc()) d->send_hint(HINT_BAND_STYLES_CHANGED, m_view);
 }
 
+void CChordVoicingTablesForm::added_table_shown() {
+    wxChoice* tables = table_list();
+    tables->SetSelection(tables->Append(wxString::FromUTF8(name_of(store()->voicing_tables.back().name))));
+    table_selection_changed();
+    tables_changed();
+}
+
 void CChordVoicingTablesForm::on_new_table() {
     app_stop_playback();
     ISR_SONG* s = store();
@@ -285,10 +292,7 @@ void CChordVoicingTablesForm::on_new_table() {
         show_error_code(err);
         return;
     }
-    wxChoice* tables = table_list();
-    tables->SetSelection(tables->Append(wxString::FromUTF8(name_of(s->voicing_tables.back().name))));
-    table_selection_changed();
-    tables_changed();
+    added_table_shown();
 }
 
 void CChordVoicingTablesForm::on_copy_table() {
@@ -302,10 +306,7 @@ void CChordVoicingTablesForm::on_copy_table() {
         show_error_code(err);
         return;
     }
-    wxChoice* tables = table_list();
-    tables->SetSelection(tables->Append(wxString::FromUTF8(name_of(s->voicing_tables.back().name))));
-    table_selection_changed();
-    tables_changed();
+    added_table_shown();
 }
 
 void CChordVoicingTablesForm::on_rename_table() {

@@ -61,6 +61,10 @@ void grow_virtual_size(wxScrolledWindow* form, const wxWindow* header) {
     form->SetVirtualSize(std::max(have.x, need.x), std::max(have.y, need.y));
 }
 
+}  // namespace
+
+// --- the keyboard strips ---
+
 VOICING_KEYBOARD_CONFIG range_keyboard_config() {
     VOICING_KEYBOARD_CONFIG c;
     c.background_id = 178;
@@ -74,7 +78,7 @@ VOICING_KEYBOARD_CONFIG range_keyboard_config() {
     return c;
 }
 
-VOICING_KEYBOARD_CONFIG voicing_keyboard_config(VOICING& voicing, int low, int high) {
+VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::uint8_t* root_value, int low, int high) {
     VOICING_KEYBOARD_CONFIG c;
     c.background_id = 179;
     c.keys_rect = RECT{35, 42, 455, 97};
@@ -88,13 +92,11 @@ VOICING_KEYBOARD_CONFIG voicing_keyboard_config(VOICING& voicing, int low, int h
     c.audition_low = low;
     c.audition_high = high;
     c.root_label = KEYBOARD_LABEL{true, 135, 4, 9, 11, 364, 22};
-    c.root_value = &voicing.voicing_byte4;
+    c.root_value = root_value;
     c.spinner = RECT{402, 14, 415, 42};
     c.notify_message = WM_NOTE_RANGE_KEYBOARD;
     return c;
 }
-
-}  // namespace
 
 // --- the voicing keyboards form -------------------------------------------------------
 
@@ -161,7 +163,7 @@ bool CChordVoicingsForm::show(int table_index, int chord_type, int root) {
         m_first_id = ID_FIRST_VOICING_KEYBOARD;
         for (int i = 0; i < bank.voicing_count(); ++i) {
             VOICING& voicing = bank.lpvoicings()[i];
-            VOICING_KEYBOARD_CONFIG config = voicing_keyboard_config(voicing, table->low_note, table->high_note);
+            VOICING_KEYBOARD_CONFIG config = voicing_keyboard_config(&voicing.voicing_byte4, table->low_note, table->high_note);
             int restart_key = -1;
             voicing_to_marks(voicing, m_root, config.note_map.data(), restart_key);
             config.root = restart_key;

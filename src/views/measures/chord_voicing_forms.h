@@ -51,6 +51,12 @@ enum VOICING_TABLES_FORM_ID : int {
     ID_FIRST_VOICING_KEYBOARD = 100,
 };
 
+// The editor's two keyboard strips: the table's note range, and one voicing (its
+// preview note is the root value) auditioned within low..high.
+struct VOICING_KEYBOARD_CONFIG;
+VOICING_KEYBOARD_CONFIG range_keyboard_config();
+VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::uint8_t* root_value, int low, int high);
+
 // The tables form and both right-pane forms reach the song through the editor's view.
 class CVoicingFormBase : public CTemplateForm {
 public:
@@ -99,6 +105,8 @@ private:
     // Asks for a table name until it is accepted; false on Cancel.
     bool ask_table_name(std::string& name, const char* title, const char* prompt) const;
     void tables_changed();
+    // The table just appended listed and selected.
+    void added_table_shown();
     void on_button(wxCommandEvent& event);
     void on_right_down(wxMouseEvent& event);
 
