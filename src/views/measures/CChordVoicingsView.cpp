@@ -48,10 +48,6 @@ void CChordVoicingsView::create_content(wxWindow* frame) {
     frame->SetSizer(sizer);
     // The tab strips post their clicks three levels up: form, splitter, frame.
     frame->Bind(EVT_ENGINE_MESSAGE, &CChordVoicingsView::on_frame_message, this);
-    frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame) save_state();
-        event.Skip();
-    });
     if (CVorbelDoc* d = doc()) {
         const SETTINGS_VALUES& v = g_settings_values;
         d->restore_view_placement(this, v.chord_voicings_editor_window_placement,
