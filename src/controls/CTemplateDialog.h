@@ -58,8 +58,7 @@ class COwnerDrawButton;
 
 class CTemplateDialog : public wxDialog {
 public:
-    using ItemFactory = std::function<wxWindow*(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos,
-                                                const wxSize& size)>;
+    using ItemFactory = TemplateItemFactory;
 
     CTemplateDialog(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template);
 
@@ -135,5 +134,3 @@ private:
 // DLG_DEFAULT_BUTTON item, 0 when there is none.
 int build_template_items(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template,
                          const std::map<int, CTemplateDialog::ItemFactory>& factories);
-// The standard control of an item (DLG_CUSTOM: a blank rectangle).
-wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size);

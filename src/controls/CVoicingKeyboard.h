@@ -75,6 +75,11 @@ public:
     void draw_root_label(wxDC* dc);
 
     CNoteRangeKeyboard& keys() { return m_keys; }
+    // The range the play area moves the chord into.
+    void set_audition_range(int low, int high) {
+        m_audition_low = low;
+        m_audition_high = high;
+    }
     bool is_attached() const { return m_attached; }
     bool is_playing() const { return m_play_running; }
 

@@ -4,6 +4,7 @@
 #include "controls/dialog_helpers.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The control an item becomes.
@@ -43,6 +44,15 @@ struct DIALOG_ITEM {
     long style = 0;                // wx style bits of the control (wxTE_MULTILINE, wxALIGN_RIGHT ...)
     unsigned bitmap = 0;           // DLG_BITMAP's resource id
 };
+
+class wxWindow;
+class wxPoint;
+class wxSize;
+// The standard control of an item, a child of `parent` (the item's id is its window id;
+// DLG_CUSTOM: a blank rectangle).
+wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size);
+using TemplateItemFactory =
+    std::function<wxWindow*(wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size)>;
 
 struct DIALOG_TEMPLATE {
     const char* title = "";

@@ -5,6 +5,8 @@
 // note-off to the same port.
 #include <cstdint>
 
+struct STYLE_PATCH;
+
 struct PREVIEW_BASS_NOTE {
     bool sounding = false;
     std::uint8_t port = 0;
@@ -17,3 +19,6 @@ struct PREVIEW_BASS_NOTE {
 bool start_preview_bass_note(int note, PREVIEW_BASS_NOTE& kept);
 // Nothing when no note sounds.
 void stop_preview_bass_note(PREVIEW_BASS_NOTE& kept);
+// The patch's bank, program, level, pan, reverb and chorus on its port and the channel,
+// each as its sending setting allows.
+void send_preview_patch(const STYLE_PATCH& patch, int channel);

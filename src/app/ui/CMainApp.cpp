@@ -18,6 +18,7 @@
 #include "app/ui/stand_in_views.h"
 #include "app/ui/wx_message_boxes.h"
 #include "app/ui/wx_midi_clipboard.h"
+#include "compose/ui/CSongProgressionStyleView.h"
 #include "controls/control_hooks.h"
 #include "controls/dialog_helpers.h"
 #include "base/CAppSettings.h"
@@ -47,6 +48,7 @@
 #include "song/style_tool_hooks.h"
 #include "views/eventlist/CEventListEditView.h"
 #include "views/pianoroll/CPianoRollView.h"
+#include "views/measures/CChordVoicingsView.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
 
@@ -227,8 +229,9 @@ void CMainApp::create_document_templates() {
     m_event_list_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CEventListEditView));
     m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollView));
     m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CStyleEditorStandInView));
-    m_progression_style_template = make(wxTEMPLATE_INVISIBLE);
-    m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsStandInView));
+    m_progression_style_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CSongProgressionStyleView));
+    install_progression_style_window(m_progression_style_template);
+    m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsView));
     m_style_wizard_template = make(wxTEMPLATE_INVISIBLE);
 }
 

@@ -4,7 +4,6 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(CStandInView, CSongWindowView);
 wxIMPLEMENT_DYNAMIC_CLASS(CStyleEditorStandInView, CStandInView);
-wxIMPLEMENT_DYNAMIC_CLASS(CChordVoicingsStandInView, CStandInView);
 
 std::string song_frame_title(const wxView& view, VIEW_TITLE_KIND kind, int track_number,
                              const std::string& track_name) {

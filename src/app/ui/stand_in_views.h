@@ -21,11 +21,6 @@ class CStyleEditorStandInView : public CStandInView {
     wxDECLARE_DYNAMIC_CLASS(CStyleEditorStandInView);
 };
 
-class CChordVoicingsStandInView : public CStandInView {
-    VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::chord_voicings; }
-    wxDECLARE_DYNAMIC_CLASS(CChordVoicingsStandInView);
-};
-
 // The document title of the song's windows and the title setting in force.
 std::string song_frame_title(const wxView& view, VIEW_TITLE_KIND kind, int track_number = 0,
                              const std::string& track_name = {});
