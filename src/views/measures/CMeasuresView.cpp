@@ -186,14 +186,17 @@ void CMeasuresView::create_content(wxWindow* frame) {
 
 // The view's own commands first, then the document's.
 void CMeasuresView::run_command(int command) {
+    // The view's and the document's handlers are bound by command or by menu id.
     wxCommandEvent event(wxEVT_MENU, command);
     event.SetEventObject(m_canvas);
-    if (ProcessEvent(event)) return;
     CVorbelDoc* d = doc();
-    if (!d || d->ProcessEvent(event)) return;
-    // The document answers most commands by their menu ids.
-    event.SetId(menu_id(command));
-    d->ProcessEvent(event);
+    for (wxEvtHandler* handler : {static_cast<wxEvtHandler*>(this), static_cast<wxEvtHandler*>(d)}) {
+        if (!handler) continue;
+        for (const int id : {command, menu_id(command)}) {
+            event.SetId(id);
+            if (handler->ProcessEvent(event)) return;
+        }
+    }
 }
 
 void CMeasuresView::OnUpdate(wxView*, wxObject* hint_object) {
