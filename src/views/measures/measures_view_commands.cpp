@@ -1,8 +1,10 @@
 #include "views/measures/measures_view_commands.h"
 
+#include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"
+#include "document/band_style_loads.h"
 #include "document/dialog_start_values.h"
 #include "document/ui/CChordEnharmonicsDlg.h"
 #include "document/ui/CVorbelDoc.h"
@@ -71,6 +73,18 @@ SONG_COPY_SETTINGS& copy_settings(CSong& song, int mode) {
     return s;
 }
 
+// Cut, Delete and Paste can leave band styles that no change names; the setting decides
+// whether they go too (inside the edit's undo item, which holds the band styles).
+template <class Edit>
+void edit_measures(CMeasuresView& v, Edit edit) {
+    CSong& song = *v.song();
+    CBandStyleOrphanCleanup cleanup(song);
+    edit(song);
+    if (cleanup.finish()) tell_song_views(song, &v, HINT_BAND_STYLES_CHANGED);
+    redraw(v);
+    if (g_main_frame) g_main_frame->update_title();
+}
+
 void copy_cut_delete(CMeasuresView& v, int mode) {
     CSong& song = *v.song();
     SONG_COPY_SETTINGS& s = copy_settings(song, mode);
@@ -78,13 +92,13 @@ void copy_cut_delete(CMeasuresView& v, int mode) {
         copy_song_data(song, &s, SONG_DATA_COPY, nullptr, 0);
         return;
     }
-    if (mode == SONG_DATA_CUT) cut_song_data(song, &s, nullptr);
-    else delete_song_data(song, &s);
-    redraw(v);
+    edit_measures(v, [&](CSong& edited) {
+        if (mode == SONG_DATA_CUT) cut_song_data(edited, &s, nullptr);
+        else delete_song_data(edited, &s);
+    });
 }
 
 void paste(CMeasuresView& v) {
-    CSong& song = *v.song();
     if (!global_copy_buffer().has_song_data()) return;
     SONG_PASTE_SETTINGS& s = g_measure_paste_settings;
     if (!s.is_set) {
@@ -99,8 +113,7 @@ void paste(CMeasuresView& v) {
         s.is_set = 1;
     }
     s.starting_track = -1;
-    paste_song_data(song, &s, &global_copy_buffer(), 0, nullptr);
-    redraw(v);
+    edit_measures(v, [&](CSong& edited) { paste_song_data(edited, &s, &global_copy_buffer(), 0, nullptr); });
 }
 
 void delete_chords(CMeasuresView& v) {
