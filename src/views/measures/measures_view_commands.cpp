@@ -16,6 +16,7 @@
 #include "song/CSong.h"
 #include "song/song_document_hooks.h"
 #include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresToolBar.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/measures/measures_command_ids.h"
 
@@ -288,6 +289,14 @@ void bind_measures_view_commands(CMeasuresView& view) {
     bind(view, mcmd::DRUM_FILL_POPUP, [](CMeasuresView& v) { v.canvas()->drum_fill_menu(); });
     bind(view, mcmd::CONTEXT_MENU_KEY, [](CMeasuresView& v) { v.canvas()->context_menu(true, wxPoint()); });
     bind(view, mcmd::CHORD_ENHARMONICS, &chord_enharmonics);
+    bind(view, mcmd::SNAP, [](CMeasuresView& v) { if (v.toolbar()) v.toolbar()->choose_snap(); },
+         [](CMeasuresView& v, wxUpdateUIEvent& e) {
+             // The snap menu opens under the tool bar's Snap button.
+             e.Enable(v.toolbar() != nullptr);
+             e.Check(v.song()->m_measures_snap_active != 0);
+         });
+    bind(view, mcmd::VIEW_TOOL_BAR, [](CMeasuresView& v) { v.toggle_toolbar(); },
+         [](CMeasuresView& v, wxUpdateUIEvent& e) { e.Check(v.toolbar() != nullptr); });
     bind(view, mcmd::EDIT_PART_NAME, [](CMeasuresView& v) { edit_measure_text(v, MeasureTextKind::part_name); });
     bind(view, mcmd::EDIT_COMMENTS, [](CMeasuresView& v) { edit_measure_text(v, MeasureTextKind::comments); });
 }
@@ -301,6 +310,8 @@ wxMenu* make_measures_menu() {
     menu->Append(menu_id(mcmd::DELETE_CHORDS), "Delete Chord(s)");
     menu->Append(menu_id(mcmd::DELETE_MEASURES_KEY), "Delete...");
     menu->AppendCheckItem(menu_id(mcmd::PREVIEW_CHORDS_ON_CLICK), "Left Click Previews Chords");
+    menu->AppendCheckItem(menu_id(mcmd::SNAP), "Snap...");
+    menu->AppendCheckItem(menu_id(mcmd::VIEW_TOOL_BAR), "View Tool Bar");
     menu->AppendSeparator();
     menu->Append(menu_id(mcmd::SET_PUNCH_IN), "Set Punch In\tAlt+F9");
     menu->Append(menu_id(mcmd::SET_PUNCH_OUT), "Set Punch Out\tAlt+F10");
