@@ -8,6 +8,7 @@
 #include "document/CMeasurePainter.h"
 #include "document/CUndoManager.h"
 #include "document/band_style_drop.h"
+#include "document/band_style_loads.h"
 #include "document/document_hints.h"
 #include "document/ui/doc_command_hooks.h"
 #include "document/measure_chords.h"
@@ -256,6 +257,7 @@ void CMeasuresCanvas::drop(int mode, std::uint32_t from, std::uint32_t to, const
         s.include_drum_fills = s.adjust_punch = s.adjust_loop = 1;
         s.is_set = 1;
         wxBusyCursor wait;
+        CBandStyleOrphanCleanup cleanup(*m_song);
         if (copy) copy_song_data(*m_song, &s, SONG_DATA_COPY, &buffer, 1);
         else copy_song_data(*m_song, &s, SONG_DATA_CUT, &buffer, 1);
         SONG_PASTE_SETTINGS& ps = g_drop_paste_settings;
@@ -276,6 +278,7 @@ void CMeasuresCanvas::drop(int mode, std::uint32_t from, std::uint32_t to, const
             if (!copy && on_command) on_command(cmd::EDIT_UNDO);
             m_song->set_selection(from, to, true, m_sender);
         }
+        if (cleanup.finish()) tell_song_views(*m_song, m_sender, HINT_BAND_STYLES_CHANGED);
         if (on_modified) on_modified();
         m_nav.forget_line_starts();
         after_move();
@@ -307,6 +310,7 @@ void CMeasuresCanvas::drop_band_style(const EVENT32& change, const wxPoint& p, b
     }
     const bool partial = cell->m_partial_line != 0;
     const std::uint32_t start = cell->m_start;
+    CBandStyleOrphanCleanup cleanup(*m_song);
     const BandStyleDrop result = drop_band_style_change(
         *m_song, undo_manager ? undo_manager() : nullptr, change, start, copy, independent, [](std::string& name) {
             return g_doc_command_hooks.enter_text &&
@@ -314,8 +318,9 @@ void CMeasuresCanvas::drop_band_style(const EVENT32& change, const wxPoint& p, b
         });
     if (result != BandStyleDrop::dropped) return;
     m_nav.set_cursor(start, true);
+    const bool deleted = cleanup.finish();
     tell_song_views(*m_song, m_sender, HINT_BAND_STYLE_EVENTS_CHANGED);
-    if (independent) tell_song_views(*m_song, nullptr, HINT_BAND_STYLES_CHANGED);
+    if (independent || deleted) tell_song_views(*m_song, nullptr, HINT_BAND_STYLES_CHANGED);
     if (on_modified) on_modified();
     if (partial) m_nav.scroll_line_down();
     after_move();

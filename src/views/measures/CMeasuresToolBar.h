@@ -35,6 +35,8 @@ public:
     // The normal bitmap of the snap button now.
     unsigned snap_bitmap() const { return m_snap_bitmap; }
     void update_buttons();
+    // The Snap button's menu; a changed snap moves the cursor onto it.
+    void choose_snap();
     // The commands of a drop-down button's menu in order (0 a separator).
     static std::vector<int> menu_commands(int button_id);
 
@@ -43,7 +45,6 @@ private:
     void on_paint(wxPaintEvent& event);
     void on_button(wxCommandEvent& event);
     void toggle_position_text();
-    void choose_snap();
     void drop_down(int button_id);
     bool view_answers(int command);
     void run_view_command(int command);

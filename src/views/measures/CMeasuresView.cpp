@@ -138,19 +138,35 @@ bool CMeasuresView::OnClose(bool delete_window) {
     return CSongWindowView::OnClose(delete_window);
 }
 
+void CMeasuresView::create_toolbar(wxWindow* frame, wxSizer& sizer) {
+    m_toolbar = new CMeasuresToolBar;
+    if (m_toolbar->create(frame, this)) {
+        m_readout = m_toolbar->readout();
+        sizer.Insert(0, m_toolbar, wxSizerFlags().Expand());
+        if (m_canvas) m_readout->set_text(m_canvas->position_text());
+    } else {
+        warning_box("Unable to create measures tool bar");
+        m_toolbar->Destroy();
+        m_toolbar = nullptr;
+    }
+}
+
+void CMeasuresView::toggle_toolbar() {
+    wxWindow* frame = GetFrame();
+    if (!frame || !frame->GetSizer()) return;
+    if (m_toolbar) {
+        m_readout = nullptr;
+        m_toolbar->Destroy();  // leaves the frame's sizer as it goes
+        m_toolbar = nullptr;
+    } else {
+        create_toolbar(frame, *frame->GetSizer());
+    }
+    frame->Layout();
+}
+
 void CMeasuresView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    if (g_settings_values.measures_view_show_toolbar) {
-        m_toolbar = new CMeasuresToolBar;
-        if (m_toolbar->create(frame, this)) {
-            m_readout = m_toolbar->readout();
-            sizer->Add(m_toolbar, wxSizerFlags().Expand());
-        } else {
-            warning_box("Unable to create measures tool bar");
-            m_toolbar->Destroy();
-            m_toolbar = nullptr;
-        }
-    }
+    if (g_settings_values.measures_view_show_toolbar) create_toolbar(frame, *sizer);
     m_canvas = new CMeasuresCanvas(frame, song(), static_cast<wxView*>(this));
     sizer->Add(m_canvas, wxSizerFlags(1).Expand());
     frame->SetSizer(sizer);

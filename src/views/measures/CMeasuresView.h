@@ -40,11 +40,15 @@ public:
     // Runs a command as its menu item would (the view's handlers, else the document's).
     void run_command(int command);
     CMeasuresToolBar* toolbar() const { return m_toolbar; }
+    // View Tool Bar: destroys the tool bar, or creates it above the sheet.
+    void toggle_toolbar();
 
 protected:
     void create_content(wxWindow* frame) override;
 
 private:
+    void create_toolbar(wxWindow* frame, wxSizer& sizer);
+
     CMeasuresCanvas* m_canvas = nullptr;
     CChordPositionReadout* m_readout = nullptr;
     std::unique_ptr<CPrintSettings> m_print_settings;  // from the first print on

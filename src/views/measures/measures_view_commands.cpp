@@ -1,8 +1,10 @@
 #include "views/measures/measures_view_commands.h"
 
+#include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"
+#include "document/band_style_loads.h"
 #include "document/dialog_start_values.h"
 #include "document/ui/CChordEnharmonicsDlg.h"
 #include "document/ui/CVorbelDoc.h"
@@ -14,6 +16,7 @@
 #include "song/CSong.h"
 #include "song/song_document_hooks.h"
 #include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresToolBar.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/measures/measures_command_ids.h"
 
@@ -71,6 +74,18 @@ SONG_COPY_SETTINGS& copy_settings(CSong& song, int mode) {
     return s;
 }
 
+// Cut, Delete and Paste can leave band styles that no change names; the setting decides
+// whether they go too (inside the edit's undo item, which holds the band styles).
+template <class Edit>
+void edit_measures(CMeasuresView& v, Edit edit) {
+    CSong& song = *v.song();
+    CBandStyleOrphanCleanup cleanup(song);
+    edit(song);
+    if (cleanup.finish()) tell_song_views(song, &v, HINT_BAND_STYLES_CHANGED);
+    redraw(v);
+    if (g_main_frame) g_main_frame->update_title();
+}
+
 void copy_cut_delete(CMeasuresView& v, int mode) {
     CSong& song = *v.song();
     SONG_COPY_SETTINGS& s = copy_settings(song, mode);
@@ -78,13 +93,13 @@ void copy_cut_delete(CMeasuresView& v, int mode) {
         copy_song_data(song, &s, SONG_DATA_COPY, nullptr, 0);
         return;
     }
-    if (mode == SONG_DATA_CUT) cut_song_data(song, &s, nullptr);
-    else delete_song_data(song, &s);
-    redraw(v);
+    edit_measures(v, [&](CSong& edited) {
+        if (mode == SONG_DATA_CUT) cut_song_data(edited, &s, nullptr);
+        else delete_song_data(edited, &s);
+    });
 }
 
 void paste(CMeasuresView& v) {
-    CSong& song = *v.song();
     if (!global_copy_buffer().has_song_data()) return;
     SONG_PASTE_SETTINGS& s = g_measure_paste_settings;
     if (!s.is_set) {
@@ -99,8 +114,7 @@ void paste(CMeasuresView& v) {
         s.is_set = 1;
     }
     s.starting_track = -1;
-    paste_song_data(song, &s, &global_copy_buffer(), 0, nullptr);
-    redraw(v);
+    edit_measures(v, [&](CSong& edited) { paste_song_data(edited, &s, &global_copy_buffer(), 0, nullptr); });
 }
 
 void delete_chords(CMeasuresView& v) {
@@ -275,6 +289,14 @@ void bind_measures_view_commands(CMeasuresView& view) {
     bind(view, mcmd::DRUM_FILL_POPUP, [](CMeasuresView& v) { v.canvas()->drum_fill_menu(); });
     bind(view, mcmd::CONTEXT_MENU_KEY, [](CMeasuresView& v) { v.canvas()->context_menu(true, wxPoint()); });
     bind(view, mcmd::CHORD_ENHARMONICS, &chord_enharmonics);
+    bind(view, mcmd::SNAP, [](CMeasuresView& v) { if (v.toolbar()) v.toolbar()->choose_snap(); },
+         [](CMeasuresView& v, wxUpdateUIEvent& e) {
+             // The snap menu opens under the tool bar's Snap button.
+             e.Enable(v.toolbar() != nullptr);
+             e.Check(v.song()->m_measures_snap_active != 0);
+         });
+    bind(view, mcmd::VIEW_TOOL_BAR, [](CMeasuresView& v) { v.toggle_toolbar(); },
+         [](CMeasuresView& v, wxUpdateUIEvent& e) { e.Check(v.toolbar() != nullptr); });
     bind(view, mcmd::EDIT_PART_NAME, [](CMeasuresView& v) { edit_measure_text(v, MeasureTextKind::part_name); });
     bind(view, mcmd::EDIT_COMMENTS, [](CMeasuresView& v) { edit_measure_text(v, MeasureTextKind::comments); });
 }
@@ -288,6 +310,8 @@ wxMenu* make_measures_menu() {
     menu->Append(menu_id(mcmd::DELETE_CHORDS), "Delete Chord(s)");
     menu->Append(menu_id(mcmd::DELETE_MEASURES_KEY), "Delete...");
     menu->AppendCheckItem(menu_id(mcmd::PREVIEW_CHORDS_ON_CLICK), "Left Click Previews Chords");
+    menu->AppendCheckItem(menu_id(mcmd::SNAP), "Snap...");
+    menu->AppendCheckItem(menu_id(mcmd::VIEW_TOOL_BAR), "View Tool Bar");
     menu->AppendSeparator();
     menu->Append(menu_id(mcmd::SET_PUNCH_IN), "Set Punch In\tAlt+F9");
     menu->Append(menu_id(mcmd::SET_PUNCH_OUT), "Set Punch Out\tAlt+F10");

@@ -8,6 +8,7 @@
 #include "controls/CSuggestionEdit.h"
 #include "document/CMeasurePainter.h"
 #include "document/CUndoManager.h"
+#include "document/band_style_loads.h"
 #include "document/measure_chords.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
@@ -406,6 +407,27 @@ TEST_F(ChordSheet, DeleteCommandsNeedChordsAndCopyTakesThePositionMeasure) {
     set_song_data_dialog_hooks(hooks);
     EXPECT_EQ(seen.from, 960);
     EXPECT_EQ(seen.thru, 1439);
+}
+
+TEST_F(ChordSheet, DeletingTheOnlyMeasureOfABandStyleDropsTheBandStyleAndUndoBringsItBack) {
+    ASSERT_TRUE(add_new_band_style_at_measure(song(), 5));
+    const std::uint32_t before = song().m_isr_song->band_styles.count();
+    const std::uint32_t fifth = song().m_time_sig_list.measure_to_clocks(4);
+    song().clear_selection(false, nullptr, false, false);
+    song().set_current_clocks(fifth + 10);
+    g_settings_values.measures_view_delete_band_styles_from_style_editor = 1;
+    auto hooks = set_song_data_dialog_hooks({[](CSong&, SONG_COPY_SETTINGS&, int) { return 1; }, {}});
+    run(cmd::EDIT_DELETE);
+    set_song_data_dialog_hooks(hooks);
+    EXPECT_EQ(song().m_isr_song->band_styles.count(), before - 1);
+    const EVENT32* change = song().m_band_style_list.find_next_of_kind(1, EV_BAND_STYLE);
+    EXPECT_TRUE(change == nullptr || change->clocks != fifth);
+    run(cmd::EDIT_UNDO);
+    EXPECT_EQ(song().m_isr_song->band_styles.count(), before);
+    change = song().m_band_style_list.find_next_of_kind(1, EV_BAND_STYLE);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->clocks, fifth);
+    EXPECT_NE(song().find_band_style(event_id(*change)), nullptr);
 }
 
 TEST_F(ChordSheet, WheelNeedsAWholeNotchAndControlScrollsMore) {

@@ -220,3 +220,30 @@ TEST_F(MeasuresWindow, PunchKeysAndHashMarks) {
     EXPECT_NE(song().m_hash_mark_type, hash);
     EXPECT_TRUE(doc->IsModified());
 }
+
+TEST_F(MeasuresWindow, ViewToolBarHidesAndShowsTheToolBarAboveTheSheet) {
+    ASSERT_NE(view->toolbar(), nullptr);
+    const int top = canvas->GetPosition().y;
+    EXPECT_GT(top, 0);
+    view->run_command(32862);
+    gui_test::pump_events(30);
+    EXPECT_EQ(view->toolbar(), nullptr);
+    EXPECT_EQ(view->readout(), nullptr);
+    EXPECT_EQ(canvas->GetPosition().y, 0);
+    wxUpdateUIEvent e(32862);
+    view->ProcessEvent(e);
+    EXPECT_FALSE(e.GetChecked());
+    wxUpdateUIEvent snap(32855);  // its menu opens under the tool bar's button
+    view->ProcessEvent(snap);
+    EXPECT_FALSE(snap.GetEnabled());
+    key(WXK_RIGHT);  // no read-out to update
+    view->run_command(32862);
+    gui_test::pump_events(30);
+    ASSERT_NE(view->toolbar(), nullptr);
+    EXPECT_EQ(canvas->GetPosition().y, top);
+    EXPECT_EQ(view->readout()->text(), "1.2");
+    wxUpdateUIEvent snap_again(32855);
+    view->ProcessEvent(snap_again);
+    EXPECT_TRUE(snap_again.GetEnabled());
+    EXPECT_TRUE(snap_again.GetChecked());
+}
