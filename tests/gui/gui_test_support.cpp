@@ -3,6 +3,7 @@
 #include "midi/sequencer_binding.h"
 #include "midi/ui/midi_port_opening.h"
 #include "platform/platform_midi.h"
+#include "app/ui/CHelpSystem.h"
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -62,6 +63,16 @@ wxImage window_picture(wxWindow* window, const std::string& name) {
     std::filesystem::remove(whole);
     if (!root.IsOk()) return {};
     return root.GetSubImage(window->GetScreenRect().Intersect(wxRect(root.GetSize())));
+}
+
+int f1_help_context(wxWindow* window) {
+    wxKeyEvent f1(wxEVT_CHAR_HOOK);
+    f1.m_keyCode = WXK_F1;
+    f1.SetEventObject(window);
+    window->ProcessWindowEvent(f1);
+    const int asked = g_help_system.last_context();
+    g_help_system.close_all();
+    return asked;
 }
 
 bool keep_window_shot(wxWindow* window, const std::string& name) {

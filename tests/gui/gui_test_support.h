@@ -39,6 +39,9 @@ protected:
 // the window's part of it as "$VORBEL_SCREENSHOT_DIR/<name>.png" when that variable is
 // set. False when no picture was kept.
 bool keep_window_shot(wxWindow* window, const std::string& name);
+// Presses F1 in the window as the key reaches it (a char hook rising to its parents);
+// the help context last asked for. The viewer is closed again.
+int f1_help_context(wxWindow* window);
 // The window as the display shows it, cut from ImageMagick's picture of the whole
 // display (`name` names the temporary file); not ok when no picture could be taken.
 wxImage window_picture(wxWindow* window, const std::string& name);

@@ -141,6 +141,7 @@ bool CHelpSystem::ensure_book() {
 }
 
 int CHelpSystem::show_topic(int context, wxWindow* owner) {
+    m_last_context = context;
     if (!ensure_book()) return 0;
     if (owner) m_controller->SetParentWindow(owner);
     return m_controller->Display(wxString::FromUTF8(page_for_context(context))) ? 1 : 0;

@@ -35,6 +35,8 @@ public:
     static std::string page_for_context(int context);
     // The page the viewer shows now (empty when closed); for tests.
     std::string current_page() const;
+    // The context last asked for (many share the contents page); for tests.
+    int last_context() const { return m_last_context; }
     // The viewer's page window (null when closed).
     wxHtmlWindow* html_window() const;
     bool is_open() const;
@@ -45,6 +47,7 @@ private:
     std::string m_help_file_path;
     std::unique_ptr<wxHtmlHelpController> m_controller;
     bool m_book_failed = false;
+    int m_last_context = 0;
 };
 
 extern CHelpSystem g_help_system;

@@ -8,6 +8,8 @@
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
 #include "song/CSong.h"
+#include "app/help_contexts.h"
+#include "midi/ui/help_key.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -121,6 +123,8 @@ void CSongProgressionStyleView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_form, 1, wxEXPAND);
     frame->SetSizer(sizer);
+    bind_help_key(frame, HELP_CONTEXT_PROGRESSION_STYLE);
+    bind_help_key(m_form, HELP_CONTEXT_PROGRESSION_STYLE);   // the form keeps its controls' keys
     m_form->initial_update();
 }
 

@@ -7,6 +7,8 @@
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "views/measures/chord_voicing_forms.h"
+#include "app/help_contexts.h"
+#include "midi/ui/help_key.h"
 
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -37,6 +39,7 @@ void CChordVoicingsView::create_content(wxWindow* frame) {
     m_splitter = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     m_splitter->SetMinimumPaneSize(MIN_LEFT_PANE);
     m_tables = new CChordVoicingTablesForm(m_splitter, this);
+    bind_help_key(m_tables, HELP_CONTEXT_CHORD_VOICINGS);
     m_kind = VOICING_PANE_KEYBOARDS;
     m_right = make_right_pane(m_kind);
     // The remembered width, but never narrower than the tables form itself.
@@ -46,6 +49,7 @@ void CChordVoicingsView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_splitter, 1, wxEXPAND);
     frame->SetSizer(sizer);
+    bind_help_key(frame, HELP_CONTEXT_CHORD_VOICINGS);
     // The tab strips post their clicks three levels up: form, splitter, frame.
     frame->Bind(EVT_ENGINE_MESSAGE, &CChordVoicingsView::on_frame_message, this);
     if (CVorbelDoc* d = doc()) {
@@ -57,8 +61,12 @@ void CChordVoicingsView::create_content(wxWindow* frame) {
 }
 
 CTemplateForm* CChordVoicingsView::make_right_pane(int kind) {
-    if (kind == VOICING_PANE_CHORD_SPECIFIC) return new CChordSpecificVoicingsForm(m_splitter, this);
-    return new CChordVoicingsForm(m_splitter, this);
+    CTemplateForm* form = kind == VOICING_PANE_CHORD_SPECIFIC
+                              ? static_cast<CTemplateForm*>(new CChordSpecificVoicingsForm(m_splitter, this))
+                              : new CChordVoicingsForm(m_splitter, this);
+    // The forms keep their controls' keys from the frame.
+    bind_help_key(form, HELP_CONTEXT_CHORD_VOICINGS);
+    return form;
 }
 
 void CChordVoicingsView::on_frame_message(CEngineMessageEvent& event) {

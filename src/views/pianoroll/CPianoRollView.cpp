@@ -15,6 +15,8 @@
 #include "song/CSongTrack.h"
 #include "views/pianoroll/CPianoRollEditArea.h"
 #include "views/pianoroll/CPianoRollWnd.h"
+#include "app/help_contexts.h"
+#include "midi/ui/help_key.h"
 
 #include <wx/sizer.h>
 
@@ -54,6 +56,7 @@ void CPianoRollView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_window, 1, wxEXPAND);
     frame->SetSizer(sizer);
+    bind_help_key(frame, HELP_CONTEXT_PIANO_ROLL);
     frame->Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& event) {
         if (event.message() == WM_PIANO_ROLL_CHANGED) on_changed(int(event.wparam()));
         else event.Skip();

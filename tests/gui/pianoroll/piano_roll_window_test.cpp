@@ -2,6 +2,7 @@
 // a composed track, drawn in compiled-type colours, zoomed and scrolled by its buttons,
 // keypad keys and the wheel, edited by typed keys with one undo item each, following
 // playback over the loopback ports, and closed with its track.
+#include "app/help_contexts.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
@@ -186,6 +187,8 @@ TEST_F(PianoRoll, OpensOnAComposedTrackInCompiledTypeColours) {
     EXPECT_EQ(pixel(picture, r.left + 1, r.top + 1), colour_of(expected)) << "ctype " << int(shown->ctype);
     gui_test::pump_events(100);
     gui_test::keep_window_shot(view->GetFrame(), "issue-39-piano-roll");
+    // F1 in the edit area rises to the frame's help topic.
+    EXPECT_EQ(gui_test::f1_help_context(window->edit_area()), HELP_CONTEXT_PIANO_ROLL);
 }
 
 TEST_F(PianoRoll, ZoomButtonsKeypadAndWheelZoomAndScroll) {

@@ -2,6 +2,7 @@
 // Style: its record shown without marking the song modified, the key and time switch,
 // the sliders, presets saved over and loaded, and the window closing when its item is
 // deleted elsewhere.
+#include "app/help_contexts.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
@@ -122,6 +123,7 @@ TEST_F(ProgressionWindow, OpensOnTheItemAtThePositionWithoutMarkingTheSong) {
     gui_test::pump_events(100);
     EXPECT_FALSE(doc->IsModified());
     gui_test::keep_window_shot(view->GetFrame(), "issue-41-progression-style");
+    EXPECT_EQ(gui_test::f1_help_context(form->item<wxChoice>(ID_PROGRESSION_PRESETS)), HELP_CONTEXT_PROGRESSION_STYLE);
     // Running the command again brings the same window forward.
     wxCommandEvent run(wxEVT_MENU, menu_id(cmd::EDIT_PROGRESSION_STYLE));
     g_main_frame->ProcessWindowEvent(run);

@@ -3,6 +3,7 @@
 // voicings added and marked on their keyboards with the mouse and heard on the loopback
 // output; the per-root choices of the chord-specific form; the refill after a change of
 // the song.
+#include "app/help_contexts.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
@@ -204,6 +205,8 @@ TEST_F(VoicingEditor, OpensFromItsCommandWithTablesChordTypesRootsAndPatches) {
     for (wxView* v : doc->GetViewsVector()) editors += dynamic_cast<CChordVoicingsView*>(v) ? 1 : 0;
     EXPECT_GE(editors, 1);
     (void)first;
+    EXPECT_EQ(gui_test::f1_help_context(tables()->chord_type_list()), HELP_CONTEXT_CHORD_VOICINGS);
+    EXPECT_EQ(gui_test::f1_help_context(view->voicings_form()), HELP_CONTEXT_CHORD_VOICINGS);
     // Opening and closing leaves the song unmodified.
     EXPECT_FALSE(doc->IsModified());
 }
@@ -249,6 +252,7 @@ TEST_F(VoicingEditor, NewTableVoicingMarkedKeysHeardThenExportedAndImportedOverI
         press(ID_EXPORT_VOICING_TABLE);
     }
     ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(FileAnswer::s_requests.back().file_name, "Ballads.vt");
     EXPECT_STREQ(store().voicing_tables[2].name, "Ballads");   // the file has the title, the table its name
 
     // Rename the table to the file's title, spoil the voicing, import: overwrite.
@@ -318,6 +322,14 @@ TEST_F(VoicingEditor, TableCommandsRefuseBadNamesAndTheLastDelete) {
         EXPECT_EQ(boxes.boxes[0].text, "The last voicing table cannot be deleted.");
     }
     EXPECT_EQ(store().voicing_table_count(), 1);
+    // A table without a name (as a file may hold) proposes "*.vt" for its export.
+    set_style_text(store().voicing_tables[0].name, "");
+    {
+        FileAnswer cancel("");
+        press(ID_EXPORT_VOICING_TABLE);
+    }
+    ASSERT_FALSE(FileAnswer::s_requests.empty());
+    EXPECT_EQ(FileAnswer::s_requests.back().file_name, "*.vt");
 }
 
 TEST_F(VoicingEditor, TheTabStripSwitchesToTheChordSpecificForm) {
