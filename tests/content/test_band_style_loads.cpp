@@ -163,7 +163,7 @@ TEST_F(LoadSong, DrumStyleReplacesTheDrummersAndKeepsHarmonyReferencesOnTheCopie
     // The drummers come after the kept musicians; the second refers to the first copy.
     const MUSICIAN_STYLE& first = target.musicians[static_cast<uint32_t>(others)];
     const MUSICIAN_STYLE& second = target.musicians[static_cast<uint32_t>(others) + 1];
-    EXPECT_EQ(second.harmony.source_musician_id, first.id);
+    EXPECT_EQ(uint32_t(second.harmony.source_musician_id), uint32_t(first.id));
     EXPECT_NE(song->find_track_by_id(first.track_id), nullptr);
 }
 

@@ -116,7 +116,7 @@ TEST(EventListCells, TypeChangesKeepTheChannelAndOtherFields) {
     EXPECT_TRUE(change_event_kind(ev, EV_STYLE_LEVEL_OFFSET));
     EXPECT_EQ(ev.status, 0x7A);
     EXPECT_EQ(ev.data1, 60);
-    EXPECT_EQ(ev.dur, 120);
+    EXPECT_EQ(uint16_t(ev.dur), 120);
     EXPECT_TRUE(change_event_kind(ev, EV_NOTE_ON));
     EXPECT_EQ(ev.status, 0x90);   // no channel to keep
     const auto& track = event_type_menu_kinds(false);
