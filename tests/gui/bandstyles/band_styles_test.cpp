@@ -174,7 +174,7 @@ TEST_F(BandStyles, ShiftBLoadsAShippedStyleThatComposesAndSwings) {
     sim.Char(WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_name().rfind("Compose", 0) == 0; }, 5000));
     sim.Char(' ');
-    gui_test::pump_events(2500);
+    gui_test::pump_events(4000);   // eight beats: enough off-beats whatever the composer chose
     song().stop_if_playing();
 
     // Swing: note-ons fall on the beats and two thirds into them, not halfway.
