@@ -6,6 +6,7 @@
 #include "controls/window_messages.h"
 
 #include <wx/dc.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -54,6 +55,20 @@ void CBitmapPushButton::set_bitmaps(unsigned normal_id, unsigned pressed_id, uns
         if (ids[look] == 0) continue;
         if (auto bitmap = CResourceManager::load_resource_file(ids[look] & 0xFFFF)) m_bitmaps[look] = *bitmap;
     }
+    if (GetHandle()) Refresh();
+}
+
+void CBitmapPushButton::grey_disabled_look() {
+    if (!m_bitmaps[NORMAL].IsOk()) return;
+    const wxImage normal = m_bitmaps[NORMAL].ConvertToImage();
+    wxImage grey = normal.ConvertToDisabled();
+    const wxColour clear = colour_of(m_transparent_color);
+    for (int y = 0; y < normal.GetHeight(); ++y)
+        for (int x = 0; x < normal.GetWidth(); ++x)
+            if (normal.GetRed(x, y) == clear.Red() && normal.GetGreen(x, y) == clear.Green() &&
+                normal.GetBlue(x, y) == clear.Blue())
+                grey.SetRGB(x, y, clear.Red(), clear.Green(), clear.Blue());
+    m_bitmaps[DISABLED] = wxBitmap(grey);
     if (GetHandle()) Refresh();
 }
 

@@ -31,6 +31,9 @@ public:
     // Leaves the caption look and drops every bitmap held first.
     void set_bitmaps(unsigned normal_id, unsigned pressed_id, unsigned disabled_id, unsigned hover_id,
                      COLORREF transparent);
+    // For artwork without a disabled picture: a greyed copy of the normal bitmap, its
+    // transparent colour kept, so a disabled button still shows what it is.
+    void grey_disabled_look();
     // The same from picture files (null: none); with in_bitmap_folder only the file
     // name counts, inside the data folder "Bitmaps/". True only when every given file loaded.
     bool load_bitmaps(const char* normal_path, const char* pressed_path, const char* disabled_path,

@@ -135,6 +135,7 @@ bool CMeasuresToolBar::create(wxWindow* frame, CMeasuresView* view) {
         auto* button = new CBitmapPushButton;
         if (!button->create(this, wxRect(0, 0, 24, 24), b.id, false)) return false;
         button->set_bitmaps(b.normal, b.pressed, 0, b.hover, TRANSPARENT_COLOUR);
+        button->grey_disabled_look();
         button->size_to_bitmap();
         button->SetToolTip(b.tip);
         m_items.push_back(button);
@@ -200,6 +201,7 @@ void CMeasuresToolBar::update_snap_button() {
     if (m_snap_bitmap == set[0]) return;
     m_snap_bitmap = set[0];
     snap->set_bitmaps(set[0], set[1], 0, set[2], TRANSPARENT_COLOUR);
+    snap->grey_disabled_look();
     snap->Refresh();
 }
 

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -403,5 +404,13 @@ TEST_F(BandStyles, ToolBarReadoutSnapMenuAndFixedPositions) {
               wxPoint(10 + g_settings_values.measures_view_toolbar_chord_position_width + 5, 2));
     // The toolbar's style buttons run the band style commands; a command nothing answers is off.
     EXPECT_FALSE(bar->button(112)->IsThisEnabled());
+    // A disabled button shows its picture greyed, not an empty gap.
+    const wxImage disabled = gui_test::window_picture(bar->button(112), "disabled-button");
+    ASSERT_TRUE(disabled.IsOk());
+    std::set<unsigned long> colours;
+    for (int y = 0; y < disabled.GetHeight(); ++y)
+        for (int x = 0; x < disabled.GetWidth(); ++x)
+            colours.insert((unsigned long)disabled.GetRed(x, y) << 16 | disabled.GetGreen(x, y) << 8 | disabled.GetBlue(x, y));
+    EXPECT_GT(colours.size(), 2u);
     EXPECT_EQ(CMeasuresToolBar::menu_commands(CMeasuresToolBar::PUNCH_MENU_ID).size(), 17u);
 }
