@@ -2,9 +2,9 @@
 
 #include "base/ini_text.h"
 #include "base/message_boxes.h"
-#include "base/text_encoding.h"
 #include "document/CUndoManager.h"
 #include "song/CSong.h"
+#include "styles/style_item_defaults.h"
 
 #include <cstring>
 
@@ -58,8 +58,7 @@ BandStyleDrop drop_band_style_change(CSong& song, CUndoManager* undo, const EVEN
             if (ask_name) ask_name(name);
             name = ini_text::trimmed(name);
             if (name.empty()) name = "New Band Style";
-            name = cut_utf8(name, sizeof style->name - 1);
-            std::memcpy(style->name, name.c_str(), name.size() + 1);
+            set_style_text(style->name, name.c_str());
         }
     }
     return BandStyleDrop::dropped;

@@ -5,6 +5,7 @@
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"
 #include "document/document_hints.h"
+#include "document/measure_chords.h"
 #include "fileio/style_files.h"
 #include "midi/style_patch_lookups.h"
 #include "song/CSong.h"
@@ -31,11 +32,6 @@ void discard_undo(CSong& song) {
 
 void set_modified(CSong& song) {
     if (g_song_document_hooks.set_modified) g_song_document_hooks.set_modified(song.m_document, true);
-}
-
-void send_hint(CSong& song, void* sender, int hint) {
-    if (g_song_document_hooks.update_all_views)
-        g_song_document_hooks.update_all_views(song.m_document, sender, hint, nullptr);
 }
 
 void update_title() {
@@ -92,9 +88,9 @@ void finish_style_tracks(CSong& song) {
 void finish_musicians_added(CSong& song, void* sender) {
     finish_style_tracks(song);
     song.unlink_unassigned_tracks();
-    send_hint(song, sender, HINT_BAND_STYLES_CHANGED);
+    tell_song_views(song, sender, HINT_BAND_STYLES_CHANGED);
     set_modified(song);
-    send_hint(song, sender, HINT_TRACKS_CHANGED);
+    tell_song_views(song, sender, HINT_TRACKS_CHANGED);
 }
 
 // Places the band style `id` by the effective mode; fills the track modes of the band
@@ -215,8 +211,8 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     song.unlink_unassigned_tracks();
     update_title();
     set_modified(song);
-    send_hint(song, sender, HINT_BAND_STYLES_CHANGED);
-    send_hint(song, sender, HINT_TRACKS_CHANGED);
+    tell_song_views(song, sender, HINT_BAND_STYLES_CHANGED);
+    tell_song_views(song, sender, HINT_TRACKS_CHANGED);
     return 1;
 }
 
@@ -357,7 +353,7 @@ bool add_new_band_style_at_measure(CSong& song, int measure) {
     if (ev && ev->clocks < next) set_event_id(*ev, id);
     else insert_change(song, start, id);
     set_modified(song);
-    send_hint(song, nullptr, HINT_SONG_CHANGED);
+    tell_song_views(song, nullptr, HINT_SONG_CHANGED);
     return true;
 }
 
@@ -376,8 +372,8 @@ void delete_current_band_style(CSong& song, void* sender) {
     const bool deleted = cleanup.finish();
     update_title();
     set_modified(song);
-    send_hint(song, sender, HINT_BAND_STYLE_EVENTS_CHANGED);
-    if (deleted) send_hint(song, sender, HINT_BAND_STYLES_CHANGED);
+    tell_song_views(song, sender, HINT_BAND_STYLE_EVENTS_CHANGED);
+    if (deleted) tell_song_views(song, sender, HINT_BAND_STYLES_CHANGED);
 }
 
 CBandStyleOrphanCleanup::CBandStyleOrphanCleanup(CSong& song) : m_song(song) {

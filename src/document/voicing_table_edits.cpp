@@ -1,6 +1,7 @@
 #include "document/voicing_table_edits.h"
 
 #include "base/error_codes.h"
+#include "base/text_encoding.h"
 #include "model/chord_types.h"
 #include "styles/style_item_defaults.h"
 #include "styles/voicing_tables.h"
@@ -15,14 +16,6 @@ namespace {
 template <std::size_t N>
 std::string name_of(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
-}
-
-std::string cut_at_character(std::string text, std::size_t max_bytes) {
-    if (text.size() <= max_bytes) return text;
-    std::size_t n = max_bytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    text.erase(n);
-    return text;
 }
 
 }  // namespace
@@ -101,7 +94,7 @@ int take_imported_voicing_table(ISR_SONG& store, const std::function<bool(const 
 }
 
 std::string exported_table_name(const std::string& file_title) {
-    return cut_at_character(file_title, sizeof(VOICING_TABLE::name) - 1);
+    return cut_utf8(file_title, sizeof(VOICING_TABLE::name) - 1);
 }
 
 std::string voicing_table_dump(const VOICING_TABLE& table, bool& invalid) {

@@ -171,7 +171,10 @@ void CTransportBar::create_children() {
 // ---- painting ----------------------------------------------------------------------
 
 void CTransportBar::paint_background(wxDC& dc) {
-    if (m_reload_bitmaps) m_bitmaps_failed = !load_bitmaps();
+    if (m_reload_bitmaps) {
+        m_reload_bitmaps = false;
+        m_bitmaps_failed = !load_bitmaps();
+    }
     const wxSize size = GetClientSize();
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();

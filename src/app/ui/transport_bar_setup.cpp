@@ -51,7 +51,6 @@ void transport_follow_hint(CVorbelDoc& doc, int hint, const DOCUMENT_HINT* paylo
             break;
         case HINT_KEY_SIGS_CHANGED: bar->update_key_signature(song, -1, -1, -1); break;
         case HINT_PLAYBACK_SETTINGS_CHANGED: bar->update_clock_source(song); break;
-        case HINT_PREFERENCES_CHANGED: bar->reload_bitmaps(); break;
         default: break;
     }
 }

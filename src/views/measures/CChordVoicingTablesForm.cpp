@@ -70,14 +70,6 @@ std::string name_of(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
-int find_no_case(const wxChoice* list, const std::string& text) {
-    for (unsigned i = 0; i < list->GetCount(); ++i)
-        if (strcasecmp(list->GetString(i).utf8_string().c_str(), text.c_str()) == 0) return static_cast<int>(i);
-    return wxNOT_FOUND;
-}
-
-void plain_box(const std::string& text) { info_box(text); }
-
 }  // namespace
 
 // --- the forms' common base -------------------------------------------------------
@@ -160,10 +152,10 @@ void CChordVoicingTablesForm::refill() {
     if (g_style_patch_table.has_array())
         for (std::uint32_t i = 0; i < g_style_patch_table.count && i < g_style_patch_table.records.size(); ++i)
             patches->Append(wxString::FromUTF8(name_of(g_style_patch_table.records[i].name)));
-    int sel = find_no_case(patches, name_of(s->legacy_settings.name1));
+    int sel = patches->FindString(wxString::FromUTF8(name_of(s->legacy_settings.name1)));
     if (sel == wxNOT_FOUND) {
         set_style_text(s->legacy_settings.name1, DEFAULT_PREVIEW_PATCH);
-        sel = find_no_case(patches, DEFAULT_PREVIEW_PATCH);
+        sel = patches->FindString(wxString::FromUTF8(DEFAULT_PREVIEW_PATCH));
     }
     if (sel == wxNOT_FOUND && patches->GetCount() > 0) sel = 0;
     patches->SetSelection(sel);
@@ -266,7 +258,7 @@ bool CChordVoicingTablesForm::ask_table_name(std::string& name, const char* titl
         name = buffer;
         const TABLE_NAME_CHECK check = check_voicing_table_name(*store(), name);
         if (check == TABLE_NAME_CHECK::ok) return true;
-        plain_box(table_name_refusal(check));
+        info_box(table_name_refusal(check));
     }
 }
 
@@ -337,7 +329,7 @@ void CChordVoicingTablesForm::on_delete_table() {
     ISR_SONG* s = store();
     if (!valid_selection() || s->voicing_table_count() < 1) return;
     if (s->voicing_table_count() == 1) {
-        plain_box("The last voicing table cannot be deleted.");
+        info_box("The last voicing table cannot be deleted.");
         return;
     }
     const int index = selected_table();
@@ -419,7 +411,7 @@ void CChordVoicingTablesForm::dump_table() {
     bool invalid = false;
     copy_text_to_clipboard(voicing_table_dump(s->voicing_tables[static_cast<std::size_t>(index)], invalid));
     app_default_beep();
-    if (invalid) plain_box("*** Warning *** there were empty or invalid voicings encountered.");
+    if (invalid) info_box("*** Warning *** there were empty or invalid voicings encountered.");
 }
 
 void CChordVoicingTablesForm::on_right_down(wxMouseEvent& event) {

@@ -280,11 +280,7 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
         break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        if (mouse_busy()) return;
-        if (m_song->has_selection()) m_song->clear_selection(true, m_sender, false, false);
-        m_nav.ensure_cursor_visible();
-        after_move();
-        open_chord_edit(0);
+        enter_key();
         return;
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:

@@ -1,4 +1,5 @@
 // The sheet's typed chords, its keyboard letters and the audible chord preview.
+#include "views/measures/band_style_commands.h"
 #include "views/measures/measures_command_ids.h"
 #include "app/ui/engine_messages.h"
 #include "base/settings_values.h"
@@ -53,11 +54,11 @@ void CMeasuresCanvas::type_character(int c, bool shift, bool ctrl, bool alt) {
     }
     int command = 0;
     switch (c) {
-    case 'A': command = mcmd::ASSIGN_BAND_STYLE; break;
-    case 'B': command = mcmd::LOAD_BAND_STYLE; break;
-    case 'D': command = mcmd::LOAD_DRUM_STYLE; break;
-    case 'M': command = mcmd::LOAD_MUSICIAN_STYLE; break;
-    case 'N': command = mcmd::NEW_BAND_STYLE; break;
+    case 'A': command = cmd::ASSIGN_BAND_STYLE; break;
+    case 'B': command = cmd::LOAD_BAND_STYLE; break;
+    case 'D': command = cmd::LOAD_DRUM_STYLE; break;
+    case 'M': command = cmd::LOAD_MUSICIAN_STYLE; break;
+    case 'N': command = cmd::NEW_BAND_STYLE; break;
     case 'L':
     case 'l':
         if (!ctrl && !alt) command = mcmd::EDIT_COMMENTS;

@@ -18,6 +18,7 @@
 #include "song/CSong.h"
 #include "song/song_document_hooks.h"
 #include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/band_style_commands.h"
 #include "views/measures/measures_command_ids.h"
 #include "views/measures/measures_view_commands.h"
 
@@ -359,8 +360,8 @@ void CMeasuresCanvas::context_menu(bool from_keyboard, wxPoint point) {
     }
     wxMenu menu;
     menu.Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
-    menu.Append(menu_id(mcmd::LOAD_BAND_STYLE), "Load Band Style...");
-    menu.Append(menu_id(mcmd::LOAD_DRUM_STYLE), "Load Drum Style...");
+    menu.Append(menu_id(cmd::LOAD_BAND_STYLE), "Load Band Style...");
+    menu.Append(menu_id(cmd::LOAD_DRUM_STYLE), "Load Drum Style...");
     menu.AppendSubMenu(make_styles_menu(), "Styles");
     menu.AppendSeparator();
     menu.Append(menu_id(mcmd::SET_PUNCH_AND_LOOP_TO_SELECTION), "Set Punch and Loop to Selection\tAlt+F12");

@@ -29,10 +29,4 @@ inline constexpr int CONTEXT_MENU_KEY = 32781;
 inline constexpr int CHORD_ENHARMONICS = 32833;
 inline constexpr int EDIT_COMMENTS = 32834;
 inline constexpr int EDIT_PART_NAME = 32842;
-// The band style commands (their handlers live with the band style loading).
-inline constexpr int ASSIGN_BAND_STYLE = 32957;
-inline constexpr int LOAD_BAND_STYLE = 32968;
-inline constexpr int LOAD_DRUM_STYLE = 32969;
-inline constexpr int LOAD_MUSICIAN_STYLE = 32970;
-inline constexpr int NEW_BAND_STYLE = 32972;
 }  // namespace mcmd

@@ -120,5 +120,4 @@ void CPianoRollEditArea::paint(wxDC& dc, const wxSize& size) {
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.DrawText(NOT_COMPILED_BANNER, 6, 6);
     }
-    if (CPianoRollPane* status = owner()->pane(PR_STATUS)) status->Refresh(false);
 }

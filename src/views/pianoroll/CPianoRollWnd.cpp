@@ -274,6 +274,7 @@ void CPianoRollWnd::set_play_position(std::uint32_t clock) {
     const std::uint32_t old = m_model.m_play_position;
     if (m_model.follow_play_position(clock, width)) {
         invalidate_note_views();
+        update_hscroll();   // only a page turn moves the scroll bar
     } else {
         // The two strips the cursor leaves and enters.
         const int bar = std::max(m_model.m_play_bar_width, 1) + 2;
@@ -281,7 +282,6 @@ void CPianoRollWnd::set_play_position(std::uint32_t clock) {
         for (std::uint32_t c : {old, clock})
             if (c >= m_model.m_left_clock) m_edit_area->RefreshRect(wxRect(m_model.x_of(c) - 1, 0, bar, height), false);
     }
-    update_hscroll();
 }
 
 // ---- zoom -----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "views/tracks/track_identity_cells.h"
 
+#include "app/ui/CResourceManager.h"
 #include "app/ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
@@ -128,7 +129,7 @@ void CTrackNumberCell::scroll_step() {
 }
 
 void CTrackNumberCell::set_drag_cursor(bool copy) {
-    grid().SetCursor(load_cursor_resource(copy ? 5204 : 5725));
+    grid().SetCursor(g_resource_manager.get_cursor(copy ? 5204 : 5725));
 }
 
 void CTrackNumberCell::on_lbutton_up(unsigned flags, int x, int y) {

@@ -28,6 +28,7 @@ bool has_content(const CTracksView& view) {
 }
 
 bool has_row(const CTracksView& view) { return current_row(view) >= 0; }
+bool has_song(const CTracksView& view) { return view.song() != nullptr; }
 
 void record_undo(CTracksView& view, int type, const char* name) {
     CUndoManager* undo = view.doc()->get_undo_manager();

@@ -16,6 +16,7 @@ CSongTrack* current_track(const CTracksView& view);
 // The current track exists and is not blank.
 bool has_content(const CTracksView& view);
 bool has_row(const CTracksView& view);
+bool has_song(const CTracksView& view);
 
 // An undo item of the song (UNDO_ALL_BAND_STYLES records the style store).
 void record_undo(CTracksView& view, int type, const char* name);

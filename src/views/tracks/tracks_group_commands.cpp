@@ -61,7 +61,6 @@ void run_group(CTracksView& view, const GROUP_COMMAND& group) {
     view.doc()->send_hint(flag_hint(group.solo));
 }
 
-bool has_song(const CTracksView& view) { return view.song() != nullptr; }
 
 // ---- combine and patches ----------------------------------------------------------------
 

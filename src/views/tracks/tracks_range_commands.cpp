@@ -62,7 +62,6 @@ void paste(CTracksView& view) {
     paste_song_data(*view.song(), &s, &global_copy_buffer(), 0, nullptr);
 }
 
-bool has_song(const CTracksView& view) { return view.song() != nullptr; }
 
 }  // namespace
 

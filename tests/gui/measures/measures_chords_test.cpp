@@ -22,6 +22,7 @@
 #include "styles/voicing_tables.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
+#include "views/measures/band_style_commands.h"
 #include "views/measures/measures_command_ids.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +224,7 @@ TEST_F(ChordSheet, DownWithoutAListStoresTheChordAndMovesALine) {
 
 TEST_F(ChordSheet, ShiftLettersAreCommandsUnlessChordEntryWithShiftIsOn) {
     int load_band_style = 0;
-    view->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++load_band_style; }, mcmd::LOAD_BAND_STYLE);
+    view->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++load_band_style; }, cmd::LOAD_BAND_STYLE);
     g_settings_values.measures_view_allow_chord_entry_with_shift_key = 0;
     type("B");
     gui_test::pump_events(100);
