@@ -1,6 +1,8 @@
 #include "app/transport_readouts.h"
 
+#include "model/chord_types.h"
 #include "song/CSong.h"
+#include "styles/progression_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +13,6 @@ namespace {
 constexpr const char* DASHES = "---";
 constexpr int BACKGROUND_MIN_RIGHT = 761;
 
-const char* const SHARP_NAMES[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-const char* const FLAT_NAMES[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
-const char* const MODE_NAMES[7] = {"Major", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Minor", "Locrian"};
 
 std::string text_of(CSong& song, uint32_t clock) { return right_aligned(song.m_time_sig_list.clocks_to_text(clock), 10); }
 
@@ -102,7 +101,7 @@ std::string smpte_time_text(std::uint32_t t) {
 std::string key_signature_text(int tonic, int mode, bool flat) {
     const int t = ((tonic % 12) + 12) % 12;
     const int m = ((mode % 7) + 7) % 7;
-    return std::string(flat ? FLAT_NAMES[t] : SHARP_NAMES[t]) + " " + MODE_NAMES[m];
+    return std::string(flat ? flat_root_names[t] : sharp_root_names[t]) + " " + progression_mode_name(m);
 }
 
 int typed_tempo(const std::string& text) {
