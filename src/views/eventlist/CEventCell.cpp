@@ -161,10 +161,15 @@ void CEventCell::on_lbutton_down(unsigned flags, int x, int y) {
 
 void CEventCell::on_lbutton_dblclk(unsigned flags, int x, int y) {
     if (m_column_type == EVCOL_SELECT) select_click((flags & MK_CONTROL) != 0, (flags & MK_SHIFT) != 0);
-    else if (is_menu()) open_menu(true);
+    else activate();
+    (void)x, (void)y;
+}
+
+// A menu cell opens its menu, a typed cell its edit, a flag cell steps.
+void CEventCell::activate() {
+    if (is_menu()) open_menu(true);
     else if (is_typed() || m_column_type == EVCOL_TIME) begin_edit(0);
     else if (event_flag_mask(m_column_type)) step_value(1);
-    (void)x, (void)y;
 }
 
 void CEventCell::on_rbutton_down(unsigned flags, int x, int y) {
@@ -178,9 +183,7 @@ int CEventCell::on_enter_key() {
         if (!keys.ControlDown() && !keys.ShiftDown()) select_click(false, false);
         return 1;
     }
-    if (is_menu()) open_menu(true);
-    else if (is_typed() || m_column_type == EVCOL_TIME) begin_edit(0);
-    else if (event_flag_mask(m_column_type)) step_value(1);
+    activate();
     return 1;
 }
 

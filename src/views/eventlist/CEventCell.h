@@ -36,6 +36,8 @@ public:
     void select_click(bool ctrl, bool shift);
 
 private:
+    // A double click or Enter on the cell.
+    void activate();
     CEventListGrid& grid() const;
     EVENT32* event() const;
     bool is_typed() const;

@@ -31,18 +31,6 @@ SONG_COPY_SETTINGS g_copy_record{};
 SONG_COPY_SETTINGS g_cut_record{};
 SONG_PASTE_SETTINGS g_paste_record{};
 
-bool same_name(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-CGridLayout* find_layout(const char* name) {
-    for (std::size_t i = 0; i < g_event_list_layouts.count(); ++i)
-        if (CGridLayout* l = g_event_list_layouts.get_at(i); l && same_name(l->m_name, name)) return l;
-    return nullptr;
-}
-
 }  // namespace
 
 CEventListGrid::CEventListGrid(wxWindow* parent, CEventListEditView* view, CSong* song,
@@ -66,7 +54,7 @@ void CEventListGrid::set_track_output(int port, int channel, std::uint16_t bank)
 }
 
 bool CEventListGrid::load_columns() {
-    if (g_event_list_layouts.count() != 2 || !find_layout(NORMAL_LAYOUT) || !find_layout(STYLE_LAYOUT)) {
+    if (g_event_list_layouts.count() != 2 || !g_event_list_layouts.find(NORMAL_LAYOUT) || !g_event_list_layouts.find(STYLE_LAYOUT)) {
         // Written to the file at exit in this order: the editor's own layout last.
         g_event_list_layouts.remove_all();
         const char* first = m_style_layout ? NORMAL_LAYOUT : STYLE_LAYOUT;
@@ -78,7 +66,7 @@ bool CEventListGrid::load_columns() {
         }
     }
     remove_all_columns();
-    const CGridLayout* layout = find_layout(m_style_layout ? STYLE_LAYOUT : NORMAL_LAYOUT);
+    const CGridLayout* layout = g_event_list_layouts.find(m_style_layout ? STYLE_LAYOUT : NORMAL_LAYOUT);
     m_layout_name = layout->m_name;
     for (const GRID_COLUMN& c : layout->m_columns)
         if (c.type >= 0 && c.type < EVCOL_COUNT) add_column(c);
