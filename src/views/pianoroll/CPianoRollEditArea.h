@@ -22,11 +22,16 @@ public:
     void set_tool_cursor();
     // Ends a mouse operation without its effect (Esc).
     void cancel_mouse_operation();
+    // Opens the Note Properties dialog for m_properties_note (or the several-notes
+    // dialog for the selection); beeps when there is no such note.
+    void show_note_properties();
 
     // The hosting view or riff page.
     void* m_host = nullptr;
     // The note under a drag, or null.
     const EVENT32* m_current_note = nullptr;
+    // The note a right press chose for the properties dialog, or null.
+    EVENT32* m_properties_note = nullptr;
     // The focus rectangle (empty when not in use), shared with the rubber band.
     RECT m_focus_rect;
 

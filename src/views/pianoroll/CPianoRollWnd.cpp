@@ -18,8 +18,12 @@
 #include "styles/style_records.h"
 #include "styles/ui/CCompilerSetupDlg.h"
 #include "views/pianoroll/CPianoRollEditArea.h"
+#include "views/pianoroll/CPianoRollControllers.h"
 #include "views/pianoroll/CPianoRollKeys.h"
 #include "views/pianoroll/CPianoRollScale.h"
+#include "views/pianoroll/CPianoRollSplitter.h"
+#include "views/pianoroll/CPianoRollStatus.h"
+#include "views/pianoroll/CPianoRollToolbar.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
@@ -108,14 +112,13 @@ bool CPianoRollWnd::create_window(wxWindow* parent, const wxRect& rect, long sty
 bool CPianoRollWnd::create_panes() {
     m_edit_area = new CPianoRollEditArea(this);
     m_panes[PR_EDIT_AREA] = m_edit_area;
-    m_panes[PR_CONTROLLERS] = new CPianoRollPane(this, "Controllers");
-    m_panes[PR_SPLITTER] = new CPianoRollPane(this, "Splitter");
-    m_panes[PR_SPLITTER]->SetCursor(wxCursor(wxCURSOR_SIZENS));
+    m_panes[PR_CONTROLLERS] = new CPianoRollControllers(this);
+    m_panes[PR_SPLITTER] = new CPianoRollSplitter(this);
     m_panes[PR_KEYS] = new CPianoRollKeys(this);
-    m_panes[PR_CONTROLLER_LEGEND] = new CPianoRollPane(this, "Controller Legend");
+    m_panes[PR_CONTROLLER_LEGEND] = new CPianoRollControllerLegend(this);
     m_panes[PR_SCALE] = new CPianoRollScale(this);
-    m_panes[PR_TOOLBAR] = new CPianoRollPane(this, "Toolbar");
-    m_panes[PR_STATUS] = new CPianoRollPane(this, "Status");
+    m_panes[PR_TOOLBAR] = new CPianoRollToolbar(this);
+    m_panes[PR_STATUS] = new CPianoRollStatus(this);
     m_hscroll = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
     m_vscroll = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -131,6 +134,18 @@ bool CPianoRollWnd::create_panes() {
     update_vscroll();
     return true;
 }
+
+CPianoRollControllers* CPianoRollWnd::controllers() const {
+    return static_cast<CPianoRollControllers*>(m_panes[PR_CONTROLLERS]);
+}
+CPianoRollControllerLegend* CPianoRollWnd::legend() const {
+    return static_cast<CPianoRollControllerLegend*>(m_panes[PR_CONTROLLER_LEGEND]);
+}
+CPianoRollSplitter* CPianoRollWnd::splitter() const { return static_cast<CPianoRollSplitter*>(m_panes[PR_SPLITTER]); }
+CPianoRollKeys* CPianoRollWnd::keys() const { return static_cast<CPianoRollKeys*>(m_panes[PR_KEYS]); }
+CPianoRollScale* CPianoRollWnd::scale() const { return static_cast<CPianoRollScale*>(m_panes[PR_SCALE]); }
+CPianoRollToolbar* CPianoRollWnd::toolbar() const { return static_cast<CPianoRollToolbar*>(m_panes[PR_TOOLBAR]); }
+CPianoRollStatus* CPianoRollWnd::status() const { return static_cast<CPianoRollStatus*>(m_panes[PR_STATUS]); }
 
 CBitmapPushButton* CPianoRollWnd::zoom_button(int id) const {
     for (std::size_t i = 0; i < 4; ++i)
@@ -421,7 +436,7 @@ void CPianoRollWnd::request_event_list_editor(bool ctrl_down) {
 
 void CPianoRollWnd::set_tool(int tool) {
     if (tool == m_model.m_tool) return;
-    m_model.m_tool = tool;
+    toolbar()->select_tool(tool);
     refresh_cursor();
 }
 

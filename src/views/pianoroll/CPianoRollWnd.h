@@ -13,8 +13,15 @@
 #include <cstdint>
 
 class CBitmapPushButton;
+class CPianoRollControllerLegend;
+class CPianoRollControllers;
 class CPianoRollEditArea;
+class CPianoRollKeys;
 class CPianoRollPane;
+class CPianoRollScale;
+class CPianoRollSplitter;
+class CPianoRollStatus;
+class CPianoRollToolbar;
 class wxScrollBar;
 class wxScrollEvent;
 
@@ -94,6 +101,13 @@ public:
 
     CPianoRollEditArea* edit_area() const { return m_edit_area; }
     CPianoRollPane* pane(PIANO_ROLL_PANE which) const { return m_panes[std::size_t(which)]; }
+    CPianoRollControllers* controllers() const;
+    CPianoRollControllerLegend* legend() const;
+    CPianoRollSplitter* splitter() const;
+    CPianoRollKeys* keys() const;
+    CPianoRollScale* scale() const;
+    CPianoRollToolbar* toolbar() const;
+    CPianoRollStatus* status() const;
     wxScrollBar* hscroll() const { return m_hscroll; }
     wxScrollBar* vscroll() const { return m_vscroll; }
     CBitmapPushButton* zoom_button(int id) const;
