@@ -182,10 +182,20 @@ void CNotePropertiesBaseDlg::lay_out_fields() {
     const int gap = ConvertDialogToPixels(wxSize(4, 4)).x;
     auto* grid = new wxGridBagSizer(gap, gap);
     auto du = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
+    // The builder broke the fixed-width labels at words; in the grid they stand on one line.
+    auto template_text = [this](int id) {
+        for (const DIALOG_ITEM& i : dialog_template().items)
+            if (i.id == id) return wxString::FromUTF8(i.text);
+        return wxString();
+    };
     int row = 0;
     for (const ROW& r : ROWS) {
         wxWindow* field = find_item(r.field);
-        grid->Add(find_item(r.label), wxGBPosition(row, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        // A window made at a template size keeps it as its minimum; the texts take their own.
+        wxWindow* label = find_item(r.label);
+        if (r.label != NP_OCTAVE_LABEL_ID && r.label != NP_VALUE_LABEL_ID) label->SetLabel(template_text(r.label));
+        label->SetMinSize(wxSize(std::max(du(60, 0).x, label->GetBestSize().x), label->GetBestSize().y));
+        grid->Add(label, wxGBPosition(row, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
         const int width = r.field == NP_TYPE_ID ? 318 : r.field == NP_VALUE_ID ? 131 : 58;
         field->SetMinSize(wxSize(du(width, 0).x, field->GetBestSize().y));
         const wxGBSpan span(1, r.field == NP_TYPE_ID ? 3 : r.field == NP_VALUE_ID ? 2 : 1);
@@ -193,7 +203,11 @@ void CNotePropertiesBaseDlg::lay_out_fields() {
         ++row;
     }
     auto* flags = new wxBoxSizer(wxVERTICAL);
-    for (int id : CHECK_IDS) flags->Add(find_item(id), wxSizerFlags().Border(wxBOTTOM, gap / 2));
+    for (int id : CHECK_IDS) {
+        wxWindow* box = find_item(id);
+        box->SetMinSize(box->GetBestSize());
+        flags->Add(box, wxSizerFlags().Border(wxBOTTOM, gap / 2));
+    }
     grid->Add(flags, wxGBPosition(7, 3), wxGBSpan(3, 1), wxALIGN_CENTER_VERTICAL);
     wxWindow* hint = find_item(NP_HINT_ID);
     hint->SetMinSize(du(136, 30));
