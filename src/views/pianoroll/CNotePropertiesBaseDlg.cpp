@@ -149,6 +149,10 @@ void CNotePropertiesBaseDlg::on_type_changed() {
     Refresh();
 }
 
+void CNotePropertiesBaseDlg::on_command(int id) {
+    if (id == HELP_BUTTON_ID) show_dialog_help(m_riff_host ? NP_HELP_RIFF : NP_HELP_TRACK, this);
+}
+
 int CNotePropertiesBaseDlg::chosen_type() const {
     const std::string name = combo(NP_TYPE_ID)->get_selected_text();
     return name.empty() ? -1 : compiled_note_type_from_name(name);

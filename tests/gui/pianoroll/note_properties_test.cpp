@@ -3,6 +3,7 @@
 // on the loopback input into the focused Note field, Undo after the single dialog, and
 // the several-notes dialog changing only what was filled in, undone in one step.
 #include "app/ui/CMainApp.h"
+#include "app/ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
 #include "base/message_boxes.h"
@@ -235,6 +236,9 @@ TEST_F(NoteProperties, SongTrackFormIsShortAndUndoRestoresTheNote) {
         EXPECT_GT(okay.y, channel.GetBottom());
         EXPECT_LT(okay.y, channel.GetBottom() + 20);
         EXPECT_EQ(gui_test::f1_help_context(d), NP_HELP_TRACK);
+        press(d, HELP_BUTTON_ID);
+        EXPECT_EQ(g_help_system.last_context(), NP_HELP_TRACK);
+        g_help_system.close_all();
         EXPECT_EQ(text(d, NP_NOTE_ID), "D5");
         type(d, NP_NOTE_ID, "E5");
         type(d, NP_VELOCITY_ID, "0");   // below the field's range: 1
