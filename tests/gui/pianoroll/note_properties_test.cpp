@@ -297,8 +297,9 @@ TEST_F(NoteProperties, MultipleNotesChangeOnlyWhatWasFilledInAndUndoInOneStep) {
     });
     EXPECT_EQ(list()[0].clocks, 0u);
     for (std::uint32_t i = 0; i + 1 < list().count(); ++i) EXPECT_LE(list()[i].clocks, list()[i + 1].clocks);
-    for (std::uint32_t i = 0; i < list().count(); ++i)
-        if (list()[i].flags & EVF_SELECTED) EXPECT_EQ(list()[i].flags & EVF_WRAP, 0) << i;
+    for (std::uint32_t i = 0; i < list().count(); ++i) {
+        if (list()[i].flags & EVF_SELECTED) { EXPECT_EQ(list()[i].flags & EVF_WRAP, 0) << i; }
+    }
 
     // Cancel records nothing; each OK is one undo step.
     open_properties<CMultiNotePropertiesDlg>(&list()[0], [](CMultiNotePropertiesDlg* d) {
