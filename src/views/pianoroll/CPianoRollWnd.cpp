@@ -444,6 +444,8 @@ void CPianoRollWnd::refresh_cursor() {
     if (!m_edit_area) return;
     const wxPoint at = wxGetMousePosition();
     if (wxFindWindowAtPoint(at) == m_edit_area) m_edit_area->set_tool_cursor();
+    if (CPianoRollControllers* lane = controllers(); lane && wxFindWindowAtPoint(at) == lane)
+        lane->pointer_moved(lane->ScreenToClient(at));
 }
 
 // ---- keyboard -------------------------------------------------------------------------
@@ -451,6 +453,7 @@ void CPianoRollWnd::refresh_cursor() {
 void CPianoRollWnd::on_key_down(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown();
     CSong* song = m_model.riff_mode() ? nullptr : m_model.m_song;
+    if (event.GetKeyCode() == WXK_ESCAPE) controllers()->cancel_drag();
     switch (event.GetKeyCode()) {
         case WXK_ESCAPE: m_edit_area->cancel_mouse_operation(); break;
         case WXK_PAGEUP: scroll_v(PR_PAGE_BACK, ctrl); break;
