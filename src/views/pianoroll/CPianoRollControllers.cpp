@@ -2,6 +2,7 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CResourceManager.h"
+#include "app/ui/command_ids.h"
 #include "controls/CPopupMenu.h"
 #include "document/CPianoRollModel.h"
 #include "document/piano_roll_notes.h"
@@ -33,10 +34,10 @@ CPianoRollControllers::CPianoRollControllers(CPianoRollWnd* owner)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CPianoRollControllers::on_capture_lost, this);
     // The menu's own state; the frame's command bridge would grey ids it does not know.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        const bool erase = model().m_tool == PR_TOOL_ERASE;
-        e.Enable(e.GetId() == ID_LANE_EDIT || lane_kind() != LANE_VELOCITY);
-        e.Check(e.GetId() == ID_LANE_ERASER ? erase : !erase);
-    }, ID_LANE_EDIT, ID_LANE_ERASER);
+        const bool erase = model().m_tool == PR_TOOL_ERASE, eraser = e.GetId() == menu_id(ID_LANE_ERASER);
+        e.Enable(!eraser || lane_kind() != LANE_VELOCITY);
+        e.Check(eraser ? erase : !erase);
+    }, menu_id(ID_LANE_EDIT), menu_id(ID_LANE_ERASER));
 }
 
 void CPianoRollControllers::set_lane(int kind, int controller, bool repaint) {
