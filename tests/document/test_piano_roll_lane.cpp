@@ -6,6 +6,7 @@
 #include "document/piano_roll_lane.h"
 #include "model/CEventList.h"
 #include "song/CSong.h"
+#include "styles/style_records.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +289,43 @@ TEST_F(PianoRollLane, TheLegendNeverLabelsZeroAndShowsThePitchWheelAroundTheCent
     EXPECT_EQ(wheel.labels[4].align, 2);
     EXPECT_EQ(wheel.line_ys, (std::vector<int>{32, 64, 96}));
     EXPECT_EQ(wheel.indent_chars, 7);
+}
+
+TEST_F(PianoRollLane, InARiffVelocitiesFollowTheMarksNotTheSongsSelection) {
+    ISR_SONG& store = *song.m_isr_song;
+    ASSERT_EQ(song.add_band_styles(1), 0);
+    BAND_STYLE& band = store.band_styles[store.band_styles.count() - 1];
+    ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_RHYTHM_1, -1), 0);
+    MUSICIAN_STYLE& musician = band.musicians[0];
+    ASSERT_EQ(song.add_grooves(&musician, 1), 0);
+    ASSERT_EQ(song.add_riffs(&musician.grooves[0], 1), 0);
+    RIFF& riff = musician.grooves[0].riffs[0];
+    riff.events.clear();
+    for (std::uint32_t clock : {0u, 40u}) {
+        EVENT32 ev{};
+        ev.clocks = clock;
+        ev.status = 0x90;
+        ev.data1 = 60;
+        ev.data2 = 100;
+        ev.dur = 30;
+        riff.events.insert(riff.events.count(), ev, 1);
+    }
+    CEventList working;
+    ASSERT_TRUE(model.attach_riff(&working, &song, SOME_DOC, &band, &musician, &musician.grooves[0], &riff));
+    model.set_h_level(2);
+    model.m_lane_kind = LANE_VELOCITY;
+    song.set_selection(40, 80, false, nullptr);   // the song's, not the riff's
+    const int items = undo->undo_count();
+    ASSERT_TRUE(lane.press({0, 37}, W, H));
+    lane.move({20, 37}, W, H);
+    lane.release();
+    EXPECT_EQ(undo->undo_count(), items + 1);   // the riff's item
+    EXPECT_EQ(working[0].data2, 90);
+    EXPECT_EQ(working[1].data2, 90);
+    working[1].flags |= EVF_SELECTED;
+    ASSERT_TRUE(lane.press({0, 47}, W, H));
+    lane.move({20, 47}, W, H);
+    lane.release();
+    EXPECT_EQ(working[0].data2, 90);
+    EXPECT_EQ(working[1].data2, 80);
 }

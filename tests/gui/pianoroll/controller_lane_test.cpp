@@ -4,6 +4,7 @@
 // capture cancelling a drag; and what the lane and its legend paint.
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/engine_messages.h"
 #include "controls/CPopupMenu.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
@@ -51,6 +52,10 @@ protected:
         m.m_left_clock = 0;
         window->layout_panes();
         lane = window->controllers();
+        roll->GetFrame()->Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& e) {
+            notices += e.message() == WM_PIANO_ROLL_CHANGED ? 1 : 0;
+            e.Skip();
+        });
         window->SetFocus();
         pump_events(100);
         ASSERT_GE(lane->GetClientSize().y, 128);
@@ -70,11 +75,10 @@ protected:
         pump_events(50);
     }
     wxPoint on_screen(int x, int y) const { return lane->ClientToScreen(wxPoint(x, y)); }
-    // A drag with the real mouse through lane points.
-    void drag(const std::vector<wxPoint>& points) {
+    // A press with the real mouse at a lane point, then moves through the others.
+    void press_and_move(const std::vector<wxPoint>& points) {
         wxUIActionSimulator sim;
-        const wxPoint first = on_screen(points.front().x, points.front().y);
-        sim.MouseMove(first);
+        sim.MouseMove(on_screen(points.front().x, points.front().y));
         pump_events(30);
         sim.MouseDown();
         pump_events(30);
@@ -82,7 +86,11 @@ protected:
             sim.MouseMove(on_screen(points[i].x, points[i].y));
             pump_events(15);
         }
-        sim.MouseUp();
+        pump_events(30);
+    }
+    void drag(const std::vector<wxPoint>& points) {
+        press_and_move(points);
+        wxUIActionSimulator().MouseUp();
         pump_events(50);
     }
     wxImage picture(wxWindow* pane) {
@@ -97,6 +105,7 @@ protected:
     CPianoRollView* roll = nullptr;
     CPianoRollWnd* window = nullptr;
     CPianoRollControllers* lane = nullptr;
+    int notices = 0;   // change messages the host got
 };
 
 wxColour pixel(const wxImage& image, int x, int y) {
@@ -179,8 +188,12 @@ TEST_F(ControllerLane, VelocitiesDraggedToTheLowestRowBecomeOneWithOneUndoItem) 
     EXPECT_FALSE(menu.menu()->IsEnabled(menu_id(CPianoRollControllers::ID_LANE_ERASER)));
     EXPECT_TRUE(menu.menu()->IsChecked(menu_id(CPianoRollControllers::ID_LANE_EDIT)));
 
+    // The change notices the host gets: one a mouse move at the most.
+    notices = 0;
     const int items = undo().undo_count();
     drag({{0, 40}, {30, 127}, {60, 127}, {90, 127}});   // clocks 0..363
+    EXPECT_GE(notices, 1);
+    EXPECT_LE(notices, 3);
     EXPECT_EQ(undo().undo_count(), items + 1);
     EXPECT_EQ(undo().undo_name(), "Piano Roll - Edit Velocities");
     for (std::uint32_t i = 0; i < list().count(); ++i) {
@@ -203,12 +216,7 @@ TEST_F(ControllerLane, EscapeOrALostCaptureCancelsADrag) {
     lane->set_lane(LANE_VELOCITY, 0, true);
     const int items = undo().undo_count();
     wxUIActionSimulator sim;
-    sim.MouseMove(on_screen(0, 20));
-    pump_events(30);
-    sim.MouseDown();
-    pump_events(30);
-    sim.MouseMove(on_screen(60, 100));
-    pump_events(50);
+    press_and_move({{0, 20}, {60, 100}});
     ASSERT_TRUE(lane->lane().dragging());
     EXPECT_EQ(list()[0].data2, 27);
     sim.Char(WXK_ESCAPE);
@@ -222,12 +230,7 @@ TEST_F(ControllerLane, EscapeOrALostCaptureCancelsADrag) {
 
     // A controller curve half drawn when the capture goes leaves no trace.
     lane->set_lane(LANE_CONTROLLER, 7, true);
-    sim.MouseMove(on_screen(10, 20));
-    pump_events(30);
-    sim.MouseDown();
-    pump_events(30);
-    sim.MouseMove(on_screen(50, 60));
-    pump_events(50);
+    press_and_move({{10, 20}, {50, 60}});
     ASSERT_TRUE(lane->HasCapture());
     // What the toolkit does when another program takes the pointer.
     lane->ReleaseMouse();
