@@ -44,6 +44,7 @@ void CPianoRollControllers::set_lane(int kind, int controller, bool repaint) {
     model().m_lane_kind = kind;
     model().m_lane_controller = kind == LANE_CONTROLLER ? controller : 0;
     m_baseline = PR_LANE_BASELINE;
+    model().store_riff_view_state();   // a riff remembers its lane
     if (repaint) {
         Refresh(false);
         if (auto* legend = owner()->pane(PR_CONTROLLER_LEGEND)) legend->Refresh(false);
