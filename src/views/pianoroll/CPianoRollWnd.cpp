@@ -103,6 +103,8 @@ bool CPianoRollWnd::create_window(wxWindow* parent, const wxRect& rect, long sty
     // The zoom buttons always work; their ids must not reach the frame's command bridge,
     // which disables ids nobody answers.
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PR_H_ZOOM_IN, ID_PR_V_ZOOM_OUT);
+    // Nor may the window's own id, or the bridge disables the window and every pane's mouse.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PIANO_ROLL_WINDOW);
     m_created = true;
     m_model.m_left_clock = 0;
     layout_panes();
@@ -444,6 +446,8 @@ void CPianoRollWnd::refresh_cursor() {
     if (!m_edit_area) return;
     const wxPoint at = wxGetMousePosition();
     if (wxFindWindowAtPoint(at) == m_edit_area) m_edit_area->set_tool_cursor();
+    if (CPianoRollControllers* lane = controllers(); lane && wxFindWindowAtPoint(at) == lane)
+        lane->pointer_moved(lane->ScreenToClient(at));
 }
 
 // ---- keyboard -------------------------------------------------------------------------
@@ -451,6 +455,7 @@ void CPianoRollWnd::refresh_cursor() {
 void CPianoRollWnd::on_key_down(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown();
     CSong* song = m_model.riff_mode() ? nullptr : m_model.m_song;
+    if (event.GetKeyCode() == WXK_ESCAPE) controllers()->cancel_drag();
     switch (event.GetKeyCode()) {
         case WXK_ESCAPE: m_edit_area->cancel_mouse_operation(); break;
         case WXK_PAGEUP: scroll_v(PR_PAGE_BACK, ctrl); break;

@@ -1,0 +1,268 @@
+// The piano roll's controller lane with the real mouse under Xvfb: a CC7 curve drawn
+// and erased (the eraser chosen from the lane's own menu), each undone with Edit >
+// Undo; velocities dragged to the lowest row with one undo item; Escape and a lost
+// capture cancelling a drag; and what the lane and its legend paint.
+#include "app/ui/CMainFrame.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/engine_messages.h"
+#include "controls/CPopupMenu.h"
+#include "document/CUndoManager.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "model/CEventList.h"
+#include "song/CSong.h"
+#include "tracks/tracks_support.h"
+#include "views/pianoroll/CPianoRollControllers.h"
+#include "views/pianoroll/CPianoRollView.h"
+#include "views/pianoroll/CPianoRollWnd.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using gui_test::pump_events;
+
+class ControllerLane : public tracks_test::TracksWindow {
+protected:
+    void SetUp() override {
+        TracksWindow::SetUp();
+        if (HasFatalFailure()) return;
+        CSongTrack& t = midi_track(0, 0, 0);
+        CEventList& events = t.m_event_list;
+        events.free_events();
+        for (std::uint32_t clock = 0; clock < 1920; clock += 120) events.append_event(clock, 0x90, 60, 100, 60);
+        grid->set_current_row(0);
+        const int id = menu_id(cmd::VIEW_PIANO_ROLL);
+        wxCommandEvent run(wxEVT_MENU, id);
+        g_main_frame->ProcessWindowEvent(run);
+        pump_events(50);
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* pr = dynamic_cast<CPianoRollView*>(v)) roll = pr;
+        ASSERT_NE(roll, nullptr);
+        window = roll->window();
+        roll->GetFrame()->Raise();
+        CPianoRollModel& m = window->model();
+        m.m_controller_height = 128;
+        m.set_h_level(2);   // 4 clocks a pixel
+        m.m_left_clock = 0;
+        window->layout_panes();
+        lane = window->controllers();
+        roll->GetFrame()->Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& e) {
+            notices += e.message() == WM_PIANO_ROLL_CHANGED ? 1 : 0;
+            e.Skip();
+        });
+        window->SetFocus();
+        pump_events(100);
+        ASSERT_GE(lane->GetClientSize().y, 128);
+    }
+
+    CEventList& list() { return *roll->list(); }
+    CUndoManager& undo() { return *doc->get_undo_manager(); }
+    int count_cc7() {
+        int n = 0;
+        for (std::uint32_t i = 0; i < list().count(); ++i)
+            n += is_controller_status(list()[i].status) && list()[i].data1 == 7 ? 1 : 0;
+        return n;
+    }
+    void edit_undo() {
+        wxCommandEvent e(wxEVT_MENU, menu_id(CVorbelDoc::ID_EDIT_UNDO));
+        doc->ProcessEvent(e);
+        pump_events(50);
+    }
+    wxPoint on_screen(int x, int y) const { return lane->ClientToScreen(wxPoint(x, y)); }
+    // A press with the real mouse at a lane point, then moves through the others.
+    void press_and_move(const std::vector<wxPoint>& points) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(on_screen(points.front().x, points.front().y));
+        pump_events(30);
+        sim.MouseDown();
+        pump_events(30);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            sim.MouseMove(on_screen(points[i].x, points[i].y));
+            pump_events(15);
+        }
+        pump_events(30);
+    }
+    void drag(const std::vector<wxPoint>& points) {
+        press_and_move(points);
+        wxUIActionSimulator().MouseUp();
+        pump_events(50);
+    }
+    wxImage picture(wxWindow* pane) {
+        const wxSize size = pane->GetClientSize();
+        wxBitmap bitmap(size);
+        wxMemoryDC dc(bitmap);
+        static_cast<CPianoRollPane*>(pane)->paint(dc, size);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    }
+
+    CPianoRollView* roll = nullptr;
+    CPianoRollWnd* window = nullptr;
+    CPianoRollControllers* lane = nullptr;
+    int notices = 0;   // change messages the host got
+};
+
+wxColour pixel(const wxImage& image, int x, int y) {
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// A rising curve across 160 pixels.
+std::vector<wxPoint> curve(int from, int to) {
+    std::vector<wxPoint> points;
+    for (int x = from; x <= to; x += 4) points.emplace_back(x, 120 - (x - from) / 2);
+    return points;
+}
+
+}  // namespace
+
+TEST_F(ControllerLane, ACc7CurveIsDrawnAndErasedWithTheMouseEachUndone) {
+    lane->set_lane(LANE_CONTROLLER, 7, true);
+    pump_events(30);
+    const int items = undo().undo_count();
+    drag(curve(20, 180));
+    EXPECT_EQ(undo().undo_count(), items + 1);
+    EXPECT_EQ(undo().undo_name(), "Piano Roll - Edit Controllers");
+    const int drawn = count_cc7();
+    EXPECT_GT(drawn, 10);
+    EXPECT_TRUE(doc->IsModified());
+    // The curve as the lane paints it: a bar in the lane's colour under a drawn value.
+    for (std::uint32_t i = 0; i < list().count(); ++i)
+        if (is_controller_status(list()[i].status) && list()[i].data1 == 7) {
+            const EVENT32& ev = list()[i];
+            const wxImage lane_picture = picture(lane);
+            const int x = window->model().x_of(ev.clocks) + 1;
+            EXPECT_EQ(pixel(lane_picture, x, 126), wxColour(128, 74, 136));
+            EXPECT_EQ(pixel(lane_picture, x, 127 - ev.data2 - 2), *wxWHITE);
+            break;
+        }
+    window->Refresh();
+    pump_events(100);
+    gui_test::keep_window_shot(roll->GetFrame(), "issue-40-controller-lane");
+
+    edit_undo();
+    EXPECT_EQ(count_cc7(), 0);
+
+    // Drawn again, then the eraser, chosen from the lane's menu, takes the middle.
+    drag(curve(20, 180));
+    ASSERT_EQ(count_cc7(), drawn);
+    {
+        gui_test::Later choose([] {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        }, 400);
+        wxUIActionSimulator sim;
+        sim.MouseMove(on_screen(100, 60));
+        pump_events(30);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_ERASE; }, 3000));
+    }
+    pump_events(200);   // GTK lets go of the closed menu's grab
+    const int before_erase = undo().undo_count();
+    drag({{60, 20}, {80, 30}, {100, 40}, {120, 40}});
+    EXPECT_EQ(undo().undo_count(), before_erase + 1);
+    EXPECT_EQ(undo().undo_name(), "Piano Roll - Erase Controllers");
+    const int left = count_cc7();
+    EXPECT_LT(left, drawn);
+    EXPECT_GT(left, 0);
+    for (std::uint32_t i = 0; i < list().count(); ++i)
+        if (is_controller_status(list()[i].status)) {
+            EXPECT_TRUE(list()[i].clocks < 240 || list()[i].clocks > 480) << list()[i].clocks;
+        }
+    edit_undo();
+    EXPECT_EQ(count_cc7(), drawn);
+}
+
+TEST_F(ControllerLane, VelocitiesDraggedToTheLowestRowBecomeOneWithOneUndoItem) {
+    lane->set_lane(LANE_VELOCITY, 0, true);
+    // The eraser is greyed over velocities.
+    CPopupMenu menu;
+    lane->build_menu(menu);
+    EXPECT_FALSE(menu.menu()->IsEnabled(menu_id(CPianoRollControllers::ID_LANE_ERASER)));
+    EXPECT_TRUE(menu.menu()->IsChecked(menu_id(CPianoRollControllers::ID_LANE_EDIT)));
+
+    // The change notices the host gets: one a mouse move at the most.
+    notices = 0;
+    const int items = undo().undo_count();
+    drag({{0, 40}, {30, 127}, {60, 127}, {90, 127}});   // clocks 0..363
+    EXPECT_GE(notices, 1);
+    EXPECT_LE(notices, 3);
+    EXPECT_EQ(undo().undo_count(), items + 1);
+    EXPECT_EQ(undo().undo_name(), "Piano Roll - Edit Velocities");
+    for (std::uint32_t i = 0; i < list().count(); ++i) {
+        if (!is_note_on_status(list()[i].status)) continue;
+        EXPECT_EQ(list()[i].data2, list()[i].clocks <= 360 ? 1 : 100) << list()[i].clocks;
+    }
+    // The lane's bars follow.
+    const wxImage shown = picture(lane);
+    EXPECT_EQ(pixel(shown, window->model().x_of(480) + 1, 127 - 100 + 2), wxColour(128, 74, 136));
+
+    // An Erase drag over velocities does nothing.
+    window->set_tool(PR_TOOL_ERASE);
+    drag({{120, 10}, {160, 10}});
+    EXPECT_EQ(undo().undo_count(), items + 1);
+    EXPECT_EQ(list()[4].data2, 100);   // the note at clock 480
+    window->set_tool(PR_TOOL_EDIT);
+}
+
+TEST_F(ControllerLane, EscapeOrALostCaptureCancelsADrag) {
+    lane->set_lane(LANE_VELOCITY, 0, true);
+    const int items = undo().undo_count();
+    wxUIActionSimulator sim;
+    press_and_move({{0, 20}, {60, 100}});
+    ASSERT_TRUE(lane->lane().dragging());
+    EXPECT_EQ(list()[0].data2, 27);
+    sim.Char(WXK_ESCAPE);
+    pump_events(50);
+    EXPECT_FALSE(lane->lane().dragging());
+    EXPECT_FALSE(lane->HasCapture());
+    sim.MouseUp();
+    pump_events(30);
+    EXPECT_EQ(list()[0].data2, 100);
+    EXPECT_EQ(undo().undo_count(), items);
+
+    // A controller curve half drawn when the capture goes leaves no trace.
+    lane->set_lane(LANE_CONTROLLER, 7, true);
+    press_and_move({{10, 20}, {50, 60}});
+    ASSERT_TRUE(lane->HasCapture());
+    // What the toolkit does when another program takes the pointer.
+    lane->ReleaseMouse();
+    wxMouseCaptureLostEvent lost(lane->GetId());
+    lost.SetEventObject(lane);
+    lane->GetEventHandler()->ProcessEvent(lost);
+    sim.MouseUp();
+    pump_events(30);
+    EXPECT_FALSE(lane->lane().dragging());
+    EXPECT_EQ(count_cc7(), 0);
+    EXPECT_EQ(undo().undo_count(), items);
+}
+
+TEST_F(ControllerLane, TheLegendPrintsTheScaleOfTheLane) {
+    CPianoRollControllerLegend* legend = window->legend();
+    lane->set_lane(LANE_PITCH_WHEEL, 0, true);
+    const wxImage wheel = picture(legend);
+    const int right = wheel.GetWidth() - 2;
+    for (int y : {32, 64, 96}) EXPECT_EQ(pixel(wheel, right, y), *wxBLACK) << y;
+    EXPECT_EQ(pixel(wheel, right, 7), wxColour(192, 192, 192));
+    auto dark_in_rows = [](const wxImage& image, int top, int bottom) {
+        int n = 0;
+        for (int y = std::max(top, 0); y < bottom && y < image.GetHeight(); ++y)
+            for (int x = 0; x < 20; ++x) n += image.GetRed(x, y) < 100 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(dark_in_rows(wheel, 58, 70), 0);   // "0" on the centre line
+
+    lane->set_lane(LANE_CONTROLLER, 7, true);
+    const wxImage values = picture(legend);
+    EXPECT_EQ(pixel(values, right, 7), *wxBLACK);
+    EXPECT_EQ(pixel(values, right, 127), *wxBLACK);
+    EXPECT_GT(dark_in_rows(values, 1, 14), 0);     // "120"
+    EXPECT_EQ(dark_in_rows(values, 119, 127), 0);  // no "0" over the bottom line
+}
