@@ -79,6 +79,7 @@ bool CMeasuresView::OnCreate(wxDocument* document, long flags) {
 void CMeasuresView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {
     CSongWindowView::OnActivateView(activate, activated, deactivated);
     hold_print_key(this, activate);
+    if (m_canvas) m_canvas->set_midi_chord_input(activate);
 }
 
 void CMeasuresView::on_print() {
