@@ -9,6 +9,7 @@
 #include "document/measure_chords.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "new_song_sheet.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
 #include "song/CSong.h"
@@ -16,7 +17,6 @@
 #include "views/measures/CMeasuresView.h"
 
 #include <gtest/gtest.h>
-#include <wx/choicdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -29,20 +29,10 @@ constexpr int KEYBOARD_PORT = 1;   // the loopback input the engine listens on
 class MidiChordSheet : public ::testing::Test {
 protected:
     void SetUp() override {
-        CMainApp& app = wxGetApp();
-        gui_test::Answering<wxSingleChoiceDialog> choose([](wxSingleChoiceDialog* dlg) {
-            dlg->SetSelection(4);  // "Normal"
-            return wxID_OK;
-        });
-        wxTEST_DIALOG(app.on_file_new(), choose);
-        doc = app.get_active_document();
-        ASSERT_NE(doc, nullptr);
+        gui_test::open_new_song_sheet(doc, view);
+        if (HasFatalFailure()) return;
         saved_recent = song().m_recent_chords;
-        view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
-        ASSERT_NE(view, nullptr);
         canvas = view->canvas();
-        wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
-        gui_test::pump_events(100);
         canvas->SetFocus();
         ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 1000));
         canvas->redraw();
