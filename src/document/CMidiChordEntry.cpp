@@ -91,7 +91,12 @@ void CMidiChordEntry::pitch_wheel(int value) {
     }
 }
 
+// The releases of these keys will not reach the view: the recognizer lets them go now,
+// or they would join every chord played after the view is active again.
 void CMidiChordEntry::deactivate() {
+    kill_timer();
+    m_black_mark = m_white_mark = 0;
+    for (int i = 0; i < m_held.count(); ++i) feed(m_held.note_at(i), false);
     m_held.clear();
     m_last_wheel = PITCH_WHEEL_CENTRE;
 }

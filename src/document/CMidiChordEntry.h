@@ -42,7 +42,8 @@ public:
     void note_off(int note, bool shift, bool ctrl);
     void pitch_wheel(int value);
     void timer_fired();
-    // The view lost the input: no key counts as held, the wheel as centred.
+    // The view lost the input: no key counts as held (the recognizer's too), the wheel as
+    // centred, and a pending tap is dropped.
     void deactivate();
 
     CChordRecognizer& recognizer() { return m_recognizer; }

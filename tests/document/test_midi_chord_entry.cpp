@@ -182,12 +182,20 @@ TEST_F(MidiChordEntry, DeactivationForgetsHeldKeysAndCentresTheWheel) {
     entry.deactivate();
     EXPECT_EQ(entry.held().count(), 0);
     EXPECT_EQ(entry.last_wheel(), PITCH_WHEEL_CENTRE);
-    // A release after reactivation is of no held key: no gesture, nothing fed.
-    entry.note_off(60, false, false);
-    EXPECT_EQ(sounding(60), 1);
+    // Their releases never arrive; the next chord is named without them.
+    EXPECT_EQ(sounding(60) + sounding(64), 0);
+    for (int n : {62, 65, 69}) entry.note_on(n);
+    EXPECT_EQ(names().front(), "Dm");
     sheet.steps.clear();
     entry.pitch_wheel(9000);
     EXPECT_EQ(sheet.steps, std::vector<std::string>{"forward snap"});
+    // A tap pending at the deactivation is dropped.
+    for (int n : {62, 65, 69}) entry.note_off(n, false, false);
+    entry.note_on(61);
+    entry.deactivate();
+    EXPECT_FALSE(entry.timer_pending());
+    sheet.advance(500);
+    EXPECT_EQ(sounding(61), 0);
 }
 
 TEST_F(MidiChordEntry, PlayedChordsAreOfferedBestFirst) {

@@ -237,8 +237,10 @@ TEST_F(MidiChordSheet, DeactivationGivesUpTheInputAndForgetsTheKeysHeld) {
     wheel(9000);
     ASSERT_TRUE(gui_test::pump_until([&] { return entry().held().count() == 2; }));
     ASSERT_TRUE(gui_test::pump_until([&] { return entry().last_wheel() == 9000; }));
+    ASSERT_EQ(entry().recognizer().m_held[64], 1);
     view->Activate(false);
     EXPECT_EQ(entry().held().count(), 0);
+    EXPECT_EQ(entry().recognizer().m_held[60] + entry().recognizer().m_held[64], 0);
     EXPECT_EQ(entry().last_wheel(), PITCH_WHEEL_CENTRE);
     // No longer registered: notes played now do not reach the sheet.
     if (!open_edit()) open_with_enter();
