@@ -42,6 +42,9 @@ public:
 
     // Registers the default template and brings the song position into view.
     void initial_update();
+    // The view is deleted before its frame takes the sheet: the chord edit closes, the MIDI
+    // input goes, and nothing reaches the view or its song any more.
+    void detach();
     // Lays out (and paints) at once.
     void redraw();
 

@@ -52,6 +52,7 @@ std::function<bool(CMeasuresView&, wxPrintout&)> CMeasuresView::s_run_printout =
 
 CMeasuresView::~CMeasuresView() {
     hold_print_key(this, false);
+    if (m_canvas) m_canvas->detach();
     if (CSong* s = song()) s->m_measures_view_open = 0;
 }
 

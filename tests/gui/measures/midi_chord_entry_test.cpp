@@ -256,3 +256,21 @@ TEST_F(MidiChordSheet, DeactivationGivesUpTheInputAndForgetsTheKeysHeld) {
     gui_test::pump_events(100);
     key(WXK_ESCAPE);
 }
+
+TEST_F(MidiChordSheet, NothingReachesAClosedView) {
+    open_with_enter();
+    press(60);
+    ASSERT_TRUE(gui_test::pump_until([&] { return entry().held().count() == 1; }));
+    canvas = nullptr;
+    ASSERT_TRUE(wxGetApp().doc_manager()->CloseDocument(doc, true));
+    doc = nullptr;
+    gui_test::pump_events(50);
+    // The sheet is gone with its timer and registration; what is played now goes nowhere.
+    press(64);
+    release(60);
+    wheel(0x3FFF);
+    gui_test::pump_events(300);
+    wheel(8192);
+    release(64);
+    gui_test::pump_events(50);
+}
