@@ -46,6 +46,8 @@ public:
     // Types one character as the user would (through the filter), replacing the text that
     // the opening selected.
     void type_character(int character);
+    // Ends the edit as a change of focus does: not cancelled, end key 0, the notify message posted.
+    void end_edit() { finish(0, false); }
 
     int end_key() const { return m_end_key; }
     bool cancelled() const { return m_cancelled; }

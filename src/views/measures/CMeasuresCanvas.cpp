@@ -90,6 +90,19 @@ void CMeasuresCanvas::initial_update() {
     update_scroll_position();
 }
 
+void CMeasuresCanvas::detach() {
+    close_chord_edit();   // an end message still queued finds no edit
+    if (m_midi) set_midi_chord_input(false);
+    on_position_text = nullptr;
+    on_modified = nullptr;
+    on_insert_measures = nullptr;
+    on_command = nullptr;
+    undo_manager = nullptr;
+    choose_band_style_copy = nullptr;
+    m_song = nullptr;
+    m_nav.attach(nullptr, nullptr);
+}
+
 void CMeasuresCanvas::redraw() {
     Refresh();
     Update();

@@ -23,6 +23,7 @@
 
 class CEngineMessageEvent;
 class CMeasureCell;
+class CMidiChordEntry;
 class wxMenu;
 class wxMouseCaptureLostEvent;
 class CSong;
@@ -41,6 +42,9 @@ public:
 
     // Registers the default template and brings the song position into view.
     void initial_update();
+    // The view is deleted before its frame takes the sheet: the chord edit closes, the MIDI
+    // input goes, and nothing reaches the view or its song any more.
+    void detach();
     // Lays out (and paints) at once.
     void redraw();
 
@@ -105,6 +109,12 @@ public:
     // unset: the user chooses.
     std::function<int(wxMenu&, const wxPoint&)> track_menu;
 
+    // ---- chords played on a MIDI keyboard ----
+    // The active view's sheet takes the engine's MIDI-in notes and pitch wheel; when it is
+    // deactivated it lets them go and forgets the keys held.
+    void set_midi_chord_input(bool active);
+    CMidiChordEntry& midi_chord_entry();
+
     // True while the left button is down on the sheet or a drag runs.
     bool mouse_busy() const { return m_mouse_down || m_drag_mode != 0; }
     int drag_mode() const { return m_drag_mode; }
@@ -142,6 +152,16 @@ private:
     void on_char(wxKeyEvent&);
     void on_message(CEngineMessageEvent&);
     void after_move();
+    struct MidiChordInput;
+    struct MidiChordInputDeleter {
+        void operator()(MidiChordInput* input) const;
+    };
+    MidiChordInput& midi_input();
+    // The chord edit opened (the recognizer takes the key) or closed (its chords go).
+    void midi_chord_edit_changed(bool opened);
+    void on_midi_chord_message(CEngineMessageEvent& event);
+    void on_chord_recognized();
+    void step_chord_entry(bool backward, bool by_measure);
 
     CSong* m_song;
     void* m_sender;
@@ -162,4 +182,5 @@ private:
     wxPoint m_down_point;
     wxTimer m_scroll_timer{this, 100};
     wxTimer m_scroll_repeat_timer{this, 101};
+    std::unique_ptr<MidiChordInput, MidiChordInputDeleter> m_midi;
 };

@@ -111,6 +111,7 @@ void CMeasuresCanvas::open_chord_edit(int first_character) {
     wxRect rect(r.left - 2, r.top - 2, width, (r.bottom - r.top) + 4);
     const int overflow = rect.GetRight() + 1 - GetClientSize().x;
     if (overflow > 0) rect.x -= overflow;
+    midi_chord_edit_changed(true);
     try {
         edit->create(this, rect, CHORD_EDIT_ID);
         m_chord_edit = std::move(edit);
@@ -122,7 +123,10 @@ void CMeasuresCanvas::open_chord_edit(int first_character) {
     if (first_character) m_chord_edit->type_character(first_character);
 }
 
-void CMeasuresCanvas::close_chord_edit() { m_chord_edit.reset(); }
+void CMeasuresCanvas::close_chord_edit() {
+    m_chord_edit.reset();
+    midi_chord_edit_changed(false);
+}
 
 void CMeasuresCanvas::on_message(CEngineMessageEvent& event) {
     if (event.message() != WM_CHORD_EDIT_DONE) {

@@ -52,6 +52,7 @@ std::function<bool(CMeasuresView&, wxPrintout&)> CMeasuresView::s_run_printout =
 
 CMeasuresView::~CMeasuresView() {
     hold_print_key(this, false);
+    if (m_canvas) m_canvas->detach();
     if (CSong* s = song()) s->m_measures_view_open = 0;
 }
 
@@ -79,6 +80,7 @@ bool CMeasuresView::OnCreate(wxDocument* document, long flags) {
 void CMeasuresView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {
     CSongWindowView::OnActivateView(activate, activated, deactivated);
     hold_print_key(this, activate);
+    if (m_canvas) m_canvas->set_midi_chord_input(activate);
 }
 
 void CMeasuresView::on_print() {

@@ -15,6 +15,7 @@
 #include "fileio/CCopyBuffer.h"
 #include "fileio/song_data_edit.h"
 #include "gui_test_support.h"
+#include "new_song_sheet.h"
 #include "midi/sequencer_binding.h"
 #include "model/chord_types.h"
 #include "platform/platform_midi.h"
@@ -86,20 +87,10 @@ struct Heard {
 class ChordSheet : public ::testing::Test {
 protected:
     void SetUp() override {
-        CMainApp& app = wxGetApp();
-        gui_test::Answering<wxSingleChoiceDialog> choose([](wxSingleChoiceDialog* dlg) {
-            dlg->SetSelection(4);  // "Normal"
-            return wxID_OK;
-        });
-        wxTEST_DIALOG(app.on_file_new(), choose);
-        doc = app.get_active_document();
-        ASSERT_NE(doc, nullptr);
+        gui_test::open_new_song_sheet(doc, view);
+        if (HasFatalFailure()) return;
         saved_recent = song().m_recent_chords;
-        view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
-        ASSERT_NE(view, nullptr);
         canvas = view->canvas();
-        wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
-        gui_test::pump_events(100);
         focus_sheet();
     }
     void TearDown() override {

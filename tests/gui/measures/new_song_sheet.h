@@ -1,0 +1,28 @@
+#pragma once
+// A new song from the "Normal" template with a measures window on it, 900 by 600 pixels.
+#include "app/ui/CMainApp.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "views/measures/CMeasuresView.h"
+
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+
+namespace gui_test {
+
+inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
+    CMainApp& app = wxGetApp();
+    Answering<wxSingleChoiceDialog> choose([](wxSingleChoiceDialog* dlg) {
+        dlg->SetSelection(4);  // "Normal"
+        return wxID_OK;
+    });
+    wxTEST_DIALOG(app.on_file_new(), choose);
+    doc = app.get_active_document();
+    ASSERT_NE(doc, nullptr);
+    view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
+    ASSERT_NE(view, nullptr);
+    wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
+    pump_events(100);
+}
+
+}  // namespace gui_test
