@@ -21,9 +21,6 @@ public:
     int audition_note() const { return m_audition_note; }
     // The audition drag's scrolling runs (the pointer is above or below the pane).
     bool scrolling() const { return m_scroll_timer.IsRunning(); }
-    // One step of the audition drag's scrolling, as the timer gives it.
-    void scroll_step();
-
     // The interval of the audition drag's scrolling, ms.
     static constexpr int SCROLL_INTERVAL = 60;
 
@@ -35,6 +32,8 @@ private:
     void on_motion(wxMouseEvent& event);
     void on_right_down(wxMouseEvent& event);
     void on_capture_lost(wxMouseCaptureLostEvent& event);
+    // One step of the audition drag's scrolling, as the timer gives it.
+    void scroll_step();
     // Sounds the note of the row at y when it differs from the one sounding.
     void audition_at(int y);
     void end_audition();

@@ -272,6 +272,12 @@ TEST_F(PianoRollPanes, SplitterLimitsTheLaneAndHidesItKeepingTheStoredHeight) {
     ASSERT_NE(band, nullptr);
     EXPECT_TRUE(band->IsShown());
     EXPECT_EQ(band->GetPosition().y, splitter->GetPosition().y - 28);
+    // The display shows it over the note area.
+    band->Update();
+    gui_test::pump_events(50);
+    const wxImage shown = gui_test::window_picture(window, "splitter-band");
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_EQ(pixel(shown, 300, splitter->GetPosition().y - 28 + 2), wxColour(64, 64, 64));
     mouse(splitter, wxEVT_LEFT_UP, 20, -400);
     EXPECT_FALSE(splitter->dragging());
     EXPECT_FALSE(band->IsShown());
