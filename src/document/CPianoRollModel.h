@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 #include <cstdint>
+#include <string>
 
 class CEventList;
 class CSong;
@@ -150,6 +151,9 @@ public:
     int m_colons = 0;
     int m_initial_width = 400;
     int m_initial_height = 300;
+    // The 128 drum names of the device that plays the edited events (a copy, so a
+    // reloaded device table cannot leave it dangling); empty when there is none.
+    std::vector<std::string> m_device_drum_names;
 
 private:
     void set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style, MUSICIAN_STYLE* musician,

@@ -1,7 +1,62 @@
 #include "views/pianoroll/CPianoRollStatus.h"
 
-CPianoRollStatus::CPianoRollStatus(CPianoRollWnd* owner) : CPianoRollPane(owner, "Status") {}
+#include "controls/drawing_helpers.h"
+#include "document/CPianoRollModel.h"
+#include "document/piano_roll_panes.h"
+#include "views/pianoroll/CPianoRollControllers.h"
+#include "views/pianoroll/CPianoRollWnd.h"
 
-void CPianoRollStatus::show_lane_value(wxPoint) {}
-void CPianoRollStatus::show_note_position(wxPoint, int) {}
-void CPianoRollStatus::show_key(wxPoint) {}
+#include <wx/dc.h>
+
+CPianoRollStatus::CPianoRollStatus(CPianoRollWnd* owner)
+    : CPianoRollPane(owner, "Status"), m_font(wxFontInfo(wxSize(0, 11)).Family(wxFONTFAMILY_SWISS)) {
+    Bind(wxEVT_RIGHT_DOWN, &CPianoRollStatus::on_right_down, this);
+}
+
+void CPianoRollStatus::show_lane_value(wxPoint point) {
+    const CPianoRollControllers* lane = owner()->controllers();
+    const int kind = lane ? lane->lane_kind() : model().m_lane_kind;
+    const int baseline = lane ? lane->get_baseline() : 127;
+    show(piano_roll_lane_value_text(model(), point.x, point.y, kind, baseline));
+}
+
+void CPianoRollStatus::show_note_position(wxPoint point, int x_offset) {
+    show(piano_roll_note_position_text(model(), point.x, point.y, x_offset, m_show_note_names != 0));
+}
+
+void CPianoRollStatus::show_key(wxPoint point) { show(piano_roll_key_text(model(), point.y, m_show_note_names != 0)); }
+
+// GTK draws only in the paint pass: the read-out is kept and painted there.
+void CPianoRollStatus::show(std::string text) {
+    if (text == m_text) return;
+    m_text = std::move(text);
+    Refresh(false);
+}
+
+void CPianoRollStatus::paint(wxDC& dc, const wxSize& size) {
+    const COLORREF grey = RGB(192, 192, 192);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(192, 192, 192)));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    draw_filled_rect(dc, 0, 0, size.x - 1, size.y - 1, RGB(0, 0, 0), grey);
+    draw_two_tone_frame(dc, 1, 0, size.x - 2, size.y - 2, RGB(128, 128, 128), RGB(255, 255, 255));
+    if (m_text.empty()) return;
+    // One line on opaque grey, along the bottom of the client inset by 3, clipped there.
+    const wxRect inside(3, 3, size.x - 6, size.y - 6);
+    if (inside.width <= 0 || inside.height <= 0) return;
+    wxDCClipper clip(dc, inside);
+    dc.SetFont(m_font);
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetTextBackground(wxColour(192, 192, 192));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    const wxString text = wxString::FromUTF8(m_text);
+    dc.DrawText(text, inside.x, inside.GetBottom() + 1 - dc.GetTextExtent(text).y);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+void CPianoRollStatus::on_right_down(wxMouseEvent& event) {
+    event.Skip();
+    m_show_note_names = m_show_note_names ? 0 : 1;
+    m_text.clear();
+    Refresh(false);
+}

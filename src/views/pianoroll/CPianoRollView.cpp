@@ -14,6 +14,7 @@
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
 #include "views/pianoroll/CPianoRollEditArea.h"
+#include "views/pianoroll/CPianoRollKeys.h"
 #include "views/pianoroll/CPianoRollWnd.h"
 #include "app/help_contexts.h"
 #include "midi/ui/help_key.h"
@@ -53,6 +54,7 @@ void CPianoRollView::create_content(wxWindow* frame) {
         return;
     }
     m_window->edit_area()->m_host = this;
+    m_window->keys()->update_key_name_device();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_window, 1, wxEXPAND);
     frame->SetSizer(sizer);
@@ -156,6 +158,6 @@ void CPianoRollView::OnUpdate(wxView*, wxObject* hint_object) {
         case PR_HINT_SOLO:
             if (const CSongTrack* track = song()->find_track_by_event_list(m_list)) m_window->model().m_solo = track->m_solo;
             break;
-        case PR_HINT_KEYS: m_window->pane(PR_KEYS)->Refresh(false); break;
+        case PR_HINT_KEYS: m_window->keys()->update_key_name_device(); break;
     }
 }
