@@ -17,7 +17,7 @@ MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source) {
     return state;
 }
 
-int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner) {
+int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner, int flags) {
     CPopupMenu menu;
     menu.create();
     for (const TOOL_MENU_ITEM& item : items) {
@@ -30,7 +30,7 @@ int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button
         menu.enable(item.command, state.enabled);
         if (state.set_checked) menu.check(item.command, state.checked);
     }
-    const int chosen = menu.track_at_window(true, POPUP_LEFT_EDGE, button, owner);
+    const int chosen = menu.track_at_window(true, flags, button, owner);
     if (chosen <= 0 || !g_main_frame) return 0;
     wxCommandEvent command(wxEVT_MENU, menu_id(chosen));
     g_main_frame->ProcessWindowEvent(command);
