@@ -103,6 +103,8 @@ bool CPianoRollWnd::create_window(wxWindow* parent, const wxRect& rect, long sty
     // The zoom buttons always work; their ids must not reach the frame's command bridge,
     // which disables ids nobody answers.
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PR_H_ZOOM_IN, ID_PR_V_ZOOM_OUT);
+    // Nor the window's own id: a disabled window takes no clicks in any pane.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PIANO_ROLL_WINDOW);
     m_created = true;
     m_model.m_left_clock = 0;
     layout_panes();
