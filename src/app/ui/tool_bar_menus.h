@@ -4,6 +4,7 @@
 // through the main window as a menu choice does.
 #include "controls/CPopupMenu.h"
 
+#include <functional>
 #include <vector>
 
 class CBitmapPushButton;
@@ -26,6 +27,10 @@ MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source);
 // it); the chosen command, or 0.
 int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner,
                       int flags = POPUP_LEFT_EDGE);
+// The same menu with the items in the states `state` gives, returning the choice (or
+// 0) without running it.
+int choose_tool_menu_item(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner, int flags,
+                          const std::function<MENU_COMMAND_STATE(int command)>& state);
 // The commands of the items in order (0 a separator).
 std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items);
 // The button of the id among a tool bar's items, or null.

@@ -7,7 +7,6 @@
 #include "controls/CBitmapHotSpotPanel.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CBitmapToggleButton.h"
-#include "controls/CPopupMenu.h"
 #include "document/CPianoRollModel.h"
 #include "document/controller_names.h"
 #include "document/piano_roll_edit_commands.h"
@@ -80,10 +79,13 @@ CPianoRollToolbar::CPianoRollToolbar(CPianoRollWnd* owner) : CPianoRollPane(owne
         layout_controls();
         event.Skip();
     });
-    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+    // A quick second click is a press of its own, as it is to the user.
+    const auto right_press = [this](wxMouseEvent& event) {
         this->owner()->request_event_list_editor(event.ControlDown());
         event.Skip();
-    });
+    };
+    Bind(wxEVT_RIGHT_DOWN, right_press);
+    Bind(wxEVT_RIGHT_DCLICK, right_press);
     Bind(EVT_ENGINE_MESSAGE, &CPianoRollToolbar::on_message, this);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { choose_lane(m_lane_list->GetSelection()); }, ID_PR_LANE_LIST);
     for (int tool = 0; tool < 4; ++tool)
@@ -228,20 +230,15 @@ void CPianoRollToolbar::on_lane_switch() {
 void CPianoRollToolbar::on_edit_menu() {
     wxWindow* frame = owner()->GetParent();
     if (model().riff_mode()) {
-        CPopupMenu menu;
-        menu.create();
-        for (const TOOL_MENU_ITEM& item : RIFF_EDIT_MENU) {
-            if (item.command == 0) {
-                menu.append_separator();
-                continue;
-            }
-            menu.append(item.text, item.command);
-            const PIANO_ROLL_EDIT_SPEC* spec = piano_roll_edit_spec(item.command);
+        const std::vector<TOOL_MENU_ITEM> items(std::begin(RIFF_EDIT_MENU), std::end(RIFF_EDIT_MENU));
+        const int chosen = choose_tool_menu_item(items, m_edit, frame, POPUP_RIGHT_ALIGN, [this](int command) {
+            const PIANO_ROLL_EDIT_SPEC* spec = piano_roll_edit_spec(command);
             const bool can_ask = !spec->title || static_cast<bool>(g_doc_command_hooks.enter_number);
-            menu.enable(item.command, can_ask && piano_roll_edit_command_acts(model(), item.command));
-        }
+            MENU_COMMAND_STATE state;
+            state.enabled = can_ask && piano_roll_edit_command_acts(model(), command);
+            return state;
+        });
         // No riff form routes commands back here yet: the choice runs at once.
-        const int chosen = menu.track_at_window(true, POPUP_RIGHT_ALIGN, m_edit, frame);
         if (chosen > 0) run_command(chosen);
         return;
     }

@@ -6,6 +6,8 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CResourceManager.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/engine_messages.h"
+#include "app/ui/shell_startup.h"
 #include "base/message_boxes.h"
 #include "controls/CBitmapHotSpotPanel.h"
 #include "controls/CBitmapPushButton.h"
@@ -334,6 +336,24 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
     click(sim, bar->quick_lanes(), wxPoint(16 + 7, 16 + 6));
     EXPECT_TRUE(gui_test::pump_until([&] { return riff.riff_bytes[6] == 64; }, 2000));
     EXPECT_EQ(riff.riff_bytes[5], LANE_CONTROLLER);
+
+    // A right click on the tool bar asks the riff's owner for its event list editor,
+    // once that is allowed.
+    int requests = 0;
+    frame->Bind(EVT_ENGINE_MESSAGE, [&](CEngineMessageEvent& e) {
+        if (e.message() == WM_OPEN_RIFF_EVENT_LIST) ++requests;
+        else e.Skip();
+    });
+    const int allowed = g_allow_riff_event_list_editor;
+    for (int allow : {0, 1}) {
+        g_allow_riff_event_list_editor = allow;
+        sim.MouseMove(bar->ClientToScreen(wxPoint(bar->GetClientSize().x - 20, 20)));
+        gui_test::pump_events(20);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        gui_test::pump_events(80);
+        EXPECT_EQ(requests, allow);
+    }
+    g_allow_riff_event_list_editor = allowed;
 
     frame->Destroy();
     gui_test::pump_events(10);
