@@ -17,7 +17,8 @@ MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source) {
     return state;
 }
 
-int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner) {
+int choose_tool_menu_item(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner, int flags,
+                          const std::function<MENU_COMMAND_STATE(int command)>& state) {
     CPopupMenu menu;
     menu.create();
     for (const TOOL_MENU_ITEM& item : items) {
@@ -26,11 +27,17 @@ int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button
             continue;
         }
         menu.append(item.text, item.command);
-        const MENU_COMMAND_STATE state = main_menu_state(item.command, owner);
-        menu.enable(item.command, state.enabled);
-        if (state.set_checked) menu.check(item.command, state.checked);
+        const MENU_COMMAND_STATE s = state(item.command);
+        menu.enable(item.command, s.enabled);
+        if (s.set_checked) menu.check(item.command, s.checked);
     }
-    const int chosen = menu.track_at_window(true, POPUP_LEFT_EDGE, button, owner);
+    const int chosen = menu.track_at_window(true, flags, button, owner);
+    return chosen > 0 ? chosen : 0;
+}
+
+int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner, int flags) {
+    const int chosen = choose_tool_menu_item(items, button, owner, flags,
+                                             [owner](int command) { return main_menu_state(command, owner); });
     if (chosen <= 0 || !g_main_frame) return 0;
     wxCommandEvent command(wxEVT_MENU, menu_id(chosen));
     g_main_frame->ProcessWindowEvent(command);

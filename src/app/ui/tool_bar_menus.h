@@ -2,6 +2,9 @@
 // The drop-down menus of the song windows' tool bars: their items take the state the
 // main window's menu items of the same commands have, and the chosen command runs
 // through the main window as a menu choice does.
+#include "controls/CPopupMenu.h"
+
+#include <functional>
 #include <vector>
 
 class CBitmapPushButton;
@@ -20,8 +23,14 @@ struct MENU_COMMAND_STATE {
 };
 MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source);
 
-// Shows the menu under the button's left edge; the chosen command, or 0.
-int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner);
+// Shows the menu under the button's left edge (else as the CPopupMenu flags place
+// it); the chosen command, or 0.
+int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner,
+                      int flags = POPUP_LEFT_EDGE);
+// The same menu with the items in the states `state` gives, returning the choice (or
+// 0) without running it.
+int choose_tool_menu_item(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner, int flags,
+                          const std::function<MENU_COMMAND_STATE(int command)>& state);
 // The commands of the items in order (0 a separator).
 std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items);
 // The button of the id among a tool bar's items, or null.

@@ -15,6 +15,7 @@
 #include "song/CSongTrack.h"
 #include "views/pianoroll/CPianoRollEditArea.h"
 #include "views/pianoroll/CPianoRollKeys.h"
+#include "views/pianoroll/CPianoRollToolbar.h"
 #include "views/pianoroll/CPianoRollWnd.h"
 #include "app/help_contexts.h"
 #include "midi/ui/help_key.h"
@@ -156,7 +157,10 @@ void CPianoRollView::OnUpdate(wxView*, wxObject* hint_object) {
             m_window->set_play_position(payload ? payload->clocks : song()->get_current_clocks());
             break;
         case PR_HINT_SOLO:
-            if (const CSongTrack* track = song()->find_track_by_event_list(m_list)) m_window->model().m_solo = track->m_solo;
+            if (const CSongTrack* track = song()->find_track_by_event_list(m_list)) {
+                m_window->model().m_solo = track->m_solo;
+                m_window->toolbar()->set_solo_state(track->m_solo != 0);
+            }
             break;
         case PR_HINT_KEYS: m_window->keys()->update_key_name_device(); break;
     }
