@@ -7,6 +7,7 @@
 #include "app/ui/engine_messages.h"
 #include "controls/CPopupMenu.h"
 #include "document/CUndoManager.h"
+#include "document/piano_roll_edit_commands.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "model/CEventList.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         TracksWindow::SetUp();
         if (HasFatalFailure()) return;
+        g_piano_roll_tool = PR_TOOL_EDIT;   // a new piano roll starts with the last tool chosen
         CSongTrack& t = midi_track(0, 0, 0);
         CEventList& events = t.m_event_list;
         events.free_events();
