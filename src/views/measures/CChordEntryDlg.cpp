@@ -27,18 +27,18 @@ constexpr int HELP_TOPIC = 195;
 constexpr int LIST_IDS[3] = {D::LEFT_LIST_ID, D::MIDDLE_LIST_ID, D::RIGHT_LIST_ID};
 
 DIALOG_TEMPLATE chord_entry_template() {
-    DIALOG_TEMPLATE t{"Enter/Edit Chords (Press right mouse button to preview chords)", 344, 172, {}, {}};
+    DIALOG_TEMPLATE t{"Enter/Edit Chords (Press right mouse button to preview chords)", 404, 172, {}, {}};
     for (int i = 0; i < 12; ++i)
-        t.items.push_back({D::ROOT_IDS[i], DLG_BUTTON, "", {4 + i * 26, 4, 24, 14}});
-    t.items.push_back({D::SLASH_ID, DLG_BUTTON, "/", {318, 4, 22, 14}});
+        t.items.push_back({D::ROOT_IDS[i], DLG_BUTTON, "", {4 + i * 30, 4, 27, 14}});
+    t.items.push_back({D::SLASH_ID, DLG_BUTTON, "/", {368, 4, 32, 14}});
     t.items.push_back({D::SHARPS_ID, DLG_BUTTON, "Flats", {4, 22, 40, 14}});
     t.items.push_back({ID_STATIC, DLG_STATIC, "Current chord:", {54, 25, 52, 10}});
     t.items.push_back({D::CURRENT_CHORD_ID, DLG_STATIC, "", {108, 25, 120, 10}});
-    for (int i = 0; i < 3; ++i) t.items.push_back({LIST_IDS[i], DLG_CUSTOM, "", {4 + i * 112, 40, 108, 108}});
+    for (int i = 0; i < 3; ++i) t.items.push_back({LIST_IDS[i], DLG_CUSTOM, "", {4 + i * 133, 40, 130, 108}});
     const std::pair<int, const char*> row[] = {{D::CLEAR_ID, "Clear"}, {D::COMPOSE_ID, "Comp"},  {D::STOP_ID, "Stop"},
                                                {D::SETTINGS_ID, "Settings"}, {HELP_BUTTON_ID, "Help"}, {IDOK, "&Close"}};
     for (std::size_t i = 0; i < std::size(row); ++i)
-        t.items.push_back({row[i].first, DLG_BUTTON, row[i].second, {4 + static_cast<int>(i) * 57, 154, 52, 14}});
+        t.items.push_back({row[i].first, DLG_BUTTON, row[i].second, {4 + static_cast<int>(i) * 67, 154, 62, 14}});
     return t;
 }
 
@@ -131,7 +131,11 @@ void CChordEntryDlg::update_label() {
     if (wxWindow* label = find_item(CURRENT_CHORD_ID)) label->SetLabel(wxString::FromUTF8(m_texts.chord_text()));
 }
 
+// Not while a button is held: moving the focus to the sheet's window would take the
+// press from the control that reports its release.
 void CChordEntryDlg::focus_view() {
+    const wxMouseState mouse = wxGetMouseState();
+    if (mouse.LeftIsDown() || mouse.RightIsDown()) return;
     CMeasuresCanvas* canvas = m_view ? m_view->canvas() : nullptr;
     if (canvas && wxWindow::FindFocus() != canvas) canvas->SetFocus();
 }
@@ -221,7 +225,10 @@ void CChordEntryDlg::on_message(CEngineMessageEvent& event) {
         break;
     }
     case WM_ROOT_RIGHT_UP:
-    case WM_LIST_RIGHT_UP: stop_preview(); break;
+    case WM_LIST_RIGHT_UP:
+        stop_preview();
+        focus_view();
+        break;
     default: event.Skip(); break;
     }
 }
