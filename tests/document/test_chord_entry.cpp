@@ -1,37 +1,13 @@
 // The chord entry window's logic: its chord type lists, root spellings, the texts of a
-// chord, the root, slash and type steps with what each writes, and the store rules of
-// the chord preview settings.
+// chord, the root, slash and type steps, and the store rules of the chord preview
+// settings. What a click writes is with the other chord edits (test_measure_chords).
 #include "base/settings_values.h"
-#include "document/CUndoManager.h"
 #include "document/chord_entry.h"
-#include "document/measure_chords.h"
 #include "model/chord_types.h"
-#include "song/CSong.h"
-#include "song/song_document_hooks.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ChordEntry : ::testing::Test {
-    CSong song;
-    CUndoManager* undo = nullptr;
-    SONG_DOCUMENT_HOOKS saved = g_song_document_hooks;
-
-    void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
-        song.m_time_sig_list.set_hold(false);
-        song.m_time_sig_list.ensure_start_time_sig();
-    }
-    void TearDown() override {
-        song.m_undo_manager = nullptr;
-        delete undo;
-        g_song_document_hooks = saved;
-    }
-};
 
 EVENT32 chord(const char* name) {
     EVENT32 c{};
@@ -101,28 +77,6 @@ TEST(ChordEntryTexts, RootSlashAndBassSteps) {
     EXPECT_EQ(t.chord_text(), "Bbm7");
     press_chord_entry_root(t, 7, false);
     EXPECT_EQ(t.chord_text(), "Gm7");
-}
-
-TEST_F(ChordEntry, WritingRecordsOneEditChordStepAndAnUnknownTextDeletes) {
-    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bb"));
-    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bb/D"));
-    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bbm7/D"));
-    const EVENT32* c = chord_exactly_at(song, 480);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->data1, 10);
-    EXPECT_EQ(c->data2, CHORD_M7);
-    EXPECT_EQ(chord_bass(*c), 2);
-    EXPECT_EQ(undo->undo_count(), 3);
-    EXPECT_EQ(undo->undo_name(), "Edit Chord");
-    // "Bb/" while a bass is being chosen still names Bb.
-    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bb/"));
-    EXPECT_EQ(chord_bass(*chord_exactly_at(song, 480)), 10);
-    // Clear's empty text deletes the chord, as one step of its own.
-    EXPECT_FALSE(write_chord_entry(song, undo, 480, ""));
-    EXPECT_EQ(chord_exactly_at(song, 480), nullptr);
-    EXPECT_EQ(undo->undo_count(), 5);
-    undo->undo();
-    ASSERT_NE(chord_exactly_at(song, 480), nullptr);
 }
 
 TEST(ChordPreviewChoices, VelocitiesAndTheHighNoteAreStoredSafely) {

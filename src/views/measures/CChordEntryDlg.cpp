@@ -247,6 +247,7 @@ void CChordEntryDlg::on_command(int id) {
         m_show_sharps = !m_show_sharps;
         g_settings_values.chord_entry_dlg_show_sharps = m_show_sharps ? 1 : 0;
         label_buttons();
+        focus_view();
         break;
     case CLEAR_ID:
         m_texts = CHORD_ENTRY_TEXTS{};
@@ -254,9 +255,11 @@ void CChordEntryDlg::on_command(int id) {
         break;
     case COMPOSE_ID:
         if (CVorbelDoc* doc = m_view ? m_view->doc() : nullptr) doc->on_compose();
+        focus_view();
         break;
     case STOP_ID:
         if (song) song->stop_if_playing();
+        focus_view();
         break;
     case SETTINGS_ID: run_chord_preview_settings(this); break;
     case HELP_BUTTON_ID:
