@@ -56,14 +56,14 @@ protected:
 
 private:
     void create_toolbar(wxWindow* frame, wxSizer& sizer);
+    void refresh_chord_entry_window();
 
     CMeasuresCanvas* m_canvas = nullptr;
     CChordPositionReadout* m_readout = nullptr;
     std::unique_ptr<CPrintSettings> m_print_settings;  // from the first print on
     std::unique_ptr<CMeasuresPrinter> m_printer;       // while a print runs
     CMeasuresToolBar* m_toolbar = nullptr;
-    wxWeakRef<wxDialog> m_chord_entry;   // gone with its window
-    void refresh_chord_entry_window();
+    wxWeakRef<wxDialog> m_chord_entry;   // the chord entry window; null once it is gone
 
     wxDECLARE_DYNAMIC_CLASS(CMeasuresView);
 };
