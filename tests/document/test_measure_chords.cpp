@@ -5,6 +5,7 @@
 #include "document/CMeasureTemplateItem.h"
 #include "document/CUndoManager.h"
 #include "document/band_style_drop.h"
+#include "document/chord_entry.h"
 #include "document/measure_chords.h"
 #include "document/measure_text_items.h"
 #include "document/measures_drag.h"
@@ -247,4 +248,27 @@ TEST_F(MeasureChords, BandStyleChangesDropOnTheirMeasureOrAsAnIndependentCopy) {
     // A change whose band style is gone drops nothing.
     set_event_id(change, 987654);
     EXPECT_EQ(drop_band_style_change(song, undo, change, 960, false, false, blank), BandStyleDrop::missing_style);
+}
+
+// The chord entry window writes whatever its texts name, each click one step.
+TEST_F(MeasureChords, ChordEntryWritesOneEditChordStepAndAnUnknownTextDeletes) {
+    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bb"));
+    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bb/D"));
+    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bbm7/D"));
+    const EVENT32* c = chord_exactly_at(song, 480);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->data1, 10);
+    EXPECT_EQ(c->data2, CHORD_M7);
+    EXPECT_EQ(chord_bass(*c), 2);
+    EXPECT_EQ(undo->undo_count(), 3);
+    EXPECT_EQ(undo->undo_name(), "Edit Chord");
+    // "Bb/" while a bass is being chosen still names Bb.
+    EXPECT_TRUE(write_chord_entry(song, undo, 480, "Bb/"));
+    EXPECT_EQ(chord_bass(*chord_exactly_at(song, 480)), 10);
+    // Clear's empty text deletes the chord, as one step of its own.
+    EXPECT_FALSE(write_chord_entry(song, undo, 480, ""));
+    EXPECT_EQ(chord_exactly_at(song, 480), nullptr);
+    EXPECT_EQ(undo->undo_count(), 5);
+    undo->undo();
+    ASSERT_NE(chord_exactly_at(song, 480), nullptr);
 }

@@ -48,6 +48,7 @@
 #include "song/style_tool_hooks.h"
 #include "views/eventlist/CEventListEditView.h"
 #include "views/pianoroll/CPianoRollView.h"
+#include "views/measures/CChordPreviewSettingsDlg.h"
 #include "views/measures/CChordVoicingsView.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
@@ -515,6 +516,7 @@ void CMainApp::add_commands() {
     f.add_command(cmd::CONVERT_DRUM_STYLE_LIBRARY, {[this] { on_convert_style_library(true); }, {}, {}});
     f.add_command(cmd::VIEW_EVENT_LIST, {[this] { open_event_list_for_current_track(get_active_document()); },
                                          [this] { return can_open_event_list(get_active_document()); }, {}});
+    f.add_command(cmd::CHORD_PREVIEW_SETTINGS, {[this] { run_chord_preview_settings(m_main_frame); }, {}, {}});
     f.add_command(cmd::MIGRATE_FILES, {[] { g_shell_hooks.run_migration_dialog(true); },
                                        [] { return static_cast<bool>(g_shell_hooks.run_migration_dialog); }, {}});
 }

@@ -230,7 +230,7 @@ void CMeasuresToolBar::update_buttons() {
     if (!m_view || m_items.empty()) return;
     const std::pair<int, bool> rules[] = {
         {ID_EDIT_BAND_STYLE, false},   // there is no style editor to open yet
-        {ID_CHORD_ENTRY, false},       // nor a chord entry window
+        {ID_CHORD_ENTRY, m_view->song() != nullptr},
         {ID_PUNCH_IN, view_answers(PUNCH_IN_BEFORE_MEASURE)},
         {ID_PUNCH_OUT, view_answers(PUNCH_OUT_AFTER_MEASURE)},
         {ID_DELETE_MEASURES, view_answers(cmd::EDIT_DELETE)},
@@ -281,6 +281,7 @@ void CMeasuresToolBar::on_button(wxCommandEvent& event) {
         case PUNCH_MENU_ID:
         case PROGRESSION_MENU_ID: drop_down(event.GetId()); break;
         case ID_COMPOSE: app.compose_active_song(); break;
+        case ID_CHORD_ENTRY: m_view->toggle_chord_entry_window(); break;
         case ID_INSERT_MEASURES: {
             wxCommandEvent insert(wxEVT_MENU, menu_id(cmd::INSERT_MEASURES));
             doc->ProcessEvent(insert);

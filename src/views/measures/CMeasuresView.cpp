@@ -12,6 +12,7 @@
 #include "document/ui/CVorbelDoc.h"
 #include "document/CPrintSettings.h"
 #include "song/CSong.h"
+#include "views/measures/CChordEntryDlg.h"
 #include "views/measures/CChordPositionReadout.h"
 #include "views/measures/CMeasuresToolBar.h"
 #include "views/measures/band_style_commands.h"
@@ -52,6 +53,7 @@ std::function<bool(CMeasuresView&, wxPrintout&)> CMeasuresView::s_run_printout =
 
 CMeasuresView::~CMeasuresView() {
     hold_print_key(this, false);
+    if (CChordEntryDlg* entry = chord_entry_window()) entry->close_window();
     if (m_canvas) m_canvas->detach();
     if (CSong* s = song()) s->m_measures_view_open = 0;
 }
@@ -174,6 +176,7 @@ void CMeasuresView::create_content(wxWindow* frame) {
     frame->SetSizer(sizer);
     m_canvas->on_position_text = [this](const std::string& text) {
         if (m_readout) m_readout->set_text(text);
+        refresh_chord_entry_window();
     };
     m_canvas->on_modified = [this] {
         if (CVorbelDoc* d = doc()) d->set_modified(true);

@@ -3,9 +3,13 @@
 // sheet (CMeasuresCanvas), answering the document's update hints.
 #include "app/ui/CSongWindowView.h"
 
+#include <wx/dialog.h>
+#include <wx/weakref.h>
+
 #include <functional>
 #include <memory>
 
+class CChordEntryDlg;
 class CChordPositionReadout;
 class CMeasuresPrinter;
 class CPrintSettings;
@@ -42,18 +46,24 @@ public:
     CMeasuresToolBar* toolbar() const { return m_toolbar; }
     // View Tool Bar: destroys the tool bar, or creates it above the sheet.
     void toggle_toolbar();
+    // The chord entry window: destroyed when it is open, else opened beside the sheet.
+    void toggle_chord_entry_window();
+    // The open chord entry window, or null.
+    CChordEntryDlg* chord_entry_window() const;
 
 protected:
     void create_content(wxWindow* frame) override;
 
 private:
     void create_toolbar(wxWindow* frame, wxSizer& sizer);
+    void refresh_chord_entry_window();
 
     CMeasuresCanvas* m_canvas = nullptr;
     CChordPositionReadout* m_readout = nullptr;
     std::unique_ptr<CPrintSettings> m_print_settings;  // from the first print on
     std::unique_ptr<CMeasuresPrinter> m_printer;       // while a print runs
     CMeasuresToolBar* m_toolbar = nullptr;
+    wxWeakRef<wxDialog> m_chord_entry;   // the chord entry window; null once it is gone
 
     wxDECLARE_DYNAMIC_CLASS(CMeasuresView);
 };

@@ -170,18 +170,18 @@ TEST_F(Prefs, FirstOpeningShowsChordPreviewAndCloseAppliesOnlyTheStartPage) {
     EXPECT_EQ(g_last_preferences_page, 0);   // the first opening in this run
     test::BoxRecorder boxes;
     int pages_made = -1;
-    bool preview_enabled = true;
+    bool preview_enabled = false;
     run([&](CPreferencesDlg& d) {
         EXPECT_EQ(d.GetTitle(), "Preferences");
         EXPECT_EQ(d.m_current_page, PREFS_CHORD_PREVIEW);
         EXPECT_EQ(d.caption()->GetLabel(), "Chord Preview Settings");
-        // Without its dialog the chord preview command is disabled, and so is its button.
+        // The page's button is the chord preview command, enabled as the command is.
         preview_enabled = current(d)->find_item(5790)->IsEnabled();
         pages_made = 0;
         for (int i = 0; i < d.page_count(); ++i) pages_made += d.page(i)->is_created();
         close(d);
     });
-    EXPECT_FALSE(preview_enabled);
+    EXPECT_TRUE(preview_enabled);
     EXPECT_EQ(pages_made, 1);
     EXPECT_TRUE(boxes.boxes.empty());
     ASSERT_EQ(recorder->count, 1);

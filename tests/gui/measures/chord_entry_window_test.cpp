@@ -1,0 +1,414 @@
+// The chord entry window beside the chord sheet, driven through its real buttons and
+// lists: roots, slash bass and chord types written as undo steps, Clear, the sharps
+// switch, the right-press preview heard on the loopback, following the cursor and
+// keeping its place; and the Chord Preview Settings dialog from its three doors.
+#include "app/preferences.h"
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CPreferencesDlg.h"
+#include "app/ui/CSAPrefsSubDlg.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/preferences_command.h"
+#include "base/message_boxes.h"
+#include "base/settings_values.h"
+#include "common/test_support.h"
+#include "controls/CBitmapPushButton.h"
+#include "controls/CColorComboBox.h"
+#include "controls/CMultiColumnListBox.h"
+#include "controls/COwnerDrawButton.h"
+#include "controls/CValueEdit.h"
+#include "document/CUndoManager.h"
+#include "document/measure_chords.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "midi/style_patches.h"
+#include "model/chord_types.h"
+#include "platform/platform_midi.h"
+#include "song/CSong.h"
+#include "views/measures/CChordEntryDlg.h"
+#include "views/measures/CChordPreviewSettingsDlg.h"
+#include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresToolBar.h"
+#include "views/measures/CMeasuresView.h"
+
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstring>
+
+namespace {
+
+using D = CChordEntryDlg;
+constexpr int CHORD_ENTRY_BUTTON = 106;
+
+// The window's chord at the cursor: root, type and bass, or -1s.
+struct CHORD {
+    int root = -1, type = -1, bass = -1;
+    bool operator==(const CHORD&) const = default;
+};
+
+void click_at(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    gui_test::pump_events(30);
+    sim.MouseClick(button);
+    gui_test::pump_events(60);
+}
+
+void click(wxWindow* w) {
+    ASSERT_NE(w, nullptr);
+    click_at(w->GetScreenPosition() + w->GetSize() / 2);
+}
+
+// The shown dialog of the class, if one is up.
+template <class DLG>
+DLG* shown_dialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<DLG*>(w); d && d->IsShown()) return d;
+    return nullptr;
+}
+
+class ChordEntryWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CMainApp& app = wxGetApp();
+        gui_test::Answering<wxSingleChoiceDialog> choose([](wxSingleChoiceDialog* dlg) {
+            dlg->SetSelection(4);   // "Normal"
+            return wxID_OK;
+        });
+        wxTEST_DIALOG(app.on_file_new(), choose);
+        doc = app.get_active_document();
+        ASSERT_NE(doc, nullptr);
+        view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
+        ASSERT_NE(view, nullptr);
+        canvas = view->canvas();
+        wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
+        gui_test::pump_events(100);
+        g_chord_preview_values.chord_musician = "no such patch";   // the preview's default sounds
+        g_chord_preview_values.bass_musician = "no such patch";
+        g_settings_values.chord_entry_dlg_show_sharps = 0;
+        move_cursor(480);
+    }
+    void TearDown() override {
+        if (view && view->chord_entry_window()) view->toggle_chord_entry_window();
+        // The main window takes the focus back from the windows these tests showed.
+        g_main_frame->Raise();
+        g_main_frame->SetFocus();
+        gui_test::pump_until([] { return g_main_frame->IsActive(); }, 1000);
+        g_settings_values = saved_settings;
+        g_chord_preview_values = saved_preview;
+        g_style_patch_table = saved_patches;
+        if (!doc) return;
+        doc->song().stop_if_playing();
+        doc->Modify(false);
+        wxGetApp().doc_manager()->CloseDocument(doc, true);
+        gui_test::pump_events(10);
+    }
+    CSong& song() { return doc->song(); }
+    void move_cursor(std::uint32_t clock) {
+        canvas->navigator().set_cursor(clock, true);
+        canvas->redraw();
+    }
+    // Opens the window with the tool bar's button, as the user does.
+    D* open() {
+        CBitmapPushButton* button = view->toolbar()->button(CHORD_ENTRY_BUTTON);
+        EXPECT_TRUE(button && button->IsEnabled());
+        click(button);
+        EXPECT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() && view->chord_entry_window()->IsShown(); }));
+        D* d = view->chord_entry_window();
+        if (d) {
+            d->Raise();
+            gui_test::pump_events(100);
+        }
+        return d;
+    }
+    void press(D* d, int id) {
+        d->Raise();
+        click(d->find_item(id));
+    }
+    // The entry's point on the screen, its column scrolled into view first.
+    wxPoint entry_point(CMultiColumnListBox* list, const std::string& text) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->text(i) != text) continue;
+            wxRect r = list->item_rect(i);
+            if (r.IsEmpty() || r.GetRight() >= list->GetClientSize().x) {
+                list->scroll_to_column(i / list->rows_per_column());
+                gui_test::pump_events(20);
+                r = list->item_rect(i);
+            }
+            return list->ClientToScreen(wxPoint(r.x + 4, r.y + r.height / 2));
+        }
+        ADD_FAILURE() << "no entry " << text;
+        return {};
+    }
+    void choose(D* d, int list_id, const std::string& text) {
+        d->Raise();
+        click_at(entry_point(d->list(list_id), text));
+    }
+    CHORD chord_at_cursor() {
+        const EVENT32* c = chord_exactly_at(song(), canvas->navigator().cursor());
+        return c ? CHORD{c->data1, c->data2, chord_bass(*c)} : CHORD{};
+    }
+    std::string label(D* d) { return d->find_item(D::CURRENT_CHORD_ID)->GetLabel().utf8_string(); }
+    int undo_count() { return doc->get_undo_manager()->undo_count(); }
+    void set_style_patches(const std::vector<std::string>& names) {
+        g_style_patch_table.allocate();
+        for (const std::string& n : names) {
+            std::snprintf(g_style_patch_table.records[g_style_patch_table.count].name, STYLE_PATCH_NAME_SIZE, "%s",
+                          n.c_str());
+            ++g_style_patch_table.count;
+        }
+    }
+
+    SETTINGS_VALUES saved_settings = g_settings_values;
+    CHORD_PREVIEW_VALUES saved_preview = g_chord_preview_values;
+    STYLE_PATCH_TABLE saved_patches = g_style_patch_table;
+    CVorbelDoc* doc = nullptr;
+    CMeasuresView* view = nullptr;
+    CMeasuresCanvas* canvas = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChordEntryWindow, RootSlashBassAndTypeEnterBbm7OverDInThreeUndoSteps) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetTitle(), "Enter/Edit Chords (Press right mouse button to preview chords)");
+    EXPECT_EQ(d->find_item(D::ROOT_IDS[10])->GetLabel(), "Bb");
+    EXPECT_EQ(d->find_item(D::SHARPS_ID)->GetLabel(), "Flats");
+    EXPECT_EQ(label(d), "");
+    const int before = undo_count();
+
+    press(d, D::ROOT_IDS[10]);   // Bb
+    EXPECT_EQ(chord_at_cursor(), (CHORD{10, CHORD_MAJOR, 10}));
+    press(d, D::SLASH_ID);       // a bass comes next; nothing written
+    EXPECT_EQ(label(d), "Bb/");
+    EXPECT_EQ(undo_count(), before + 1);
+    press(d, D::ROOT_IDS[2]);    // D, as the bass
+    EXPECT_EQ(chord_at_cursor(), (CHORD{10, CHORD_MAJOR, 2}));
+    choose(d, D::MIDDLE_LIST_ID, "m7");
+    EXPECT_EQ(chord_at_cursor(), (CHORD{10, CHORD_M7, 2}));
+    EXPECT_EQ(label(d), "Bbm7/D");
+    EXPECT_EQ(undo_count(), before + 3);
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Edit Chord");
+    EXPECT_EQ(d->list(D::MIDDLE_LIST_ID)->selection(), -1);   // the choice leaves no selection
+    EXPECT_EQ(wxWindow::FindFocus(), canvas);                   // the keys stay with the sheet
+    d->Raise();   // above the main window, which the focus went back to
+    gui_test::pump_events(100);
+    gui_test::keep_window_shot(d, "issue-35-chord-entry-window");
+
+    // "/" leaves slash mode: the bass goes; "/" twice more brings it back and takes it off.
+    press(d, D::SLASH_ID);
+    EXPECT_EQ(chord_at_cursor(), (CHORD{10, CHORD_M7, 10}));
+    press(d, D::SLASH_ID);
+    press(d, D::SLASH_ID);
+    EXPECT_EQ(chord_at_cursor(), (CHORD{10, CHORD_M7, 10}));
+    EXPECT_EQ(label(d), "Bbm7");
+    EXPECT_EQ(undo_count(), before + 5);
+
+    press(d, D::CLEAR_ID);
+    EXPECT_EQ(chord_at_cursor(), CHORD{});
+    EXPECT_EQ(label(d), "");
+    EXPECT_EQ(undo_count(), before + 6);
+    doc->get_undo_manager()->undo();
+    EXPECT_EQ(chord_at_cursor(), (CHORD{10, CHORD_M7, 10}));
+}
+
+TEST_F(ChordEntryWindow, CursorOnASlashChordShowsItsPartsAndTheNextRootIsTheBass) {
+    EVENT32 c_e{};
+    ASSERT_TRUE(parse_chord_name("C/E", &c_e));
+    set_chord_at(song(), 960, &c_e);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    move_cursor(960);
+    EXPECT_EQ(d->texts().root, "C");
+    EXPECT_EQ(d->texts().type, "maj");
+    EXPECT_EQ(d->texts().bass, "/E");
+    EXPECT_TRUE(d->texts().slash);
+    EXPECT_EQ(label(d), "Cmaj/E");
+    const int before = undo_count();   // following the cursor writes nothing
+    press(d, D::ROOT_IDS[7]);
+    EXPECT_EQ(chord_at_cursor(), (CHORD{0, CHORD_MAJOR, 7}));
+    EXPECT_EQ(undo_count(), before + 1);
+
+    // Sharps relabel the buttons and stay for the next window.
+    press(d, D::SHARPS_ID);
+    EXPECT_EQ(d->find_item(D::SHARPS_ID)->GetLabel(), "Sharps");
+    EXPECT_EQ(d->find_item(D::ROOT_IDS[1])->GetLabel(), "C#");
+    EXPECT_EQ(g_settings_values.chord_entry_dlg_show_sharps, 1);
+    move_cursor(960);
+    EXPECT_EQ(label(d), "Cmaj/G");
+}
+
+TEST_F(ChordEntryWindow, RightPressOnGEntersAndSoundsItUntilRelease) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    gui_test::LoopbackOutputs outputs;
+    auto tapped = [](bool on) {
+        std::vector<int> notes;
+        for (const plat::TappedMessage& m : plat::loopback_tap_read(0)) {
+            const int status = m.msg & 0xF0, velocity = (m.msg >> 16) & 0x7F;
+            if (on ? (status == 0x90 && velocity) : (status == 0x80 || (status == 0x90 && !velocity)))
+                notes.push_back((m.msg >> 8) & 0x7F);
+        }
+        return notes;
+    };
+    wxWindow* g = d->find_item(D::ROOT_IDS[7]);
+    d->Raise();
+    wxUIActionSimulator sim;
+    sim.MouseMove(g->GetScreenPosition() + g->GetSize() / 2);
+    gui_test::pump_events(30);
+    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
+    EXPECT_EQ(chord_at_cursor(), (CHORD{7, CHORD_MAJOR, 7}));
+    EXPECT_TRUE(gui_test::pump_until([&] { return tapped(true).size() >= 2; }));
+    const std::vector<int> sounding = tapped(true);
+    for (int n : sounding) EXPECT_TRUE(n % 12 == 7 || n % 12 == 11 || n % 12 == 2) << n;   // G B D
+    EXPECT_TRUE(tapped(false).empty());   // held: still sounding
+    gui_test::pump_events(150);
+    EXPECT_TRUE(tapped(false).empty());
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(gui_test::pump_until([&] { return !d->preview_playing(); }));
+    EXPECT_TRUE(gui_test::pump_until([&] { return tapped(false).size() == sounding.size(); }));
+    EXPECT_EQ(tapped(false), sounding);
+
+    // A right press on a list entry sets the type and sounds it the same way.
+    plat::loopback_tap_clear(0);
+    d->Raise();   // the focus went back to the sheet's window on release
+    gui_test::pump_events(50);
+    const wxPoint m7 = entry_point(d->list(D::MIDDLE_LIST_ID), "m7");
+    sim.MouseMove(m7);
+    gui_test::pump_events(30);
+    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
+    EXPECT_EQ(chord_at_cursor(), (CHORD{7, CHORD_M7, 7}));
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(gui_test::pump_until([&] { return !d->preview_playing(); }));
+    EXPECT_TRUE(gui_test::pump_until([&] { return !tapped(false).empty() && tapped(false) == tapped(true); }));
+}
+
+TEST_F(ChordEntryWindow, CloseButtonAndToolBarButtonCloseAndTheWindowKeepsItsPlace) {
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    d->Move(123, 87);
+    gui_test::pump_events(60);
+    const wxPoint placed = d->GetPosition();
+    press(d, IDOK);   // "&Close"
+    EXPECT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() == nullptr; }));
+    EXPECT_EQ(g_settings_values.chord_entry_dlg_window_placement.rcNormalPosition.left, placed.x);
+    EXPECT_EQ(g_settings_values.chord_entry_dlg_window_placement.rcNormalPosition.top, placed.y);
+    d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetPosition(), placed);
+    d->Move(300, 700);   // off the tool bar
+    gui_test::pump_events(60);
+    click(view->toolbar()->button(CHORD_ENTRY_BUTTON));   // the button closes it again
+    EXPECT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() == nullptr; }));
+}
+
+// ---- Chord Preview Settings ----
+
+TEST_F(ChordEntryWindow, PreviewSettingsFromAltShiftCStoreSafeValuesAndPreselectByPrefix) {
+    set_style_patches({"Fingered Bass", "Acoustic Guitar", "Acoustic Grand Piano"});
+    g_chord_preview_values.chord_musician = "Acoustic";
+    g_chord_preview_values.bass_musician = "Fingered Bass";
+    std::string chord_shown, bass_shown;
+    bool seen = false;
+    gui_test::Answering<CChordPreviewSettingsDlg> settings([&](CChordPreviewSettingsDlg* dlg) {
+        seen = true;
+        dlg->Show();
+        EXPECT_TRUE(gui_test::pump_until([&] { return dlg->IsShownOnScreen(); }));
+        gui_test::pump_events(100);
+        EXPECT_EQ(dlg->GetTitle(), "Chord Preview Settings");
+        chord_shown = dlg->item<CColorComboBox>(CChordPreviewSettingsDlg::CHORD_MUSICIAN_ID)->get_selected_text();
+        bass_shown = dlg->item<CColorComboBox>(CChordPreviewSettingsDlg::BASS_MUSICIAN_ID)->get_selected_text();
+        gui_test::keep_window_shot(dlg, "issue-35-chord-preview-settings");
+        wxUIActionSimulator sim;
+        const std::pair<int, const char*> typed[] = {{CChordPreviewSettingsDlg::CHORD_LOW_ID, "72"},
+                                                     {CChordPreviewSettingsDlg::CHORD_HIGH_ID, "60"},
+                                                     {CChordPreviewSettingsDlg::CHORD_VELOCITY_ID, "0"},
+                                                     {CChordPreviewSettingsDlg::BASS_VELOCITY_ID, "0"}};
+        for (const auto& [id, text] : typed) {
+            wxTextCtrl* edit = dlg->item<CValueEdit>(id)->text_ctrl();
+            edit->SetFocus();
+            edit->SelectAll();
+            gui_test::pump_events(30);
+            sim.Text(text);
+            gui_test::pump_events(50);
+        }
+        click(dlg->find_item(IDOK));
+        return dlg->GetReturnCode();
+    });
+    canvas->SetFocus();
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }, 1000);
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator sim;
+            sim.Char('C', wxMOD_ALT | wxMOD_SHIFT);
+            gui_test::pump_until([&] { return seen; }, 3000);
+        },
+        settings);
+    EXPECT_EQ(chord_shown, "Acoustic Guitar");   // the first name beginning with "Acoustic"
+    EXPECT_EQ(bass_shown, "Fingered Bass");
+    const CHORD_PREVIEW_VALUES& v = g_chord_preview_values;
+    EXPECT_EQ(v.chord_low_note, 72);
+    EXPECT_EQ(v.chord_high_note, 72);   // below the low note: the low note for both
+    EXPECT_EQ(v.chord_velocity, 1);
+    EXPECT_EQ(v.bass_velocity, 1);
+    EXPECT_EQ(v.chord_musician, "Acoustic Guitar");
+}
+
+TEST_F(ChordEntryWindow, PreviewSettingsFromTheWindowAndThePreferencesAndNoneWithoutStylePatches) {
+    set_style_patches({"Acoustic Grand Piano", "Fingered Bass"});
+    const CHORD_PREVIEW_VALUES before = g_chord_preview_values;
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    int opened = 0;
+    gui_test::Answering<CChordPreviewSettingsDlg> cancel([&](CChordPreviewSettingsDlg* dlg) {
+        ++opened;
+        dlg->Show();
+        EXPECT_TRUE(gui_test::pump_until([&] { return dlg->IsShownOnScreen(); }));
+        gui_test::pump_events(50);
+        click(dlg->find_item(IDCANCEL));
+        return dlg->GetReturnCode();
+    });
+    wxTEST_DIALOG(press(d, D::SETTINGS_ID), cancel);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(g_chord_preview_values.chord_musician, before.chord_musician);   // Cancel keeps them
+
+    // The Preferences' button is the same command, enabled now that the dialog exists.
+    bool enabled = false;
+    gui_test::Answering<CPreferencesDlg> preferences([&](CPreferencesDlg* p) {
+        p->Show();
+        gui_test::pump_events(50);
+        wxWindow* button = p->page(PREFS_CHORD_PREVIEW)->find_item(5790);
+        enabled = button && button->IsEnabled();
+        if (enabled) dynamic_cast<COwnerDrawButton*>(button)->click();
+        p->on_cancel();
+        return p->GetReturnCode();
+    });
+    gui_test::Answering<CChordPreviewSettingsDlg> settings([&](CChordPreviewSettingsDlg*) {
+        ++opened;
+        return IDCANCEL;
+    });
+    g_last_preferences_page = PREFS_CHORD_PREVIEW;
+    wxTEST_DIALOG(run_preferences_command(), preferences, settings);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(opened, 2);
+
+    // No style patches: the warning, and nothing changes.
+    g_style_patch_table.release();
+    test::BoxRecorder boxes;
+    wxCommandEvent command(wxEVT_MENU, menu_id(cmd::CHORD_PREVIEW_SETTINGS));
+    g_main_frame->ProcessWindowEvent(command);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "You must have at least one style patch to set chord preview settings. \n"
+              "See Configure Style Patches under the Settings menu to set up your style patches.");
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(g_chord_preview_values.chord_low_note, before.chord_low_note);
+}
