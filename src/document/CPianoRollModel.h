@@ -14,6 +14,7 @@ class CEventList;
 class CSong;
 class CVorbelDoc;
 struct BAND_STYLE;
+struct EVENT32;
 struct MUSICIAN_STYLE;
 struct RIFF;
 struct VORBIN_STYLE;
@@ -150,6 +151,10 @@ public:
     int m_colons = 0;
     int m_initial_width = 400;
     int m_initial_height = 300;
+    // Notes an Erase drag has marked (indexes into the list, sorted): hidden from
+    // painting and hit tests until the drag ends.
+    std::vector<std::uint32_t> m_erase_marks;
+    bool is_erase_marked(const EVENT32* ev) const;
 
 private:
     void set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style, MUSICIAN_STYLE* musician,
