@@ -1,7 +1,8 @@
 // The piano roll's note tools on the real note pane of a song track: drawing, moving,
 // resizing and pitch-dragging notes with snap, rubber-band selection and the typed
 // nudges, each undone from the Edit menu; erase drags that Esc or a lost capture
-// cancel without a trace; scrubbing a huge chord; and the pane's right-button menu.
+// cancel without a trace; scrubbing a huge chord; the pane's right-button menu; and
+// drags with the real pointer.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
@@ -21,7 +22,9 @@
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 
@@ -159,6 +162,14 @@ TEST_F(PianoRollNoteTools, DrawMoveResizePitchDragSelectAndNudgeEachUndone) {
     EXPECT_EQ(list()[2].dur, 160);
     EXPECT_EQ(area->last_drawn_duration(), 160);
     undo_to(start, PR_UNDO_ADD_NOTE);
+    // Below note 0 a press draws nothing and the release lets the mouse go.
+    const int items_before = undo().undo_count();
+    m.m_top_note = 3;
+    drag(wxPoint(300, row(-2)), wxPoint(340, row(-2)));
+    EXPECT_TRUE(unchanged(start));
+    EXPECT_EQ(undo().undo_count(), items_before);
+    EXPECT_FALSE(area->HasCapture());
+    m.m_top_note = 64;
 
     // Edit tool on note A (x 120..149): the first third moves it (snapped) ...
     type('s');
@@ -316,4 +327,38 @@ TEST_F(PianoRollNoteTools, HoverShowsTheNoteInTheStatusBar) {
     EXPECT_EQ(g_main_frame->shown_pane_text().rfind("Time:2.1.000  Note:C5  Ch:1  Vel:100  Dur:120", 0), 0u);
     mouse(wxEVT_MOTION, 300, row(50));
     EXPECT_TRUE(g_main_frame->has_no_pane_text());
+}
+
+// The real pointer through the X server: the window stays enabled under the main
+// frame's menu updates, a Draw drag captures the mouse and draws, and a band selects.
+TEST_F(PianoRollNoteTools, RealPointerDrawsAndSelects) {
+    static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
+    g_main_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    gui_test::pump_events(50);
+    EXPECT_TRUE(window->IsEnabled());
+    wxUIActionSimulator sim;
+    auto drag_to = [&](wxPoint from, wxPoint to) {
+        sim.MouseMove(area->ClientToScreen(from));
+        gui_test::pump_events(30);
+        sim.MouseDown();
+        gui_test::pump_events(30);
+        for (int step = 1; step <= 4; ++step) {
+            sim.MouseMove(area->ClientToScreen(from + (to - from) * step / 4));
+            gui_test::pump_events(20);
+        }
+        sim.MouseUp();
+        gui_test::pump_events(50);
+    };
+    type('d');
+    drag_to(wxPoint(200, row(58)), wxPoint(260, row(58)));
+    ASSERT_TRUE(gui_test::pump_until([&] { return list().count() == 4; }, 2000));
+    EXPECT_EQ(list()[1].clocks, 780u);   // 800 snapped
+    EXPECT_EQ(list()[1].data1, 58);
+    EXPECT_EQ(list()[1].dur, 1040 - 780);
+    EXPECT_FALSE(area->HasCapture());
+    type('s');
+    drag_to(wxPoint(100, row(63)), wxPoint(300, row(57)));
+    EXPECT_TRUE(gui_test::pump_until([&] { return (list()[2].flags & EVF_SELECTED) != 0; }, 2000));
+    EXPECT_TRUE(list()[0].flags & EVF_SELECTED);
+    EXPECT_TRUE(list()[1].flags & EVF_SELECTED);
 }
