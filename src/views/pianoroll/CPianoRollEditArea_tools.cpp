@@ -145,7 +145,7 @@ void CPianoRollEditArea::on_left_up(wxMouseEvent& event) {
     if (!operation_in_progress()) return;
     const POINT p{event.GetX(), event.GetY()};
     if (m_erasing) erase_release();
-    else if (m_drawing || model().m_tool == PR_TOOL_DRAW) draw_release(p);
+    else if (m_drawing) draw_release(p);
     else if (m_dragging) edit_release(p);
     end_operation();
 }
@@ -158,25 +158,17 @@ void CPianoRollEditArea::on_mouse_move(wxMouseEvent& event) {
     if (!operation_in_progress()) owner()->set_status_text(piano_roll_hover_text(model(), piano_roll_hit_test(model(), p)));
     if (CPianoRollStatus* status = owner()->status())
         status->show_note_position(wxPoint(p.x, p.y), m_zone == PR_ZONE_MOVE ? m_grab_offset : 0);
-    switch (model().m_tool) {
-        case PR_TOOL_DRAW:
-            set_tool_cursor();
-            draw_move(p);
-            break;
-        case PR_TOOL_ERASE:
-            set_tool_cursor();
-            erase_move(p);
-            break;
-        case PR_TOOL_SCRUB:
-            set_tool_cursor();
-            scrub_move(p);
-            break;
-        default: edit_move(p); break;
-    }
+    // A drag goes on as it started, whatever tool a key chose meanwhile.
+    const bool edit_drag = m_dragging && !m_drawing;
+    if (m_erasing) erase_move(p);
+    else if (m_drawing) draw_move(p);
+    else if (m_scrub.active()) scrub_move(p);
+    else if (edit_drag || model().m_tool == PR_TOOL_EDIT) edit_move(p);   // without a drag: the zone's cursor
+    if (!edit_drag && model().m_tool != PR_TOOL_EDIT) set_tool_cursor();
 }
 
 void CPianoRollEditArea::drag_move(POINT p) {
-    if (m_dragging && model().m_tool == PR_TOOL_EDIT) edit_move(p);
+    if (m_dragging && !m_drawing) edit_move(p);
 }
 
 void CPianoRollEditArea::on_right_down(wxMouseEvent& event) {
