@@ -76,6 +76,7 @@ void CPianoRollEditArea::paint(wxDC& dc, const wxSize& size) {
     }
 
     // Notes.
+    if (m_current_note && !operation_intact()) m_current_note = nullptr;
     m_focus_rect = m_current_note ? piano_roll_note_rect(m, m_current_note, false) : RECT{};
     piano_roll_visible_notes(m, width, height, [&](const PIANO_ROLL_NOTE_CELL& cell) {
         const int w = cell.right - cell.left + 1, h = cell.bottom - cell.top;

@@ -47,6 +47,8 @@ public:
     // marked for erasing come back, the capture goes. A release applies its effect first.
     void end_operation();
     bool operation_in_progress() const;
+    // False once the list changed under the operation (an undo during a drag, say).
+    bool operation_intact() const;
     // The pane's commands: zoom 32905-32912, tools 32886/32889/32887/32890, and the MIDI
     // file import 32917/32918 (no style editor to pass them to: disabled). True when handled.
     bool on_command(int command);
@@ -96,6 +98,9 @@ private:
     bool m_repaint_at_end = false;
     bool m_erasing = false;
     std::uint32_t m_current_index = 0;
+    EVENT32 m_pressed_note{};
+    const EVENT32* m_op_events = nullptr;
+    std::uint32_t m_op_count = 0;
     int m_zone = 0;
     RECT m_start_rect, m_moving_rect, m_band_rect;
     int m_grab_offset = 0;

@@ -16,6 +16,7 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -84,17 +85,26 @@ bool CPianoRollEditArea::operation_in_progress() const {
     return m_button_down || m_dragging || m_erasing || m_scrub.active();
 }
 
+bool CPianoRollEditArea::operation_intact() const {
+    const CEventList* list = model().m_list;
+    if (!list || list->events() != m_op_events || list->count() != m_op_count) return false;
+    return !m_current_note || (m_current_index < m_op_count && &(*list)[m_current_index] == m_current_note &&
+                               std::memcmp(m_current_note, &m_pressed_note, sizeof(EVENT32)) == 0);
+}
+
 void CPianoRollEditArea::start_capture() {
     if (!HasCapture()) CaptureMouse();
     owner()->m_mouse_operation = true;
+    m_op_events = model().m_list ? model().m_list->events() : nullptr;
+    m_op_count = model().m_list ? model().m_list->count() : 0;
 }
 
 void CPianoRollEditArea::cancel_mouse_operation() { end_operation(); }
 
 void CPianoRollEditArea::end_operation() {
     CPianoRollModel& m = model();
-    if (m_zone == PR_ZONE_PITCH && m_current_note && m_dragged_pitch != 255)
-        owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_current_note->data2);
+    if (m_zone == PR_ZONE_PITCH && m_dragged_pitch != 255)
+        owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_pressed_note.data2);
     // Reached without a release: nothing stays sounding and nothing marked is erased.
     if (m_scrub.active()) m_scrub.stop([this](std::uint8_t s, std::uint8_t n, std::uint8_t v) { send_scrub(s, n, v); });
     const bool restored = !m.m_erase_marks.empty();
@@ -109,6 +119,9 @@ void CPianoRollEditArea::end_operation() {
     m_button_down = m_dragging = m_repaint_at_end = m_erasing = m_drawing = m_moved = false;
     m_current_note = nullptr;
     m_current_index = 0;
+    m_pressed_note = EVENT32{};
+    m_op_events = nullptr;
+    m_op_count = 0;
     m_zone = 0;
     m_start_rect = m_moving_rect = m_band_rect = RECT{};
     m_grab_offset = 0;
@@ -144,6 +157,10 @@ void CPianoRollEditArea::on_left_up(wxMouseEvent& event) {
     event.Skip();
     if (!operation_in_progress()) return;
     const POINT p{event.GetX(), event.GetY()};
+    if (!operation_intact()) {   // the list changed meanwhile: what was grabbed is gone
+        end_operation();
+        return;
+    }
     if (m_erasing) erase_release();
     else if (m_drawing) draw_release(p);
     else if (m_dragging) edit_release(p);
@@ -155,6 +172,7 @@ void CPianoRollEditArea::on_mouse_move(wxMouseEvent& event) {
     take_focus_when_active();
     const POINT p{event.GetX(), event.GetY()};
     m_last_mouse = p;
+    if (operation_in_progress() && !operation_intact()) end_operation();
     if (!operation_in_progress()) owner()->set_status_text(piano_roll_hover_text(model(), piano_roll_hit_test(model(), p)));
     if (CPianoRollStatus* status = owner()->status())
         status->show_note_position(wxPoint(p.x, p.y), m_zone == PR_ZONE_MOVE ? m_grab_offset : 0);
@@ -204,7 +222,7 @@ void CPianoRollEditArea::auto_scroll(int horizontal, int vertical) {
 }
 
 void CPianoRollEditArea::on_scroll_timer(wxTimerEvent&) {
-    if (!m_dragging) {
+    if (!m_dragging || !operation_intact()) {
         m_scroll_timer.Stop();
         return;
     }
@@ -232,6 +250,7 @@ void CPianoRollEditArea::edit_press(POINT p, const wxMouseEvent& event) {
     if (EVENT32* note = piano_roll_hit_test(m, p)) {
         m_current_note = note;
         m_current_index = m.m_list->index_of(note);
+        m_pressed_note = *note;
         m_start_rect = m_moving_rect = piano_roll_note_rect(m, note, false);
         m_zone = piano_roll_grab_zone(p.x, m_start_rect);
         if (m_zone == PR_ZONE_NONE) m_zone = PR_ZONE_DURATION;   // its last pixel
@@ -272,8 +291,8 @@ void CPianoRollEditArea::edit_move(POINT p) {
         auto_scroll(0, p.y >= size.y ? 1 : p.y < 0 ? -1 : 0);
         const int target = std::clamp(m.note_at(p.y), 0, 127);
         if (target != m_dragged_pitch) {
-            if (m_dragged_pitch != 255) owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_current_note->data2);
-            owner()->send_midi(0x90, std::uint8_t(target), m_current_note->data2);
+            if (m_dragged_pitch != 255) owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_pressed_note.data2);
+            owner()->send_midi(0x90, std::uint8_t(target), m_pressed_note.data2);
             m_dragged_pitch = target;
         }
     } else {
@@ -301,7 +320,7 @@ void CPianoRollEditArea::edit_release(POINT p) {
     if (!m_current_note) return;
     // The note-off of a pitch drag goes to the pitch that sounds, before the note changes.
     if (m_zone == PR_ZONE_PITCH && m_dragged_pitch != 255) {
-        owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_current_note->data2);
+        owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_pressed_note.data2);
         m_dragged_pitch = 255;
     }
     const std::uint32_t index = m_current_index;

@@ -374,3 +374,33 @@ TEST_F(PianoRollNoteTools, RealPointerDrawsAndSelects) {
         EXPECT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_SCRUB; }, 3000));
     }
 }
+
+// Edit > Undo in the middle of a drag replaces the list: the drag ends without effect.
+TEST_F(PianoRollNoteTools, AnUndoDuringADragCancelsIt) {
+    type('d');
+    mouse(wxEVT_LEFT_DOWN, 400, row(50));
+    mouse(wxEVT_LEFT_UP, 400, row(50));
+    ASSERT_EQ(list().count(), 4u);
+    for (int tool : {'s', 'e'}) {
+        type(tool);
+        mouse(wxEVT_LEFT_DOWN, 122, row(60));
+        mouse(wxEVT_MOTION, 250, row(60));
+        const std::vector<EVENT32> before = events();
+        const int items = undo().undo_count();
+        wxCommandEvent e(wxEVT_MENU, menu_id(cmd::EDIT_UNDO));
+        g_main_frame->ProcessWindowEvent(e);
+        gui_test::pump_events(10);
+        mouse(wxEVT_MOTION, 260, row(60));
+        mouse(wxEVT_LEFT_UP, 260, row(60));
+        EXPECT_FALSE(area->HasCapture());
+        EXPECT_EQ(list()[0].clocks, 480u);
+        EXPECT_EQ(list().count(), 3u);
+        EXPECT_EQ(undo().undo_count(), items - 1);   // only the undone drawing went
+        EXPECT_FALSE(unchanged(before));
+        // Put the drawn note back for the next round.
+        wxCommandEvent redo(wxEVT_MENU, menu_id(cmd::EDIT_REDO));
+        g_main_frame->ProcessWindowEvent(redo);
+        gui_test::pump_events(10);
+        ASSERT_EQ(list().count(), 4u);
+    }
+}
