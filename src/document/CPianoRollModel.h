@@ -15,6 +15,7 @@ class CEventList;
 class CSong;
 class CVorbelDoc;
 struct BAND_STYLE;
+struct EVENT32;
 struct MUSICIAN_STYLE;
 struct RIFF;
 struct VORBIN_STYLE;
@@ -154,6 +155,10 @@ public:
     // The 128 drum names of the device that plays the edited events (a copy, so a
     // reloaded device table cannot leave it dangling); empty when there is none.
     std::vector<std::string> m_device_drum_names;
+    // Notes an Erase drag has marked (indexes into the list, sorted): hidden from
+    // painting and hit tests until the drag ends.
+    std::vector<std::uint32_t> m_erase_marks;
+    bool is_erase_marked(const EVENT32* ev) const;
 
 private:
     void set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style, MUSICIAN_STYLE* musician,

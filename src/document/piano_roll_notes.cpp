@@ -37,7 +37,7 @@ EVENT32* piano_roll_hit_test(const CPianoRollModel& model, POINT point) {
     const std::uint32_t from = model.m_left_clock > PR_HIT_LOOKBACK ? model.m_left_clock - PR_HIT_LOOKBACK : 0;
     for (EVENT32* ev = list->find_first_at_or_after(from); ev && ev->status != EV_END_OF_TRACK; ++ev) {
         if (ev->clocks > clock) break;
-        if (is_note_on_status(ev->status) && ev->data1 == note &&
+        if (is_note_on_status(ev->status) && ev->data1 == note && !model.is_erase_marked(ev) &&
             std::uint64_t(ev->clocks) + std::max<std::uint32_t>(ev->dur, 3) > clock)
             return ev;
     }
@@ -150,7 +150,7 @@ void piano_roll_visible_notes(const CPianoRollModel& model, int width, int heigh
          ev && ev->status != EV_END_OF_TRACK; ++ev) {
         const int x = model.x_of(ev->clocks);
         if (x > width) break;
-        if (!is_note_on_status(ev->status) || ev->data1 > model.m_top_note) continue;
+        if (!is_note_on_status(ev->status) || ev->data1 > model.m_top_note || model.is_erase_marked(ev)) continue;
         const int top = model.y_of(ev->data1);
         if (top > height) continue;
         PIANO_ROLL_NOTE_CELL cell;

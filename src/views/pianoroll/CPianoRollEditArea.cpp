@@ -26,6 +26,7 @@ CPianoRollEditArea::CPianoRollEditArea(CPianoRollWnd* owner) : CPianoRollPane(ow
     m_draw_cursor = g_resource_manager.get_cursor(DRAW_CURSOR, wxCURSOR_PENCIL);
     m_erase_cursor = g_resource_manager.get_cursor(ERASE_CURSOR, wxCURSOR_NO_ENTRY);
     m_scrub_cursor = g_resource_manager.get_cursor(SCRUB_CURSOR, wxCURSOR_HAND);
+    bind_tools();
 }
 
 CPianoRollEditArea::~CPianoRollEditArea() { g_resource_manager.release_bitmap(m_black_key_bitmap); }
@@ -37,13 +38,6 @@ void CPianoRollEditArea::set_tool_cursor() {
         case PR_TOOL_SCRUB: SetCursor(m_scrub_cursor); break;
         default: SetCursor(wxNullCursor); break;
     }
-}
-
-void CPianoRollEditArea::cancel_mouse_operation() {
-    m_current_note = nullptr;
-    owner()->m_mouse_operation = false;
-    if (HasCapture()) ReleaseMouse();
-    Refresh(false);
 }
 
 void CPianoRollEditArea::paint(wxDC& dc, const wxSize& size) {
@@ -82,6 +76,7 @@ void CPianoRollEditArea::paint(wxDC& dc, const wxSize& size) {
     }
 
     // Notes.
+    if (m_current_note && !operation_intact()) m_current_note = nullptr;
     m_focus_rect = m_current_note ? piano_roll_note_rect(m, m_current_note, false) : RECT{};
     piano_roll_visible_notes(m, width, height, [&](const PIANO_ROLL_NOTE_CELL& cell) {
         const int w = cell.right - cell.left + 1, h = cell.bottom - cell.top;
@@ -109,6 +104,8 @@ void CPianoRollEditArea::paint(wxDC& dc, const wxSize& size) {
         dc.DrawRectangle(m_focus_rect.left, m_focus_rect.top, m_focus_rect.right - m_focus_rect.left + 1,
                          m_focus_rect.bottom - m_focus_rect.top);
     }
+
+    paint_tool_overlay(dc, size);
 
     if (m.riff_mode() && !(m.m_riff->flags1 & RIFF_F1_COMPILED)) {
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT));

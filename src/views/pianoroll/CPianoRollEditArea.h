@@ -4,10 +4,17 @@
 // an uncompiled riff, the banner. The mouse tools hook in through the current note,
 // the focus rectangle and the cursor of the current tool.
 #include "base/win_types.h"
+#include "document/piano_roll_tools.h"
+#include "model/event32.h"
 #include "views/pianoroll/CPianoRollPane.h"
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
+#include <wx/timer.h>
+
+#include <functional>
+
+class wxMenu;
 
 struct EVENT32;
 
@@ -35,7 +42,83 @@ public:
     // The focus rectangle (empty when not in use), shared with the rubber band.
     RECT m_focus_rect;
 
+    // ---- note tools ----
+    // Ends the mouse operation: a pitch drag's note stops, scrubbed notes stop, notes
+    // marked for erasing come back, the capture goes. A release applies its effect first.
+    void end_operation();
+    bool operation_in_progress() const;
+    // False once the list changed under the operation (an undo during a drag, say).
+    bool operation_intact() const;
+    // The pane's commands: zoom 32905-32912, tools 32886/32889/32887/32890, and the MIDI
+    // file import 32917/32918 (no style editor to pass them to: disabled). True when handled.
+    bool on_command(int command);
+    // Answers those commands (and their menu states) on a handler (the window, the view)
+    // for the pane `area` gives, while it gives one.
+    static void bind_commands(wxEvtHandler* handler, const std::function<CPianoRollEditArea*()>& area);
+    // Shows the right-button menu at a point and runs its choice.
+    void show_menu(const wxPoint& at);
+    // How a popup menu is shown (tests answer it): the chosen menu id, or -1.
+    std::function<int(wxMenu&, const wxPoint&)> track_menu;
+    const RECT& moving_rect() const { return m_moving_rect; }
+    const RECT& band_rect() const { return m_band_rect; }
+    int zone() const { return m_zone; }
+    std::uint16_t last_drawn_duration() const { return m_last_drawn_duration; }
+    const CPianoRollScrub& scrub() const { return m_scrub; }
+
 private:
+    void bind_tools();
+    void paint_tool_overlay(wxDC& dc, const wxSize& size);
+    void set_zone_cursor(int zone);
+    void on_left_down(wxMouseEvent& event);
+    void on_left_up(wxMouseEvent& event);
+    void on_mouse_move(wxMouseEvent& event);
+    void on_right_down(wxMouseEvent& event);
+    void on_capture_lost(wxMouseCaptureLostEvent& event);
+    void on_scroll_timer(wxTimerEvent& event);
+    void take_focus_when_active();
+    void start_capture();
+    void drag_move(POINT p);
+    void edit_press(POINT p, const wxMouseEvent& event);
+    void edit_move(POINT p);
+    void edit_release(POINT p);
+    void draw_press(POINT p);
+    void draw_move(POINT p);
+    void draw_release(POINT p);
+    void erase_press(POINT p);
+    void erase_move(POINT p);
+    void erase_release();
+    void scrub_move(POINT p);
+    void send_scrub(std::uint8_t status, std::uint8_t note, std::uint8_t velocity);
+    // Starts or stops the drag auto-scroll: -1 back, 1 forward, 0 none in each direction.
+    void auto_scroll(int horizontal, int vertical);
+
+    // The mouse operation's state.
+    bool m_button_down = false;
+    bool m_dragging = false;
+    bool m_repaint_at_end = false;
+    bool m_erasing = false;
+    std::uint32_t m_current_index = 0;
+    EVENT32 m_pressed_note{};
+    const EVENT32* m_op_events = nullptr;
+    std::uint32_t m_op_count = 0;
+    int m_zone = 0;
+    RECT m_start_rect, m_moving_rect, m_band_rect;
+    int m_grab_offset = 0;
+    int m_dragged_pitch = 255;
+    std::uint32_t m_band_origin_clock = 0, m_band_corner_clock = 0;
+    int m_band_origin_note = 0, m_band_corner_note = 0;
+    int m_select_mode = 0;
+    EVENT32 m_template{};
+    bool m_drawing = false;
+    POINT m_press_point;
+    bool m_moved = false;
+    std::uint16_t m_last_drawn_duration = 120;
+    CPianoRollScrub m_scrub;
+    int m_scrub_x = -1;
+    POINT m_last_mouse;
+    wxTimer m_scroll_timer;
+    int m_scroll_h = 0, m_scroll_v = 0;
+
     wxBitmap* m_black_key_bitmap = nullptr;
     wxCursor m_draw_cursor, m_erase_cursor, m_scrub_cursor;
 };

@@ -88,6 +88,7 @@ void CPianoRollView::bind_commands() {
         e.SetText(global_copy_buffer().get_paste_menu_text(1));
         e.Enable(has_list() && global_copy_buffer().has_song_data());
     }, menu_id(cmd::EDIT_PASTE));
+    CPianoRollEditArea::bind_commands(this, [this] { return m_window ? m_window->edit_area() : nullptr; });
 }
 
 void CPianoRollView::copy_or_cut(bool cut) {
