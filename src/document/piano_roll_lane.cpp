@@ -33,7 +33,9 @@ std::vector<PIANO_ROLL_LANE_MARK> piano_roll_lane_marks(const CPianoRollModel& m
         if (column >= std::uint32_t(width)) break;
         const int x = int(column) + 1;
         if (kind == LANE_VELOCITY) {
-            if (is_note_on_status(ev.status)) marks.push_back({x, PR_LANE_BASELINE - ev.data2, height, false});
+            // Notes an Erase drag has marked are gone from the note area; so are their bars.
+            if (is_note_on_status(ev.status) && !model.is_erase_marked(&ev))
+                marks.push_back({x, PR_LANE_BASELINE - ev.data2, height, false});
         } else if (kind == LANE_CONTROLLER) {
             if (!piano_roll_lane_owns(ev, kind, controller)) continue;
             if (ev.data2 == 0) marks.push_back({x, height - 4, height, true});

@@ -70,9 +70,6 @@ void CPianoRollEditArea::bind_tools() {
     Bind(wxEVT_RIGHT_DCLICK, &CPianoRollEditArea::on_right_down, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CPianoRollEditArea::on_capture_lost, this);
     bind_commands(owner(), [this] { return this; });
-    // The window's own id lies in the main frame's command range, whose bridge disables
-    // any id nobody answers: a disabled window would get no mouse input at all.
-    owner()->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PIANO_ROLL_WINDOW);
     // A window going away mid-drag: its notes stop and nothing marked is erased (the
     // window's model is gone by the time its panes are deleted).
     owner()->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

@@ -6,7 +6,10 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
+#include "base/message_boxes.h"
+#include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"
+#include "document/piano_roll_note_properties.h"
 #include "document/piano_roll_notes.h"
 #include "document/piano_roll_tools.h"
 #include "document/ui/CVorbelDoc.h"
@@ -15,6 +18,8 @@
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
 #include "tracks/tracks_support.h"
+#include "views/pianoroll/CMultiNotePropertiesDlg.h"
+#include "views/pianoroll/CNotePropertiesDlg.h"
 #include "views/pianoroll/CPianoRollEditArea.h"
 #include "views/pianoroll/CPianoRollView.h"
 #include "views/pianoroll/CPianoRollWnd.h"
@@ -24,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cstring>
@@ -403,4 +409,32 @@ TEST_F(PianoRollNoteTools, AnUndoDuringADragCancelsIt) {
         gui_test::pump_events(10);
         ASSERT_EQ(list().count(), 4u);
     }
+}
+
+// A right press on a note opens its properties: the one-note dialog, or the several-notes
+// dialog once notes are selected; each OK is one step of Edit > Undo.
+TEST_F(PianoRollNoteTools, RightPressOnANoteOpensItsPropertiesEachUndone) {
+    const std::vector<EVENT32> start = events();
+    const auto set_velocity = [](CNotePropertiesBaseDlg* d, const char* velocity) {
+        d->edit(NP_VELOCITY_ID)->text_ctrl()->SetValue(velocity);
+        wxWindow* ok = d->find_item(IDOK);
+        wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+        return d->GetReturnCode();
+    };
+    wxTEST_DIALOG(mouse(wxEVT_RIGHT_DOWN, 130, row(60)),
+                  gui_test::Answering<CNotePropertiesDlg>([&](CNotePropertiesDlg* d) { return set_velocity(d, "55"); }));
+    EXPECT_EQ(list()[0].data2, 55);
+    EXPECT_EQ(list()[1].data2, 100);
+    undo_to(start, NOTE_PROPERTIES_UNDO_NAME);
+
+    drag(wxPoint(100, row(63)), wxPoint(300, row(59)));   // both notes selected
+    const std::vector<EVENT32> selected = events();
+    wxTEST_DIALOG(mouse(wxEVT_RIGHT_DOWN, 250, row(62)),
+                  gui_test::Answering<CMultiNotePropertiesDlg>(
+                      [&](CMultiNotePropertiesDlg* d) { return set_velocity(d, "44"); }));
+    EXPECT_EQ(list()[0].data2, 44);
+    EXPECT_EQ(list()[1].data2, 44);
+    undo_to(selected, MULTIPLE_NOTE_PROPERTIES_UNDO_NAME);
 }
