@@ -14,12 +14,14 @@
 #include "song/CSong.h"
 #include "tracks/tracks_support.h"
 #include "views/pianoroll/CPianoRollControllers.h"
+#include "views/pianoroll/CPianoRollToolbar.h"
 #include "views/pianoroll/CPianoRollView.h"
 #include "views/pianoroll/CPianoRollWnd.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -124,7 +126,12 @@ std::vector<wxPoint> curve(int from, int to) {
 }  // namespace
 
 TEST_F(ControllerLane, ACc7CurveIsDrawnAndErasedWithTheMouseEachUndone) {
-    lane->set_lane(LANE_CONTROLLER, 7, true);
+    // "7. Volume" chosen in the tool bar's lane list.
+    wxChoice* lanes = window->toolbar()->lane_list();
+    lanes->SetSelection(9);
+    gui_test::send_command(lanes, wxEVT_CHOICE, 9);
+    ASSERT_EQ(window->model().m_lane_kind, LANE_CONTROLLER);
+    ASSERT_EQ(window->model().m_lane_controller, 7);
     pump_events(30);
     const int items = undo().undo_count();
     drag(curve(20, 180));

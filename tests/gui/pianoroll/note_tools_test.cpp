@@ -9,6 +9,7 @@
 #include "base/message_boxes.h"
 #include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"
+#include "document/piano_roll_edit_commands.h"
 #include "document/piano_roll_note_properties.h"
 #include "document/piano_roll_notes.h"
 #include "document/piano_roll_tools.h"
@@ -50,6 +51,7 @@ struct PianoRollNoteTools : ::testing::Test {
     // A MIDI track with note A (clock 480, note 60, 120 clocks) and note B (960, 62),
     // its piano roll at 4 clocks a pixel and 20-pixel rows from note 64 down, snap 60.
     void SetUp() override {
+        g_piano_roll_tool = PR_TOOL_EDIT;   // a new piano roll starts with the last tool chosen
         doc = wxGetApp().new_empty_song();
         ASSERT_NE(doc, nullptr);
         CSongTrack& track = *song().m_tracks.get_at(0);
