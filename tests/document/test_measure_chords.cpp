@@ -14,6 +14,7 @@
 #include "song/song_document_hooks.h"
 #include "styles/style_records.h"
 #include "styles/voicing_tables.h"
+#include "song_undo.h"
 
 #include <algorithm>
 
@@ -29,12 +30,7 @@ struct MeasureChords : ::testing::Test {
     SONG_DOCUMENT_HOOKS saved = g_song_document_hooks;
 
     void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
-        song.m_time_sig_list.set_hold(false);
-        song.m_time_sig_list.ensure_start_time_sig();   // 4/4: 480 clocks a measure
+        undo = give_song_undo(song);   // 4/4: 480 clocks a measure
     }
     void TearDown() override {
         song.m_undo_manager = nullptr;

@@ -7,6 +7,7 @@
 #include "model/CEventList.h"
 #include "song/CSong.h"
 #include "styles/style_records.h"
+#include "song_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ struct EditCommands : ::testing::Test {
     int offered = 0, asked_min = 0, asked_max = 0;
 
     void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
+        undo = give_song_undo(song, false);
         // A riff of the song's store, so that its undo items are recorded.
         ISR_SONG& store = *song.m_isr_song;
         ASSERT_EQ(song.add_band_styles(1), 0);

@@ -7,6 +7,7 @@
 #include "model/CEventList.h"
 #include "song/CSong.h"
 #include "styles/style_records.h"
+#include "song_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ struct PianoRollEdits : ::testing::Test {
     CPianoRollModel model;
 
     void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
-        song.m_time_sig_list.set_hold(false);
-        song.m_time_sig_list.ensure_start_time_sig();
+        undo = give_song_undo(song);
         track().m_kind = TRACK_KIND_MIDI;
         g_settings_values.event_list_min_allowed_duration = 3;
     }

@@ -10,6 +10,7 @@
 #include "model/compiled_note_types.h"
 #include "song/CSong.h"
 #include "styles/style_records.h"
+#include "song_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -164,12 +165,7 @@ struct MultipleNotes : ::testing::Test {
     CPianoRollModel model;
 
     void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
-        song.m_time_sig_list.set_hold(false);
-        song.m_time_sig_list.ensure_start_time_sig();
+        undo = give_song_undo(song);
         song.m_tracks.get_at(0)->m_kind = TRACK_KIND_MIDI;
         for (std::uint32_t i = 0; i < 4; ++i) {
             EVENT32* ev = list().append_event(i * 240, 0x91, std::uint8_t(60 + i), std::uint8_t(80 + i), 100);

@@ -9,6 +9,7 @@
 #include "model/CEventList.h"
 #include "song/CSong.h"
 #include "styles/style_records.h"
+#include "song_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,7 @@ struct NoteTools : ::testing::Test {
     CPianoRollModel model;
 
     void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
-        song.m_time_sig_list.set_hold(false);
-        song.m_time_sig_list.ensure_start_time_sig();
+        undo = give_song_undo(song);
         track().m_kind = TRACK_KIND_MIDI;
         model.m_top_note = 71;
         model.set_v_level(9);   // 10-pixel rows

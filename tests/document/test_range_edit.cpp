@@ -6,6 +6,7 @@
 #include "document/snap_values.h"
 #include "song/CSong.h"
 #include "song/song_document_hooks.h"
+#include "song_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ struct RangeEdit : ::testing::Test {
     static inline std::vector<const CEventList*> hinted_lists;
 
     void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
+        undo = give_song_undo(song, false);
         song.m_document = reinterpret_cast<CVorbelDoc*>(this);   // only the hooks below see it
         g_song_document_hooks.current_track_index = [](CVorbelDoc*) { return current_track; };
         g_song_document_hooks.update_all_views = [](CVorbelDoc*, void*, int hint, void* object) {

@@ -5,6 +5,7 @@
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "document/CUndoManager.h"
+#include "song_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ struct UndoSong : ::testing::Test {
     CUndoManager* undo = nullptr;
 
     void SetUp() override {
-        install_undo_manager_hooks();
-        undo = new CUndoManager;
-        undo->m_song = &song;
-        song.m_undo_manager = undo;
+        undo = give_song_undo(song, false);
     }
 
     EVENT32* note(int track, uint32_t clock, uint8_t key) {
