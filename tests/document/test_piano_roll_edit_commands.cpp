@@ -1,6 +1,7 @@
 // The piano roll tool bar's edit commands without a window: which events they change
 // (the marked ones, else all), their limits, the stable order after a time shift, which
 // commands act where, the last values of the run and the undo items.
+#include "common/song_riff.h"
 #include "document/CPianoRollModel.h"
 #include "document/CUndoManager.h"
 #include "document/piano_roll_edit_commands.h"
@@ -32,14 +33,10 @@ struct EditCommands : ::testing::Test {
     void SetUp() override {
         undo = give_song_undo(song, false);
         // A riff of the song's store, so that its undo items are recorded.
-        ISR_SONG& store = *song.m_isr_song;
-        ASSERT_EQ(song.add_band_styles(1), 0);
-        BAND_STYLE& band = store.band_styles[0];
-        band.time_sig_numerator = band.time_sig_denominator = 4;
-        ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_RHYTHM_1, -1), 0);
-        MUSICIAN_STYLE& musician = band.musicians[0];
-        ASSERT_EQ(song.add_grooves(&musician, 1), 0);
-        ASSERT_EQ(song.add_riffs(&musician.grooves[0], 1), 0);
+        const SONG_RIFF made = add_song_riff(song, 4, 4);
+        ASSERT_NE(made.riff, nullptr);
+        BAND_STYLE& band = *made.band;
+        MUSICIAN_STYLE& musician = *made.musician;
         ASSERT_TRUE(model.attach_riff(&list, &song, SOME_DOC, &band, &musician, &musician.grooves[0],
                                       &musician.grooves[0].riffs[0]));
         // The host keeps the riff's events in step with the working copy; an item holds them.

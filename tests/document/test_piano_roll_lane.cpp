@@ -1,6 +1,7 @@
 // The controller lane without a window: drawing a controller or pitch-wheel curve and
 // merging it, erasing a stretch, dragging velocities (which notes, the lowest value),
 // the undo item of each drag, cancelling, and what the lane and its legend draw.
+#include "common/song_riff.h"
 #include "document/CPianoRollModel.h"
 #include "document/CUndoManager.h"
 #include "document/piano_roll_lane.h"
@@ -288,14 +289,11 @@ TEST_F(PianoRollLane, TheLegendNeverLabelsZeroAndShowsThePitchWheelAroundTheCent
 }
 
 TEST_F(PianoRollLane, InARiffVelocitiesFollowTheMarksNotTheSongsSelection) {
-    ISR_SONG& store = *song.m_isr_song;
-    ASSERT_EQ(song.add_band_styles(1), 0);
-    BAND_STYLE& band = store.band_styles[store.band_styles.count() - 1];
-    ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_RHYTHM_1, -1), 0);
-    MUSICIAN_STYLE& musician = band.musicians[0];
-    ASSERT_EQ(song.add_grooves(&musician, 1), 0);
-    ASSERT_EQ(song.add_riffs(&musician.grooves[0], 1), 0);
-    RIFF& riff = musician.grooves[0].riffs[0];
+    const SONG_RIFF made = add_song_riff(song);
+    ASSERT_NE(made.riff, nullptr);
+    BAND_STYLE& band = *made.band;
+    MUSICIAN_STYLE& musician = *made.musician;
+    RIFF& riff = *made.riff;
     riff.events.clear();
     for (std::uint32_t clock : {0u, 40u}) {
         EVENT32 ev{};

@@ -9,6 +9,7 @@
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "Sequencer32/engine_records.h"
+#include "common/song_riff.h"
 #include "controls/CColorComboBox.h"
 #include "controls/CValueEdit.h"
 #include "controls/shared_dialogs.h"
@@ -100,16 +101,11 @@ struct NoteProperties : ::testing::Test {
 
     void open_riff(const std::vector<EVENT32>& notes) {
         CSong& s = song();
-        ISR_SONG& store = *s.m_isr_song;
-        ASSERT_EQ(s.add_band_styles(1), 0);
-        BAND_STYLE& band = store.band_styles[store.band_styles.count() - 1];
-        band.time_sig_numerator = 3;
-        band.time_sig_denominator = 4;
-        ASSERT_EQ(s.add_musicians(&band, 1, MUSICIAN_RHYTHM_1, -1), 0);
-        MUSICIAN_STYLE& musician = band.musicians[0];
-        ASSERT_EQ(s.add_grooves(&musician, 1), 0);
-        ASSERT_EQ(s.add_riffs(&musician.grooves[0], 1), 0);
-        riff = &musician.grooves[0].riffs[0];
+        const SONG_RIFF made = add_song_riff(s, 3, 4);
+        ASSERT_NE(made.riff, nullptr);
+        BAND_STYLE& band = *made.band;
+        MUSICIAN_STYLE& musician = *made.musician;
+        riff = made.riff;
         riff->events.clear();
         for (const EVENT32& ev : notes) riff->events.insert(riff->events.count(), ev, 1);
         EVENT32 end{};

@@ -6,6 +6,7 @@
 #include "app/ui/command_ids.h"
 #include "app/ui/CMainFrame.h"
 #include "base/settings_values.h"
+#include "common/song_riff.h"
 #include "document/CPianoRollModel.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -365,14 +366,11 @@ TEST(PianoRollPanesRiff, ScaleTakesNoClickAndKeysSoundNoNoteBelowZero) {
     CVorbelDoc* doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
     CSong& song = doc->song();
-    ISR_SONG& store = *song.m_isr_song;
-    ASSERT_EQ(song.add_band_styles(1), 0);
-    BAND_STYLE& band = store.band_styles[store.band_styles.count() - 1];
-    ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_RHYTHM_1, -1), 0);
-    MUSICIAN_STYLE& musician = band.musicians[0];
-    ASSERT_EQ(song.add_grooves(&musician, 1), 0);
-    ASSERT_EQ(song.add_riffs(&musician.grooves[0], 1), 0);
-    RIFF& riff = musician.grooves[0].riffs[0];
+    const SONG_RIFF made = add_song_riff(song);
+    ASSERT_NE(made.riff, nullptr);
+    BAND_STYLE& band = *made.band;
+    MUSICIAN_STYLE& musician = *made.musician;
+    RIFF& riff = *made.riff;
     auto* frame = new wxFrame(g_main_frame, wxID_ANY, "Riff");
     frame->SetClientSize(600, 400);
     CEventList working;

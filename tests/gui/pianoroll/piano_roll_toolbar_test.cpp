@@ -9,6 +9,7 @@
 #include "app/ui/engine_messages.h"
 #include "app/ui/shell_startup.h"
 #include "base/message_boxes.h"
+#include "common/song_riff.h"
 #include "controls/CBitmapHotSpotPanel.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CBitmapToggleButton.h"
@@ -275,15 +276,11 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
     CVorbelDoc* doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
     CSong& song = doc->song();
-    ISR_SONG& store = *song.m_isr_song;
-    ASSERT_EQ(song.add_band_styles(1), 0);
-    BAND_STYLE& band = store.band_styles[store.band_styles.count() - 1];
-    band.time_sig_numerator = band.time_sig_denominator = 4;
-    ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_RHYTHM_1, -1), 0);
-    MUSICIAN_STYLE& musician = band.musicians[0];
-    ASSERT_EQ(song.add_grooves(&musician, 1), 0);
-    ASSERT_EQ(song.add_riffs(&musician.grooves[0], 1), 0);
-    RIFF& riff = musician.grooves[0].riffs[0];
+    const SONG_RIFF made = add_song_riff(song, 4, 4);
+    ASSERT_NE(made.riff, nullptr);
+    BAND_STYLE& band = *made.band;
+    MUSICIAN_STYLE& musician = *made.musician;
+    RIFF& riff = *made.riff;
     riff.events.clear();
     EVENT32 events[3]{};
     for (int i = 0; i < 2; ++i) {

@@ -7,6 +7,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
 #include "base/settings_values.h"
+#include "common/song_riff.h"
 #include "controls/CBitmapPushButton.h"
 #include "document/CUndoManager.h"
 #include "document/piano_roll_notes.h"
@@ -336,16 +337,11 @@ TEST(PianoRollRiff, UncompiledRiffShowsItsBannerAndRedNotes) {
     CVorbelDoc* doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
     CSong& song = doc->song();
-    ISR_SONG& store = *song.m_isr_song;
-    ASSERT_EQ(song.add_band_styles(1), 0);
-    BAND_STYLE& band = store.band_styles[store.band_styles.count() - 1];
-    band.time_sig_numerator = 3;
-    band.time_sig_denominator = 4;
-    ASSERT_EQ(song.add_musicians(&band, 1, MUSICIAN_RHYTHM_1, -1), 0);
-    MUSICIAN_STYLE& musician = band.musicians[0];
-    ASSERT_EQ(song.add_grooves(&musician, 1), 0);
-    ASSERT_EQ(song.add_riffs(&musician.grooves[0], 1), 0);
-    RIFF& riff = musician.grooves[0].riffs[0];
+    const SONG_RIFF made = add_song_riff(song, 3, 4);
+    ASSERT_NE(made.riff, nullptr);
+    BAND_STYLE& band = *made.band;
+    MUSICIAN_STYLE& musician = *made.musician;
+    RIFF& riff = *made.riff;
     EVENT32 events[2]{};
     events[0].clocks = 0;
     events[0].status = 0x90;
