@@ -21,6 +21,7 @@
 #include "document/measure_chords.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "new_song_sheet.h"
 #include "midi/style_patches.h"
 #include "model/chord_types.h"
 #include "platform/platform_midi.h"
@@ -73,19 +74,9 @@ DLG* shown_dialog() {
 class ChordEntryWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        CMainApp& app = wxGetApp();
-        gui_test::Answering<wxSingleChoiceDialog> choose([](wxSingleChoiceDialog* dlg) {
-            dlg->SetSelection(4);   // "Normal"
-            return wxID_OK;
-        });
-        wxTEST_DIALOG(app.on_file_new(), choose);
-        doc = app.get_active_document();
-        ASSERT_NE(doc, nullptr);
-        view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
-        ASSERT_NE(view, nullptr);
+        gui_test::open_new_song_sheet(doc, view);
+        if (HasFatalFailure()) return;
         canvas = view->canvas();
-        wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
-        gui_test::pump_events(100);
         g_chord_preview_values.chord_musician = "no such patch";   // the preview's default sounds
         g_chord_preview_values.bass_musician = "no such patch";
         g_settings_values.chord_entry_dlg_show_sharps = 0;

@@ -9,6 +9,7 @@
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "new_song_sheet.h"
 #include "song/CSong.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
@@ -44,14 +45,8 @@ void keep_screenshot(wxWindow* window, const std::string& name) {
 class MeasuresWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        CMainApp& app = wxGetApp();
-        gui_test::Answering<wxSingleChoiceDialog> choose([](wxSingleChoiceDialog* dlg) {
-            dlg->SetSelection(4);  // "Normal"
-            return wxID_OK;
-        });
-        wxTEST_DIALOG(app.on_file_new(), choose);
-        doc = app.get_active_document();
-        ASSERT_NE(doc, nullptr);
+        gui_test::new_normal_song(doc);
+        if (HasFatalFailure()) return;
         // The template's 16 measures of chords again in measures 17-32: a 32-measure song.
         CTimeSigEventList& ts = song().m_time_sig_list;
         std::vector<EVENT32> chords;
@@ -73,7 +68,7 @@ protected:
         song().m_comments_list.insert_text(song().m_time_sig_list.measure_to_clocks(4), "softer");
         song().m_snap_clocks = 120;
         song().m_measures_snap_active = 1;
-        view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
+        view = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
         ASSERT_NE(view, nullptr);
         canvas = view->canvas();
         ASSERT_NE(canvas, nullptr);

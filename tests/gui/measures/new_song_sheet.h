@@ -10,7 +10,8 @@
 
 namespace gui_test {
 
-inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
+// File > New with the "Normal" template chosen.
+inline void new_normal_song(CVorbelDoc*& doc) {
     CMainApp& app = wxGetApp();
     Answering<wxSingleChoiceDialog> choose([](wxSingleChoiceDialog* dlg) {
         dlg->SetSelection(4);  // "Normal"
@@ -19,7 +20,12 @@ inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
     wxTEST_DIALOG(app.on_file_new(), choose);
     doc = app.get_active_document();
     ASSERT_NE(doc, nullptr);
-    view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
+}
+
+inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
+    new_normal_song(doc);
+    if (::testing::Test::HasFatalFailure()) return;
+    view = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
     ASSERT_NE(view, nullptr);
     wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
     pump_events(100);
