@@ -48,10 +48,12 @@ int for_chosen(CEventList& list, bool notes_only, Change change) {
     return changed;
 }
 
-template <class T>
-bool assign(T& field, std::int64_t value) {
-    if (field == T(value)) return false;
-    field = T(value);
+// Events are packed: a field is read by value and written through `set`, never bound
+// to a reference. True when the value changes.
+template <class T, class Set>
+bool assign(T current, std::int64_t value, Set set) {
+    if (current == T(value)) return false;
+    set(T(value));
     return true;
 }
 
@@ -72,14 +74,14 @@ bool piano_roll_edit_command_acts(const CPianoRollModel& model, int command) {
 
 int piano_roll_set_note_durations(CEventList& list, int duration) {
     const int dur = std::clamp(duration, 1, 65535);
-    return for_chosen(list, true, [dur](EVENT32& ev) { return assign(ev.dur, dur); });
+    return for_chosen(list, true, [dur](EVENT32& ev) { return assign(ev.dur, dur, [&ev](std::uint16_t v) { ev.dur = v; }); });
 }
 
 int piano_roll_time_shift(CEventList& list, int amount) {
     const int changed = for_chosen(list, false, [amount](EVENT32& ev) {
         // The End Of Track keeps the last clock; an event stays below it.
         const std::int64_t clocks = std::clamp<std::int64_t>(std::int64_t(ev.clocks) + amount, 0, 0xFFFFFFFE);
-        return assign(ev.clocks, clocks);
+        return assign(ev.clocks, clocks, [&ev](std::uint32_t v) { ev.clocks = v; });
     });
     if (changed) list.sort_by_clocks();
     return changed;
@@ -87,19 +89,23 @@ int piano_roll_time_shift(CEventList& list, int amount) {
 
 int piano_roll_adjust_velocities(CEventList& list, int amount) {
     return for_chosen(list, true, [amount](EVENT32& ev) {
-        return assign(ev.data2, std::clamp<std::int64_t>(std::int64_t(ev.data2) + amount, 0, 127));
+        return assign(ev.data2, std::clamp<std::int64_t>(std::int64_t(ev.data2) + amount, 0, 127),
+                      [&ev](std::uint8_t v) { ev.data2 = v; });
     });
 }
 
 int piano_roll_set_midi_channel(CEventList& list, int channel) {
     const int low = std::clamp(channel, 1, 16) - 1;
     return for_chosen(list, false, [low](EVENT32& ev) {
-        return event_has_channel(&ev) && assign(ev.status, (ev.status & 0xF0) | low);
+        return event_has_channel(&ev) &&
+               assign(ev.status, (ev.status & 0xF0) | low, [&ev](std::uint8_t v) { ev.status = v; });
     });
 }
 
 int piano_roll_transpose(CEventList& list, int amount) {
-    return for_chosen(list, true, [amount](EVENT32& ev) { return assign(ev.data1, clamp_7bit(ev.data1 + amount)); });
+    return for_chosen(list, true, [amount](EVENT32& ev) {
+        return assign(ev.data1, clamp_7bit(ev.data1 + amount), [&ev](std::uint8_t v) { ev.data1 = v; });
+    });
 }
 
 PIANO_ROLL_EDIT_RESULT piano_roll_run_edit_command(CPianoRollModel& model, int command, const PIANO_ROLL_ASK& ask) {

@@ -93,7 +93,7 @@ TEST_F(PianoRollLane, AFlatDragCreatesOneEventAtTheStartOfTheStretch) {
         EXPECT_EQ(drawn.status, c.status);
         EXPECT_EQ(drawn.data1, c.data1);
         EXPECT_EQ(drawn.data2, 100);
-        EXPECT_EQ(drawn.dur, 3);
+        EXPECT_EQ(+drawn.dur, 3);
         EXPECT_FALSE(lane.dragging());
         EXPECT_TRUE(lane.trace().empty());
     }

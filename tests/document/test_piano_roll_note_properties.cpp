@@ -116,7 +116,7 @@ TEST(NotePropertiesSingle, OkWritesTheFieldsWithTheCompiledTypeRules) {
     EXPECT_EQ(note.cchn, 0x39);
     EXPECT_EQ(note.data1, 72);
     EXPECT_EQ(note.data2, 1);
-    EXPECT_EQ(note.dur, 3);
+    EXPECT_EQ(+note.dur, 3);
     EXPECT_EQ(note.flags, EVF_SELECTED | EVF_NOFF_ABS);
 }
 

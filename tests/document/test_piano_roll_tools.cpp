@@ -90,7 +90,7 @@ TEST_F(NoteTools, ZonesOfNotesByWidthAndWhatTheirDragsChange) {
                 EXPECT_EQ(undo->undo_name(), PR_UNDO_EDIT_TIME);
                 break;
             default:
-                EXPECT_EQ(moved.dur, c.press_x + 100);   // not snapped
+                EXPECT_EQ(+moved.dur, c.press_x + 100);   // not snapped
                 EXPECT_EQ(undo->undo_name(), PR_UNDO_EDIT_DURATION);
                 break;
         }
@@ -104,7 +104,7 @@ TEST_F(NoteTools, DragResultsAtTheirLimits) {
     model.m_left_clock = 480;
     // A resize released left of the note's start leaves 3 clocks.
     EXPECT_TRUE(piano_roll_finish_note_drag(model, 0, PR_ZONE_DURATION, POINT{10, 0}, 0));
-    EXPECT_EQ(list()[0].dur, 3);
+    EXPECT_EQ(+list()[0].dur, 3);
     // A pitch drag released above note 127 or below note 0 stops at the range's end.
     model.m_top_note = 127;
     EXPECT_TRUE(piano_roll_finish_note_drag(model, 0, PR_ZONE_PITCH, POINT{0, -45}, 0));
