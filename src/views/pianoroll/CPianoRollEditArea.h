@@ -121,4 +121,7 @@ private:
 
     wxBitmap* m_black_key_bitmap = nullptr;
     wxCursor m_draw_cursor, m_erase_cursor, m_scrub_cursor;
+    // The zones' cursors, made once: a new cursor on every mouse move would reach the
+    // display each time.
+    wxCursor m_pitch_cursor{wxCURSOR_SIZENS}, m_time_cursor{wxCURSOR_SIZEWE};
 };

@@ -232,9 +232,9 @@ void CPianoRollEditArea::on_scroll_timer(wxTimerEvent&) {
 
 void CPianoRollEditArea::set_zone_cursor(int zone) {
     switch (zone) {
-        case PR_ZONE_PITCH: SetCursor(wxCursor(wxCURSOR_SIZENS)); break;
+        case PR_ZONE_PITCH: SetCursor(m_pitch_cursor); break;
         case PR_ZONE_MOVE:
-        case PR_ZONE_DURATION: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+        case PR_ZONE_DURATION: SetCursor(m_time_cursor); break;
         case PR_ZONE_RUBBER_BAND: break;
         default: SetCursor(wxNullCursor); break;
     }

@@ -333,6 +333,11 @@ TEST_F(PianoRollNoteTools, HoverShowsTheNoteInTheStatusBar) {
     mouse(wxEVT_MOTION, 135, row(60));
     EXPECT_TRUE(g_main_frame->is_pane_text(piano_roll_hover_text(window->model(), &list()[0])));
     EXPECT_EQ(g_main_frame->shown_pane_text().rfind("Time:2.1.000  Note:C5  Ch:1  Vel:100  Dur:120", 0), 0u);
+    // Moving on within a zone keeps its cursor; no new one is made for every move.
+    const wxCursor pitch = area->GetCursor();
+    ASSERT_TRUE(pitch.IsOk());
+    mouse(wxEVT_MOTION, 136, row(60));
+    EXPECT_TRUE(area->GetCursor().IsSameAs(pitch));
     mouse(wxEVT_MOTION, 300, row(50));
     EXPECT_TRUE(g_main_frame->has_no_pane_text());
 }
