@@ -281,6 +281,33 @@ TEST_F(PianoRollNoteTools, EscapeOrALostCaptureDuringAnEraseDragLeavesTheListAsI
     undo_to(start, PR_UNDO_ERASE_NOTES);
 }
 
+// A key that reorders the notes under an Erase drag: the marked note is not the one
+// that goes.
+TEST_F(PianoRollNoteTools, AnEraseDragNeverTakesANoteAKeyMovedIntoTheMarksPlace) {
+    list()[0].clocks = 958;   // note A just before note B, and marked
+    list()[0].flags |= EVF_SELECTED;
+    type('e');
+    mouse(wxEVT_LEFT_DOWN, 250, row(62));   // B marked
+    ASSERT_EQ(window->model().m_erase_marks.size(), 1u);
+    type('T');   // A moves 5 clocks, past B
+    ASSERT_EQ(list()[1].data1, 60);
+    mouse(wxEVT_LEFT_UP, 250, row(62));
+    // B stays (the drag ended without effect); A, which nobody marked, is still there.
+    ASSERT_EQ(list().count(), 3u);
+    EXPECT_EQ(list()[0].data1, 62);
+    EXPECT_EQ(list()[1].data1, 60);
+    EXPECT_TRUE(window->model().m_erase_marks.empty());
+}
+
+// The song closes while an edit's change message still waits in the queue.
+TEST_F(PianoRollNoteTools, AChangeMessageLeftWhenTheSongClosesGoesNowhere) {
+    type('V');
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    doc = nullptr;
+    gui_test::pump_events(50);
+}
+
 TEST_F(PianoRollNoteTools, ScrubbingAHugeChordSounds128AndEscapeSilencesThem) {
     for (int i = 0; i < 140; ++i) list().insert_event_values(true, 1440, 0x90, std::uint8_t(i % 128), 90, 240);
     type('b');
