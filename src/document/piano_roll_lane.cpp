@@ -114,6 +114,8 @@ bool CPianoRollLane::press(POINT point, int width, int height) {
     m_range_from = 0xFFFFFFFF;
     m_range_to = 0;
     m_drawn_events.free_events();
+    m_press_events = list->events();
+    m_press_count = list->count();
     if (kind == LANE_VELOCITY) {
         m_selected_count = int(list->count_selected());
         const CSong* song = m_model.riff_mode() ? nullptr : m_model.m_song;
@@ -256,15 +258,20 @@ PIANO_ROLL_LANE_END CPianoRollLane::release() {
 PIANO_ROLL_LANE_END CPianoRollLane::cancel() {
     PIANO_ROLL_LANE_END end;
     if (!dragging()) return end;
-    if (CEventList* list = m_model.m_list) {
+    // An edit by key or an undo during the drag may have moved the notes: then no old
+    // value may land on another note, and the press's undo item stays for what the
+    // drag did.
+    CEventList* list = m_model.m_list;
+    CUndoManager* undo = m_model.m_song ? m_model.m_song->m_undo_manager : nullptr;
+    const bool own_item_newest = undo && m_undo_count_after_press && undo->undo_count() == m_undo_count_after_press;
+    const bool untouched = list && list->events() == m_press_events && list->count() == m_press_count &&
+                           (own_item_newest || !m_undo_count_after_press);
+    if (untouched) {
         for (const auto& [index, velocity] : m_old_velocities)
             if (index < list->count()) (*list)[index].data2 = velocity;
         if (!m_old_velocities.empty()) end.notice = 1;
+        if (own_item_newest) undo->discard_last_undo_item();
     }
-    // The item the press recorded, while it is still the newest one.
-    CUndoManager* undo = m_model.m_song ? m_model.m_song->m_undo_manager : nullptr;
-    if (undo && m_undo_count_after_press && undo->undo_count() == m_undo_count_after_press)
-        undo->discard_last_undo_item();
     end_drag();
     return end;
 }

@@ -108,6 +108,9 @@ private:
     std::vector<RECT> m_trace;
     // Velocities a drag changed: list index and the value before the drag.
     std::map<std::uint32_t, std::uint8_t> m_old_velocities;
+    // The list as the press found it: those indexes mean nothing once it changed.
+    const EVENT32* m_press_events = nullptr;
+    std::uint32_t m_press_count = 0;
     // The undo list's length after the press recorded its item (0: nothing recorded).
     int m_undo_count_after_press = 0;
 };

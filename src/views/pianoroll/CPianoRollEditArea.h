@@ -13,6 +13,8 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class wxMenu;
 
@@ -101,6 +103,8 @@ private:
     EVENT32 m_pressed_note{};
     const EVENT32* m_op_events = nullptr;
     std::uint32_t m_op_count = 0;
+    // The notes an Erase drag marked, as they were: a key may reorder the list in place.
+    std::vector<std::pair<std::uint32_t, EVENT32>> m_marked;
     int m_zone = 0;
     RECT m_start_rect, m_moving_rect, m_band_rect;
     int m_grab_offset = 0;
@@ -121,4 +125,7 @@ private:
 
     wxBitmap* m_black_key_bitmap = nullptr;
     wxCursor m_draw_cursor, m_erase_cursor, m_scrub_cursor;
+    // The zones' cursors, made once: a new cursor on every mouse move would reach the
+    // display each time.
+    wxCursor m_pitch_cursor{wxCURSOR_SIZENS}, m_time_cursor{wxCURSOR_SIZEWE};
 };

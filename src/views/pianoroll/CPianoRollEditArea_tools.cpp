@@ -85,6 +85,8 @@ bool CPianoRollEditArea::operation_in_progress() const {
 bool CPianoRollEditArea::operation_intact() const {
     const CEventList* list = model().m_list;
     if (!list || list->events() != m_op_events || list->count() != m_op_count) return false;
+    for (const auto& [index, note] : m_marked)
+        if (index >= m_op_count || std::memcmp(&(*list)[index], &note, sizeof(EVENT32)) != 0) return false;
     return !m_current_note || (m_current_index < m_op_count && &(*list)[m_current_index] == m_current_note &&
                                std::memcmp(m_current_note, &m_pressed_note, sizeof(EVENT32)) == 0);
 }
@@ -119,6 +121,7 @@ void CPianoRollEditArea::end_operation() {
     m_pressed_note = EVENT32{};
     m_op_events = nullptr;
     m_op_count = 0;
+    m_marked.clear();
     m_zone = 0;
     m_start_rect = m_moving_rect = m_band_rect = RECT{};
     m_grab_offset = 0;
@@ -232,9 +235,9 @@ void CPianoRollEditArea::on_scroll_timer(wxTimerEvent&) {
 
 void CPianoRollEditArea::set_zone_cursor(int zone) {
     switch (zone) {
-        case PR_ZONE_PITCH: SetCursor(wxCursor(wxCURSOR_SIZENS)); break;
+        case PR_ZONE_PITCH: SetCursor(m_pitch_cursor); break;
         case PR_ZONE_MOVE:
-        case PR_ZONE_DURATION: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+        case PR_ZONE_DURATION: SetCursor(m_time_cursor); break;
         case PR_ZONE_RUBBER_BAND: break;
         default: SetCursor(wxNullCursor); break;
     }
@@ -367,7 +370,11 @@ void CPianoRollEditArea::erase_press(POINT p) {
 }
 
 void CPianoRollEditArea::erase_move(POINT p) {
-    if (!m_erasing || !piano_roll_mark_erased(model(), p)) return;
+    if (!m_erasing) return;
+    CPianoRollModel& m = model();
+    const EVENT32* note = piano_roll_hit_test(m, p);
+    if (!note || !piano_roll_mark_erased(m, p)) return;
+    m_marked.emplace_back(m.m_list->index_of(note), *note);
     Refresh(false);
     if (wxWindow* lane = owner()->pane(PR_CONTROLLERS)) lane->Refresh(false);
 }

@@ -182,6 +182,12 @@ void CPianoRollKeys::on_left_up(wxMouseEvent& event) {
     if (HasCapture()) ReleaseMouse();
 }
 
+void CPianoRollKeys::cancel_drag() {
+    if (!m_auditioning) return;
+    end_audition();
+    if (HasCapture()) ReleaseMouse();
+}
+
 void CPianoRollKeys::on_capture_lost(wxMouseCaptureLostEvent&) { end_audition(); }
 
 void CPianoRollKeys::on_right_down(wxMouseEvent& event) {

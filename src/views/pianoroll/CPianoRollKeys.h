@@ -23,6 +23,8 @@ public:
     bool scrolling() const { return m_scroll_timer.IsRunning(); }
     // The interval of the audition drag's scrolling, ms.
     static constexpr int SCROLL_INTERVAL = 60;
+    // Escape: the sounding note stops and the mouse goes.
+    void cancel_drag();
 
 private:
     void paint_keyboard(wxDC& dc, const wxSize& size);

@@ -100,5 +100,11 @@ void CPianoRollSplitter::on_left_up(wxMouseEvent& event) {
     owner()->layout_panes();
 }
 
+void CPianoRollSplitter::cancel_drag() {
+    if (!m_dragging) return;
+    end_drag();
+    if (HasCapture()) ReleaseMouse();
+}
+
 // Losing the mouse cancels the drag: the lane keeps its height.
 void CPianoRollSplitter::on_capture_lost(wxMouseCaptureLostEvent&) { end_drag(); }

@@ -14,6 +14,8 @@ public:
     bool dragging() const { return m_dragging != 0; }
     // The tracking band in splitter coordinates; empty when idle.
     const RECT& band() const { return m_band; }
+    // Escape: the band goes and the lane keeps its height.
+    void cancel_drag();
 
 private:
     void on_left_down(wxMouseEvent& event);

@@ -60,10 +60,9 @@ void CPianoRollView::create_content(wxWindow* frame) {
     sizer->Add(m_window, 1, wxEXPAND);
     frame->SetSizer(sizer);
     bind_help_key(frame, HELP_CONTEXT_PIANO_ROLL);
-    frame->Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& event) {
-        if (event.message() == WM_PIANO_ROLL_CHANGED) on_changed(int(event.wparam()));
-        else event.Skip();
-    });
+    // Bound with the view as its sink: a change message still queued when the view
+    // closes finds no handler instead of a deleted view.
+    frame->Bind(EVT_ENGINE_MESSAGE, &CPianoRollView::on_frame_message, this);
     if (s) m_window->set_play_position(s->get_current_clocks());
     const SETTINGS_VALUES& v = g_settings_values;
     if (CVorbelDoc* d = doc())
@@ -97,6 +96,11 @@ void CPianoRollView::copy_or_cut(bool cut) {
 
 void CPianoRollView::paste() {
     if (CSong* s = song(); s && m_list) paste_into_track_list(*s, *m_list, g_piano_roll_paste);
+}
+
+void CPianoRollView::on_frame_message(CEngineMessageEvent& event) {
+    if (event.message() == WM_PIANO_ROLL_CHANGED) on_changed(int(event.wparam()));
+    else event.Skip();
 }
 
 void CPianoRollView::on_changed(int code) {

@@ -4,6 +4,7 @@
 // moves its play cursor, and its change messages go on to the other views.
 #include "app/ui/CSongWindowView.h"
 
+class CEngineMessageEvent;
 class CPianoRollWnd;
 class CSong;
 class CVorbelDoc;
@@ -32,6 +33,7 @@ protected:
 private:
     void bind_commands();
     void on_changed(int code);
+    void on_frame_message(CEngineMessageEvent& event);
     void close_frame();
 
     CPianoRollWnd* m_window = nullptr;

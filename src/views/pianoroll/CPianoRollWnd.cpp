@@ -455,7 +455,11 @@ void CPianoRollWnd::refresh_cursor() {
 void CPianoRollWnd::on_key_down(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown();
     CSong* song = m_model.riff_mode() ? nullptr : m_model.m_song;
-    if (event.GetKeyCode() == WXK_ESCAPE) controllers()->cancel_drag();
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        controllers()->cancel_drag();
+        keys()->cancel_drag();
+        splitter()->cancel_drag();
+    }
     switch (event.GetKeyCode()) {
         case WXK_ESCAPE: m_edit_area->cancel_mouse_operation(); break;
         case WXK_PAGEUP: scroll_v(PR_PAGE_BACK, ctrl); break;

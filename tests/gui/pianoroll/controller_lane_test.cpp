@@ -275,3 +275,27 @@ TEST_F(ControllerLane, TheLegendPrintsTheScaleOfTheLane) {
     EXPECT_GT(dark_in_rows(values, 1, 14), 0);     // "120"
     EXPECT_EQ(dark_in_rows(values, 119, 127), 0);  // no "0" over the bottom line
 }
+
+TEST_F(ControllerLane, EscapeAfterTheListChangedUnderADragTouchesNoOtherNote) {
+    lane->set_lane(LANE_VELOCITY, 0, true);
+    for (std::uint32_t i = 0; i < list().count() - 1; ++i) list()[i].data2 = std::uint8_t(50 + i);
+    const int items = undo().undo_count();
+    press_and_move({{0, 20}, {60, 100}});
+    ASSERT_TRUE(lane->lane().dragging());
+    ASSERT_EQ(list()[1].data2, 27);
+    // The Delete key takes the first note while the button is held.
+    list()[0].flags |= EVF_SELECTED;
+    window->delete_events();
+    ASSERT_EQ(list()[0].clocks, 120u);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    pump_events(50);
+    sim.MouseUp();
+    pump_events(30);
+    EXPECT_FALSE(lane->lane().dragging());
+    // No old velocity lands on a note it did not come from.
+    EXPECT_NE(list()[0].data2, 50);
+    EXPECT_EQ(list()[3].data2, 54);
+    // What the drag did keeps its undo item, below the deletion's.
+    EXPECT_EQ(undo().undo_count(), items + 2);
+}

@@ -281,6 +281,33 @@ TEST_F(PianoRollNoteTools, EscapeOrALostCaptureDuringAnEraseDragLeavesTheListAsI
     undo_to(start, PR_UNDO_ERASE_NOTES);
 }
 
+// A key that reorders the notes under an Erase drag: the marked note is not the one
+// that goes.
+TEST_F(PianoRollNoteTools, AnEraseDragNeverTakesANoteAKeyMovedIntoTheMarksPlace) {
+    list()[0].clocks = 958;   // note A just before note B, and marked
+    list()[0].flags |= EVF_SELECTED;
+    type('e');
+    mouse(wxEVT_LEFT_DOWN, 250, row(62));   // B marked
+    ASSERT_EQ(window->model().m_erase_marks.size(), 1u);
+    type('T');   // A moves 5 clocks, past B
+    ASSERT_EQ(list()[1].data1, 60);
+    mouse(wxEVT_LEFT_UP, 250, row(62));
+    // B stays (the drag ended without effect); A, which nobody marked, is still there.
+    ASSERT_EQ(list().count(), 3u);
+    EXPECT_EQ(list()[0].data1, 62);
+    EXPECT_EQ(list()[1].data1, 60);
+    EXPECT_TRUE(window->model().m_erase_marks.empty());
+}
+
+// The song closes while an edit's change message still waits in the queue.
+TEST_F(PianoRollNoteTools, AChangeMessageLeftWhenTheSongClosesGoesNowhere) {
+    type('V');
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    doc = nullptr;
+    gui_test::pump_events(50);
+}
+
 TEST_F(PianoRollNoteTools, ScrubbingAHugeChordSounds128AndEscapeSilencesThem) {
     for (int i = 0; i < 140; ++i) list().insert_event_values(true, 1440, 0x90, std::uint8_t(i % 128), 90, 240);
     type('b');
@@ -333,6 +360,11 @@ TEST_F(PianoRollNoteTools, HoverShowsTheNoteInTheStatusBar) {
     mouse(wxEVT_MOTION, 135, row(60));
     EXPECT_TRUE(g_main_frame->is_pane_text(piano_roll_hover_text(window->model(), &list()[0])));
     EXPECT_EQ(g_main_frame->shown_pane_text().rfind("Time:2.1.000  Note:C5  Ch:1  Vel:100  Dur:120", 0), 0u);
+    // Moving on within a zone keeps its cursor; no new one is made for every move.
+    const wxCursor pitch = area->GetCursor();
+    ASSERT_TRUE(pitch.IsOk());
+    mouse(wxEVT_MOTION, 136, row(60));
+    EXPECT_TRUE(area->GetCursor().IsSameAs(pitch));
     mouse(wxEVT_MOTION, 300, row(50));
     EXPECT_TRUE(g_main_frame->has_no_pane_text());
 }

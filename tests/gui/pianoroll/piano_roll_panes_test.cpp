@@ -123,6 +123,13 @@ struct PianoRollPanes : tracks_test::TracksWindow {
     CPianoRollModel& model() { return window->model(); }
     CEventList& list() { return *roll->list(); }
     int row_y(int note) { return model().y_of(note) + model().m_row_height / 2; }
+    // The Escape key as the window, which has the keys, gets it.
+    void press_escape() {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
     std::vector<int> selected_pitches() {
         std::vector<int> pitches;
         for (std::uint32_t i = 0; i < list().count(); ++i)
@@ -206,6 +213,15 @@ TEST_F(PianoRollPanes, KeysAuditionAndSelectByPitch) {
     EXPECT_FALSE(keys->auditioning());
     EXPECT_EQ(sent_at_least(0, 2).back(), (SHORT_MESSAGE{0x80, 60, 100}));
     if (keys->HasCapture()) keys->ReleaseMouse();
+
+    // So does Escape, which the window takes, and the mouse goes.
+    LoopbackOutputs::clear();
+    mouse(keys, wxEVT_LEFT_DOWN, 10, row_y(62));
+    ASSERT_TRUE(keys->HasCapture());
+    press_escape();
+    EXPECT_FALSE(keys->auditioning());
+    EXPECT_FALSE(keys->HasCapture());
+    EXPECT_EQ(sent_at_least(0, 2).back(), (SHORT_MESSAGE{0x80, 62, 100}));
 }
 
 TEST_F(PianoRollPanes, DrumLegendsAndTheirRightClickCycle) {
@@ -306,6 +322,16 @@ TEST_F(PianoRollPanes, SplitterLimitsTheLaneAndHidesItKeepingTheStoredHeight) {
     mouse(splitter, wxEVT_LEFT_UP, 20, -50);
     EXPECT_EQ(m.m_controller_height, 0);
     if (splitter->HasCapture()) splitter->ReleaseMouse();
+    // Escape cancels a drag too and lets the mouse go.
+    mouse(splitter, wxEVT_LEFT_DOWN, 20, 2);
+    mouse(splitter, wxEVT_MOTION, 20, -50);
+    ASSERT_TRUE(splitter->HasCapture());
+    press_escape();
+    EXPECT_FALSE(splitter->dragging());
+    EXPECT_FALSE(splitter->HasCapture());
+    EXPECT_FALSE(band->IsShown());
+    mouse(splitter, wxEVT_LEFT_UP, 20, -50);
+    EXPECT_EQ(m.m_controller_height, 0);
 }
 
 TEST_F(PianoRollPanes, ScaleClicksSetThePositionAndShiftMovesTheNearerEnd) {
