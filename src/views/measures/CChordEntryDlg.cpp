@@ -117,6 +117,11 @@ void CChordEntryDlg::on_init() {
         l->m_right_up_message = WM_LIST_RIGHT_UP;
         l->fill(chord_entry_type_list(i), -1);
         l->set_column_width(l->GetClientSize().x / 3);
+        // A left press chooses at once, with the button still down: the keys go back on release.
+        l->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            event.Skip();
+            CallAfter([this] { focus_view(); });
+        });
     }
     label_buttons();
     refresh_from_cursor(false);
@@ -132,12 +137,14 @@ void CChordEntryDlg::update_label() {
 }
 
 // Not while a button is held: moving the focus to the sheet's window would take the
-// press from the control that reports its release.
+// press from the control that reports its release. Only from this window: a cursor
+// that another window moved (the song position) leaves the keys where they are.
 void CChordEntryDlg::focus_view() {
     const wxMouseState mouse = wxGetMouseState();
     if (mouse.LeftIsDown() || mouse.RightIsDown()) return;
     CMeasuresCanvas* canvas = m_view ? m_view->canvas() : nullptr;
-    if (canvas && wxWindow::FindFocus() != canvas) canvas->SetFocus();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (canvas && focus != canvas && (!focus || wxGetTopLevelParent(focus) == this)) canvas->SetFocus();
 }
 
 void CChordEntryDlg::refresh_from_cursor(bool undo) {

@@ -412,3 +412,47 @@ TEST_F(ChordEntryWindow, PreviewSettingsFromTheWindowAndThePreferencesAndNoneWit
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(g_chord_preview_values.chord_low_note, before.chord_low_note);
 }
+
+// ---- where the window meets the other windows ----
+
+TEST_F(ChordEntryWindow, AListChoiceGivesTheKeysBackToTheSheetOnRelease) {
+    EVENT32 c{};
+    ASSERT_TRUE(parse_chord_name("C", &c));
+    set_chord_at(song(), 480, &c);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    // The window has the keys, as after a click that activated it.
+    wxWindow* clear = d->find_item(D::CLEAR_ID);
+    clear->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == clear; }));
+    // A press held a moment, as a hand makes it: the choice is written at the press.
+    wxUIActionSimulator sim;
+    d->Raise();
+    sim.MouseMove(entry_point(d->list(D::LEFT_LIST_ID), "maj7"));
+    gui_test::pump_events(30);
+    sim.MouseDown();
+    gui_test::pump_events(100);
+    EXPECT_EQ(chord_at_cursor(), (CHORD{0, CHORD_MAJ7, 0}));
+    sim.MouseUp();
+    EXPECT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
+}
+
+TEST_F(ChordEntryWindow, FollowingACursorMovedElsewhereLeavesTheKeysWhereTheyAre) {
+    EVENT32 f{};
+    ASSERT_TRUE(parse_chord_name("F", &f));
+    set_chord_at(song(), 960, &f);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    // A second chord sheet of the same song moves the song position; this sheet follows.
+    auto* other = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
+    ASSERT_NE(other, nullptr);
+    gui_test::pump_events(100);
+    CMeasuresCanvas* keys = other->canvas();
+    keys->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == keys; }));
+    keys->navigator().set_cursor(960, true);
+    gui_test::pump_events(100);
+    EXPECT_EQ(canvas->navigator().cursor(), 960u);
+    EXPECT_EQ(label(d), "Fmaj");
+    EXPECT_EQ(wxWindow::FindFocus(), keys);
+}
