@@ -456,3 +456,21 @@ TEST_F(ChordEntryWindow, FollowingACursorMovedElsewhereLeavesTheKeysWhereTheyAre
     EXPECT_EQ(label(d), "Fmaj");
     EXPECT_EQ(wxWindow::FindFocus(), keys);
 }
+
+TEST_F(ChordEntryWindow, AChordTypedOnTheSheetIsWhatTheNextTypeChoiceChanges) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(label(d), "");
+    canvas->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
+    wxUIActionSimulator sim;
+    sim.Char('F');
+    gui_test::pump_events(50);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() == nullptr; }));
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_MAJOR, 5}));
+    EXPECT_EQ(label(d), "Fmaj");
+    choose(d, D::MIDDLE_LIST_ID, "m7");
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
+}
