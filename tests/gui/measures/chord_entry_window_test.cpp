@@ -474,3 +474,16 @@ TEST_F(ChordEntryWindow, AChordTypedOnTheSheetIsWhatTheNextTypeChoiceChanges) {
     choose(d, D::MIDDLE_LIST_ID, "m7");
     EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
 }
+
+TEST_F(ChordEntryWindow, ClosedAndOpenedAgainBeforeTheOldWindowIsDeletedOpensANewOne) {
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    view->toggle_chord_entry_window();
+    EXPECT_EQ(view->chord_entry_window(), nullptr);
+    view->toggle_chord_entry_window();
+    D* again = view->chord_entry_window();
+    ASSERT_NE(again, nullptr);
+    gui_test::pump_events(100);
+    EXPECT_EQ(view->chord_entry_window(), again);
+    EXPECT_TRUE(again->IsShown());
+}
