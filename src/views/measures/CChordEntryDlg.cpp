@@ -197,7 +197,14 @@ void CChordEntryDlg::choose_type(CMultiColumnListBox* l, int index) {
     apply(true);
 }
 
+// A chord edit on the sheet ends before the window writes: the press that brought the
+// focus here ended it, and its end message may still wait behind this click.
+void CChordEntryDlg::settle_chord_edit() {
+    if (CMeasuresCanvas* canvas = m_view ? m_view->canvas() : nullptr) canvas->settle_chord_edit();
+}
+
 void CChordEntryDlg::on_list(wxCommandEvent& event) {
+    settle_chord_edit();
     choose_type(dynamic_cast<CMultiColumnListBox*>(event.GetEventObject()), event.GetInt());
 }
 
@@ -215,6 +222,7 @@ void CChordEntryDlg::stop_preview() {
 
 void CChordEntryDlg::on_message(CEngineMessageEvent& event) {
     auto* control = reinterpret_cast<wxWindow*>(event.lparam());
+    if (event.message() == WM_ROOT_RIGHT_DOWN || event.message() == WM_LIST_RIGHT_DOWN) settle_chord_edit();
     switch (event.message()) {
     case WM_ROOT_RIGHT_DOWN:
         if (control && root_of(control->GetId()) >= 0) {
@@ -241,6 +249,7 @@ void CChordEntryDlg::on_message(CEngineMessageEvent& event) {
 }
 
 void CChordEntryDlg::on_command(int id) {
+    settle_chord_edit();
     if (const int root = root_of(id); root >= 0) {
         press_root(root);
         return;

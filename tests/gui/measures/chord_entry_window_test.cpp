@@ -15,6 +15,7 @@
 #include "controls/CBitmapPushButton.h"
 #include "controls/CColorComboBox.h"
 #include "controls/CMultiColumnListBox.h"
+#include "controls/CSuggestionEdit.h"
 #include "controls/COwnerDrawButton.h"
 #include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"
@@ -486,4 +487,29 @@ TEST_F(ChordEntryWindow, ClosedAndOpenedAgainBeforeTheOldWindowIsDeletedOpensANe
     gui_test::pump_events(100);
     EXPECT_EQ(view->chord_entry_window(), again);
     EXPECT_TRUE(again->IsShown());
+}
+
+// The press that activates the window takes the focus from an open chord edit on the
+// sheet: the edit's end is still queued when the press arrives.
+TEST_F(ChordEntryWindow, AChordEditEndedByThePressIsStoredBeforeTheWindowWrites) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    canvas->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
+    wxUIActionSimulator sim;
+    sim.Char('F');
+    ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
+    gui_test::pump_events(50);
+    const int before = undo_count();
+    canvas->chord_edit()->end_edit();   // the focus went to the window
+    CMultiColumnListBox* list = d->list(D::MIDDLE_LIST_ID);
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(list->ScreenToClient(entry_point(list, "m7")));
+    press.SetEventObject(list);
+    list->ProcessWindowEvent(press);
+    gui_test::pump_events(100);
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
+    EXPECT_EQ(label(d), "Fm7");
+    EXPECT_EQ(undo_count(), before + 2);   // the typed F, then the window's m7
 }
