@@ -513,3 +513,25 @@ TEST_F(ChordEntryWindow, AChordEditEndedByThePressIsStoredBeforeTheWindowWrites)
     EXPECT_EQ(label(d), "Fm7");
     EXPECT_EQ(undo_count(), before + 2);   // the typed F, then the window's m7
 }
+
+TEST_F(ChordEntryWindow, ClosingTheSongWhileAPreviewSoundsSilencesItAndTakesTheWindow) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    wxWeakRef<wxDialog> window(d);
+    wxWindow* g = d->find_item(D::ROOT_IDS[7]);
+    d->Raise();
+    wxUIActionSimulator sim;
+    sim.MouseMove(g->GetScreenPosition() + g->GetSize() / 2);
+    gui_test::pump_events(30);
+    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
+    EXPECT_TRUE(CMeasuresCanvas::chord_preview_sounding());
+    doc->Modify(false);
+    ASSERT_TRUE(wxGetApp().doc_manager()->CloseDocument(doc, true));
+    doc = nullptr;
+    view = nullptr;
+    EXPECT_FALSE(CMeasuresCanvas::chord_preview_sounding());
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(gui_test::pump_until([&] { return !window; }));
+}
