@@ -535,3 +535,31 @@ TEST_F(ChordEntryWindow, ClosingTheSongWhileAPreviewSoundsSilencesItAndTakesTheW
     sim.MouseUp(wxMOUSE_BTN_RIGHT);
     EXPECT_TRUE(gui_test::pump_until([&] { return !window; }));
 }
+
+TEST_F(ChordEntryWindow, ARightPressWithAChordEditOpenStoresTheEditThenSoundsUntilRelease) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    canvas->open_chord_edit('F');
+    ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
+    gui_test::pump_events(50);
+    ASSERT_TRUE(canvas->chord_edit() && canvas->chord_edit()->is_open());
+    const int before = undo_count();
+    // The press ends the edit (F stored), then writes m7 over it and sounds it.
+    CMultiColumnListBox* list = d->list(D::MIDDLE_LIST_ID);
+    const wxPoint at = list->ScreenToClient(entry_point(list, "m7"));
+    wxMouseEvent down(wxEVT_RIGHT_DOWN);
+    down.SetPosition(at);
+    down.SetEventObject(list);
+    list->ProcessWindowEvent(down);
+    ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
+    EXPECT_EQ(undo_count(), before + 2);
+    EXPECT_EQ(canvas->chord_edit(), nullptr);
+    wxMouseEvent up(wxEVT_RIGHT_UP);
+    up.SetPosition(at);
+    up.SetEventObject(list);
+    list->ProcessWindowEvent(up);
+    EXPECT_TRUE(gui_test::pump_until([&] { return !d->preview_playing(); }));
+    EXPECT_FALSE(CMeasuresCanvas::chord_preview_sounding());
+}
