@@ -148,6 +148,23 @@ protected:
         d->Raise();
         click_at(entry_point(d->list(list_id), text));
     }
+    // Holds the right button down on a root button.
+    void right_press_root(D* d, int pitch_class, wxUIActionSimulator& sim) {
+        wxWindow* button = d->find_item(D::ROOT_IDS[pitch_class]);
+        d->Raise();
+        sim.MouseMove(button->GetScreenPosition() + button->GetSize() / 2);
+        gui_test::pump_events(30);
+        sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    }
+    // A mouse event sent straight to a list's entry, as a press the window's
+    // activation raced with arrives.
+    void send_to_entry(D* d, int list_id, const std::string& text, wxEventType type) {
+        CMultiColumnListBox* list = d->list(list_id);
+        wxMouseEvent event(type);
+        event.SetPosition(list->ScreenToClient(entry_point(list, text)));
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    }
     CHORD chord_at_cursor() {
         const EVENT32* c = chord_exactly_at(song(), canvas->navigator().cursor());
         return c ? CHORD{c->data1, c->data2, chord_bass(*c)} : CHORD{};
@@ -258,12 +275,8 @@ TEST_F(ChordEntryWindow, RightPressOnGEntersAndSoundsItUntilRelease) {
         }
         return notes;
     };
-    wxWindow* g = d->find_item(D::ROOT_IDS[7]);
-    d->Raise();
     wxUIActionSimulator sim;
-    sim.MouseMove(g->GetScreenPosition() + g->GetSize() / 2);
-    gui_test::pump_events(30);
-    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    right_press_root(d, 7, sim);
     ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
     EXPECT_EQ(chord_at_cursor(), (CHORD{7, CHORD_MAJOR, 7}));
     EXPECT_TRUE(gui_test::pump_until([&] { return tapped(true).size() >= 2; }));
@@ -503,11 +516,7 @@ TEST_F(ChordEntryWindow, AChordEditEndedByThePressIsStoredBeforeTheWindowWrites)
     gui_test::pump_events(50);
     const int before = undo_count();
     canvas->chord_edit()->end_edit();   // the focus went to the window
-    CMultiColumnListBox* list = d->list(D::MIDDLE_LIST_ID);
-    wxMouseEvent press(wxEVT_LEFT_DOWN);
-    press.SetPosition(list->ScreenToClient(entry_point(list, "m7")));
-    press.SetEventObject(list);
-    list->ProcessWindowEvent(press);
+    send_to_entry(d, D::MIDDLE_LIST_ID, "m7", wxEVT_LEFT_DOWN);
     gui_test::pump_events(100);
     EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
     EXPECT_EQ(label(d), "Fm7");
@@ -519,12 +528,8 @@ TEST_F(ChordEntryWindow, ClosingTheSongWhileAPreviewSoundsSilencesItAndTakesTheW
     D* d = open();
     ASSERT_NE(d, nullptr);
     wxWeakRef<wxDialog> window(d);
-    wxWindow* g = d->find_item(D::ROOT_IDS[7]);
-    d->Raise();
     wxUIActionSimulator sim;
-    sim.MouseMove(g->GetScreenPosition() + g->GetSize() / 2);
-    gui_test::pump_events(30);
-    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    right_press_root(d, 7, sim);
     ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
     EXPECT_TRUE(CMeasuresCanvas::chord_preview_sounding());
     doc->Modify(false);
@@ -546,20 +551,12 @@ TEST_F(ChordEntryWindow, ARightPressWithAChordEditOpenStoresTheEditThenSoundsUnt
     ASSERT_TRUE(canvas->chord_edit() && canvas->chord_edit()->is_open());
     const int before = undo_count();
     // The press ends the edit (F stored), then writes m7 over it and sounds it.
-    CMultiColumnListBox* list = d->list(D::MIDDLE_LIST_ID);
-    const wxPoint at = list->ScreenToClient(entry_point(list, "m7"));
-    wxMouseEvent down(wxEVT_RIGHT_DOWN);
-    down.SetPosition(at);
-    down.SetEventObject(list);
-    list->ProcessWindowEvent(down);
+    send_to_entry(d, D::MIDDLE_LIST_ID, "m7", wxEVT_RIGHT_DOWN);
     ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
     EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
     EXPECT_EQ(undo_count(), before + 2);
     EXPECT_EQ(canvas->chord_edit(), nullptr);
-    wxMouseEvent up(wxEVT_RIGHT_UP);
-    up.SetPosition(at);
-    up.SetEventObject(list);
-    list->ProcessWindowEvent(up);
+    send_to_entry(d, D::MIDDLE_LIST_ID, "m7", wxEVT_RIGHT_UP);
     EXPECT_TRUE(gui_test::pump_until([&] { return !d->preview_playing(); }));
     EXPECT_FALSE(CMeasuresCanvas::chord_preview_sounding());
 }
