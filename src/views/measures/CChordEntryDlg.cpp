@@ -117,6 +117,11 @@ void CChordEntryDlg::on_init() {
         l->m_right_up_message = WM_LIST_RIGHT_UP;
         l->fill(chord_entry_type_list(i), -1);
         l->set_column_width(l->GetClientSize().x / 3);
+        // A left press chooses at once, with the button still down: the keys go back on release.
+        l->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            event.Skip();
+            CallAfter([this] { focus_view(); });
+        });
     }
     label_buttons();
     refresh_from_cursor(false);
@@ -132,12 +137,14 @@ void CChordEntryDlg::update_label() {
 }
 
 // Not while a button is held: moving the focus to the sheet's window would take the
-// press from the control that reports its release.
+// press from the control that reports its release. Only from this window: a cursor
+// that another window moved (the song position) leaves the keys where they are.
 void CChordEntryDlg::focus_view() {
     const wxMouseState mouse = wxGetMouseState();
     if (mouse.LeftIsDown() || mouse.RightIsDown()) return;
     CMeasuresCanvas* canvas = m_view ? m_view->canvas() : nullptr;
-    if (canvas && wxWindow::FindFocus() != canvas) canvas->SetFocus();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (canvas && focus != canvas && (!focus || wxGetTopLevelParent(focus) == this)) canvas->SetFocus();
 }
 
 void CChordEntryDlg::refresh_from_cursor(bool undo) {
@@ -190,7 +197,14 @@ void CChordEntryDlg::choose_type(CMultiColumnListBox* l, int index) {
     apply(true);
 }
 
+// A chord edit on the sheet ends before the window writes: the press that brought the
+// focus here ended it, and its end message may still wait behind this click.
+void CChordEntryDlg::settle_chord_edit() {
+    if (CMeasuresCanvas* canvas = m_view ? m_view->canvas() : nullptr) canvas->settle_chord_edit();
+}
+
 void CChordEntryDlg::on_list(wxCommandEvent& event) {
+    settle_chord_edit();
     choose_type(dynamic_cast<CMultiColumnListBox*>(event.GetEventObject()), event.GetInt());
 }
 
@@ -208,6 +222,7 @@ void CChordEntryDlg::stop_preview() {
 
 void CChordEntryDlg::on_message(CEngineMessageEvent& event) {
     auto* control = reinterpret_cast<wxWindow*>(event.lparam());
+    if (event.message() == WM_ROOT_RIGHT_DOWN || event.message() == WM_LIST_RIGHT_DOWN) settle_chord_edit();
     switch (event.message()) {
     case WM_ROOT_RIGHT_DOWN:
         if (control && root_of(control->GetId()) >= 0) {
@@ -234,6 +249,7 @@ void CChordEntryDlg::on_message(CEngineMessageEvent& event) {
 }
 
 void CChordEntryDlg::on_command(int id) {
+    settle_chord_edit();
     if (const int root = root_of(id); root >= 0) {
         press_root(root);
         return;

@@ -63,6 +63,7 @@ private:
     void label_buttons();
     void update_label();
     void focus_view();
+    void settle_chord_edit();
     void store_placement();
 
     CMeasuresView* m_view;

@@ -76,6 +76,9 @@ public:
     CSuggestionEdit* chord_edit() const { return m_chord_edit.get(); }
     // The end of the chord edit (the edit's notify message).
     void on_chord_edit_done(bool cancelled, int key);
+    // Ends the chord edit at once as a change of focus does (an ended edit whose message
+    // still waits is handled now): what it holds is stored before another window writes.
+    void settle_chord_edit();
     // The Delete key without a time selection: deletes the chord at the cursor as one undo step.
     void delete_chord_at_cursor_with_undo();
     // A typed character on the sheet.

@@ -157,6 +157,12 @@ void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {
     if (on_modified) on_modified();
 }
 
+void CMeasuresCanvas::settle_chord_edit() {
+    if (!m_chord_edit) return;
+    if (m_chord_edit->is_open()) m_chord_edit->end_edit();
+    on_chord_edit_done(m_chord_edit->cancelled(), m_chord_edit->end_key());
+}
+
 void CMeasuresCanvas::delete_chord_at_cursor_with_undo() {
     if (!m_song) return;
     delete_chord_with_undo(*m_song, undo_manager ? undo_manager() : nullptr, m_nav.cursor());

@@ -180,6 +180,7 @@ void CMeasuresView::create_content(wxWindow* frame) {
     };
     m_canvas->on_modified = [this] {
         if (CVorbelDoc* d = doc()) d->set_modified(true);
+        refresh_chord_entry_window();   // a chord typed or deleted on the sheet
     };
     m_canvas->undo_manager = [this]() -> CUndoManager* {
         CVorbelDoc* d = doc();

@@ -4,9 +4,13 @@
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
 
+#include <wx/app.h>
+
 CChordEntryDlg* CMeasuresView::chord_entry_window() const {
+    // A closed window lives on until the next idle time; it is gone already.
     auto* entry = static_cast<CChordEntryDlg*>(m_chord_entry.get());
-    return entry && !entry->IsBeingDeleted() ? entry : nullptr;
+    const bool closed = !entry || entry->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(entry));
+    return closed ? nullptr : entry;
 }
 
 void CMeasuresView::toggle_chord_entry_window() {

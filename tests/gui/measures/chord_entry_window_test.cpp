@@ -15,6 +15,7 @@
 #include "controls/CBitmapPushButton.h"
 #include "controls/CColorComboBox.h"
 #include "controls/CMultiColumnListBox.h"
+#include "controls/CSuggestionEdit.h"
 #include "controls/COwnerDrawButton.h"
 #include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"
@@ -138,6 +139,23 @@ protected:
         d->Raise();
         click_at(entry_point(d->list(list_id), text));
     }
+    // Holds the right button down on a root button.
+    void right_press_root(D* d, int pitch_class, wxUIActionSimulator& sim) {
+        wxWindow* button = d->find_item(D::ROOT_IDS[pitch_class]);
+        d->Raise();
+        sim.MouseMove(button->GetScreenPosition() + button->GetSize() / 2);
+        gui_test::pump_events(30);
+        sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    }
+    // A mouse event sent straight to a list's entry, as a press the window's
+    // activation raced with arrives.
+    void send_to_entry(D* d, int list_id, const std::string& text, wxEventType type) {
+        CMultiColumnListBox* list = d->list(list_id);
+        wxMouseEvent event(type);
+        event.SetPosition(list->ScreenToClient(entry_point(list, text)));
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    }
     CHORD chord_at_cursor() {
         const EVENT32* c = chord_exactly_at(song(), canvas->navigator().cursor());
         return c ? CHORD{c->data1, c->data2, chord_bass(*c)} : CHORD{};
@@ -248,12 +266,8 @@ TEST_F(ChordEntryWindow, RightPressOnGEntersAndSoundsItUntilRelease) {
         }
         return notes;
     };
-    wxWindow* g = d->find_item(D::ROOT_IDS[7]);
-    d->Raise();
     wxUIActionSimulator sim;
-    sim.MouseMove(g->GetScreenPosition() + g->GetSize() / 2);
-    gui_test::pump_events(30);
-    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    right_press_root(d, 7, sim);
     ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
     EXPECT_EQ(chord_at_cursor(), (CHORD{7, CHORD_MAJOR, 7}));
     EXPECT_TRUE(gui_test::pump_until([&] { return tapped(true).size() >= 2; }));
@@ -402,4 +416,138 @@ TEST_F(ChordEntryWindow, PreviewSettingsFromTheWindowAndThePreferencesAndNoneWit
               "See Configure Style Patches under the Settings menu to set up your style patches.");
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(g_chord_preview_values.chord_low_note, before.chord_low_note);
+}
+
+// ---- where the window meets the other windows ----
+
+TEST_F(ChordEntryWindow, AListChoiceGivesTheKeysBackToTheSheetOnRelease) {
+    EVENT32 c{};
+    ASSERT_TRUE(parse_chord_name("C", &c));
+    set_chord_at(song(), 480, &c);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    // The window has the keys, as after a click that activated it.
+    wxWindow* clear = d->find_item(D::CLEAR_ID);
+    clear->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == clear; }));
+    // A press held a moment, as a hand makes it: the choice is written at the press.
+    wxUIActionSimulator sim;
+    d->Raise();
+    sim.MouseMove(entry_point(d->list(D::LEFT_LIST_ID), "maj7"));
+    gui_test::pump_events(30);
+    sim.MouseDown();
+    gui_test::pump_events(100);
+    EXPECT_EQ(chord_at_cursor(), (CHORD{0, CHORD_MAJ7, 0}));
+    sim.MouseUp();
+    EXPECT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
+}
+
+TEST_F(ChordEntryWindow, FollowingACursorMovedElsewhereLeavesTheKeysWhereTheyAre) {
+    EVENT32 f{};
+    ASSERT_TRUE(parse_chord_name("F", &f));
+    set_chord_at(song(), 960, &f);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    // A second chord sheet of the same song moves the song position; this sheet follows.
+    auto* other = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
+    ASSERT_NE(other, nullptr);
+    gui_test::pump_events(100);
+    CMeasuresCanvas* keys = other->canvas();
+    keys->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == keys; }));
+    keys->navigator().set_cursor(960, true);
+    gui_test::pump_events(100);
+    EXPECT_EQ(canvas->navigator().cursor(), 960u);
+    EXPECT_EQ(label(d), "Fmaj");
+    EXPECT_EQ(wxWindow::FindFocus(), keys);
+}
+
+TEST_F(ChordEntryWindow, AChordTypedOnTheSheetIsWhatTheNextTypeChoiceChanges) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(label(d), "");
+    canvas->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
+    wxUIActionSimulator sim;
+    sim.Char('F');
+    gui_test::pump_events(50);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() == nullptr; }));
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_MAJOR, 5}));
+    EXPECT_EQ(label(d), "Fmaj");
+    choose(d, D::MIDDLE_LIST_ID, "m7");
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
+}
+
+TEST_F(ChordEntryWindow, ClosedAndOpenedAgainBeforeTheOldWindowIsDeletedOpensANewOne) {
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    view->toggle_chord_entry_window();
+    EXPECT_EQ(view->chord_entry_window(), nullptr);
+    view->toggle_chord_entry_window();
+    D* again = view->chord_entry_window();
+    ASSERT_NE(again, nullptr);
+    gui_test::pump_events(100);
+    EXPECT_EQ(view->chord_entry_window(), again);
+    EXPECT_TRUE(again->IsShown());
+}
+
+// The press that activates the window takes the focus from an open chord edit on the
+// sheet: the edit's end is still queued when the press arrives.
+TEST_F(ChordEntryWindow, AChordEditEndedByThePressIsStoredBeforeTheWindowWrites) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    canvas->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
+    wxUIActionSimulator sim;
+    sim.Char('F');
+    ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
+    gui_test::pump_events(50);
+    const int before = undo_count();
+    canvas->chord_edit()->end_edit();   // the focus went to the window
+    send_to_entry(d, D::MIDDLE_LIST_ID, "m7", wxEVT_LEFT_DOWN);
+    gui_test::pump_events(100);
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
+    EXPECT_EQ(label(d), "Fm7");
+    EXPECT_EQ(undo_count(), before + 2);   // the typed F, then the window's m7
+}
+
+TEST_F(ChordEntryWindow, ClosingTheSongWhileAPreviewSoundsSilencesItAndTakesTheWindow) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    wxWeakRef<wxDialog> window(d);
+    wxUIActionSimulator sim;
+    right_press_root(d, 7, sim);
+    ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
+    EXPECT_TRUE(CMeasuresCanvas::chord_preview_sounding());
+    doc->Modify(false);
+    ASSERT_TRUE(wxGetApp().doc_manager()->CloseDocument(doc, true));
+    doc = nullptr;
+    view = nullptr;
+    EXPECT_FALSE(CMeasuresCanvas::chord_preview_sounding());
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(gui_test::pump_until([&] { return !window; }));
+}
+
+TEST_F(ChordEntryWindow, ARightPressWithAChordEditOpenStoresTheEditThenSoundsUntilRelease) {
+    set_chord_at(song(), 480, nullptr);
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    canvas->open_chord_edit('F');
+    ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
+    gui_test::pump_events(50);
+    ASSERT_TRUE(canvas->chord_edit() && canvas->chord_edit()->is_open());
+    const int before = undo_count();
+    // The press ends the edit (F stored), then writes m7 over it and sounds it.
+    send_to_entry(d, D::MIDDLE_LIST_ID, "m7", wxEVT_RIGHT_DOWN);
+    ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
+    EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
+    EXPECT_EQ(undo_count(), before + 2);
+    EXPECT_EQ(canvas->chord_edit(), nullptr);
+    send_to_entry(d, D::MIDDLE_LIST_ID, "m7", wxEVT_RIGHT_UP);
+    EXPECT_TRUE(gui_test::pump_until([&] { return !d->preview_playing(); }));
+    EXPECT_FALSE(CMeasuresCanvas::chord_preview_sounding());
 }

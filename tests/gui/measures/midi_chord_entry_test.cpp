@@ -274,3 +274,34 @@ TEST_F(MidiChordSheet, NothingReachesAClosedView) {
     release(64);
     gui_test::pump_events(50);
 }
+
+// Two songs, each with its chord sheet: the active one plays; when it closes, the other
+// takes the keyboard back.
+TEST_F(MidiChordSheet, TheSheetOfASecondSongTakesTheKeysAndGivesThemBackWhenItCloses) {
+    CVorbelDoc* second_doc = nullptr;
+    CMeasuresView* second = nullptr;
+    gui_test::open_new_song_sheet(second_doc, second);
+    ASSERT_NE(second, nullptr);
+    CMeasuresCanvas* other = second->canvas();
+    other->SetFocus();
+    gui_test::pump_events(100);
+    other->open_chord_edit(0);
+    ASSERT_TRUE(other->chord_edit() && other->chord_edit()->is_open());
+    press(60);
+    EXPECT_TRUE(gui_test::pump_until([&] { return other->midi_chord_entry().held().count() == 1; }));
+    EXPECT_EQ(entry().held().count(), 0);
+    release(60);
+    gui_test::pump_until([&] { return other->midi_chord_entry().held().count() == 0; });
+    other->close_chord_edit();
+    second_doc->Modify(false);
+    ASSERT_TRUE(wxGetApp().doc_manager()->CloseDocument(second_doc, true));
+    gui_test::pump_events(100);
+    canvas->SetFocus();
+    gui_test::pump_events(100);
+    open_with_enter();
+    press(64);
+    EXPECT_TRUE(gui_test::pump_until([&] { return entry().held().count() == 1; }));
+    release(64);
+    gui_test::pump_until([&] { return entry().held().count() == 0; });
+    key(WXK_ESCAPE);
+}
