@@ -1,10 +1,12 @@
 // The piano roll's Edit Area, 1600 x 900, over a dense track of 10,000 notes: a full
 // paint at the closest and at the widest zoom, and a scroll by one page (the move and
-// the paint it causes). Needs a display:
+// the paint it causes); the velocity lane below it, 1600 x 128, painted at the widest
+// zoom. Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_piano_roll_paint
 #include "app/ui/CMainApp.h"
 #include "model/CEventList.h"
 #include "song/CSong.h"
+#include "views/pianoroll/CPianoRollControllers.h"
 #include "views/pianoroll/CPianoRollEditArea.h"
 #include "views/pianoroll/CPianoRollWnd.h"
 
@@ -108,8 +110,22 @@ void BM_PianoRollScrollPage(benchmark::State& state) {
     });
 }
 
+// The lane repaints with every scroll and every move of a lane drag.
+void BM_PianoRollVelocityLanePaintWidest(benchmark::State& state) {
+    with_roll(state, 8, [&](Roll& roll) {
+        const wxSize lane(AREA.x, 128);
+        wxBitmap bitmap(lane);
+        roll.window->controllers()->set_lane(LANE_VELOCITY, 0, false);
+        for (auto _ : state) {
+            wxMemoryDC dc(bitmap);
+            roll.window->controllers()->paint(dc, lane);
+        }
+    });
+}
+
 }  // namespace
 
 BENCHMARK(BM_PianoRollPaintClosest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PianoRollPaintWidest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PianoRollScrollPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PianoRollVelocityLanePaintWidest)->Unit(benchmark::kMillisecond);
