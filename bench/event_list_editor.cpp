@@ -9,6 +9,7 @@
 #include "song/CSong.h"
 #include "views/eventlist/CEventListGrid.h"
 #include "views/grid/CGridPanel.h"
+#include "wx_bench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -25,16 +26,7 @@ namespace {
 
 constexpr std::uint32_t EVENTS = 200000;
 
-bool start_wx() {
-    static const bool started = [] {
-        int argc = 1;
-        char name[] = "bench_event_list_editor";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
+bool start_wx() { return start_wx_for_bench("bench_event_list_editor"); }
 
 void fill(CEventList& list) {
     list.free_events();

@@ -8,6 +8,7 @@
 #include "views/grid/CGridView.h"
 #include "views/grid/CGridViewFast.h"
 #include "views/grid/grid_drawing.h"
+#include "wx_bench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -82,16 +83,7 @@ public:
     }
 };
 
-bool start_wx() {
-    static const bool started = [] {
-        int argc = 1;
-        char name[] = "bench_grid_paint";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
+bool start_wx() { return start_wx_for_bench("bench_grid_paint"); }
 
 // A shown frame of the given client size holding the grid in its panel.
 template <class Grid>

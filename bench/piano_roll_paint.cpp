@@ -9,6 +9,7 @@
 #include "views/pianoroll/CPianoRollControllers.h"
 #include "views/pianoroll/CPianoRollEditArea.h"
 #include "views/pianoroll/CPianoRollWnd.h"
+#include "wx_bench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -24,16 +25,7 @@ namespace {
 constexpr std::uint32_t NOTES = 10000;
 const wxSize AREA(1600, 900);
 
-bool start_wx() {
-    static const bool started = [] {
-        int argc = 1;
-        char name[] = "bench_piano_roll_paint";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
+bool start_wx() { return start_wx_for_bench("bench_piano_roll_paint"); }
 
 // Chords of four every 8th note over 80 rows: dense at any zoom.
 void fill(CEventList& list) {

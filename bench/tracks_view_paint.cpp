@@ -10,6 +10,7 @@
 #include "midi/port_channel_map.h"
 #include "views/grid/CGridPanel.h"
 #include "views/tracks/CTracksGrid.h"
+#include "wx_bench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -25,16 +26,7 @@ wxIMPLEMENT_APP_NO_MAIN(CMainApp);
 
 namespace {
 
-bool start_wx() {
-    static const bool started = [] {
-        int argc = 1;
-        char name[] = "bench_tracks_view_paint";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
+bool start_wx() { return start_wx_for_bench("bench_tracks_view_paint"); }
 
 // 8 banks of 128 patches on every port and channel.
 void install_device() {
