@@ -3,6 +3,7 @@
 #include "app/ui/CResourceManager.h"
 #include "base/settings_values.h"
 #include "base/text_encoding.h"
+#include "controls/drawing_helpers.h"
 
 #include <wx/dc.h>
 #include <wx/textctrl.h>
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr unsigned DROP_BUTTON_BITMAP = 104;
-
-wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 

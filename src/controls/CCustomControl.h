@@ -4,6 +4,7 @@
 // (a click on it leaves the focus where it was), and can take the place of a dialog
 // template's item. A subclass draws in `draw`, which tests may call on a bitmap.
 #include "base/win_types.h"
+#include "controls/drawing_helpers.h"
 
 #include <wx/control.h>
 
@@ -34,9 +35,6 @@ protected:
     void release_mouse();
     // The client point of the mouse event lies in the client area.
     bool in_client(const wxPoint& point) const { return GetClientRect().Contains(point); }
-    static wxColour colour_of(COLORREF colour) {
-        return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    }
     // Called when another window took the mouse away.
     virtual void on_capture_lost() {}
 

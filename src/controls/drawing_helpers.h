@@ -5,10 +5,14 @@
 // bitmap files from disk. Cached variants draw nothing for id 0 or a missing bitmap.
 #include "base/win_types.h"
 
+#include <wx/colour.h>
+
 #include <string>
 
 class wxBitmap;
 class wxDC;
+
+inline wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 void blit_bitmap(wxDC& dc, const wxBitmap* bitmap, int x, int y, int width, int height);
 void draw_bitmap(wxDC& dc, const wxBitmap* bitmap, int x, int y);

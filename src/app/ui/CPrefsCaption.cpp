@@ -1,4 +1,5 @@
 #include "app/ui/CPrefsCaption.h"
+#include "controls/drawing_helpers.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -7,8 +8,6 @@
 namespace {
 
 constexpr COLORREF CAPTION_BASE = RGB(87, 87, 104);
-
-wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Bands of width/128 pixels from the right edge, each channel c reduced by c * f / d^2
 // with f the squared distance of the band from the right edge; what is left at the

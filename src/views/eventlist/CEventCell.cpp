@@ -6,6 +6,7 @@
 #include "base/message_boxes.h"
 #include "controls/CPopupMenu.h"
 #include "controls/CResourceException.h"
+#include "controls/drawing_helpers.h"
 #include "controls/window_messages.h"
 #include "document/document_hints.h"
 #include "model/CEventList.h"
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 COLORREF text_colour(const EVENT32* ev) {
     const SETTINGS_VALUES& v = g_settings_values;

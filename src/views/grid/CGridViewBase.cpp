@@ -4,6 +4,7 @@
 #include "base/message_boxes.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/CResourceException.h"
+#include "controls/drawing_helpers.h"
 #include "controls/window_messages.h"
 #include "views/grid/CGridHeader.h"
 #include "views/grid/grid_drawing.h"
@@ -17,8 +18,6 @@
 #include <new>
 
 namespace {
-
-wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 wxRect rect_of(const RECT& r) { return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 

@@ -1,6 +1,7 @@
 #include "views/pianoroll/CPianoRollEditArea.h"
 
 #include "app/ui/CResourceManager.h"
+#include "controls/drawing_helpers.h"
 #include "document/CPianoRollModel.h"
 #include "document/piano_roll_notes.h"
 #include "model/event32.h"
@@ -16,7 +17,6 @@ constexpr unsigned BLACK_KEY_BITMAP = 291;
 constexpr unsigned DRAW_CURSOR = 6021, ERASE_CURSOR = 6020, SCRUB_CURSOR = 6022;
 const char* const NOT_COMPILED_BANNER = " This riff is not compiled ";
 
-wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 wxColour inverse_of(COLORREF c) { return wxColour(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "views/pianoroll/CPianoRollKeys.h"
 
 #include "base/settings_values.h"
+#include "controls/drawing_helpers.h"
 #include "document/CPianoRollModel.h"
 #include "document/piano_roll_panes.h"
 #include "model/event32.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr std::uint8_t AUDITION_VELOCITY = 100;
-
-wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 wxFont arial(int height) { return wxFont(wxFontInfo(wxSize(0, std::max(height, 1))).Family(wxFONTFAMILY_SWISS)); }
 

@@ -49,7 +49,7 @@ void CPianoRollScale::paint(wxDC& target, const wxSize& size) {
     dc.DrawRectangle(0, 0, size.x, size.y);
     tile_cached_bitmap(dc, SCALE_TILE_BITMAP, wxRect(0, 0, size.x, size.y));
     const COLORREF text = g_settings_values.piano_roll_scale_text_color;
-    dc.SetTextForeground(wxColour(GetRValue(text), GetGValue(text), GetBValue(text)));
+    dc.SetTextForeground(colour_of(text));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT));
     const int cpp = std::max(m.m_clocks_per_pixel, 1);

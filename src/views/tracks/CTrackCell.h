@@ -6,6 +6,7 @@
 // A cell of a blank track draws nothing. A column without a cell of its own (meters) uses
 // the base as it is: an empty cell.
 #include "base/win_types.h"
+#include "controls/drawing_helpers.h"
 #include "views/grid/CGridCell.h"
 
 #include <wx/colour.h>
@@ -46,4 +47,3 @@ protected:
     void changed() const;
 };
 
-inline wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }

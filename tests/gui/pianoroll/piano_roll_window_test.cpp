@@ -9,6 +9,7 @@
 #include "base/settings_values.h"
 #include "common/song_riff.h"
 #include "controls/CBitmapPushButton.h"
+#include "controls/drawing_helpers.h"
 #include "document/CUndoManager.h"
 #include "document/piano_roll_notes.h"
 #include "document/ui/CVorbelDoc.h"
@@ -91,8 +92,6 @@ wxImage edit_area_picture(CPianoRollWnd* window) {
 wxColour pixel(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
-
-wxColour colour_of(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 struct PianoRoll : ::testing::Test {
     CVorbelDoc* doc = nullptr;
