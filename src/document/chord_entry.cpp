@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr const char* FLAT_NAMES[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
-constexpr const char* SHARP_NAMES[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-
 std::string type_text(unsigned type) {
     const char* suffix = chord_type_info(type).suffix;
     return *suffix ? std::string(suffix) : std::string("maj");
@@ -22,7 +19,7 @@ std::string type_text(unsigned type) {
 
 std::string chord_entry_root_name(int pitch_class, bool sharps) {
     const int pc = ((pitch_class % 12) + 12) % 12;
-    return sharps ? SHARP_NAMES[pc] : FLAT_NAMES[pc];
+    return sharps ? sharp_root_names[pc] : flat_root_names[pc];
 }
 
 std::vector<std::string> chord_entry_type_list(int list) {
