@@ -158,11 +158,9 @@ void CChordEntryDlg::refresh_from_cursor(bool undo) {
         update_label();
         return;
     }
-    m_texts = CHORD_ENTRY_TEXTS{};
-    if (const EVENT32* chord = chord_exactly_at(*song, canvas->navigator().cursor()))
-        m_texts = chord_entry_texts(*chord, m_show_sharps);
-    update_label();
-    apply(undo);
+    const EVENT32* chord = chord_exactly_at(*song, canvas->navigator().cursor());
+    m_texts = chord ? chord_entry_texts(*chord, m_show_sharps) : CHORD_ENTRY_TEXTS{};
+    apply(undo);   // shows the texts
 }
 
 void CChordEntryDlg::apply(bool undo) {
