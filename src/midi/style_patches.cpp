@@ -20,6 +20,14 @@ using devtext::parse_decimal;
 
 STYLE_PATCH_TABLE g_style_patch_table;
 
+std::vector<std::string> style_patch_names() {
+    std::vector<std::string> names;
+    const STYLE_PATCH_TABLE& table = g_style_patch_table;
+    for (std::uint32_t i = 0; i < table.count && i < table.records.size(); ++i)
+        names.emplace_back(devtext::field_text(table.records[i].name, STYLE_PATCH_NAME_SIZE));
+    return names;
+}
+
 const char instrument_type_names[INSTRUMENT_TYPE_COUNT][16] = {
     "None", "Drum", "Percussion", "Bass", "Piano", "Organ", "Acoustic Guitar", "Electric Guitar",
     "Sax", "Violin", "Electric Piano", "Banjo", "Trumpet", "Synth", "Strings"};

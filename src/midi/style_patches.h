@@ -43,6 +43,8 @@ struct STYLE_PATCH_TABLE {
 };
 
 extern STYLE_PATCH_TABLE g_style_patch_table;
+// The loaded table's patch names in table order, as the patch lists show them.
+std::vector<std::string> style_patch_names();
 
 inline constexpr int INSTRUMENT_TYPE_COUNT = 15;
 extern const char instrument_type_names[INSTRUMENT_TYPE_COUNT][16];

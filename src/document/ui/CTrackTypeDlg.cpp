@@ -72,11 +72,11 @@ void CTrackTypeDlg::on_init() {
     type->SetSelection(m_track.is_style_track() ? TYPE_STYLE : TYPE_MIDI);
     auto* list = item<wxListBox>(ID_PATCH_LIST);
     const wxString current = wxString::FromUTF8(m_track.m_style_patch_name);
-    for (std::uint32_t i = 0; i < g_style_patch_table.count; ++i) {
-        const wxString name = wxString::FromUTF8(g_style_patch_table.records[i].name);
+    for (const std::string& patch : style_patch_names()) {
+        const wxString name = wxString::FromUTF8(patch);
         list->Append(name);
         if (!current.empty() && name.CmpNoCase(current) == 0 && list->GetSelection() == wxNOT_FOUND)
-            list->SetSelection(int(i));
+            list->SetSelection(int(list->GetCount()) - 1);
     }
     list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
     for (const OPTION_BOX& box : OPTION_BOXES) item<wxCheckBox>(box.id)->SetValue(g_settings_values.*box.setting != 0);

@@ -3,7 +3,6 @@
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
 #include "midi/ui/help_key.h"
-#include "midi/device_text.h"
 #include "midi/style_patch_lookups.h"
 
 #include <wx/listbox.h>
@@ -28,9 +27,7 @@ CChooseStylePatchDlg::CChooseStylePatchDlg(wxWindow* parent) : CTemplateDialog(p
 wxListBox* CChooseStylePatchDlg::list() const { return item<wxListBox>(CHOOSE_STYLE_PATCH_LIST_ID); }
 
 void CChooseStylePatchDlg::on_init() {
-    for (std::uint32_t i = 0; i < g_style_patch_table.count; ++i)
-        list()->Append(wxString::FromUTF8(
-            std::string(devtext::field_text(g_style_patch_table.records[i].name, STYLE_PATCH_NAME_SIZE))));
+    for (const std::string& name : style_patch_names()) list()->Append(wxString::FromUTF8(name));
     if (m_initial >= 0 && static_cast<unsigned>(m_initial) < list()->GetCount()) list()->SetSelection(m_initial);
     list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
     bind_help_key(this, CHOOSE_STYLE_PATCH_HELP_TOPIC);

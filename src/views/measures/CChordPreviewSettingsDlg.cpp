@@ -53,13 +53,6 @@ constexpr NUMBER_FIELD NUMBERS[] = {
     {D::BASS_VELOCITY_ID, VET_7BIT, &CHORD_PREVIEW_VALUES::bass_velocity},
 };
 
-std::vector<std::string> style_patch_names() {
-    std::vector<std::string> names;
-    const STYLE_PATCH_TABLE& table = g_style_patch_table;
-    for (std::uint32_t i = 0; i < table.count && i < table.records.size(); ++i) names.emplace_back(table.records[i].name);
-    return names;
-}
-
 }  // namespace
 
 CChordPreviewSettingsDlg::CChordPreviewSettingsDlg(wxWindow* parent) : CTemplateDialog(parent, PREVIEW_SETTINGS_TEMPLATE) {

@@ -149,9 +149,7 @@ void CChordVoicingTablesForm::refill() {
     roots->SetSelection(m_root);
     auto* patches = item<wxChoice>(ID_PREVIEW_STYLE_PATCH);
     patches->Clear();
-    if (g_style_patch_table.has_array())
-        for (std::uint32_t i = 0; i < g_style_patch_table.count && i < g_style_patch_table.records.size(); ++i)
-            patches->Append(wxString::FromUTF8(name_of(g_style_patch_table.records[i].name)));
+    for (const std::string& name : style_patch_names()) patches->Append(wxString::FromUTF8(name));
     int sel = patches->FindString(wxString::FromUTF8(name_of(s->legacy_settings.name1)));
     if (sel == wxNOT_FOUND) {
         set_style_text(s->legacy_settings.name1, DEFAULT_PREVIEW_PATCH);
