@@ -143,13 +143,13 @@ EVENT32* piano_roll_insert_drawn(CPianoRollModel& model, const EVENT32& note) {
 
 // ---- Erase tool -----------------------------------------------------------------------
 
-bool piano_roll_mark_erased(CPianoRollModel& model, POINT at) {
-    EVENT32* ev = piano_roll_hit_test(model, at);   // marked notes are no longer hit
-    if (!ev) return false;
+const EVENT32* piano_roll_mark_erased(CPianoRollModel& model, POINT at) {
+    const EVENT32* ev = piano_roll_hit_test(model, at);   // marked notes are no longer hit
+    if (!ev) return nullptr;
     const std::uint32_t index = model.m_list->index_of(ev);
     auto& marks = model.m_erase_marks;
     marks.insert(std::lower_bound(marks.begin(), marks.end(), index), index);
-    return true;
+    return ev;
 }
 
 bool piano_roll_erase_marked(CPianoRollModel& model) {

@@ -72,8 +72,8 @@ EVENT32* piano_roll_insert_drawn(CPianoRollModel& model, const EVENT32& note);
 // Marked notes stay in the list untouched (hidden from painting and hit tests) until
 // the drag is released, so a cancelled drag leaves the list exactly as it was.
 
-// Marks the note under the point; true when a note was newly marked.
-bool piano_roll_mark_erased(CPianoRollModel& model, POINT at);
+// Marks the note under the point; the note newly marked, or null.
+const EVENT32* piano_roll_mark_erased(CPianoRollModel& model, POINT at);
 // Removes the marked notes with one undo item; a list left with only its End Of Track
 // loses that too. False, with nothing recorded, when nothing is marked.
 bool piano_roll_erase_marked(CPianoRollModel& model);

@@ -79,7 +79,6 @@ private:
     void on_scroll_timer(wxTimerEvent& event);
     void take_focus_when_active();
     void start_capture();
-    void drag_move(POINT p);
     void edit_press(POINT p, const wxMouseEvent& event);
     void edit_move(POINT p);
     void edit_release(POINT p);

@@ -173,20 +173,22 @@ void CPianoRollEditArea::on_mouse_move(wxMouseEvent& event) {
     const POINT p{event.GetX(), event.GetY()};
     m_last_mouse = p;
     if (operation_in_progress() && !operation_intact()) end_operation();
-    if (!operation_in_progress()) owner()->set_status_text(piano_roll_hover_text(model(), piano_roll_hit_test(model(), p)));
-    if (CPianoRollStatus* status = owner()->status())
-        status->show_note_position(wxPoint(p.x, p.y), m_zone == PR_ZONE_MOVE ? m_grab_offset : 0);
     // A drag goes on as it started, whatever tool a key chose meanwhile.
     const bool edit_drag = m_dragging && !m_drawing;
+    const bool hovering = !operation_in_progress();
+    const bool zone_cursor = !edit_drag && !m_erasing && !m_drawing && !m_scrub.active() && model().m_tool == PR_TOOL_EDIT;
+    // One hit test serves the hover text and the zone's cursor.
+    const EVENT32* under = hovering || zone_cursor ? piano_roll_hit_test(model(), p) : nullptr;
+    if (hovering) owner()->set_status_text(piano_roll_hover_text(model(), under));
+    if (CPianoRollStatus* status = owner()->status())
+        status->show_note_position(wxPoint(p.x, p.y), m_zone == PR_ZONE_MOVE ? m_grab_offset : 0);
     if (m_erasing) erase_move(p);
     else if (m_drawing) draw_move(p);
     else if (m_scrub.active()) scrub_move(p);
-    else if (edit_drag || model().m_tool == PR_TOOL_EDIT) edit_move(p);   // without a drag: the zone's cursor
+    else if (edit_drag) edit_move(p);
+    else if (zone_cursor)
+        set_zone_cursor(under ? piano_roll_grab_zone(p.x, piano_roll_note_rect(model(), under, false)) : PR_ZONE_NONE);
     if (!edit_drag && model().m_tool != PR_TOOL_EDIT) set_tool_cursor();
-}
-
-void CPianoRollEditArea::drag_move(POINT p) {
-    if (m_dragging && !m_drawing) edit_move(p);
 }
 
 void CPianoRollEditArea::on_right_down(wxMouseEvent& event) {
@@ -228,7 +230,7 @@ void CPianoRollEditArea::on_scroll_timer(wxTimerEvent&) {
     }
     if (m_scroll_h) owner()->scroll_h(m_scroll_h < 0 ? PR_LINE_BACK : PR_LINE_FORWARD);
     if (m_scroll_v) owner()->scroll_v(m_scroll_v < 0 ? PR_LINE_BACK : PR_LINE_FORWARD);
-    drag_move(m_last_mouse);
+    edit_move(m_last_mouse);   // only Edit drags scroll
 }
 
 // ---- Edit tool ------------------------------------------------------------------------
@@ -272,11 +274,7 @@ void CPianoRollEditArea::edit_press(POINT p, const wxMouseEvent& event) {
 
 void CPianoRollEditArea::edit_move(POINT p) {
     CPianoRollModel& m = model();
-    if (!m_dragging) {
-        const EVENT32* note = piano_roll_hit_test(m, p);
-        set_zone_cursor(note ? piano_roll_grab_zone(p.x, piano_roll_note_rect(m, note, false)) : PR_ZONE_NONE);
-        return;
-    }
+    if (!m_dragging || m_drawing) return;
     const wxSize size = GetClientSize();
     if (m_zone == PR_ZONE_RUBBER_BAND) {
         m_band_corner_clock = m.clock_at(p.x);
@@ -372,8 +370,8 @@ void CPianoRollEditArea::erase_press(POINT p) {
 void CPianoRollEditArea::erase_move(POINT p) {
     if (!m_erasing) return;
     CPianoRollModel& m = model();
-    const EVENT32* note = piano_roll_hit_test(m, p);
-    if (!note || !piano_roll_mark_erased(m, p)) return;
+    const EVENT32* note = piano_roll_mark_erased(m, p);
+    if (!note) return;
     m_marked.emplace_back(m.m_list->index_of(note), *note);
     Refresh(false);
     if (wxWindow* lane = owner()->pane(PR_CONTROLLERS)) lane->Refresh(false);
