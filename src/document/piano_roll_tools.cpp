@@ -14,6 +14,12 @@ namespace {
 
 std::uint32_t shown_length(const EVENT32& ev) { return std::max<std::uint32_t>(ev.dur, 3); }
 
+// A note dragged from its start to x lasts that long, 3..65535 clocks (unsnapped).
+std::uint16_t dragged_duration(const CPianoRollModel& model, std::uint32_t start, int x) {
+    const std::int64_t length = std::int64_t(model.clock_at(x)) - std::int64_t(start);
+    return std::uint16_t(std::clamp<std::int64_t>(length, 3, 65535));
+}
+
 // Windows' rectangle intersection: right and bottom are outside.
 bool intersects(const RECT& a, const RECT& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -35,7 +41,7 @@ RECT piano_roll_drag_outline(const CPianoRollModel& model, int zone, const EVENT
     RECT r = start;
     switch (zone) {
         case PR_ZONE_PITCH: {
-            r.top = model.y_of(std::clamp(model.note_at(mouse.y), 0, 127));
+            r.top = model.y_of(clamp_7bit(model.note_at(mouse.y)));
             r.bottom = r.top + model.m_row_height;
             break;
         }
@@ -55,7 +61,7 @@ bool piano_roll_finish_note_drag(CPianoRollModel& model, std::uint32_t index, in
     switch (zone) {
         case PR_ZONE_PITCH: {
             piano_roll_record_undo(model, PR_UNDO_EDIT_PITCH);
-            (*list)[index].data1 = std::uint8_t(std::clamp(model.note_at(at.y), 0, 127));
+            (*list)[index].data1 = std::uint8_t(clamp_7bit(model.note_at(at.y)));
             return true;
         }
         case PR_ZONE_MOVE: {
@@ -67,8 +73,7 @@ bool piano_roll_finish_note_drag(CPianoRollModel& model, std::uint32_t index, in
         }
         case PR_ZONE_DURATION: {
             piano_roll_record_undo(model, PR_UNDO_EDIT_DURATION);
-            const std::int64_t length = std::int64_t(model.clock_at(at.x)) - std::int64_t((*list)[index].clocks);
-            (*list)[index].dur = std::uint16_t(std::clamp<std::int64_t>(length, 3, 65535));
+            (*list)[index].dur = dragged_duration(model, (*list)[index].clocks, at.x);
             return true;
         }
         default: return false;
@@ -78,7 +83,7 @@ bool piano_roll_finish_note_drag(CPianoRollModel& model, std::uint32_t index, in
 RECT piano_roll_band_rect(const CPianoRollModel& model, std::uint32_t origin_clock, int origin_note,
                           std::uint32_t corner_clock, int corner_note) {
     // Both end rows belong to the band, whichever way it was drawn.
-    const int origin_top = model.y_of(std::clamp(origin_note, 0, 127)), corner_top = model.y_of(corner_note);
+    const int origin_top = model.y_of(clamp_7bit(origin_note)), corner_top = model.y_of(corner_note);
     const int origin_x = model.x_of(origin_clock), corner_x = model.x_of(corner_clock);
     RECT r;
     r.left = std::min(origin_x, corner_x);
@@ -130,9 +135,7 @@ bool piano_roll_draw_template(const CPianoRollModel& model, POINT at, EVENT32& n
 
 std::uint16_t piano_roll_drawn_duration(const CPianoRollModel& model, const EVENT32& note, bool moved, int release_x,
                                         std::uint16_t last_duration) {
-    if (!moved) return last_duration;
-    const std::int64_t length = std::int64_t(model.clock_at(release_x)) - std::int64_t(note.clocks);
-    return std::uint16_t(std::clamp<std::int64_t>(length, 3, 65535));
+    return moved ? dragged_duration(model, note.clocks, release_x) : last_duration;
 }
 
 EVENT32* piano_roll_insert_drawn(CPianoRollModel& model, const EVENT32& note) {
@@ -227,11 +230,9 @@ std::string piano_roll_hover_text(CPianoRollModel& model, const EVENT32* ev) {
     int measure = 0, beat = 0, tick = 0;
     model.m_measures.clocks_to_mbt(ev->clocks, measure, beat, tick);
     const std::string time = CPianoRollMeasures::format_mbt(measure, beat, tick, model.m_colons != 0);
-    char name[20];
-    format_note_name(name, sizeof name, ev->data1, 0);
     char text[256];
-    std::snprintf(text, sizeof text, "Time:%s  Note:%s  Ch:%u  Vel:%u  Dur:%u  %s", time.c_str(), name,
-                  unsigned(ev->status & 0x0F) + 1, unsigned(ev->data2), unsigned(ev->dur),
-                  describe_riff_event(ev, false).c_str());
+    std::snprintf(text, sizeof text, "Time:%s  Note:%s  Ch:%u  Vel:%u  Dur:%u  %s", time.c_str(),
+                  note_name(ev->data1).c_str(), unsigned(ev->status & 0x0F) + 1, unsigned(ev->data2),
+                  unsigned(ev->dur), describe_riff_event(ev, false).c_str());
     return text;
 }

@@ -287,7 +287,7 @@ void CPianoRollEditArea::edit_move(POINT p) {
     if (!m_current_note) return;
     if (m_zone == PR_ZONE_PITCH) {
         auto_scroll(0, p.y >= size.y ? 1 : p.y < 0 ? -1 : 0);
-        const int target = std::clamp(m.note_at(p.y), 0, 127);
+        const int target = clamp_7bit(m.note_at(p.y));
         if (target != m_dragged_pitch) {
             if (m_dragged_pitch != 255) owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_pressed_note.data2);
             owner()->send_midi(0x90, std::uint8_t(target), m_pressed_note.data2);
