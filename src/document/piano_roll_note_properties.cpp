@@ -136,21 +136,22 @@ int apply_multi_note_properties(CPianoRollModel& model, const MULTI_NOTE_PROPERT
     CEventList* list = model.m_list;
     if (!list) return 0;
     piano_roll_record_undo(model, MULTIPLE_NOTE_PROPERTIES_UNDO_NAME);
-    const bool by_time = !model.riff_mode() && model.m_song && model.m_song->has_selection();
+    // A song track's notes in scope are those of its time selection, else the marked ones.
+    const CSong* song = model.riff_mode() ? nullptr : model.m_song;
     const EVENT32& r = p.result;
+    static constexpr struct {
+        MULTI_NOTE_FIELD field;
+        std::uint8_t bit;
+    } bits[] = {{MNF_WRAP, EVF_WRAP},
+                {MNF_PLAY_SLASH, EVF_PLAY_SLASH},
+                {MNF_NOFF_ABS, EVF_NOFF_ABS},
+                {MNF_NO_TONIC_OVERRIDE, EVF_NO_TONIC_OVERRIDE}};
     int changed = 0;
     for (std::uint32_t i = 0; i < list->count(); ++i) {
         EVENT32& ev = (*list)[i];
         if (ev.status == EV_END_OF_TRACK) break;
         if (!is_note_on_status(ev.status)) continue;
-        if (by_time ? !model.m_song->is_event_selected(ev, *list) : !(ev.flags & EVF_SELECTED)) continue;
-        const struct {
-            MULTI_NOTE_FIELD field;
-            std::uint8_t bit;
-        } bits[] = {{MNF_WRAP, EVF_WRAP},
-                    {MNF_PLAY_SLASH, EVF_PLAY_SLASH},
-                    {MNF_NOFF_ABS, EVF_NOFF_ABS},
-                    {MNF_NO_TONIC_OVERRIDE, EVF_NO_TONIC_OVERRIDE}};
+        if (song ? !song->is_event_selected(ev, *list) : !(ev.flags & EVF_SELECTED)) continue;
         for (const auto& b : bits)
             if (p.has(b.field)) set_bit(ev.flags, b.bit, r.flags & b.bit);
         if (p.has(MNF_VELOCITY)) ev.data2 = r.data2;
