@@ -89,7 +89,8 @@ private:
     void erase_move(POINT p);
     void erase_release();
     void scrub_move(POINT p);
-    void send_scrub(std::uint8_t status, std::uint8_t note, std::uint8_t velocity);
+    // The scrub's notes sound through the window.
+    CPianoRollScrub::SEND scrub_sender();
     // Starts or stops the drag auto-scroll: -1 back, 1 forward, 0 none in each direction.
     void auto_scroll(int horizontal, int vertical);
 

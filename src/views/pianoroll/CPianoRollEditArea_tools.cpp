@@ -105,7 +105,7 @@ void CPianoRollEditArea::end_operation() {
     if (m_zone == PR_ZONE_PITCH && m_dragged_pitch != 255)
         owner()->send_midi(0x80, std::uint8_t(m_dragged_pitch), m_pressed_note.data2);
     // Reached without a release: nothing stays sounding and nothing marked is erased.
-    if (m_scrub.active()) m_scrub.stop([this](std::uint8_t s, std::uint8_t n, std::uint8_t v) { send_scrub(s, n, v); });
+    if (m_scrub.active()) m_scrub.stop(scrub_sender());
     const bool restored = !m.m_erase_marks.empty();
     m.m_erase_marks.clear();
     m_scroll_timer.Stop();
@@ -145,8 +145,7 @@ void CPianoRollEditArea::on_left_down(wxMouseEvent& event) {
         case PR_TOOL_SCRUB:
             start_capture();
             m_scrub_x = std::clamp(p.x, 0, GetClientSize().x);
-            m_scrub.start(model(), model().clock_at(p.x),
-                          [this](std::uint8_t s, std::uint8_t n, std::uint8_t v) { send_scrub(s, n, v); });
+            m_scrub.start(model(), model().clock_at(p.x), scrub_sender());
             Refresh(false);
             break;
         default: edit_press(p, event); break;
@@ -388,13 +387,14 @@ void CPianoRollEditArea::erase_release() {
 void CPianoRollEditArea::scrub_move(POINT p) {
     if (!m_scrub.active()) return;
     m_scrub_x = std::clamp(p.x, 0, GetClientSize().x);
-    m_scrub.move(model(), model().clock_at(p.x),
-                 [this](std::uint8_t s, std::uint8_t n, std::uint8_t v) { send_scrub(s, n, v); });
+    m_scrub.move(model(), model().clock_at(p.x), scrub_sender());
     Refresh(false);
 }
 
-void CPianoRollEditArea::send_scrub(std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
-    owner()->send_midi(status, note, velocity);
+CPianoRollScrub::SEND CPianoRollEditArea::scrub_sender() {
+    return [this](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
+        owner()->send_midi(status, note, velocity);
+    };
 }
 
 // ---- painting -------------------------------------------------------------------------
