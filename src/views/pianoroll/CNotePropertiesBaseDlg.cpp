@@ -159,7 +159,8 @@ int CNotePropertiesBaseDlg::chosen_type() const {
 }
 
 void CNotePropertiesBaseDlg::refill_value_list(int value) {
-    const std::uint8_t type = std::uint8_t(chosen_type() >= 0 ? chosen_type() : default_compiled_type(m_riff_host));
+    const int chosen = chosen_type();
+    const std::uint8_t type = std::uint8_t(chosen >= 0 ? chosen : default_compiled_type(m_riff_host));
     bool octave_on = true;
     auto* octave_label = item<wxStaticText>(NP_OCTAVE_LABEL_ID);
     octave_label->SetLabel(octave_offset_label(type, octave_on));
