@@ -175,7 +175,8 @@ void CPianoRollEditArea::on_mouse_move(wxMouseEvent& event) {
     // A drag goes on as it started, whatever tool a key chose meanwhile.
     const bool edit_drag = m_dragging && !m_drawing;
     const bool hovering = !operation_in_progress();
-    const bool zone_cursor = !edit_drag && !m_erasing && !m_drawing && !m_scrub.active() && model().m_tool == PR_TOOL_EDIT;
+    const bool zone_cursor =
+        !edit_drag && !m_erasing && !m_drawing && !m_scrub.active() && model().m_tool == PR_TOOL_EDIT;
     // One hit test serves the hover text and the zone's cursor.
     const EVENT32* under = hovering || zone_cursor ? piano_roll_hit_test(model(), p) : nullptr;
     if (hovering) owner()->set_status_text(piano_roll_hover_text(model(), under));
