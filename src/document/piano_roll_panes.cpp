@@ -1,6 +1,7 @@
 #include "document/piano_roll_panes.h"
 
 #include "document/CPianoRollModel.h"
+#include "document/piano_roll_lane.h"
 #include "midi/device_text.h"
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int LANE_KIND_PITCH_WHEEL = 2;
 constexpr int MAX_LANE_HEIGHT = 128;
 
 std::string number_text(const char* format, int value) {
@@ -30,9 +30,7 @@ std::string number_text(const char* format, int value) {
 std::string mbt_text(CPianoRollModel& model, std::uint32_t clock) {
     int measure = 0, beat = 0, tick = 0;
     model.m_measures.clocks_to_mbt(clock, measure, beat, tick);
-    char text[48];
-    std::snprintf(text, sizeof text, "%i.%i.%03i ", measure + 1, beat + 1, tick);
-    return text;
+    return CPianoRollMeasures::format_mbt(measure, beat, tick, false) + " ";
 }
 
 void copy_device_names(CPianoRollModel& model, const char (*names)[PATCH_NAME_SIZE]) {
@@ -61,7 +59,7 @@ std::string piano_roll_drum_legend_text(const CPianoRollModel& model, int note) 
     if (model.m_drum_mode == 1 && model.m_device_drum_names.size() == 128)
         text = model.m_device_drum_names[std::size_t(note)];
     else
-        text = g_gm_drum_note_names[std::size_t(note)];
+        text = gm_drum_note_name(note);
     return text + " (" + note_name(note) + ")";
 }
 
@@ -155,7 +153,7 @@ void piano_roll_splitter_drop(CPianoRollModel& model, int dy) {
 
 std::string piano_roll_lane_value_text(CPianoRollModel& model, int x, int y, int lane_kind, int baseline) {
     int value = baseline - y;
-    if (lane_kind == LANE_KIND_PITCH_WHEEL) value = value * 128 - 8192;
+    if (lane_kind == LANE_PITCH_WHEEL) value = value * 128 - 8192;
     return mbt_text(model, model.clock_at(x)) + number_text("%i          ", value);
 }
 
