@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::uint8_t AUDITION_VELOCITY = 100;
 
-wxFont arial(int height) { return wxFont(wxFontInfo(wxSize(0, std::max(height, 1))).Family(wxFONTFAMILY_SWISS)); }
-
 }  // namespace
 
 CPianoRollKeys::CPianoRollKeys(CPianoRollWnd* owner) : CPianoRollPane(owner, "Keys"), m_scroll_timer(this) {
@@ -56,7 +54,7 @@ void CPianoRollKeys::paint_keyboard(wxDC& dc, const wxSize& size) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetFont(arial(11));
+    dc.SetFont(piano_roll_pane_font(11));
     dc.SetTextForeground(*wxBLACK);
     dc.SetTextBackground(*wxWHITE);
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
@@ -103,7 +101,7 @@ void CPianoRollKeys::paint_drum_legend(wxDC& dc, const wxSize& size) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour_of(g_settings_values.piano_roll_drums_background_color)));
     dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetFont(arial(std::min(10, rh - 3)));
+    dc.SetFont(piano_roll_pane_font(std::min(10, rh - 3)));
     dc.SetTextForeground(colour_of(g_settings_values.piano_roll_drums_text_color));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxPen line(wxColour(156, 163, 139));

@@ -5,6 +5,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
+wxFont piano_roll_pane_font(int height) {
+    return wxFont(wxFontInfo(wxSize(0, std::max(height, 1))).Family(wxFONTFAMILY_SWISS));
+}
+
 CPianoRollPane::CPianoRollPane(CPianoRollWnd* owner, const wxString& name) : m_owner(owner) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(owner, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name);

@@ -2,10 +2,14 @@
 // A pane of the piano roll window: a plain child with a back pointer to the window,
 // painted completely off-screen on every paint (erasing does nothing). The panes that
 // only show their face until they get behaviour of their own are of this class.
+#include <wx/font.h>
 #include <wx/window.h>
 
 class CPianoRollWnd;
 class CPianoRollModel;
+
+// The panes' small sans-serif font, `height` pixels high (at least 1).
+wxFont piano_roll_pane_font(int height);
 
 class CPianoRollPane : public wxWindow {
 public:

@@ -9,7 +9,7 @@
 #include <wx/dc.h>
 
 CPianoRollStatus::CPianoRollStatus(CPianoRollWnd* owner)
-    : CPianoRollPane(owner, "Status"), m_font(wxFontInfo(wxSize(0, 11)).Family(wxFONTFAMILY_SWISS)) {
+    : CPianoRollPane(owner, "Status"), m_font(piano_roll_pane_font(11)) {
     Bind(wxEVT_RIGHT_DOWN, &CPianoRollStatus::on_right_down, this);
 }
 
@@ -35,9 +35,6 @@ void CPianoRollStatus::show(std::string text) {
 
 void CPianoRollStatus::paint(wxDC& dc, const wxSize& size) {
     const COLORREF grey = RGB(192, 192, 192);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(192, 192, 192)));
-    dc.DrawRectangle(0, 0, size.x, size.y);
     draw_filled_rect(dc, 0, 0, size.x - 1, size.y - 1, RGB(0, 0, 0), grey);
     draw_two_tone_frame(dc, 1, 0, size.x - 2, size.y - 2, RGB(128, 128, 128), RGB(255, 255, 255));
     if (m_text.empty()) return;
@@ -47,7 +44,7 @@ void CPianoRollStatus::paint(wxDC& dc, const wxSize& size) {
     wxDCClipper clip(dc, inside);
     dc.SetFont(m_font);
     dc.SetTextForeground(*wxBLACK);
-    dc.SetTextBackground(wxColour(192, 192, 192));
+    dc.SetTextBackground(colour_of(grey));
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     const wxString text = wxString::FromUTF8(m_text);
     dc.DrawText(text, inside.x, inside.GetBottom() + 1 - dc.GetTextExtent(text).y);

@@ -102,7 +102,7 @@ void CPianoRollToolbar::create_controls() {
     entries.Add("Pitch Wheel");
     for (const std::string& name : g_controller_names) entries.Add(wxString::FromUTF8(name));
     m_lane_list = new wxChoice(this, ID_PR_LANE_LIST, wxDefaultPosition, wxSize(LIST_WIDTH, -1), entries);
-    m_lane_list->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).Family(wxFONTFAMILY_SWISS)));
+    m_lane_list->SetFont(piano_roll_pane_font(11));
     m_lane_list->SetSelection(entry_of_lane(model().m_lane_kind, model().m_lane_controller));
 
     for (int tool = 0; tool < 4; ++tool) m_tools[std::size_t(tool)] = make_toggle(this, ID_PR_TOOL_EDIT + tool, TOOL_LOOKS[tool]);
