@@ -34,9 +34,9 @@ CPianoRollControllers::CPianoRollControllers(CPianoRollWnd* owner)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CPianoRollControllers::on_capture_lost, this);
     // The menu's own state; the frame's command bridge would grey ids it does not know.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        const bool erase = model().m_tool == PR_TOOL_ERASE, eraser = e.GetId() == menu_id(ID_LANE_ERASER);
-        e.Enable(!eraser || lane_kind() != LANE_VELOCITY);
-        e.Check(eraser ? erase : !erase);
+        const int command = command_id(e.GetId());
+        e.Enable(item_enabled(command));
+        e.Check(item_checked(command));
     }, menu_id(ID_LANE_EDIT), menu_id(ID_LANE_ERASER));
 }
 
@@ -44,7 +44,6 @@ void CPianoRollControllers::set_lane(int kind, int controller, bool repaint) {
     model().m_lane_kind = kind;
     model().m_lane_controller = kind == LANE_CONTROLLER ? controller : 0;
     m_baseline = PR_LANE_BASELINE;
-    model().store_riff_view_state();   // a riff remembers its lane
     if (repaint) {
         Refresh(false);
         if (auto* legend = owner()->pane(PR_CONTROLLER_LEGEND)) legend->Refresh(false);
@@ -163,14 +162,23 @@ void CPianoRollControllers::finish(const PIANO_ROLL_LANE_END& end) {
     Refresh(false);
 }
 
+bool CPianoRollControllers::item_checked(int command) const {
+    const bool erase = model().m_tool == PR_TOOL_ERASE;
+    return command == ID_LANE_ERASER ? erase : !erase;
+}
+
+bool CPianoRollControllers::item_enabled(int command) const {
+    return command != ID_LANE_ERASER || lane_kind() != LANE_VELOCITY;
+}
+
 void CPianoRollControllers::build_menu(CPopupMenu& menu) const {
     menu.create();
     menu.append("Edit\tS", ID_LANE_EDIT);
     menu.append("Eraser\tE", ID_LANE_ERASER);
-    const bool erase = model().m_tool == PR_TOOL_ERASE;
-    menu.check(ID_LANE_EDIT, !erase);
-    menu.check(ID_LANE_ERASER, erase);
-    menu.enable(ID_LANE_ERASER, lane_kind() != LANE_VELOCITY);
+    for (int command : {ID_LANE_EDIT, ID_LANE_ERASER}) {
+        menu.check(command, item_checked(command));
+        menu.enable(command, item_enabled(command));
+    }
 }
 
 void CPianoRollControllers::on_right_down(wxMouseEvent& event) {
@@ -194,7 +202,7 @@ void CPianoRollControllerLegend::paint(wxDC& dc, const wxSize& size) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GRID_GREY));
     dc.DrawRectangle(0, 0, width, height);
-    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 11)).Family(wxFONTFAMILY_SWISS)));
+    dc.SetFont(piano_roll_pane_font(11));
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const PIANO_ROLL_LEGEND legend = piano_roll_lane_legend(model().m_lane_kind, height);

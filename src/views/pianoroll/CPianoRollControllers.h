@@ -42,6 +42,10 @@ private:
     void on_right_down(wxMouseEvent& event);
     void on_capture_lost(wxMouseCaptureLostEvent& event);
     void finish(const PIANO_ROLL_LANE_END& end);
+    // The menu's items: Edit checked unless the tool is Erase Notes, Eraser greyed over
+    // velocities.
+    bool item_checked(int command) const;
+    bool item_enabled(int command) const;
 
     int m_baseline = PR_LANE_BASELINE;
     CPianoRollLane m_lane;
