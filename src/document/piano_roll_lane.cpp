@@ -73,11 +73,10 @@ PIANO_ROLL_LEGEND piano_roll_lane_legend(int kind, int height) {
         return legend;
     }
     legend.indent_chars = 5;
-    for (int y = 7; y <= PR_LANE_BASELINE && y < height; y += 20) {
-        legend.line_ys.push_back(y);
-        // Value 0 lies on the bottom line and gets no label.
+    legend.line_ys = piano_roll_lane_guides(kind, height);
+    // Value 0 lies on the bottom line and gets no label.
+    for (int y : legend.line_ys)
         if (y < PR_LANE_BASELINE) legend.labels.push_back({y, std::to_string(PR_LANE_BASELINE - y), 1});
-    }
     return legend;
 }
 

@@ -80,15 +80,9 @@ public:
     PIANO_ROLL_LANE_END cancel();
 
     bool dragging() const { return m_drawing || m_erasing; }
-    bool drawing() const { return m_drawing; }
-    bool erasing() const { return m_erasing; }
     // The areas the drag passed over (right and bottom exclusive), painted over the lane
     // until the drag ends.
     const std::vector<RECT>& trace() const { return m_trace; }
-    const CEventList& drawn_events() const { return m_drawn_events; }
-    std::uint32_t range_from() const { return m_range_from; }
-    std::uint32_t range_to() const { return m_range_to; }
-    POINT last_point() const { return m_last_point; }
 
 private:
     bool velocity_eligible(const EVENT32& ev) const;

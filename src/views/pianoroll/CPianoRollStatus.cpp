@@ -15,9 +15,8 @@ CPianoRollStatus::CPianoRollStatus(CPianoRollWnd* owner)
 
 void CPianoRollStatus::show_lane_value(wxPoint point) {
     const CPianoRollControllers* lane = owner()->controllers();
-    const int kind = lane ? lane->lane_kind() : model().m_lane_kind;
-    const int baseline = lane ? lane->get_baseline() : 127;
-    show(piano_roll_lane_value_text(model(), point.x, point.y, kind, baseline));
+    const int baseline = lane ? lane->get_baseline() : PR_LANE_BASELINE;
+    show(piano_roll_lane_value_text(model(), point.x, point.y, model().m_lane_kind, baseline));
 }
 
 void CPianoRollStatus::show_note_position(wxPoint point, int x_offset) {
