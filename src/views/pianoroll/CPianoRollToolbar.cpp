@@ -247,19 +247,18 @@ void CPianoRollToolbar::on_edit_menu() {
     wxMenuBar* bar = g_main_frame->GetMenuBar();
     const int index = bar->FindMenu("Edit");
     if (index == wxNOT_FOUND) return;
-    std::vector<std::string> texts;
+    const wxMenuItemList& entries = bar->GetMenu(std::size_t(index))->GetMenuItems();
+    std::vector<std::string> texts;   // the items point into these: no growing after the first
+    texts.reserve(entries.size());
     std::vector<TOOL_MENU_ITEM> items;
-    for (wxMenuItem* item : bar->GetMenu(std::size_t(index))->GetMenuItems()) {
+    for (wxMenuItem* item : entries) {
         if (item->IsSeparator()) {
             items.push_back({0, nullptr});
             continue;
         }
         texts.push_back(item->GetItemLabel().utf8_string());
-        items.push_back({command_id(item->GetId()), nullptr});
+        items.push_back({command_id(item->GetId()), texts.back().c_str()});
     }
-    std::size_t text = 0;
-    for (TOOL_MENU_ITEM& item : items)
-        if (item.command) item.text = texts[text++].c_str();
     run_tool_bar_menu(items, m_edit, frame ? frame : owner(), POPUP_RIGHT_ALIGN);
 }
 
