@@ -1,9 +1,11 @@
 #include "song/gm_drum_names.h"
 
+#include <cstddef>
+
 namespace {
 
 // General MIDI percussion names of notes 27-87.
-const char* const GM_DRUM_NAMES[] = {
+constexpr const char* GM_DRUM_NAMES[] = {
     "High Q",          "Slap",           "Scratch Push",    "Scratch Pull",   "Sticks",
     "Square Click",    "Metronome Click", "Metronome Bell", "Acoustic Bass Drum", "Bass Drum 1",
     "Side Stick",      "Acoustic Snare", "Hand Clap",       "Electric Snare", "Low Floor Tom",
@@ -20,6 +22,15 @@ const char* const GM_DRUM_NAMES[] = {
 };
 static_assert(sizeof(GM_DRUM_NAMES) / sizeof(GM_DRUM_NAMES[0]) == 87 - 27 + 1);
 
+constexpr std::array<const char*, 128> gm_drum_table() {
+    std::array<const char*, 128> table{};
+    for (const char*& name : table) name = "";
+    for (std::size_t i = 0; i < std::size(GM_DRUM_NAMES); ++i) table[27 + i] = GM_DRUM_NAMES[i];
+    return table;
+}
+
 }  // namespace
 
-const char* gm_drum_note_name(int note) { return note >= 27 && note <= 87 ? GM_DRUM_NAMES[note - 27] : ""; }
+const std::array<const char*, 128> g_gm_drum_note_names = gm_drum_table();
+
+const char* gm_drum_note_name(int note) { return note >= 0 && note < 128 ? g_gm_drum_note_names[std::size_t(note)] : ""; }
