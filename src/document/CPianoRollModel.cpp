@@ -295,6 +295,8 @@ PIANO_ROLL_HINT_ACTION piano_roll_hint_action(int hint, const DOCUMENT_HINT* pay
     }
 }
 
+bool CPianoRollModel::song_has_selection() const { return !riff_mode() && m_song && m_song->has_selection(); }
+
 bool CPianoRollModel::is_erase_marked(const EVENT32* ev) const {
     if (m_erase_marks.empty() || !m_list || !ev) return false;
     return std::binary_search(m_erase_marks.begin(), m_erase_marks.end(), m_list->index_of(ev));

@@ -64,6 +64,8 @@ public:
                      MUSICIAN_STYLE* musician, VORBIN_STYLE* parent, RIFF* riff);
     bool attach_track(CEventList* list, CSong* song, CVorbelDoc* doc);
     bool riff_mode() const { return m_riff != nullptr; }
+    // A song track whose song has a time selection.
+    bool song_has_selection() const;
     void rebuild_measure_table();
 
     // ---- coordinates ----

@@ -44,7 +44,7 @@ struct TOUCHED {
 
 TOUCHED touched_events(const CPianoRollModel& model) {
     TOUCHED t;
-    if (!model.riff_mode() && model.m_song && model.m_song->has_selection()) {
+    if (model.song_has_selection()) {
         t.by_time = true;
         t.from = model.m_song->get_select_from();
         t.to = model.m_song->get_select_to();

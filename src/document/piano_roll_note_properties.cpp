@@ -128,7 +128,7 @@ void MULTI_NOTE_PROPERTIES::take_compiled(int ctype, int cval_row, bool riff_hos
 }
 
 bool note_properties_use_multiple(const CPianoRollModel& model) {
-    if (!model.riff_mode() && model.m_song && model.m_song->has_selection()) return true;
+    if (model.song_has_selection()) return true;
     return model.m_list && model.m_list->has_selected();
 }
 

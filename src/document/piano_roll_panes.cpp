@@ -87,7 +87,7 @@ bool piano_roll_select_pitch(CPianoRollModel& model, int note, bool add, void* s
     CEventList* list = model.m_list;
     if (!list) return false;
     note = piano_roll_clamp_note(note);
-    if (!model.riff_mode() && model.m_song && model.m_song->has_selection())
+    if (model.song_has_selection())
         model.m_song->clear_selection(true, sender, true, false);
     if (!add) list->clear_selection();
     for (std::uint32_t i = 0; i < list->count(); ++i) {
@@ -124,8 +124,8 @@ bool piano_roll_scale_click(CPianoRollModel& model, int x, bool exact, bool exte
 }
 
 bool piano_roll_scale_selection_columns(const CPianoRollModel& model, int& left, int& right) {
+    if (!model.song_has_selection()) return false;
     const CSong* song = model.m_song;
-    if (model.riff_mode() || !song || !song->has_selection()) return false;
     // The note area's left edge of a note at that clock: truncated, never left of 0.
     const auto column = [&](std::uint32_t clock) { return std::max(model.x_of(clock), 0); };
     left = column(song->get_select_from()) + 1;

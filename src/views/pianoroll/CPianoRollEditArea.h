@@ -29,8 +29,6 @@ public:
 
     // The cursor of the current tool.
     void set_tool_cursor();
-    // Ends a mouse operation without its effect (Esc).
-    void cancel_mouse_operation();
     // Opens the Note Properties dialog for m_properties_note (or the several-notes
     // dialog for the selection); beeps when there is no such note.
     void show_note_properties();

@@ -98,7 +98,6 @@ void CPianoRollEditArea::start_capture() {
     m_op_count = model().m_list ? model().m_list->count() : 0;
 }
 
-void CPianoRollEditArea::cancel_mouse_operation() { end_operation(); }
 
 void CPianoRollEditArea::end_operation() {
     CPianoRollModel& m = model();

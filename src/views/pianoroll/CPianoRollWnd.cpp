@@ -461,7 +461,7 @@ void CPianoRollWnd::on_key_down(wxKeyEvent& event) {
         splitter()->cancel_drag();
     }
     switch (event.GetKeyCode()) {
-        case WXK_ESCAPE: m_edit_area->cancel_mouse_operation(); break;
+        case WXK_ESCAPE: m_edit_area->end_operation(); break;
         case WXK_PAGEUP: scroll_v(PR_PAGE_BACK, ctrl); break;
         case WXK_PAGEDOWN: scroll_v(PR_PAGE_FORWARD, ctrl); break;
         case WXK_HOME:
