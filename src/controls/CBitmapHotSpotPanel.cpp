@@ -1,6 +1,6 @@
 #include "controls/CBitmapHotSpotPanel.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/drawing_helpers.h"
 #include "controls/window_messages.h"
 #include "model/panel_regions.h"

@@ -1,6 +1,6 @@
 #include "controls/CBitmapPushButton.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/settings_values.h"
 #include "controls/drawing_helpers.h"
 #include "controls/window_messages.h"

@@ -1,6 +1,6 @@
 #include "controls/CBitmapToggleButton.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/drawing_helpers.h"
 
 CBitmapToggleButton::CBitmapToggleButton() {

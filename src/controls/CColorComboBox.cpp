@@ -1,6 +1,6 @@
 #include "controls/CColorComboBox.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/settings_values.h"
 #include "base/text_encoding.h"
 #include "controls/drawing_helpers.h"

@@ -1,6 +1,6 @@
 #include "controls/CFaderCtrl.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseColorsDlg.h"

@@ -1,6 +1,6 @@
 #include "controls/CFileDialog_Ex.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/CFilePath.h"
 #include "base/data_folders.h"
 #include "base/ini_text.h"

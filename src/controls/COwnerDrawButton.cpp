@@ -1,6 +1,6 @@
 #include "controls/COwnerDrawButton.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/ui_resources.h"
 
 #include <wx/dcbuffer.h>

@@ -1,6 +1,6 @@
 #include "controls/CPercentSlider.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/percent_slider_math.h"
 #include "base/settings_values.h"
 #include "controls/CInPlaceEdit.h"

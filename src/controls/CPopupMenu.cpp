@@ -1,6 +1,6 @@
 #include "controls/CPopupMenu.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "controls/CResourceException.h"
 #include "controls/ui_resources.h"
 

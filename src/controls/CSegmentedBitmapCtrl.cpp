@@ -1,6 +1,6 @@
 #include "controls/CSegmentedBitmapCtrl.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/dialog_helpers.h"
 #include "controls/drawing_helpers.h"
 #include "controls/window_messages.h"

@@ -1,6 +1,6 @@
 #include "controls/CSplitterBar.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/splitter_math.h"
 
 #include <wx/dcbuffer.h>

@@ -1,7 +1,7 @@
 #include "controls/CTemplateDialog.h"
 
-#include "app/ui/CResourceManager.h"
-#include "app/ui/command_ids.h"
+#include "ui/CResourceManager.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/CReportListCtrl.h"
 #include "controls/CShadedButton.h"

@@ -1,6 +1,6 @@
 #include "controls/CTemplateForm.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "controls/CShadedButton.h"
 #include "controls/CTemplateDialog.h"
 #include "controls/dialog_helpers.h"

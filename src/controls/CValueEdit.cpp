@@ -7,7 +7,6 @@
 #include "controls/CValueEditSpin.h"
 #include "model/CTimeSigEventList.h"
 #include "model/event32.h"
-#include "song/CSong.h"
 
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -112,10 +111,6 @@ void CValueEdit::set_time_mode(CTimeSigEventList* list, bool show_spin, bool on_
         if (width > 0) place.width = width;
     }
     if (show_spin) create_companion(VEC_SPIN);
-}
-
-void CValueEdit::set_song_time_mode(CSong* song, bool show_spin, bool on_left, int width) {
-    set_time_mode(song ? &song->m_time_sig_list : nullptr, show_spin, on_left, width);
 }
 
 void CValueEdit::set_mode(VALUE_EDIT_MODE mode, int min, int max) {

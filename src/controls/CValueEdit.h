@@ -25,7 +25,6 @@
 
 class CDropArrowCtrl;
 class CValueEditCompanion;
-class CSong;
 class CTimeSigEventList;
 class CValueEditSpin;
 class wxTextCtrl;
@@ -84,7 +83,6 @@ public:
     void set_value_type(int type, bool show_spin, bool on_left = false, int width = 0);
     // measure.beat.tick through the time signature map (not owned).
     void set_time_mode(CTimeSigEventList* list, bool show_spin, bool on_left = false, int width = 0);
-    void set_song_time_mode(CSong* song, bool show_spin, bool on_left = false, int width = 0);
     // For the typed modes the range becomes min..max (max raised to min); others clear it.
     void set_mode(VALUE_EDIT_MODE mode, int min, int max);
     // min above max clears the range.

@@ -1,6 +1,6 @@
 #include "controls/CValueEditCompanion.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/CFlickerFreeDC.h"
 #include "controls/CValueEdit.h"
 #include "controls/dialog_helpers.h"

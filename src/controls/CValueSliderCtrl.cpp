@@ -1,6 +1,6 @@
 #include "controls/CValueSliderCtrl.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/settings_values.h"
 #include "controls/CFlickerFreeDC.h"
 #include "controls/CPopupValueTarget.h"

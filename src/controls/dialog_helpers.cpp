@@ -1,6 +1,6 @@
 #include "controls/dialog_helpers.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/file_lists.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"

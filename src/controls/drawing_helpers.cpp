@@ -1,6 +1,6 @@
 #include "controls/drawing_helpers.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/CFilePath.h"
 #include "base/data_folders.h"
 

@@ -1,6 +1,6 @@
 #include "controls/shared_dialogs.h"
 
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "base/text_encoding.h"

@@ -1,6 +1,6 @@
 #include "controls/ui_resources.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 
 #include <wx/image.h>
 #include <wx/menu.h>

@@ -3,7 +3,7 @@
 // chose (0 means none), posted as the program's one message event type, so an owner
 // binds EVT_ENGINE_MESSAGE and switches on message(). A message for a window that is
 // destroyed before it is handled is dropped with the window's queue.
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 
 #include <cstdint>
 

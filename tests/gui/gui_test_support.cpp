@@ -3,7 +3,7 @@
 #include "midi/sequencer_binding.h"
 #include "midi/ui/midi_port_opening.h"
 #include "platform/platform_midi.h"
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 
 #include <wx/app.h>
 #include <wx/image.h>

@@ -1,6 +1,6 @@
 #include "app/ui/CAboutDlg.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "model/utils.h"
 #include "platform/platform_timer.h"
 

@@ -1,6 +1,6 @@
 #include "app/ui/CChordPreviewPrefsPage.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 
 namespace {
 

@@ -3,23 +3,24 @@
 #include "app/song_templates.h"
 #include "app/startup_steps.h"
 #include "app/ui/CAboutDlg.h"
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CRecentFileHistory.h"
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "app/ui/CSongDocManager.h"
-#include "app/ui/CSongWindowView.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/engine_messages.h"
-#include "app/ui/shell_hooks.h"
+#include "ui/CSongWindowView.h"
+#include "ui/command_ids.h"
+#include "ui/engine_messages.h"
+#include "ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
 #include "app/ui/song_queries.h"
 #include "app/ui/preferences_command.h"
-#include "app/ui/stand_in_views.h"
+#include "ui/stand_in_views.h"
 #include "app/ui/wx_message_boxes.h"
 #include "app/ui/wx_midi_clipboard.h"
 #include "compose/ui/CSongProgressionStyleView.h"
-#include "controls/control_hooks.h"
+#include "app/ui/control_hooks.h"
+#include "app/ui/main_shell_services.h"
 #include "controls/dialog_helpers.h"
 #include "base/CAppSettings.h"
 #include "base/CFilePath.h"
@@ -139,6 +140,7 @@ void CMainApp::request_close() {
 bool CMainApp::start_up(const std::vector<std::string>& args) {
     wxStopWatch clock;
     install_wx_ui_hooks();
+    install_shell_services();
     install_control_hooks();
     install_document_shell_hooks();
     install_style_tool_file_hooks();

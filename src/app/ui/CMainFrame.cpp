@@ -4,14 +4,14 @@
 
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "app/ui/CTransportBar.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "app/ui/main_menus.h"
-#include "app/ui/menu_help_key.h"
-#include "app/ui/shell_hooks.h"
+#include "ui/menu_help_key.h"
+#include "ui/shell_hooks.h"
 #include "app/ui/song_queries.h"
 #include "base/message_boxes.h"
 #include "base/program_folder.h"
@@ -30,8 +30,6 @@
 #include <algorithm>
 
 CMainFrame* g_main_frame = nullptr;
-
-void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
 
 namespace {
 

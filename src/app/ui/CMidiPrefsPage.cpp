@@ -1,6 +1,6 @@
 #include "app/ui/CMidiPrefsPage.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "controls/CValueEdit.h"
 #include "midi/midi_port_setup.h"
 

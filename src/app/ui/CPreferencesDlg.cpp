@@ -2,7 +2,7 @@
 
 #include "app/ui/CPrefsCaption.h"
 #include "app/ui/CSAPrefsSubDlg.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/COwnerDrawButton.h"
 #include "controls/CShadedButton.h"

@@ -1,9 +1,9 @@
 #include "app/ui/CSAPrefsSubDlg.h"
 
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
 #include "controls/dialog_exchange.h"

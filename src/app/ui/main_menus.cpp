@@ -1,6 +1,6 @@
 #include "app/ui/main_menus.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "views/measures/measures_view_commands.h"
 #include "views/measures/band_style_commands.h"
 

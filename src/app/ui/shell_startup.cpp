@@ -8,7 +8,7 @@
 #include "base/settings_values.h"
 #include "app/preferences.h"
 #include "app/startup_steps.h"
-#include "app/ui/shell_hooks.h"
+#include "ui/shell_hooks.h"
 #include "midi/device_files.h"
 #include "midi/device_tables.h"
 #include "midi/midi_devices.h"
@@ -23,25 +23,6 @@
 #include "styles/compiler_setup.h"
 
 #include <cstring>
-
-SHELL_HOOKS g_shell_hooks;
-
-int g_start_aborted = 0;
-int g_allow_test_code = 0;
-int g_allow_riff_event_list_editor = 0;
-
-void set_app_error_text(const std::string& text, bool report) {
-    const std::size_t n = std::min(text.size(), ERROR_TEXT_SIZE - 1);
-    std::memcpy(g_error_text, text.data(), n);
-    g_error_text[n] = '\0';
-    g_last_error_code = ERR_USE_ERROR_STRING;
-    if (report) report_error(ERR_USE_ERROR_STRING);
-}
-
-void set_app_error_code(int code, bool report) {
-    g_last_error_code = code;
-    if (report) report_error(code);
-}
 
 bool init_data_folders() {
     const std::string program_folder = get_program_folder();

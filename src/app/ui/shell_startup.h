@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-extern int g_start_aborted;
-extern int g_allow_test_code;
-extern int g_allow_riff_event_list_editor;
+#include "app/shell_state.h"
 
 // Computes the data folders by the data-root rule, creates the missing ones, seeds
 // them from the shipped defaults, and points every subsystem's folder globals at
@@ -28,10 +26,6 @@ void read_special_profile_flags();
 // Clamps `recording_buffer_size` to its range and gives the engine a recording buffer
 // of that size; false after "Unable to allocate recording buffer.".
 bool allocate_recording_buffer();
-
-// Stores text as the last error (code 1), reporting it when asked.
-void set_app_error_text(const std::string& text, bool report);
-void set_app_error_code(int code, bool report);
 
 // Exit: the layout files, "Settings.ini" and the harmony presets (written by
 // `save_settings`), the device tables, then the engine shut-down. A failing write is

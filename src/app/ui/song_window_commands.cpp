@@ -2,7 +2,7 @@
 
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "document/ui/CVorbelDoc.h"
 #include "views/tracks/CTracksView.h"

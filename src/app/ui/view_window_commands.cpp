@@ -2,8 +2,8 @@
 
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CSongWindowView.h"
-#include "app/ui/command_ids.h"
+#include "ui/CSongWindowView.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "document/tile_spans.h"

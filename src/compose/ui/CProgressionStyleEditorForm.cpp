@@ -1,6 +1,6 @@
 #include "compose/ui/CProgressionStyleEditorForm.h"
 
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "base/CFilePath.h"
 #include "base/error_codes.h"
 #include "base/message_boxes.h"

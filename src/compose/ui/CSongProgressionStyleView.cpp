@@ -1,6 +1,6 @@
 #include "compose/ui/CSongProgressionStyleView.h"
 
-#include "app/ui/stand_in_views.h"
+#include "ui/stand_in_views.h"
 #include "base/message_boxes.h"
 #include "document/CUndoManager.h"
 #include "document/progression_style_form.h"

@@ -3,7 +3,7 @@
 // of the song's progression style list that starts at a clock, with the item's time
 // range, its Keep switch and a delete button. Opened by Edit Current Progression
 // Composer Style; it follows its item by clock and closes when the item is gone.
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 #include "compose/ui/CProgressionStyleEditorForm.h"
 
 #include <cstdint>

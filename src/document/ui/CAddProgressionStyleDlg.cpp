@@ -79,7 +79,7 @@ void CAddProgressionStyleDlg::on_init() {
         edit->m_large_step = 8;
         edit->set_value(m_song.m_time_sig_list.measure_at(m_song.get_current_clocks()) + 1);
     } else {
-        edit->set_song_time_mode(&m_song, true);
+        edit->set_time_mode(&m_song.m_time_sig_list, true);
         edit->SetLabel("");
     }
     if (s_preset_folder.empty()) s_preset_folder = g_settings_values.progression_style_path;

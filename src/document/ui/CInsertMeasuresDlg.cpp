@@ -65,7 +65,7 @@ int CInsertMeasuresDlg::run() {
 void CInsertMeasuresDlg::on_init() {
     set_number_edit(*this, IM_COUNT_MEASURES_ID, VET_CLOCKS, 1, INT_MAX);
     set_number_edit(*this, IM_COUNT_TICKS_ID, VET_DURATION, 1, INT_MAX);
-    item<CValueEdit>(IM_AT_ID)->set_song_time_mode(m_song, true);
+    item<CValueEdit>(IM_AT_ID)->set_time_mode(m_song ? &m_song->m_time_sig_list : nullptr, true);
     item<CColorComboBox>(IM_UNIT_ID)->fill({"measures", "ticks"}, -1);
     item<CColorComboBox>(IM_TRACKS_ID)
         ->fill({"Insert in all tracks", "Insert only in current track", "Insert only in selected tracks"}, -1);

@@ -94,7 +94,7 @@ void CPasteSongDataDlg::on_init() {
     auto* repetitions = item<CValueEdit>(PS_REPETITIONS_ID);
     repetitions->set_value_type(VET_CLOCKS, true);
     repetitions->set_range(1, PASTE_REPETITIONS_MAX);
-    item<CValueEdit>(PS_TO_TIME_ID)->set_song_time_mode(m_song, true);
+    item<CValueEdit>(PS_TO_TIME_ID)->set_time_mode(m_song ? &m_song->m_time_sig_list : nullptr, true);
     item<CColorComboBox>(PS_DESTINATION_ID)->fill(CPasteSongDataForm::destination_texts(), -1);
     item<CColorComboBox>(PS_PASTE_MODE_ID)->fill(CPasteSongDataForm::paste_mode_texts(), -1);
     auto* tracks = item<CColorComboBox>(PS_START_TRACK_ID);

@@ -79,7 +79,7 @@ CPunchLoopSettingsDlg::CPunchLoopSettingsDlg(wxWindow* parent, CSong& song)
 void CPunchLoopSettingsDlg::on_init() {
     m_punch_in = m_song.m_punch_in;
     m_punch_out = m_song.m_punch_out;
-    for (int id : TIME_IDS) item<CValueEdit>(id)->set_song_time_mode(&m_song, false);
+    for (int id : TIME_IDS) item<CValueEdit>(id)->set_time_mode(&m_song.m_time_sig_list, false);
     item<CValueEdit>(PUNCH_IN_ID)->set_value(int(m_song.m_punch_in));
     item<CValueEdit>(PUNCH_OUT_ID)->set_value(int(m_song.m_punch_out + 1));
     item<CValueEdit>(PUNCH_LOOP_FROM_ID)->set_value(int(m_song.m_loop_from));

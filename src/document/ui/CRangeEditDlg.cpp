@@ -51,8 +51,9 @@ CColorComboBox* CRangeEditDlg::track_combo() const {
 }
 
 void CRangeEditDlg::on_init() {
-    from_edit()->set_song_time_mode(m_song, true);
-    thru_edit()->set_song_time_mode(m_song, true);
+    CTimeSigEventList* time_sigs = m_song ? &m_song->m_time_sig_list : nullptr;
+    from_edit()->set_time_mode(time_sigs, true);
+    thru_edit()->set_time_mode(time_sigs, true);
     init_controls();
     if (CColorComboBox* combo = track_combo()) {
         fill_track_choice_combo(*m_song, *combo, m_range.track, m_offer_selected_events);

@@ -5,10 +5,9 @@
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/shell_hooks.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
+#include "ui/shell_hooks.h"
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
@@ -16,6 +15,7 @@
 #include "midi/sequencer_binding.h"
 #include "song/CSong.h"
 
+#include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/toplevel.h>
 
@@ -46,7 +46,7 @@ wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s); }
 std::string to_utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 void update_main_title() {
-    if (g_main_frame) g_main_frame->update_title();
+    shell_services().update_title();
 }
 
 void update_transport_bar() {
@@ -101,19 +101,18 @@ CVorbelDoc::CVorbelDoc() : m_song(new CSong) {
 // pointer could match a later document at the same address), and without any song
 // left active the track LED notifications stop.
 CVorbelDoc::~CVorbelDoc() {
-    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
-    if (!app) return;
-    if (app->m_last_active_doc == this) app->m_last_active_doc = nullptr;
-    if (!app->get_active_document() && sequencer_dll_loaded()) seq32_setup_track_led_event_notification(0, 0);
+    CShellServices& shell = shell_services();
+    if (!shell.forget_document(this)) return;
+    if (!shell.active_document() && sequencer_dll_loaded()) seq32_setup_track_led_event_notification(0, 0);
 }
 
 CUndoManager* CVorbelDoc::get_undo_manager() { return m_song->m_undo_manager; }
 
 wxView* CVorbelDoc::find_tracks_view() const {
-    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
-    if (!app || !app->m_tracks_template) return nullptr;
+    wxDocTemplate* tracks_template = shell_services().view_template(SONG_VIEW_KIND::tracks);
+    if (!tracks_template) return nullptr;
     for (wxView* view : GetViewsVector())
-        if (view->GetClassInfo() == app->m_tracks_template->GetViewClassInfo()) return view;
+        if (view->GetClassInfo() == tracks_template->GetViewClassInfo()) return view;
     return nullptr;
 }
 
@@ -320,10 +319,8 @@ bool CVorbelDoc::run_midi_export_settings() { return g_midi_export_settings && g
 bool CVorbelDoc::has_midi_export_settings_dialog() { return static_cast<bool>(g_midi_export_settings); }
 
 void CVorbelDoc::on_file_save_all() {
-    auto* app = dynamic_cast<CMainApp*>(wxTheApp);
-    if (!app) return;
     std::vector<CVorbelDoc*> docs;
-    app->collect_open_documents(docs);
+    shell_services().collect_open_documents(docs);
     for (CVorbelDoc* doc : docs)
         if (doc->IsModified()) doc->on_file_save();
 }

@@ -1,7 +1,7 @@
 // The document's Compose commands: the mode from the command or the modifier keys,
 // then one run of the compose driver over the selection or punch range.
 #include "base/settings_values.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "compose/compose_driver.h"
 #include "document/compose_command.h"
 #include "document/ui/CVorbelDoc.h"

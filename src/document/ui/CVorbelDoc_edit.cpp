@@ -4,7 +4,7 @@
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
 #include "base/app_services.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "document/CUndoManager.h"
 #include "document/dialog_start_values.h"
 #include "document/ui/CVorbelDoc.h"

@@ -6,7 +6,7 @@
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
 #include "document/ui/CVorbelDoc.h"

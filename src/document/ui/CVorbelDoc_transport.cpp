@@ -1,7 +1,7 @@
 // The document's transport and playback settings commands, and the routing of every
 // transport, compose, select and song edit command to its handler.
 #include "base/app_services.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
 #include "midi/sequencer_binding.h"

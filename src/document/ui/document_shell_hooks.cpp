@@ -5,11 +5,11 @@
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "app/tempo_keys.h"
-#include "app/ui/CMainApp.h"
-#include "app/ui/CSongWindowView.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/shell_hooks.h"
-#include "app/ui/shell_startup.h"
+#include "app/shell_state.h"
+#include "ui/CSongWindowView.h"
+#include "ui/command_ids.h"
+#include "ui/shell_hooks.h"
+#include "ui/shell_services.h"
 #include "document/CGridLayouts.h"
 #include "document/CHarmonyPresets.h"
 #include "document/CTrackLayouts.h"
@@ -36,7 +36,7 @@ void point_engine_at_song(CVorbelDoc* doc) {
 
 // One step of the tempo at the active song's position, handed to the engine. No undo item.
 void change_active_tempo(int delta) {
-    CVorbelDoc* doc = wxGetApp().get_active_document();
+    CVorbelDoc* doc = shell_services().active_document();
     if (!doc) return;
     CSong& song = doc->song();
     TEMPO_STEP step;

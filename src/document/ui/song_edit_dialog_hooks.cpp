@@ -1,6 +1,6 @@
 #include "document/ui/song_edit_dialog_hooks.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
 #include "document/ui/CAdjustDlg.h"

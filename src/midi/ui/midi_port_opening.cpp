@@ -1,7 +1,7 @@
 #include "midi/ui/midi_port_opening.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/CErrorsDlg.h"
 #include "controls/shared_dialogs.h"
@@ -22,11 +22,11 @@ void open_listed_ports() {
 }
 
 void ask_for_midi_ports() {
-    if (yes_no_box(MIDI_PORTS_QUESTION, IDYES) == IDYES && g_main_frame) {
+    if (yes_no_box(MIDI_PORTS_QUESTION, IDYES) == IDYES && shell_services().main_frame()) {
         // The command itself: it stops playback, runs the dialog (whose OK opens the
         // ports and saves them) and tells every song; F1 in the dialog finds its topic.
         wxCommandEvent command(wxEVT_MENU, menu_id(cmd::MIDI_DEVICES));
-        g_main_frame->ProcessWindowEvent(command);
+        shell_services().main_frame()->ProcessWindowEvent(command);
         return;
     }
     open_listed_ports();

@@ -1,7 +1,7 @@
 #include "midi/ui/waiting_dialogs.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/engine_messages.h"
+#include "ui/shell_services.h"
+#include "ui/engine_messages.h"
 #include "base/app_services.h"
 #include "base/message_boxes.h"
 #include "base/message_boxes.h"
@@ -94,7 +94,7 @@ void CWaitingForMidiInputDlg::on_message(CEngineMessageEvent& event) {
     if (song_engine_isr_state() != 0) return;
     if (sequencer_dll_loaded()) seq32_set_midi_input_starts_playback(0, 0);
     // Off while it starts the song, so that the play start does not wait again.
-    int& start_on_input = wxGetApp().m_start_playback_on_midi_input;
+    int& start_on_input = shell_services().start_playback_on_midi_input();
     start_on_input = 0;
     m_song.play(false);
     start_on_input = 1;

@@ -1,8 +1,8 @@
 #include "views/eventlist/CEventListEditView.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/stand_in_views.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
+#include "ui/stand_in_views.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
@@ -154,7 +154,7 @@ CEventListEditView* open_event_list_editor(CVorbelDoc& doc, const EVENT_LIST_OPE
         editor->Activate(true);
         return editor;
     }
-    wxDocTemplate* tmpl = wxGetApp().m_event_list_template;
+    wxDocTemplate* tmpl = shell_services().view_template(SONG_VIEW_KIND::event_list);
     if (!tmpl || !params.list) return nullptr;
     g_event_list_open = params;
     wxView* created = tmpl->CreateView(&doc, 0);

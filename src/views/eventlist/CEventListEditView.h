@@ -3,7 +3,7 @@
 // the event list document template. The opener puts the list and its track's output
 // into g_event_list_open; the new view takes them (and clears the record) while it
 // builds its frame, so each opening hands over exactly one list.
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 #include "views/eventlist/CEventListGrid.h"
 
 class CSong;

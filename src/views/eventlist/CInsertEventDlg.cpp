@@ -1,8 +1,8 @@
 #include "views/eventlist/CInsertEventDlg.h"
 
 #include "Sequencer32/engine_records.h"
-#include "app/ui/CHelpSystem.h"
-#include "app/ui/engine_messages.h"
+#include "ui/CHelpSystem.h"
+#include "ui/engine_messages.h"
 #include "document/event_list_editing.h"
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"

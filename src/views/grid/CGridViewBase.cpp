@@ -1,6 +1,6 @@
 #include "views/grid/CGridViewBase.h"
 
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "base/message_boxes.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/CResourceException.h"

@@ -1,6 +1,6 @@
 #include "views/measures/CChordEntryDlg.h"
 
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CMultiColumnListBox.h"

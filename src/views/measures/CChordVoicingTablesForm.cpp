@@ -1,7 +1,7 @@
 #include "views/measures/chord_voicing_forms.h"
 
-#include "app/ui/shell_hooks.h"
-#include "app/ui/shell_startup.h"
+#include "ui/shell_hooks.h"
+#include "app/shell_state.h"
 #include "base/CFilePath.h"
 #include "base/app_services.h"
 #include "base/data_folders.h"

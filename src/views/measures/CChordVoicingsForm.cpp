@@ -1,10 +1,10 @@
 #include "views/measures/chord_voicing_forms.h"
 
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "base/app_services.h"
 #include "base/message_boxes.h"
 #include "controls/CSegmentedBitmapCtrl.h"
-#include "controls/CVoicingKeyboard.h"
+#include "views/measures/CVoicingKeyboard.h"
 #include "document/voicing_table_edits.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"

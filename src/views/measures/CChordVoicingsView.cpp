@@ -1,7 +1,7 @@
 #include "views/measures/CChordVoicingsView.h"
 
-#include "app/ui/engine_messages.h"
-#include "app/ui/stand_in_views.h"
+#include "ui/engine_messages.h"
+#include "ui/stand_in_views.h"
 #include "base/settings_values.h"
 #include "controls/CSegmentedBitmapCtrl.h"
 #include "document/ui/CHintObject.h"

@@ -2,7 +2,7 @@
 // The chord voicing editor (View > Chord Voicing Editor, Ctrl+4): a song window split
 // in two, the voicing tables form on the left and, on the right, the voicing keyboards
 // form or the chord-specific voicings form, switched by the tab strips at their tops.
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 
 class CChordSpecificVoicingsForm;
 class CChordVoicingTablesForm;

@@ -1,7 +1,7 @@
 #include "views/measures/CMeasuresCanvas.h"
 
-#include "app/ui/command_ids.h"
-#include "app/ui/engine_messages.h"
+#include "ui/command_ids.h"
+#include "ui/engine_messages.h"
 #include "base/settings_values.h"
 #include "controls/CSuggestionEdit.h"
 #include "controls/drawing_helpers.h"

@@ -1,7 +1,7 @@
 // The sheet's typed chords, its keyboard letters and the audible chord preview.
 #include "views/measures/band_style_commands.h"
 #include "views/measures/measures_command_ids.h"
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "base/settings_values.h"
 #include "controls/CResourceException.h"
 #include "controls/CSuggestionEdit.h"

@@ -2,7 +2,7 @@
 // registration of the active view, its note and pitch-wheel messages, the tap timer, the
 // recognized chords as the edit's suggestions, and the cursor steps that reopen the edit.
 #include "Sequencer32/engine_records.h"
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "controls/CSuggestionEdit.h"
 #include "controls/window_messages.h"
 #include "document/CMidiChordEntry.h"

@@ -1,8 +1,8 @@
 // The sheet's mouse: placing the cursor, selecting and dragging ranges, measures, chords
 // and band style changes, the left-click chord preview, double clicks, the context and
 // drum fill menus, and scrolling at the edges while dragging.
-#include "app/ui/command_ids.h"
-#include "app/ui/main_menus.h"
+#include "ui/command_ids.h"
+#include "ui/shell_services.h"
 #include "base/settings_values.h"
 #include "controls/ui_resources.h"
 #include "document/CMeasurePainter.h"
@@ -345,7 +345,7 @@ void CMeasuresCanvas::show_menu(wxMenu& menu, const wxPoint& at) {
 void CMeasuresCanvas::drum_fill_menu() {
     wxPoint at = ScreenToClient(wxGetMousePosition());
     if (!wxRect(GetClientSize()).Contains(at)) at = wxPoint(GetClientSize().x, 0);
-    std::unique_ptr<wxMenu> menu(make_drum_fill_menu());
+    std::unique_ptr<wxMenu> menu(shell_services().make_drum_fill_menu());
     show_menu(*menu, at);
 }
 
@@ -362,7 +362,7 @@ void CMeasuresCanvas::context_menu(bool from_keyboard, wxPoint point) {
     menu.Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
     menu.Append(menu_id(cmd::LOAD_BAND_STYLE), "Load Band Style...");
     menu.Append(menu_id(cmd::LOAD_DRUM_STYLE), "Load Drum Style...");
-    menu.AppendSubMenu(make_styles_menu(), "Styles");
+    menu.AppendSubMenu(shell_services().make_styles_menu(), "Styles");
     menu.AppendSeparator();
     menu.Append(menu_id(mcmd::SET_PUNCH_AND_LOOP_TO_SELECTION), "Set Punch and Loop to Selection\tAlt+F12");
     menu.Append(menu_id(mcmd::SET_PUNCH_TO_SELECTION), "Set Punch to Selection\tCtrl+F9");
@@ -393,12 +393,12 @@ void CMeasuresCanvas::on_left_dclick(wxMouseEvent& event) {
         if (on_command) on_command(cmd::INSERT_TEMPO_CHANGES);
         break;
     case K::STYLE_NAME: {
-        std::unique_ptr<wxMenu> menu(make_styles_menu());
+        std::unique_ptr<wxMenu> menu(shell_services().make_styles_menu());
         show_menu(*menu, p);
         break;
     }
     case K::PROGRESSION_STYLE: {
-        std::unique_ptr<wxMenu> menu(make_progression_menu());
+        std::unique_ptr<wxMenu> menu(shell_services().make_progression_menu());
         show_menu(*menu, p);
         break;
     }

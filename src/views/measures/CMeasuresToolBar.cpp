@@ -1,9 +1,8 @@
 #include "views/measures/CMeasuresToolBar.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/tool_bar_menus.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
+#include "controls/tool_bar_menus.h"
 #include "base/settings_values.h"
 #include "controls/CBitmapCaption.h"
 #include "controls/CBitmapPushButton.h"
@@ -270,7 +269,7 @@ void CMeasuresToolBar::on_button(wxCommandEvent& event) {
     if (!m_view || !m_view->doc()) return;
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(GetParent())) frame->Activate();
     m_view->Activate(true);
-    CMainApp& app = wxGetApp();
+    CShellServices& app = shell_services();
     CVorbelDoc* doc = m_view->doc();
     switch (event.GetId()) {
         case SNAP_ID: choose_snap(); break;

@@ -1,9 +1,8 @@
 #include "views/measures/CMeasuresView.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/main_menus.h"
-#include "app/ui/stand_in_views.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
+#include "ui/stand_in_views.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"
@@ -38,7 +37,8 @@ CMeasuresView* g_print_key_owner = nullptr;
 void hold_print_key(CMeasuresView* view, bool hold) {
     if (hold == (g_print_key_owner == view) || (!hold && g_print_key_owner != view)) return;
     g_print_key_owner = hold ? view : nullptr;
-    if (g_main_frame) give_ctrl_p_to_print(g_main_frame->GetMenuBar(), hold);
+    if (wxAuiMDIParentFrame* frame = shell_services().main_frame())
+        shell_services().give_ctrl_p_to_print(frame->GetMenuBar(), hold);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The song as a chord sheet, in its own frame: the position read-out strip above the
 // sheet (CMeasuresCanvas), answering the document's update hints.
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 
 #include <wx/dialog.h>
 #include <wx/weakref.h>

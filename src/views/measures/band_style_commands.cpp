@@ -1,8 +1,7 @@
 #include "views/measures/band_style_commands.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
 #include "base/CFilePath.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
@@ -37,7 +36,7 @@ void redraw(CMeasuresView& view) {
 }
 
 void update_main_title() {
-    if (g_main_frame) g_main_frame->update_title();
+    shell_services().update_title();
 }
 
 wxWindow* owner(CMeasuresView& view) { return view.GetFrame() ? view.GetFrame() : question_owner(); }
@@ -52,19 +51,19 @@ STYLE_LOADER loader_for(CMeasuresView& view) {
     STYLE_LOADER loader;
     CMeasuresView* v = &view;
     loader.load_band = [v](const std::string& path, uint32_t position, const LOAD_STYLE_OPTIONS& options) {
-        wxGetApp().stop_playback();
+        shell_services().stop_playback();
         const int loaded = load_band_style_into_song(*v->song(), path, position, options, v);
         if (loaded) redraw(*v);
         return loaded;
     };
     loader.load_drum = [v](const std::string& path, BAND_STYLE* band_style) {
-        wxGetApp().stop_playback();
+        shell_services().stop_playback();
         const int loaded = load_drum_style_into_band_style(*v->song(), path, band_style, false, v);
         if (loaded) redraw(*v);
         return loaded;
     };
-    loader.compose = [] { wxGetApp().compose_active_song(); };
-    loader.stop = [] { wxGetApp().stop_playback(); };
+    loader.compose = [] { shell_services().compose_active_song(); };
+    loader.stop = [] { shell_services().stop_playback(); };
     return loader;
 }
 
@@ -93,7 +92,7 @@ void on_load_band_style(CMeasuresView& view) {
     const std::string path =
         choose_band_style_file(folder_or(g_last_band_style_folder, g_settings_values.band_style_path),
                                STYLE_FILE_FILTER, 2, owner(view), options, song, target, loader_for(view));
-    wxGetApp().stop_playback();
+    shell_services().stop_playback();
     load_band_style_into_song(*song, path, target, options, &view);
     cleanup.finish();
     redraw(view);
@@ -115,7 +114,7 @@ void on_load_drum_style(CMeasuresView& view) {
     if (path.empty()) return;
     // Auditioning may have changed the store: find the band style again.
     band_style = band_style_in_force(*song);
-    wxGetApp().stop_playback();
+    shell_services().stop_playback();
     if (load_drum_style_into_band_style(*song, path, band_style, false, &view)) redraw(view);
 }
 
@@ -144,7 +143,7 @@ void on_new_band_style(CMeasuresView& view) {
 void on_assign_band_style(CMeasuresView& view) {
     CSong* song = view.song();
     if (!song || !has_band_styles(view)) return;
-    wxGetApp().stop_playback();
+    shell_services().stop_playback();
     std::vector<std::string> names;
     for (const BAND_STYLE& b : song->m_isr_song->band_styles) names.emplace_back(b.name);
     int selection = 0;

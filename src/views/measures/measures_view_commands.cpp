@@ -1,7 +1,7 @@
 #include "views/measures/measures_view_commands.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"
 #include "document/band_style_loads.h"
@@ -83,7 +83,7 @@ void edit_measures(CMeasuresView& v, Edit edit) {
     edit(song);
     if (cleanup.finish()) tell_song_views(song, &v, HINT_BAND_STYLES_CHANGED);
     redraw(v);
-    if (g_main_frame) g_main_frame->update_title();
+    shell_services().update_title();
 }
 
 void copy_cut_delete(CMeasuresView& v, int mode) {

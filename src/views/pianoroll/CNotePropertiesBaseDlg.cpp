@@ -1,7 +1,7 @@
 #include "views/pianoroll/CNotePropertiesBaseDlg.h"
 
 #include "Sequencer32/engine_records.h"
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CColorComboBox.h"

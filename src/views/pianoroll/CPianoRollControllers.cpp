@@ -1,8 +1,8 @@
 #include "views/pianoroll/CPianoRollControllers.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CResourceManager.h"
-#include "app/ui/command_ids.h"
+#include "ui/shell_services.h"
+#include "ui/CResourceManager.h"
+#include "ui/command_ids.h"
 #include "controls/CPopupMenu.h"
 #include "document/CPianoRollModel.h"
 #include "document/piano_roll_notes.h"
@@ -110,8 +110,8 @@ void CPianoRollControllers::pointer_moved(const wxPoint& point) {
     CPianoRollWnd* wnd = owner();
     const CPianoRollModel& m = model();
     // Hovering over the lane of the active window gives the window the keys.
-    if ((m.riff_mode() || m.m_doc) && wxWindow::FindFocus() != wnd && g_main_frame) {
-        const wxWindow* active = g_main_frame->GetActiveChild();
+    if ((m.riff_mode() || m.m_doc) && wxWindow::FindFocus() != wnd && shell_services().main_frame()) {
+        const wxWindow* active = shell_services().main_frame()->GetActiveChild();
         for (const wxWindow* w = wnd->GetParent(); w && active; w = w->GetParent())
             if (w == active) {
                 wnd->SetFocus();

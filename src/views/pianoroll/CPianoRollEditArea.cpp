@@ -1,6 +1,6 @@
 #include "views/pianoroll/CPianoRollEditArea.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/drawing_helpers.h"
 #include "document/CPianoRollModel.h"
 #include "document/piano_roll_notes.h"

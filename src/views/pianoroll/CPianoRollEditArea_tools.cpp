@@ -3,8 +3,8 @@
 // and ends by its release, by Esc or by a lost capture; only a release applies it.
 #include "views/pianoroll/CPianoRollEditArea.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
 #include "document/CPianoRollModel.h"
 #include "document/piano_roll_notes.h"
 #include "model/CEventList.h"
@@ -205,10 +205,10 @@ void CPianoRollEditArea::on_right_down(wxMouseEvent& event) {
 void CPianoRollEditArea::on_capture_lost(wxMouseCaptureLostEvent&) { end_operation(); }
 
 void CPianoRollEditArea::take_focus_when_active() {
-    if (wxWindow::FindFocus() == owner() || !g_main_frame) return;
+    if (wxWindow::FindFocus() == owner() || !shell_services().main_frame()) return;
     for (wxWindow* w = owner()->GetParent(); w; w = w->GetParent())
         if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(w)) {
-            if (g_main_frame->GetActiveChild() == frame) owner()->SetFocus();
+            if (shell_services().main_frame()->GetActiveChild() == frame) owner()->SetFocus();
             return;
         }
 }

@@ -1,9 +1,9 @@
 #include "views/pianoroll/CPianoRollToolbar.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/engine_messages.h"
-#include "app/ui/tool_bar_menus.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
+#include "ui/engine_messages.h"
+#include "controls/tool_bar_menus.h"
 #include "controls/CBitmapHotSpotPanel.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CBitmapToggleButton.h"
@@ -17,6 +17,7 @@
 #include "views/pianoroll/CPianoRollWnd.h"
 
 #include <wx/choice.h>
+#include <wx/dc.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -242,9 +243,9 @@ void CPianoRollToolbar::on_edit_menu() {
         if (chosen > 0) run_command(chosen);
         return;
     }
-    if (!model().m_doc || !g_main_frame || !g_main_frame->GetMenuBar()) return;
+    if (!model().m_doc || !shell_services().main_frame() || !shell_services().main_frame()->GetMenuBar()) return;
     // A song track: the main window's Edit menu, its commands taking the frame's route.
-    wxMenuBar* bar = g_main_frame->GetMenuBar();
+    wxMenuBar* bar = shell_services().main_frame()->GetMenuBar();
     const int index = bar->FindMenu("Edit");
     if (index == wxNOT_FOUND) return;
     const wxMenuItemList& entries = bar->GetMenu(std::size_t(index))->GetMenuItems();

@@ -1,8 +1,8 @@
 #include "views/pianoroll/CPianoRollView.h"
 
-#include "app/ui/command_ids.h"
-#include "app/ui/engine_messages.h"
-#include "app/ui/stand_in_views.h"
+#include "ui/command_ids.h"
+#include "ui/engine_messages.h"
+#include "ui/stand_in_views.h"
 #include "base/settings_values.h"
 #include "document/track_list_clipboard.h"
 #include "document/ui/CHintObject.h"

@@ -2,7 +2,7 @@
 // The piano roll of one song track in a child frame of its song: the window fills
 // the frame, the document's hints and the edit commands reach it, the song position
 // moves its play cursor, and its change messages go on to the other views.
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 
 class CEngineMessageEvent;
 class CPianoRollWnd;

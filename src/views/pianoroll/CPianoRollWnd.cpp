@@ -1,9 +1,9 @@
 #include "views/pianoroll/CPianoRollWnd.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CResourceManager.h"
-#include "app/ui/engine_messages.h"
-#include "app/ui/shell_startup.h"
+#include "app/shell_state.h"
+#include "ui/shell_services.h"
+#include "ui/CResourceManager.h"
+#include "ui/engine_messages.h"
 #include "base/app_services.h"
 #include "base/CRegistryKey.h"
 #include "base/message_boxes.h"
@@ -419,12 +419,7 @@ void CPianoRollWnd::compile_riff(bool quick) {
 }
 
 void CPianoRollWnd::set_status_text(const std::string& text) {
-    if (!g_main_frame) return;
-    if (text.empty()) {
-        if (!g_main_frame->has_no_pane_text()) g_main_frame->clear_pane_text();
-    } else if (!g_main_frame->is_pane_text(text)) {
-        g_main_frame->set_pane_text(text);
-    }
+    shell_services().show_pane_text(text);
 }
 
 void CPianoRollWnd::request_event_list_editor(bool ctrl_down) {

@@ -1,6 +1,6 @@
 #include "views/tracks/CChoosePatchDlg.h"
 
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "midi/midi_devices.h"

@@ -1,6 +1,6 @@
 #include "views/tracks/CTrackMeterCell.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/settings_values.h"
 #include "song/CSongTrack.h"
 

@@ -1,8 +1,7 @@
 #include "views/tracks/CTracksGrid.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/main_menus.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"
@@ -211,17 +210,17 @@ void CTracksGrid::on_rclick(unsigned flags, int x, int y, CGridCell* cell) {
 // The Tracks menu with the Select menu below it; its commands go where the main menu's
 // go, to this song once its window is the active one.
 void CTracksGrid::show_context_menu(const wxPoint& at) {
-    if (!m_view || !g_main_frame) return;
+    if (!m_view || !shell_services().main_frame()) return;
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(m_view->GetFrame())) frame->Activate();
     m_view->Activate(true);
-    std::unique_ptr<wxMenu> menu(make_tracks_menu());
+    std::unique_ptr<wxMenu> menu(shell_services().make_tracks_menu());
     menu->AppendSeparator();
-    menu->AppendSubMenu(make_select_menu(), "Select");
+    menu->AppendSubMenu(shell_services().make_select_menu(), "Select");
     update_menu_states(*menu, this);
     const int chosen = GetPopupMenuSelectionFromUser(*menu, at);
-    if (chosen == wxID_NONE || !g_main_frame) return;
+    if (chosen == wxID_NONE || !shell_services().main_frame()) return;
     wxCommandEvent command(wxEVT_MENU, chosen);
-    g_main_frame->ProcessWindowEvent(command);
+    shell_services().main_frame()->ProcessWindowEvent(command);
 }
 
 // ---- moving and copying tracks ----------------------------------------------------

@@ -1,10 +1,8 @@
 #include "views/tracks/CTracksToolBar.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/tool_bar_menus.h"
-#include "app/ui/view_window_commands.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
+#include "controls/tool_bar_menus.h"
 #include "base/message_boxes.h"
 #include "controls/CBitmapCaption.h"
 #include "controls/CBitmapPushButton.h"
@@ -219,7 +217,7 @@ void CTracksToolBar::on_button(wxCommandEvent& event) {
     if (!m_doc) return;
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(GetParent())) frame->Activate();
     if (wxView* own = view()) own->Activate(true);
-    CMainApp& app = wxGetApp();
+    CShellServices& app = shell_services();
     switch (event.GetId()) {
         case ID_TRACK_TYPE: run_view_command(cmd::EDIT_TRACK_TYPE); break;
         case ID_CHOOSE_PATCH: choose_patch(); break;
@@ -285,7 +283,7 @@ void CTracksToolBar::go_to_band_style_measure() {
         chosen = std::size_t(picked - FIRST_PLACEMENT_ITEM);
     }
     song.set_current_clocks(places[chosen].clock);
-    open_song_view(m_doc, wxGetApp().m_measures_template);
+    shell_services().open_song_view(m_doc, shell_services().view_template(SONG_VIEW_KIND::measures));
 }
 
 CTracksToolBar* find_tracks_tool_bar(wxWindow* frame) {

@@ -1,8 +1,8 @@
 #include "views/tracks/CTracksView.h"
 
-#include "app/ui/CNeverShowAgainDlg.h"
-#include "app/ui/stand_in_views.h"
-#include "app/ui/transport_follow.h"
+#include "controls/CNeverShowAgainDlg.h"
+#include "ui/stand_in_views.h"
+#include "ui/shell_services.h"
 #include "base/settings_values.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
@@ -105,7 +105,7 @@ void CTracksView::OnUpdate(wxView*, wxObject* hint_object) {
     if (!d || !s || !m_grid) return;
     const int hint = CHintObject::number_of(hint_object);
     const DOCUMENT_HINT* payload = CHintObject::payload_of(hint_object);
-    transport_follow_hint(*d, hint, payload, uint32_t(std::max(0, m_last_position)));
+    shell_services().transport_follow_hint(*d, hint, payload, uint32_t(std::max(0, m_last_position)));
     switch (hint) {
         case HINT_NONE:
             // Also the title's update: only a song read from its file (new tracks, its

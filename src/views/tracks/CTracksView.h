@@ -3,7 +3,7 @@
 // the song's frame. The engine posts its notifications to this window while the song
 // plays; closing the window stops the song. The grid (CTracksGrid) does the drawing and
 // the editing; the view answers the document's update hints.
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 
 class CSong;
 class CTracksGrid;

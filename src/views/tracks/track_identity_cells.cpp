@@ -1,7 +1,7 @@
 #include "views/tracks/track_identity_cells.h"
 
-#include "app/ui/CResourceManager.h"
-#include "app/ui/command_ids.h"
+#include "ui/CResourceManager.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CPopupMenu.h"

@@ -1,7 +1,7 @@
 #include "views/tracks/tracks_command_support.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/shell_services.h"
+#include "ui/command_ids.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the tracks view's command handlers share: the row and track they act on, the
 // undo item they record first, and binding a command with its enabling rule.
-#include "app/ui/tool_bar_menus.h"
+#include "controls/tool_bar_menus.h"
 
 #include <functional>
 

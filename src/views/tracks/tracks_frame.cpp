@@ -1,7 +1,7 @@
 #include "views/tracks/tracks_frame.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
+#include "ui/CSongWindowView.h"
+#include "ui/shell_services.h"
 #include "base/message_boxes.h"
 #include "document/ui/CVorbelDoc.h"
 #include "views/tracks/CTracksToolBar.h"
@@ -38,7 +38,7 @@ void close_song(wxWindow* frame, wxCloseEvent& event) {
         event.Skip();
         return;
     }
-    if (!wxGetApp().doc_manager()->CloseDocument(doc, !event.CanVeto()) && event.CanVeto()) event.Veto();
+    if (!shell_services().doc_manager()->CloseDocument(doc, !event.CanVeto()) && event.CanVeto()) event.Veto();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the style patches, compose modes, the meters switch and the layouts menu.
 #include "views/tracks/tracks_group_commands.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"

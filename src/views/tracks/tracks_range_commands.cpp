@@ -1,6 +1,6 @@
 // Copy..., Cut..., Delete... and Paste... of the tracks view: the Copy and Paste dialogs
 // on the time selection (or the whole song) and the selected tracks (or all).
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/song_data_edit.h"

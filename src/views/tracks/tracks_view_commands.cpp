@@ -1,6 +1,6 @@
 #include "views/tracks/tracks_view_commands.h"
 
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CTrackTypeDlg.h"

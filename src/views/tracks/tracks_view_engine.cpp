@@ -1,7 +1,7 @@
 #include "views/tracks/tracks_view_engine.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/engine_messages.h"
+#include "ui/shell_services.h"
+#include "ui/engine_messages.h"
 #include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
 #include "midi/sequencer_binding.h"
@@ -10,7 +10,6 @@
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 #include "views/tracks/track_meters.h"
-#include "app/ui/transport_follow.h"
 
 #include <wx/docview.h>
 
@@ -23,14 +22,14 @@ void on_fg_sync(CVorbelDoc& doc, CSong& song, plat::LParam position) {
     if (sequencer_dll_loaded()) seq32_clear_fg_sync_pending();
     if (song.m_hold_position_sync) return;
     song.set_current_clocks_quiet(static_cast<uint32_t>(position));
-    if (wxGetApp().m_scroll_views_during_playback) doc.broadcast_current_clocks();
+    if (shell_services().scroll_views_during_playback()) doc.broadcast_current_clocks();
 }
 
 void on_playback_stopped(CVorbelDoc& doc, CSong& song) {
     if (g_settings_values.sequencer_reset_controllers_on_stop && sequencer_dll_loaded()) seq32_reset_controllers();
     if (g_settings_values.sequencer_send_tracks_midi_data_on_stop) song.m_tracks.send_settings_once_per_port_channel();
     song_engine_set_smpte_dialog_handle(0);
-    transport_refresh_all();
+    shell_services().transport_refresh_all();
     doc.send_hint(HINT_PLAYBACK_STOPPED);
 }
 
@@ -51,7 +50,7 @@ void on_key_sig_change(CVorbelDoc& doc, plat::LParam value) {
 // the engine's messages are not delivered again while one of them is being handled.
 void on_smpte_lost(CTracksView& view, CSong& song, plat::LParam was_recording) {
     if (!g_settings_values.sequencer_auto_restart_playback_if_smpte_dropped || was_recording != 0) return;
-    if (song.m_waiting_for_smpte || transport_wait_dialog_up()) return;
+    if (song.m_waiting_for_smpte || shell_services().transport_wait_dialog_up()) return;
     view.CallAfter([&view] {
         if (CSong* s = view.song(); s && s->get_play_state() == 0) s->play(false);
     });

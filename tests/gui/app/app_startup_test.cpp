@@ -8,7 +8,7 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/startup_steps.h"
-#include "app/ui/shell_hooks.h"
+#include "ui/shell_hooks.h"
 #include "app/ui/shell_startup.h"
 #include "base/program_folder.h"
 #include "platform/platform_midi.h"

@@ -1,7 +1,7 @@
 // The built-in chord voicing table as start-up leaves it, and its reload from the
 // voicing table folder of the settings.
 #include "base/settings_values.h"
-#include "app/ui/shell_hooks.h"
+#include "ui/shell_hooks.h"
 #include "common/test_support.h"
 #include "fileio/style_files.h"
 #include "model/chord_types.h"

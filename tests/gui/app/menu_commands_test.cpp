@@ -1,12 +1,12 @@
 // Every item of every menu, with and without a song: an enabled item always reaches a
 // handler that does something, and a command whose dialog is not there stays disabled.
 // Also the File and Edit menus' labels and keys, the recent files above Exit, and F1.
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CRecentFileHistory.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/shell_hooks.h"
+#include "ui/command_ids.h"
+#include "ui/shell_hooks.h"
 #include "common/test_support.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"

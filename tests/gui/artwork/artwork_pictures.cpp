@@ -1,6 +1,6 @@
 #include "artwork_pictures.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/drawing_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The shipped pictures load the way the windows ask for them, at the sizes they are
 // built around, and their key colours mask as the controls expect.
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/drawing_helpers.h"
 #include "base/artwork_table.h"
 #include "base/data_folders.h"

@@ -6,7 +6,7 @@
 // zoom, and the voicing editor's forms with both keyboards.
 #include "artwork_pictures.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -3,7 +3,7 @@
 // auditions without closing; the dialog's mode, position text, drum variant and
 // settings file; the Assignment Options dialog; New and Delete Current Band Style.
 #include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/data_folders.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"

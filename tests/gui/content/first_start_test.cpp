@@ -3,7 +3,7 @@
 // shipped template ("Normal" preselected), each of which composes with its band style.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/data_folders.h"
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"

@@ -1,6 +1,6 @@
 // The owner-draw and shaded buttons: clicks, hover, focus, pictures, and the faces
 // and DIB images the shaded button is made of.
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/CDibImage.h"
 #include "controls/CShadedButton.h"
 #include "controls/button_shades.h"

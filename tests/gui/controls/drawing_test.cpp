@@ -1,5 +1,5 @@
 // Off-screen painting, the redraw lock and the drawing helpers, checked by pixels.
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CFlickerFreeDC.h"

@@ -1,7 +1,7 @@
 // The report list, the in-place edit, the popup menu and the right-click controls,
 // driven through real input where the input is the point.
-#include "app/ui/command_ids.h"
-#include "app/ui/engine_messages.h"
+#include "ui/command_ids.h"
+#include "ui/engine_messages.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/CPopupMenu.h"
 #include "controls/CReportListCtrl.h"

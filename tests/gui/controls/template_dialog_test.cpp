@@ -1,7 +1,7 @@
 // Dialogs built from tables: layout, background and text colour on the screen, the
 // keys of the default and Cancel buttons, data exchange and the shaded button row.
-#include "app/ui/CResourceManager.h"
-#include "app/ui/command_ids.h"
+#include "ui/CResourceManager.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "capture.h"
 #include "common/test_support.h"

@@ -1,6 +1,6 @@
 // The note-value and interval pickers beside a value edit, and the note-length and
 // colour combos.
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/CDurationDropArrow.h"
 #include "controls/CEnterNumberDlg.h"

@@ -2,7 +2,7 @@
 // reach them through their hooks.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/overwrite_answer.h"
 #include "common/test_support.h"
 #include "controls/CChooseDlg.h"

@@ -1,7 +1,7 @@
 #include "controls3_support.h"
 
-#include "app/ui/CResourceManager.h"
-#include "app/ui/engine_messages.h"
+#include "ui/CResourceManager.h"
+#include "ui/engine_messages.h"
 #include "controls/CCustomControl.h"
 #include "controls/drawing_helpers.h"
 

@@ -1,6 +1,6 @@
 // The popup value slider opened from a real press, followed by real pointer moves
 // while it runs its own modal loop.
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CPopupValueTarget.h"

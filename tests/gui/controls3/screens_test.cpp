@@ -1,6 +1,6 @@
 // A strip of the bitmap controls as the user sees them, with the popup slider open,
 // taken from the screen; kept as a picture when VORBEL_SCREENSHOT_DIR is set.
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "controls/CBitmapCaption.h"
 #include "controls/CBitmapPanel.h"
 #include "controls/CBitmapPushButton.h"

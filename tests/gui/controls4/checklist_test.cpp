@@ -1,7 +1,7 @@
 // The Checklist dialog shown and answered with real clicks: the marks after OK with no
 // change, after Check All and Uncheck All, after Cancel, an empty list, and Help
 // disabled (F1 opening nothing) without a help id.
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "base/message_boxes.h"
 #include "controls/CChecklistDlg.h"
 #include "controls/shared_dialogs.h"

@@ -2,7 +2,7 @@
 // marks on the key bed, octave scrolling, the root spinner's ends, the root chord of
 // C0, and a strummed chord reaching the loopback port 50 ms apart while the window
 // keeps running its timers.
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 #include "base/settings_values.h"
 #include "controls3/controls3_support.h"
 #include "keyboard_strips.h"

@@ -3,7 +3,7 @@
 // refusals, Cancel restoring only the map, and the automatic General MIDI set-up.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/CFilePath.h"
 #include "base/message_boxes.h"
 #include "common/test_support.h"

@@ -3,7 +3,7 @@
 // tables the dialogs changed reach their files at exit and read back equal, while a
 // failed write leaves the old files.
 #include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "device_dialogs_fixture.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"

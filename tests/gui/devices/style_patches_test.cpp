@@ -1,8 +1,8 @@
 // The style patch dialogs driven through their real controls from the Settings menu:
 // Configure Style Patches (also in missing-patch mode), Edit Drum Key Map, Choose,
 // Export and Import Style Patches.
-#include "app/ui/command_ids.h"
-#include "app/ui/CHelpSystem.h"
+#include "ui/command_ids.h"
+#include "ui/CHelpSystem.h"
 #include "controls/CEnterTextDlg.h"
 #include "controls/CValueEdit.h"
 #include "device_dialogs_fixture.h"

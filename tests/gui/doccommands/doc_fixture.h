@@ -2,7 +2,7 @@
 // A new song document of 4/4 measures (480 clocks) at 120 beats per minute, the menu
 // commands run on it as the menus run them, and the state its update handlers give.
 #include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls2/controls2_fixture.h"   // Answering

@@ -4,7 +4,7 @@
 
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CInPlaceEdit.h"

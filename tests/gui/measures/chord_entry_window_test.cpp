@@ -7,7 +7,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPreferencesDlg.h"
 #include "app/ui/CSAPrefsSubDlg.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "app/ui/preferences_command.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"

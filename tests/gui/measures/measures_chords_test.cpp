@@ -2,7 +2,7 @@
 // preview heard on the loopback input, the view's commands, the mouse, and the whole road
 // from a new song to a composed, played and saved chord sheet.
 #include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CSuggestionEdit.h"

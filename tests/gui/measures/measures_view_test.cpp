@@ -3,7 +3,7 @@
 // cursor and the first shown measure by keys, wheel and scroll bar, selects with Shift,
 // and follows the playing measure over the loopback ports.
 #include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/CMeasurePainter.h"
 #include "document/ui/CHintObject.h"

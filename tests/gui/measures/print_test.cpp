@@ -3,7 +3,7 @@
 // a printer or the system's print dialog.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "clipboard/clipboard_fixture.h"

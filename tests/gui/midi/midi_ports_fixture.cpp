@@ -2,7 +2,7 @@
 
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/CAppSettings.h"
 #include "base/data_folders.h"
 #include "base/settings_values.h"

@@ -3,8 +3,8 @@
 // Undo; velocities dragged to the lowest row with one undo item; Escape and a lost
 // capture cancelling a drag; and what the lane and its legend paint.
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/engine_messages.h"
+#include "ui/command_ids.h"
+#include "ui/engine_messages.h"
 #include "controls/CPopupMenu.h"
 #include "document/CUndoManager.h"
 #include "document/piano_roll_edit_commands.h"

@@ -3,9 +3,9 @@
 // on the loopback input into the focused Note field, Undo after the single dialog, and
 // the several-notes dialog changing only what was filled in, undone in one step.
 #include "app/ui/CMainApp.h"
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "Sequencer32/engine_records.h"

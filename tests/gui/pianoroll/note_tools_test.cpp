@@ -5,7 +5,7 @@
 // drags with the real pointer.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"

@@ -3,7 +3,7 @@
 // riff's): auditions on the loopback port, selection by pitch, the drum legends, the
 // lane's height by the splitter, clicks on the scale and the read-outs.
 #include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "app/ui/CMainFrame.h"
 #include "base/settings_values.h"
 #include "common/song_riff.h"

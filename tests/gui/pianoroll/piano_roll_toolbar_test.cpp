@@ -4,9 +4,9 @@
 // with their number prompt on a riff).
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CResourceManager.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/engine_messages.h"
+#include "ui/CResourceManager.h"
+#include "ui/command_ids.h"
+#include "ui/engine_messages.h"
 #include "app/ui/shell_startup.h"
 #include "base/message_boxes.h"
 #include "common/song_riff.h"

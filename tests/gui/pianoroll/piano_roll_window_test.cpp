@@ -5,7 +5,7 @@
 #include "app/help_contexts.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "common/song_riff.h"
 #include "controls/CBitmapPushButton.h"

@@ -2,7 +2,7 @@
 // help, the restart warning and the page it reopens on, hint 33 to the songs, and the
 // option, folder, picture and colour pages as the user meets them.
 #include "app/preferences.h"
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPreferencesDlg.h"
@@ -11,7 +11,7 @@
 #include "app/ui/CTracksPrefsPage.h"
 #include "app/ui/CTransportBar.h"
 #include "app/ui/CViewColorsPrefsPage.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "app/ui/preferences_command.h"
 #include "app/ui/shell_startup.h"
 #include "base/CFilePath.h"

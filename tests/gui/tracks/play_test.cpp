@@ -2,7 +2,7 @@
 // stops it, the notes of each track arrive on the track's port and channel, and closing
 // the window while the song plays stops it.
 #include "app/ui/CMainApp.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"

@@ -2,8 +2,8 @@
 // with their group rules, mute and solo, the popup fader over the loopback ports, the
 // welcome message, and playing the song from its window.
 #include "app/ui/CMainApp.h"
-#include "app/ui/CNeverShowAgainDlg.h"
-#include "app/ui/command_ids.h"
+#include "controls/CNeverShowAgainDlg.h"
+#include "ui/command_ids.h"
 #include "common/test_support.h"
 #include "base/settings_values.h"
 #include "controls/CInPlaceEdit.h"

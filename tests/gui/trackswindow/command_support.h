@@ -1,7 +1,7 @@
 #pragma once
 // A song in its tracks window with the main frame's commands at hand, as the menus send them.
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
 #include "tracks/tracks_support.h"

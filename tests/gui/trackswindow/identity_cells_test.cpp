@@ -1,7 +1,7 @@
 // The cells that identify a track: selection clicks and drags on the number, the name
 // edit, the compose-mode menu, and what the shown cells say.
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CPopupMenu.h"

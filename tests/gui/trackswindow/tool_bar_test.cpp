@@ -3,7 +3,7 @@
 // a drop-down menu.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "app/ui/view_window_commands.h"
 #include "common/test_support.h"
 #include "controls/CBitmapPushButton.h"

@@ -1,7 +1,7 @@
 // The track commands of the Tracks menu on a song in its tracks window: each one
 // undoable in one step.
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "common/test_support.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"

@@ -1,7 +1,7 @@
 // "Edit Track Type..." from the Tracks menu: the dialog's starting state, its refusals,
 // the question before a style track turns MIDI, and one undo step for the change.
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"

@@ -1,7 +1,7 @@
 // The tracks window's own keys and context menu, driven by real input: Insert and Delete
 // run the track commands, and a right press or Shift+F10 opens the Tracks menu.
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "song/CSong.h"
 #include "tracks/tracks_support.h"
 #include "trackswindow/command_support.h"

@@ -3,7 +3,7 @@
 // list windows are their templates' stand-in windows until those views exist.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "app/ui/view_window_commands.h"
 #include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"

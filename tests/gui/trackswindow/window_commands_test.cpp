@@ -2,7 +2,7 @@
 // The measures window is a stand-in window of the measures template until that view exists.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "views/tracks/CTracksView.h"

@@ -3,7 +3,7 @@
 // Settings, and the two waiting dialogs.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CTransportBar.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"

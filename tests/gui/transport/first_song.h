@@ -4,7 +4,7 @@
 // the tests that compose it.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"

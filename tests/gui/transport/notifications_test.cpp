@@ -4,7 +4,7 @@
 // track, and a lost time code restarts only a song that was not recording.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CTransportBar.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/CTrackLayouts.h"
 #include "document/ui/CVorbelDoc.h"

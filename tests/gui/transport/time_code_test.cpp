@@ -3,7 +3,7 @@
 // chases, playback starts at the cue point and the dialog closes; when the code stops
 // the engine drops out after 500 ms, and the song waits again and restarts when the
 // code returns.
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
 #include "midi/sequencer_binding.h"

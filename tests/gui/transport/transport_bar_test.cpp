@@ -4,7 +4,7 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTransportBar.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CEnterTextDlg.h"

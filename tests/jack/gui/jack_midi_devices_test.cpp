@@ -2,7 +2,7 @@
 // ports of another JACK client, and what the engine sends on the chosen output
 // reaches that client.
 #include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
+#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/CShadedButton.h"
 #include "gui_test_support.h"

@@ -1,4 +1,4 @@
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
 
 #include "app/CEngineMessageQueue.h"
 

@@ -5,11 +5,24 @@
 #include "platform/platform_post.h"
 
 #include <wx/docview.h>
+#include <wx/aui/tabmdi.h>
 
 #include <string>
 
 class CEventList;
 class wxStaticText;
+
+using CSongChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+
+// A song window's frame. AUI makes it a plain child window inside its notebook, so it
+// must not run the top-level window's realize step, which takes the frame's widget for
+// a GTK window (a GLib warning and a Gtk-CRITICAL per window). Construct it empty and
+// then Create it, so that creation already calls the override.
+class CSongChildFrame : public CSongChildFrameBase {
+public:
+    CSongChildFrame() = default;
+    void GTKHandleRealized() override;
+};
 
 class CSongWindowView : public wxView {
 public:

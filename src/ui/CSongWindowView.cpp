@@ -1,7 +1,7 @@
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/engine_messages.h"
+#include "ui/engine_messages.h"
+#include "ui/shell_services.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -9,11 +9,14 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
 
+void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
+
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
-    if (!wxView::OnCreate(doc, flags) || !g_main_frame) return false;
+    wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
+    if (!wxView::OnCreate(doc, flags) || !main_frame) return false;
     // Made in two steps, so that its creation already runs CSongChildFrame's own realize step.
     auto* frame = new CSongChildFrame;
-    if (!frame->Create(doc, this, g_main_frame, wxID_ANY, wxString::FromUTF8(frame_title()))) {
+    if (!frame->Create(doc, this, main_frame, wxID_ANY, wxString::FromUTF8(frame_title()))) {
         delete frame;
         return false;
     }
@@ -59,11 +62,11 @@ bool CSongWindowView::OnClose(bool delete_window) {
 // window's title and the engine follow this song, not the one before.
 void CSongWindowView::OnActivateView(bool activate, wxView*, wxView*) {
     if (activate && GetDocumentManager()) GetDocumentManager()->ActivateView(this, true);
-    if (g_main_frame) g_main_frame->on_child_frame_activate(activate);
+    shell_services().song_frame_activated(activate);
 }
 
 void CSongWindowView::OnChangeFilename() {
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(GetFrame())) frame->SetTitle(wxString::FromUTF8(frame_title()));
     OnUpdate(nullptr, nullptr);
-    if (g_main_frame) g_main_frame->update_title();
+    shell_services().update_title();
 }

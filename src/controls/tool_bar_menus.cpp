@@ -1,16 +1,16 @@
-#include "app/ui/tool_bar_menus.h"
+#include "controls/tool_bar_menus.h"
 
-#include "app/ui/CMainFrame.h"
-#include "app/ui/command_ids.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CPopupMenu.h"
+#include "ui/command_ids.h"
+#include "ui/shell_services.h"
 
 MENU_COMMAND_STATE main_menu_state(int command, wxWindow* source) {
     MENU_COMMAND_STATE state;
-    if (!g_main_frame) return state;
+    if (!shell_services().main_frame()) return state;
     wxUpdateUIEvent update(menu_id(command));
     update.SetEventObject(source);
-    g_main_frame->ProcessWindowEvent(update);
+    shell_services().main_frame()->ProcessWindowEvent(update);
     state.enabled = !update.GetSetEnabled() || update.GetEnabled();
     state.set_checked = update.GetSetChecked();
     state.checked = update.GetChecked();
@@ -38,9 +38,9 @@ int choose_tool_menu_item(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* bu
 int run_tool_bar_menu(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* button, wxWindow* owner, int flags) {
     const int chosen = choose_tool_menu_item(items, button, owner, flags,
                                              [owner](int command) { return main_menu_state(command, owner); });
-    if (chosen <= 0 || !g_main_frame) return 0;
+    if (chosen <= 0 || !shell_services().main_frame()) return 0;
     wxCommandEvent command(wxEVT_MENU, menu_id(chosen));
-    g_main_frame->ProcessWindowEvent(command);
+    shell_services().main_frame()->ProcessWindowEvent(command);
     return chosen;
 }
 

@@ -1,4 +1,4 @@
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 
 #include "base/program_folder.h"
 #include "base/settings_values.h"

@@ -3,7 +3,7 @@
 // a view class of its own, so the views of a song can be told apart by their template,
 // and a finished view later takes its template's place without touching the openers.
 // A stand-in shows the window's title.
-#include "app/ui/CSongWindowView.h"
+#include "ui/CSongWindowView.h"
 #include "document/view_titles.h"
 
 class CStandInView : public CSongWindowView {

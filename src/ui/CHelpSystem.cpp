@@ -1,4 +1,4 @@
-#include "app/ui/CHelpSystem.h"
+#include "ui/CHelpSystem.h"
 
 #include "app/help_contexts.h"
 #include "base/message_boxes.h"

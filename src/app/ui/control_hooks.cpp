@@ -1,4 +1,4 @@
-#include "controls/control_hooks.h"
+#include "app/ui/control_hooks.h"
 
 #include "base/CFilePath.h"
 #include "base/message_boxes.h"

@@ -1,4 +1,4 @@
-#include "controls/CNoteRangeKeyboard.h"
+#include "views/measures/CNoteRangeKeyboard.h"
 
 #include "base/settings_values.h"
 #include "controls/drawing_helpers.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CNeverShowAgainDlg.h"
+#include "controls/CNeverShowAgainDlg.h"
 
 #include "base/message_boxes.h"
 

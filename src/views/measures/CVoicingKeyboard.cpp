@@ -1,6 +1,6 @@
-#include "controls/CVoicingKeyboard.h"
+#include "views/measures/CVoicingKeyboard.h"
 
-#include "app/ui/CResourceManager.h"
+#include "ui/CResourceManager.h"
 #include "base/settings_values.h"
 #include "controls/drawing_helpers.h"
 

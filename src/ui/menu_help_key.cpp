@@ -1,4 +1,4 @@
-#include "app/ui/menu_help_key.h"
+#include "ui/menu_help_key.h"
 
 #include <wx/menu.h>
 

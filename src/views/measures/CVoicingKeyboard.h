@@ -6,7 +6,7 @@
 // bed, a label naming the marked range, a root-note label whose spinner transposes and
 // auditions the chord, and a number label. Auditions last from a press to its release;
 // the strummed notes go out on a timer, so the window keeps working meanwhile.
-#include "controls/CNoteRangeKeyboard.h"
+#include "views/measures/CNoteRangeKeyboard.h"
 #include "song/preview_bass_note.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/ui/stand_in_views.h"
+#include "ui/stand_in_views.h"
 
 #include "base/settings_values.h"
 

@@ -1,0 +1,3 @@
+#include "ui/shell_hooks.h"
+
+SHELL_HOOKS g_shell_hooks;

@@ -1,0 +1,3 @@
+#include "ui/CResourceManager.h"
+#include "app/ui/CResourceManager.h"   // the shell
+#include "song/CSong.h"               // a control knows no song

@@ -1,0 +1,1 @@
+#include "views/tracks/CTracksView.h"   // a view, above the document windows

@@ -1,0 +1,1 @@
+#include "ui/command_ids.h"   // window folder outside the order
