@@ -113,7 +113,7 @@ function(vorbel_check_layers src_dir out_violations)
   set(${out_violations} "${bad}" PARENT_SCOPE)
 endfunction()
 
-if(CMAKE_SCRIPT_MODE_FILE)
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT VORBEL_SRC)
     message(FATAL_ERROR "usage: cmake -DVORBEL_SRC=<src folder> -P check_layers.cmake")
   endif()

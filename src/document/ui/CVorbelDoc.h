@@ -40,7 +40,7 @@ void install_document_song_hooks();
 class CVorbelDoc : public wxDocument {
 public:
     // Commands of the document (the original command numbers; the menus carry
-    // menu_id() of each, see app/ui/command_ids.h).
+    // menu_id() of each, see ui/command_ids.h).
     static constexpr int ID_FILE_SAVE = 57603;
     static constexpr int ID_FILE_SAVE_AS = 57604;
     static constexpr int ID_FILE_SAVE_ALL = 32804;

@@ -1,0 +1,32 @@
+# The README's layout table lists the headless folders and then the window folders in
+# exactly the orders the layer check enforces.
+#   cmake -DVORBEL_ROOT=<project folder> -P tests/layer_order_in_readme.cmake
+include(${VORBEL_ROOT}/cmake/check_layers.cmake)
+file(READ ${VORBEL_ROOT}/README.md readme)
+string(FIND "${readme}" "| folder | what |" table_start)
+string(FIND "${readme}" "| *window code:* |" window_start)
+if(table_start EQUAL -1 OR window_start EQUAL -1)
+  message(FATAL_ERROR "README.md: no layout table with a window code row")
+endif()
+math(EXPR headless_length "${window_start} - ${table_start}")
+string(SUBSTRING "${readme}" ${table_start} ${headless_length} headless_rows)
+string(SUBSTRING "${readme}" ${window_start} -1 window_rows)
+
+function(listed_folders rows out)
+  string(REGEX MATCHALL "\n\\| `src/[^`]+/` \\|" cells "${rows}")
+  set(folders)
+  foreach(cell ${cells})
+    string(REGEX REPLACE "\n\\| `src/([^`]+)/` \\|" "\\1" folder "${cell}")
+    list(APPEND folders "${folder}")
+  endforeach()
+  set(${out} "${folders}" PARENT_SCOPE)
+endfunction()
+
+listed_folders("${headless_rows}" headless)
+listed_folders("${window_rows}" window)
+if(NOT headless STREQUAL VORBEL_LAYER_ORDER)
+  message(FATAL_ERROR "README.md lists the headless folders as\n  ${headless}\nthe check has\n  ${VORBEL_LAYER_ORDER}")
+endif()
+if(NOT window STREQUAL VORBEL_WINDOW_ORDER)
+  message(FATAL_ERROR "README.md lists the window folders as\n  ${window}\nthe check has\n  ${VORBEL_WINDOW_ORDER}")
+endif()
