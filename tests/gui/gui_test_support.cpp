@@ -9,6 +9,7 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -29,6 +30,17 @@ void pump_events(int ms) {
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
 }
+
+void type_keys(const std::string& text, int interval_ms) {
+    wxUIActionSimulator sim;
+    for (char c : text) {
+        sim.Char(c, c >= 'A' && c <= 'Z' ? wxMOD_SHIFT : wxMOD_NONE);
+        pump_events(interval_ms);
+    }
+}
+
+QueuedWorkWaits::QueuedWorkWaits() { wxTheApp->SuspendProcessingOfPendingEvents(); }
+QueuedWorkWaits::~QueuedWorkWaits() { wxTheApp->ResumeProcessingOfPendingEvents(); }
 
 void send_command(wxWindow* control, wxEventType type, int value) {
     wxCommandEvent event(type, control->GetId());

@@ -46,6 +46,21 @@ int f1_help_context(wxWindow* window);
 // display (`name` names the temporary file); not ok when no picture could be taken.
 wxImage window_picture(wxWindow* window, const std::string& name);
 
+// Types the text on the display's keyboard as a user does, one key every `interval_ms`
+// milliseconds while the events run; capitals with Shift. Keys reach whatever has the focus.
+void type_keys(const std::string& text, int interval_ms);
+
+// While the object lives, work queued for later (CallAfter, posted events) waits, as it
+// does in a program whose event loop is busy while the user types on: the keys typed
+// meanwhile arrive first.
+class QueuedWorkWaits {
+public:
+    QueuedWorkWaits();
+    ~QueuedWorkWaits();
+    QueuedWorkWaits(const QueuedWorkWaits&) = delete;
+    QueuedWorkWaits& operator=(const QueuedWorkWaits&) = delete;
+};
+
 // Sends the control's command event (wxEVT_CHECKBOX, wxEVT_CHOICE ...) with `value`,
 // as a user's change does after the control took its new state.
 void send_command(wxWindow* control, wxEventType type, int value);
