@@ -61,6 +61,25 @@ public:
     QueuedWorkWaits& operator=(const QueuedWorkWaits&) = delete;
 };
 
+// A popup menu as the user saw it while it was up.
+struct SHOWN_ITEM {
+    int id = 0;
+    std::string label;
+    bool enabled = false, checkable = false, checked = false;
+};
+struct SHOWN_MENU {
+    bool shown = false;
+    std::vector<SHOWN_ITEM> items;   // top-level items then those of submenus; no separators
+    // The item of the id, or null.
+    const SHOWN_ITEM* find(int id) const;
+};
+// Runs `open` (a user's click or key on `window`, which shows the popup); while the menu
+// is up its items are read, then the item with the id `choose` is chosen with the
+// keyboard (Down to it, Enter), or the menu dismissed with Escape when `choose` is 0.
+SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose = 0);
+// The state of the main window's menu bar item of the id after the menu bar's own update.
+SHOWN_ITEM menu_bar_item(int id);
+
 // Sends the control's command event (wxEVT_CHECKBOX, wxEVT_CHOICE ...) with `value`,
 // as a user's change does after the control took its new state.
 void send_command(wxWindow* control, wxEventType type, int value);

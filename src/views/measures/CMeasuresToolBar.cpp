@@ -19,6 +19,7 @@
 
 #include <wx/aui/tabmdi.h>
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <iterator>
@@ -162,6 +163,15 @@ bool CMeasuresToolBar::create(wxWindow* frame, CMeasuresView* view) {
 CBitmapPushButton* CMeasuresToolBar::button(int id) const { return find_tool_button(m_items, id); }
 
 std::vector<int> CMeasuresToolBar::menu_commands(int button_id) { return tool_menu_commands(menu_items(button_id)); }
+
+wxMenu* CMeasuresToolBar::make_menu(int button_id) {
+    auto* menu = new wxMenu;
+    for (const TOOL_MENU_ITEM& item : menu_items(button_id)) {
+        if (item.command == 0) menu->AppendSeparator();
+        else menu->Append(menu_id(item.command), wxString::FromUTF8(item.text));
+    }
+    return menu;
+}
 
 void CMeasuresToolBar::set_position_text(const std::string& text) {
     if (m_readout) m_readout->set_text(text);
