@@ -13,6 +13,7 @@
 #include "document/CUndoManager.h"
 #include "document/piano_roll_notes.h"
 #include "document/ui/CVorbelDoc.h"
+#include "app/ui/shell_hooks.h"
 #include "gui_test_support.h"
 #include "model/CEventList.h"
 #include "song/CSong.h"
@@ -26,6 +27,7 @@
 #include "views/pianoroll/CPianoRollWnd.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -231,6 +233,31 @@ TEST_F(PianoRoll, ZoomButtonsKeypadAndWheelZoomAndScroll) {
     key(WXK_RIGHT, true);
     EXPECT_EQ(m.m_left_clock, 480u);
     EXPECT_EQ(window->hscroll()->GetThumbPosition(), 1);
+}
+
+// Ctrl with keypad + and - pressed on the display's keyboard, as the frame dispatches them:
+// the piano roll zooms vertically; the main window's tempo keys do not take them.
+TEST_F(PianoRoll, ControlKeypadKeysZoomVerticallyAndLeaveTheTempo) {
+    open_on_composed_track();
+    CPianoRollModel& m = window->model();
+    m.set_v_level(6);
+    int tempo_changes = 0;
+    const auto saved = g_shell_hooks.change_tempo;
+    g_shell_hooks.change_tempo = [&](int) { ++tempo_changes; };
+    wxGetTopLevelParent(window)->Raise();
+    window->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == window) return true;
+        return false;
+    }));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_NUMPAD_ADD, wxMOD_CONTROL);
+    EXPECT_TRUE(gui_test::pump_until([&] { return m.m_v_level == 5; }, 1000)) << "piano roll: Ctrl+keypad +";
+    sim.Char(WXK_NUMPAD_SUBTRACT, wxMOD_CONTROL);
+    EXPECT_TRUE(gui_test::pump_until([&] { return m.m_v_level == 6; }, 1000)) << "piano roll: Ctrl+keypad -";
+    EXPECT_EQ(tempo_changes, 0);
+    g_shell_hooks.change_tempo = saved;
 }
 
 TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {
