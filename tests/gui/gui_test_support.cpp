@@ -66,7 +66,8 @@ void read_menu(wxMenu* menu, std::vector<SHOWN_ITEM>& out) {
 
 }  // namespace
 
-SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose) {
+SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose,
+                     const std::function<void()>& while_up) {
     SHOWN_MENU seen;
     wxMenu* top = nullptr;
     auto on_open = [&](wxMenuEvent& e) {
@@ -79,6 +80,7 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
         wxUIActionSimulator sim;
         if (top) {
             seen.shown = true;
+            if (while_up) while_up();
             read_menu(top, seen.items);
             int downs = 0;
             for (wxMenuItem* item : top->GetMenuItems()) {

@@ -76,7 +76,9 @@ struct SHOWN_MENU {
 // Runs `open` (a user's click or key on `window`, which shows the popup); while the menu
 // is up its items are read, then the item with the id `choose` is chosen with the
 // keyboard (Down to it, Enter), or the menu dismissed with Escape when `choose` is 0.
-SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose = 0);
+// `while_up` runs while the menu shows (a screenshot).
+SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose = 0,
+                     const std::function<void()>& while_up = {});
 // The state of the main window's menu bar item of the id after the menu bar's own update.
 SHOWN_ITEM menu_bar_item(int id);
 

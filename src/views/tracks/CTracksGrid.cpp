@@ -1,8 +1,10 @@
 #include "views/tracks/CTracksGrid.h"
 
+#include "app/ui/popup_menu_states.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/main_menus.h"
+#include "app/ui/popup_menu_states.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"
@@ -217,7 +219,7 @@ void CTracksGrid::show_context_menu(const wxPoint& at) {
     std::unique_ptr<wxMenu> menu(make_tracks_menu());
     menu->AppendSeparator();
     menu->AppendSubMenu(make_select_menu(), "Select");
-    update_menu_states(*menu, this);
+    CPopupMenuStates states(this, menu.get());
     const int chosen = GetPopupMenuSelectionFromUser(*menu, at);
     if (chosen == wxID_NONE || !g_main_frame) return;
     wxCommandEvent command(wxEVT_MENU, chosen);

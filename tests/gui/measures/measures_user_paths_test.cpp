@@ -42,13 +42,7 @@ protected:
     CSong& song() { return doc->song(); }
     // The screen point on an item of a measure's cell.
     wxPoint on(int measure, int kind, int dx = 3) {
-        canvas->redraw();
-        const CMeasureCell& c = canvas->layout().m_cells[measure];
-        const MEASURE_CELL_ITEM* item = CMeasurePainter::find_item(c, kind);
-        EXPECT_NE(item, nullptr) << kind;
-        if (!item) return {};
-        const RECT& r = item->hit_rect.left >= 0 ? item->hit_rect : item->rect;
-        return canvas->ClientToScreen(wxPoint(r.left + dx, (r.top + r.bottom) / 2));
+        return canvas->ClientToScreen(gui_test::measure_item_point(canvas, measure, kind, dx));
     }
     static void click_at(wxPoint screen, int button = wxMOUSE_BTN_LEFT, bool twice = false) {
         wxUIActionSimulator sim;
@@ -119,7 +113,8 @@ TEST_F(MeasuresUserPaths, ContextMenuStatesAgreeWithTheMenuBarAndItsItemsAct) {
     // Chosen from the menu, Set Punch to Selection sets the punch range to the selection.
     song().set_selection(measure(1), measure(3), true, nullptr);
     const gui_test::SHOWN_MENU chosen = gui_test::use_popup(
-        canvas, [&] { click_at(on(2, K::STAFF), wxMOUSE_BTN_RIGHT); }, menu_id(mcmd::SET_PUNCH_TO_SELECTION));
+        canvas, [&] { click_at(on(2, K::STAFF), wxMOUSE_BTN_RIGHT); }, menu_id(mcmd::SET_PUNCH_TO_SELECTION),
+        [&] { gui_test::keep_window_shot(wxGetTopLevelParent(canvas), "issue-50-chord-sheet-context-menu"); });
     ASSERT_TRUE(chosen.shown);
     EXPECT_TRUE(gui_test::pump_until([&] { return song().m_punch_in == measure(1); }));
     EXPECT_EQ(song().m_punch_out, measure(3) - 1);
@@ -162,6 +157,7 @@ TEST_F(MeasuresUserPaths, ToolBarPunchButtonsAndMenuAct) {
         ASSERT_NE(b, nullptr) << r.name;
         EXPECT_TRUE(gui_test::pump_until([&] { return b->IsThisEnabled(); }, 1000)) << "tool bar: " << r.name;
     }
+    gui_test::keep_window_shot(bar, "issue-50-measures-tool-bar");
     song().set_punch_range(0, measure(8) - 1, true);
     CTimeSigEventList& ts = song().m_time_sig_list;
     const int at = ts.measure_at(canvas->navigator().cursor());
