@@ -41,8 +41,14 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
         field->Bind(wxEVT_KEY_DOWN, count);
         for (wxWindow* child : field->GetChildren()) child->Bind(wxEVT_KEY_DOWN, count);
         dlg->Show();
+        dlg->Raise();
         field->SetFocus();
-        gui_test::pump_events(100);
+        ASSERT_TRUE(gui_test::pump_until([&] {
+            for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+                if (w == field) return true;
+            return false;
+        }));
+        gui_test::pump_events(50);
         wxUIActionSimulator sim;
         sim.Char(' ');
         EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, 1000)) << row.kind;

@@ -24,11 +24,8 @@ protected:
     }
     void TearDown() override {
         g_settings_values = saved_settings;
-        if (!doc) return;
-        if (canvas) canvas->close_chord_edit();
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        if (doc && canvas) canvas->close_chord_edit();
+        gui_test::close_song(doc);
     }
     void focus_sheet() {
         wxGetTopLevelParent(canvas)->Raise();

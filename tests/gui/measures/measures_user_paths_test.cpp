@@ -33,11 +33,7 @@ protected:
         ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 2000));
     }
     void TearDown() override {
-        if (!doc) return;
-        doc->song().stop_if_playing();
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::close_song(doc);
     }
     CSong& song() { return doc->song(); }
     // The screen point on an item of a measure's cell.

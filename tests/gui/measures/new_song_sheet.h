@@ -2,6 +2,7 @@
 // A new song from the "Normal" template with a measures window on it, 900 by 600 pixels.
 #include "app/ui/CMainApp.h"
 #include "document/ui/CVorbelDoc.h"
+#include "song/CSong.h"
 #include "gui_test_support.h"
 #include "document/CMeasurePainter.h"
 #include "views/measures/CMeasuresCanvas.h"
@@ -31,6 +32,15 @@ inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
     ASSERT_NE(view, nullptr);
     wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
     pump_events(100);
+}
+
+// Closes the song unsaved, stopped first (null: nothing).
+inline void close_song(CVorbelDoc* doc) {
+    if (!doc) return;
+    doc->song().stop_if_playing();
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    pump_events(10);
 }
 
 // A point (client coordinates) on the item of the measure's cell (the first shown line

@@ -260,6 +260,32 @@ TEST_F(PianoRoll, ControlKeypadKeysZoomVerticallyAndLeaveTheTempo) {
     g_shell_hooks.change_tempo = saved;
 }
 
+// The note pane's context menu opened with the right button: the tool items show the
+// tool in use, and a chosen tool becomes the tool.
+TEST_F(PianoRoll, NotePaneContextMenuShowsAndSetsTheTool) {
+    open_on_composed_track();
+    CPianoRollModel& m = window->model();
+    CPianoRollEditArea* area = window->edit_area();
+    ASSERT_NE(area, nullptr);
+    wxGetTopLevelParent(window)->Raise();
+    gui_test::pump_events(50);
+    const wxPoint at = area->ClientToScreen(wxPoint(area->GetClientSize().x - 20, area->GetClientSize().y - 10));
+    const auto right_click = [&] {
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        gui_test::pump_events(30);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    };
+    const int tool_ids[] = {32886, 32889};   // Edit Notes, Draw Notes
+    const gui_test::SHOWN_MENU menu = gui_test::use_popup(area, right_click, menu_id(tool_ids[1]));
+    ASSERT_TRUE(menu.shown) << "piano roll: right button on the note pane";
+    const gui_test::SHOWN_ITEM* edit = menu.find(menu_id(tool_ids[0]));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->checked) << "piano roll context menu: \"" << edit->label << "\"";
+    EXPECT_TRUE(gui_test::pump_until([&] { return m.m_tool == PR_TOOL_DRAW; })) << "piano roll context menu: Draw Notes";
+    window->set_tool(PR_TOOL_EDIT);
+}
+
 TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {
     open_on_composed_track();
     CSong& song = doc->song();
