@@ -48,8 +48,10 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
                 if (w == field) return true;
             return false;
         }));
-        gui_test::pump_events(50);
+        // Without a window manager the keyboard follows the pointer: it rests on the dialog.
         wxUIActionSimulator sim;
+        sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        gui_test::pump_events(50);
         sim.Char(' ');
         EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, 1000)) << row.kind;
         EXPECT_FALSE(doc->song().is_this_song_playing()) << row.kind;
