@@ -49,22 +49,29 @@ void CInPlaceEdit::create(wxWindow* owner, const wxRect& rect, int id) {
     edit->Bind(wxEVT_DESTROY, &CInPlaceEdit::on_destroyed, this);
     owner->Bind(wxEVT_LEFT_DOWN, &CInPlaceEdit::on_owner_click, this);
     owner->Bind(wxEVT_LEFT_DCLICK, &CInPlaceEdit::on_owner_click, this);
+    m_keyed = std::make_shared<bool>(false);
     edit->SetFocus();
-    // After GTK has placed the caret for the new focus; the selection ends at the
-    // text's end, which scrolls it into view.
-    edit->CallAfter([edit] { edit->SelectAll(); });
+    edit->SelectAll();
+    // Again after GTK has placed the caret for the new focus (the selection ends at the
+    // text's end, which scrolls it into view), unless a key came first: keys typed
+    // quickly after the opening key must not be selected and then typed over.
+    edit->CallAfter([edit, keyed = m_keyed] {
+        if (!*keyed) edit->SelectAll();
+    });
 }
 
 void CInPlaceEdit::type_character(int character) {
     if (!m_edit || (m_filter == IN_PLACE_FILTER_NUMBER && !number_character(character))) return;
-    // Queued behind the selection of the whole text.
-    m_edit->CallAfter([ref = wxWeakRef<wxTextCtrl>(m_edit), character] {
-        if (ref) ref->WriteText(wxString(wxUniChar(character)));
-    });
+    // At once, so that it stays ahead of the keys the user types next.
+    *m_keyed = true;
+    m_edit->SelectAll();
+    m_edit->WriteText(wxString(wxUniChar(character)));
+    m_edit->SetInsertionPointEnd();
 }
 
 void CInPlaceEdit::on_char_hook(wxKeyEvent& event) {
-    if (take_key(event.GetKeyCode())) return;
+    if (m_keyed) *m_keyed = true;
+    if (take_key(event.GetKeyCode(), event.ControlDown())) return;
     switch (event.GetKeyCode()) {
     case WXK_TAB: finish(9, false); break;
     case WXK_RETURN:

@@ -11,6 +11,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class wxCommandEvent;
@@ -56,8 +57,10 @@ public:
 
 protected:
     // A key the edit takes before its own handling (true: handled, the edit stays open).
-    virtual bool take_key(int) { return false; }
+    virtual bool take_key(int /*key_code*/, bool /*ctrl*/) { return false; }
     wxWindow* owner() const { return m_owner; }
+    // Ends the edit with that end key, not cancelled.
+    void end_with_key(int key) { finish(key, false); }
 
 private:
     void on_char_hook(wxKeyEvent& event);
@@ -74,4 +77,5 @@ private:
     wxTextCtrl* m_edit = nullptr;
     int m_end_key = 0;
     bool m_cancelled = true;
+    std::shared_ptr<bool> m_keyed;   // a key reached the edit since it opened
 };

@@ -9,7 +9,13 @@ void CSuggestionEdit::show_suggestions(const std::vector<std::string>& items) {
     m_list.set_items(items);
 }
 
-bool CSuggestionEdit::take_key(int key_code) {
+bool CSuggestionEdit::take_key(int key_code, bool ctrl) {
+    // Ctrl with Left or Right ends the edit, so that the owner can move on from it.
+    if (ctrl && (key_code == WXK_LEFT || key_code == WXK_NUMPAD_LEFT || key_code == WXK_RIGHT ||
+                 key_code == WXK_NUMPAD_RIGHT)) {
+        end_with_key(key_code == WXK_LEFT || key_code == WXK_NUMPAD_LEFT ? 37 : 39);
+        return true;
+    }
     if (!m_list.exists()) return false;
     if (key_code == WXK_UP || key_code == WXK_NUMPAD_UP) {
         m_list.select_previous();

@@ -1,7 +1,7 @@
 #pragma once
 // The in-place edit with a suggestion list under or over it. While the list exists, Up
 // and Down step through the suggestions instead of ending the edit; the list goes with
-// the edit.
+// the edit. Ctrl+Left and Ctrl+Right end it with end key 37 or 39.
 #include "controls/CInPlaceEdit.h"
 #include "controls/CSuggestionList.h"
 
@@ -19,5 +19,5 @@ public:
     CSuggestionList m_list;
 
 protected:
-    bool take_key(int key_code) override;
+    bool take_key(int key_code, bool ctrl) override;
 };

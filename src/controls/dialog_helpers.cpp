@@ -19,6 +19,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -122,7 +123,11 @@ void fill_combo_with_files(const std::string& wildcard_path, wxItemContainer* co
 // C++ casts: wxDynamicCast goes by wx class records, which some classes (the AUI tab
 // control) answer with a base's record that claims to be a button. The program's own
 // buttons are buttons too, so Space presses them instead of starting playback.
-bool is_edit_window(const wxWindow* w) { return dynamic_cast<const wxTextCtrl*>(w) || dynamic_cast<const wxComboBox*>(w); }
+// Every control that takes typed text: text fields, combo box and spin control entries.
+bool is_edit_window(const wxWindow* w) {
+    return dynamic_cast<const wxTextEntry*>(w) || dynamic_cast<const wxTextCtrl*>(w) ||
+           dynamic_cast<const wxComboBox*>(w) || dynamic_cast<const wxSpinCtrlBase*>(w);
+}
 bool is_button_window(const wxWindow* w) {
     return dynamic_cast<const wxAnyButton*>(w) || dynamic_cast<const COwnerDrawButton*>(w);
 }

@@ -1,5 +1,6 @@
 #include "controls/tool_bar_menus.h"
 
+#include "ui/popup_menu_states.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CPopupMenu.h"
 #include "ui/command_ids.h"
@@ -31,6 +32,7 @@ int choose_tool_menu_item(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* bu
         menu.enable(item.command, s.enabled);
         if (s.set_checked) menu.check(item.command, s.checked);
     }
+    CPopupMenuStates states(owner);   // the popup's own update agrees with the states set here
     const int chosen = menu.track_at_window(true, flags, button, owner);
     return chosen > 0 ? chosen : 0;
 }

@@ -4,11 +4,15 @@
 #include "midi/ui/midi_port_opening.h"
 #include "platform/platform_midi.h"
 #include "ui/CHelpSystem.h"
+#include "app/ui/CMainFrame.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -28,6 +32,90 @@ void pump_events(int ms) {
         wxYield();
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
+}
+
+void type_keys(const std::string& text, int interval_ms) {
+    wxUIActionSimulator sim;
+    for (char c : text) {
+        sim.Char(c, c >= 'A' && c <= 'Z' ? wxMOD_SHIFT : wxMOD_NONE);
+        pump_events(interval_ms);
+    }
+}
+
+QueuedWorkWaits::QueuedWorkWaits() { wxTheApp->SuspendProcessingOfPendingEvents(); }
+QueuedWorkWaits::~QueuedWorkWaits() { wxTheApp->ResumeProcessingOfPendingEvents(); }
+
+const SHOWN_ITEM* SHOWN_MENU::find(int id) const {
+    for (const SHOWN_ITEM& item : items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+namespace {
+
+void read_menu(wxMenu* menu, std::vector<SHOWN_ITEM>& out) {
+    std::vector<wxMenu*> subs;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        out.push_back({item->GetId(), item->GetItemLabelText().utf8_string(), item->IsEnabled(), item->IsCheckable(),
+                       item->IsCheckable() && item->IsChecked()});
+        if (item->GetSubMenu()) subs.push_back(item->GetSubMenu());
+    }
+    for (wxMenu* sub : subs) read_menu(sub, out);
+}
+
+}  // namespace
+
+SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose,
+                     const std::function<void()>& while_up) {
+    SHOWN_MENU seen;
+    wxMenu* top = nullptr;
+    auto on_open = [&](wxMenuEvent& e) {
+        if (!top && e.GetMenu() && !e.GetMenu()->GetParent()) top = e.GetMenu();
+        e.Skip();
+    };
+    window->Bind(wxEVT_MENU_OPEN, on_open);
+    bool done = false;
+    Later read([&] {
+        wxUIActionSimulator sim;
+        if (top) {
+            seen.shown = true;
+            if (while_up) while_up();
+            read_menu(top, seen.items);
+            int downs = 0;
+            for (wxMenuItem* item : top->GetMenuItems()) {
+                if (item->IsSeparator() || !item->IsEnabled()) continue;
+                ++downs;
+                if (item->GetId() == choose) break;
+            }
+            if (choose && seen.find(choose) && seen.find(choose)->enabled) {
+                for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
+                sim.Char(WXK_RETURN);
+                done = true;
+                return;
+            }
+        }
+        sim.Char(WXK_ESCAPE);
+        done = true;
+    }, 400);
+    open();
+    pump_until([&] { return done; }, 4000);
+    pump_events(50);
+    window->Unbind(wxEVT_MENU_OPEN, on_open);
+    return seen;
+}
+
+SHOWN_ITEM menu_bar_item(int id) {
+    SHOWN_ITEM state;
+    wxFrame* frame = g_main_frame;
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    if (!bar) return state;
+    bar->UpdateMenus();
+    wxMenuItem* item = bar->FindItem(id);
+    if (!item) return state;
+    state = {id, item->GetItemLabelText().utf8_string(), item->IsEnabled(), item->IsCheckable(),
+             item->IsCheckable() && item->IsChecked()};
+    return state;
 }
 
 void send_command(wxWindow* control, wxEventType type, int value) {

@@ -46,6 +46,42 @@ int f1_help_context(wxWindow* window);
 // display (`name` names the temporary file); not ok when no picture could be taken.
 wxImage window_picture(wxWindow* window, const std::string& name);
 
+// Types the text on the display's keyboard as a user does, one key every `interval_ms`
+// milliseconds while the events run; capitals with Shift. Keys reach whatever has the focus.
+void type_keys(const std::string& text, int interval_ms);
+
+// While the object lives, work queued for later (CallAfter, posted events) waits, as it
+// does in a program whose event loop is busy while the user types on: the keys typed
+// meanwhile arrive first.
+class QueuedWorkWaits {
+public:
+    QueuedWorkWaits();
+    ~QueuedWorkWaits();
+    QueuedWorkWaits(const QueuedWorkWaits&) = delete;
+    QueuedWorkWaits& operator=(const QueuedWorkWaits&) = delete;
+};
+
+// A popup menu as the user saw it while it was up.
+struct SHOWN_ITEM {
+    int id = 0;
+    std::string label;
+    bool enabled = false, checkable = false, checked = false;
+};
+struct SHOWN_MENU {
+    bool shown = false;
+    std::vector<SHOWN_ITEM> items;   // top-level items then those of submenus; no separators
+    // The item of the id, or null.
+    const SHOWN_ITEM* find(int id) const;
+};
+// Runs `open` (a user's click or key on `window`, which shows the popup); while the menu
+// is up its items are read, then the item with the id `choose` is chosen with the
+// keyboard (Down to it, Enter), or the menu dismissed with Escape when `choose` is 0.
+// `while_up` runs while the menu shows (a screenshot).
+SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose = 0,
+                     const std::function<void()>& while_up = {});
+// The state of the main window's menu bar item of the id after the menu bar's own update.
+SHOWN_ITEM menu_bar_item(int id);
+
 // Sends the control's command event (wxEVT_CHECKBOX, wxEVT_CHOICE ...) with `value`,
 // as a user's change does after the control took its new state.
 void send_command(wxWindow* control, wxEventType type, int value);

@@ -332,7 +332,9 @@ CVorbelDoc* CMainApp::open_document_file(const std::string& path) {
     if (doc) m_doc_manager->AddFileToHistory(doc->GetFilename());
     close_untouched_song(doc);
     // A failed open leaves the window that was active before; the title names its song.
+    // Every way of opening (recent files too) shows the opened song's values.
     if (m_main_frame) m_main_frame->update_title();
+    update_transport_bar();
     return doc;
 }
 
@@ -528,17 +530,22 @@ int CMainApp::FilterEvent(wxEvent& event) {
     const auto& key = static_cast<wxKeyEvent&>(event);
     const int modifiers = key.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
     const wxWindow* focus = wxWindow::FindFocus();
+    // The window the key came to counts too: a dialog's first field that the toolkit
+    // focused by itself may not be the focus wx knows of yet.
+    const wxWindow* target = dynamic_cast<const wxWindow*>(key.GetEventObject());
+    const auto takes_space = [](const wxWindow* w) {
+        return is_edit_window(w) || is_button_window(w) || is_listbox_window(w);
+    };
     switch (key.GetKeyCode()) {
         case WXK_SPACE:
-            if (modifiers || is_edit_window(focus) || is_button_window(focus) || is_listbox_window(focus))
-                return Event_Skip;
+            if (modifiers || takes_space(focus) || takes_space(target)) return Event_Skip;
             if ((song_engine_isr_state() & 0xFF) != 0)
                 stop_playback();
             else
                 play_active_song();
             return Event_Processed;
         case 'W':
-            if (modifiers || is_edit_window(focus)) return Event_Skip;
+            if (modifiers || is_edit_window(focus) || is_edit_window(target)) return Event_Skip;
             rewind_active_song();
             return Event_Processed;
         case WXK_SCROLL:

@@ -1,3 +1,4 @@
+#include "app/ui/menu_open_windows.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/song_window_commands.h"
 #include "app/ui/view_window_commands.h"
@@ -85,6 +86,7 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
         m_highlighted_command = 0;
         e.Skip();
     });
+    bind_menu_open_windows(*this);
     m_indicator_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update_key_indicators(); });
     m_indicator_timer.Start(250);
     // Song windows and documents handle commands by their original numbers.

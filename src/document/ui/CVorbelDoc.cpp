@@ -176,6 +176,12 @@ bool CVorbelDoc::OnCloseDocument() {
     const bool closed = wxDocument::OnCloseDocument();
     update_transport_bar();
     update_main_title();
+    // This song's windows are still current until the manager deletes them after this
+    // call: once they are gone, the title and the transport follow the song now active, or none.
+    wxTheApp->CallAfter([] {
+        update_transport_bar();
+        update_main_title();
+    });
     return closed;
 }
 

@@ -1,5 +1,6 @@
 #include "document/ui/song_edit_dialog_hooks.h"
 
+#include "ui/CSongWindowView.h"
 #include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
@@ -32,11 +33,21 @@ struct KEPT_RECORDS {
 };
 KEPT_RECORDS g_kept;
 
+// The event list the song's active window edits (a piano roll or an event list editor),
+// which the dialogs then start on; null for the other windows.
+const CEventList* active_view_list(CVorbelDoc* doc) {
+    wxDocManager* manager = doc ? doc->GetDocumentManager() : nullptr;
+    wxView* view = manager ? manager->GetCurrentView() : nullptr;
+    const auto* window = dynamic_cast<const CSongWindowView*>(view);
+    return window && view->GetDocument() == doc ? window->shown_event_list() : nullptr;
+}
+
 template <class DLG, class OPTIONS>
-void run_range_edit(CSong& song, OPTIONS& kept, void (*prepare)(OPTIONS&), bool controller_fill) {
+void run_range_edit(CSong& song, const CEventList* view_list, OPTIONS& kept, void (*prepare)(OPTIONS&),
+                    bool controller_fill) {
     prepare(kept);
     OPTIONS start = kept;
-    range_edit_launch(song, start.head, nullptr, controller_fill);
+    range_edit_launch(song, start.head, view_list, controller_fill);
     DLG dlg(question_owner());
     dlg.m_song = &song;
     dlg.m_options = start;
@@ -45,19 +56,20 @@ void run_range_edit(CSong& song, OPTIONS& kept, void (*prepare)(OPTIONS&), bool 
 
 void run_range_edit_command(CVorbelDoc* doc, int command) {
     CSong& song = doc->song();
+    const CEventList* list = active_view_list(doc);
     switch (command) {
-        case cmd::ADJUST: run_range_edit<CAdjustDlg>(song, g_kept.adjust, &prepare_adjust_options, false); break;
-        case cmd::QUANTIZE: run_range_edit<CQuantizeDlg>(song, g_kept.quantize, &prepare_quantize_options, false); break;
-        case cmd::HUMANIZE: run_range_edit<CHumanizeDlg>(song, g_kept.humanize, &prepare_humanize_options, false); break;
+        case cmd::ADJUST: run_range_edit<CAdjustDlg>(song, list, g_kept.adjust, &prepare_adjust_options, false); break;
+        case cmd::QUANTIZE: run_range_edit<CQuantizeDlg>(song, list, g_kept.quantize, &prepare_quantize_options, false); break;
+        case cmd::HUMANIZE: run_range_edit<CHumanizeDlg>(song, list, g_kept.humanize, &prepare_humanize_options, false); break;
         case cmd::VELOCITY_SCALE:
-            run_range_edit<CVelocityScaleDlg>(song, g_kept.velocity_scale, &prepare_velocity_scale_options, false);
+            run_range_edit<CVelocityScaleDlg>(song, list, g_kept.velocity_scale, &prepare_velocity_scale_options, false);
             break;
         case cmd::VELOCITY_COMPRESSOR:
-            run_range_edit<CVelocityCompressorDlg>(song, g_kept.velocity_compressor,
+            run_range_edit<CVelocityCompressorDlg>(song, list, g_kept.velocity_compressor,
                                                    &prepare_velocity_compressor_options, false);
             break;
         case cmd::CONTROLLER_FILL:
-            run_range_edit<CControllerFillDlg>(song, g_kept.controller_fill, &prepare_controller_fill_options, true);
+            run_range_edit<CControllerFillDlg>(song, list, g_kept.controller_fill, &prepare_controller_fill_options, true);
             break;
         default: break;
     }

@@ -56,6 +56,11 @@ void CEventListEditView::bind_commands() {
     auto has_list = [this] { return list() != nullptr && song() != nullptr; };
     bind(cmd::EDIT_COPY, [this] { m_grid->copy_or_cut(false); }, has_list);
     bind(cmd::EDIT_CUT, [this] { m_grid->copy_or_cut(true); }, has_list);
+    // As the Delete key: the selection, else the current event (never the End Of Track).
+    bind(cmd::EDIT_DELETE, [this] { m_grid->delete_events(); }, [this, has_list] {
+        if (!has_list() || list()->count() < 2) return false;
+        return song()->has_selection() || list()->has_selected() || m_grid->current_row() < int(list()->count()) - 1;
+    });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_grid->paste(); }, menu_id(cmd::EDIT_PASTE));
     Bind(wxEVT_UPDATE_UI, [has_list](wxUpdateUIEvent& e) {
         e.SetText(global_copy_buffer().get_paste_menu_text(1));

@@ -219,6 +219,16 @@ void CMeasuresCanvas::after_move() {
     redraw();
 }
 
+void CMeasuresCanvas::punch_in_before_measure() {
+    if (m_song) m_song->set_punch_in(m_song->m_time_sig_list.measure_start_at(m_nav.cursor()), false);
+}
+
+void CMeasuresCanvas::punch_out_after_measure() {
+    if (!m_song) return;
+    CTimeSigEventList& ts = m_song->m_time_sig_list;
+    m_song->set_punch_out(ts.measure_to_clocks(ts.measure_at(m_nav.cursor()) + 1) - 1, false);
+}
+
 void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
     if (!m_song) return;
     using N = CMeasuresNavigator;
@@ -279,14 +289,8 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
     case WXK_PAGEDOWN:
     case WXK_NUMPAD_PAGEDOWN: m_nav.key(N::KEY_PAGE_DOWN, ctrl, shift); break;
     case WXK_TAB: m_nav.key(shift ? N::KEY_LEFT : N::KEY_RIGHT, false, false); break;
-    case WXK_F9:  // punch in before the cursor's measure
-        m_song->set_punch_in(m_song->m_time_sig_list.measure_start_at(m_nav.cursor()), false);
-        break;
-    case WXK_F10: {  // punch out after it
-        CTimeSigEventList& ts = m_song->m_time_sig_list;
-        m_song->set_punch_out(ts.measure_to_clocks(ts.measure_at(m_nav.cursor()) + 1) - 1, false);
-        break;
-    }
+    case WXK_F9: punch_in_before_measure(); break;
+    case WXK_F10: punch_out_after_measure(); break;
     case WXK_INSERT:
     case WXK_NUMPAD_INSERT:
         if (on_insert_measures) on_insert_measures();

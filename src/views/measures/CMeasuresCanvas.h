@@ -96,6 +96,9 @@ public:
     // ---- mouse ----
     // The Enter key and the Edit Chord command.
     void enter_key();
+    // Punch in at the start of the cursor's measure; punch out at its end.
+    void punch_in_before_measure();
+    void punch_out_after_measure();
     // The drum fill menu at the mouse (inside the sheet) or the sheet's top-right corner.
     void drum_fill_menu();
     // The context menu at the point, or at the cursor cell from the keyboard (the cursor

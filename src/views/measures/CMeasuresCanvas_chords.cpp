@@ -38,13 +38,17 @@ void send_sound(const CHORD_PREVIEW_SOUND& sound, int level) {
 
 bool chord_letter(int c) { return (c >= 'a' && c <= 'g') || (c >= 'A' && c <= 'G'); }
 
+// The capital chord letters that are commands when chord entry with Shift is off.
+bool command_letter(int c) { return c == 'A' || c == 'B' || c == 'D'; }
+
 }  // namespace
 
 CMeasuresCanvas::~CMeasuresCanvas() { m_chord_edit.reset(); }
 
 void CMeasuresCanvas::type_character(int c, bool shift, bool ctrl, bool alt) {
     if (!m_song || mouse_busy()) return;
-    if (chord_letter(c) && (!shift || g_settings_values.measures_view_allow_chord_entry_with_shift_key)) {
+    if (chord_letter(c) &&
+        (!shift || !command_letter(c) || g_settings_values.measures_view_allow_chord_entry_with_shift_key)) {
         if (m_song->has_selection()) m_song->clear_selection(true, m_sender, false, false);
         update_client_rect();
         m_nav.ensure_cursor_visible();
@@ -152,6 +156,9 @@ void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {
     if (parsed && (key == 38 || key == 40)) {
         update_client_rect();
         m_nav.key(key == 38 ? CMeasuresNavigator::KEY_UP : CMeasuresNavigator::KEY_DOWN, false, false);
+    } else if (parsed && (key == 37 || key == 39)) {   // Ctrl+Left or Ctrl+Right
+        update_client_rect();
+        m_nav.key(key == 37 ? CMeasuresNavigator::KEY_LEFT : CMeasuresNavigator::KEY_RIGHT, true, false);
     }
     after_move();
     if (on_modified) on_modified();

@@ -2,6 +2,7 @@
 // and band style changes, the left-click chord preview, double clicks, the context and
 // drum fill menus, and scrolling at the edges while dragging.
 #include "ui/command_ids.h"
+#include "ui/popup_menu_states.h"
 #include "ui/shell_services.h"
 #include "base/settings_values.h"
 #include "controls/ui_resources.h"
@@ -18,6 +19,7 @@
 #include "song/CSong.h"
 #include "song/song_document_hooks.h"
 #include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresToolBar.h"
 #include "views/measures/band_style_commands.h"
 #include "views/measures/measures_command_ids.h"
 #include "views/measures/measures_view_commands.h"
@@ -337,6 +339,7 @@ void CMeasuresCanvas::enter_key() {
 }
 
 void CMeasuresCanvas::show_menu(wxMenu& menu, const wxPoint& at) {
+    CPopupMenuStates states(this, &menu);
     const int chosen = track_menu ? track_menu(menu, at) : GetPopupMenuSelectionFromUser(menu, at);
     if (chosen == wxID_NONE || chosen < 0 || !on_command) return;
     on_command(command_id(chosen));
@@ -392,6 +395,11 @@ void CMeasuresCanvas::on_left_dclick(wxMouseEvent& event) {
     case K::TEMPO:
         if (on_command) on_command(cmd::INSERT_TEMPO_CHANGES);
         break;
+    case K::MEASURE_NUMBER: {
+        std::unique_ptr<wxMenu> menu(CMeasuresToolBar::make_menu(CMeasuresToolBar::PUNCH_MENU_ID));
+        show_menu(*menu, p);
+        break;
+    }
     case K::STYLE_NAME: {
         std::unique_ptr<wxMenu> menu(shell_services().make_styles_menu());
         show_menu(*menu, p);

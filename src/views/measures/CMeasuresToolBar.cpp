@@ -14,9 +14,11 @@
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/measures/band_style_commands.h"
+#include "views/measures/measures_command_ids.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <iterator>
@@ -40,10 +42,6 @@ enum : int {
     ID_STOP = 119,
     ID_FAST_FORWARD = 120,
 };
-
-// The view's punch and measure commands.
-constexpr int PUNCH_IN_BEFORE_MEASURE = 32844;
-constexpr int PUNCH_OUT_AFTER_MEASURE = 32845;
 
 constexpr COLORREF TRANSPARENT_COLOUR = RGB(255, 0, 255);
 constexpr int SEPARATOR_BITMAP = 419;
@@ -79,8 +77,8 @@ constexpr BUTTON BUTTONS[] = {
 };
 
 constexpr TOOL_MENU_ITEM PUNCH_MENU[] = {
-    {PUNCH_IN_BEFORE_MEASURE, "Punch In Before Current Measure\tF9"},
-    {PUNCH_OUT_AFTER_MEASURE, "Punch Out After Current Measure\tF10"},
+    {mcmd::PUNCH_IN_BEFORE_MEASURE, "Punch In Before Current Measure\tF9"},
+    {mcmd::PUNCH_OUT_AFTER_MEASURE, "Punch Out After Current Measure\tF10"},
     {0, nullptr},
     {32851, "Set Punch In\tAlt+F9"},
     {32852, "Set Punch Out\tAlt+F10"},
@@ -165,6 +163,15 @@ CBitmapPushButton* CMeasuresToolBar::button(int id) const { return find_tool_but
 
 std::vector<int> CMeasuresToolBar::menu_commands(int button_id) { return tool_menu_commands(menu_items(button_id)); }
 
+wxMenu* CMeasuresToolBar::make_menu(int button_id) {
+    auto* menu = new wxMenu;
+    for (const TOOL_MENU_ITEM& item : menu_items(button_id)) {
+        if (item.command == 0) menu->AppendSeparator();
+        else menu->Append(menu_id(item.command), wxString::FromUTF8(item.text));
+    }
+    return menu;
+}
+
 void CMeasuresToolBar::set_position_text(const std::string& text) {
     if (m_readout) m_readout->set_text(text);
 }
@@ -214,15 +221,16 @@ void CMeasuresToolBar::on_paint(wxPaintEvent&) {
 
 bool CMeasuresToolBar::view_answers(int command) {
     if (!m_view) return false;
-    wxUpdateUIEvent update(menu_id(command));
-    if (!m_view->ProcessEventLocally(update)) return false;
-    return !update.GetSetEnabled() || update.GetEnabled();
+    // The view binds its commands by their own numbers, the frame's bridge by menu id.
+    for (const int id : {command, menu_id(command)}) {
+        wxUpdateUIEvent update(id);
+        if (m_view->ProcessEventLocally(update)) return !update.GetSetEnabled() || update.GetEnabled();
+    }
+    return false;
 }
 
 void CMeasuresToolBar::run_view_command(int command) {
-    if (!m_view || !view_answers(command)) return;
-    wxCommandEvent event(wxEVT_MENU, menu_id(command));
-    m_view->ProcessEventLocally(event);
+    if (m_view && view_answers(command)) m_view->run_command(command);
 }
 
 void CMeasuresToolBar::update_buttons() {
@@ -230,8 +238,8 @@ void CMeasuresToolBar::update_buttons() {
     const std::pair<int, bool> rules[] = {
         {ID_EDIT_BAND_STYLE, false},   // there is no style editor to open yet
         {ID_CHORD_ENTRY, m_view->song() != nullptr},
-        {ID_PUNCH_IN, view_answers(PUNCH_IN_BEFORE_MEASURE)},
-        {ID_PUNCH_OUT, view_answers(PUNCH_OUT_AFTER_MEASURE)},
+        {ID_PUNCH_IN, view_answers(mcmd::PUNCH_IN_BEFORE_MEASURE)},
+        {ID_PUNCH_OUT, view_answers(mcmd::PUNCH_OUT_AFTER_MEASURE)},
         {ID_DELETE_MEASURES, view_answers(cmd::EDIT_DELETE)},
     };
     for (const auto& [id, on] : rules)
@@ -275,8 +283,8 @@ void CMeasuresToolBar::on_button(wxCommandEvent& event) {
         case SNAP_ID: choose_snap(); break;
         case ID_LOAD_BAND_STYLE: on_load_band_style(*m_view); break;
         case ID_LOAD_DRUM_STYLE: on_load_drum_style(*m_view); break;
-        case ID_PUNCH_IN: run_view_command(PUNCH_IN_BEFORE_MEASURE); break;
-        case ID_PUNCH_OUT: run_view_command(PUNCH_OUT_AFTER_MEASURE); break;
+        case ID_PUNCH_IN: run_view_command(mcmd::PUNCH_IN_BEFORE_MEASURE); break;
+        case ID_PUNCH_OUT: run_view_command(mcmd::PUNCH_OUT_AFTER_MEASURE); break;
         case PUNCH_MENU_ID:
         case PROGRESSION_MENU_ID: drop_down(event.GetId()); break;
         case ID_COMPOSE: app.compose_active_song(); break;

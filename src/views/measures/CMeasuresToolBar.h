@@ -12,6 +12,7 @@
 class CBitmapPushButton;
 class CChordPositionReadout;
 class CMeasuresView;
+class wxMenu;
 
 class CMeasuresToolBar : public wxPanel {
 public:
@@ -39,6 +40,9 @@ public:
     void choose_snap();
     // The commands of a drop-down button's menu in order (0 a separator).
     static std::vector<int> menu_commands(int button_id);
+    // A drop-down button's menu as a plain menu (the measure number's double click shows
+    // the punch menu too).
+    static wxMenu* make_menu(int button_id);
 
 private:
     void lay_out();

@@ -3,6 +3,8 @@
 namespace mcmd {
 inline constexpr int PREVIEW_CHORDS_ON_CLICK = 32843;
 inline constexpr int EDIT_CHORD = 32839;
+inline constexpr int PUNCH_IN_BEFORE_MEASURE = 32844;
+inline constexpr int PUNCH_OUT_AFTER_MEASURE = 32845;
 inline constexpr int SET_PUNCH_IN = 32851;
 inline constexpr int SET_PUNCH_OUT = 32852;
 inline constexpr int SET_LOOP_TO_PUNCH = 32848;

@@ -208,6 +208,8 @@ void bind_measures_view_commands(CMeasuresView& view) {
         g_settings_values.measures_view_preview_chords_active = !g_settings_values.measures_view_preview_chords_active;
     }, [](CMeasuresView&, wxUpdateUIEvent& e) { e.Check(g_settings_values.measures_view_preview_chords_active != 0); });
     bind(view, mcmd::EDIT_CHORD, [](CMeasuresView& v) { v.canvas()->enter_key(); });
+    bind(view, mcmd::PUNCH_IN_BEFORE_MEASURE, [](CMeasuresView& v) { v.canvas()->punch_in_before_measure(); });
+    bind(view, mcmd::PUNCH_OUT_AFTER_MEASURE, [](CMeasuresView& v) { v.canvas()->punch_out_after_measure(); });
     bind(view, mcmd::SET_PUNCH_IN, [](CMeasuresView& v) { v.song()->set_punch_in(cursor(v), false); });
     bind(view, mcmd::SET_PUNCH_OUT, [](CMeasuresView& v) {
         const std::uint32_t c = cursor(v);

@@ -25,6 +25,7 @@
 #include "views/pianoroll/CPianoRollStatus.h"
 #include "views/pianoroll/CPianoRollToolbar.h"
 
+#include <wx/accel.h>
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
 #include <wx/utils.h>
@@ -100,6 +101,18 @@ bool CPianoRollWnd::create_window(wxWindow* parent, const wxRect& rect, long sty
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { h_zoom_out(); }, ID_PR_H_ZOOM_OUT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { v_zoom_in(); }, ID_PR_V_ZOOM_IN);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { v_zoom_out(); }, ID_PR_V_ZOOM_OUT);
+    // Ctrl with keypad + or - zooms vertically here. The toolkit looks for accelerators from
+    // the focused window up before the key reaches it, so the main window's tempo keys
+    // would win without this nearer table.
+    wxAcceleratorEntry zoom_keys[] = {
+        {wxACCEL_CTRL, WXK_NUMPAD_ADD, ID_PR_V_ZOOM_IN},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_ADD, ID_PR_V_ZOOM_IN},
+        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, ID_PR_V_ZOOM_OUT},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_NUMPAD_SUBTRACT, ID_PR_V_ZOOM_OUT},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(zoom_keys)), zoom_keys));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { v_zoom_in(); }, ID_PR_V_ZOOM_IN);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { v_zoom_out(); }, ID_PR_V_ZOOM_OUT);
     // The zoom buttons always work; their ids must not reach the frame's command bridge,
     // which disables ids nobody answers.
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PR_H_ZOOM_IN, ID_PR_V_ZOOM_OUT);

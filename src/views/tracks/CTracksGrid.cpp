@@ -1,7 +1,8 @@
 #include "views/tracks/CTracksGrid.h"
 
-#include "ui/shell_services.h"
 #include "ui/command_ids.h"
+#include "ui/popup_menu_states.h"
+#include "ui/shell_services.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CChooseDlg.h"
@@ -216,7 +217,7 @@ void CTracksGrid::show_context_menu(const wxPoint& at) {
     std::unique_ptr<wxMenu> menu(shell_services().make_tracks_menu());
     menu->AppendSeparator();
     menu->AppendSubMenu(shell_services().make_select_menu(), "Select");
-    update_menu_states(*menu, this);
+    CPopupMenuStates states(this, menu.get());
     const int chosen = GetPopupMenuSelectionFromUser(*menu, at);
     if (chosen == wxID_NONE || !shell_services().main_frame()) return;
     wxCommandEvent command(wxEVT_MENU, chosen);

@@ -51,15 +51,3 @@ bool view_answers(CTracksView* view, int command) {
     return !update.GetSetEnabled() || update.GetEnabled();
 }
 
-void update_menu_states(wxMenu& menu, wxWindow* source) {
-    for (wxMenuItem* item : menu.GetMenuItems()) {
-        if (item->IsSeparator()) continue;
-        if (wxMenu* sub = item->GetSubMenu()) {
-            update_menu_states(*sub, source);
-            continue;
-        }
-        const MENU_COMMAND_STATE state = main_menu_state(command_id(item->GetId()), source);
-        item->Enable(state.enabled);
-        if (item->IsCheckable()) item->Check(state.set_checked && state.checked);
-    }
-}

@@ -7,8 +7,6 @@
 
 class CSongTrack;
 class CTracksView;
-class wxMenu;
-class wxWindow;
 
 // The grid's current row when it holds a track, else -1; its track or null.
 int current_row(const CTracksView& view);
@@ -28,5 +26,3 @@ void bind_command(CTracksView& view, int command, std::function<void(CTracksView
 // True when the view (or its document) has a handler for the command and enables it.
 bool view_answers(CTracksView* view, int command);
 
-// Every item of the menu and of its submenus takes its command's state.
-void update_menu_states(wxMenu& menu, wxWindow* source);

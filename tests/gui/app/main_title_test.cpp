@@ -1,7 +1,10 @@
 // The main window's title always names the active song (also after a failed open, a
 // close and a click on another song's tab), and its placement comes back exactly.
 #include "app/ui/CMainApp.h"
+#include "app/main_window_text.h"
+#include "base/message_boxes.h"
 #include "app/ui/CMainFrame.h"
+#include "ui/command_ids.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "document/ui/CVorbelDoc.h"
@@ -68,6 +71,23 @@ TEST(MainTitle, NamesTheActiveSongAfterFailedOpensClosesAndTabClicks) {
     EXPECT_EQ(app.get_active_document(), first);
     EXPECT_EQ(title(), title_of(first));
     app.doc_manager()->CloseDocument(first, true);
+}
+
+// File > Close on the last song, chosen as the menu dispatches it: the title names no
+// song any more.
+TEST(MainTitle, NamesNoSongOnceTheLastSongClosed) {
+    CMainApp& app = wxGetApp();
+    app.doc_manager()->CloseDocuments(true);   // the song of the start
+    gui_test::pump_events(30);
+    CVorbelDoc* only = app.new_empty_song();
+    ASSERT_NE(only, nullptr);
+    ASSERT_EQ(title(), title_of(only));
+    const std::string empty = compose_main_title(APPLICATION_TITLE, false, "", "", false);
+    wxCommandEvent close(wxEVT_MENU, menu_id(cmd::FILE_CLOSE));
+    close.SetEventObject(g_main_frame->GetMenuBar());
+    g_main_frame->ProcessWindowEvent(close);
+    EXPECT_TRUE(gui_test::pump_until([&] { return app.get_active_document() == nullptr; }));
+    EXPECT_TRUE(gui_test::pump_until([&] { return title() == empty; })) << title();
 }
 
 // Each "start" is a new main window made from the stored placement, as at the next run.

@@ -92,11 +92,7 @@ protected:
         g_settings_values = saved_settings;
         g_chord_preview_values = saved_preview;
         g_style_patch_table = saved_patches;
-        if (!doc) return;
-        doc->song().stop_if_playing();
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::close_song(doc);
     }
     CSong& song() { return doc->song(); }
     void move_cursor(std::uint32_t clock) {

@@ -487,15 +487,7 @@ protected:
         canvas->HandleWindowEvent(e);
     }
     // A point on the item of the measure's cell (the first shown line holds measure 0).
-    wxPoint on(int measure, int kind, int dx = 2) {
-        canvas->redraw();
-        const CMeasureCell& c = canvas->layout().m_cells[measure];
-        const MEASURE_CELL_ITEM* item = CMeasurePainter::find_item(c, kind);
-        EXPECT_NE(item, nullptr) << kind;
-        if (!item) return {};
-        const RECT& r = item->hit_rect.left >= 0 ? item->hit_rect : item->rect;
-        return {r.left + dx, (r.top + r.bottom) / 2};
-    }
+    wxPoint on(int measure, int kind, int dx = 2) { return gui_test::measure_item_point(canvas, measure, kind, dx); }
     std::uint32_t measure(int m) { return song().m_time_sig_list.measure_to_clocks(m); }
 };
 

@@ -2,7 +2,10 @@
 // A new song from the "Normal" template with a measures window on it, 900 by 600 pixels.
 #include "app/ui/CMainApp.h"
 #include "document/ui/CVorbelDoc.h"
+#include "song/CSong.h"
 #include "gui_test_support.h"
+#include "document/CMeasurePainter.h"
+#include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,27 @@ inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
     ASSERT_NE(view, nullptr);
     wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
     pump_events(100);
+}
+
+// Closes the song unsaved, stopped first (null: nothing).
+inline void close_song(CVorbelDoc* doc) {
+    if (!doc) return;
+    doc->song().stop_if_playing();
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    pump_events(10);
+}
+
+// A point (client coordinates) on the item of the measure's cell (the first shown line
+// holds measure 0).
+inline wxPoint measure_item_point(CMeasuresCanvas* canvas, int measure, int kind, int dx) {
+    canvas->redraw();
+    const CMeasureCell& c = canvas->layout().m_cells[measure];
+    const MEASURE_CELL_ITEM* item = CMeasurePainter::find_item(c, kind);
+    EXPECT_NE(item, nullptr) << kind;
+    if (!item) return {};
+    const RECT& r = item->hit_rect.left >= 0 ? item->hit_rect : item->rect;
+    return {r.left + dx, (r.top + r.bottom) / 2};
 }
 
 }  // namespace gui_test

@@ -13,6 +13,7 @@
 #include "document/CUndoManager.h"
 #include "document/piano_roll_notes.h"
 #include "document/ui/CVorbelDoc.h"
+#include "ui/shell_hooks.h"
 #include "gui_test_support.h"
 #include "model/CEventList.h"
 #include "song/CSong.h"
@@ -26,6 +27,7 @@
 #include "views/pianoroll/CPianoRollWnd.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -231,6 +233,57 @@ TEST_F(PianoRoll, ZoomButtonsKeypadAndWheelZoomAndScroll) {
     key(WXK_RIGHT, true);
     EXPECT_EQ(m.m_left_clock, 480u);
     EXPECT_EQ(window->hscroll()->GetThumbPosition(), 1);
+}
+
+// Ctrl with keypad + and - pressed on the display's keyboard, as the frame dispatches them:
+// the piano roll zooms vertically; the main window's tempo keys do not take them.
+TEST_F(PianoRoll, ControlKeypadKeysZoomVerticallyAndLeaveTheTempo) {
+    open_on_composed_track();
+    CPianoRollModel& m = window->model();
+    m.set_v_level(6);
+    int tempo_changes = 0;
+    const auto saved = g_shell_hooks.change_tempo;
+    g_shell_hooks.change_tempo = [&](int) { ++tempo_changes; };
+    wxGetTopLevelParent(window)->Raise();
+    window->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == window) return true;
+        return false;
+    }));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_NUMPAD_ADD, wxMOD_CONTROL);
+    EXPECT_TRUE(gui_test::pump_until([&] { return m.m_v_level == 5; }, 1000)) << "piano roll: Ctrl+keypad +";
+    sim.Char(WXK_NUMPAD_SUBTRACT, wxMOD_CONTROL);
+    EXPECT_TRUE(gui_test::pump_until([&] { return m.m_v_level == 6; }, 1000)) << "piano roll: Ctrl+keypad -";
+    EXPECT_EQ(tempo_changes, 0);
+    g_shell_hooks.change_tempo = saved;
+}
+
+// The note pane's context menu opened with the right button: the tool items show the
+// tool in use, and a chosen tool becomes the tool.
+TEST_F(PianoRoll, NotePaneContextMenuShowsAndSetsTheTool) {
+    open_on_composed_track();
+    CPianoRollModel& m = window->model();
+    CPianoRollEditArea* area = window->edit_area();
+    ASSERT_NE(area, nullptr);
+    wxGetTopLevelParent(window)->Raise();
+    gui_test::pump_events(50);
+    const wxPoint at = area->ClientToScreen(wxPoint(area->GetClientSize().x - 20, area->GetClientSize().y - 10));
+    const auto right_click = [&] {
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        gui_test::pump_events(30);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    };
+    const int tool_ids[] = {32886, 32889};   // Edit Notes, Draw Notes
+    const gui_test::SHOWN_MENU menu = gui_test::use_popup(area, right_click, menu_id(tool_ids[1]));
+    ASSERT_TRUE(menu.shown) << "piano roll: right button on the note pane";
+    const gui_test::SHOWN_ITEM* edit = menu.find(menu_id(tool_ids[0]));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->checked) << "piano roll context menu: \"" << edit->label << "\"";
+    EXPECT_TRUE(gui_test::pump_until([&] { return m.m_tool == PR_TOOL_DRAW; })) << "piano roll context menu: Draw Notes";
+    window->set_tool(PR_TOOL_EDIT);
 }
 
 TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {

@@ -1,0 +1,64 @@
+// Space is the program's play key except where it is typed: in every kind of text entry
+// of a dialog, focused by the toolkit or by a click, the key reaches the field.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "document/ui/CVorbelDoc.h"
+#include "song/CSong.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
+    CMainApp& app = wxGetApp();
+    CVorbelDoc* doc = app.new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    struct ROW {
+        const char* kind;
+        std::function<wxWindow*(wxWindow*)> make;
+    };
+    const ROW rows[] = {
+        {"text field", [](wxWindow* p) { return new wxTextCtrl(p, wxID_ANY); }},
+        {"combo box entry", [](wxWindow* p) { return new wxComboBox(p, wxID_ANY, "", wxDefaultPosition, wxDefaultSize); }},
+        {"spin control", [](wxWindow* p) { return new wxSpinCtrl(p, wxID_ANY); }},
+    };
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.kind);
+        auto* dlg = new wxDialog(g_main_frame, wxID_ANY, "Entry");
+        wxWindow* field = row.make(dlg);
+        int spaces = 0;
+        // The field's own key handling; the play key would never get here.
+        std::function<void(wxKeyEvent&)> count = [&](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_SPACE) ++spaces;
+            e.Skip();
+        };
+        field->Bind(wxEVT_KEY_DOWN, count);
+        for (wxWindow* child : field->GetChildren()) child->Bind(wxEVT_KEY_DOWN, count);
+        dlg->Show();
+        dlg->Raise();
+        field->SetFocus();
+        ASSERT_TRUE(gui_test::pump_until([&] {
+            for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+                if (w == field) return true;
+            return false;
+        }));
+        // Without a window manager the keyboard follows the pointer: it rests on the dialog.
+        wxUIActionSimulator sim;
+        sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        gui_test::pump_events(50);
+        sim.Char(' ');
+        EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, 1000)) << row.kind;
+        EXPECT_FALSE(doc->song().is_this_song_playing()) << row.kind;
+        doc->song().stop_if_playing();
+        dlg->Destroy();
+        gui_test::pump_events(20);
+    }
+    doc->Modify(false);
+    app.doc_manager()->CloseDocument(doc, true);
+}

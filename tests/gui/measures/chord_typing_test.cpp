@@ -1,0 +1,100 @@
+// Chords typed on the sheet as a user types them: real key presses at human speeds,
+// capital letters, and Ctrl+Left/Right moving on from the edit.
+#include "base/settings_values.h"
+#include "controls/CSuggestionEdit.h"
+#include "document/measure_chords.h"
+#include "gui_test_support.h"
+#include "new_song_sheet.h"
+#include "song/CSong.h"
+#include "views/measures/CMeasuresCanvas.h"
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+class ChordTyping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui_test::open_new_song_sheet(doc, view);
+        if (HasFatalFailure()) return;
+        canvas = view->canvas();
+        g_settings_values.measures_view_allow_chord_entry_with_shift_key = 0;
+        focus_sheet();
+    }
+    void TearDown() override {
+        g_settings_values = saved_settings;
+        if (doc && canvas) canvas->close_chord_edit();
+        gui_test::close_song(doc);
+    }
+    void focus_sheet() {
+        wxGetTopLevelParent(canvas)->Raise();
+        canvas->SetFocus();
+        ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 2000));
+    }
+    void key(int code, int modifiers = wxMOD_NONE) {
+        wxUIActionSimulator sim;
+        sim.Char(code, modifiers);
+        gui_test::pump_events(30);
+    }
+    bool edit_closed() {
+        return gui_test::pump_until([&] { return canvas->chord_edit() == nullptr; }, 3000);
+    }
+    std::string chord_at(std::uint32_t clock) {
+        EVENT32* c = chord_exactly_at(doc->song(), clock);
+        return c ? chord_name_at_position(doc->song(), *c) : "";
+    }
+    std::uint32_t cursor() { return canvas->navigator().cursor(); }
+
+    SETTINGS_VALUES saved_settings = g_settings_values;
+    CVorbelDoc* doc = nullptr;
+    CMeasuresView* view = nullptr;
+    CMeasuresCanvas* canvas = nullptr;
+};
+
+}  // namespace
+
+// Every key arrives in order whatever the pause between them, also when the program's
+// queued work runs only after the keys typed after the opening letter.
+TEST_F(ChordTyping, EveryKeyArrivesAtHumanSpeeds) {
+    for (int interval : {50, 150, 300}) {
+        SCOPED_TRACE("keys " + std::to_string(interval) + " ms apart");
+        const std::uint32_t at = cursor();
+        {
+            gui_test::QueuedWorkWaits busy;
+            gui_test::type_keys("am7", interval);
+        }
+        key(WXK_RETURN);
+        ASSERT_TRUE(edit_closed());
+        EXPECT_EQ(chord_at(at), "Am7");
+        canvas->navigator().set_cursor(at + 480, true);
+        focus_sheet();
+    }
+}
+
+// Capital chord letters that are no command start a chord; Ctrl+Right stores the chord and
+// moves to the next chord position, Ctrl+Left to the one before.
+TEST_F(ChordTyping, CapitalsAndControlArrowsWriteAProgression) {
+    const std::uint32_t first = cursor();
+    gui_test::type_keys("C", 100);
+    key(WXK_RIGHT, wxMOD_CONTROL);
+    ASSERT_TRUE(edit_closed());
+    const std::uint32_t second = cursor();
+    EXPECT_GT(second, first);
+    gui_test::type_keys("F", 100);
+    key(WXK_RIGHT, wxMOD_CONTROL);
+    ASSERT_TRUE(edit_closed());
+    const std::uint32_t third = cursor();
+    EXPECT_GT(third, second);
+    gui_test::type_keys("G7", 100);
+    key(WXK_LEFT, wxMOD_CONTROL);
+    ASSERT_TRUE(edit_closed());
+    EXPECT_EQ(cursor(), second);
+    gui_test::type_keys("Em", 100);
+    key(WXK_RETURN);
+    ASSERT_TRUE(edit_closed());
+    EXPECT_EQ(chord_at(first), "C");
+    EXPECT_EQ(chord_at(second), "Em");
+    EXPECT_EQ(chord_at(third), "G7");
+    EXPECT_EQ(cursor(), second);
+}
