@@ -1,5 +1,6 @@
 // The synthesizer core: a libfluidsynth synth fed from a queue of time-stamped
 // messages, each applied at the 64-frame block nearest to its sample.
+#include "platform/midi_backend.h"
 #include "platform/platform_synth.h"
 
 #include <fluidsynth.h>
@@ -31,20 +32,6 @@ bool accepted(const uint8_t* data, size_t len) {
     return true;
 }
 
-// libfluidsynth prints its errors itself; the port states the cause in its own words.
-void quiet_fluid_message(int, const char*, void*) {}
-
-void route_fluid_log() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        fluid_set_log_function(FLUID_PANIC, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_ERR, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_WARN, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_INFO, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_DBG, &quiet_fluid_message, nullptr);
-    });
-}
-
 uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
 // The RIFF header names a SoundFont and a length the file really has: libfluidsynth
@@ -64,6 +51,23 @@ std::string soundfont_fault(const std::string& path) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void quiet_fluid_message(int, const char*, void*) {}
+
+void quiet_synth_log() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_PANIC, &quiet_fluid_message, nullptr);
+        fluid_set_log_function(FLUID_ERR, &quiet_fluid_message, nullptr);
+        fluid_set_log_function(FLUID_WARN, &quiet_fluid_message, nullptr);
+        fluid_set_log_function(FLUID_INFO, &quiet_fluid_message, nullptr);
+        fluid_set_log_function(FLUID_DBG, &quiet_fluid_message, nullptr);
+    });
+}
+
+}  // namespace detail
 
 struct SoftSynth::Impl {
     fluid_settings_t* settings = nullptr;
@@ -95,7 +99,7 @@ SoftSynth::SoftSynth() : m(std::make_unique<Impl>()) {}
 SoftSynth::~SoftSynth() = default;
 
 std::unique_ptr<SoftSynth> SoftSynth::create(const std::string& soundfont, double sample_rate, std::string* error) {
-    route_fluid_log();
+    detail::quiet_synth_log();
     if (std::string fault = soundfont_fault(soundfont); !fault.empty()) {
         if (error) *error = "damaged SoundFont " + soundfont + ": " + fault;
         return nullptr;

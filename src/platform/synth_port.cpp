@@ -6,6 +6,7 @@
 #include "platform/platform_synth.h"
 #include "platform/platform_time.h"
 
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
 #include <atomic>
@@ -102,6 +103,8 @@ public:
     std::unique_ptr<FileAudio> m_file;
 };
 
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
 bool driver_built_in(fluid_settings_t* settings, const std::string& name) {
     struct Found {
         const std::string* name;
@@ -142,7 +145,10 @@ bool open_audio(SynthOut& port, const std::string& forced, std::string* reason) 
         fluid_settings_setstr(s, "audio.jack.id", "VORBEL Rozavediradi");
         fluid_settings_setint(s, "audio.jack.autoconnect", 1);
         fluid_settings_setstr(s, "audio.pulseaudio.media-role", "music");
+        // alsa-lib prints why a device is missing; the reason goes into the error report.
+        if (name == "alsa") snd_lib_error_set_handler(&quiet_alsa);
         port.m_driver = new_fluid_audio_driver2(s, &SynthOut::render, &port);
+        if (name == "alsa") snd_lib_error_set_handler(nullptr);
         if (port.m_driver) return true;
     }
     *reason = "no audio device (tried " + (tried.empty() ? std::string("none") : tried) + ")";
@@ -181,6 +187,7 @@ bool synth_listed() {
 }
 
 std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason) {
+    quiet_synth_log();
     const SynthOptions options = synth_options();
     *result = MIDI_NO_DEVICE;
     const std::string soundfont = synth_find_soundfont(options);
