@@ -54,6 +54,8 @@ bool jack_server_runs();
 std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason);
 // Whether the port is offered at all ($VORBEL_SYNTH=off hides it).
 bool synth_listed();
+// Waits for SoundFont loads whose port closed before they ended (at exit).
+void join_synth_loads();
 // libfluidsynth prints its errors itself; the port states the cause in its own words.
 void quiet_synth_log();
 

@@ -118,6 +118,7 @@ void close_everything() {
             port = std::move(s.port);
         }
     }
+    detail::join_synth_loads();
     if (p.backend->name() != "loopback") {
         p.backend = detail::make_loopback_backend();
         p.out_names.clear();

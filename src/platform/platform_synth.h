@@ -29,6 +29,9 @@ struct SynthOptions {
     std::string file_name;      // the "file" driver's output (WAV)
 };
 
+// Whether the port is in the output list ($VORBEL_SYNTH=off leaves it out).
+VPLAT_API bool synth_port_offered();
+
 // Taken by the next opening of the port; an open port keeps what it opened with.
 VPLAT_API void synth_configure(const SynthOptions& options);
 VPLAT_API SynthOptions synth_options();
@@ -46,8 +49,16 @@ VPLAT_API std::string midi_out_failure_reason();
 // the port calls render() once per period; tests and benchmarks call it themselves.
 class VPLAT_API SoftSynth {
 public:
-    // Loads the SoundFont; nullptr with *error set when that fails.
+    // make() and load() at once; nullptr with *error set when the load fails.
     static std::unique_ptr<SoftSynth> create(const std::string& soundfont, double sample_rate, std::string* error);
+    // Takes messages at once and renders silence until load() has succeeded, which may
+    // run on another thread meanwhile (a large SoundFont takes seconds).
+    static std::unique_ptr<SoftSynth> make(double sample_rate);
+    bool load(const std::string& soundfont, std::string* error);
+    bool loaded() const;
+    // Why the file cannot be a SoundFont to load ("damaged SoundFont <path>: file is
+    // cut off"), from its header alone; empty when the header is sound.
+    static std::string soundfont_fault(const std::string& soundfont);
     ~SoftSynth();
     SoftSynth(const SoftSynth&) = delete;
     SoftSynth& operator=(const SoftSynth&) = delete;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int BLOCK = 64;               // libfluidsynth renders in blocks of this many frames
 constexpr size_t QUEUE_CAPACITY = 4096;  // a power of two
+constexpr int64_t STALE_NOTE_NS = 100'000'000;
 
 struct Message {
     int64_t stamp_ns;
@@ -36,7 +37,7 @@ uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | s
 
 // The RIFF header names a SoundFont and a length the file really has: libfluidsynth
 // would otherwise read a cut-off file as far as it goes.
-std::string soundfont_fault(const std::string& path) {
+std::string check_soundfont(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return "cannot be read";
     unsigned char head[12] = {};
@@ -73,6 +74,7 @@ struct SoftSynth::Impl {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     double rate = 48000;
+    std::atomic<bool> loaded{false};   // synth and settings are set and stay
 
     // One sender, one renderer: the sender owns tail, the renderer head.
     std::vector<Message> queue = std::vector<Message>(QUEUE_CAPACITY);
@@ -98,21 +100,36 @@ struct SoftSynth::Impl {
 SoftSynth::SoftSynth() : m(std::make_unique<Impl>()) {}
 SoftSynth::~SoftSynth() = default;
 
+std::unique_ptr<SoftSynth> SoftSynth::make(double sample_rate) {
+    std::unique_ptr<SoftSynth> s(new SoftSynth);
+    s->m->rate = sample_rate;
+    return s;
+}
+
 std::unique_ptr<SoftSynth> SoftSynth::create(const std::string& soundfont, double sample_rate, std::string* error) {
+    std::unique_ptr<SoftSynth> s = make(sample_rate);
+    if (!s->load(soundfont, error)) return nullptr;
+    return s;
+}
+
+std::string SoftSynth::soundfont_fault(const std::string& soundfont) {
+    const std::string fault = check_soundfont(soundfont);
+    return fault.empty() ? fault : "damaged SoundFont " + soundfont + ": " + fault;
+}
+
+bool SoftSynth::load(const std::string& soundfont, std::string* error) {
     detail::quiet_synth_log();
     if (std::string fault = soundfont_fault(soundfont); !fault.empty()) {
-        if (error) *error = "damaged SoundFont " + soundfont + ": " + fault;
-        return nullptr;
+        if (error) *error = fault;
+        return false;
     }
-    std::unique_ptr<SoftSynth> s(new SoftSynth);
-    Impl& m = *s->m;
-    m.rate = sample_rate;
+    Impl& m = *this->m;
     m.settings = new_fluid_settings();
     if (!m.settings) {
         if (error) *error = "out of memory";
-        return nullptr;
+        return false;
     }
-    fluid_settings_setnum(m.settings, "synth.sample-rate", sample_rate);
+    fluid_settings_setnum(m.settings, "synth.sample-rate", m.rate);
     fluid_settings_setnum(m.settings, "synth.gain", 0.4);
     fluid_settings_setint(m.settings, "synth.cpu-cores", 1);
     // Every call comes from the rendering thread, so the synth needs no lock of its own.
@@ -120,14 +137,17 @@ std::unique_ptr<SoftSynth> SoftSynth::create(const std::string& soundfont, doubl
     m.synth = new_fluid_synth(m.settings);
     if (!m.synth) {
         if (error) *error = "the synthesizer cannot be created";
-        return nullptr;
+        return false;
     }
     if (fluid_synth_sfload(m.synth, soundfont.c_str(), 1) == FLUID_FAILED) {
         if (error) *error = "damaged SoundFont " + soundfont;
-        return nullptr;
+        return false;
     }
-    return s;
+    m.loaded.store(true, std::memory_order_release);
+    return true;
 }
+
+bool SoftSynth::loaded() const { return m->loaded.load(std::memory_order_acquire); }
 
 double SoftSynth::sample_rate() const { return m->rate; }
 void* SoftSynth::synth_handle() const { return m->synth; }
@@ -147,7 +167,7 @@ bool SoftSynth::post(const uint8_t* data, size_t len, int64_t stamp_ns) {
 
 void SoftSynth::reset() {
     m->head.store(m->tail.load(std::memory_order_acquire), std::memory_order_release);
-    fluid_synth_system_reset(m->synth);
+    if (loaded()) fluid_synth_system_reset(m->synth);
     m->have_window = false;
 }
 
@@ -182,6 +202,10 @@ void SoftSynth::apply_due(int64_t before_frame) {
     for (; head != tail; ++head) {
         const Message& msg = i.queue[head % QUEUE_CAPACITY];
         if (msg.stamp_ns >= i.window_end_ns || i.due_frame(msg.stamp_ns) >= before_frame) break;
+        // A note that waited for the SoundFont or a stalled device would sound late
+        // and all at once with the others: it is left out.
+        const bool note_on = (msg.data[0] & 0xF0) == 0x90 && msg.len == 3 && msg.data[2] != 0;
+        if (note_on && msg.stamp_ns < i.window_start_ns - STALE_NOTE_NS) continue;
         apply(msg.data, msg.len);
     }
     i.head.store(head, std::memory_order_release);
@@ -225,6 +249,12 @@ void SoftSynth::apply(const uint8_t* d, size_t len) {
 }
 
 void SoftSynth::render(float* left, float* right, int frames, int64_t now_ns) {
+    if (!loaded()) {
+        // Still loading: silence, and what was sent waits for the SoundFont.
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
+        return;
+    }
     fluid_synth_t* s = m->synth;
     render_period(frames, now_ns, [&](int offset, int count) {
         float* l = left + offset;

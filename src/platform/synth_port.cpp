@@ -78,6 +78,61 @@ private:
     std::thread m_thread;
 };
 
+// The SoundFont last loaded, kept when its port closes so that opening the port again
+// (MIDI Devices) does not load it again, and loads whose port closed before they
+// ended: they finish on their own thread, which the next opening or the exit joins.
+class SynthStore {
+public:
+    static SynthStore& get() {
+        static SynthStore* store = new SynthStore;   // never destroyed: see Ports
+        return *store;
+    }
+
+    // A loaded synthesizer for this SoundFont and rate, or nullptr.
+    std::unique_ptr<SoftSynth> take(const std::string& soundfont, double rate) {
+        join_loads();
+        std::lock_guard lock(m_mutex);
+        if (!m_idle || m_idle_soundfont != soundfont || m_idle->sample_rate() != rate) return nullptr;
+        return std::move(m_idle);
+    }
+
+    void keep(std::unique_ptr<SoftSynth> synth, const std::string& soundfont) {
+        if (!synth || !synth->loaded()) return;
+        synth->reset();
+        std::lock_guard lock(m_mutex);
+        m_idle = std::move(synth);
+        m_idle_soundfont = soundfont;
+    }
+
+    void adopt(std::thread load, std::unique_ptr<SoftSynth> synth, const std::string& soundfont) {
+        std::lock_guard lock(m_mutex);
+        m_loads.push_back({std::move(load), std::move(synth), soundfont});
+    }
+
+    void join_loads() {
+        std::vector<Load> loads;
+        {
+            std::lock_guard lock(m_mutex);
+            loads.swap(m_loads);
+        }
+        for (Load& l : loads) {
+            l.thread.join();
+            keep(std::move(l.synth), l.soundfont);
+        }
+    }
+
+private:
+    struct Load {
+        std::thread thread;
+        std::unique_ptr<SoftSynth> synth;
+        std::string soundfont;
+    };
+    std::mutex m_mutex;
+    std::unique_ptr<SoftSynth> m_idle;
+    std::string m_idle_soundfont;
+    std::vector<Load> m_loads;
+};
+
 class SynthOut : public detail::MidiOutPort {
 public:
     ~SynthOut() override {
@@ -85,6 +140,20 @@ public:
         if (m_driver) delete_fluid_audio_driver(m_driver);
         m_file.reset();
         if (m_driver_settings) delete_fluid_settings(m_driver_settings);
+        if (m_load.joinable())
+            SynthStore::get().adopt(std::move(m_load), std::move(m_synth), m_soundfont);
+        else
+            SynthStore::get().keep(std::move(m_synth), m_soundfont);
+    }
+
+    // Loads on a thread of its own: a large SoundFont takes seconds, which the window
+    // cannot wait for. What is sent meanwhile waits in the queue.
+    void load_in_background() {
+        m_load = std::thread([synth = m_synth.get(), soundfont = m_soundfont] {
+            std::string error;
+            if (!synth->load(soundfont, &error))
+                std::fprintf(stderr, "%s: %s\n", SYNTH_PORT_NAME, error.c_str());
+        });
     }
 
     bool send(const uint8_t* data, size_t len) override { return m_synth->post(data, len, monotonic_ns()); }
@@ -99,8 +168,10 @@ public:
     fluid_settings_t* m_driver_settings = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
     std::unique_ptr<SoftSynth> m_synth;
-    std::atomic<SoftSynth*> m_live{nullptr};   // what the driver renders; null until loaded
+    std::string m_soundfont;
+    std::atomic<SoftSynth*> m_live{nullptr};   // what the driver renders
     std::unique_ptr<FileAudio> m_file;
+    std::thread m_load;
 };
 
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
@@ -167,6 +238,8 @@ SynthOptions synth_options() {
     return g_options;
 }
 
+bool synth_port_offered() { return detail::synth_listed(); }
+
 std::vector<std::string> synth_default_soundfonts() {
     return {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
             "/usr/share/sounds/sf2/TimGM6mb.sf2"};
@@ -195,19 +268,38 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
         *reason = "no SoundFont found";
         return nullptr;
     }
+    if (std::string fault = SoftSynth::soundfont_fault(soundfont); !fault.empty()) {
+        *reason = fault;
+        *result = MIDI_ERROR;
+        return nullptr;
+    }
     auto port = std::make_unique<SynthOut>();
+    port->m_soundfont = soundfont;
     const bool to_file = options.audio_driver == "file";
     double rate = SAMPLE_RATE;
     if (!to_file) {
         if (!open_audio(*port, options.audio_driver, reason)) return nullptr;
         fluid_settings_getnum(port->m_driver_settings, "synth.sample-rate", &rate);
     }
-    std::string error;
-    port->m_synth = SoftSynth::create(soundfont, rate, &error);
-    if (!port->m_synth) {
-        *reason = error;
-        *result = MIDI_ERROR;
-        return nullptr;
+    port->m_synth = SynthStore::get().take(soundfont, rate);
+    if (!port->m_synth && to_file) {
+        // Writing a file is for tests and exports: the file starts with the SoundFont loaded.
+        std::string error;
+        port->m_synth = SoftSynth::create(soundfont, rate, &error);
+        if (!port->m_synth) {
+            *reason = error;
+            *result = MIDI_ERROR;
+            return nullptr;
+        }
+    } else if (!port->m_synth) {
+        port->m_synth = SoftSynth::make(rate);
+        try {
+            port->load_in_background();
+        } catch (const std::exception&) {
+            *reason = "no thread to load the SoundFont";
+            *result = MIDI_NO_MEMORY;
+            return nullptr;
+        }
     }
     if (to_file) {
         auto* settings = static_cast<fluid_settings_t*>(port->m_synth->settings_handle());
@@ -227,6 +319,8 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
     *result = MIDI_OK;
     return port;
 }
+
+void join_synth_loads() { SynthStore::get().join_loads(); }
 
 }  // namespace detail
 

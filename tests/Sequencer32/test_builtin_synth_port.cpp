@@ -135,5 +135,25 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
     EXPECT_TRUE(fs::exists(dir / "out.wav"));
 }
 
+size_t thread_count() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+TEST_F(SynthPortTest, ClosingLeavesNoThreadBehind) {
+    plat::synth_configure(options(SOUNDFONT));
+    const size_t before = thread_count();
+    for (int round = 0; round < 3; ++round) {
+        set_outputs({"Built-in Synthesizer"});
+        int result = -1;
+        EXPECT_EQ(open_outputs(&result), "");
+        EXPECT_EQ(result, 1);
+        EXPECT_GT(thread_count(), before);   // the renderer's
+        seq32_close_midi_output_ports();
+        EXPECT_EQ(thread_count(), before);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
