@@ -103,7 +103,7 @@ void cpu_per_second_of_audio(benchmark::State& state) {
     length_s += 2;   // the release of the last notes
     constexpr int RATE = 48000, PERIOD = 128;
     std::vector<float> left(PERIOD), right(PERIOD);
-    double cpu = 0, audio = 0;
+    double cpu = 0, audio = 0, energy = 0;
     for (auto _ : state) {
         std::string error;
         auto synth = plat::SoftSynth::create(synth_playback::SOUNDFONT, RATE, &error);
@@ -118,11 +118,22 @@ void cpu_per_second_of_audio(benchmark::State& state) {
                 synth->post(messages[next].bytes, (messages[next].bytes[0] & 0xF0) == 0xC0 ? 2 : 3,
                             int64_t(messages[next].at_s * 1e9));
             synth->render(left.data(), right.data(), PERIOD, int64_t(period_end * 1e9));
+            energy += double(left[0]) * left[0];
         }
         cpu += thread_cpu_s() - start;
         audio += double(periods) * PERIOD / RATE;
     }
-    state.counters["tracks"] = c.song->m_tracks.get_size();
+    int tracks = 0, notes = 0;
+    for (int i = 0; i < c.song->m_tracks.get_size(); ++i) {
+        const CEventList& list = c.song->m_tracks.get_at(i)->m_event_list;
+        int n = 0;
+        for (uint32_t e = 0; e < list.count(); ++e) n += is_note_on_status(list[e].status);
+        tracks += n > 0;
+        notes += n;
+    }
+    if (energy == 0) state.SkipWithError("the song was silent");
+    state.counters["tracks"] = tracks;
+    state.counters["notes"] = notes;
     state.counters["audio_s"] = audio / double(state.iterations());
     state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / audio;
 }
@@ -150,8 +161,8 @@ void play_to_first_sample(benchmark::State& state) {
 }
 BENCHMARK(play_to_first_sample)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Opening and closing the port as MIDI Devices, Panic and exit do, on the UI thread:
-// the SoundFont loads at each opening (target: under 100 ms each way).
+// Opening and closing the port as MIDI Devices and exit do, on the UI thread (target:
+// under 100 ms each way).
 void open_and_close_port(benchmark::State& state) {
     if (!fs::exists(synth_playback::SOUNDFONT)) return state.SkipWithError("no TimGM6mb SoundFont");
     setenv("VORBEL_SYNTH", "on", 1);
@@ -164,6 +175,13 @@ void open_and_close_port(benchmark::State& state) {
     for (int i = 0; i < plat::midi_out_count(); ++i)
         if (std::string name; plat::midi_out_name(i, &name) && name == plat::SYNTH_PORT_NAME) id = i;
     double open_ms = 0, close_ms = 0;
+    // The first opening loads the SoundFont (off the window's thread with a sound card;
+    // here, writing a file, in the opening itself); the ones after it take it from the store.
+    const int64_t first = plat::monotonic_ns();
+    plat::MidiHandle h = 0;
+    if (plat::midi_out_open(&h, id) != plat::MIDI_OK) return state.SkipWithError("the port did not open");
+    state.counters["first_open_ms"] = double(plat::monotonic_ns() - first) / 1e6;
+    plat::midi_out_close(h);
     for (auto _ : state) {
         plat::MidiHandle h = 0;
         const int64_t a = plat::monotonic_ns();
