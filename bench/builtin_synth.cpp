@@ -4,15 +4,11 @@
 // - the time from Play to the first audio sample of the first note, through the
 //   engine, the port and fluidsynth's file renderer (a sound card adds its buffer,
 //   3 periods of 128 frames = 8 ms).
-// Run: build/bin/bench_builtin_synth
-#include "compose/CMainComposer.h"
+// Run (from build/): JACK_NO_START_SERVER=1 ../tests/run-isolated.sh ./bin/bench_builtin_synth
 #include "content/synth_playback.h"
-#include "fileio/style_files.h"
-#include "midi/device_files.h"
-#include "midi/style_patches.h"
 #include "platform/platform_midi.h"
 #include "platform/platform_rand.h"
-#include "styles/voicing_tables.h"
+#include "shipped_tables.h"
 #include "song_templates.h"
 
 #include <benchmark/benchmark.h>
@@ -26,17 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool load_shipped_tables() {
-    static bool loaded = false;
-    if (loaded) return true;
-    const fs::path stypatch = VORBEL_SHIPPED_STYPATCH;
-    set_devices_folder(stypatch.parent_path().string() + "/");
-    if (!read_style_patch_table(stypatch.filename().c_str())) return false;
-    if (load_default_voicing_table(std::string(VORBEL_PROGRAM_DIR) + "/Chord Voicings/Default.vt")) return false;
-    expand_voicing_table(g_default_voicing_table);
-    return loaded = true;
-}
 
 struct COMPOSED {
     std::unique_ptr<CSong> song;
