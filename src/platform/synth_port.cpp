@@ -282,6 +282,9 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
         fluid_settings_getnum(port->m_driver_settings, "synth.sample-rate", &rate);
     }
     port->m_synth = SynthStore::get().take(soundfont, rate);
+    // The file renderer renders whole 64-frame blocks: a synthesizer a device left
+    // between two blocks is not taken for it.
+    if (to_file && port->m_synth && port->m_synth->frames_rendered() % 64 != 0) port->m_synth.reset();
     if (!port->m_synth && to_file) {
         // Writing a file is for tests and exports: the file starts with the SoundFont loaded.
         std::string error;
