@@ -13,6 +13,8 @@
 #include "song_templates.h"
 #include "styles/voicing_tables.h"
 
+#include "shipped_tables.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,17 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool load_shipped_tables() {
-    static bool loaded = false;
-    if (loaded) return true;
-    const fs::path stypatch = VORBEL_SHIPPED_STYPATCH;
-    set_devices_folder(stypatch.parent_path().string() + "/");
-    if (!read_style_patch_table(stypatch.filename().c_str())) return false;
-    if (load_default_voicing_table(std::string(VORBEL_PROGRAM_DIR) + "/Chord Voicings/Default.vt")) return false;
-    expand_voicing_table(g_default_voicing_table);
-    return loaded = true;
-}
 
 // A song on a shipped band style placed at measure 1, C-Am-F-G, fills every 8 measures.
 std::unique_ptr<CSong> styled_song(const char* band_style, uint32_t measures, BAND_STYLE*& band) {

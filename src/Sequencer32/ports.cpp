@@ -1,5 +1,6 @@
 // Opening and closing the MIDI ports named in the port block; panic and controller reset.
 #include "Sequencer32/engine_data.h"
+#include "platform/platform_synth.h"
 
 #include <cstdio>
 #include <string>
@@ -112,7 +113,9 @@ bool open_named(char (&names)[VLSEQ_PORT_SLOTS][VLSEQ_PORT_NAME_SIZE], bool outp
         if (err) {
             char line[64];
             std::snprintf(line, sizeof line, "Error %u opening: ", err);
-            append_error(line + product + ".\r\n\r\n");
+            // The platform may know why (no SoundFont, no audio device): said on the same line.
+            const std::string reason = output ? plat::midi_out_failure_reason() : std::string();
+            append_error(line + product + (reason.empty() ? "" : " (" + reason + ")") + ".\r\n\r\n");
             all = false;
             continue;
         }

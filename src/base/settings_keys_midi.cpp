@@ -80,6 +80,8 @@ void CAppSettings::bind_keys_midi([[maybe_unused]] const std::string& program_fo
     bind_string("MIDI", "midi_input_note_translation_filter", &v.midi_input_note_translation_filter, identity_note_translation_text());
     bind_int("MIDI", "enable_midi_clock", &v.enable_midi_clock, 0);
     bind_int("MIDI", "midi_clock_port", &v.midi_clock_port, 0);
+    bind_string("MIDI", "synth_soundfont", &v.synth_soundfont, "");
+    bind_string("MIDI", "synth_audio_driver", &v.synth_audio_driver, "");
 
     // MIDI File Import
     bind_int("MIDI File Import", "midi_file_import_markers", &v.midi_file_import_markers, 1);

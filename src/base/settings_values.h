@@ -365,6 +365,8 @@ struct SETTINGS_VALUES {
     std::string midi_input_note_translation_filter;
     std::int32_t enable_midi_clock = 0;
     std::int32_t midi_clock_port = 0;
+    std::string synth_soundfont;      // the built-in synthesizer's SoundFont; empty for the distribution's
+    std::string synth_audio_driver;   // empty: the first audio driver that opens
 
     // MIDI File Import
     std::int32_t midi_file_import_markers = 1;

@@ -5,6 +5,7 @@
 #include "base/text_encoding.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
+#include "platform/platform_synth.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,21 @@ bool set_port_block_names(bool output, const std::vector<std::string>& names) {
     return names.size() <= MIDI_PORT_LIST_SIZE;
 }
 
+void configure_builtin_synth() {
+    plat::SynthOptions options;
+    options.soundfont = g_settings_values.synth_soundfont;
+    options.audio_driver = g_settings_values.synth_audio_driver;
+    plat::synth_configure(options);
+}
+
+bool choose_builtin_synth_output() {
+    MIDI_PORT_BLOCK* block = port_block();
+    if (!block || block->output_names[0][0] != '\0' || !plat::synth_port_offered()) return false;
+    store_name(block->output_names[0], MIDI_MAPPER);
+    if (block->input_names[0][0] == '\0') store_name(block->input_names[0], ALLOW_NO_INPUT);
+    return true;
+}
+
 bool port_lists_chosen() {
     const MIDI_PORT_BLOCK* block = port_block();
     return block && block->input_names[0][0] != '\0' && block->output_names[0][0] != '\0';
@@ -114,6 +130,7 @@ PORT_OPEN_RESULT open_port_block() {
         return result;
     }
     block->reserved = 0;
+    configure_builtin_synth();
     char* buffer = seq32_alloc_error_buffer(MIDI_ERROR_BUFFER_SIZE);
     if (buffer) buffer[0] = '\0';
     if (!seq32_open_midi_input_ports()) block->reserved = 1;

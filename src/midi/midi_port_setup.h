@@ -34,6 +34,13 @@ std::vector<std::string> port_block_names(bool output);
 bool set_port_block_names(bool output, const std::vector<std::string>& names);
 // Both lists name at least one port (or "Allow No Input").
 bool port_lists_chosen();
+// A first start with no output chosen plays through "MIDI Mapper", which is the
+// built-in synthesizer, so that a song is heard without any set-up; no input unless
+// one was chosen. False (nothing changed) when an output was chosen or the
+// synthesizer is not offered.
+bool choose_builtin_synth_output();
+// Hands the synthesizer settings to the platform; opening the ports does it first.
+void configure_builtin_synth();
 
 // What one opening of the port block gave: whether any port failed, and the engine's
 // lines about each failure (none when no error buffer could be had).

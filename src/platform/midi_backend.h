@@ -46,6 +46,18 @@ std::unique_ptr<MidiBackend> make_loopback_backend();
 // api: "alsa" or "jack". Returns nullptr when the system cannot be reached (no ALSA
 // sequencer; no running JACK server when require_server is set).
 std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api, bool require_server);
+// Whether a JACK server runs now; never starts one.
+bool jack_server_runs();
+
+// The built-in synthesizer's port, beside whichever back end was chosen. nullptr with
+// *result and *reason set when it cannot be opened.
+std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason);
+// Whether the port is offered at all ($VORBEL_SYNTH=off hides it).
+bool synth_listed();
+// Waits for SoundFont loads whose port closed before they ended (at exit).
+void join_synth_loads();
+// libfluidsynth prints its errors itself; the port states the cause in its own words.
+void quiet_synth_log();
 
 // Number of bytes of a short message with this status byte; 0 for a byte that does
 // not start a short message (a data byte, sysex start or end).

@@ -169,6 +169,8 @@ void jack_quiet(const char*) {}
 void jack_to_stderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
 void jack_to_stdout(const char* text) { std::fprintf(stdout, "%s\n", text); }
 
+}  // namespace
+
 bool jack_server_runs() {
     void* lib = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr) return false;
@@ -191,8 +193,6 @@ bool jack_server_runs() {
     set_info(&jack_to_stdout);
     return client != nullptr;
 }
-
-}  // namespace
 
 std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api_name, bool require_server) {
     const bool jack = api_name == "jack";

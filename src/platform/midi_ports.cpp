@@ -2,8 +2,10 @@
 // back end chosen once per process.
 #include "platform/midi_backend.h"
 #include "platform/platform_midi.h"
+#include "platform/platform_synth.h"
 #include "platform/platform_time.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -116,6 +118,7 @@ void close_everything() {
             port = std::move(s.port);
         }
     }
+    detail::join_synth_loads();
     if (p.backend->name() != "loopback") {
         p.backend = detail::make_loopback_backend();
         p.out_names.clear();
@@ -136,7 +139,17 @@ Ports& ports() {
 
 void refresh_outputs(Ports& p) {
     p.out_names = p.backend->outputs();
+    if (detail::synth_listed()) p.out_names.push_back(SYNTH_PORT_NAME);
     p.out_listed = true;
+}
+
+thread_local std::string t_failure_reason;
+
+// The built-in synthesizer, whatever the back end; else the back end's own output.
+std::unique_ptr<MidiOutPort> open_device(Ports& p, const std::string& device, int* result) {
+    if (device == SYNTH_PORT_NAME && detail::synth_listed())
+        return detail::open_synth_output(result, &t_failure_reason);
+    return p.backend->open_output(device, result);
 }
 void refresh_inputs(Ports& p) {
     p.in_names = p.backend->inputs();
@@ -205,10 +218,24 @@ int midi_out_open(MidiHandle* h, int id) {
     *h = 0;
     Ports& p = ports();
     std::lock_guard lock(p.open_mutex);
+    t_failure_reason.clear();
     if (!p.out_listed) refresh_outputs(p);
+    std::unique_ptr<MidiOutPort> mapped;
     if (id == MIDI_MAPPER_ID) {
-        if (p.out_names.empty()) return MIDI_NO_DEVICE;
-        id = 0;
+        // The mapper is the built-in synthesizer when it opens, else the first output.
+        int synth_result = MIDI_ERROR;
+        const bool synth_free = std::none_of(p.out.begin(), p.out.end(), [](const OutSlot& s) {
+            return s.handle.load(std::memory_order_relaxed) != 0 && s.device == SYNTH_PORT_NAME;
+        });
+        if (detail::synth_listed() && synth_free) mapped = detail::open_synth_output(&synth_result, &t_failure_reason);
+        if (mapped) {
+            id = static_cast<int>(p.out_names.size()) - 1;
+        } else {
+            if (p.out_names.empty() || p.out_names[0] == SYNTH_PORT_NAME)
+                return p.out_names.empty() ? MIDI_NO_DEVICE : synth_result;
+            t_failure_reason.clear();
+            id = 0;
+        }
     }
     if (id < 0 || static_cast<size_t>(id) >= p.out_names.size()) return MIDI_BAD_DEVICE_ID;
     const std::string& device = p.out_names[id];
@@ -225,7 +252,7 @@ int midi_out_open(MidiHandle* h, int id) {
     }
     if (free_slot == nullptr) return MIDI_NO_MEMORY;
     int result = MIDI_ERROR;
-    std::unique_ptr<MidiOutPort> port = p.backend->open_output(device, &result);
+    std::unique_ptr<MidiOutPort> port = mapped ? std::move(mapped) : open_device(p, device, &result);
     if (!port) return result == MIDI_OK ? MIDI_ERROR : result;
     const MidiHandle handle = p.next_handle(free_index);
     {
@@ -237,6 +264,8 @@ int midi_out_open(MidiHandle* h, int id) {
     *h = handle;
     return MIDI_OK;
 }
+
+std::string midi_out_failure_reason() { return t_failure_reason; }
 
 int midi_out_close(MidiHandle h) {
     Ports& p = ports();

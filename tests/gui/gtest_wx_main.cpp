@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
     ensure_private_data_root();
     setenv("VORBEL_MIDI_BACKEND", "loopback", 0);
     setenv("JACK_NO_START_SERVER", "1", 0);
+    setenv("VORBEL_SYNTH", "off", 0);   // the built-in synthesizer is tested on its own
     g_stderr.start();
 
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,

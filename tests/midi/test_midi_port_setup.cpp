@@ -5,6 +5,7 @@
 #include "midi/midi_port_setup.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
+#include "platform/platform_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,45 @@ TEST(OutputPortList, SavedPortsComeFirstThenTheMapperThenTheOtherDevices) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(build_output_port_list(c.saved, c.devices, c.mapper), c.list) << c.saved.front();
+}
+
+// A first start with no output chosen plays through "MIDI Mapper" (the built-in
+// synthesizer) without asking; a chosen output, or no synthesizer, leaves the lists be.
+TEST_F(PortSetup, FirstStartChoosesTheMapperWhenTheSynthesizerIsOffered) {
+    struct Case {
+        const char* synth;
+        Names inputs, outputs;
+        bool chosen;
+        Names inputs_after, outputs_after;
+    } cases[] = {
+        {"on", {}, {}, true, {ALLOW_NO_INPUT}, {MIDI_MAPPER}},
+        {"on", {"Loopback 2"}, {}, true, {"Loopback 2"}, {MIDI_MAPPER}},
+        {"on", {}, {"Loopback 3"}, false, {}, {"Loopback 3"}},
+        {"off", {}, {}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.synth << " " << c.inputs.size() << " " << c.outputs.size());
+        setenv("VORBEL_SYNTH", c.synth, 1);
+        set_lists(c.inputs, c.outputs);
+        reset_port_block();
+        copy_port_names_to_port_block();
+        EXPECT_EQ(choose_builtin_synth_output(), c.chosen);
+        EXPECT_EQ(port_block_names(false), c.inputs_after);
+        EXPECT_EQ(port_block_names(true), c.outputs_after);
+    }
+    setenv("VORBEL_SYNTH", "off", 1);
+}
+
+TEST_F(PortSetup, OpeningHandsTheSynthesizerSettingsToThePlatform) {
+    g_settings_values.synth_soundfont = "/home/me/Piano.sf2";
+    g_settings_values.synth_audio_driver = "alsa";
+    set_lists({ALLOW_NO_INPUT}, {"Loopback 1"});
+    copy_port_names_to_port_block();
+    EXPECT_FALSE(open_port_block().failed);
+    EXPECT_EQ(plat::synth_options().soundfont, "/home/me/Piano.sf2");
+    EXPECT_EQ(plat::synth_options().audio_driver, "alsa");
+    EXPECT_EQ(plat::synth_options().fallbacks, plat::synth_default_soundfonts());
+    plat::synth_configure({});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "app/ui/CMidiPrefsPage.h"
 
 #include "ui/command_ids.h"
+#include "base/CFilePath.h"
 #include "controls/CValueEdit.h"
+#include "controls/dialog_exchange.h"
 #include "midi/midi_port_setup.h"
 
 #include <wx/choice.h>
@@ -18,7 +20,7 @@ constexpr std::pair<int, int> COMMAND_BUTTONS[] = {
 };
 
 const DIALOG_TEMPLATE PAGE_TEMPLATE = {
-    "", 232, 166,
+    "", 232, 196,
     {
         {5846, DLG_CHECK_BOX, "Enable MIDI thru", {4, 4, 200, 10}},
         {ID_STATIC, DLG_STATIC, "MIDI input transpose:", {4, 22, 104, 8}},
@@ -33,6 +35,9 @@ const DIALOG_TEMPLATE PAGE_TEMPLATE = {
         {5844, DLG_BUTTON, "Configure style patches", {4, 120, 224, 14}},
         {5848, DLG_BUTTON, "Import style patches", {4, 136, 224, 14}},
         {5847, DLG_BUTTON, "Export style patches", {4, 152, 224, 14}},
+        {ID_STATIC, DLG_STATIC, "Built-in synthesizer SoundFont (empty: the system's):", {4, 170, 224, 8}},
+        {CMidiPrefsPage::SOUNDFONT_ID, DLG_EDIT, "", {4, 180, 182, 12}},
+        {CMidiPrefsPage::SOUNDFONT_CHOOSE_ID, DLG_BUTTON, "Choose", {190, 180, 38, 12}},
     },
     {},
 };
@@ -57,15 +62,31 @@ void CMidiPrefsPage::put() {
     auto* ports = item<wxChoice>(CLOCK_PORT_ID);
     const int port = g_settings_values.midi_clock_port;
     if (ports && port >= 0 && port < static_cast<int>(ports->GetCount())) ports->SetSelection(port);
+    if (wxWindow* edit = find_item(SOUNDFONT_ID)) set_window_text(edit, g_settings_values.synth_soundfont);
 }
 
 void CMidiPrefsPage::get() {
     CSAPrefsSubDlg::get();
     if (auto* ports = item<wxChoice>(CLOCK_PORT_ID); ports && ports->GetSelection() != wxNOT_FOUND)
         g_settings_values.midi_clock_port = ports->GetSelection();
+    if (wxWindow* edit = find_item(SOUNDFONT_ID)) g_settings_values.synth_soundfont = get_window_text(edit);
 }
 
 void CMidiPrefsPage::on_command(int id) {
+    if (id == SOUNDFONT_CHOOSE_ID) choose_soundfont();
     for (const auto& [button, command] : COMMAND_BUTTONS)
         if (button == id) run_app_command(command);
+}
+
+void CMidiPrefsPage::choose_soundfont() {
+    wxWindow* edit = find_item(SOUNDFONT_ID);
+    if (!edit) return;
+    const std::string current = get_window_text(edit);
+    CFilePath path(current);
+    const std::string folder = current.empty() ? "/usr/share/sounds/sf2" : path.get_folder();
+    if (!path.run_file_dialog(folder, current, "sf2", "SoundFont files|*.sf2;*.sf3|All files|*||", 0,
+                              FILE_DIALOG_OPEN_FLAGS, false, {}))
+        return;
+    set_window_text(edit, path.get_path());
+    edit->SetFocus();
 }

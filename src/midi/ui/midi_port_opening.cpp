@@ -37,6 +37,15 @@ void ask_for_midi_ports() {
 void open_midi_ports() {
     reset_port_block();
     copy_port_names_to_port_block();
+    if (choose_builtin_synth_output()) {
+        if (!open_port_block().failed) {
+            copy_port_names_from_port_block();
+            return;
+        }
+        // Nothing sounds: the user is asked as on any first start.
+        reset_port_block();
+        copy_port_names_to_port_block();
+    }
     if (port_lists_chosen())
         open_listed_ports();
     else

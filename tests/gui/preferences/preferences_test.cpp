@@ -5,6 +5,7 @@
 #include "ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CMidiPrefsPage.h"
 #include "app/ui/CPreferencesDlg.h"
 #include "app/ui/CPrefsCaption.h"
 #include "app/ui/CSAPrefsSubDlg.h"
@@ -22,6 +23,7 @@
 #include "controls/CColorButton.h"
 #include "controls/COwnerDrawButton.h"
 #include "controls/CValueEdit.h"
+#include "controls/dialog_exchange.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -421,6 +423,32 @@ TEST_F(Prefs, MidiPageButtonsFollowTheirCommandsAndTheClockPortIsKeptWithoutPort
             return wxID_CANCEL;
         }));
     EXPECT_FALSE(title.empty());
+}
+
+TEST_F(Prefs, MidiPageChoosesTheSynthesizersSoundFont) {
+    g_settings_values.synth_soundfont.clear();
+    const std::string chosen = std::string(std::getenv("HOME")) + "/Sounds/Piano.sf2";
+    Choosers choosers;
+    choosers.file = chosen;
+    std::string shown;
+    run([&](CPreferencesDlg& d) {
+        press(current(d)->find_item(CMidiPrefsPage::SOUNDFONT_CHOOSE_ID));
+        shown = get_window_text(current(d)->find_item(CMidiPrefsPage::SOUNDFONT_ID));
+        gui_test::keep_window_shot(&d, "issue-52-midi-prefs");
+        close(d);
+    }, PREFS_MIDI);
+    ASSERT_EQ(choosers.files_offered.size(), 1u);
+    EXPECT_EQ(choosers.files_offered[0].initial_folder, "/usr/share/sounds/sf2");
+    EXPECT_EQ(choosers.files_offered[0].filter, "SoundFont files|*.sf2;*.sf3|All files|*||");
+    EXPECT_EQ(shown, chosen);
+    EXPECT_EQ(g_settings_values.synth_soundfont, chosen);
+
+    // Emptied, the distribution's SoundFont is used again.
+    run([&](CPreferencesDlg& d) {
+        type_text(d, CMidiPrefsPage::SOUNDFONT_ID, "");
+        close(d);
+    }, PREFS_MIDI);
+    EXPECT_EQ(g_settings_values.synth_soundfont, "");
 }
 
 // ---- folders and pictures -------------------------------------------------------------------

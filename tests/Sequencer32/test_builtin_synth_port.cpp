@@ -1,0 +1,159 @@
+// The built-in synthesizer among the ports the engine opens: a port that cannot sound
+// says why in one line and leaves the others working; "MIDI Mapper" is the
+// synthesizer when it opens and the first device otherwise.
+#include "Sequencer32/engine_fixture.h"
+#include "platform/platform_synth.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace enginetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+class SynthPortTest : public EngineTest {
+protected:
+    MIDI_PORT_BLOCK* block = nullptr;
+    fs::path dir;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!fs::exists(SOUNDFONT)) GTEST_SKIP() << "no TimGM6mb SoundFont";
+        setenv("VORBEL_SYNTH", "on", 1);
+        block = seq32_get_midi_port_ptr();
+        dir = fs::temp_directory_path() / ("synth-port-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        seq32_close_midi_output_ports();
+        plat::synth_configure({});
+        setenv("VORBEL_SYNTH", "off", 1);
+        fs::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    void set_outputs(std::initializer_list<const char*> names) {
+        std::memset(block->output_names, 0, sizeof block->output_names);
+        int i = 0;
+        for (const char* n : names) std::snprintf(block->output_names[i++], 32, "%s", n);
+    }
+    // What one opening of the outputs wrote into the error buffer.
+    std::string open_outputs(int* result) {
+        seq32_alloc_error_buffer(60000);
+        *result = seq32_open_midi_output_ports();
+        std::string errors = seq32_get_error_buffer();
+        seq32_free_error_buffer();
+        for (int p = 0; p < plat::LOOPBACK_PORTS; ++p) {
+            plat::loopback_tap_clear(p);
+            m_seen[p] = 0;
+        }
+        forget_heard();
+        return errors;
+    }
+    plat::SynthOptions options(const std::string& soundfont) {
+        plat::SynthOptions o;
+        o.soundfont = soundfont;
+        o.fallbacks = {};
+        o.audio_driver = "file";
+        o.file_name = (dir / "out.wav").string();
+        return o;
+    }
+};
+
+TEST_F(SynthPortTest, IsListedAfterTheBackEndsOutputs) {
+    const int n = plat::midi_out_count();
+    std::string last;
+    ASSERT_TRUE(plat::midi_out_name(n - 1, &last));
+    EXPECT_EQ(last, plat::SYNTH_PORT_NAME);
+    EXPECT_EQ(n, plat::LOOPBACK_PORTS + 1);
+}
+
+TEST_F(SynthPortTest, AFailureIsOneLineNamingTheCauseAndTheOtherPortsWork) {
+    const fs::path cut = dir / "cut.sf2";
+    {
+        std::ifstream in(SOUNDFONT, std::ios::binary);
+        std::vector<char> head(200000);
+        in.read(head.data(), std::streamsize(head.size()));
+        std::ofstream(cut, std::ios::binary).write(head.data(), std::streamsize(head.size()));
+    }
+    struct Case {
+        plat::SynthOptions options;
+        std::string line;
+    };
+    plat::SynthOptions unknown_driver = options(SOUNDFONT);
+    unknown_driver.audio_driver = "coreaudio";
+    const Case cases[] = {
+        {options((dir / "missing.sf2").string()),
+         "Error 1003005 opening: Built-in Synthesizer (no SoundFont found).\r\n\r\n"},
+        {options(cut.string()),
+         "Error 1003003 opening: Built-in Synthesizer (damaged SoundFont " + cut.string() +
+             ": file is cut off).\r\n\r\n"},
+        {unknown_driver,
+         "Error 1003005 opening: Built-in Synthesizer (audio driver \"coreaudio\" is not available).\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        plat::synth_configure(c.options);
+        set_outputs({"Loopback 1", "Built-in Synthesizer", "Loopback 2"});
+        int result = -1;
+        EXPECT_EQ(open_outputs(&result), c.line);
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(block->open_output_count, 2);
+        EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 2");
+        const EVENT32 cc = ev(0, 0xB0, 7, 99);
+        seq32_send_midi_msg(1, &cc);
+        tick();
+        EXPECT_EQ(msgs_on(1), (std::vector<uint32_t>{msg3(0xB0, 7, 99)}));
+    }
+}
+
+TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
+    plat::synth_configure(options(dir / "missing.sf2"));
+    set_outputs({"MIDI Mapper"});
+    int result = -1;
+    EXPECT_EQ(open_outputs(&result), "");
+    EXPECT_EQ(result, 1);
+    const EVENT32 cc = ev(0, 0xB0, 7, 98);
+    seq32_send_midi_msg(0, &cc);
+    tick();
+    EXPECT_EQ(msgs_on(0), (std::vector<uint32_t>{msg3(0xB0, 7, 98)}));
+
+    plat::synth_configure(options(SOUNDFONT));
+    set_outputs({"MIDI Mapper", "Built-in Synthesizer", "Loopback 1"});
+    EXPECT_EQ(open_outputs(&result), "Error 1003001 opening: Built-in Synthesizer.\r\n\r\n");
+    EXPECT_EQ(block->open_output_count, 2);
+    EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 1");
+    // The mapper's port took the note, not the first loopback port.
+    const EVENT32 note = ev(0, 0x90, 60, 100);
+    seq32_send_midi_msg(0, &note);
+    tick();
+    EXPECT_TRUE(msgs_on(0).empty());
+    seq32_close_midi_output_ports();
+    EXPECT_TRUE(fs::exists(dir / "out.wav"));
+}
+
+size_t thread_count() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+TEST_F(SynthPortTest, ClosingLeavesNoThreadBehind) {
+    plat::synth_configure(options(SOUNDFONT));
+    const size_t before = thread_count();
+    for (int round = 0; round < 3; ++round) {
+        set_outputs({"Built-in Synthesizer"});
+        int result = -1;
+        EXPECT_EQ(open_outputs(&result), "");
+        EXPECT_EQ(result, 1);
+        EXPECT_GT(thread_count(), before);   // the renderer's
+        seq32_close_midi_output_ports();
+        EXPECT_EQ(thread_count(), before);
+    }
+}
+
+}  // namespace
+}  // namespace enginetest
