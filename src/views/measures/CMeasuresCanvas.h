@@ -47,6 +47,8 @@ public:
     void detach();
     // Lays out (and paints) at once.
     void redraw();
+    // Paints the sheet as the window shows it into another device context.
+    void paint_to(wxDC& dc, const wxSize& size) { paint(dc, size); }
 
     // The document's hints that concern the sheet.
     void on_song_changed();
