@@ -5,8 +5,7 @@
 // display:
 //   tests/with-xvfb.sh build/bin/bench_measures_view_paint
 #include "app/ui/CMainApp.h"
-#include "model/chord_types.h"
-#include "song/CSong.h"
+#include "gui/measures/sheet_chords.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "wx_bench.h"
 
@@ -30,13 +29,8 @@ std::unique_ptr<CSong> make_song() {
     song->m_time_sig_list.ensure_start_time_sig();
     const char* names[] = {"C", "Am7", "Fmaj7", "G7sus4", "Bb13", "F#m7b5"};
     for (int m = 0; m < MEASURES; ++m) {
-        for (int beat = 0; beat < 4; ++beat) {
-            EVENT32 chord{};
-            parse_chord_name(names[(m + beat) % 6], &chord);
-            chord.status = EV_CHORD;
-            chord.clocks = std::uint32_t(m * 480 + beat * 120);
-            song->m_chord_list.insert(chord, true);
-        }
+        for (int beat = 0; beat < 4; ++beat)
+            insert_named_chord(*song, names[(m + beat) % 6], std::uint32_t(m * 480 + beat * 120));
         if (m % 8 == 0) {
             song->m_part_name_list.append_text(m * 480, "Part " + std::to_string(m / 8));
             song->m_band_style_list.insert_event_values(true, m * 480, EV_BAND_STYLE, 0, 0, 0);
@@ -69,6 +63,12 @@ struct Sheet {
         canvas->navigator().set_first_measure(measure);
         canvas->navigator().set_cursor(song->m_time_sig_list.measure_to_clocks(measure), false);
     }
+
+    void paint(wxBitmap& bitmap) {
+        wxMemoryDC dc(bitmap);
+        canvas->paint_to(dc, size);
+        benchmark::DoNotOptimize(dc.GetPixel(1, 1, nullptr));
+    }
 };
 
 void BM_MeasuresSheetPaint(benchmark::State& state) {
@@ -76,11 +76,7 @@ void BM_MeasuresSheetPaint(benchmark::State& state) {
     Sheet sheet;
     sheet.show_from(MEASURES / 2);
     wxBitmap bitmap(sheet.size, 24);
-    for (auto _ : state) {
-        wxMemoryDC dc(bitmap);
-        sheet.canvas->paint_to(dc, sheet.size);
-        benchmark::DoNotOptimize(dc.GetPixel(1, 1, nullptr));
-    }
+    for (auto _ : state) sheet.paint(bitmap);
     state.counters["cells"] = sheet.canvas->layout().m_cells.count;
 }
 BENCHMARK(BM_MeasuresSheetPaint)->Unit(benchmark::kMillisecond);
@@ -97,9 +93,7 @@ void BM_MeasuresSheetPageDownAndPaint(benchmark::State& state) {
             state.ResumeTiming();
         }
         sheet.canvas->navigator().key(CMeasuresNavigator::KEY_PAGE_DOWN, false, false);
-        wxMemoryDC dc(bitmap);
-        sheet.canvas->paint_to(dc, sheet.size);
-        benchmark::DoNotOptimize(dc.GetPixel(1, 1, nullptr));
+        sheet.paint(bitmap);
     }
 }
 BENCHMARK(BM_MeasuresSheetPageDownAndPaint)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,7 @@
 // built here: chords of many lengths, part names, comments, a band style change, a time
 // signature change and a long song scrolled into. VORBEL_WRITE_REFERENCE=1 writes the
 // reference picture anew.
-#include "model/chord_types.h"
-#include "song/CSong.h"
+#include "sheet_chords.h"
 #include "views/measures/CMeasuresCanvas.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +23,8 @@ std::unique_ptr<CSong> sheet_song() {
     ts.ensure_start_time_sig();
     const char* names[] = {"C", "Am7", "Fmaj7", "G7sus4", "Bb13", "F#m7b5", "Ebadd9/G", "D"};
     for (int m = 0; m < 120; ++m) {
-        for (int beat = 0; beat < 4; beat += 1 + m % 3) {
-            EVENT32 chord{};
-            parse_chord_name(names[(m * 3 + beat) % 8], &chord);
-            chord.status = EV_CHORD;
-            chord.clocks = std::uint32_t(m * 480 + beat * 120);
-            song->m_chord_list.insert(chord, true);
-        }
+        for (int beat = 0; beat < 4; beat += 1 + m % 3)
+            insert_named_chord(*song, names[(m * 3 + beat) % 8], std::uint32_t(m * 480 + beat * 120));
         if (m % 8 == 0) {
             song->m_part_name_list.append_text(m * 480, "Part " + std::to_string(m / 8));
             song->m_band_style_list.insert_event_values(true, m * 480, EV_BAND_STYLE, 0, 0, 0);
@@ -69,7 +63,9 @@ TEST(MeasuresPicture, PaintsTheSamePictureAsItsReference) {
         show_from(measure);
         const wxString path = wxString(VORBEL_TEST_DATA "/gui/measures_sheet_") << measure << ".png";
         const wxImage first = picture();
-        if (std::getenv("VORBEL_WRITE_REFERENCE")) ASSERT_TRUE(first.SaveFile(path, wxBITMAP_TYPE_PNG));
+        if (std::getenv("VORBEL_WRITE_REFERENCE")) {
+            ASSERT_TRUE(first.SaveFile(path, wxBITMAP_TYPE_PNG));
+        }
         const wxImage reference(path, wxBITMAP_TYPE_PNG);
         ASSERT_TRUE(reference.IsOk());
         const auto same = [&](const wxImage& image) {
