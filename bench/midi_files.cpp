@@ -23,6 +23,7 @@ namespace {
 constexpr uint32_t kBigEvents = 1000000;
 constexpr uint32_t kMegabyteEvents = 133000;   // about 1 MB as a file
 constexpr uint32_t kSmallEvents = 1000;
+constexpr uint32_t kTenThousandEvents = 10000;
 
 MIDI_EXPORT_SETTINGS settings(int format) {
     MIDI_EXPORT_SETTINGS s{};
@@ -34,8 +35,8 @@ MIDI_EXPORT_SETTINGS settings(int format) {
 }
 
 CSong& song_of(uint32_t events) {
-    static std::unique_ptr<CSong> songs[3];
-    const int k = events == kBigEvents ? 0 : events == kMegabyteEvents ? 1 : 2;
+    static std::unique_ptr<CSong> songs[4];
+    const int k = events == kBigEvents ? 0 : events == kMegabyteEvents ? 1 : events == kTenThousandEvents ? 3 : 2;
     if (!songs[k]) songs[k] = make_big_song(events, true);
     return *songs[k];
 }
@@ -71,7 +72,14 @@ void BM_ExportMidi(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_ExportMidi)->ArgNames({"events", "format"})->Args({kBigEvents, 0})->Args({kBigEvents, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportMidi)
+    ->ArgNames({"events", "format"})
+    ->Args({kBigEvents, 0})
+    ->Args({kBigEvents, 1})
+    ->Args({kMegabyteEvents, 0})
+    ->Args({kMegabyteEvents, 1})
+    ->Args({kTenThousandEvents, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ImportMidi(benchmark::State& state) {
     quiet();

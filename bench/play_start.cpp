@@ -1,7 +1,9 @@
 // Play on a big song: the time from the play command to the engine's start, i.e. the
 // whole download (256 tracks, 1,000,000 events), the contexts chased to the position
-// and the settings sent, with the position halfway into the song. Target: under
-// 100 ms. Run: build/bin/bench_play_start
+// and the settings sent, with the position halfway into the song; and the same for a
+// song of the size composing gives (6 tracks, 6,000 events). The settings go out one
+// message a timer tick, so the real time holds about 1 ms a message sent; the CPU time
+// is the download's own work. Run: build/bin/bench_play_start
 #include "big_song.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_post.h"
@@ -40,12 +42,13 @@ bool set_up_engine() {
     return true;
 }
 
-void BM_PlayStartOnBigSong(benchmark::State& state) {
+// Args: tracks, events.
+void BM_PlayStart(benchmark::State& state) {
     if (!set_up_engine()) {
         state.SkipWithError("engine not set up");
         return;
     }
-    auto song = make_big_song(1'000'000, true);
+    auto song = make_big_song(static_cast<uint32_t>(state.range(1)), true, static_cast<int>(state.range(0)));
     song->m_document = reinterpret_cast<CVorbelDoc*>(&g_document_token);
     song->m_tempo_list.set_tempo_at(0, 120);
     song->m_looping_disabled = 0;
@@ -63,7 +66,12 @@ void BM_PlayStartOnBigSong(benchmark::State& state) {
     seq32_stop_timer();
     seq32_close_midi_output_ports();
 }
-BENCHMARK(BM_PlayStartOnBigSong)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlayStart)
+    ->ArgNames({"tracks", "events"})
+    ->Args({256, 1'000'000})
+    ->Args({6, 6'000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The download alone (the engine copies every track's events into locked memory).
 void BM_DownloadOfBigSong(benchmark::State& state) {

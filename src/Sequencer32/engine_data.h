@@ -78,6 +78,10 @@ struct Track {
     TrackCtx* current = nullptr;
     TrackCtx* initial = nullptr;
     TrackCtx* loop = nullptr;
+    // Events the locked block at events.data holds. The block outlives the track's
+    // events so that the next download copies into it: mapping and unmapping locked
+    // pages for every track made each Play wait on the kernel.
+    uint32_t events_capacity = 0;
 };
 
 struct Registration {
@@ -319,6 +323,8 @@ void free_all_lists();
 
 // Tracks (tracks.cpp).
 void free_all_track_events();
+// Empties every track's list and keeps its block for the next download.
+void release_all_track_events();
 
 // MIDI input (midi_input.cpp) and MIDI Time Code (mtc_slave.cpp).
 void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t time_ms, void* user);

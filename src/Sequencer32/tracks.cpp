@@ -1,6 +1,7 @@
 // Per-track tables, event copies and controller contexts.
 #include "Sequencer32/engine_data.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vlseq {
@@ -11,6 +12,7 @@ void free_track_events(Track& t) {
     plat::locked_free(t.events.data);
     t.events.data = nullptr;
     t.events.count = 0;
+    t.events_capacity = 0;
 }
 
 void default_channel(ChannelCtx& c) {
@@ -50,12 +52,16 @@ void free_all_track_events() {
     for (Track& t : g.tracks) free_track_events(t);
 }
 
+void release_all_track_events() {
+    for (Track& t : g.tracks) t.events.count = 0;
+}
+
 }  // namespace vlseq
 
 using namespace vlseq;
 
 VLSEQ_API void vl16_init_track_vars() {
-    free_all_track_events();
+    release_all_track_events();
     g.queue_count = 0;
     std::memset(g.queue, 0, sizeof g.queue);
     for (Track& t : g.tracks) {
@@ -120,17 +126,23 @@ VLSEQ_API void vl16_set_track_audibility(const uint8_t* audible) {
 
 VLSEQ_API uint16_t vl16_alloc_track_ptr(uint8_t track, const EVENT32* events, uint32_t count) {
     Track& t = g.tracks[track];
-    if (t.events.data) {
+    if (t.events.count) {
         if (isr_setting(&ISR_SETTINGS::track_pointer_memory_check))
             plat::message_box(CAPTION, "vl16_alloc_track_ptr - possible memory leak", plat::BOX_WARNING);
-        free_track_events(t);
+        t.events.count = 0;
     }
     if (!events || count == 0) return 1;
     if (count > UINT32_MAX / sizeof(EVENT32)) return 0;
-    auto* copy = static_cast<EVENT32*>(plat::locked_alloc(size_t(count) * sizeof(EVENT32)));
-    if (!copy) return 0;
-    std::memcpy(copy, events, size_t(count) * sizeof(EVENT32));
-    t.events.data = copy;
+    if (count > t.events_capacity) {
+        free_track_events(t);
+        // An eighth more, so that a few events added between plays fit the same block.
+        const uint64_t room = std::min<uint64_t>(uint64_t{count} + count / 8, UINT32_MAX / sizeof(EVENT32));
+        auto* block = static_cast<EVENT32*>(plat::locked_alloc(size_t(room) * sizeof(EVENT32)));
+        if (!block) return 0;
+        t.events.data = block;
+        t.events_capacity = static_cast<uint32_t>(room);
+    }
+    std::memcpy(t.events.data, events, size_t(count) * sizeof(EVENT32));
     t.events.count = count;
     return 1;
 }

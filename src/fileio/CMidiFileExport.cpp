@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace {
@@ -615,13 +616,13 @@ void CMidiFileExport::write_format0() {
     for (auto& t : m_export_tracks) t->m_cursor = first_event_from(*t, m_from);
 
     // The tracks by the time of their next event, the lower index first among equals:
-    // the order in which one clock's events are written.
-    struct Due {
-        uint64_t time;
-        std::size_t track;
-    };
-    const auto later_due = [](const Due& a, const Due& b) { return a.time != b.time ? a.time > b.time : a.track > b.track; };
-    std::vector<Due> due;
+    // the order in which one clock's events are written. Time and index share one key,
+    // the time in the high half, so that the heap compares and moves single words.
+    const auto due_key = [](uint32_t time, std::size_t track) { return uint64_t{time} << 32 | uint32_t(track); };
+    const auto due_time = [](uint64_t key) { return key >> 32; };
+    const auto due_track = [](uint64_t key) { return static_cast<std::size_t>(key & 0xFFFFFFFFu); };
+    const std::greater<uint64_t> later_due;
+    std::vector<uint64_t> due;
     due.reserve(m_export_tracks.size());
     const auto queue = [&](std::size_t i) {
         CMidiExportTrack& t = *m_export_tracks[i];
@@ -631,7 +632,7 @@ void CMidiFileExport::write_format0() {
             t.m_cursor = nullptr;
             return;
         }
-        due.push_back(Due{std::max(time, m_current_clock), i});
+        due.push_back(due_key(std::max(time, m_current_clock), i));
         std::push_heap(due.begin(), due.end(), later_due);
     };
 
@@ -648,12 +649,14 @@ void CMidiFileExport::write_format0() {
         first_pass = false;
         flush_note_offs();
 
-        while (!due.empty() && due.front().time <= m_current_clock) {
+        while (!due.empty() && due_time(due.front()) <= m_current_clock) {
             std::pop_heap(due.begin(), due.end(), later_due);
-            const std::size_t i = due.back().track;
+            const std::size_t i = due_track(due.back());
             due.pop_back();
             CMidiExportTrack& t = *m_export_tracks[i];
             while (t.m_cursor) {
+                // Each of the many tracks is read a few events at a time: fetch ahead.
+                __builtin_prefetch(t.m_cursor + 8);
                 const EVENT32& ev = *t.m_cursor;
                 const uint32_t time = effective_time(t, ev);
                 if (ev.status == EV_END_OF_TRACK || time > m_to) {
@@ -668,7 +671,7 @@ void CMidiFileExport::write_format0() {
         }
         if (due.empty()) break;
         // Nothing happens on the clocks in between: go straight to the next one that has work.
-        uint64_t next = std::min({due.front().time, earliest_due(), meta_next_clock(tempo), meta_next_clock(time_sig),
+        uint64_t next = std::min({due_time(due.front()), earliest_due(), meta_next_clock(tempo), meta_next_clock(time_sig),
                                   meta_next_clock(key_sig)});
         next = std::max<uint64_t>(next, uint64_t{m_current_clock} + 1);
         if (next > 0xFFFFFFFFu) break;

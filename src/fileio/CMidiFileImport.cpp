@@ -215,26 +215,34 @@ void CMidiFileImport::finish_track(CMidiImportTrack& t) {
 // A note-on joins the decoded events with the default length; a note-off gives the
 // length to the oldest note-on still open on its channel and note (256 kept open at most).
 void CMidiFileImport::open_note(const EVENT32& on) {
-    if (m_open_notes.size() < CEventList::MAX_PENDING_NOTES) m_open_notes.push_back(static_cast<uint32_t>(m_decoded.size()));
+    m_open_notes.open(on.status, on.data1, static_cast<uint32_t>(m_decoded.size()));
     m_decoded.push_back(on);
 }
 
 void CMidiFileImport::close_note(const EVENT32& off) {
-    for (auto it = m_open_notes.begin(); it != m_open_notes.end(); ++it) {
-        EVENT32& on = m_decoded[*it];
-        if ((on.status & 0x0F) != (off.status & 0x0F) || on.data1 != off.data1) continue;
-        const int64_t length = int64_t(off.clocks) - int64_t(on.clocks);
-        on.dur = length < g_min_event_duration ? g_min_event_duration : static_cast<uint16_t>(std::min<int64_t>(length, 65535));
-        m_open_notes.erase(it);
-        return;
-    }
+    const uint32_t index = m_open_notes.close(off.status, off.data1);
+    if (index == m_open_notes.NONE) return;
+    EVENT32& on = m_decoded[index];
+    const int64_t length = int64_t(off.clocks) - int64_t(on.clocks);
+    on.dur = length < g_min_event_duration ? g_min_event_duration : static_cast<uint16_t>(std::min<int64_t>(length, 65535));
 }
 
-// The decoded events into the track's list, allocated once, closed by its End Of Track.
+// The decoded events into the track's list, closed by its End Of Track. The one chunk of
+// a format 0 file gives its array away; the many chunks of format 1 are copied, each at
+// its size, and the buffer serves the next chunk.
 void CMidiFileImport::store_decoded(CEventList& list) {
     list.free_events();
     const auto n = static_cast<uint32_t>(m_decoded.size());
     if (n == 0) return;
+    if (m_format == 0 && m_decoded.capacity() <= CEventList::max_events()) {
+        m_decoded.reserve(std::size_t(n) + 1);
+        m_decoded.push_back(EVENT32{});
+        make_end_of_track(m_decoded[n], m_decoded[n - 1].clocks);
+        std::size_t capacity = 0;
+        EVENT32* events = m_decoded.release(capacity);
+        list.set_events(events, n + 1, static_cast<uint32_t>(capacity));
+        return;
+    }
     EVENT32* events = list.allocate_events(n + 1);
     std::memcpy(events, m_decoded.data(), std::size_t(n) * sizeof(EVENT32));
     make_end_of_track(events[n], events[n - 1].clocks);

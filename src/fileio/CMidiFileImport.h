@@ -5,6 +5,8 @@
 // against the bytes that remain, variable-length quantities end within four bytes,
 // and a truncated or malformed file gives an error code instead of a partial result.
 #include "fileio/CMidiImportTrack.h"
+#include "fileio/midi_decode_buffer.h"
+#include "fileio/midi_open_notes.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +51,6 @@ private:
 
     // A chunk's channel events as they are decoded (reused from chunk to chunk), and the
     // indexes of its note-ons still waiting for their note-offs.
-    std::vector<EVENT32> m_decoded;
-    std::vector<uint32_t> m_open_notes;
+    MidiDecodeBuffer m_decoded;
+    MidiOpenNotes<CEventList::MAX_PENDING_NOTES> m_open_notes;
 };

@@ -326,6 +326,28 @@ void CEventList::remove_selected() {
     rebuild([](EVENT32& e) { return (e.flags & EVF_SELECTED) == 0; });
 }
 
+void CEventList::remove_selected_among_first(uint32_t n) {
+    m_last_error = 0;
+    const uint32_t limit = std::min(n, m_count);
+    uint32_t scanned = 0, kept = 0;
+    for (; scanned < limit && m_events[scanned].status != EV_END_OF_TRACK; ++scanned)
+        if ((m_events[scanned].flags & EVF_SELECTED) == 0) m_events[kept++] = m_events[scanned];
+    if (kept == scanned) return;
+    std::memmove(m_events + kept, m_events + scanned, std::size_t(m_count - scanned) * sizeof(EVENT32));
+    m_count -= scanned - kept;
+    if (m_count == 0) {
+        free_events();
+        return;
+    }
+    // The End Of Track made anew, as a rebuild makes it.
+    EVENT32& last = m_events[m_count - 1];
+    if (last.status == EV_END_OF_TRACK) {
+        last = EVENT32{};
+        last.status = EV_END_OF_TRACK;
+    }
+    fix_end_of_track();
+}
+
 void CEventList::remove_events_of_status(uint8_t status, bool by_kind) {
     const uint8_t one[1] = {status};
     remove_statuses(one, by_kind);

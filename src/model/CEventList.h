@@ -114,6 +114,9 @@ public:
     void remove_at(uint32_t index);
     void remove_range(uint32_t from, uint32_t thru, bool keep_times);
     void remove_selected();
+    // As remove_selected where only the first `n` events can be selected: in place, the
+    // rest moved down once, so that a long list is not copied for a few events.
+    void remove_selected_among_first(uint32_t n);
     void remove_events_of_status(uint8_t status, bool by_kind);
     void remove_statuses(std::span<const uint8_t> statuses, bool by_kind);
 

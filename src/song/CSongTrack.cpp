@@ -309,7 +309,8 @@ bool CSongTrack::take_settings_from_events() {
     m_event_list.clear_selection();
     int msb = -1, lsb = -1;
     bool used = false;
-    for (uint32_t i = 0; i < m_event_list.count(); ++i) {
+    uint32_t i = 0;
+    for (; i < m_event_list.count(); ++i) {
         EVENT32& ev = m_event_list[i];
         if (ev.clocks != 0 || ev.status == EV_END_OF_TRACK) break;
         const uint8_t kind = static_cast<uint8_t>(ev.status & 0xF0);
@@ -336,6 +337,6 @@ bool CSongTrack::take_settings_from_events() {
     }
     if (msb >= 0 || lsb >= 0) m_bank = static_cast<uint16_t>((msb >= 0 ? msb * 128 : 0) + (lsb >= 0 ? lsb : 0));
     if (!used) return false;
-    m_event_list.remove_selected();
+    m_event_list.remove_selected_among_first(i);
     return true;
 }

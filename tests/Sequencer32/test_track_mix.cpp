@@ -114,5 +114,31 @@ TEST_F(TrackMixTest, ReplacingATracksEventsWarnsWhenAsked) {
     plat::set_message_box_hook(nullptr);
 }
 
+// Each download copies into the block the track kept from the last one: a shorter list
+// must not play the old one's tail, a longer one gets a bigger block.
+TEST_F(TrackMixTest, ADownloadReplacesTheLastOnesEventsWhateverTheirCount) {
+    open_ports(1, false);
+    auto notes_of = [&](const std::vector<EVENT32>& events) {
+        forget_heard();
+        download({{vars(0, 0), events}});
+        EXPECT_EQ(init(0, 480), 1);
+        start();
+        tick();
+        EXPECT_TRUE(run_until([] { return seq32_get_isr_state() == ISR_STATE_STOPPED; }, 5000));
+        std::vector<uint32_t> on;
+        for (const Heard& h : notes_on(0)) on.push_back(h.msg);
+        return on;
+    };
+    std::vector<EVENT32> many;
+    for (uint32_t i = 0; i < 40; ++i) many.push_back(ev(i * 10, 0x90, uint8_t(40 + i), 100, 5));
+    EXPECT_EQ(notes_of(many).size(), 40u);
+    EXPECT_EQ(notes_of({ev(0, 0x90, 60, 100, 5), ev(10, 0x90, 61, 100, 5)}),
+              (std::vector<uint32_t>{msg3(0x90, 60, 100), msg3(0x90, 61, 100)}));
+    many.push_back(ev(400, 0x90, 90, 100, 5));
+    const std::vector<uint32_t> more = notes_of(many);
+    ASSERT_EQ(more.size(), 41u);
+    EXPECT_EQ(more.back(), msg3(0x90, 90, 100));
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -5,6 +5,7 @@
 #include "base/message_boxes.h"
 
 #include <filesystem>
+#include <random>
 
 using namespace midi_test;
 
@@ -190,6 +191,60 @@ TEST_F(MidiWriterTest, ManySoundingNotesAllEndAndEndInOrder) {
         for (uint32_t k = 45; k < 300; ++k) EXPECT_EQ(off[k].first, 1000u) << k;
         for (uint32_t k = 46; k < 300; ++k) EXPECT_GT(off[k].second, off[k - 1].second) << k;
     }
+}
+
+// Many tracks merged into one chunk: the bytes of both formats stay exactly those the
+// writer has always given, whatever the merge is made of. The tracks shift time both
+// ways, transpose, keep or replace channels, and hold more notes than the note-off table.
+TEST_F(MidiWriterTest, ManyTracksKeepTheirBytesInBothFormats) {
+    const auto fnv = [](const std::string& bytes) {
+        uint64_t h = 1469598103934665603ull;
+        for (const char c : bytes) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+        return h;
+    };
+    const auto build = [](CMidiFileExport& w, const MIDI_EXPORT_SETTINGS& s) {
+        w.set_settings(&s);
+        w.m_tempo_list.append(ev(0, EV_TEMPO, 0, 0, 120));
+        w.m_tempo_list.append(ev(1920, EV_TEMPO, 0, 0, 90));
+        w.m_time_sig_list.append(ev(0, EV_TIME_SIG, 4, 2));
+        w.m_time_sig_list.append(ev(3840, EV_TIME_SIG, 3, 2));
+        w.m_key_sig_list.append(ev(0, EV_KEY_SIG, 0, 0));
+        std::mt19937 random(7);
+        for (int k = 0; k < 40; ++k) {
+            auto* t = new CMidiExportTrack;
+            t->m_channel = static_cast<uint8_t>(k % 5 == 0 ? 16 : k % 16);
+            t->m_port = static_cast<uint8_t>(k % 3);
+            t->m_time_shift = static_cast<int32_t>(random() % 41) - 20;
+            t->m_transpose = static_cast<int8_t>(static_cast<int>(random() % 25) - 12);
+            t->m_velocity_offset = static_cast<int8_t>(static_cast<int>(random() % 21) - 10);
+            t->m_level = static_cast<uint8_t>(k % 4 == 0 ? 128 : 90 + k);
+            t->m_patch = static_cast<uint8_t>(k);
+            t->m_name = "Track " + std::to_string(k);
+            uint32_t clock = random() % 8;
+            for (int i = 0; i < 300; ++i) {
+                clock += random() % 24;
+                // One draw a statement: the order of the draws is fixed.
+                const uint8_t channel = static_cast<uint8_t>(random() % 16);
+                const bool controller = random() % 6 == 0;
+                const uint32_t a = random(), b = random(), c = random();
+                if (controller)
+                    t->m_events.append(ev(clock, uint8_t(0xB0 | channel), uint8_t(a % 8), uint8_t(b % 128)));
+                else
+                    t->m_events.append(ev(clock, uint8_t(0x90 | channel), uint8_t(30 + a % 70), uint8_t(1 + b % 127),
+                                          uint16_t(1 + c % 2000)));
+            }
+            w.add_track(t);
+        }
+    };
+    const MIDI_EXPORT_SETTINGS s = all_on();
+    CMidiFileExport w0, w1;
+    build(w0, s);
+    build(w1, s);
+    const std::string f0 = write(w0, CMidiFileExport::MODE_FORMAT_0), f1 = write(w1, CMidiFileExport::MODE_FORMAT_1);
+    EXPECT_EQ(f0.size(), 88003u);
+    EXPECT_EQ(fnv(f0), 8138818547258481359ull);
+    EXPECT_EQ(f1.size(), 89211u);
+    EXPECT_EQ(fnv(f1), 10517671558938126496ull);
 }
 
 TEST_F(MidiWriterTest, CountInAddsMetronomeTrackAndShiftsEverything) {

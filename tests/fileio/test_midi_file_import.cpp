@@ -6,6 +6,9 @@
 #include "fileio/CMidiFileImport.h"
 #include "fileio/midi_song_import.h"
 
+#include <algorithm>
+#include <random>
+
 using namespace midi_test;
 
 namespace {
@@ -102,6 +105,80 @@ TEST_F(MidiReaderTest, NotePairingDurations) {
     EXPECT_EQ(+list[1].dur, 60u);
     EXPECT_EQ(+list[2].dur, 20u);
     EXPECT_EQ(+list[3].dur, 20u);
+}
+
+// A format 0 chunk holds every channel's notes at once. Its note-offs must close the same
+// notes as a search of the open notes from the oldest would: the oldest open note of the
+// channel and pitch, with no more than 256 kept open. Random chunks with overlapping
+// notes of one pitch, note-ons of velocity 0, running status, SysEx and over 256 open
+// notes, each checked against that search.
+TEST_F(MidiReaderTest, FormatZeroNotePairingMatchesASearchFromTheOldestOpenNote) {
+    g_settings_values.event_list_min_allowed_duration = 1;
+    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&](uint32_t n) { return static_cast<int>(random() % n); };
+        const int channels = seed == 4 ? 16 : 1 + 5 * static_cast<int>(seed);
+        const int offs_per_hundred = seed == 3 ? 20 : 48;   // seed 3 piles up over 256 open notes
+
+        std::string body;
+        struct Expected {
+            uint32_t clocks;
+            uint8_t status, note;
+            uint32_t dur;
+        };
+        std::vector<Expected> expected;
+        std::vector<std::size_t> open;   // the search's list, oldest first
+        std::size_t most_open = 0;
+        uint32_t clock = 0;
+        int running = -1;
+        for (int step = 0; step < 4000; ++step) {
+            const int delta = pick(4);
+            clock += static_cast<uint32_t>(delta);
+            body.push_back(static_cast<char>(delta));
+            if (pick(50) == 0) {   // SysEx cancels running status
+                body += std::string("\xF0\x03\x7E\x01\xF7", 5);
+                running = -1;
+                continue;
+            }
+            const int channel = pick(static_cast<uint32_t>(channels));
+            const int note = 60 + pick(3);
+            const bool off = pick(100) < offs_per_hundred;
+            const bool zero_velocity_off = off && pick(2) == 0;
+            const int status = (off && !zero_velocity_off ? 0x80 : 0x90) | channel;
+            if (status != running) body.push_back(static_cast<char>(status));
+            running = status;
+            body.push_back(static_cast<char>(note));
+            body.push_back(static_cast<char>(off ? 0 : 100));
+            if (!off) {
+                if (open.size() < 256) open.push_back(expected.size());
+                most_open = std::max(most_open, open.size());
+                expected.push_back({clock, static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(note), 60});
+                continue;
+            }
+            for (auto it = open.begin(); it != open.end(); ++it) {
+                Expected& on = expected[*it];
+                if ((on.status & 0x0F) != channel || on.note != note) continue;
+                on.dur = std::max<uint32_t>(1, clock - on.clocks);
+                open.erase(it);
+                break;
+            }
+        }
+        if (seed == 3) EXPECT_EQ(most_open, 256u);
+        body += std::string("\x00\xFF\x2F\x00", 4);
+        FileBuilder f;
+        f.header(0, 1, 120).chunk("MTrk", body);
+        ASSERT_EQ(parse(f.bytes), 0) << g_error_text;
+        const CEventList& list = track(0).m_channel_events;
+        ASSERT_EQ(list.count(), expected.size() + 1);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(list[static_cast<uint32_t>(i)].clocks, expected[i].clocks);
+            ASSERT_EQ(list[static_cast<uint32_t>(i)].status, expected[i].status);
+            ASSERT_EQ(list[static_cast<uint32_t>(i)].data1, expected[i].note);
+            ASSERT_EQ(list[static_cast<uint32_t>(i)].dur, expected[i].dur);
+        }
+    }
 }
 
 TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {

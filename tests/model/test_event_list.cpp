@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace evtest;
@@ -468,5 +469,44 @@ TEST(EventList, InvariantsUnderRandomOperations) {
         }
         ASSERT_TRUE(well_formed(list)) << "step " << step;
         if (list.count() > 400) list.remove_range(0, 1000, true);
+    }
+}
+
+// Removing the selected events in place, when they all lie among the first few, leaves
+// the list exactly as the rebuilding removal does, byte for byte, End Of Track included.
+TEST(EventList, RemovingSelectedEventsInPlaceMatchesTheRebuild) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> selected;   // indexes
+        uint32_t first;
+        bool terminated;
+    };
+    const Case cases[] = {
+        {"some of the first", {0, 2}, 4, true},
+        {"the first alone", {0}, 1, true},
+        {"all before the end", {0, 1, 2, 3, 4}, 9, true},
+        {"none", {}, 3, true},
+        {"without an End Of Track", {1, 3}, 4, false},
+        {"every event, no End Of Track", {0, 1, 2, 3, 4}, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto make = [&](CEventList& list) {
+            for (uint32_t i = 0; i < 5; ++i) {
+                EVENT32 e = note(i < 3 ? 0 : 10 * i, static_cast<uint8_t>(60 + i));
+                e.cval = static_cast<uint8_t>(i);
+                list.append(e);
+            }
+            if (!c.terminated) list.drop_end_of_track();
+            for (uint32_t i : c.selected) list[i].flags |= EVF_SELECTED;
+        };
+        CEventList a, b;
+        make(a);
+        make(b);
+        a.remove_selected();
+        b.remove_selected_among_first(c.first);
+        ASSERT_EQ(a.count(), b.count());
+        if (a.count()) EXPECT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0);
+        EXPECT_EQ(b.events() == nullptr, a.events() == nullptr);
     }
 }

@@ -160,7 +160,7 @@ void CMeasuresCanvas::paint(wxDC& dc, const wxSize& size) {
     ctx.song_playing = m_song->is_this_song_playing();
     ctx.engine_state = song_engine_isr_state();
     ctx.time_sig_font = time_sig_font();
-    ctx.text_size = [&dc](const void* font, const std::string& text) { return text_extent(dc, font, text); };
+    ctx.text_size = [this, &dc](const void* font, const std::string& text) { return m_texts.extent(dc, font, text); };
     ctx.bitmap_size = [](unsigned id) {
         SIZE32 s;
         measure_cached_bitmap(id, s.cx, s.cy);
@@ -169,7 +169,7 @@ void CMeasuresCanvas::paint(wxDC& dc, const wxSize& size) {
     CMeasurePainter painter(*m_song, ctx);
     m_ops.clear();
     for (int i = 0; i < m_layout.m_cells.count; ++i) painter.paint(m_layout.m_cells[i], m_ops);
-    draw_measure_ops(dc, m_ops);
+    draw_measure_ops(dc, m_ops, &m_texts);
     paint_chord_cursor(dc);
     if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
         for (const RECT& r : CMeasurePainter::selection_rects(m_layout, shown_selection_from(), shown_selection_to()))
@@ -191,7 +191,7 @@ void CMeasuresCanvas::paint_chord_cursor(wxDC& dc) {
     const wxFont* font = &m_fonts[CMeasureLayout::FONT_CHORD];
     const auto cursor = CMeasurePainter::chord_cursor(
         *m_song, m_layout, m_nav.cursor(), m_song->get_current_clocks(), font,
-        [&dc](const void* f, const std::string& t) { return text_extent(dc, f, t); });
+        [this, &dc](const void* f, const std::string& t) { return m_texts.extent(dc, f, t); });
     if (!cursor.shown) return;
     const RECT& b = cursor.box;
     const wxRect box(b.left, b.top, b.right - b.left, b.bottom - b.top);

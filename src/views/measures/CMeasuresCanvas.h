@@ -7,6 +7,7 @@
 #include "document/CMeasurePainter.h"
 #include "document/CMeasuresNavigator.h"
 #include "model/event32.h"
+#include "views/measures/measure_text_cache.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -47,6 +48,8 @@ public:
     void detach();
     // Lays out (and paints) at once.
     void redraw();
+    // Paints the sheet as the window shows it into another device context.
+    void paint_to(wxDC& dc, const wxSize& size) { paint(dc, size); }
 
     // The document's hints that concern the sheet.
     void on_song_changed();
@@ -177,6 +180,7 @@ private:
     std::map<int, wxFont> m_time_sig_fonts;
     wxBitmap m_buffer;
     std::vector<MEASURE_DRAW> m_ops;
+    MeasureTextCache m_texts;   // the fonts are made once, with the canvas
     int m_playing_measure = -1;
     RECT m_cursor_rect{};
     std::unique_ptr<CSuggestionEdit> m_chord_edit;

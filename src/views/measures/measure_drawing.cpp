@@ -1,6 +1,7 @@
 #include "views/measures/measure_drawing.h"
 
 #include "controls/drawing_helpers.h"
+#include "views/measures/measure_text_cache.h"
 
 #include <wx/dc.h>
 
@@ -30,13 +31,11 @@ SIZE32 text_extent(wxDC& dc, const void* font, const std::string& text) {
     return SIZE32{w, h};
 }
 
-void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxFont* font, COLORREF colour,
-                   bool opaque, COLORREF background) {
-    if (box.right <= box.left || box.bottom <= box.top || text.empty()) return;
-    if (font) dc.SetFont(*font);
-    const wxString s = wxString::FromUTF8(text);
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(s, &w, &h);
+namespace {
+
+// The text in the DC's font, its extent known.
+void draw_measured_text(wxDC& dc, const RECT& box, const wxString& s, wxCoord w, wxCoord h, COLORREF colour,
+                        bool opaque, COLORREF background) {
     const wxRect clip(box.left, box.top, box.right - box.left, box.bottom - box.top);
     wxDCClipper clipper(dc, clip);
     const int y = box.top + ((box.bottom - box.top) - h) / 2;
@@ -50,7 +49,20 @@ void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxF
     dc.DrawText(s, box.left, y);
 }
 
-void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops) {
+}  // namespace
+
+void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxFont* font, COLORREF colour,
+                   bool opaque, COLORREF background) {
+    if (box.right <= box.left || box.bottom <= box.top || text.empty()) return;
+    if (font) dc.SetFont(*font);
+    const wxString s = wxString::FromUTF8(text);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(s, &w, &h);
+    draw_measured_text(dc, box, s, w, h, colour, opaque, background);
+}
+
+void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops, MeasureTextCache* texts) {
+    const wxFont* font_set = nullptr;   // the font the DC holds, set by this loop
     for (const MEASURE_DRAW& d : ops) {
         const RECT& r = d.rect;
         switch (d.op) {
@@ -71,9 +83,21 @@ void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops) {
             dc.SetBrush(wxBrush(to_colour(d.fill)));
             dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
             break;
-        case MEASURE_DRAW::TEXT:
-            draw_text_box(dc, r, d.text, static_cast<const wxFont*>(d.font), d.color, d.opaque, d.fill);
+        case MEASURE_DRAW::TEXT: {
+            const auto* font = static_cast<const wxFont*>(d.font);
+            if (!texts || !font) {
+                draw_text_box(dc, r, d.text, font, d.color, d.opaque, d.fill);
+                font_set = font ? font : font_set;
+                break;
+            }
+            if (r.right <= r.left || r.bottom <= r.top || d.text.empty()) break;
+            // Measuring may set the font itself; the same one.
+            const SIZE32 size = texts->extent(dc, font, d.text);
+            if (font != font_set) dc.SetFont(*font);
+            font_set = font;
+            draw_measured_text(dc, r, wxString::FromUTF8(d.text), size.cx, size.cy, d.color, d.opaque, d.fill);
             break;
+        }
         case MEASURE_DRAW::BITMAP:
             if (d.transparent)
                 draw_cached_bitmap_transparent(dc, d.bitmap, r.left, r.top, RGB(0xFF, 0x00, 0xFF));
