@@ -17,6 +17,8 @@
 #include "views/measures/CMeasuresView.h"
 #include "views/measures/CPrintMeasuresSettingsDlg.h"
 #include "views/measures/CPrinterFontSettingsDlg.h"
+#include "views/measures/print_to_file.h"
+#include "document/print_file_names.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -25,6 +27,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
+#include <wx/printdlg.h>
 #include <wx/uiaction.h>
 
 #include <cstdio>
@@ -261,6 +264,22 @@ TEST_F(PrintMeasures, TitledSongPrintsToPdf) {
     ASSERT_EQ(std::system(("pdftoppm -r 40 -f 1 -l 1 '" + pdf + "' '" + png + "'").c_str()), 0);
     EXPECT_FALSE(has_coloured_pixel(png + "-1.ppm"));
     EXPECT_EQ(questions.back(), "Clear all colors and replace with black and white colors?");
+}
+
+// A song saved as "My First Song" without a title of its own: Print to File proposes
+// "My First Song.pdf" beside it, and the sheet's header prints that name.
+TEST_F(PrintMeasures, AnUntitledSongPrintsItsFileNameAndProposesItsPdfBesideIt) {
+    song().m_title = "Untitled";
+    const std::string path = (dir / "My First Song.cmp").string();
+    ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(path)));
+    wxPrintDialogData data;
+    prepare_print_dialog_data(data, doc);
+    EXPECT_EQ(proposed_print_uri(data.GetPrintData()), file_uri((dir / "My First Song.pdf").string()));
+    print_ok();
+    ASSERT_EQ(prints, 1);
+    const std::string text = packed_text(pdf);
+    EXPECT_NE(text.find("MyFirstSong"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
 }
 
 TEST_F(PrintMeasures, SelectionRangeAndRowsWithoutContent) {
