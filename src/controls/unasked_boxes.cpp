@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <deque>
@@ -10,13 +11,16 @@
 
 namespace {
 
-// Notes which modal dialogs are open. A test's hook that answers a dialog without
-// showing it is asked first and leaves Enter unseen here; Exit of an unseen one is
-// ignored.
+// Notes which modal dialogs are open. A hook asked after this one may answer a dialog
+// without showing it, and then no Exit follows: a dialog counts as open only while it
+// still exists (the boxes live on their caller's stack).
 class OpenModals : public wxModalDialogHook {
 public:
     OpenModals() { Register(); }
-    bool any() const { return !m_open.empty(); }
+    bool any() {
+        std::erase_if(m_open, [](const wxWeakRef<wxDialog>& d) { return !d; });
+        return !m_open.empty();
+    }
     std::deque<std::function<void()>> waiting;
 
     void run_waiting() {
@@ -29,17 +33,18 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        m_open.push_back(dialog);
+        m_open.emplace_back(dialog);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
-        const auto found = std::find(m_open.begin(), m_open.end(), dialog);
+        const auto found = std::find_if(m_open.begin(), m_open.end(),
+                                        [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
         if (found != m_open.end()) m_open.erase(found);
         if (!any() && !waiting.empty() && wxTheApp) wxTheApp->CallAfter([this] { run_waiting(); });
     }
 
 private:
-    std::vector<wxDialog*> m_open;
+    std::vector<wxWeakRef<wxDialog>> m_open;
 };
 
 OpenModals& open_modals() {
