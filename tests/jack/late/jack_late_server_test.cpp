@@ -7,6 +7,7 @@
 #include "base/message_boxes.h"
 #include "controls/CShadedButton.h"
 #include "gui_test_support.h"
+#include "jack/jack_synth_client.h"
 #include "midi/midi_port_setup.h"
 #include "midi/sequencer_binding.h"
 #include "midi/ui/CMidiDevicesDlg.h"
@@ -93,33 +94,6 @@ private:
     bool m_up = false;
 };
 
-// A synthesizer started after the program: a JACK client with an input port.
-class Synth {
-public:
-    Synth() : m_in(RtMidi::UNIX_JACK, "vorbel-late-synth") {
-        m_in.setCallback(&Synth::input, this);
-        m_in.openVirtualPort("in");
-    }
-    bool heard(const std::vector<unsigned char>& message) {
-        return gui_test::pump_until(
-            [&] {
-                std::lock_guard guard(m_lock);
-                return std::find(m_items.begin(), m_items.end(), message) != m_items.end();
-            },
-            5000);
-    }
-
-private:
-    static void input(double, std::vector<unsigned char>* message, void* user) {
-        auto* self = static_cast<Synth*>(user);
-        std::lock_guard guard(self->m_lock);
-        self->m_items.push_back(*message);
-    }
-    RtMidiIn m_in;
-    std::mutex m_lock;
-    std::vector<std::vector<unsigned char>> m_items;
-};
-
 }  // namespace
 
 TEST(JackLateServer, MidiDevicesFindsAServerStartedAfterTheProgramWithoutARestart) {
@@ -127,7 +101,8 @@ TEST(JackLateServer, MidiDevicesFindsAServerStartedAfterTheProgramWithoutARestar
         GTEST_SKIP() << "a MIDI system answered at start-up: " << plat::midi_backend_name();
     LateServer server;
     ASSERT_TRUE(server.up()) << "jackd did not start";
-    auto synth = std::make_unique<Synth>();
+    // A synthesizer started after the program.
+    auto synth = std::make_unique<JackSynthClient>("vorbel-late-synth");
     Names outputs, proposed;
     std::string backend_in_dialog;
     wxTEST_DIALOG(
@@ -157,9 +132,9 @@ TEST(JackLateServer, MidiDevicesFindsAServerStartedAfterTheProgramWithoutARestar
     note.data2 = 90;
     // The connection settles in the server's next cycles; the note is sent until heard.
     bool heard = false;
-    for (int i = 0; i < 20 && !heard; ++i) {
+    for (int i = 0; i < 4 && !heard; ++i) {
         seq32_send_midi_msg(0, &note);
-        heard = synth->heard({0x92, 64, 90});
+        heard = synth->wait_for({0x92, 64, 90});
     }
     EXPECT_TRUE(heard);
     reset_port_block();   // closed while the server is still there
