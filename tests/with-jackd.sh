@@ -2,7 +2,14 @@
 # Runs a command against a private JACK server with the dummy driver, so that JACK
 # tests need no sound card and parallel runs do not share a server.
 #   tests/with-jackd.sh <command> [args...]
+#   tests/with-jackd.sh --later <command> [args...]   only takes a server name for the
+#       command (JACK_DEFAULT_SERVER), which starts and stops the server itself
 set -u
+later=0
+if [ "${1:-}" = "--later" ]; then
+    later=1
+    shift
+fi
 if ! command -v jackd >/dev/null 2>&1; then
     echo "jackd is not installed: JACK test skipped"
     exit 0
@@ -36,6 +43,10 @@ fi
 
 export JACK_DEFAULT_SERVER="$name"
 export JACK_NO_START_SERVER=1
+if [ "$later" = 1 ]; then
+    "$@" 9>&-
+    exit $?
+fi
 log=$(mktemp /tmp/vorbel-jackd-log.XXXXXX)
 
 # Two servers starting or stopping at the same moment trip over the shared table, so

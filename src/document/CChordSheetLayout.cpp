@@ -1,5 +1,7 @@
 #include "document/CChordSheetLayout.h"
 
+#include "document/print_file_names.h"
+
 #include "model/CTextEventList.h"
 #include "song/CSong.h"
 
@@ -82,8 +84,10 @@ PRINT_PAGE CChordSheetLayout::layout_page(int number, const RECT& draw) {
             const std::string* text;
             int align;
         };
+        const std::string title =
+            m_untitled_name.empty() ? m_song.m_title : printed_song_title(m_song.m_title, m_untitled_name);
         const HEADER_ITEM items[] = {
-            {s.print_title, CPrintSettings::FONT_TITLE, &s.title_font, &m_song.m_title, PRINT_ALIGN_CENTER},
+            {s.print_title, CPrintSettings::FONT_TITLE, &s.title_font, &title, PRINT_ALIGN_CENTER},
             {s.print_subtitle, CPrintSettings::FONT_SUBTITLE, &s.subtitle_font, &m_song.m_subtitle,
              PRINT_ALIGN_CENTER},
             {s.print_instructions, CPrintSettings::FONT_INSTRUCTIONS, &s.instructions_font, &m_song.m_instructions,

@@ -138,6 +138,10 @@ public:
     // measures_per_line as used: a value below 1 from the file would print nothing.
     int measures_per_line() const { return m_settings.measures_per_line < 1 ? 1 : m_settings.measures_per_line; }
 
+    // The document's name, printed as the title of a song that has none; unset, the
+    // song's title prints as it is.
+    std::string m_untitled_name;
+
     RECT m_row_rect;
     RECT m_staff_rect;
     RECT m_drum_fill_rect;

@@ -33,8 +33,10 @@ COMPOSE_PLAN plan_compose(CSong& song, int mode, bool allow_selection_instead_of
     if (selection && from >= in && thru <= out) {
         // Compose the whole punch range so the music flows, but replace only the selection.
         plan = {in, out, from, thru, {}};
+        plan.selection = true;
     } else if (selection && allow_selection_instead_of_punch) {
         plan = {from, thru, from, thru, {}};
+        plan.selection = true;
     } else {
         plan = {in, out, in, out, {}};
     }
@@ -47,7 +49,19 @@ COMPOSE_PLAN run_compose_command(CSong& song, int mode) {
     app_stop_playback();
     COMPOSE_PLAN plan =
         plan_compose(song, mode, g_settings_values.composer_allow_composing_selection_instead_of_punch != 0);
+    // The driver's own refusal, which it reports in a box of its own.
+    plan.refused = !song.m_isr_song || song.m_isr_song->band_style_count() == 0 || !song.m_isr_song->lpband_styles();
     song.compose(mode, plan.from, plan.thru, plan.punch_from, plan.punch_thru, plan.name.c_str());
     if (g_settings_values.composer_replay_after_compose) song.rewind_and_play();
     return plan;
+}
+
+std::string compose_status_text(CSong& song, const COMPOSE_PLAN& plan) {
+    if (plan.refused) return {};
+    const int first = song.m_time_sig_list.measure_at(plan.punch_from) + 1;
+    const int last = song.m_time_sig_list.measure_at(plan.punch_thru) + 1;
+    std::string text = first == last ? "Composed measure " + std::to_string(first)
+                                     : "Composed measures " + std::to_string(first) + " to " + std::to_string(last);
+    if (plan.selection) return text + " (the selected measures)";
+    return text + " (the punch range; select measures to compose others)";
 }

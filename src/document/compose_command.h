@@ -23,10 +23,17 @@ struct COMPOSE_PLAN {
     std::uint32_t punch_from = 0;   // range written back, inclusive
     std::uint32_t punch_thru = 0;
     std::string name;               // "<mode name> <start> to <end>"
+    bool selection = false;         // the range written is the time selection, not the punch range
+    bool refused = false;           // the driver composed nothing: the song has no band styles
 };
 
 // The ranges and name of composing the song in a mode.
 COMPOSE_PLAN plan_compose(CSong& song, int mode, bool allow_selection_instead_of_punch);
+
+// The status bar's word on a compose run: which measures were written and why those,
+// since chords outside the punch range otherwise get no notes without a word.
+// Empty when the run was refused.
+std::string compose_status_text(CSong& song, const COMPOSE_PLAN& plan);
 
 // Stops playback, composes the planned range (the driver records the undo item and
 // reports failures) and replays when the setting asks for it.

@@ -1,5 +1,5 @@
 // The MIDI port functions: device lists, handles and per-port locking over the
-// back end chosen once per process.
+// back end chosen at the first use (and again while it is the stand-in loopback).
 #include "platform/midi_backend.h"
 #include "platform/platform_midi.h"
 #include "platform/platform_synth.h"
@@ -74,25 +74,33 @@ struct Ports {
     }
 };
 
-std::unique_ptr<MidiBackend> choose_backend() {
+std::string wanted_backend() {
     const char* env = std::getenv("VORBEL_MIDI_BACKEND");
-    const std::string wanted = env ? env : "";
-    if (wanted == "loopback") return detail::make_loopback_backend();
-    if (wanted == "alsa" || wanted == "jack") {
-        if (auto b = detail::make_rtmidi_backend(wanted, true)) return b;
-        std::fprintf(stderr, "MIDI: the %s back end cannot be reached; using the loopback ports\n",
-                     wanted.c_str());
-        return detail::make_loopback_backend();
-    }
-    if (!wanted.empty())
-        std::fprintf(stderr, "MIDI: unknown back end \"%s\" in VORBEL_MIDI_BACKEND; choosing one\n",
-                     wanted.c_str());
+    return env ? env : "";
+}
+
+// The MIDI system asked for, else the first that answers; nullptr when none does (or
+// the loopback ports were asked for).
+std::unique_ptr<MidiBackend> find_system_backend(const std::string& wanted) {
+    if (wanted == "loopback") return nullptr;
+    if (wanted == "alsa" || wanted == "jack") return detail::make_rtmidi_backend(wanted, true);
     // Without the sequencer device alsa-lib would only print an error on the way to failing.
     struct stat st {};
     if (stat("/dev/snd/seq", &st) == 0) {
         if (auto b = detail::make_rtmidi_backend("alsa", true)) return b;
     }
-    if (auto b = detail::make_rtmidi_backend("jack", true)) return b;
+    return detail::make_rtmidi_backend("jack", true);
+}
+
+std::unique_ptr<MidiBackend> choose_backend() {
+    const std::string wanted = wanted_backend();
+    if (!wanted.empty() && wanted != "loopback" && wanted != "alsa" && wanted != "jack")
+        std::fprintf(stderr, "MIDI: unknown back end \"%s\" in VORBEL_MIDI_BACKEND; choosing one\n",
+                     wanted.c_str());
+    if (auto b = find_system_backend(wanted)) return b;
+    if (wanted == "alsa" || wanted == "jack")
+        std::fprintf(stderr, "MIDI: the %s back end cannot be reached; using the loopback ports\n",
+                     wanted.c_str());
     return detail::make_loopback_backend();
 }
 
@@ -195,6 +203,20 @@ std::string midi_backend_name() {
     Ports& p = ports();
     std::lock_guard lock(p.open_mutex);
     return p.backend->name();
+}
+
+bool midi_look_for_backend() {
+    Ports& p = ports();
+    std::lock_guard lock(p.open_mutex);
+    if (p.backend->name() != "loopback") return false;
+    std::unique_ptr<MidiBackend> found = find_system_backend(wanted_backend());
+    if (!found) return false;
+    // Ports open on the loopback keep their own objects, so they stay usable until closed.
+    p.backend = std::move(found);
+    p.out_names.clear();
+    p.in_names.clear();
+    p.out_listed = p.in_listed = false;
+    return true;
 }
 
 int midi_out_count() {

@@ -1,9 +1,9 @@
 #pragma once
 // MIDI ports in place of WinMM midiOut* / midiIn*. Back ends: the ALSA sequencer
 // and JACK through RtMidi, and a built-in loopback (output port N is heard on
-// input port N). The back end is chosen once per process: $VORBEL_MIDI_BACKEND
+// input port N). The back end is chosen at the first use: $VORBEL_MIDI_BACKEND
 // ("alsa", "jack" or "loopback") when set, else ALSA when it opens, else JACK when
-// a server runs, else loopback.
+// a server runs, else loopback (see midi_look_for_backend).
 #include "platform/platform_api.h"
 
 #include <cstddef>
@@ -29,6 +29,11 @@ enum MidiResult : int {
 inline constexpr int MIDI_MAPPER_ID = -1;   // opens the back end's first output
 
 VPLAT_API std::string midi_backend_name();   // "alsa", "jack" or "loopback"
+// While the loopback ports stand in because no MIDI system answered (not when
+// $VORBEL_MIDI_BACKEND asks for them), looks again: a JACK server or ALSA sequencer
+// that came up since is used from now on, without a restart. Ports open on the
+// loopback stay open until closed. True when the back end changed.
+VPLAT_API bool midi_look_for_backend();
 
 VPLAT_API int midi_out_count();
 // Product names of at most 31 bytes, unique per direction; false when id is out of range.

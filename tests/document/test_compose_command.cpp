@@ -1,6 +1,7 @@
 // The document's compose command without a window: the mode the modifier keys pick,
 // the ranges and undo name from the selection and punch range; and the values the
 // song-level edit dialogs start from.
+#include "base/message_boxes.h"
 #include "document/compose_command.h"
 #include "document/dialog_start_values.h"
 #include "song/CSong.h"
@@ -67,6 +68,26 @@ TEST_F(ComposePlan, SelectionOutsidePunchFollowsTheSetting) {
     const COMPOSE_PLAN punch = plan_compose(song, 0, false);
     EXPECT_EQ(punch.from, 480u);
     EXPECT_EQ(punch.punch_thru, 959u);
+}
+
+TEST_F(ComposePlan, TheStatusTextNamesTheMeasuresWrittenAndWhyThose) {
+    EXPECT_EQ(compose_status_text(song, plan_compose(song, 0, true)),
+              "Composed measure 2 (the punch range; select measures to compose others)");
+    song.set_selection(0, 3 * 480, false, nullptr);
+    EXPECT_EQ(compose_status_text(song, plan_compose(song, 0, true)), "Composed measures 1 to 3 (the selected measures)");
+    EXPECT_EQ(compose_status_text(song, plan_compose(song, 0, false)),
+              "Composed measure 2 (the punch range; select measures to compose others)");
+    // A song without band styles is refused by the driver (with its box): nothing was composed.
+    std::vector<std::string> boxes;
+    const UiHooks saved = set_ui_hooks({[&](BoxKind, const std::string& text) {
+        boxes.push_back(text);
+        return IDOK;
+    }});
+    const COMPOSE_PLAN refused = run_compose_command(song, 0);
+    set_ui_hooks(saved);
+    EXPECT_EQ(boxes, std::vector<std::string>{"There are no band styles to compose."});
+    EXPECT_TRUE(refused.refused);
+    EXPECT_EQ(compose_status_text(song, refused), "");
 }
 
 TEST(DialogStartValues, SelectionElsePositionAndTheMapsInForce) {

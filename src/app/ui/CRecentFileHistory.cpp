@@ -1,5 +1,8 @@
 #include "app/ui/CRecentFileHistory.h"
 
+#include "app/recent_file_names.h"
+
+#include <wx/filename.h>
 #include <wx/menu.h>
 
 void CRecentFileHistory::AddFileToHistory(const wxString& file) {
@@ -37,10 +40,15 @@ void CRecentFileHistory::refresh_menu() {
     if (GetCount() == 0) return;
     size_t position = m_menu->GetMenuItemCount();
     m_menu->FindChildItem(wxID_EXIT, &position);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < GetCount(); ++i) paths.push_back(GetHistoryFile(i).utf8_string());
+    const std::vector<std::string> texts = recent_file_menu_texts(paths, wxFileName::GetHomeDir().utf8_string());
     for (size_t i = 0; i < GetCount(); ++i) {
-        wxString label = GetHistoryFile(i);
+        wxString label = wxString::FromUTF8(texts[i]);
         label.Replace("&", "&&");
-        m_menu->Insert(position++, GetBaseId() + static_cast<int>(i), wxString::Format("&%d %s", static_cast<int>(i + 1) % 10, label));
+        // The whole path is the item's help, shown in the status bar.
+        m_menu->Insert(position++, GetBaseId() + static_cast<int>(i),
+                       wxString::Format("&%d %s", static_cast<int>(i + 1) % 10, label), GetHistoryFile(i));
     }
     m_separator = m_menu->InsertSeparator(position);
 }

@@ -1,5 +1,6 @@
 // The document's Compose commands: the mode from the command or the modifier keys,
 // then one run of the compose driver over the selection or punch range.
+#include "ui/shell_services.h"
 #include "base/settings_values.h"
 #include "ui/command_ids.h"
 #include "compose/compose_driver.h"
@@ -55,5 +56,8 @@ void CVorbelDoc::on_compose() {
 }
 
 void CVorbelDoc::compose_range(int mode, std::string& name) {
-    name = run_compose_command(*m_song, mode).name;
+    const COMPOSE_PLAN plan = run_compose_command(*m_song, mode);
+    name = plan.name;
+    const std::string status = compose_status_text(*m_song, plan);
+    if (!status.empty()) shell_services().show_pane_text(status);
 }

@@ -4,11 +4,14 @@
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
 #include "controls/shared_dialogs.h"
+#include "midi/midi_port_choice.h"
 #include "midi/midi_port_setup.h"
 #include "midi/ui/COrderOutputPortsDlg.h"
 #include "midi/ui/midi_port_opening.h"
+#include "platform/platform_midi.h"
 
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,9 +23,11 @@ const DIALOG_TEMPLATE MIDI_DEVICES_TEMPLATE = {
     "MIDI Devices", 300, 180,
     {
         {ID_STATIC, DLG_STATIC, "Input ports", {7, 6, 140, 9}},
-        {MIDI_DEVICES_INPUT_LIST_ID, DLG_LIST_BOX, "", {7, 17, 140, 134}, wxLB_MULTIPLE},
+        {MIDI_DEVICES_INPUT_LIST_ID, DLG_LIST_BOX, "", {7, 17, 140, 120}, wxLB_MULTIPLE},
+        {MIDI_DEVICES_INPUT_NOTE_ID, DLG_STATIC, "", {7, 141, 140, 10}},
         {ID_STATIC, DLG_STATIC, "Output ports", {153, 6, 140, 9}},
-        {MIDI_DEVICES_OUTPUT_LIST_ID, DLG_LIST_BOX, "", {153, 17, 140, 134}, wxLB_MULTIPLE},
+        {MIDI_DEVICES_OUTPUT_LIST_ID, DLG_LIST_BOX, "", {153, 17, 140, 120}, wxLB_MULTIPLE},
+        {MIDI_DEVICES_OUTPUT_NOTE_ID, DLG_STATIC, "", {153, 141, 140, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 158, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 158, 65, 20}},
         {MIDI_DEVICES_ORDER_BUTTON_ID, DLG_BUTTON, "&Order Output Ports", {130, 158, 110, 20}},
@@ -34,6 +39,9 @@ const DIALOG_TEMPLATE MIDI_DEVICES_TEMPLATE = {
 const char* const NO_INPUT_QUESTION = "You have selected no MIDI input devices. Is this correct?";
 const char* const NO_OUTPUT_QUESTION = "You have selected no MIDI output devices. Would you like to reselect?";
 const char* const DIALOG_NO_BUFFER_TEXT = "There were errors opening MIDI input and output devices.";
+// Under the lists while the loopback ports stand in for a MIDI system.
+const char* const LOOPBACK_INPUT_NOTE = "Loopback N returns output N";
+const char* const LOOPBACK_OUTPUT_NOTE = "Loopback ports make no sound";
 
 void fill(wxListBox* list, const std::vector<std::string>& names) {
     for (const std::string& name : names) list->Append(wxString::FromUTF8(name));
@@ -71,12 +79,24 @@ wxListBox* CMidiDevicesDlg::output_list() const { return item<wxListBox>(MIDI_DE
 
 void CMidiDevicesDlg::on_init() {
     app_stop_playback();
-    // The lists start from the last opening (the port block), not from the settings.
-    fill(input_list(), midi_input_device_names());
-    select_names(input_list(), port_block_names(false));
-    const std::vector<std::string> outputs = port_block_names(true);
-    fill(output_list(), build_output_port_list(outputs, midi_output_device_names(), midi_mapper_present()));
+    // A JACK server or ALSA sequencer started since the program was is found now.
+    plat::midi_look_for_backend();
+    // The lists start from the last opening (the port block), not from the settings;
+    // while nothing is chosen, from the ports that most likely sound and play.
+    const std::vector<std::string> input_devices = midi_input_device_names();
+    fill(input_list(), input_devices);
+    std::vector<std::string> inputs = port_block_names(false);
+    if (inputs.empty()) inputs = {proposed_input_port(input_devices)};
+    select_names(input_list(), inputs);
+    const std::vector<std::string> output_devices = midi_output_device_names();
+    const bool mapper = midi_mapper_present();
+    std::vector<std::string> outputs = port_block_names(true);
+    fill(output_list(), build_output_port_list(outputs, output_devices, mapper));
+    if (outputs.empty()) outputs = {proposed_output_port(output_devices, mapper)};
     select_names(output_list(), outputs);
+    const bool loopback = plat::midi_backend_name() == "loopback";
+    item<wxStaticText>(MIDI_DEVICES_INPUT_NOTE_ID)->SetLabel(loopback ? LOOPBACK_INPUT_NOTE : "");
+    item<wxStaticText>(MIDI_DEVICES_OUTPUT_NOTE_ID)->SetLabel(loopback ? LOOPBACK_OUTPUT_NOTE : "");
     input_list()->SetFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "base/message_boxes.h"
 #include "controls/CErrorsDlg.h"
 #include "controls/shared_dialogs.h"
+#include "controls/unasked_boxes.h"
 #include "midi/midi_port_setup.h"
 
 #include <wx/app.h>
@@ -49,7 +50,7 @@ void open_midi_ports() {
     if (port_lists_chosen())
         open_listed_ports();
     else
-        wxTheApp->CallAfter(&ask_for_midi_ports);
+        wxTheApp->CallAfter([] { show_when_no_dialog_is_open(&ask_for_midi_ports); });
 }
 
 void report_port_errors(const PORT_OPEN_RESULT& result, const std::string& no_buffer_text, wxWindow* owner) {

@@ -130,6 +130,8 @@ void CMeasuresPrinter::prepare_layout(wxDC& dc, const PRINT_INFO& info) {
             m_measuring_dc->GetTextExtent("Ag", &w, &h, &descent, &leading, &m_fonts[index_of(f)]);
             return to_thousandths_y(h + leading);
         });
+    if (m_view && m_view->GetDocument())
+        m_layout->m_untitled_name = m_view->GetDocument()->GetUserReadableName().utf8_string();
     m_layout->set_text_extent(
         [this, index_of, to_thousandths_x, to_thousandths_y](const PRINT_FONT& f, std::int32_t,
                                                              const std::string& t) {

@@ -19,6 +19,7 @@
 #include "views/measures/CMeasuresPrinter.h"
 #include "views/measures/CMeasuresPrintout.h"
 #include "views/measures/CPrintMeasuresSettingsDlg.h"
+#include "views/measures/print_to_file.h"
 #include "views/measures/measure_drawing.h"
 #include "views/measures/measures_view_commands.h"
 
@@ -46,7 +47,7 @@ void hold_print_key(CMeasuresView* view, bool hold) {
 std::function<bool(CMeasuresView&, wxPrintout&)> CMeasuresView::s_run_printout = [](CMeasuresView& view,
                                                                                     wxPrintout& printout) {
     wxPrintDialogData data;
-    data.SetAllPages(true);
+    prepare_print_dialog_data(data, view.doc());
     wxPrinter printer(&data);
     return printer.Print(view.GetFrame(), &printout, true);
 };

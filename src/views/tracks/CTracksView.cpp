@@ -4,6 +4,7 @@
 #include "ui/stand_in_views.h"
 #include "ui/shell_services.h"
 #include "base/settings_values.h"
+#include "controls/unasked_boxes.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
@@ -16,6 +17,7 @@
 #include "views/tracks/tracks_view_engine.h"
 
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -82,12 +84,16 @@ void CTracksView::create_content(wxWindow* frame) {
 }
 
 void CTracksView::show_welcome() {
-    // The tests and a user who silenced it meanwhile see nothing.
-    if (g_settings_values.dont_show_welcome_message) return;
-    CNeverShowAgainDlg dialog(GetFrame());
-    dialog.m_check_state = 1;
-    dialog.show("Welcome to VORBEL!", WELCOME_TEXT, false);
-    g_settings_values.dont_show_welcome_message = dialog.m_check_state;
+    // After start-up's own boxes, not on top of them; a window closed meanwhile shows none.
+    wxWeakRef<CTracksView> self(this);
+    show_when_no_dialog_is_open([self] {
+        // The tests and a user who silenced it meanwhile see nothing.
+        if (!self || g_settings_values.dont_show_welcome_message) return;
+        CNeverShowAgainDlg dialog(self->GetFrame());
+        dialog.m_check_state = 1;
+        dialog.show("Welcome to VORBEL!", WELCOME_TEXT, false);
+        g_settings_values.dont_show_welcome_message = dialog.m_check_state;
+    });
 }
 
 bool CTracksView::OnClose(bool delete_window) {

@@ -233,6 +233,14 @@ TEST(MainMenus, RecentFilesSitBetweenTheFileCommandsAndExit) {
     EXPECT_EQ(file->FindItemByPosition(exit_at - 2)->GetItemLabel(), "&0 /songs/song 2.cmp");
     EXPECT_TRUE(enabled(wxID_FILE1 + CRecentFileHistory::FILE_COUNT - 1));
 
+    // Long paths are shortened to the folders that tell them apart; the help has the path.
+    const wxString rock = "/data/music/VORBEL Rozavediradi/Songs/Rock/My First Song.cmp";
+    manager->AddFileToHistory("/data/music/VORBEL Rozavediradi/Songs/Jazz/My First Song.cmp");
+    manager->AddFileToHistory(rock);
+    EXPECT_EQ(file->FindItemByPosition(first)->GetItemLabel(), "&1 .../Songs/Rock/My First Song.cmp");
+    EXPECT_EQ(file->FindItemByPosition(first + 1)->GetItemLabel(), "&2 .../Songs/Jazz/My First Song.cmp");
+    EXPECT_EQ(file->FindItemByPosition(first)->GetHelp(), rock);
+
     while (history->GetCount()) history->RemoveFileFromHistory(0);
     EXPECT_EQ(file->GetMenuItemCount(), bare);
 }

@@ -133,6 +133,8 @@ TEST(AFirstStart, F7ComposesTheFirstSongAsOneUndoStep) {
         << "F7 did not reach the song";
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), 1);
     EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 17.1.000");
+    EXPECT_EQ(g_main_frame->shown_pane_text(),
+              "Composed measures 1 to 16 (the punch range; select measures to compose others)");
     expect_composed_by_its_band(doc->song(), "Normal");
     doc->Modify(false);   // no save question at exit
 }

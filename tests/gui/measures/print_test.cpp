@@ -17,6 +17,8 @@
 #include "views/measures/CMeasuresView.h"
 #include "views/measures/CPrintMeasuresSettingsDlg.h"
 #include "views/measures/CPrinterFontSettingsDlg.h"
+#include "views/measures/print_to_file.h"
+#include "document/print_file_names.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -25,6 +27,10 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
+#include <wx/printdlg.h>
+#include <wx/gtk/print.h>
+
+#include <dlfcn.h>
 #include <wx/uiaction.h>
 
 #include <cstdio>
@@ -261,6 +267,82 @@ TEST_F(PrintMeasures, TitledSongPrintsToPdf) {
     ASSERT_EQ(std::system(("pdftoppm -r 40 -f 1 -l 1 '" + pdf + "' '" + png + "'").c_str()), 0);
     EXPECT_FALSE(has_coloured_pixel(png + "-1.ppm"));
     EXPECT_EQ(questions.back(), "Clear all colors and replace with black and white colors?");
+}
+
+// A song saved as "My First Song" without a title of its own: Print to File proposes
+// "My First Song.pdf" beside it, and the sheet's header prints that name.
+TEST_F(PrintMeasures, AnUntitledSongPrintsItsFileNameAndProposesItsPdfBesideIt) {
+    song().m_title = "Untitled";
+    const std::string path = (dir / "My First Song.cmp").string();
+    ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(path)));
+    wxPrintDialogData data;
+    prepare_print_dialog_data(data, doc);
+    EXPECT_EQ(proposed_print_uri(data.GetPrintData()), file_uri((dir / "My First Song.pdf").string()));
+    print_ok();
+    ASSERT_EQ(prints, 1);
+    const std::string text = packed_text(pdf);
+    EXPECT_NE(text.find("MyFirstSong"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
+}
+
+// The system print dialog itself on "Print to File", showing the proposed file. It is
+// run through GTK directly (wx's own run goes through the modal hooks, which answer
+// every dialog of a test without showing it) and cancelled once its picture is taken.
+// Only with VORBEL_SCREENSHOT_DIR set: it shows what the test above checks.
+TEST_F(PrintMeasures, ThePrintDialogShowsTheProposedFile) {
+    const char* shots = std::getenv("VORBEL_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "VORBEL_SCREENSHOT_DIR is not set";
+    ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8((dir / "My First Song.cmp").string())));
+    wxPrintDialogData data;
+    prepare_print_dialog_data(data, doc);
+    auto* native = wxDynamicCast(data.GetPrintData().GetNativeData(), wxGtkPrintNativeData);
+    ASSERT_NE(native, nullptr);
+    using New = void* (*)();
+    using SetSettings = void (*)(void*, void*);
+    using SetPrinter = void (*)(void*, const char*);
+    using SetPages = void (*)(void*, int);
+    using Run = int (*)(void*, int, void*, void*);
+    struct List {   // GLib's GList
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using Toplevels = List* (*)();
+    using Response = void (*)(void*, int);
+    using Unref = void (*)(void*);
+    auto sym = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+    auto op_new = reinterpret_cast<New>(sym("gtk_print_operation_new"));
+    auto set_settings = reinterpret_cast<SetSettings>(sym("gtk_print_operation_set_print_settings"));
+    auto set_printer = reinterpret_cast<SetPrinter>(sym("gtk_print_settings_set_printer"));
+    auto set_pages = reinterpret_cast<SetPages>(sym("gtk_print_operation_set_n_pages"));
+    auto run = reinterpret_cast<Run>(sym("gtk_print_operation_run"));
+    auto toplevels = reinterpret_cast<Toplevels>(sym("gtk_window_list_toplevels"));
+    auto response = reinterpret_cast<Response>(sym("gtk_dialog_response"));
+    auto unref = reinterpret_cast<Unref>(sym("g_object_unref"));
+    auto list_free = reinterpret_cast<Unref>(sym("g_list_free"));
+    auto is_dialog = reinterpret_cast<int (*)(void*)>(sym("gtk_widget_get_mapped"));
+    auto title_of = reinterpret_cast<const char* (*)(void*)>(sym("gtk_window_get_title"));
+    ASSERT_TRUE(op_new && set_settings && set_printer && set_pages && run && toplevels && response && unref &&
+                list_free && is_dialog && title_of);
+    set_printer(native->GetPrintConfig(), "Print to File");
+    void* op = op_new();
+    set_settings(op, native->GetPrintConfig());
+    set_pages(op, 1);
+    bool shot = false;
+    gui_test::Later later(
+        [&] {
+            const std::string file = std::string(shots) + "/issue-55-print-to-file.png";
+            shot = std::system(("import -window Print '" + file + "'").c_str()) == 0;
+            List* windows = toplevels();
+            for (List* w = windows; w; w = w->next)
+                if (is_dialog(w->data) && title_of(w->data) && std::string(title_of(w->data)) == "Print")
+                    response(w->data, -6);   // GTK_RESPONSE_CANCEL
+            list_free(windows);
+        },
+        2500);
+    run(op, 0, nullptr, nullptr);   // GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG
+    unref(op);
+    EXPECT_TRUE(shot);
 }
 
 TEST_F(PrintMeasures, SelectionRangeAndRowsWithoutContent) {

@@ -278,6 +278,28 @@ TEST_F(MidiPorts, OrderingMovesTheSelectedPortAndKeepsTheChosenOnes) {
 
 // The dialog as the user meets it: a click chooses a row in place of the last choice,
 // and OK opens what the rows name.
+// Nothing chosen yet (the first start): the output that sounds is proposed (only the
+// mapper here), no loopback input, and a line under each list says what the loopback
+// ports are. With VORBEL_SCREENSHOT_DIR set it is photographed there.
+TEST_F(MidiPorts, WhileNoneAreChosenTheLikelyPortsAreProposedAndTheLoopbackPortsExplained) {
+    set_lists({}, {});
+    CMidiDevicesDlg dlg(g_main_frame);
+    ASSERT_TRUE(dlg.create());
+    dlg.Move(40, 40);
+    dlg.Show();
+    EXPECT_EQ(selected_rows(inputs_of(&dlg)), Names{});
+    EXPECT_EQ(selected_rows(outputs_of(&dlg)), Names{MIDI_MAPPER});
+    for (const int id : {MIDI_DEVICES_INPUT_NOTE_ID, MIDI_DEVICES_OUTPUT_NOTE_ID}) {
+        auto* note = dlg.item<wxStaticText>(id);
+        EXPECT_FALSE(note->GetLabel().empty());
+        EXPECT_LE(note->GetTextExtent(note->GetLabel()).x, note->GetSize().x) << note->GetLabel();
+        EXPECT_LE(note->GetTextExtent(note->GetLabel()).y, note->GetSize().y) << note->GetLabel();
+    }
+    EXPECT_EQ(dlg.item<wxStaticText>(MIDI_DEVICES_OUTPUT_NOTE_ID)->GetLabel(), "Loopback ports make no sound");
+    gui_test::keep_window_shot(&dlg, "issue-55-midi-devices-first-start");
+    dlg.Hide();
+}
+
 TEST_F(MidiPorts, ClicksChooseTheRowsAndOkOpensThem) {
     set_lists({"Loopback 2"}, {"Loopback 1"});
     CMidiDevicesDlg dlg(g_main_frame);

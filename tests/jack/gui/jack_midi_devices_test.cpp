@@ -6,6 +6,7 @@
 #include "base/message_boxes.h"
 #include "controls/CShadedButton.h"
 #include "gui_test_support.h"
+#include "jack/jack_synth_client.h"
 #include "midi/midi_port_setup.h"
 #include "midi/sequencer_binding.h"
 #include "midi/ui/CMidiDevicesDlg.h"
@@ -44,38 +45,6 @@ private:
     RtMidiOut m_out;
 };
 
-// Another program's synth: a JACK client keeping what reaches its input port.
-class Synth {
-public:
-    Synth() : m_in(RtMidi::UNIX_JACK, "vorbel-gui-synth") {
-        m_in.ignoreTypes(false, false, false);
-        m_in.setCallback(&Synth::input, this);
-        m_in.openVirtualPort("in");
-    }
-    // Whether the message arrived (among others: opening an output sends resets too).
-    bool wait_for(const std::vector<unsigned char>& message) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            {
-                std::lock_guard guard(m_lock);
-                if (std::find(m_items.begin(), m_items.end(), message) != m_items.end()) return true;
-                if (std::chrono::steady_clock::now() > end) return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-private:
-    static void input(double, std::vector<unsigned char>* message, void* user) {
-        auto* self = static_cast<Synth*>(user);
-        std::lock_guard guard(self->m_lock);
-        self->m_items.push_back(*message);
-    }
-    RtMidiIn m_in;
-    std::mutex m_lock;
-    std::vector<std::vector<unsigned char>> m_items;
-};
-
 }  // namespace
 
 TEST(JackMidiDevices, TheDialogListsAnotherClientsPortsAndTheChosenOutputReachesIt) {
@@ -85,7 +54,7 @@ TEST(JackMidiDevices, TheDialogListsAnotherClientsPortsAndTheChosenOutputReaches
     Keys keys;
     set_port_block_names(false, {"vorbel-gui-keys:out"});
     ASSERT_FALSE(open_port_block().failed);
-    Synth synth;
+    JackSynthClient synth("vorbel-gui-synth");
     Names inputs, outputs;
     wxTEST_DIALOG(
         {

@@ -1,0 +1,54 @@
+#include "views/measures/print_to_file.h"
+
+#include "base/data_folders.h"
+#include "base/settings_values.h"
+#include "document/print_file_names.h"
+#include "document/ui/CVorbelDoc.h"
+
+#include <wx/cmndata.h>
+#include <wx/printdlg.h>
+#include <wx/gtk/print.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+// GtkPrintSettings' key of the file Print to File writes (GTK_PRINT_SETTINGS_OUTPUT_URI).
+constexpr const char* OUTPUT_URI_KEY = "output-uri";
+
+using SettingsSet = void (*)(GtkPrintSettings*, const char*, const char*);
+using SettingsGet = const char* (*)(GtkPrintSettings*, const char*);
+
+GtkPrintSettings* gtk_settings_of(wxPrintData& data) {
+    auto* native = wxDynamicCast(data.GetNativeData(), wxGtkPrintNativeData);
+    return native ? native->GetPrintConfig() : nullptr;
+}
+
+}  // namespace
+
+std::string print_file_for(CVorbelDoc* doc) {
+    if (!doc) return {};
+    const std::string folder = g_song_folder.empty() ? g_settings_values.song_path : g_song_folder;
+    return proposed_print_path(doc->has_been_saved() ? doc->GetFilename().utf8_string() : std::string(),
+                               doc->GetUserReadableName().utf8_string(), folder);
+}
+
+bool propose_print_file(wxPrintData& data, const std::string& path) {
+    GtkPrintSettings* settings = gtk_settings_of(data);
+    auto set = reinterpret_cast<SettingsSet>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+    if (!settings || !set || path.empty()) return false;
+    set(settings, OUTPUT_URI_KEY, file_uri(path).c_str());
+    return true;
+}
+
+std::string proposed_print_uri(wxPrintData& data) {
+    GtkPrintSettings* settings = gtk_settings_of(data);
+    auto get = reinterpret_cast<SettingsGet>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get"));
+    const char* uri = settings && get ? get(settings, OUTPUT_URI_KEY) : nullptr;
+    return uri ? uri : "";
+}
+
+void prepare_print_dialog_data(wxPrintDialogData& data, CVorbelDoc* doc) {
+    data.SetAllPages(true);
+    propose_print_file(data.GetPrintData(), print_file_for(doc));
+}
