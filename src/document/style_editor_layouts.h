@@ -51,11 +51,14 @@ constexpr const HEADER_BAR_LAYOUT& header_bar_layout(HEADER_BAR_KIND kind) {
     return header_bar_layouts[0];
 }
 
-// ---- style tree pictures: one strip of 16 x 16 pictures in image list order
+// ---- style tree pictures, in image list order: song, band style, fill band style,
+// musician, groove, transition, riff, then the instrument types alphabetically
 
-inline constexpr unsigned STYLE_TREE_PICTURES = 190;
+inline constexpr unsigned style_tree_pictures[] = {448, 428, 429, 432, 430, 449, 447, 433, 434, 435, 436,
+                                                   437, 438, 439, 440, 441, 442, 443, 444, 445, 446};
 inline constexpr int STYLE_TREE_PICTURE_SIZE = 16;
-inline constexpr int STYLE_TREE_PICTURE_COUNT = 21;
+// Pictures 1 to 6 share this mask (black where they draw); the others are keyed.
+inline constexpr unsigned STYLE_TREE_LETTER_MASK = 431;
 inline constexpr unsigned char STYLE_TREE_KEY_RGB[3] = {0, 128, 128};
 
 // ---- mixing board skin

@@ -168,15 +168,22 @@ TREE = [_record, _letter(BLUE, "B"), _letter(ORANGE, "F"), _letter(GREEN, "M"), 
         lambda i: _strings_body(i, (214, 160, 96, 255)), _banjo, _bass, _drum, _electric_guitar,
         lambda i: _keys(i, (150, 46, 40, 255), WHITE), _organ, _percussion,
         lambda i: _keys(i, GRAPHITE_DARK, WHITE), _sax, _strings, _synth, _trumpet, _violin]
-TREE_STRIP = 190
+# image list order: song, the six letter badges, then the instruments alphabetically
+TREE_IDS = [448, 428, 429, 432, 430, 449, 447] + list(range(433, 446)) + [446]
+LETTER_MASK = 431   # the one mask of the letter badges: black where they draw
 
 
-def tree_strip():
-    """The 21 tree pictures side by side, 16 x 16 each, teal where the tree shows through."""
-    c = Canvas(16 * len(TREE), 16)
-    for k, art in enumerate(TREE):
-        art(icons.Icon(c, 16 * k, 0, 16))
-    return c.map(lambda p: p if p[3] else TREE_KEY)
+def tree_pictures():
+    """The 21 tree pictures, 16 x 16, teal where the tree shows through, and the mask
+    the letter badges share (their badges have the same disc)."""
+    images = {}
+    for rid, art in zip(TREE_IDS, TREE):
+        c = Canvas(16, 16)
+        art(icons.Icon(c, 0, 0, 16))
+        images[rid] = c.map(lambda p: p if p[3] else TREE_KEY)
+    badge = images[TREE_IDS[1]]
+    images[LETTER_MASK] = badge.map(lambda p: WHITE if p == TREE_KEY else (0, 0, 0, 255))
+    return images
 
 
 # --- tool bar -------------------------------------------------------------------------
@@ -386,8 +393,7 @@ def mixing_board():
 
 def draw():
     images = header_bars()
-    images[TREE_STRIP] = tree_strip()
-    for more in (tool_faces(), mixing_board()):
+    for more in (tree_pictures(), tool_faces(), mixing_board()):
         assert not set(more) & set(images), "an id drawn twice"
         images.update(more)
     return images

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -134,7 +135,7 @@ TEST(StyleEditorArtwork, FaderThumbTravelsAlongTheScale) {
     ASSERT_EQ(MIXER_FADER_THUMB_X * 2 + MIXER_FADER_THUMB_WIDTH, back.GetWidth());
     double brightest = 0;
     int grab = -1;
-    for (int y = 0; y < thumb.GetHeight(); ++y)
+    for (int y = 3; y < thumb.GetHeight() - 3; ++y)   // inside the cap's bevelled rim
         if (luminance(at(thumb, MIXER_FADER_THUMB_WIDTH / 2, y)) > brightest) {
             brightest = luminance(at(thumb, MIXER_FADER_THUMB_WIDTH / 2, y));
             grab = y;
@@ -162,21 +163,31 @@ TEST(StyleEditorArtwork, ReadOutGlyphsAreDistinct) {
         return pixels;
     };
     std::set<std::string> seen;
-    for (int code : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '-', ' ', 'O', 'F', 'L', 'R', 'C', 'T', 96})
+    for (int code : std::initializer_list<int>{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '-', ' ', 'O', 'F', 'L', 'R', 'C', 'T', 96})
         EXPECT_TRUE(seen.insert(cell(code)).second) << code;
 }
 
-// Each of the tree's pictures draws something and lets the tree show through.
+// Each tree picture draws something and lets the tree show through; the six letter
+// pictures draw exactly where their shared mask is black.
 TEST(StyleEditorArtwork, EveryTreePictureHasItsMask) {
-    const wxImage strip = picture(STYLE_TREE_PICTURES);
-    ASSERT_EQ(strip.GetSize(), wxSize(STYLE_TREE_PICTURE_COUNT * STYLE_TREE_PICTURE_SIZE, STYLE_TREE_PICTURE_SIZE));
     const wxColour key(STYLE_TREE_KEY_RGB[0], STYLE_TREE_KEY_RGB[1], STYLE_TREE_KEY_RGB[2]);
-    for (int k = 0; k < STYLE_TREE_PICTURE_COUNT; ++k) {
+    const wxImage mask = picture(STYLE_TREE_LETTER_MASK);
+    ASSERT_EQ(mask.GetSize(), wxSize(STYLE_TREE_PICTURE_SIZE, STYLE_TREE_PICTURE_SIZE));
+    for (int k = 0; k < static_cast<int>(std::size(style_tree_pictures)); ++k) {
+        SCOPED_TRACE(style_tree_pictures[k]);
+        const wxImage image = picture(style_tree_pictures[k]);
+        ASSERT_EQ(image.GetSize(), wxSize(STYLE_TREE_PICTURE_SIZE, STYLE_TREE_PICTURE_SIZE));
         int keyed = 0;
         for (int y = 0; y < STYLE_TREE_PICTURE_SIZE; ++y)
-            for (int x = 0; x < STYLE_TREE_PICTURE_SIZE; ++x) keyed += at(strip, k * STYLE_TREE_PICTURE_SIZE + x, y) == key;
-        EXPECT_GT(keyed, 0) << k;
-        EXPECT_GT(STYLE_TREE_PICTURE_SIZE * STYLE_TREE_PICTURE_SIZE - keyed, 40) << k;
+            for (int x = 0; x < STYLE_TREE_PICTURE_SIZE; ++x) {
+                const bool is_key = at(image, x, y) == key;
+                keyed += is_key;
+                if (k >= 1 && k <= 6) {
+                    EXPECT_EQ(is_key, at(mask, x, y) == *wxWHITE) << x << "," << y;
+                }
+            }
+        EXPECT_GT(keyed, 0);
+        EXPECT_GT(STYLE_TREE_PICTURE_SIZE * STYLE_TREE_PICTURE_SIZE - keyed, 40);
     }
 }
 
