@@ -352,6 +352,21 @@ constexpr ARTWORK_ITEM artwork_table[] = {
     {SE, B, 188, nullptr, 48, 172, NO, "mixer fader background"},
     {SE, B, 189, nullptr, 24, 44, NO, "mixer fader thumb"},
     {SE, C, 5738, nullptr, 32, 32, NO, "move a style tree item"},
+    // Style Builder picture buttons: the picture under the mouse, then the quieter one
+    {SE, B, 450, nullptr, 48, 48, MG, "Style Builder: Create a New Band Style, hovered"},
+    {SE, B, 451, nullptr, 48, 48, MG, "Style Builder: Create a New Band Style"},
+    {SE, B, 452, nullptr, 48, 48, MG, "Style Builder: Edit an Existing Band Style, hovered"},
+    {SE, B, 453, nullptr, 48, 48, MG, "Style Builder: Edit an Existing Band Style"},
+    {SE, B, 454, nullptr, 48, 48, MG, "Style Builder: Start with empty band style, hovered"},
+    {SE, B, 455, nullptr, 48, 48, MG, "Style Builder: Start with empty band style"},
+    {SE, B, 458, nullptr, 48, 48, MG, "Style Builder: Start with musicians from another band style, hovered"},
+    {SE, B, 459, nullptr, 48, 48, MG, "Style Builder: Start with musicians from another band style"},
+    {SE, B, 456, nullptr, 48, 48, MG, "Style Builder: Start with MIDI file, hovered"},
+    {SE, B, 457, nullptr, 48, 48, MG, "Style Builder: Start with MIDI file"},
+    {SE, B, 460, nullptr, 48, 48, MG, "Style Builder: Use existing tracks and measures, hovered"},
+    {SE, B, 461, nullptr, 48, 48, MG, "Style Builder: Use existing tracks and measures"},
+    {SE, B, 462, nullptr, 48, 48, MG, "Style Builder: Use MIDI File, hovered"},
+    {SE, B, 463, nullptr, 48, 48, MG, "Style Builder: Use MIDI File"},
 };
 
 }  // namespace

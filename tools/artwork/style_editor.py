@@ -391,9 +391,50 @@ def mixing_board():
             188: fader_back(), 189: fader_thumb()}
 
 
+# --- Style Builder picture buttons ----------------------------------------------------
+
+BUILDER_PICTURE = 48
+
+
+def _corner(base, corner):
+    def art(i):
+        base(i)
+        corner(icons.Icon(i.c, i.ox + 7 * i.u, i.oy + 7 * i.u, 9 * i.u))
+    return art
+
+
+def _empty_band(i):
+    i.solid(i.box(1.5, 3, 14.5, 13, 1.5), (236, 236, 230, 255))
+    icons.plus(i, 8, 8)
+
+
+def _midi_file(i):
+    i.solid(i.poly((3, 1), (10, 1), (13, 4), (13, 15), (3, 15)), WHITE)
+    icons.note(icons.Icon(i.c, i.ox + 3 * i.u, i.oy + 4 * i.u, 10 * i.u))
+
+
+# hover picture, normal picture: what the button offers
+BUILDER_BUTTONS = {
+    (450, 451): _corner(icons.band, lambda i: icons.plus(i, 8, 8)),   # create a new band style
+    (452, 453): _corner(icons.band, icons.pencil),                    # edit an existing one
+    (454, 455): _empty_band,                                          # start with no musicians
+    (458, 459): _corner(icons.band, icons.band),                      # musicians of another band style
+    (456, 457): _midi_file,                                           # start with a MIDI file
+    (460, 461): _corner(lambda i: icons.track_rows(i, highlight=1), icons.measure_flag),   # the song's tracks
+    (462, 463): _corner(_midi_file, icons.measure_flag),              # a MIDI file's tracks
+}
+
+
+def builder_buttons():
+    images = {}
+    for (hover, normal), art in BUILDER_BUTTONS.items():
+        images[hover], images[normal] = dialogs.pair(art, BUILDER_PICTURE)
+    return images
+
+
 def draw():
     images = header_bars()
-    for more in (tree_pictures(), tool_faces(), mixing_board()):
+    for more in (tree_pictures(), tool_faces(), mixing_board(), builder_buttons()):
         assert not set(more) & set(images), "an id drawn twice"
         images.update(more)
     return images
