@@ -11,6 +11,7 @@ constexpr ARTWORK_KIND C = ARTWORK_KIND::CURSOR;
 constexpr ARTWORK_KEY NO = ARTWORK_KEY::NONE;
 constexpr ARTWORK_KEY MG = ARTWORK_KEY::MAGENTA;
 constexpr ARTWORK_KEY GR = ARTWORK_KEY::GREEN;
+constexpr ARTWORK_KEY TL = ARTWORK_KEY::TEAL;
 constexpr ARTWORK_GROUP DLG = ARTWORK_GROUP::DIALOGS;
 constexpr ARTWORK_GROUP CTL = ARTWORK_GROUP::CONTROLS;
 constexpr ARTWORK_GROUP TRK = ARTWORK_GROUP::TRACKS_WINDOW;
@@ -19,6 +20,7 @@ constexpr ARTWORK_GROUP MV = ARTWORK_GROUP::MEASURES_VIEW;
 constexpr ARTWORK_GROUP MTB = ARTWORK_GROUP::MEASURES_TOOL_BAR;
 constexpr ARTWORK_GROUP PR = ARTWORK_GROUP::PIANO_ROLL;
 constexpr ARTWORK_GROUP VE = ARTWORK_GROUP::VOICING_EDITOR;
+constexpr ARTWORK_GROUP SE = ARTWORK_GROUP::STYLE_EDITOR;
 
 constexpr ARTWORK_ITEM artwork_table[] = {
     // dialogs: backgrounds, button pictures (the first of a pair shows under the mouse), pictures
@@ -260,11 +262,124 @@ constexpr ARTWORK_ITEM artwork_table[] = {
     {VE, B, 109, nullptr, 128, 128, NO, "voicing keyboards and chord-specific forms background, tiled"},
     {VE, B, 178, nullptr, 460, 102, NO, "range keyboard strip"},
     {VE, B, 179, nullptr, 460, 102, NO, "voicing keyboard strip"},
+    // style editor: form header bars (every tab in its normal look) and their tab overlays
+    {SE, B, 335, nullptr, 637, 42, NO, "header bar: song"},
+    {SE, B, 315, nullptr, 637, 42, NO, "header bar: groove or transition"},
+    {SE, B, 310, nullptr, 637, 42, NO, "header bar: band style"},
+    {SE, B, 319, nullptr, 637, 42, NO, "header bar: drum fill musician"},
+    {SE, B, 316, nullptr, 637, 42, NO, "header bar: musician"},
+    {SE, B, 330, nullptr, 637, 42, NO, "header bar: riff"},
+    {SE, B, 312, nullptr, 54, 35, NO, "header bar tab: Main, selected"},
+    {SE, B, 313, nullptr, 59, 35, NO, "header bar tab: Mixer, selected"},
+    {SE, B, 325, nullptr, 54, 35, NO, "header bar tab: Main, selected"},
+    {SE, B, 320, nullptr, 94, 35, NO, "header bar tab: Drum Fills, selected"},
+    {SE, B, 321, nullptr, 78, 35, NO, "header bar tab: Grooves, selected"},
+    {SE, B, 322, nullptr, 78, 35, NO, "header bar tab: Grooves, disabled"},
+    {SE, B, 326, nullptr, 64, 35, NO, "header bar tab: Range, selected"},
+    {SE, B, 327, nullptr, 64, 35, NO, "header bar tab: Range, disabled"},
+    {SE, B, 317, nullptr, 71, 35, NO, "header bar tab: Chords, selected"},
+    {SE, B, 318, nullptr, 71, 35, NO, "header bar tab: Chords, disabled"},
+    {SE, B, 323, nullptr, 87, 35, NO, "header bar tab: Harmony, selected"},
+    {SE, B, 324, nullptr, 87, 35, NO, "header bar tab: Harmony, disabled"},
+    {SE, B, 328, nullptr, 101, 35, NO, "header bar tab: Transitions, selected"},
+    {SE, B, 329, nullptr, 101, 35, NO, "header bar tab: Transitions, disabled"},
+    {SE, B, 331, nullptr, 54, 35, NO, "header bar tab: Main, selected"},
+    {SE, B, 332, nullptr, 90, 35, NO, "header bar tab: Piano Roll, selected"},
+    {SE, B, 333, nullptr, 87, 35, NO, "header bar tab: Revoicing, selected"},
+    {SE, B, 334, nullptr, 87, 35, NO, "header bar tab: Revoicing, disabled"},
+    {SE, B, 448, nullptr, 16, 16, TL, "style tree picture: song"},
+    {SE, B, 428, nullptr, 16, 16, TL, "style tree picture: band style"},
+    {SE, B, 429, nullptr, 16, 16, TL, "style tree picture: band style with fills"},
+    {SE, B, 432, nullptr, 16, 16, TL, "style tree picture: musician"},
+    {SE, B, 430, nullptr, 16, 16, TL, "style tree picture: groove"},
+    {SE, B, 449, nullptr, 16, 16, TL, "style tree picture: transition"},
+    {SE, B, 447, nullptr, 16, 16, TL, "style tree picture: riff"},
+    {SE, B, 431, nullptr, 16, 16, NO, "style tree: mask of the letter pictures"},
+    {SE, B, 433, nullptr, 16, 16, TL, "style tree picture: acoustic guitar"},
+    {SE, B, 434, nullptr, 16, 16, TL, "style tree picture: banjo"},
+    {SE, B, 435, nullptr, 16, 16, TL, "style tree picture: bass"},
+    {SE, B, 436, nullptr, 16, 16, TL, "style tree picture: drum"},
+    {SE, B, 437, nullptr, 16, 16, TL, "style tree picture: electric guitar"},
+    {SE, B, 438, nullptr, 16, 16, TL, "style tree picture: electric piano"},
+    {SE, B, 439, nullptr, 16, 16, TL, "style tree picture: organ"},
+    {SE, B, 440, nullptr, 16, 16, TL, "style tree picture: percussion"},
+    {SE, B, 441, nullptr, 16, 16, TL, "style tree picture: piano"},
+    {SE, B, 442, nullptr, 16, 16, TL, "style tree picture: sax"},
+    {SE, B, 443, nullptr, 16, 16, TL, "style tree picture: strings"},
+    {SE, B, 444, nullptr, 16, 16, TL, "style tree picture: synth"},
+    {SE, B, 445, nullptr, 16, 16, TL, "style tree picture: trumpet"},
+    {SE, B, 446, nullptr, 16, 16, TL, "style tree picture: violin"},
+    // style editor tool bar: faces and the disabled forms
+    {SE, B, 355, nullptr, 24, 24, MG, "style editor tool bar: New"},
+    {SE, B, 397, nullptr, 24, 24, MG, "style editor tool bar: Load"},
+    {SE, B, 415, nullptr, 24, 24, MG, "style editor tool bar: Save"},
+    {SE, B, 602, nullptr, 24, 24, MG, "style editor tool bar: Save, disabled"},
+    {SE, B, 373, nullptr, 24, 24, MG, "style editor tool bar: Delete"},
+    {SE, B, 612, nullptr, 24, 24, MG, "style editor tool bar: Delete, disabled"},
+    {SE, B, 379, nullptr, 24, 24, MG, "style editor tool bar: Expand and collapse"},
+    {SE, B, 603, nullptr, 24, 24, MG, "style editor tool bar: Expand and collapse, disabled"},
+    {SE, B, 391, nullptr, 24, 24, MG, "style editor tool bar: Go to parent"},
+    {SE, B, 394, nullptr, 24, 24, MG, "style editor tool bar: Go to parent, disabled"},
+    {SE, B, 370, nullptr, 24, 24, MG, "style editor tool bar: Cut"},
+    {SE, B, 607, nullptr, 24, 24, MG, "style editor tool bar: Cut, disabled"},
+    {SE, B, 367, nullptr, 24, 24, MG, "style editor tool bar: Copy"},
+    {SE, B, 608, nullptr, 24, 24, MG, "style editor tool bar: Copy, disabled"},
+    {SE, B, 400, nullptr, 24, 24, MG, "style editor tool bar: Paste"},
+    {SE, B, 609, nullptr, 24, 24, MG, "style editor tool bar: Paste, disabled"},
+    {SE, B, 358, nullptr, 24, 24, MG, "style editor tool bar: Assignments"},
+    {SE, B, 604, nullptr, 24, 24, MG, "style editor tool bar: Assignments, disabled"},
+    {SE, B, 376, nullptr, 24, 24, MG, "style editor tool bar: Edit in Style Builder"},
+    {SE, B, 605, nullptr, 24, 24, MG, "style editor tool bar: Edit in Style Builder, disabled"},
+    {SE, B, 406, nullptr, 24, 24, MG, "style editor tool bar: Punch and loop"},
+    {SE, B, 606, nullptr, 24, 24, MG, "style editor tool bar: Punch and loop, disabled"},
+    {SE, B, 364, nullptr, 24, 24, MG, "style editor tool bar: Compose"},
+    {SE, B, 361, nullptr, 24, 24, MG, "style editor tool bar: Compile riff"},
+    {SE, B, 610, nullptr, 24, 24, MG, "style editor tool bar: Compile riff, disabled"},
+    {SE, B, 385, nullptr, 24, 24, MG, "style editor tool bar: Go to measure"},
+    {SE, B, 611, nullptr, 24, 24, MG, "style editor tool bar: Go to measure, disabled"},
+    {SE, B, 388, nullptr, 24, 24, MG, "style editor tool bar: Go to track"},
+    {SE, B, 600, nullptr, 24, 24, MG, "style editor tool bar: Go to track, disabled"},
+    {SE, B, 412, nullptr, 24, 24, MG, "style editor tool bar: Rewind"},
+    {SE, B, 418, nullptr, 24, 24, MG, "style editor tool bar: Stop"},
+    {SE, B, 403, nullptr, 24, 24, MG, "style editor tool bar: Play"},
+    {SE, B, 409, nullptr, 24, 24, MG, "style editor tool bar: Rewind and Play"},
+    {SE, B, 382, nullptr, 24, 24, MG, "style editor tool bar: Fast Forward"},
+    // mixing board skin
+    {SE, B, 183, nullptr, 76, 440, NO, "mixer strip background with steppers and captions"},
+    {SE, B, 184, nullptr, 22, 23, NO, "mixer knob face"},
+    {SE, B, 185, nullptr, 585, 13, NO, "mixer read-out digits", 9, 13, 65},
+    {SE, B, 187, nullptr, 64, 64, NO, "mixer page background, tiled"},
+    {SE, B, 188, nullptr, 48, 172, NO, "mixer fader background"},
+    {SE, B, 189, nullptr, 24, 44, NO, "mixer fader thumb"},
+    {SE, C, 5738, nullptr, 32, 32, NO, "move a style tree item"},
+    // Style Builder picture buttons: the picture under the mouse, then the quieter one
+    {SE, B, 450, nullptr, 48, 48, MG, "Style Builder: Create a New Band Style, hovered"},
+    {SE, B, 451, nullptr, 48, 48, MG, "Style Builder: Create a New Band Style"},
+    {SE, B, 452, nullptr, 48, 48, MG, "Style Builder: Edit an Existing Band Style, hovered"},
+    {SE, B, 453, nullptr, 48, 48, MG, "Style Builder: Edit an Existing Band Style"},
+    {SE, B, 454, nullptr, 48, 48, MG, "Style Builder: Start with empty band style, hovered"},
+    {SE, B, 455, nullptr, 48, 48, MG, "Style Builder: Start with empty band style"},
+    {SE, B, 458, nullptr, 48, 48, MG, "Style Builder: Start with musicians from another band style, hovered"},
+    {SE, B, 459, nullptr, 48, 48, MG, "Style Builder: Start with musicians from another band style"},
+    {SE, B, 456, nullptr, 48, 48, MG, "Style Builder: Start with MIDI file, hovered"},
+    {SE, B, 457, nullptr, 48, 48, MG, "Style Builder: Start with MIDI file"},
+    {SE, B, 460, nullptr, 48, 48, MG, "Style Builder: Use existing tracks and measures, hovered"},
+    {SE, B, 461, nullptr, 48, 48, MG, "Style Builder: Use existing tracks and measures"},
+    {SE, B, 462, nullptr, 48, 48, MG, "Style Builder: Use MIDI File, hovered"},
+    {SE, B, 463, nullptr, 48, 48, MG, "Style Builder: Use MIDI File"},
 };
 
 }  // namespace
 
 std::span<const ARTWORK_ITEM> artwork_items() { return artwork_table; }
+
+ARTWORK_RGB artwork_key_colour(ARTWORK_KEY key) {
+    switch (key) {
+    case ARTWORK_KEY::GREEN: return {0, 255, 0};
+    case ARTWORK_KEY::TEAL: return {0, 128, 128};
+    default: return {255, 0, 255};
+    }
+}
 
 std::vector<ARTWORK_ITEM> artwork_items(ARTWORK_GROUP group) {
     std::vector<ARTWORK_ITEM> items;

@@ -18,10 +18,18 @@ enum class ARTWORK_GROUP {
     MEASURES_TOOL_BAR,
     PIANO_ROLL,
     VOICING_EDITOR,
+    STYLE_EDITOR,
 };
 
 // The colour a picture's transparent pixels have, when it has one.
-enum class ARTWORK_KEY { NONE, MAGENTA, GREEN };
+enum class ARTWORK_KEY { NONE, MAGENTA, GREEN, TEAL };
+
+struct ARTWORK_RGB {
+    unsigned char red, green, blue;
+};
+
+// The key colour of a keyed picture; magenta for NONE.
+ARTWORK_RGB artwork_key_colour(ARTWORK_KEY key);
 
 struct ARTWORK_ITEM {
     ARTWORK_GROUP group;

@@ -174,7 +174,7 @@ def scrub():
 
 def draw():
     """id -> (picture, hot spot)"""
-    return {5246: hand(), 5252: hand(sparks=True), 5247: splitter(), 5204: copy_arrow(), 5725: move_arrow(),
+    return {5246: hand(), 5252: hand(sparks=True), 5247: splitter(), 5204: copy_arrow(), 5725: move_arrow(), 5738: move_arrow(),
             5249: _carried(_measures, False), 5248: _carried(_measures, True),
             5245: _carried(_chords, False), 5244: _carried(_chords, True),
             5251: _carried(_band_style, False), 5250: _carried(_band_style, True),

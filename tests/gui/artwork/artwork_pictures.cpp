@@ -28,8 +28,10 @@ wxBitmap file_bitmap(const std::string& name) {
 }
 
 wxBitmap masked(wxBitmap b, ARTWORK_KEY key) {
-    if (key != ARTWORK_KEY::NONE && b.IsOk())
-        b.SetMask(new wxMask(b, key == ARTWORK_KEY::GREEN ? wxColour(0, 255, 0) : wxColour(255, 0, 255)));
+    if (key != ARTWORK_KEY::NONE && b.IsOk()) {
+        const ARTWORK_RGB c = artwork_key_colour(key);
+        b.SetMask(new wxMask(b, wxColour(c.red, c.green, c.blue)));
+    }
     return b;
 }
 

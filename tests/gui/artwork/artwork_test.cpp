@@ -19,7 +19,10 @@
 
 namespace {
 
-wxColour key_colour(ARTWORK_KEY key) { return key == ARTWORK_KEY::GREEN ? wxColour(0, 255, 0) : wxColour(255, 0, 255); }
+wxColour key_colour(ARTWORK_KEY key) {
+    const ARTWORK_RGB c = artwork_key_colour(key);
+    return wxColour(c.red, c.green, c.blue);
+}
 
 wxPoint hot_spot(const wxImage& image) {
     return {image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y)};
