@@ -69,3 +69,5 @@ void CMidiPrefsPage::on_command(int id) {
     for (const auto& [button, command] : COMMAND_BUTTONS)
         if (button == id) run_app_command(command);
 }
+
+REGISTER_DIALOG_TEMPLATE(PAGE_TEMPLATE)
