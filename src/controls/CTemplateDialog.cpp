@@ -61,6 +61,7 @@ bool CTemplateDialog::create() {
     Bind(wxEVT_BUTTON, &CTemplateDialog::on_button, this);
     Bind(wxEVT_CLOSE_WINDOW, &CTemplateDialog::on_close, this);
     TransferDataToWindow();
+    focus_first_field();   // on_init may choose another
     on_init();
     std::vector<CShadedButton*> row;
     for (int id : m_template.button_row) row.push_back(item<CShadedButton>(id));
@@ -153,6 +154,30 @@ wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wx
         return new CBlankItem(parent, item.id, pos, size);
     }
     return nullptr;
+}
+
+namespace {
+
+// The window itself, or the first of its children, that takes the focus from the keyboard.
+wxWindow* focusable_in(wxWindow* window) {
+    if (!window || !window->IsShown() || !window->IsEnabled()) return nullptr;
+    if (window->AcceptsFocusFromKeyboard()) return window;
+    for (wxWindow* child : window->GetChildren())
+        if (wxWindow* found = focusable_in(child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The first field in table order (the tab order) has the focus when the dialog opens.
+void CTemplateDialog::focus_first_field() {
+    for (const DIALOG_ITEM& entry : m_template.items) {
+        if (entry.id == ID_STATIC) continue;
+        if (wxWindow* field = focusable_in(find_item(entry.id))) {
+            field->SetFocus();
+            return;
+        }
+    }
 }
 
 // Templates without geometry: one column in table order, the button row at the bottom.

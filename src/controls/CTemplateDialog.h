@@ -112,6 +112,7 @@ private:
 
     void build_items();
     void lay_out_in_column();
+    void focus_first_field();
     void on_paint(wxPaintEvent& event);
     void on_char_hook(wxKeyEvent& event);
     void on_button(wxCommandEvent& event);

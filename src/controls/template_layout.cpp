@@ -94,7 +94,17 @@ bool is_single_line(const wxWindow* control) {
 // The height GTK wants, not the size the control was made at (which a drop list keeps
 // as its request).
 int natural_height(wxWindow* control) {
-    if (auto* choice = dynamic_cast<wxChoice*>(control)) return choice->GetSizeFromTextSize(0).y;
+    if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        // An empty list has no line to measure; a sample row gives the height rows will have.
+        const bool empty = choice->IsEmpty();
+        if (empty) {
+            choice->Append("Xg");
+            choice->SetSelection(0);   // the box measures the row it shows
+        }
+        const int height = choice->GetSizeFromTextSize(0).y;
+        if (empty) choice->Clear();
+        return height;
+    }
     return control->GetBestSize().y;
 }
 
@@ -206,7 +216,7 @@ void fit_template_items(wxWindow* parent, const std::vector<BUILT_ITEM>& items) 
     for (const BUILT_ITEM& built : items) {
         if (built.item.rect.width != 0) fit_width(built.control, items, parent_width);
         break_lines(built.control, built.item);
-        if (built.item.rect.height != 0) fit_height(built.control);
+        if (built.item.rect.height != 0 || is_drop_down(built.control)) fit_height(built.control);
     }
     // Every push button gets its face at its final size: without one it would draw as
     // bare text. Button rows are shaded again where they are spread.
