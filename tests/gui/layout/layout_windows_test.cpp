@@ -16,18 +16,23 @@
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "layout_check.h"
+#include "midi/midi_devices.h"
+#include "midi/port_channel_map.h"
 #include "midi/ui/CConfigureDevicesDlg.h"
 #include "song/CSong.h"
 #include "views/grid/CGridHeader.h"
+#include "views/tracks/CChoosePatchDlg.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace layout_test;
@@ -215,4 +220,49 @@ TEST_F(SongWindow, TracksKeepAWidthTheUserChose) {
     for (std::size_t c = 0; c < grid->columns().size(); ++c)
         if (grid->columns()[c].type == TRACK_REVERB) EXPECT_EQ(grid->widths()[c], 21);
     *layout = saved;
+}
+
+TEST_F(SongWindow, ChoosePatchShowsLongPatchNamesWhole) {
+    const auto saved_devices = g_devices;
+    const auto saved_map = g_port_channel_map;
+    g_devices.clear();
+    MIDI_DEVICE synth;
+    synth.kind = DEVICE_INSTRUMENT;
+    std::strcpy(synth.name, "Synth");
+    for (int i = 0; i < 40; ++i) {
+        DEVICE_PATCH p{};
+        std::snprintf(p.name, sizeof p.name, i % 7 == 3 ? "Warm Analog Strings Pad %d" : "Piano %d", i);
+        p.program = std::uint8_t(i);
+        synth.patches.push_back(p);
+    }
+    ASSERT_TRUE(append_device(synth));
+    for (int ch = 0; ch < 16; ++ch) set_port_channel_device(0, ch, 0);
+    doc = wxGetApp().new_empty_song();
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    CTracksGrid* grid = view->grid();
+    CSongTrack* track = doc->song().m_tracks.get_track(0);
+    track->m_kind = TRACK_KIND_MIDI;
+    track->m_port = 0;
+    track->m_channel = 0;
+    int bank_column = -1;
+    for (std::size_t c = 0; c < grid->columns().size(); ++c)
+        if (grid->columns()[c].type == TRACK_BANK) bank_column = int(c);
+    ASSERT_GE(bank_column, 0);
+    with_modal<CChoosePatchDlg>([&] { grid->get_cell(0, bank_column)->on_lbutton_dblclk(0, 0, 0); },
+                                [](CChoosePatchDlg& d) {
+                                    wxListCtrl* list = d.m_patch_list;
+                                    ASSERT_GT(list->GetItemCount(), 0);
+                                    for (long i = 0; i < list->GetItemCount(); ++i) {
+                                        wxRect r;
+                                        ASSERT_TRUE(list->GetItemRect(i, r, wxLIST_RECT_LABEL));
+                                        EXPECT_GE(r.width, list->GetTextExtent(list->GetItemText(i)).x)
+                                            << list->GetItemText(i);
+                                    }
+                                    const auto faults = check_layout(&d, "Choose Patch");
+                                    EXPECT_TRUE(faults.empty()) << describe(faults);
+                                    shoot(&d, "choose-patch");
+                                });
+    g_devices = saved_devices;
+    g_port_channel_map = saved_map;
 }
