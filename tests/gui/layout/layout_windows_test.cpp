@@ -222,7 +222,7 @@ TEST_F(SongWindow, TracksKeepAWidthTheUserChose) {
     *layout = saved;
 }
 
-TEST_F(SongWindow, ChoosePatchShowsLongPatchNamesWhole) {
+TEST_F(SongWindow, ChoosePatchColumnsAreAsWideAsTheirLongestNames) {
     const auto saved_devices = g_devices;
     const auto saved_map = g_port_channel_map;
     g_devices.clear();
