@@ -64,3 +64,5 @@ void CChecklistDlg::on_ok() {
     for (unsigned i = 0; i < list->GetCount() && i < m_checks.size(); ++i) m_checks[i] = list->IsChecked(i) ? 1 : 0;
     end_dialog(IDOK);
 }
+
+REGISTER_DIALOG_TEMPLATE(CHECKLIST_TEMPLATE)

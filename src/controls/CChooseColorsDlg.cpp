@@ -85,3 +85,5 @@ void CChooseColorsDlg::on_command(int id) {
         wxBell();
     }
 }
+
+REGISTER_DIALOG_TEMPLATE(choose_colors_template())

@@ -48,3 +48,5 @@ void CChooseDlg::on_ok() {
     m_selection = row;
     end_dialog(IDOK);
 }
+
+REGISTER_DIALOG_TEMPLATE(CHOOSE_TEMPLATE)

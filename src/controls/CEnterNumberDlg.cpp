@@ -49,3 +49,5 @@ void CEnterNumberDlg::on_ok() {
 void CEnterNumberDlg::on_command(int id) {
     if (id == HELP_BUTTON_ID) show_dialog_help(m_help_id, this);
 }
+
+REGISTER_DIALOG_TEMPLATE(ENTER_NUMBER_TEMPLATE)

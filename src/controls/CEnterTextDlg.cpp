@@ -52,3 +52,5 @@ void CEnterTextDlg::on_ok() {
 void CEnterTextDlg::on_command(int id) {
     if (id == HELP_BUTTON_ID) show_dialog_help(m_help_id, this);
 }
+
+REGISTER_DIALOG_TEMPLATE(ENTER_TEXT_TEMPLATE)

@@ -37,3 +37,5 @@ void CErrorsDlg::on_init() {
         text->ShowPosition(to);
     });
 }
+
+REGISTER_DIALOG_TEMPLATE(ERRORS_TEMPLATE)

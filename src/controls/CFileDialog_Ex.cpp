@@ -477,3 +477,5 @@ void CFileDialog_Ex::accept() {
     m_path_name = full;
     end_dialog(IDOK);
 }
+
+REGISTER_DIALOG_TEMPLATE(FILE_DIALOG_TEMPLATE)

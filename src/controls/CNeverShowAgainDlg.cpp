@@ -8,11 +8,17 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+namespace {
+
+constexpr int MESSAGE_WIDTH = 194, MESSAGE_HEIGHT = 100;   // dialog units
+
+}  // namespace
+
 CNeverShowAgainDlg::CNeverShowAgainDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Title", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
     m_message_static = new wxStaticText(box->GetStaticBox(), ID_MESSAGE, wxEmptyString, wxDefaultPosition,
-                                        ConvertDialogToPixels(wxSize(194, 100)));
+                                        ConvertDialogToPixels(wxSize(MESSAGE_WIDTH, MESSAGE_HEIGHT)));
     m_check_box = new wxCheckBox(box->GetStaticBox(), ID_CHECK, "Never show this message again");
     box->Add(m_message_static, wxSizerFlags(1).Expand().Border());
     box->Add(m_check_box, wxSizerFlags().Border());
@@ -35,6 +41,8 @@ CNeverShowAgainDlg::CNeverShowAgainDlg(wxWindow* parent)
 void CNeverShowAgainDlg::init_controls() {
     m_check_box->SetValue(m_check_state != 0);
     m_message_static->SetLabel(wxString::FromUTF8(m_message_text));
+    // The text breaks at the message's width and the box grows in height, never in width.
+    m_message_static->Wrap(ConvertDialogToPixels(wxSize(MESSAGE_WIDTH, 0)).x);
     SetTitle(wxString::FromUTF8(m_caption_text));
     if (!m_ok_text.empty()) m_ok_button->SetLabel(wxString::FromUTF8(m_ok_text));
     if (!m_cancel_text.empty()) m_cancel_button->SetLabel(wxString::FromUTF8(m_cancel_text));

@@ -91,3 +91,5 @@ int COverwriteDlg::ask(std::string& path, const char* message) {
         }
     }
 }
+
+REGISTER_DIALOG_TEMPLATE(OVERWRITE_TEMPLATE)

@@ -332,11 +332,16 @@ void COwnerDrawButton::on_top_level_activate(wxActivateEvent& event) {
 
 // --- drawing --------------------------------------------------------------------
 
-wxSize COwnerDrawButton::DoGetBestSize() const {
+wxSize COwnerDrawButton::content_size() const {
     const wxSize text = GetTextExtent(wxControl::RemoveMnemonics(GetLabel()));
-    int width = text.x + 16;
+    int width = text.x + 8;   // the edges and a little air
     if (m_hover_image.bitmap.IsOk()) width += m_hover_image.width + IMAGE_INDENT;
-    return wxSize(std::max(width, 75), std::max(text.y + 10, 23));
+    return wxSize(width, text.y + 6);
+}
+
+wxSize COwnerDrawButton::DoGetBestSize() const {
+    const wxSize content = content_size();
+    return wxSize(std::max(content.x + 8, 75), std::max(content.y + 4, 23));
 }
 
 void COwnerDrawButton::on_paint(wxPaintEvent&) {

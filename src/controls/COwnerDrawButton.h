@@ -57,6 +57,9 @@ public:
     // Paints the whole button on dc at (0, 0).
     void draw(wxDC& dc);
 
+    // The room its picture and text need; the best size adds the usual push-button minimum.
+    wxSize content_size() const;
+
     bool Enable(bool enable = true) override;
     bool AcceptsFocus() const override { return IsShown() && IsEnabled(); }
 

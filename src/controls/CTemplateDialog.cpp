@@ -6,6 +6,7 @@
 #include "controls/CReportListCtrl.h"
 #include "controls/CShadedButton.h"
 #include "controls/dialog_exchange.h"
+#include "controls/template_layout.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -48,7 +49,7 @@ bool CTemplateDialog::create() {
                 wxDEFAULT_DIALOG_STYLE | (m_template.resizable ? wxRESIZE_BORDER : 0)))
         return false;
     m_created = true;
-    if (m_template.width > 0) SetClientSize(ConvertDialogToPixels(wxSize(m_template.width, m_template.height)));
+    if (m_template.width > 0) SetClientSize(dialog_rect_to_pixels(this, {0, 0, m_template.width, m_template.height}).GetSize());
     build_items();
     if (m_template.width <= 0) lay_out_in_column();
     Bind(wxEVT_PAINT, &CTemplateDialog::on_paint, this);
@@ -60,6 +61,7 @@ bool CTemplateDialog::create() {
     Bind(wxEVT_BUTTON, &CTemplateDialog::on_button, this);
     Bind(wxEVT_CLOSE_WINDOW, &CTemplateDialog::on_close, this);
     TransferDataToWindow();
+    focus_first_field();   // on_init may choose another
     on_init();
     std::vector<CShadedButton*> row;
     for (int id : m_template.button_row) row.push_back(item<CShadedButton>(id));
@@ -86,20 +88,25 @@ void CTemplateDialog::build_items() { m_default_id = build_template_items(this, 
 int build_template_items(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template,
                          const std::map<int, CTemplateDialog::ItemFactory>& factories) {
     int default_id = 0;
+    std::vector<BUILT_ITEM> built;
+    use_compact_controls(parent);
     for (const DIALOG_ITEM& entry : dialog_template.items) {
         DIALOG_ITEM item = entry;
         item.id = menu_id(entry.id);   // wx takes window ids below 32767
-        const wxPoint pos = parent->ConvertDialogToPixels(wxPoint(item.rect.x, item.rect.y));
-        wxSize size = parent->ConvertDialogToPixels(wxSize(item.rect.width, item.rect.height));
+        const wxRect place = dialog_rect_to_pixels(parent, item.rect);
+        const wxPoint pos = place.GetPosition();
+        wxSize size = place.GetSize();
         if (item.rect.width == 0) size.x = wxDefaultCoord;
         if (item.rect.height == 0) size.y = wxDefaultCoord;
         const auto factory = factories.find(entry.id);
         wxWindow* window = factory != factories.end() ? factory->second(parent, item, pos, size)
                                                       : make_template_item(parent, item, pos, size);
         if (!window) continue;
+        built.push_back({item, window});
         transparent_ctl_color(window, dialog_template.text_colour);
         if (item.kind == DLG_DEFAULT_BUTTON && default_id == 0) default_id = entry.id;
     }
+    fit_template_items(parent, built);
     return default_id;
 }
 
@@ -109,7 +116,10 @@ wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wx
     case DLG_STATIC: {
         const bool fixed = size.x != wxDefaultCoord;
         auto* label = new wxStaticText(parent, item.id, text, pos, size, item.style | (fixed ? wxST_NO_AUTORESIZE : 0));
-        if (fixed) label->Wrap(size.x);   // a sized text breaks at words, as the template's did
+        // A sized text of two lines or more breaks at words, as the template's did; one
+        // line stays one line (the layout widens it into free room when it needs more).
+        constexpr int LINE_HEIGHT = 8;
+        if (fixed && item.rect.height >= 2 * LINE_HEIGHT) label->Wrap(size.x);
         return label;
     }
     case DLG_EDIT:
@@ -144,6 +154,30 @@ wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wx
         return new CBlankItem(parent, item.id, pos, size);
     }
     return nullptr;
+}
+
+namespace {
+
+// The window itself, or the first of its children, that takes the focus from the keyboard.
+wxWindow* focusable_in(wxWindow* window) {
+    if (!window || !window->IsShown() || !window->IsEnabled()) return nullptr;
+    if (window->AcceptsFocusFromKeyboard()) return window;
+    for (wxWindow* child : window->GetChildren())
+        if (wxWindow* found = focusable_in(child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The first field in table order (the tab order) has the focus when the dialog opens.
+void CTemplateDialog::focus_first_field() {
+    for (const DIALOG_ITEM& entry : m_template.items) {
+        if (entry.id == ID_STATIC) continue;
+        if (wxWindow* field = focusable_in(find_item(entry.id))) {
+            field->SetFocus();
+            return;
+        }
+    }
 }
 
 // Templates without geometry: one column in table order, the button row at the bottom.

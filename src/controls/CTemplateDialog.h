@@ -37,6 +37,9 @@
 //   Buttons are CShadedButtons; `set_item_factory(id, ...)` before `create` makes an
 //   item of another class (value edits, keyboards ...), and DLG_CUSTOM items are made
 //   only that way.
+// - Items are placed at their template rectangles in the dialog font's units and then
+//   fitted to the toolkit (template_layout.h); the first field in table order has the
+//   focus when the dialog opens, unless `on_init` gives it to another.
 // - OK (IDOK) runs `on_ok`: the exchanges are read in order and the first bad field
 //   stops with the class library's message ("Please enter an integer.", ...) and takes
 //   the focus; otherwise the dialog ends with IDOK. Cancel (IDCANCEL), Escape and the
@@ -112,6 +115,7 @@ private:
 
     void build_items();
     void lay_out_in_column();
+    void focus_first_field();
     void on_paint(wxPaintEvent& event);
     void on_char_hook(wxKeyEvent& event);
     void on_button(wxCommandEvent& event);

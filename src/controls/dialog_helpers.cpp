@@ -38,7 +38,7 @@ void arrange_dialog_buttons(wxWindow* dialog, const std::vector<CShadedButton*>&
     int width = (client.x - 2 * margin) / n;
     int x = first.x;
     for (int i = 0; i < n; ++i) {
-        if (i == n - 1) width = client.x - x + 1;
+        if (i == n - 1) width = client.x - x;   // the last one ends at the client's edge
         row[i]->SetSize(x, first.y, width, first.height);
         row[i]->Refresh();
         x += width;

@@ -64,3 +64,22 @@ struct DIALOG_TEMPLATE {
     COLORREF text_colour = RGB(0, 0, 0);
     bool resizable = false;        // the user may resize the window (it lays itself out)
 };
+
+// Every template of the program, each registered once beside its declaration with
+// REGISTER_DIALOG_TEMPLATE(expression), so that a check can build them all.
+struct REGISTERED_TEMPLATE {
+    const char* file;                          // the source file that declares it
+    const char* name;                          // the expression that gives it
+    std::function<DIALOG_TEMPLATE()> get;
+};
+const std::vector<REGISTERED_TEMPLATE>& registered_templates();
+struct TemplateRegistration {
+    TemplateRegistration(const char* file, const char* name, std::function<DIALOG_TEMPLATE()> get);
+};
+#define VORBEL_TEMPLATE_CAT2(a, b) a##b
+#define VORBEL_TEMPLATE_CAT(a, b) VORBEL_TEMPLATE_CAT2(a, b)
+#define REGISTER_DIALOG_TEMPLATE(...)                                                             \
+    namespace {                                                                                   \
+    [[maybe_unused]] const TemplateRegistration VORBEL_TEMPLATE_CAT(registered_template_, __LINE__){ \
+        __FILE__, #__VA_ARGS__, [] { return DIALOG_TEMPLATE(__VA_ARGS__); }};                              \
+    }

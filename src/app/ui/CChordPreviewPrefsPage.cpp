@@ -27,3 +27,5 @@ void CChordPreviewPrefsPage::set_up() {
 void CChordPreviewPrefsPage::on_command(int id) {
     if (id == PREVIEW_SETTINGS_ID) run_app_command(cmd::CHORD_PREVIEW_SETTINGS);
 }
+
+REGISTER_DIALOG_TEMPLATE(PAGE_TEMPLATE)

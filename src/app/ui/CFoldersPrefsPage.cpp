@@ -61,3 +61,5 @@ void CFoldersPrefsPage::reset_to_defaults() {
     reset_folder_settings(current_data_root());
     put();
 }
+
+REGISTER_DIALOG_TEMPLATE(page_template())

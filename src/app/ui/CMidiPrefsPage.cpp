@@ -90,3 +90,5 @@ void CMidiPrefsPage::choose_soundfont() {
     set_window_text(edit, path.get_path());
     edit->SetFocus();
 }
+
+REGISTER_DIALOG_TEMPLATE(PAGE_TEMPLATE)

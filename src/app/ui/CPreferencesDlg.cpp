@@ -223,3 +223,5 @@ void CPreferencesDlg::on_char_hook(wxKeyEvent& event) {
     }
     event.Skip();
 }
+
+REGISTER_DIALOG_TEMPLATE(frame_template())

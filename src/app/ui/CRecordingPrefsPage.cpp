@@ -15,3 +15,5 @@ const DIALOG_TEMPLATE PAGE_TEMPLATE = {
 }  // namespace
 
 CRecordingPrefsPage::CRecordingPrefsPage() : CSAPrefsSubDlg(PREFS_RECORDING, PAGE_TEMPLATE) {}
+
+REGISTER_DIALOG_TEMPLATE(PAGE_TEMPLATE)

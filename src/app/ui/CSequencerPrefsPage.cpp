@@ -30,3 +30,5 @@ const DIALOG_TEMPLATE PAGE_TEMPLATE = {
 }  // namespace
 
 CSequencerPrefsPage::CSequencerPrefsPage() : CSAPrefsSubDlg(PREFS_SEQUENCER, PAGE_TEMPLATE) {}
+
+REGISTER_DIALOG_TEMPLATE(PAGE_TEMPLATE)

@@ -47,3 +47,5 @@ void CTracksPrefsPage::on_ok() {
         row_height != g_settings_values.tracks_view_default_row_height)
         info_box(TRACKS_VIEW_CHANGES_INFO);
 }
+
+REGISTER_DIALOG_TEMPLATE(PAGE_TEMPLATE)

@@ -51,3 +51,5 @@ void CTransportPrefsPage::choose(int r) {
     put();
     if (wxWindow* edit = find_item(row.edit_id)) edit->SetFocus();
 }
+
+REGISTER_DIALOG_TEMPLATE(page_template())

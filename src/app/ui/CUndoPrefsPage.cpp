@@ -3,7 +3,7 @@
 namespace {
 
 const DIALOG_TEMPLATE PAGE_TEMPLATE = {
-    "", 144, 32,
+    "", 188, 32,
     {
         {ID_STATIC, DLG_STATIC, "Memory used for undo: (enter 0 to disable undo)", {4, 2, 180, 8}},
         {5911, DLG_EDIT, "", {4, 14, 60, 12}},
@@ -15,3 +15,5 @@ const DIALOG_TEMPLATE PAGE_TEMPLATE = {
 }  // namespace
 
 CUndoPrefsPage::CUndoPrefsPage() : CSAPrefsSubDlg(PREFS_UNDO, PAGE_TEMPLATE) {}
+
+REGISTER_DIALOG_TEMPLATE(PAGE_TEMPLATE)

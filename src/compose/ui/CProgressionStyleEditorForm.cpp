@@ -266,3 +266,5 @@ void CProgressionStyleEditorForm::on_save_preset() {
 void CProgressionStyleEditorForm::on_explore_presets() {
     wxLaunchDefaultApplication(wxString::FromUTF8(g_settings_values.progression_style_path));
 }
+
+REGISTER_DIALOG_TEMPLATE(PROGRESSION_FORM_TEMPLATE)

@@ -147,3 +147,5 @@ bool run_add_progression_style_dialog(CSong& song, std::string& position_text, s
     preset_path = dlg.m_preset_path;
     return true;
 }
+
+REGISTER_DIALOG_TEMPLATE(ADD_PROGRESSION_TEMPLATE)

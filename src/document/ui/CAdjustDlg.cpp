@@ -106,3 +106,5 @@ void CAdjustDlg::on_command(int id) {
     }
     CRangeEditDlg::on_command(id);
 }
+
+REGISTER_DIALOG_TEMPLATE(ADJUST_TEMPLATE)

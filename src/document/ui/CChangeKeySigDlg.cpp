@@ -69,3 +69,5 @@ void run_change_key_sig_dialog(CSong& song, const KEY_SIG_START& start) {
     dlg.m_key = start;
     dlg.run();
 }
+
+REGISTER_DIALOG_TEMPLATE(CHANGE_KEY_SIG_TEMPLATE)

@@ -82,3 +82,5 @@ void run_change_time_sig_dialog(CSong& song, const TIME_SIG_START& start) {
     dlg.m_sig = start;
     dlg.run();
 }
+
+REGISTER_DIALOG_TEMPLATE(CHANGE_TIME_SIG_TEMPLATE)

@@ -66,3 +66,5 @@ bool run_chord_enharmonics_dialog(CSong& song, const CLOCK_RANGE& range, int& di
     display_mode = dlg.m_display_mode;
     return true;
 }
+
+REGISTER_DIALOG_TEMPLATE(CHORD_ENHARMONICS_TEMPLATE)

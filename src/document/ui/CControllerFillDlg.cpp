@@ -93,3 +93,5 @@ void CControllerFillDlg::read_controls() {
     o.interval = item<CValueEdit>(CF_INTERVAL_ID)->get_value();
     item<CColorComboBox>(CF_PRESETS_ID)->SetSelection(0);
 }
+
+REGISTER_DIALOG_TEMPLATE(CONTROLLER_FILL_TEMPLATE)

@@ -179,3 +179,5 @@ int run_copy_song_data_dialog(CSong& song, SONG_COPY_SETTINGS& settings, int mod
     settings = dlg.m_form.settings;
     return IDOK;
 }
+
+REGISTER_DIALOG_TEMPLATE(COPY_SONG_DATA_TEMPLATE)

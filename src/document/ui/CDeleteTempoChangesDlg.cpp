@@ -42,3 +42,5 @@ void run_delete_tempo_changes_dialog(CSong& song, const CLOCK_RANGE& range) {
     dlg.m_clocks = range;
     dlg.run();
 }
+
+REGISTER_DIALOG_TEMPLATE(DELETE_TEMPO_CHANGES_TEMPLATE)

@@ -114,3 +114,5 @@ bool edit_event_filter(EVENT_FILTER& filter, wxWindow* parent) {
     filter = dlg.m_filter;
     return true;
 }
+
+REGISTER_DIALOG_TEMPLATE(EVENT_FILTER_TEMPLATE)

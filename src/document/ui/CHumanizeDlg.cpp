@@ -80,3 +80,5 @@ void CHumanizeDlg::read_controls() {
     for (const NUMBER& n : NUMBERS) m_options.*n.field = item<CValueEdit>(n.id)->get_value();
     m_options.direction_change_percent = item<CPercentSlider>(HU_DIRECTION_ID)->get_value();
 }
+
+REGISTER_DIALOG_TEMPLATE(HUMANIZE_TEMPLATE)

@@ -156,3 +156,5 @@ bool run_insert_measures_dialog(CSong& song, INSERT_MEASURES_START& values) {
     values = dlg.m_values;
     return true;
 }
+
+REGISTER_DIALOG_TEMPLATE(INSERT_MEASURES_TEMPLATE)

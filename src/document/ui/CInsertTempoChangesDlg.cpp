@@ -77,3 +77,5 @@ bool run_insert_tempo_changes_dialog(CSong& song, const CLOCK_RANGE& range, TEMP
     ramp = dlg.m_ramp;
     return true;
 }
+
+REGISTER_DIALOG_TEMPLATE(INSERT_TEMPO_CHANGES_TEMPLATE)

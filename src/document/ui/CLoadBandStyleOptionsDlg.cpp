@@ -78,3 +78,5 @@ void install_band_style_options_dialog_hook() {
         return dlg.run() == IDOK;
     };
 }
+
+REGISTER_DIALOG_TEMPLATE(LOAD_BAND_STYLE_OPTIONS_TEMPLATE)

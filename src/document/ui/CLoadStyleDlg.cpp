@@ -287,3 +287,5 @@ std::string choose_drum_style_file(const std::string& initial_folder, const std:
     if (!dlg.m_last_loaded_name.empty()) g_last_drum_style_name = dlg.m_last_loaded_name;
     return "";
 }
+
+REGISTER_DIALOG_TEMPLATE(load_style_template())

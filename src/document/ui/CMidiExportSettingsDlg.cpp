@@ -160,3 +160,5 @@ bool run_midi_export_settings_dialog(MIDI_EXPORT_SETTINGS& settings, CSong* song
     CMidiExportSettingsDlg dlg(question_owner(), settings, song);
     return dlg.run() == IDOK;
 }
+
+REGISTER_DIALOG_TEMPLATE(MIDI_EXPORT_TEMPLATE)

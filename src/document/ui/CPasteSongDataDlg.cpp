@@ -171,3 +171,5 @@ int run_paste_song_data_dialog(CSong& song, CCopyBuffer& buffer, SONG_PASTE_SETT
     settings = dlg.m_form.settings;
     return IDOK;
 }
+
+REGISTER_DIALOG_TEMPLATE(PASTE_SONG_DATA_TEMPLATE)

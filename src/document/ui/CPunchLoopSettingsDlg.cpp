@@ -128,3 +128,5 @@ void run_punch_loop_settings_dialog(CSong& song) {
     CPunchLoopSettingsDlg dlg(question_owner(), song);
     dlg.run();
 }
+
+REGISTER_DIALOG_TEMPLATE(PUNCH_LOOP_TEMPLATE)

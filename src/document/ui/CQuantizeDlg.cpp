@@ -120,3 +120,5 @@ void CQuantizeDlg::on_ok() {
     }
     CRangeEditDlg::on_ok();
 }
+
+REGISTER_DIALOG_TEMPLATE(QUANTIZE_TEMPLATE)

@@ -87,3 +87,5 @@ void prompt_remove_unused_band_styles(CSong& song, int unused_count) {
                          dont_ask != song.m_no_style_cleanup_prompt;
     if (song.m_document && changed) song.m_document->send_hint(HINT_BAND_STYLES_CHANGED);
 }
+
+REGISTER_DIALOG_TEMPLATE(REMOVE_UNUSED_TEMPLATE)

@@ -79,3 +79,5 @@ void run_song_info_dialog(CVorbelDoc& doc) {
     CSongInfoDlg dlg(question_owner(), doc);
     dlg.run();
 }
+
+REGISTER_DIALOG_TEMPLATE(SONG_INFO_TEMPLATE)

@@ -114,3 +114,5 @@ void CTrackTypeDlg::on_ok() {
     change_track_type(m_song, m_track, to_style, g_style_patch_table.records[std::size_t(patch_index)], options);
     end_dialog(IDOK);
 }
+
+REGISTER_DIALOG_TEMPLATE(TRACK_TYPE_TEMPLATE)

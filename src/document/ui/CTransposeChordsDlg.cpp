@@ -74,3 +74,5 @@ bool run_transpose_chords_dialog(CSong& song, const CLOCK_RANGE& range, TRANSPOS
     how = dlg.m_how;
     return true;
 }
+
+REGISTER_DIALOG_TEMPLATE(TRANSPOSE_CHORDS_TEMPLATE)

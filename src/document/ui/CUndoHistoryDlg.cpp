@@ -90,3 +90,5 @@ bool run_undo_history_dialog(CSong& song, bool redo, int& picked) {
     picked = dlg.selected_index();
     return true;
 }
+
+REGISTER_DIALOG_TEMPLATE(UNDO_HISTORY_TEMPLATE)

@@ -72,3 +72,5 @@ void CVelocityCompressorDlg::read_controls() {
     m_options.strength = item<CPercentSlider>(VC_STRENGTH_ID)->get_value();
     item<CColorComboBox>(VC_PRESETS_ID)->SetSelection(0);
 }
+
+REGISTER_DIALOG_TEMPLATE(VELOCITY_COMPRESSOR_TEMPLATE)

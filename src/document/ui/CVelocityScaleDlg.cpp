@@ -72,3 +72,5 @@ void CVelocityScaleDlg::read_controls() {
     m_options.percentages = item<CColorComboBox>(VS_PERCENTAGES_ID)->GetSelection() != 0 ? 1 : 0;
     item<CColorComboBox>(VS_PRESETS_ID)->SetSelection(0);
 }
+
+REGISTER_DIALOG_TEMPLATE(VELOCITY_SCALE_TEMPLATE)

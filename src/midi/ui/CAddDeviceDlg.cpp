@@ -58,3 +58,5 @@ void CAddDeviceDlg::on_ok() {
 void CAddDeviceDlg::on_command(int id) {
     if (id == HELP_BUTTON_ID) show_dialog_help(ADD_DEVICE_HELP_TOPIC, this);
 }
+
+REGISTER_DIALOG_TEMPLATE(ADD_DEVICE_TEMPLATE)

@@ -53,3 +53,5 @@ STYLE_PATCH* choose_style_patch(wxWindow* parent, std::string_view current) {
     dialog.m_initial = find_style_patch_index(current, g_style_patch_table, 0);
     return dialog.run() == IDOK ? dialog.m_chosen : nullptr;
 }
+
+REGISTER_DIALOG_TEMPLATE(CHOOSE_STYLE_PATCH_TEMPLATE)

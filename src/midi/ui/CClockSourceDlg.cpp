@@ -100,3 +100,5 @@ bool run_clock_source_dialog(CVorbelDoc& doc) {
     CClockSourceDlg dlg(question_owner(), doc);
     return dlg.run() == IDOK;
 }
+
+REGISTER_DIALOG_TEMPLATE(CLOCK_SOURCE_TEMPLATE)

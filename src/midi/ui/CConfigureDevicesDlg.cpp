@@ -308,3 +308,5 @@ void CConfigureDevicesDlg::import_device() {
     fill_lists();
     update_buttons();
 }
+
+REGISTER_DIALOG_TEMPLATE(CONFIGURE_DEVICES_TEMPLATE)

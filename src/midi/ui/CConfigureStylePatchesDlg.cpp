@@ -379,3 +379,5 @@ void install_missing_style_patch_dialog() {
         dialog.run();
     };
 }
+
+REGISTER_DIALOG_TEMPLATE(CONFIGURE_STYLE_PATCHES_TEMPLATE)

@@ -175,3 +175,5 @@ void CEditDrumDeviceDlg::on_editor_command(int id) {
         default: break;
     }
 }
+
+REGISTER_DIALOG_TEMPLATE(EDIT_DRUM_TEMPLATE)

@@ -91,3 +91,5 @@ void CEditDrumKeyMapDlg::on_ok() {
     if (m_key_map) std::copy(m_work_map.begin(), m_work_map.end(), m_key_map);
     end_dialog(IDOK);
 }
+
+REGISTER_DIALOG_TEMPLATE(EDIT_DRUM_KEY_MAP_TEMPLATE)

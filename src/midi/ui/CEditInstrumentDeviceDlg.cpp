@@ -125,3 +125,5 @@ void CEditInstrumentDeviceDlg::on_editor_command(int id) {
         default: break;
     }
 }
+
+REGISTER_DIALOG_TEMPLATE(EDIT_INSTRUMENT_TEMPLATE)

@@ -150,3 +150,6 @@ int import_style_patches(wxWindow* parent) {
         return 1;
     return import_style_patch_file(dialog.m_device_name);
 }
+
+REGISTER_DIALOG_TEMPLATE(EXPORT_STYLE_PATCHES_TEMPLATE)
+REGISTER_DIALOG_TEMPLATE(IMPORT_STYLE_PATCHES_TEMPLATE)

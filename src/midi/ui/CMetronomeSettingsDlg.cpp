@@ -48,7 +48,7 @@ const DIALOG_TEMPLATE METRONOME_TEMPLATE = {
         {METRONOME_ACCENT_VELOCITY_ID, DLG_CUSTOM, "", {60, 164, 40, 12}},
         {ID_STATIC, DLG_STATIC, "Note duration:", {150, 130}},
         {METRONOME_DURATION_ID, DLG_CUSTOM, "", {210, 128, 60, 12}},
-        {ID_STATIC, DLG_STATIC, "(milliseconds)", {210, 144}},
+        {ID_STATIC, DLG_STATIC, "(milliseconds)", {222, 146}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 188, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 188, 65, 20}},
         {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 188, 65, 20}},
@@ -169,3 +169,5 @@ void run_metronome_settings_dialog(CVorbelDoc& doc) {
     CMetronomeSettingsDlg dlg(question_owner(), doc);
     dlg.run();
 }
+
+REGISTER_DIALOG_TEMPLATE(METRONOME_TEMPLATE)

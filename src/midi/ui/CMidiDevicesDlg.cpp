@@ -163,3 +163,5 @@ void CMidiDevicesDlg::order_output_ports() {
             list->Deselect(static_cast<int>(row));
     }
 }
+
+REGISTER_DIALOG_TEMPLATE(MIDI_DEVICES_TEMPLATE)

@@ -58,3 +58,5 @@ void COrderOutputPortsDlg::on_ok() {
     if (m_output_list) m_output_list->Set(order_list()->GetStrings());
     end_dialog(IDOK);
 }
+
+REGISTER_DIALOG_TEMPLATE(ORDER_PORTS_TEMPLATE)

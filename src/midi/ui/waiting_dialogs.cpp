@@ -160,3 +160,6 @@ void install_waiting_dialog_hooks() {
         if (!dlg.mismatch().empty()) info_box(dlg.mismatch());
     };
 }
+
+REGISTER_DIALOG_TEMPLATE(WAITING_FOR_INPUT_TEMPLATE)
+REGISTER_DIALOG_TEMPLATE(WAITING_FOR_SMPTE_TEMPLATE)

@@ -182,3 +182,5 @@ int edit_compiler_setup(COMPILER_SETUP& setup) {
     setup = dlg.result();
     return 1;
 }
+
+REGISTER_DIALOG_TEMPLATE(COMPILER_SETUP_TEMPLATE)

@@ -20,6 +20,10 @@ class CGridViewBase;
 class wxMemoryDC;
 class wxMouseCaptureLostEvent;
 
+// The captions' font.
+inline constexpr const char* GRID_CAPTION_FACE = "Arial";
+inline constexpr int GRID_CAPTION_TENTHS = 85;
+
 class CGridHeader : public wxWindow {
 public:
     enum DragMode { IDLE = 0, RESIZING = 1, MOVING = 2 };
@@ -43,6 +47,7 @@ public:
     void highlight_column(int column);
 
     int height() const { return m_height; }
+    const wxFont& caption_font() const { return m_caption_font; }
     int column_origin() const { return m_column_origin; }
     int highlighted_column() const { return m_highlighted_column; }
     int drag_mode() const { return m_drag_mode; }

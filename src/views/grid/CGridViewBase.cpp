@@ -105,7 +105,7 @@ bool CGridViewBase::initial_update() {
         return false;
     }
     if (m_show_header && m_header) {
-        if (!m_header->create(GetParent(), "Arial", 85)) {
+        if (!m_header->create(GetParent(), GRID_CAPTION_FACE, GRID_CAPTION_TENTHS)) {
             warning_box("Unable to create header.");
         } else {
             if (wxSizer* sizer = GetContainingSizer()) {

@@ -287,3 +287,5 @@ void CChordEntryDlg::on_command(int id) {
 void CChordEntryDlg::on_ok() { close_window(); }
 
 void CChordEntryDlg::on_cancel() { close_window(); }
+
+REGISTER_DIALOG_TEMPLATE(entry_template())

@@ -101,3 +101,5 @@ int run_chord_preview_settings(wxWindow* parent) {
     CChordPreviewSettingsDlg dlg(parent);
     return dlg.run();
 }
+
+REGISTER_DIALOG_TEMPLATE(PREVIEW_SETTINGS_TEMPLATE)

@@ -416,3 +416,5 @@ void CChordVoicingTablesForm::on_right_down(wxMouseEvent& event) {
     event.Skip();
     if (g_allow_test_code && event.ControlDown() && event.AltDown()) dump_table();
 }
+
+REGISTER_DIALOG_TEMPLATE(TABLES_FORM_TEMPLATE)

@@ -297,3 +297,6 @@ void CChordSpecificVoicingsForm::on_choice(wxCommandEvent& event) {
     set_chord_specific_choices(*get_voicing_bank(*s, m_table_index, m_chord_type), rows);
     set_modified();
 }
+
+REGISTER_DIALOG_TEMPLATE(KEYBOARDS_FORM_TEMPLATE)
+REGISTER_DIALOG_TEMPLATE(CHORD_SPECIFIC_FORM_TEMPLATE)

@@ -376,3 +376,5 @@ void CPrintMeasuresSettingsDlg::on_reset() {
     show_settings();
     Refresh();
 }
+
+REGISTER_DIALOG_TEMPLATE(print_measures_dialog_template())

@@ -137,3 +137,5 @@ void CPrinterFontSettingsDlg::on_cancel() {
 void CPrinterFontSettingsDlg::on_command(int id) {
     if (id == HELP_BUTTON_ID) show_dialog_help(PRINTER_FONT_HELP_ID, this);
 }
+
+REGISTER_DIALOG_TEMPLATE(PRINTER_FONT_TEMPLATE)

@@ -246,3 +246,6 @@ void CNotePropertiesBaseDlg::on_engine_message(CEngineMessageEvent& event) {
 }
 
 void CNotePropertiesBaseDlg::on_midi_note_on(int note) { edit(NP_NOTE_ID)->set_value(clamp_7bit(note)); }
+
+REGISTER_DIALOG_TEMPLATE(note_properties_template(false))
+REGISTER_DIALOG_TEMPLATE(note_properties_template(true))

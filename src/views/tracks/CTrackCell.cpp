@@ -26,6 +26,11 @@ void CTrackCell::draw_background(wxDC& dc, const wxRect& cell_rect) {
 void CTrackCell::draw_text(wxDC& dc, const wxRect& rect, const std::string& text, bool centred) const {
     CTracksGrid& g = grid();
     g.select_cell_font(dc);
+    if (g.measuring()) {
+        g.measure_text(g.text_width(dc, text));
+        g.restore_cell_font(dc);
+        return;
+    }
     const int height = g.text_height(dc);
     int x = rect.x;
     if (centred) x += (rect.width - g.text_width(dc, text)) / 2;

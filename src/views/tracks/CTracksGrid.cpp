@@ -22,6 +22,7 @@
 #include "views/tracks/tracks_command_support.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -154,8 +155,37 @@ int CTracksGrid::build_grid() {
             if (!row->add_cell(std::move(cell), r, c)) return 0;
         }
     }
+    fit_default_widths();
     reset_scroll();
     return 1;
+}
+
+// A column still at its built-in width widens to its caption and to the texts its cells
+// show now; a width the user chose is kept.
+void CTracksGrid::fit_default_widths() {
+    const std::vector<GRID_COLUMN> defaults = default_track_columns();
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    const SETTINGS_VALUES& v = g_settings_values;
+    const int cell_margins = v.tracks_view_cell_left_margin + v.tracks_view_cell_right_margin + 2;
+    const wxFont caption_font = make_point_font(GRID_CAPTION_FACE, GRID_CAPTION_TENTHS);   // the header may not exist yet
+    for (int c = 0; c < column_count(); ++c) {
+        const GRID_COLUMN& column = m_columns[std::size_t(c)];
+        if (column.type < 0 || column.type >= int(defaults.size()) || column.width != defaults[std::size_t(column.type)].width)
+            continue;
+        int needed = column.width;
+        if (CGridHeader* caption = header()) {
+            wxDCFontChanger font(dc, caption_font);
+            needed = std::max(needed, dc.GetTextExtent(wxString::FromUTF8(column.caption)).x + caption->m_text_indent +
+                                          caption->m_right_margin + 2);
+        }
+        m_measured_text = 0;
+        for (int r = 0; r < SONG_TRACK_COUNT; ++r)
+            if (CGridCell* cell = get_cell(r, c)) cell->draw(dc, wxRect(0, 0, 4096, std::max(1, text_height(dc))));
+        needed = std::max(needed, m_measured_text + cell_margins);
+        m_measured_text = -1;
+        if (needed != widths()[std::size_t(c)]) set_column(c, needed, column.caption);
+    }
 }
 
 void CTracksGrid::relayout(bool keep_place) {

@@ -8,6 +8,7 @@
 #include "views/grid/CGridView.h"
 
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +88,10 @@ public:
 
     // Measured once per text and font.
     int text_width(wxDC& dc, const std::string& text);
+    // While a column is measured, cells report the width of their text here instead of
+    // drawing it.
+    void measure_text(int width) { m_measured_text = std::max(m_measured_text, width); }
+    bool measuring() const { return m_measured_text >= 0; }
     int text_height(wxDC& dc);
     const std::vector<std::string>& output_names() const { return m_output_names; }
     void before_paint() override;
@@ -97,11 +102,13 @@ protected:
 private:
     void note_press_keys(wxMouseEvent& event);
     void after_track_moves(int result);
+    void fit_default_widths();
 
     CTracksView* m_view;
     CSong* m_song;
     CLICK_MODIFIERS m_click;
     std::unordered_map<std::string, int> m_text_widths;
     int m_text_height = -1;
+    int m_measured_text = -1;
     std::vector<std::string> m_output_names;
 };

@@ -132,7 +132,7 @@ TEST(TemplateDialog, ItemsKeepTheirIdsPlacesAndClasses) {
     EXPECT_TRUE(dlg.item<wxRadioButton>(ID_FAST)->GetValue());
     // The button row is spread over the client width and shaded.
     const auto* help = dlg.item<CShadedButton>(ID_HELP);
-    EXPECT_EQ(help->GetRect().GetRight() + 1, dlg.GetClientSize().x + 1);
+    EXPECT_EQ(help->GetRect().GetRight() + 1, dlg.GetClientSize().x);
     EXPECT_TRUE(help->normal_image().has_block());
     EXPECT_EQ(help->normal_image().width(), help->GetSize().x);
 }
@@ -163,7 +163,7 @@ TEST(TemplateDialog, TemplateWithoutGeometryStandsInOneColumn) {
     EXPECT_LT(check.GetBottom(), ok.y);
     EXPECT_EQ(ok.y, cancel.y);
     EXPECT_EQ(ok.GetRight() + 1, cancel.x);   // edge to edge
-    EXPECT_EQ(cancel.GetRight(), dlg.GetClientSize().x);
+    EXPECT_EQ(cancel.GetRight() + 1, dlg.GetClientSize().x);
     EXPECT_TRUE(dlg.GetClientRect().Contains(ok));
 }
 
@@ -314,8 +314,8 @@ TEST(ButtonRow, WidthsFollowTheFirstButton) {
         std::vector<int> lefts;
     };
     const Case cases[] = {
-        {0, {100, 100, 101}, {0, 100, 200}},
-        {10, {93, 93, 105}, {10, 103, 196}},
+        {0, {100, 100, 100}, {0, 100, 200}},
+        {10, {93, 93, 104}, {10, 103, 196}},
     };
     for (const Case& c : cases) {
         wxDialog dialog(nullptr, wxID_ANY, "Row");

@@ -1,0 +1,29 @@
+#pragma once
+// The layout check every window of the program passes at the font in use: each control
+// that shows text is at least its best size, overlaps no sibling and lies inside its
+// parent. A fault names the window, the control's id and its text.
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+namespace layout_test {
+
+struct LAYOUT_FAULT {
+    std::string window;
+    int id;
+    std::string text;
+    std::string what;
+};
+
+// Controls whose text may be cut by design: (window name, control id).
+struct ELIDED_CONTROL {
+    const char* window;
+    int id;
+};
+
+std::vector<LAYOUT_FAULT> check_layout(wxWindow* top, const std::string& window_name,
+                                       const std::vector<ELIDED_CONTROL>& elided = {});
+std::string describe(const std::vector<LAYOUT_FAULT>& faults);
+
+}  // namespace layout_test

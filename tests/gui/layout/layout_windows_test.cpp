@@ -1,0 +1,268 @@
+// The windows that are not built from templates, and what the template walk cannot see:
+// the welcome box's wrapped text, the Preferences MIDI page's drop list, the faces of
+// the push buttons, the tracks window's captions and cells at their default widths, and
+// the field that has the focus when a dialog opens.
+#include "app/preferences.h"
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMidiPrefsPage.h"
+#include "controls/CNeverShowAgainDlg.h"
+#include "app/ui/CPreferencesDlg.h"
+#include "app/ui/CSAPrefsSubDlg.h"
+#include "app/ui/preferences_command.h"
+#include "base/settings_values.h"
+#include "controls/CShadedButton.h"
+#include "document/track_layout_choice.h"
+#include "document/ui/CMidiExportSettingsDlg.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "layout_check.h"
+#include "midi/midi_devices.h"
+#include "midi/port_channel_map.h"
+#include "midi/ui/CConfigureDevicesDlg.h"
+#include "song/CSong.h"
+#include "views/grid/CGridHeader.h"
+#include "views/tracks/CChoosePatchDlg.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/testing.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace layout_test;
+
+namespace {
+
+bool default_font() { return !std::getenv("GDK_DPI_SCALE"); }
+
+// A screenshot for the record, at the default font only.
+void shoot(wxWindow* window, const std::string& what) {
+    if (default_font()) gui_test::keep_window_shot(window, "issue-51-" + what);
+}
+
+// Runs `open` with `act` done on the modal dialog of class DLG while it is up.
+template <class DLG>
+void with_modal(const std::function<void()>& open, const std::function<void(DLG&)>& act) {
+    gui_test::Answering<DLG> answer([&](DLG* d) {
+        d->Move(20, 20);
+        d->Show();
+        gui_test::pump_until([&] { return d->IsShownOnScreen(); }, 3000);
+        gui_test::pump_events(30);
+        act(*d);
+        return int(wxID_CANCEL);
+    });
+    wxTestingModalHook hook(__FILE__, __LINE__, __func__);
+    hook.AddExpectation(answer);
+    open();
+    hook.CheckUnmetExpectations();
+}
+
+// Opens the Preferences command on a page and runs `act` on it.
+void with_preferences_page(int page, const std::function<void(CPreferencesDlg&, CSAPrefsSubDlg&)>& act) {
+    g_last_preferences_page = page;
+    with_modal<CPreferencesDlg>(run_preferences_command, [&](CPreferencesDlg& d) {
+        CSAPrefsSubDlg* shown = d.page(d.m_current_page);
+        ASSERT_NE(shown, nullptr);
+        act(d, *shown);
+    });
+}
+
+class SongWindow : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (!doc) return;
+        doc->Modify(false);
+        wxGetApp().doc_manager()->CloseDocument(doc, true);
+        gui_test::pump_events(10);
+    }
+    CVorbelDoc* doc = nullptr;
+};
+
+}  // namespace
+
+TEST(LayoutWindows, MidiPageDropListTakesItsOwnHeightAndShowsTheChosenPort) {
+    gui_test::LoopbackOutputs outputs;
+    const SETTINGS_VALUES saved = g_settings_values;
+    g_settings_values.midi_clock_port = 0;
+    with_preferences_page(PREFS_MIDI, [&](CPreferencesDlg& d, CSAPrefsSubDlg& page) {
+        auto* ports = page.item<wxChoice>(CMidiPrefsPage::CLOCK_PORT_ID);
+        ASSERT_NE(ports, nullptr);
+        ASSERT_GT(ports->GetCount(), 0u);
+        EXPECT_EQ(ports->GetSelection(), 0);
+        EXPECT_FALSE(ports->GetStringSelection().empty());
+        // One line high, not the template's dropped-list height of 60 units.
+        EXPECT_EQ(ports->GetSize().y, ports->GetSizeFromTextSize(0).y);
+        EXPECT_LT(ports->GetSize().y, page.ConvertDialogToPixels(wxSize(0, 20)).y);
+        const auto faults = check_layout(&d, "Preferences > MIDI");
+        EXPECT_TRUE(faults.empty()) << describe(faults);
+        shoot(&d, "preferences-midi");
+    });
+    g_settings_values = saved;
+}
+
+TEST(LayoutWindows, MeasuresViewPageBreaksItsLongCheckBoxAtItsWidth) {
+    with_preferences_page(PREFS_MEASURES_VIEW, [&](CPreferencesDlg& d, CSAPrefsSubDlg& page) {
+        wxWindow* box = page.find_item(5814);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->GetLabel().Find('\n'), wxNOT_FOUND);
+        EXPECT_GE(box->GetSize().x, box->GetBestSize().x);
+        EXPECT_GE(box->GetSize().y, box->GetBestSize().y);
+        const auto faults = check_layout(&d, "Preferences > Measures View");
+        EXPECT_TRUE(faults.empty()) << describe(faults);
+        shoot(&d, "preferences-measures-view");
+    });
+}
+
+TEST_F(SongWindow, WelcomeBoxWrapsItsTextAndGrowsInHeight) {
+    const SETTINGS_VALUES saved = g_settings_values;
+    g_settings_values.dont_show_welcome_message = 0;
+    g_tracks_welcome_shown = false;
+    with_modal<CNeverShowAgainDlg>(
+        [&] {
+            doc = wxGetApp().new_empty_song();
+            gui_test::pump_events(50);   // the welcome comes after the window is up
+        },
+        [&](CNeverShowAgainDlg& d) {
+            const int message_width = d.ConvertDialogToPixels(wxSize(194, 0)).x;
+            EXPECT_LE(d.m_message_static->GetSize().x, message_width);
+            EXPECT_GT(d.m_message_static->GetSize().y, 4 * d.GetCharHeight());   // several lines
+            EXPECT_LT(d.GetSize().x, message_width + 20 * d.GetCharWidth());
+            const auto faults = check_layout(&d, "Welcome");
+            EXPECT_TRUE(faults.empty()) << describe(faults);
+            shoot(&d, "welcome");
+        });
+    g_settings_values = saved;
+}
+
+TEST(LayoutWindows, EveryPushButtonOfATemplateHasItsFace) {
+    with_modal<CConfigureDevicesDlg>([] { CConfigureDevicesDlg(wxTheApp->GetTopWindow()).run(); },
+                                     [](CConfigureDevicesDlg& d) {
+                                         int buttons = 0;
+                                         for (wxWindow* child : d.GetChildren())
+                                             if (auto* b = dynamic_cast<CShadedButton*>(child)) {
+                                                 ++buttons;
+                                                 EXPECT_TRUE(b->normal_image().has_block()) << b->GetLabel();
+                                                 EXPECT_EQ(b->normal_image().width(), b->GetSize().x) << b->GetLabel();
+                                             }
+                                         EXPECT_GE(buttons, 10);
+                                         const auto faults = check_layout(&d, "Configure MIDI Devices");
+                                         EXPECT_TRUE(faults.empty()) << describe(faults);
+                                         shoot(&d, "configure-devices");
+                                     });
+}
+
+TEST_F(SongWindow, MidiExportOpensWithItsFirstFieldFocused) {
+    doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    MIDI_EXPORT_SETTINGS settings;
+    with_modal<CMidiExportSettingsDlg>(
+        [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },
+        [](CMidiExportSettingsDlg& d) {
+            wxWindow* focus = wxWindow::FindFocus();
+            EXPECT_EQ(focus, d.find_item(MES_TRACKS_ID))
+                << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " " +
+                                std::to_string(focus->GetId()) + " in " + std::to_string(focus->GetParent()->GetId())
+                          : std::string("none"));
+            const auto faults = check_layout(&d, "MIDI File Export Settings");
+            EXPECT_TRUE(faults.empty()) << describe(faults);
+        });
+}
+
+TEST_F(SongWindow, TracksCaptionsAndCellsFitTheirDefaultWidths) {
+    doc = wxGetApp().new_song();
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    CTracksGrid* grid = view->grid();
+    CSong& song = doc->song();
+    // Style tracks of long patch names, as a composed song shows them.
+    for (int row = 0; row < 4; ++row) {
+        CSongTrack* track = song.m_tracks.get_track(row);
+        track->m_kind = TRACK_KIND_STYLE;
+        track->m_style_patch_name = row % 2 ? "Fingered Electric Bass" : "Acoustic Grand Piano";
+    }
+    grid->relayout(true);
+    view->GetFrame()->Raise();
+    gui_test::pump_events(50);
+    ASSERT_NE(grid->header(), nullptr);
+    wxMemoryDC dc;
+    dc.SetFont(grid->header()->caption_font());
+    const auto& captions = grid->captions();
+    for (std::size_t c = 0; c < captions.size(); ++c)
+        EXPECT_GE(grid->widths()[c], dc.GetTextExtent(wxString::FromUTF8(captions[c])).x + grid->header()->m_text_indent)
+            << captions[c];
+    // The type cells show "Style: <patch>" whole.
+    dc.SetFont(make_point_font(grid->font_face(), grid->font_size()));
+    for (std::size_t c = 0; c < captions.size(); ++c)
+        if (grid->columns()[c].type == TRACK_TYPE)
+            EXPECT_GE(grid->widths()[c], dc.GetTextExtent("Style: Fingered Electric Bass").x) << captions[c];
+    shoot(view->GetFrame(), "tracks-window");
+}
+
+TEST_F(SongWindow, TracksKeepAWidthTheUserChose) {
+    doc = wxGetApp().new_empty_song();
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    CTracksGrid* grid = view->grid();
+    const std::string name = doc->song().m_track_layout_name;
+    CGridLayout* layout = find_track_layout(g_track_layouts, name);
+    if (!layout) GTEST_SKIP() << "no stored layout to change";
+    const CGridLayout saved = *layout;
+    for (GRID_COLUMN& column : layout->m_columns)
+        if (column.type == TRACK_REVERB) column.width = 21;   // narrower than its caption: the user's choice
+    grid->relayout(true);
+    for (std::size_t c = 0; c < grid->columns().size(); ++c)
+        if (grid->columns()[c].type == TRACK_REVERB) EXPECT_EQ(grid->widths()[c], 21);
+    *layout = saved;
+}
+
+TEST_F(SongWindow, ChoosePatchColumnsAreAsWideAsTheirLongestNames) {
+    const auto saved_devices = g_devices;
+    const auto saved_map = g_port_channel_map;
+    g_devices.clear();
+    MIDI_DEVICE synth;
+    synth.kind = DEVICE_INSTRUMENT;
+    std::strcpy(synth.name, "Synth");
+    for (int i = 0; i < 40; ++i) {
+        DEVICE_PATCH p{};
+        std::snprintf(p.name, sizeof p.name, i % 7 == 3 ? "Warm Analog Strings Pad %d" : "Piano %d", i);
+        p.program = std::uint8_t(i);
+        synth.patches.push_back(p);
+    }
+    ASSERT_TRUE(append_device(synth));
+    for (int ch = 0; ch < 16; ++ch) set_port_channel_device(0, ch, 0);
+    doc = wxGetApp().new_empty_song();
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    CTracksGrid* grid = view->grid();
+    CSongTrack* track = doc->song().m_tracks.get_track(0);
+    track->m_kind = TRACK_KIND_MIDI;
+    track->m_port = 0;
+    track->m_channel = 0;
+    int bank_column = -1;
+    for (std::size_t c = 0; c < grid->columns().size(); ++c)
+        if (grid->columns()[c].type == TRACK_BANK) bank_column = int(c);
+    ASSERT_GE(bank_column, 0);
+    with_modal<CChoosePatchDlg>([&] { grid->get_cell(0, bank_column)->on_lbutton_dblclk(0, 0, 0); },
+                                [](CChoosePatchDlg& d) {
+                                    wxListCtrl* list = d.m_patch_list;
+                                    ASSERT_GT(list->GetItemCount(), 0);
+                                    for (long i = 0; i < list->GetItemCount(); ++i) {
+                                        wxRect r;
+                                        ASSERT_TRUE(list->GetItemRect(i, r, wxLIST_RECT_LABEL));
+                                        EXPECT_GE(r.width, list->GetTextExtent(list->GetItemText(i)).x)
+                                            << list->GetItemText(i);
+                                    }
+                                    const auto faults = check_layout(&d, "Choose Patch");
+                                    EXPECT_TRUE(faults.empty()) << describe(faults);
+                                    shoot(&d, "choose-patch");
+                                });
+    g_devices = saved_devices;
+    g_port_channel_map = saved_map;
+}
