@@ -16,6 +16,8 @@ class MidiOutPort {
 public:
     virtual ~MidiOutPort() = default;
     virtual bool send(const uint8_t* data, size_t len) = 0;
+    // Whole messages the port had to drop since it opened.
+    virtual uint64_t dropped() const { return 0; }
 };
 
 // Receives what arrives on an open input, on the back end's input thread.
@@ -43,6 +45,9 @@ public:
 };
 
 std::unique_ptr<MidiBackend> make_loopback_backend();
+// A JACK client of its own with one MIDI output connected to the target port (its
+// full JACK name); result receives a MidiResult.
+std::unique_ptr<MidiOutPort> open_jack_output(const char* client_name, const std::string& target, int* result);
 // api: "alsa" or "jack". Returns nullptr when the system cannot be reached (no ALSA
 // sequencer; no running JACK server when require_server is set).
 std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api, bool require_server);

@@ -1,6 +1,8 @@
 // The engine library on its own 1 ms timer, playing through the JACK back end to a
 // second JACK client made with plain RtMidi. Run through tests/with-jackd.sh.
 #include "Sequencer32/engine_fixture.h"
+#include "Sequencer32/note_balance.h"
+#include "jack/jack_peer.h"
 #include "platform/platform_time.h"
 
 #include <rtmidi/RtMidi.h>
@@ -190,6 +192,47 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
 
     EXPECT_EQ(seq32_stop_timer(), 1);
     running = false;
+}
+
+// A dense song stopped, restarted and moved hundreds of times at random moments:
+// every note-on reaches the other client with its note-off, and every pedal goes up.
+TEST_F(JackEngineTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStartsAndJumps) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    JackPeer peer("vorbel-peer-a");
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    std::memset(block->input_names, 0, sizeof block->input_names);
+    std::memset(block->output_names, 0, sizeof block->output_names);
+    std::snprintf(block->output_names[0], 32, "vorbel-peer-a:in");
+    std::snprintf(block->input_names[0], 32, "Allow No Input");
+    ASSERT_EQ(seq32_open_midi_input_ports(), 1);
+    ASSERT_EQ(seq32_open_midi_output_ports(), 1) << seq32_get_error_buffer();
+    block->timer_interval = 1;
+    block->timer_resolution = 1;
+    ASSERT_EQ(seq32_start_timer(), 1);
+    running = true;
+
+    constexpr uint32_t LENGTH = 1920;
+    download(dense_song(45, LENGTH), {ev(0, 0x70, 0, 0, 240), eot(0)});
+    auto restart = [this](uint32_t at) {
+        ASSERT_EQ(init(at, LENGTH), 1);
+        start();
+    };
+    restart(0);
+    stop_start_locate(300, LENGTH, 54, restart);
+
+    NoteBalance balance;
+    size_t counted = 0;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    do {
+        const std::vector<JackPeer::Message> got = peer.wait_for(0);
+        for (; counted < got.size(); ++counted) balance.add(got[counted].bytes, got[counted].len);
+        if (balance.balanced()) break;
+        std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < end);
+    EXPECT_TRUE(balance.balanced()) << balance.describe();
+    EXPECT_GT(balance.note_ons(), 1000u);
+    EXPECT_EQ(plat::midi_out_dropped(block->output_handles[0]), 0u);
+    EXPECT_EQ(peer.lost(), 0u);
 }
 
 }  // namespace
