@@ -217,7 +217,10 @@ struct Engine {
     std::atomic<int16_t> thru_velocity_offset{0};
     std::atomic<uint8_t> thru_ignore_song_transpose{0};
     uint8_t note_map[128] = {};
+    // Slot of each ring message: status, data1, data2, then the input slot it came from + 1.
     uint32_t thru_ring[THRU_RING_SIZE] = {};
+    // Per input slot, the output slots whose messages come straight back on it (bit n = slot n).
+    std::atomic<uint32_t> input_hears[VLSEQ_PORT_SLOTS] = {};
     std::atomic<uint32_t> thru_written{0};   // messages ever added (slot = value % 256)
     std::atomic<uint32_t> thru_read{0};      // messages ever taken
     std::atomic_flag parser_lock = ATOMIC_FLAG_INIT;   // inputs may call in on several threads
@@ -331,5 +334,7 @@ void free_all_track_events();
 void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t time_ms, void* user);
 void mtc_quarter_frame(uint8_t data);
 void reset_thru_ring();
+// Finds which open outputs loop back into which open inputs (ports.cpp).
+void update_thru_loops();
 
 }  // namespace vlseq

@@ -231,6 +231,11 @@ void drain_thru() {
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t msg = g.thru_ring[(read + k) % THRU_RING_SIZE];
         if (!g.thru_on) continue;
+        // Never back to an output that its input hears: that would echo for ever.
+        const uint8_t source = uint8_t(msg >> 24);
+        if (source && source <= VLSEQ_PORT_SLOTS &&
+            (g.input_hears[source - 1].load(std::memory_order_relaxed) >> reduce_port(g.thru_port)) & 1u)
+            continue;
         send_untracked(output_by_port(g.thru_port), msg);
         if (!led_registered()) continue;
         const uint8_t kind = uint8_t(msg & 0xF0);

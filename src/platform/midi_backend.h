@@ -42,6 +42,12 @@ public:
     virtual std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) = 0;
     virtual std::unique_ptr<MidiInPort> open_input(const std::string& device, MidiInSink sink, void* ctx,
                                                    int* result) = 0;
+    // Whether what goes out on the output device comes straight back on the input device.
+    virtual bool loops_back(const std::string& input, const std::string& output) const {
+        (void)input;
+        (void)output;
+        return false;
+    }
 };
 
 std::unique_ptr<MidiBackend> make_loopback_backend();

@@ -167,6 +167,11 @@ public:
         return nullptr;
     }
 
+    // ALSA's own through port sends back whatever it is given.
+    bool loops_back(const std::string& input, const std::string& output) const override {
+        return alsa() && input == output && input.rfind("Midi Through", 0) == 0;
+    }
+
 private:
     bool alsa() const { return m_api == RtMidi::LINUX_ALSA; }
 

@@ -289,6 +289,14 @@ uint64_t midi_out_dropped(MidiHandle h) {
     return s->port && s->handle.load(std::memory_order_relaxed) == h ? s->port->dropped() : 0;
 }
 
+bool midi_in_hears_out(MidiHandle in, MidiHandle out) {
+    Ports& p = ports();
+    std::lock_guard lock(p.open_mutex);
+    const InSlot* i = in_slot(in);
+    const OutSlot* o = out_slot(out);
+    return i && o && p.backend->loops_back(i->device, o->device);
+}
+
 int midi_in_count() {
     Ports& p = ports();
     std::lock_guard lock(p.open_mutex);
