@@ -3,65 +3,13 @@
 // by its note-off on the same channel and key, and every sustain pedal let up, however
 // the engine is stopped, started and moved meanwhile.
 #include "Sequencer32/engine_fixture.h"
+#include "common/note_balance.h"
 
 #include <array>
 #include <random>
 #include <sstream>
 
 namespace enginetest {
-
-// Counts from any thread: notes sounding per channel and key, pedals down per channel.
-class NoteBalance {
-public:
-    void add(const uint8_t* bytes, size_t len) {
-        if (len < 3) return;
-        const uint8_t kind = bytes[0] & 0xF0, ch = bytes[0] & 0x0F, key = bytes[1] & 0x7F;
-        std::lock_guard lock(m_mutex);
-        if (kind == 0x90 && bytes[2] != 0) {
-            ++m_sounding[ch][key];
-            ++m_note_ons;
-        } else if (kind == 0x80 || kind == 0x90) {
-            if (--m_sounding[ch][key] < 0) ++m_unmatched_offs;
-            ++m_note_offs;
-        } else if (kind == 0xB0 && key == 64) {
-            m_pedal_down[ch] = bytes[2] != 0;
-        }
-    }
-    void add_packed(uint32_t msg) {
-        const uint8_t bytes[3] = {uint8_t(msg), uint8_t(msg >> 8), uint8_t(msg >> 16)};
-        add(bytes, 3);
-    }
-    bool balanced() {
-        std::lock_guard lock(m_mutex);
-        return m_note_ons == m_note_offs && describe_locked().empty();
-    }
-    uint64_t note_ons() {
-        std::lock_guard lock(m_mutex);
-        return m_note_ons;
-    }
-    // The keys and pedals left sounding, empty when none.
-    std::string describe() {
-        std::lock_guard lock(m_mutex);
-        std::string s = describe_locked();
-        if (m_unmatched_offs) s += " note-offs for keys not sounding: " + std::to_string(m_unmatched_offs);
-        return s;
-    }
-
-private:
-    std::string describe_locked() {
-        std::ostringstream out;
-        for (int ch = 0; ch < 16; ++ch) {
-            for (int key = 0; key < 128; ++key)
-                if (m_sounding[ch][key]) out << " ch" << ch + 1 << " key " << key << ": " << m_sounding[ch][key] << ";";
-            if (m_pedal_down[ch]) out << " ch" << ch + 1 << " pedal down;";
-        }
-        return out.str();
-    }
-    std::mutex m_mutex;
-    int m_sounding[16][128] = {};
-    bool m_pedal_down[16] = {};
-    uint64_t m_note_ons = 0, m_note_offs = 0, m_unmatched_offs = 0;
-};
 
 // Tracks on fifteen channels (drums left out), each with its own keys, notes a few
 // clocks apart that overlap, and the pedal pressed and let up now and then.
@@ -83,6 +31,14 @@ inline std::vector<EngineTest::TrackSpec> dense_song(int tracks, uint32_t length
         song.push_back(std::move(spec));
     }
     return song;
+}
+
+// The engine's own periodic timer at 1 ms.
+inline bool start_one_ms_timer() {
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    block->timer_interval = 1;
+    block->timer_resolution = 1;
+    return seq32_start_timer() == 1;
 }
 
 // Stops, starts and moves the playing song at random moments against the timer's tick:

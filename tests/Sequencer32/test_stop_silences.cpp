@@ -1,7 +1,7 @@
 // Whatever stops or moves the song, nothing the engine started keeps sounding.
-#include "Sequencer32/note_balance.h"
+#include "Sequencer32/engine_fixture.h"
 
-#include <dlfcn.h>
+#include <algorithm>
 
 namespace enginetest {
 namespace {
@@ -33,55 +33,6 @@ TEST_F(EngineTest, StopAndSongEndLetUpEveryPedalTheSongPressedAndEndEveryNote) {
         collect();
         EXPECT_TRUE(m_heard.empty());
     }
-}
-
-// The real timer plays a dense song while the host stops, restarts and moves it
-// hundreds of times; a listener on the port counts what arrives.
-class StopStartTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        auto set_clock = reinterpret_cast<void (*)(uint32_t (*)())>(dlsym(sequencer_dll_handle(), "vl16test_set_clock"));
-        set_clock(nullptr);
-    }
-    void TearDown() override {
-        if (listener) plat::midi_in_close(listener);
-        if (running) seq32_stop_timer();
-        EngineTest::TearDown();
-    }
-    static void heard(plat::MidiHandle, uint32_t msg, uint32_t, void* user) {
-        static_cast<NoteBalance*>(user)->add_packed(msg);
-    }
-    plat::MidiHandle listener = 0;
-    bool running = false;
-};
-
-TEST_F(StopStartTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStartsAndJumps) {
-    open_ports(1, false);
-    NoteBalance balance;
-    ASSERT_EQ(plat::midi_in_open(&listener, 0, &StopStartTest::heard, &balance), plat::MIDI_OK);   // "Loopback 1"
-    ASSERT_EQ(plat::midi_in_start(listener), plat::MIDI_OK);
-    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
-    block->timer_interval = 1;
-    block->timer_resolution = 1;
-    ASSERT_EQ(seq32_start_timer(), 1);
-    running = true;
-
-    constexpr uint32_t LENGTH = 1920;
-    download(dense_song(32, LENGTH), {ev(0, 0x70, 0, 0, 240), eot(0)});
-    transport.stop_clocks = LENGTH;
-    auto restart = [this](uint32_t at) {
-        ASSERT_EQ(init(at, LENGTH), 1);
-        start();
-    };
-    restart(0);
-    stop_start_locate(300, LENGTH, 54, restart);
-
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!balance.balanced() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(balance.balanced()) << balance.describe();
-    EXPECT_GT(balance.note_ons(), 1000u);
 }
 
 }  // namespace

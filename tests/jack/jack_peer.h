@@ -27,6 +27,7 @@ public:
         if (!m_client) throw std::runtime_error("no JACK server");
         m_port = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(m_client, &JackPeer::process, this);
+        jack_set_xrun_callback(m_client, &JackPeer::xrun, this);
         jack_activate(m_client);
     }
     ~JackPeer() {
@@ -43,6 +44,9 @@ public:
     }
     size_t count() const { return m_count.load(); }
     uint64_t lost() const { return m_lost.load(); }
+    // Cycles the server reported late (a client not finished in time): in such a cycle
+    // JACK itself may lose or repeat what a client wrote, whatever the client did.
+    uint64_t xruns() const { return m_xruns.load(); }
 
 private:
     static int process(jack_nframes_t frames, void* arg) {
@@ -66,9 +70,15 @@ private:
         return 0;
     }
 
+    static int xrun(void* arg) {
+        static_cast<JackPeer*>(arg)->m_xruns.fetch_add(1);
+        return 0;
+    }
+
     jack_client_t* m_client = nullptr;
     jack_port_t* m_port = nullptr;
     std::vector<Message> m_messages;
     std::atomic<size_t> m_count{0};
     std::atomic<uint64_t> m_lost{0};
+    std::atomic<uint64_t> m_xruns{0};
 };

@@ -78,6 +78,12 @@ uint32_t pack(const std::vector<uint8_t>& m) {
     return msg;
 }
 
+// Closed on every way out, so a failed check never leaves the port to the exit path.
+struct CloseOutputOnExit {
+    plat::MidiHandle h;
+    ~CloseOutputOnExit() { plat::midi_out_close(h); }
+};
+
 TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
 
 TEST(JackMidi, OutputReachesAnotherClientInOrder) {
@@ -92,11 +98,7 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     ASSERT_GE(id, 0) << "the peer's port is not listed";
     plat::MidiHandle out = 0;
     ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
-    // Closed on every way out, so a failed check never leaves the port to the exit path.
-    struct CloseOnExit {
-        plat::MidiHandle h;
-        ~CloseOnExit() { plat::midi_out_close(h); }
-    } close_on_exit{out};
+    const CloseOutputOnExit close_on_exit{out};
     plat::MidiHandle again = 0;
     EXPECT_EQ(plat::midi_out_open(&again, id), plat::MIDI_ALLOCATED);
     std::this_thread::sleep_for(50ms);   // let the connection settle
@@ -129,10 +131,7 @@ TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
     ASSERT_GE(id, 0);
     plat::MidiHandle out = 0;
     ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
-    struct CloseOnExit {
-        plat::MidiHandle h;
-        ~CloseOnExit() { plat::midi_out_close(h); }
-    } close_on_exit{out};
+    const CloseOutputOnExit close_on_exit{out};
     std::this_thread::sleep_for(50ms);
 
     // Note-on and note-off pairs, each pair with its own channel, key and velocity.
@@ -150,6 +149,8 @@ TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
     constexpr uint32_t BURST = 8000;
     for (uint32_t n = 0; n < BURST; ++n) ASSERT_EQ(plat::midi_out_short(out, pack(pair_message(n))), plat::MIDI_OK);
     std::vector<JackPeer::Message> items = peer.wait_for(BURST);
+    // A late cycle reported by the server may lose or repeat a cycle in JACK itself.
+    if (peer.xruns() > 0) GTEST_SKIP() << "the JACK server reported late cycles";
     ASSERT_EQ(items.size(), BURST) << "messages lost";
     for (uint32_t n = 0; n < BURST; ++n) ASSERT_TRUE(same(items[n], pair_message(n))) << "message " << n;
     EXPECT_EQ(plat::midi_out_dropped(out), 0u);

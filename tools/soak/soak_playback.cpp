@@ -11,6 +11,8 @@
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
 
+#include "common/note_balance.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -30,45 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Notes sounding per channel and key and pedals down per channel, as the port heard them.
-class Balance {
-public:
-    void heard(const uint8_t* b, size_t len) {
-        if (len < 3) return;
-        const int kind = b[0] & 0xF0, ch = b[0] & 0x0F, key = b[1] & 0x7F;
-        std::lock_guard lock(m_mutex);
-        if (kind == 0x90 && b[2]) {
-            ++m_sounding[ch][key];
-            ++m_ons;
-        } else if (kind == 0x80 || kind == 0x90) {
-            if (--m_sounding[ch][key] < 0) ++m_stray_offs;
-            ++m_offs;
-        } else if (kind == 0xB0 && key == 64) {
-            m_pedal[ch] = b[2] != 0;
-        }
-    }
-    struct Report {
-        uint64_t ons, offs, stray_offs;
-        int keys_sounding, pedals_down;
-    };
-    Report report() {
-        std::lock_guard lock(m_mutex);
-        Report r{m_ons, m_offs, m_stray_offs, 0, 0};
-        for (int ch = 0; ch < 16; ++ch) {
-            for (int key = 0; key < 128; ++key) r.keys_sounding += m_sounding[ch][key] != 0;
-            r.pedals_down += m_pedal[ch];
-        }
-        return r;
-    }
-
-private:
-    std::mutex m_mutex;
-    int m_sounding[16][128] = {};
-    bool m_pedal[16] = {};
-    uint64_t m_ons = 0, m_offs = 0, m_stray_offs = 0;
-};
-
-Balance g_balance;
+NoteBalance g_balance;
 
 // The JACK receiver copies each cycle's events into a ring read by the main thread, so
 // that it never allocates or locks in the process callback.
@@ -107,18 +71,13 @@ struct JackReceiver {
     void drain() {
         const uint64_t w = written.load(std::memory_order_acquire);
         for (uint64_t r = read.load(std::memory_order_relaxed); r < w; ++r) {
-            const uint32_t m = ring[r % SLOTS];
-            const uint8_t b[3] = {uint8_t(m), uint8_t(m >> 8), uint8_t(m >> 16)};
-            g_balance.heard(b, 3);
+            g_balance.add_packed(ring[r % SLOTS]);
         }
         read.store(w, std::memory_order_release);
     }
 };
 
-void loopback_heard(plat::MidiHandle, uint32_t msg, uint32_t, void*) {
-    const uint8_t b[3] = {uint8_t(msg), uint8_t(msg >> 8), uint8_t(msg >> 16)};
-    g_balance.heard(b, 3);
-}
+void loopback_heard(plat::MidiHandle, uint32_t msg, uint32_t, void*) { g_balance.add_packed(msg); }
 
 long resident_kb() {
     std::ifstream statm("/proc/self/statm");
@@ -250,22 +209,20 @@ int main(int argc, char** argv) {
         if (now >= next_report || last) {
             // Stopped, everything the engine started must have ended once the port has heard it all.
             seq32_stop_playback();
-            Balance::Report r{};
-            for (int wait = 0; wait < 200; ++wait) {
-                jack.drain();
+            for (int wait = 0; wait < 200 && !g_balance.balanced(); ++wait) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                r = g_balance.report();
-                if (r.ons == r.offs && r.keys_sounding == 0 && r.pedals_down == 0) break;
+                jack.drain();
             }
             jack.drain();
-            r = g_balance.report();
+            const NoteBalance::Totals r = g_balance.totals();
             const uint64_t dropped = plat::midi_out_dropped(block->output_handles[0]) + jack.lost.load();
             std::printf("%8.0f %10llu %10llu %8d %6d %6llu %8llu %9llu %8ld\n",
-                        std::chrono::duration<double>(now - start).count(), (unsigned long long)r.ons,
-                        (unsigned long long)r.offs, r.keys_sounding, r.pedals_down, (unsigned long long)r.stray_offs,
+                        std::chrono::duration<double>(now - start).count(), (unsigned long long)r.note_ons,
+                        (unsigned long long)r.note_offs, r.keys_sounding, r.pedals_down,
+                        (unsigned long long)r.unmatched_offs,
                         (unsigned long long)dropped, (unsigned long long)operations, resident_kb());
             std::fflush(stdout);
-            failed = failed || r.keys_sounding || r.pedals_down || r.stray_offs || dropped;
+            failed = failed || r.keys_sounding || r.pedals_down || r.unmatched_offs || dropped;
             if (last) break;
             next_report += std::chrono::seconds(report_seconds);
             play_from(random() % LENGTH);
