@@ -6,7 +6,12 @@
 //
 //   soak_playback MINUTES [jack|loopback] [REPORT_SECONDS]
 //
-// jack needs a running server (JACK_DEFAULT_SERVER names a private one). Exit status 1
+// jack needs a running server; tests/with-jackd.sh starts a private one around it:
+//   tests/with-jackd.sh build/bin/soak_playback 10 jack 60
+// Columns: "sounding" keys and "pedals" left down at the check; "stray" note-offs for a
+// key not sounding (after one lost message every later note-off of its key counts);
+// "dropped" by the output or the receiver; "xruns", late cycles the JACK server
+// reported, in which JACK itself may lose or repeat what a client wrote. Exit status 1
 // when anything was left sounding or dropped.
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
@@ -41,7 +46,13 @@ struct JackReceiver {
     jack_client_t* client = nullptr;
     jack_port_t* port = nullptr;
     std::vector<uint32_t> ring = std::vector<uint32_t>(SLOTS);
-    std::atomic<uint64_t> written{0}, read{0}, lost{0};
+    std::atomic<uint64_t> written{0}, read{0}, lost{0}, xruns{0};
+
+    // A cycle the server reports late may be lost or repeated by JACK itself.
+    static int xrun(void* arg) {
+        static_cast<JackReceiver*>(arg)->xruns.fetch_add(1);
+        return 0;
+    }
 
     static int process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<JackReceiver*>(arg);
@@ -66,7 +77,8 @@ struct JackReceiver {
         client = jack_client_open(name, JackNoStartServer, &status);
         if (!client) return false;
         port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        return port && jack_set_process_callback(client, &JackReceiver::process, this) == 0 && jack_activate(client) == 0;
+        return port && jack_set_process_callback(client, &JackReceiver::process, this) == 0 &&
+               jack_set_xrun_callback(client, &JackReceiver::xrun, this) == 0 && jack_activate(client) == 0;
     }
     void drain() {
         const uint64_t w = written.load(std::memory_order_acquire);
@@ -86,14 +98,9 @@ long resident_kb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Clocks, status, data bytes and length; the rest zero.
 EVENT32 event(uint32_t clocks, uint8_t status, uint8_t d1 = 0, uint8_t d2 = 0, uint16_t dur = 0) {
-    EVENT32 e{};
-    e.clocks = clocks;
-    e.status = status;
-    e.data1 = d1;
-    e.data2 = d2;
-    e.dur = dur;
-    return e;
+    return EVENT32{clocks, status, d1, d2, dur, 0, 0, 0, 0, 0, 0, 0};
 }
 
 constexpr uint32_t LENGTH = 8 * 480;   // eight 4/4 bars
@@ -194,8 +201,8 @@ int main(int argc, char** argv) {
 
     std::printf("soak: %d tracks, %s, %.1f minutes, a check every %d s\n", TRACKS, backend.c_str(), minutes,
                 report_seconds);
-    std::printf("%8s %10s %10s %8s %6s %6s %8s %9s %8s\n", "seconds", "note-ons", "note-offs", "sounding", "pedals",
-                "stray", "dropped", "operations", "RSS kB");
+    std::printf("%8s %10s %10s %8s %6s %7s %8s %6s %9s %8s\n", "seconds", "note-ons", "note-offs", "sounding",
+                "pedals", "stray", "dropped", "xruns", "operations", "RSS kB");
     std::mt19937 random(54);
     const auto start = Clock::now();
     const auto end = start + std::chrono::milliseconds(long(minutes * 60000));
@@ -216,11 +223,12 @@ int main(int argc, char** argv) {
             jack.drain();
             const NoteBalance::Totals r = g_balance.totals();
             const uint64_t dropped = plat::midi_out_dropped(block->output_handles[0]) + jack.lost.load();
-            std::printf("%8.0f %10llu %10llu %8d %6d %6llu %8llu %9llu %8ld\n",
+            std::printf("%8.0f %10llu %10llu %8d %6d %7llu %8llu %6llu %9llu %8ld\n",
                         std::chrono::duration<double>(now - start).count(), (unsigned long long)r.note_ons,
                         (unsigned long long)r.note_offs, r.keys_sounding, r.pedals_down,
                         (unsigned long long)r.unmatched_offs,
-                        (unsigned long long)dropped, (unsigned long long)operations, resident_kb());
+                        (unsigned long long)dropped, (unsigned long long)jack.xruns.load(),
+                        (unsigned long long)operations, resident_kb());
             std::fflush(stdout);
             failed = failed || r.keys_sounding || r.pedals_down || r.unmatched_offs || dropped;
             if (last) break;
