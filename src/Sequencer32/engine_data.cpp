@@ -82,8 +82,44 @@ void store_isr_settings(const ISR_SETTINGS& s) {
     for (size_t i = 0; i < sizeof s; ++i) std::atomic_ref<uint8_t>(to[i]).store(from[i], std::memory_order_relaxed);
 }
 
+namespace {
+
+void track_sustain(plat::MidiHandle h, uint32_t msg) {
+    const uint8_t status = uint8_t(msg);
+    const uint8_t controller = uint8_t(msg >> 8);
+    if ((status & 0xF0) != 0xB0 || (controller != 64 && controller != 121)) return;
+    for (uint32_t slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot) {
+        if (output_direct(slot) != h) continue;
+        const uint16_t bit = uint16_t(1u << (status & 0x0F));
+        // Reset All Controllers lets the pedal up as well.
+        if (controller == 64 && uint8_t(msg >> 16) != 0)
+            g.sustain_down[slot].fetch_or(bit);
+        else
+            g.sustain_down[slot].fetch_and(uint16_t(~bit));
+        return;
+    }
+}
+
+}  // namespace
+
 void send_short(plat::MidiHandle h, uint32_t msg) {
+    if (!h) return;
+    plat::midi_out_short(h, msg);
+    track_sustain(h, msg);
+}
+
+void send_untracked(plat::MidiHandle h, uint32_t msg) {
     if (h) plat::midi_out_short(h, msg);
+}
+
+void release_sustain() {
+    for (uint32_t slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot) {
+        const uint16_t down = g.sustain_down[slot].exchange(0);
+        const plat::MidiHandle h = output_direct(slot);
+        if (!down || !h) continue;
+        for (uint8_t ch = 0; ch < CHANNELS; ++ch)
+            if (down & (1u << ch)) plat::midi_out_short(h, pack(uint8_t(0xB0 | ch), 64, 0));
+    }
 }
 
 void wait_for_timer_idle() {

@@ -191,6 +191,8 @@ struct Engine {
     // --- timer-owned: note-offs and metronome
     NoteOff note_offs[NOTE_OFF_SLOTS] = {};
     uint16_t note_off_count = 0;
+    // Channels per output slot whose sustain pedal the engine last set down (bit n = channel n).
+    std::atomic<uint16_t> sustain_down[VLSEQ_PORT_SLOTS] = {};
     bool metronome_active = false;
     uint32_t next_click = NONE;
     uint32_t beat_counter = NONE;
@@ -219,7 +221,10 @@ struct Engine {
     std::atomic<int16_t> thru_velocity_offset{0};
     std::atomic<uint8_t> thru_ignore_song_transpose{0};
     uint8_t note_map[128] = {};
+    // Slot of each ring message: status, data1, data2, then the input slot it came from + 1.
     uint32_t thru_ring[THRU_RING_SIZE] = {};
+    // Per input slot, the output slots whose messages come straight back on it (bit n = slot n).
+    std::atomic<uint32_t> input_hears[VLSEQ_PORT_SLOTS] = {};
     std::atomic<uint32_t> thru_written{0};   // messages ever added (slot = value % 256)
     std::atomic<uint32_t> thru_read{0};      // messages ever taken
     std::atomic_flag parser_lock = ATOMIC_FLAG_INIT;   // inputs may call in on several threads
@@ -270,7 +275,10 @@ uint16_t open_output_count();
 inline uint32_t pack(uint8_t status, uint8_t d1, uint8_t d2) {
     return uint32_t(status) | uint32_t(d1) << 8 | uint32_t(d2) << 16;
 }
+// Sends one short message; a sustain pedal it sets or releases is remembered per port and channel.
 void send_short(plat::MidiHandle h, uint32_t msg);
+// Sends without that bookkeeping: for messages passed through from an input.
+void send_untracked(plat::MidiHandle h, uint32_t msg);
 void pause_briefly();   // yields, then sleeps once the wait is long
 // Bounded spin: waits while pred() holds, up to about two seconds; false when it gave up,
 // so that a caller never hangs on a timer that no longer runs.
@@ -304,6 +312,8 @@ inline uint32_t beat_length(uint16_t dur) { return dur ? dur : CLOCKS_PER_QUARTE
 // Timer callback parts (timer_tick.cpp).
 void isr_tick();
 void flush_note_offs();
+// Releases every sustain pedal the engine holds down, on every open output.
+void release_sustain();
 void send_track_context(int track, const TrackCtx& next, bool forced);
 void copy_track_context(TrackCtx* target, const TrackCtx* source, bool single);
 int sent_volume(const ChannelCtx& c, bool with_offsets);
@@ -330,5 +340,7 @@ void release_all_track_events();
 void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t time_ms, void* user);
 void mtc_quarter_frame(uint8_t data);
 void reset_thru_ring();
+// Finds which open outputs loop back into which open inputs (ports.cpp).
+void update_thru_loops();
 
 }  // namespace vlseq

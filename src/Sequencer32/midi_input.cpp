@@ -37,18 +37,18 @@ void record(uint8_t status, uint8_t d1, uint8_t d2) {
     g.recorder_busy.store(0);
 }
 
-void pass_thru(uint8_t status, uint8_t d1, uint8_t d2) {
+void pass_thru(uint8_t status, uint8_t d1, uint8_t d2, uint8_t source) {
     if (!g.thru_on.load(std::memory_order_relaxed)) return;
     const uint32_t w = g.thru_written.load(std::memory_order_relaxed);
     const uint32_t r = g.thru_read.load(std::memory_order_acquire);
     if (w - r >= THRU_SLOTS) return;   // full: dropped
     const uint8_t ch = g.thru_channel.load(std::memory_order_relaxed);
     if (status >= 0x80 && status <= 0xEF && ch < 16) status = uint8_t((status & 0xF0) | ch);
-    g.thru_ring[w % THRU_RING_SIZE] = pack(status, d1, d2);
+    g.thru_ring[w % THRU_RING_SIZE] = pack(status, d1, d2) | uint32_t(source) << 24;
     g.thru_written.store(w + 1, std::memory_order_release);
 }
 
-void handle_message(uint8_t status, uint8_t d1, uint8_t d2) {
+void handle_message(uint8_t status, uint8_t d1, uint8_t d2, uint8_t source) {
     uint8_t kind = status & 0xF0;
     if (kind == 0x90 && d2 == 0) {
         status = uint8_t(0x80 | (status & 0x0F));
@@ -93,7 +93,15 @@ void handle_message(uint8_t status, uint8_t d1, uint8_t d2) {
         // A note leaving 0..127 once the song transpose is taken off is kept at the edge.
         record(status, note ? clamp7(d1 - song_transpose_added) : d1, d2);
     }
-    pass_thru(status, d1, d2);
+    pass_thru(status, d1, d2, source);
+}
+
+// The input slot of a handle + 1; 0 when it is not one of the open inputs.
+uint8_t source_of(plat::MidiHandle h) {
+    for (int slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot)
+        if (std::atomic_ref<plat::MidiHandle>(g.ports.input_handles[slot]).load(std::memory_order_relaxed) == h)
+            return uint8_t(slot + 1);
+    return 0;
 }
 
 }  // namespace
@@ -114,7 +122,7 @@ void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t, void*) {
         }
         if (g.waiting_data2) {
             g.waiting_data2 = false;
-            handle_message(g.running_status, g.pending_data1, b);
+            handle_message(g.running_status, g.pending_data1, b, source_of(h));
             return;
         }
         const uint8_t rs = g.running_status;
@@ -125,7 +133,7 @@ void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t, void*) {
             continue;
         }
         if (rs >= 0xC0 && rs <= 0xDF) {
-            handle_message(rs, b, 0);
+            handle_message(rs, b, 0, source_of(h));
             return;
         }
         if (rs == 0xF1) {

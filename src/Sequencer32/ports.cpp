@@ -129,6 +129,18 @@ bool open_named(char (&names)[VLSEQ_PORT_SLOTS][VLSEQ_PORT_NAME_SIZE], bool outp
 
 }  // namespace
 
+void update_thru_loops() {
+    const uint16_t outputs = open_output_count();
+    for (int in = 0; in < VLSEQ_PORT_SLOTS; ++in) {
+        uint32_t hears = 0;
+        const plat::MidiHandle h = g.ports.input_handles[in];
+        if (g.ports.input_opened[in] && h)
+            for (uint16_t out = 0; out < outputs; ++out)
+                if (plat::midi_in_hears_out(h, output_direct(out))) hears |= 1u << out;
+        g.input_hears[in].store(hears);
+    }
+}
+
 }  // namespace vlseq
 
 using namespace vlseq;
@@ -141,6 +153,7 @@ VLSEQ_API void vl16_close_midi_output_ports() {
     // The reset below silences a sounding click; its note-off has nowhere to go any more.
     g.accent_click_pending.store(false);
     g.normal_click_pending.store(false);
+    for (auto& down : g.sustain_down) down.store(0);   // the reset lets every pedal up
     bool failed = false;
     for (int i = 0; i < VLSEQ_PORT_SLOTS; ++i) {
         const plat::MidiHandle h = g.ports.output_handles[i];
@@ -172,6 +185,7 @@ VLSEQ_API uint16_t vl16_open_midi_output_ports() {
     int opened = 0;
     const bool all = open_named(g.ports.output_names, true, open_midi_output_device, g.output_slot_names, &opened);
     std::atomic_ref<uint16_t>(g.ports.open_output_count).store(uint16_t(opened), std::memory_order_release);
+    update_thru_loops();
     update_outputs_ready();
     return all ? 1 : 0;
 }
@@ -214,7 +228,9 @@ VLSEQ_API uint16_t vl16_open_midi_input_ports() {
     vl16_close_midi_input_ports();
     if (slot_name(g.ports.input_names[0]) == NO_INPUT_NAME) return 1;
     int opened = 0;
-    return open_named(g.ports.input_names, false, open_midi_input_device, g.input_slot_names, &opened) ? 1 : 0;
+    const bool all = open_named(g.ports.input_names, false, open_midi_input_device, g.input_slot_names, &opened);
+    update_thru_loops();
+    return all ? 1 : 0;
 }
 
 VLSEQ_API void vl16_reset_controllers() {

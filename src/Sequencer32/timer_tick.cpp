@@ -231,7 +231,12 @@ void drain_thru() {
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t msg = g.thru_ring[(read + k) % THRU_RING_SIZE];
         if (!g.thru_on) continue;
-        send_short(output_by_port(g.thru_port), msg);
+        // Never back to an output that its input hears: that would echo for ever.
+        const uint8_t source = uint8_t(msg >> 24);
+        if (source && source <= VLSEQ_PORT_SLOTS &&
+            (g.input_hears[source - 1].load(std::memory_order_relaxed) >> reduce_port(g.thru_port)) & 1u)
+            continue;
+        send_untracked(output_by_port(g.thru_port), msg);
         if (!led_registered()) continue;
         const uint8_t kind = uint8_t(msg & 0xF0);
         if (kind == 0x80) continue;
@@ -310,6 +315,7 @@ void loop_wrap(int64_t song_ns) {
 
 void end_of_song(bool timed_out) {
     flush_note_offs();
+    release_sustain();
     if (g.send_midi_clock) send_short(output_direct(g.midi_clock_port), 0xFC);
     if (g.state.load() == ISR_STATE_RECORDING)
         post_registered(g.stop_recording, 0, 0);

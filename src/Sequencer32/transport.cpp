@@ -113,6 +113,7 @@ VLSEQ_API uint16_t vl16_init_playback(const PLAYBACK_TRANSPORT* transport, const
                                       const SYNC_SETTINGS* sync) {
     set_isr_state(ISR_STATE_STOPPED);
     wait_for_timer_idle();   // a tick in flight may still read the positions rewritten below
+    flush_note_offs();       // notes of a pass that was not stopped end before the next begins
     if (transport) g.transport = *transport;
     if (metronome) g.metronome = *metronome;
     if (sync) g.sync = *sync;
@@ -243,6 +244,7 @@ VLSEQ_API void vl16_stop_playback() {
     wait_for_timer_idle();
     spin_while([] { return g.recorder_busy.load() != 0; });
     flush_note_offs();
+    release_sustain();
     if (before == ISR_STATE_RECORDING)
         post_registered(g.stop_recording, 0, 0);
     else

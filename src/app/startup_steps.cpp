@@ -7,6 +7,7 @@
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,12 +115,14 @@ bool previous_version_handover(const std::string& devices_folder) {
 }
 
 std::string instance_lock_folder(const std::string& data_root) {
+    // Not $XDG_RUNTIME_DIR: a copy started without it (an su shell, a cron job) would
+    // look elsewhere and open the same data root a second time.
     std::error_code ec;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && std::filesystem::is_directory(runtime, ec)) return runtime;
     std::filesystem::create_directories(data_root, ec);
     return data_root;
 }
+
+void prepare_process_for_saves() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::vector<std::string> user_folder_settings() {
     const SETTINGS_VALUES& s = g_settings_values;

@@ -22,9 +22,13 @@ bool register_program_version(const std::string& program_path, const std::string
 // port names; on Yes copies them into `devices_folder`. Returns true when it copied.
 bool previous_version_handover(const std::string& devices_folder);
 
-// Where the single-instance lock lives: $XDG_RUNTIME_DIR (per user, cleared at log-out),
-// else the data root (made when missing), never the home folder.
+// Where the single-instance lock lives: the data root itself (made when missing), so
+// that one copy runs per data root whatever the environment a copy starts in.
 std::string instance_lock_folder(const std::string& data_root);
+
+// The process set-up that saving needs: a save that reaches the file-size limit
+// (ulimit -f) fails with its message instead of the signal ending the program.
+void prepare_process_for_saves();
 
 // The folders the settings name for the user's files: songs, templates, styles,
 // musicians, grooves, transitions, riffs, voicing tables and progression styles.

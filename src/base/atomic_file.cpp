@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <vector>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,27 +65,78 @@ int sync_folder(const std::string& folder) {
     return err;
 }
 
+// A temporary is named "." + the file's name + TEMP_TAG + six random characters.
+constexpr const char* TEMP_TAG = ".vorbel-save-";
+constexpr std::size_t TEMP_RANDOM = 6;
+
+// The name of a file is `base`'s temporary (any file's, when base is empty).
+bool is_temporary_name(const std::string& name, const std::string& base) {
+    const std::size_t tag = name.rfind(TEMP_TAG);
+    if (name.size() < 2 || name[0] != '.' || tag == std::string::npos || tag < 2) return false;
+    if (name.size() != tag + std::strlen(TEMP_TAG) + TEMP_RANDOM) return false;
+    return base.empty() || (base.size() == tag - 1 && name.compare(1, tag - 1, base) == 0);
+}
+
+// Removes one leftover when it is ours and no save still writes it: a regular file of
+// this user that nobody holds locked (a save holds its temporary locked until the end).
+void remove_if_abandoned(const std::string& path) {
+    struct stat before {};
+    if (::lstat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_uid != ::getuid()) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_ino == before.st_ino &&
+        opened.st_dev == before.st_dev)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+void remove_temporaries_in(const std::string& folder, const std::string& base, int depth) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> leftovers, subfolders;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (is_temporary_name(name, base)) {
+            leftovers.push_back(folder + "/" + name);
+        } else if (depth > 0) {
+            struct stat st {};
+            const std::string path = folder + "/" + name;
+            if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) subfolders.push_back(path);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& path : leftovers) remove_if_abandoned(path);
+    for (const std::string& sub : subfolders) remove_temporaries_in(sub, base, depth - 1);
+}
+
 // The one way a file is replaced: `fill` writes the contents into the temporary.
 int replace_file(const std::string& path, mode_t mode, const std::function<int(int fd)>& fill, bool* not_created) {
     if (not_created) *not_created = false;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
+    // What an earlier, interrupted save of this file left behind.
+    remove_temporaries_in(slash == std::string::npos ? std::string(".") : path.substr(0, slash), base, 0);
+    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + TEMP_TAG + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);   // O_EXCL: never follows a planted link
     if (fd < 0) {
         if (not_created) *not_created = true;
         return errno;
     }
+    // Held on a second descriptor until the rename, so that the temporary is never
+    // taken for a leftover while this save writes it.
+    const int lock = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
     int err = ::fchmod(fd, mode | OWNER_READ_WRITE) == 0 ? 0 : errno;
     if (!err) err = fill(fd);
     if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return err;
-    }
+    if (err) ::unlink(temp.c_str());
+    if (lock >= 0) ::close(lock);
+    if (err) return err;
     return sync_folder(folder);
 }
 
@@ -103,3 +158,5 @@ int copy_file_atomically(const std::string& from, const std::string& to) {
     ::close(in);
     return err;
 }
+
+void remove_interrupted_saves(const std::string& folder, int depth) { remove_temporaries_in(folder, std::string(), depth); }

@@ -14,3 +14,8 @@ int write_file_atomically(const std::string& path, std::string_view bytes, bool*
 // Copies `from` over `to` the same way: `to` is either the complete copy or as it was.
 // The copy takes the source's permissions (owner read and write added). Returns 0 or an errno.
 int copy_file_atomically(const std::string& from, const std::string& to);
+
+// Removes the temporaries that interrupted saves left in `folder` and, to `depth`
+// levels, in its subfolders: only regular files of this user named as this code names
+// them and held by no save in progress. A save removes its own file's leftovers itself.
+void remove_interrupted_saves(const std::string& folder, int depth);

@@ -298,7 +298,8 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                         const uint32_t us = (uint32_t{body[0]} << 16) | (uint32_t{body[1]} << 8) | body[2];
                         in.skip(length);
                         if (us == 0) break;
-                        const int bpm = CTempoEventList::clamp_tempo(static_cast<int>(60000000u / us));
+                        // The nearest whole tempo: truncating turned 74 bpm written as 810,811 us into 73.
+                        const int bpm = CTempoEventList::clamp_tempo(static_cast<int>((60000000u + us / 2) / us));
                         t.meta().tempo_events.append_event(clock, EV_TEMPO, 0, 0, static_cast<uint16_t>(bpm));
                         break;
                     }

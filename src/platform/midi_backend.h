@@ -16,6 +16,8 @@ class MidiOutPort {
 public:
     virtual ~MidiOutPort() = default;
     virtual bool send(const uint8_t* data, size_t len) = 0;
+    // Whole messages the port had to drop since it opened.
+    virtual uint64_t dropped() const { return 0; }
 };
 
 // Receives what arrives on an open input, on the back end's input thread.
@@ -40,9 +42,18 @@ public:
     virtual std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) = 0;
     virtual std::unique_ptr<MidiInPort> open_input(const std::string& device, MidiInSink sink, void* ctx,
                                                    int* result) = 0;
+    // Whether what goes out on the output device comes straight back on the input device.
+    virtual bool loops_back(const std::string& input, const std::string& output) const {
+        (void)input;
+        (void)output;
+        return false;
+    }
 };
 
 std::unique_ptr<MidiBackend> make_loopback_backend();
+// A JACK client of its own with one MIDI output connected to the target port (its
+// full JACK name); result receives a MidiResult.
+std::unique_ptr<MidiOutPort> open_jack_output(const char* client_name, const std::string& target, int* result);
 // api: "alsa" or "jack". Returns nullptr when the system cannot be reached (no ALSA
 // sequencer; no running JACK server when require_server is set).
 std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api, bool require_server);

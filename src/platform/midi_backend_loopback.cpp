@@ -229,6 +229,10 @@ public:
         }
     }
 
+    bool loops_back(const std::string& input, const std::string& output) const override {
+        return port_of(input) >= 0 && port_of(input) == port_of(output);
+    }
+
 private:
     static std::vector<std::string> names() {
         std::vector<std::string> v;

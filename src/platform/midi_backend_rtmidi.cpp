@@ -110,6 +110,19 @@ public:
     std::vector<std::string> inputs() override { return list_names(*m_in_list, alsa()); }
 
     std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) override {
+        if (!alsa()) {
+            const int index = port_of(*m_out_list, false, device);
+            if (index < 0) {
+                *result = MIDI_BAD_DEVICE_ID;
+                return nullptr;
+            }
+            try {
+                return open_jack_output(CLIENT_NAME, m_out_list->getPortName(static_cast<unsigned>(index)), result);
+            } catch (const RtMidiError& e) {
+                *result = result_of(e);
+                return nullptr;
+            }
+        }
         try {
             auto out = std::make_unique<RtMidiOut>(m_api, CLIENT_NAME);
             const int index = port_of(*out, alsa(), device);
@@ -152,6 +165,11 @@ public:
             *result = MIDI_NO_MEMORY;
         }
         return nullptr;
+    }
+
+    // ALSA's own through port sends back whatever it is given.
+    bool loops_back(const std::string& input, const std::string& output) const override {
+        return alsa() && input == output && input.rfind("Midi Through", 0) == 0;
     }
 
 private:

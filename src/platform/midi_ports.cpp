@@ -333,6 +333,21 @@ int midi_out_long(MidiHandle h, const uint8_t* data, size_t len) {
     return send_bytes(h, data, len);
 }
 
+uint64_t midi_out_dropped(MidiHandle h) {
+    OutSlot* s = out_slot(h);
+    if (s == nullptr) return 0;
+    std::lock_guard slot_lock(s->lock);
+    return s->port && s->handle.load(std::memory_order_relaxed) == h ? s->port->dropped() : 0;
+}
+
+bool midi_in_hears_out(MidiHandle in, MidiHandle out) {
+    Ports& p = ports();
+    std::lock_guard lock(p.open_mutex);
+    const InSlot* i = in_slot(in);
+    const OutSlot* o = out_slot(out);
+    return i && o && p.backend->loops_back(i->device, o->device);
+}
+
 int midi_in_count() {
     Ports& p = ports();
     std::lock_guard lock(p.open_mutex);

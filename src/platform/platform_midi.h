@@ -45,6 +45,13 @@ VPLAT_API int midi_out_reset(MidiHandle h);                 // all notes off on 
 // Safe from any thread; serialised per port without blocking the caller for long.
 VPLAT_API int midi_out_short(MidiHandle h, uint32_t msg);
 VPLAT_API int midi_out_long(MidiHandle h, const uint8_t* data, size_t len);
+// Whole messages the output dropped since it opened because it could not keep up
+// (each is also reported once on standard error); 0 for an invalid handle.
+VPLAT_API uint64_t midi_out_dropped(MidiHandle h);
+// Whether an open output's messages come straight back on an open input (the same
+// loopback port, ALSA's through port): passing such input through to that output would
+// echo for ever.
+VPLAT_API bool midi_in_hears_out(MidiHandle in, MidiHandle out);
 
 // Input callback, called on the back end's input thread. msg is packed like
 // midi_out_short; time_ms is the arrival time relative to midi_in_start.

@@ -80,6 +80,11 @@ class EngineTest : public ::testing::Test {
 public:
     static std::atomic<uint32_t> fake_now;
     static uint32_t fake_clock() { return fake_now.load(); }
+    struct TrackSpec {
+        TRACK_VARS vars;
+        std::vector<EVENT32> events;
+        bool audible = true;
+    };
 
 protected:
     static void SetUpTestSuite();
@@ -89,11 +94,6 @@ protected:
     // Ports: outputs "Loopback 1".."Loopback <outputs>"; input "Loopback 4" when asked.
     void open_ports(int outputs, bool with_input);
     // A song with the given tracks, one tempo list and 4/4 in C major.
-    struct TrackSpec {
-        TRACK_VARS vars;
-        std::vector<EVENT32> events;
-        bool audible = true;
-    };
     void download(const std::vector<TrackSpec>& tracks, const std::vector<EVENT32>& tempo_list = {},
                   const std::vector<EVENT32>& time_sigs = {}, const std::vector<EVENT32>& key_sigs = {});
     uint16_t init(uint32_t start = 0, uint32_t stop = 0xFFFFFFFF, uint8_t record = 0);

@@ -144,3 +144,29 @@ TEST_F(InputTest, InputWhileStoppedAsksToStartPlaybackOncePerSecond) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// The same loopback port as input and output: thru would send each message back to
+// where it came from, for ever. It passes through to the other ports only.
+TEST_F(EngineTest, ThruNeverSendsAMessageBackToThePortItCameFrom) {
+    open_ports(4, true);   // outputs 1-4, input 4: output 4 is heard on the input
+    for (const int port : {3, 0}) {
+        SCOPED_TRACE(port);
+        seq32_set_midi_thru_data(1, 0, 16, uint8_t(port), 0, 0, 0);
+        forget_heard();
+        plat::loopback_inject(3, msg3(0x91, 60, 100));
+        if (port == 0) ASSERT_TRUE(wait_real([&] { return msgs_on(0).size() >= 1; }));
+        // Long enough for an echo to have gone round many times.
+        for (int i = 0; i < 50; ++i) {
+            tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(msgs_on(3), (std::vector<uint32_t>{msg3(0x91, 60, 100)}));   // the injected message alone
+        EXPECT_EQ(msgs_on(0), port == 0 ? std::vector<uint32_t>{msg3(0x91, 60, 100)} : std::vector<uint32_t>{});
+    }
+}
+
+}  // namespace
+}  // namespace enginetest

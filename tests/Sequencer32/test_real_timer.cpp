@@ -1,5 +1,5 @@
 // The engine on its own periodic timer and the real clock.
-#include "Sequencer32/engine_fixture.h"
+#include "Sequencer32/note_balance.h"
 
 #include <dlfcn.h>
 
@@ -60,6 +60,40 @@ TEST_F(RealTimerTest, ASongPlaysOnTheTimerAndEndsByItself) {
     EXPECT_EQ(offs, 4u);
     EXPECT_EQ(seq32_stop_timer(), 1);
     running = false;
+}
+
+// The real timer plays a dense song while the host stops, restarts and moves it
+// hundreds of times; a listener on the port counts what arrives.
+TEST_F(RealTimerTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStartsAndJumps) {
+    open_ports(1, false);
+    NoteBalance balance;
+    auto heard = [](plat::MidiHandle, uint32_t msg, uint32_t, void* user) {
+        static_cast<NoteBalance*>(user)->add_packed(msg);
+    };
+    plat::MidiHandle listener = 0;
+    ASSERT_EQ(plat::midi_in_open(&listener, 0, heard, &balance), plat::MIDI_OK);   // "Loopback 1"
+    struct CloseOnExit {
+        plat::MidiHandle h;
+        ~CloseOnExit() { plat::midi_in_close(h); }
+    } close_on_exit{listener};
+    ASSERT_EQ(plat::midi_in_start(listener), plat::MIDI_OK);
+    ASSERT_TRUE(start_one_ms_timer());
+    running = true;
+
+    constexpr uint32_t LENGTH = 1920;
+    download(dense_song(32, LENGTH), {ev(0, 0x70, 0, 0, 240), eot(0)});
+    auto restart = [this](uint32_t at) {
+        ASSERT_EQ(init(at, LENGTH), 1);
+        start();
+    };
+    restart(0);
+    stop_start_locate(300, LENGTH, 54, restart);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!balance.balanced() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(balance.balanced()) << balance.describe();
+    EXPECT_GT(balance.note_ons(), 1000u);
 }
 
 }  // namespace

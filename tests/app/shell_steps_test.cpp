@@ -9,6 +9,7 @@
 #include "base/settings_values.h"
 #include "app/song_templates.h"
 #include "app/startup_steps.h"
+#include "base/atomic_file.h"
 #include "base/user_temp_folder.h"
 #include "common/file_faults.h"
 #include "common/test_support.h"
@@ -18,7 +19,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -308,4 +311,40 @@ TEST(SongTemplates, EmptySongFirstThenTemplatesSortedWithTheDefaultPreselected) 
     const SONG_TEMPLATE_CHOICES none = list_song_templates(d.path().string(), "Jazz");
     EXPECT_EQ(none.preselected, -1);
     EXPECT_EQ(list_song_templates((d / "missing").string(), "Normal").titles.size(), 1u);
+}
+
+// One copy per data root: the lock lies in the data root whether or not the copy was
+// started with a runtime folder, and two data roots never share it.
+TEST_F(ShellSteps, TheSingleCopyLockIsPerDataRootWhateverTheEnvironment) {
+    const std::string root = (dir / "root").string();
+    const std::string with_runtime = instance_lock_folder(root);
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(instance_lock_folder(root), with_runtime);
+    EXPECT_EQ(with_runtime, root);
+    EXPECT_TRUE(fs::is_directory(root));
+    EXPECT_NE(instance_lock_folder((dir / "other root").string()), with_runtime);
+}
+
+// A save that passes the file-size limit (ulimit -f) fails with its error; the
+// program lives on, and the old file and no temporary remain.
+TEST(ShellProcess, ASaveAtTheFileSizeLimitFailsWithoutEndingTheProgram) {
+    test::TempDir dir;
+    const fs::path path = dir / "song.cmp";
+    test::write_file(path, "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prepare_process_for_saves();
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &small);
+        _exit(write_file_atomically(path.string(), std::string(100, 'x')) == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::read_file(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }

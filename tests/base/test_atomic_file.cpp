@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -113,4 +115,47 @@ TEST(AtomicFile, AMissingFolderIsReportedAsNotCreated) {
     bool not_created = false;
     EXPECT_NE(write_file_atomically((dir / "no/such/a.ini").string(), "x", &not_created), 0);
     EXPECT_TRUE(not_created);
+}
+
+// What a save interrupted by a crash or kill -9 leaves: its temporary. The next save of
+// that file and the start-up sweep remove such leftovers, and nothing else.
+TEST(AtomicFile, LeftoversOfInterruptedSavesGoButNoOtherFileAndNoSaveInProgress) {
+    test::TempDir dir;
+    fs::create_directories(dir / "Songs" / "Old");
+    const auto song = dir / "Songs" / "a.cmp";
+    test::write_file(song, "old");
+    // Leftovers: ours for this file, ours for another file one level down.
+    const fs::path ours = dir / "Songs" / ".a.cmp.vorbel-save-Ab3dE9";
+    const fs::path other_song = dir / "Songs" / "Old" / ".b.cmp.vorbel-save-x1y2z3";
+    // Not ours: other programs' temporaries, a link, near-miss names, a save in progress.
+    const std::vector<fs::path> foreign = {dir / "Songs" / ".a.cmp.Ab3dE9", dir / "Songs" / ".a.cmp.swp",
+                                           dir / "Songs" / "a.cmp.vorbel-save-Ab3dE9",
+                                           dir / "Songs" / ".a.cmp.vorbel-save-Ab3dE9x"};
+    for (const fs::path& p : foreign) test::write_file(p, "theirs");
+    test::write_file(ours, "half a song");
+    test::write_file(other_song, "half another");
+    const fs::path target = dir / "elsewhere";
+    test::write_file(target, "target");
+    fs::create_symlink(target, dir / "Songs" / ".c.cmp.vorbel-save-linked");
+    const fs::path busy = dir / "Songs" / ".d.cmp.vorbel-save-inwork";
+    test::write_file(busy, "being written");
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    // The next save of a.cmp removes a.cmp's leftover only.
+    ASSERT_EQ(write_file_atomically(song.string(), "new"), 0);
+    EXPECT_FALSE(fs::exists(ours));
+    EXPECT_TRUE(fs::exists(other_song));
+
+    // The start-up sweep takes the rest of ours, down the given depth.
+    remove_interrupted_saves(dir.path().string(), 0);
+    EXPECT_TRUE(fs::exists(other_song));
+    remove_interrupted_saves(dir.path().string(), 3);
+    EXPECT_FALSE(fs::exists(other_song));
+    for (const fs::path& p : foreign) EXPECT_EQ(test::read_file(p), "theirs") << p;
+    EXPECT_TRUE(fs::is_symlink(dir / "Songs" / ".c.cmp.vorbel-save-linked"));
+    EXPECT_EQ(test::read_file(target), "target");
+    EXPECT_EQ(test::read_file(busy), "being written");
+    ::close(held);
+    EXPECT_EQ(test::read_file(song), "new");
 }

@@ -185,7 +185,9 @@ TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {
     struct Tempo {
         uint32_t us;
         int bpm;  // 0: no event
-    } tempos[] = {{500000, 120}, {10000000, 20}, {100000, 300}, {0, 0}};
+    } tempos[] = {{500000, 120}, {10000000, 20}, {100000, 300}, {0, 0},
+                  // Tempos written rounded to the microsecond come back whole; fractions to the nearest.
+                  {810811, 74}, {789474, 76}, {260870, 230}, {803213, 75}, {806452, 74}};
     for (const Tempo& c : tempos) {
         FileBuilder f;
         f.header(1, 1, 120);
@@ -197,6 +199,15 @@ TEST_F(MidiReaderTest, TempoAndKeySignatureValues) {
             EXPECT_TRUE(!t.m_meta || t.m_meta->tempo_events.count() == 0);
         else
             EXPECT_EQ(+t.m_meta->tempo_events[0].dur, c.bpm) << c.us;
+    }
+    // Every tempo the song can hold comes back unchanged from what the export writes for it.
+    for (int bpm = CTempoEventList::MIN_TEMPO; bpm <= CTempoEventList::MAX_TEMPO; ++bpm) {
+        const uint32_t us = 60000000u / uint32_t(bpm);
+        FileBuilder f;
+        f.header(1, 1, 120);
+        f.track({0x00, 0xFF, 0x51, 0x03, int(us >> 16), int((us >> 8) & 255), int(us & 255), 0x00, 0xFF, 0x2F, 0x00});
+        ASSERT_EQ(parse(f.bytes), 0);
+        ASSERT_EQ(+track(0).m_meta->tempo_events[0].dur, bpm);
     }
     struct Key {
         int sf, minor, root, mode, flats;

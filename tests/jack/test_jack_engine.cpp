@@ -1,6 +1,8 @@
 // The engine library on its own 1 ms timer, playing through the JACK back end to a
 // second JACK client made with plain RtMidi. Run through tests/with-jackd.sh.
 #include "Sequencer32/engine_fixture.h"
+#include "Sequencer32/note_balance.h"
+#include "jack/jack_peer.h"
 #include "platform/platform_time.h"
 
 #include <rtmidi/RtMidi.h>
@@ -190,6 +192,53 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
 
     EXPECT_EQ(seq32_stop_timer(), 1);
     running = false;
+}
+
+// A dense song stopped, restarted and moved hundreds of times at random moments:
+// every note-on reaches the other client with its note-off, and every pedal goes up.
+// A run in which the server reported a late cycle proves nothing either way (JACK may
+// have lost or repeated a cycle of it) and is made again, up to three times.
+TEST_F(JackEngineTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStartsAndJumps) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+    std::memset(block->input_names, 0, sizeof block->input_names);
+    std::snprintf(block->input_names[0], 32, "Allow No Input");
+    ASSERT_EQ(seq32_open_midi_input_ports(), 1);
+    ASSERT_TRUE(start_one_ms_timer());
+    running = true;
+    constexpr uint32_t LENGTH = 1920;
+    for (int attempt = 1;; ++attempt) {
+        JackPeer peer("vorbel-peer-a");
+        std::memset(block->output_names, 0, sizeof block->output_names);
+        std::snprintf(block->output_names[0], 32, "vorbel-peer-a:in");
+        ASSERT_EQ(seq32_open_midi_output_ports(), 1) << seq32_get_error_buffer();
+        download(dense_song(45, LENGTH), {ev(0, 0x70, 0, 0, 240), eot(0)});
+        auto restart = [this](uint32_t at) {
+            ASSERT_EQ(init(at, LENGTH), 1);
+            start();
+        };
+        restart(0);
+        stop_start_locate(300, LENGTH, 54 + uint32_t(attempt), restart);
+
+        NoteBalance balance;
+        size_t counted = 0;
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        do {
+            const std::vector<JackPeer::Message> got = peer.wait_for(0);
+            for (; counted < got.size(); ++counted) balance.add(got[counted].bytes, got[counted].len);
+            if (balance.balanced()) break;
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < end);
+        const uint64_t dropped = plat::midi_out_dropped(block->output_handles[0]);
+        seq32_close_midi_output_ports();
+        if (peer.xruns() > 0 && attempt < 3) continue;
+        if (peer.xruns() > 0) GTEST_SKIP() << "the JACK server reported late cycles in every run";
+        EXPECT_TRUE(balance.balanced()) << balance.describe();
+        EXPECT_GT(balance.note_ons(), 1000u);
+        EXPECT_EQ(dropped, 0u);
+        EXPECT_EQ(peer.lost(), 0u);
+        break;
+    }
 }
 
 }  // namespace

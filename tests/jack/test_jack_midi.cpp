@@ -2,6 +2,7 @@
 // Run through tests/with-jackd.sh, which provides the server.
 #include "platform/platform_midi.h"
 #include "platform/platform_time.h"
+#include "jack/jack_peer.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -77,6 +78,12 @@ uint32_t pack(const std::vector<uint8_t>& m) {
     return msg;
 }
 
+// Closed on every way out, so a failed check never leaves the port to the exit path.
+struct CloseOutputOnExit {
+    plat::MidiHandle h;
+    ~CloseOutputOnExit() { plat::midi_out_close(h); }
+};
+
 TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
 
 TEST(JackMidi, OutputReachesAnotherClientInOrder) {
@@ -91,11 +98,7 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     ASSERT_GE(id, 0) << "the peer's port is not listed";
     plat::MidiHandle out = 0;
     ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
-    // Closed on every way out, so a failed check never leaves the port to the exit path.
-    struct CloseOnExit {
-        plat::MidiHandle h;
-        ~CloseOnExit() { plat::midi_out_close(h); }
-    } close_on_exit{out};
+    const CloseOutputOnExit close_on_exit{out};
     plat::MidiHandle again = 0;
     EXPECT_EQ(plat::midi_out_open(&again, id), plat::MIDI_ALLOCATED);
     std::this_thread::sleep_for(50ms);   // let the connection settle
@@ -117,6 +120,57 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
         EXPECT_LE(items[n].at_ms - sent_at[n], LATE_LIMIT_MS) << "message " << n;
     }
     EXPECT_EQ(items[COUNT].bytes, sysex);
+}
+
+// A burst far beyond what one JACK cycle carries arrives whole and in order; a flood
+// beyond the output's queue loses whole messages only, and says how many.
+TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    JackPeer peer("vorbel-peer");
+    const int id = find_id(true, "vorbel-peer:in");
+    ASSERT_GE(id, 0);
+    plat::MidiHandle out = 0;
+    ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
+    const CloseOutputOnExit close_on_exit{out};
+    std::this_thread::sleep_for(50ms);
+
+    // Note-on and note-off pairs, each pair with its own channel, key and velocity.
+    auto pair_message = [](uint32_t n) {
+        const uint32_t note = n / 2;
+        const auto ch = static_cast<uint8_t>(note % 16);
+        const auto key = static_cast<uint8_t>((note / 16) % 128);
+        const auto vel = static_cast<uint8_t>(1 + (note / 2048) % 127);
+        return n % 2 ? std::vector<uint8_t>{static_cast<uint8_t>(0x80 | ch), key, vel}
+                     : std::vector<uint8_t>{static_cast<uint8_t>(0x90 | ch), key, vel};
+    };
+    auto same = [](const JackPeer::Message& m, const std::vector<uint8_t>& bytes) {
+        return m.len == bytes.size() && std::equal(bytes.begin(), bytes.end(), m.bytes);
+    };
+    constexpr uint32_t BURST = 8000;
+    for (uint32_t n = 0; n < BURST; ++n) ASSERT_EQ(plat::midi_out_short(out, pack(pair_message(n))), plat::MIDI_OK);
+    std::vector<JackPeer::Message> items = peer.wait_for(BURST);
+    // A late cycle reported by the server may lose or repeat a cycle in JACK itself.
+    if (peer.xruns() > 0) GTEST_SKIP() << "the JACK server reported late cycles";
+    ASSERT_EQ(items.size(), BURST) << "messages lost";
+    for (uint32_t n = 0; n < BURST; ++n) ASSERT_TRUE(same(items[n], pair_message(n))) << "message " << n;
+    EXPECT_EQ(plat::midi_out_dropped(out), 0u);
+
+    // The flood: what arrives is a whole message of the sequence each time, in order,
+    // and what is missing is what the output counted as dropped.
+    constexpr uint32_t FLOOD = 200000;
+    for (uint32_t n = 0; n < FLOOD; ++n) plat::midi_out_short(out, pack(pair_message(BURST + n)));
+    const uint64_t dropped = plat::midi_out_dropped(out);
+    EXPECT_GT(dropped, 0u);
+    items = peer.wait_for(BURST + FLOOD - dropped);
+    std::this_thread::sleep_for(50ms);
+    items = peer.wait_for(0);
+    EXPECT_EQ(items.size(), BURST + FLOOD - dropped);
+    uint32_t next = BURST;
+    for (size_t i = BURST; i < items.size(); ++i) {
+        while (next < BURST + FLOOD && !same(items[i], pair_message(next))) ++next;
+        ASSERT_LT(next, BURST + FLOOD) << "message " << i << " is not a whole message of the sequence in order";
+        ++next;
+    }
 }
 
 TEST(JackMidi, InputHearsAnotherClientInOrder) {

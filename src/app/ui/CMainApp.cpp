@@ -26,6 +26,7 @@
 #include "base/CFilePath.h"
 #include "base/CRegistryKey.h"
 #include "base/app_services.h"
+#include "base/atomic_file.h"
 #include "base/data_folders.h"
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
@@ -152,6 +153,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     // Handled on this thread once the event loop runs, by closing the main window.
     SetSignalHandler(SIGTERM, &on_quit_signal);
     SetSignalHandler(SIGINT, &on_quit_signal);
+    prepare_process_for_saves();
 
     // 2-3. One copy per user.
     if (!acquire_single_instance(INSTANCE_NAME, instance_lock_folder(current_data_root()))) {
@@ -166,6 +168,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     }
     // 5. Settings, and the folders they name.
     load_settings();
+    remove_interrupted_saves(current_data_root(), 3);
     // 6. The previous major version's device files.
     previous_version_handover(g_devices_folder);
     // 7. The engine.

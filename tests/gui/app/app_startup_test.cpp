@@ -48,7 +48,7 @@ TEST(AppStartup, DataFoldersLieUnderThePrivateRootAndHoldTheDefaults) {
         EXPECT_TRUE(fs::is_directory(f)) << f;
     }
     EXPECT_TRUE(fs::exists(g_settings_values.voicing_table_path + "Default.vt"));
-    // The single-instance lock is in the runtime folder, never in the home folder.
+    // The single-instance lock is in the data root, never in the runtime or home folder.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     ASSERT_NE(runtime, nullptr);
     auto holds_lock = [](const fs::path& folder) {
@@ -57,7 +57,8 @@ TEST(AppStartup, DataFoldersLieUnderThePrivateRootAndHoldTheDefaults) {
             lock = lock || e.path().filename().string().rfind(CMainApp::INSTANCE_NAME, 0) == 0;
         return lock;
     };
-    EXPECT_TRUE(holds_lock(runtime));
+    EXPECT_TRUE(holds_lock(root));
+    EXPECT_FALSE(holds_lock(runtime));
     EXPECT_FALSE(holds_lock(std::getenv("HOME")));
 }
 

@@ -50,8 +50,9 @@ struct ProgramRoot {
         for (const auto& [name, value] : own) env.push_back(name + "=" + value);
         return env;
     }
+    // The single-copy lock lies in the data root while the program runs.
     bool running() const {
-        for (const auto& e : fs::directory_iterator(runtime))
+        for (const auto& e : fs::directory_iterator(root))
             if (e.path().filename().string().rfind("mUtEx79VORBELPro", 0) == 0) return true;
         return false;
     }

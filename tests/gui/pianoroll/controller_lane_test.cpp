@@ -60,6 +60,19 @@ protected:
             notices += e.message() == WM_PIANO_ROLL_CHANGED ? 1 : 0;
             e.Skip();
         });
+        // What the lane was last given, so that a simulated drag waits for each step.
+        lane->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            last_move = e.GetPosition();
+            e.Skip();
+        });
+        lane->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+            ++presses;
+            e.Skip();
+        });
+        lane->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+            ++releases;
+            e.Skip();
+        });
         window->SetFocus();
         pump_events(100);
         ASSERT_GE(lane->GetClientSize().y, 128);
@@ -79,24 +92,30 @@ protected:
         pump_events(50);
     }
     wxPoint on_screen(int x, int y) const { return lane->ClientToScreen(wxPoint(x, y)); }
-    // A press with the real mouse at a lane point, then moves through the others.
+    // Moves the real mouse to a lane point and waits until the lane has had the move
+    // (none comes when the pointer is already there).
+    void move_to(const wxPoint& p) {
+        const bool there = wxGetMousePosition() == on_screen(p.x, p.y);
+        wxUIActionSimulator().MouseMove(on_screen(p.x, p.y));
+        if (!there) gui_test::pump_until([&] { return last_move == p; }, 5000);
+    }
+    // A press with the real mouse at a lane point, then moves through the others, each
+    // handled by the lane before the next.
     void press_and_move(const std::vector<wxPoint>& points) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(on_screen(points.front().x, points.front().y));
-        pump_events(30);
-        sim.MouseDown();
-        pump_events(30);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            sim.MouseMove(on_screen(points[i].x, points[i].y));
-            pump_events(15);
-        }
-        pump_events(30);
+        move_to(points.front());
+        const int pressed = presses;
+        wxUIActionSimulator().MouseDown();
+        EXPECT_TRUE(gui_test::pump_until([&] { return presses > pressed; }, 5000)) << "the press never arrived";
+        for (std::size_t i = 1; i < points.size(); ++i) move_to(points[i]);
     }
     void drag(const std::vector<wxPoint>& points) {
         press_and_move(points);
+        const int released = releases;
         wxUIActionSimulator().MouseUp();
-        pump_events(50);
+        EXPECT_TRUE(gui_test::pump_until([&] { return releases > released; }, 5000)) << "the release never arrived";
     }
+    wxPoint last_move{-1, -1};
+    int presses = 0, releases = 0;
     wxImage picture(wxWindow* pane) {
         const wxSize size = pane->GetClientSize();
         wxBitmap bitmap(size);

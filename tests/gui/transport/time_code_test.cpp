@@ -110,7 +110,9 @@ TEST_F(TimeCode, ChasesStartsAtTheCuePointDropsOutAndRestarts) {
             playing = song_engine_isr_state() == 4;
             start_position = seq32_get_current_play_clocks();
             code.stop();   // the code stops: the engine drops out and the song waits again
-            dropped = gui_test::pump_until([] { return song_engine_isr_state() != 4; }, 2000);
+            // The drop-out and the restart's wait may both happen inside one pump: the
+            // second wait shows the drop-out as surely as the state seen between them.
+            dropped = gui_test::pump_until([&] { return waits == 2 || song_engine_isr_state() != 4; }, 10000);
             restarted = gui_test::pump_until([&] { return waits == 2 && song_engine_isr_state() == 4; }, 10000);
         },
         gui_test::Answering<CWaitingForSmpteDlg>(answer), gui_test::Answering<CWaitingForSmpteDlg>(answer));

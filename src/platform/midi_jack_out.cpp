@@ -1,0 +1,113 @@
+// A JACK MIDI output of our own, in place of RtMidi's: RtMidi drops whatever does not
+// fit into the cycle's port buffer, so a burst (a stop ending a few hundred notes, a
+// dense song after a missed cycle) lost messages, note-ons and note-offs alike. Here a
+// message that does not fit waits for the next cycle, in order; only a full queue
+// drops, and then a whole message, counted and reported.
+#include "platform/midi_backend.h"
+#include "platform/platform_midi.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace plat::detail {
+namespace {
+
+// Room for about 25,000 short messages: many seconds of the densest song.
+constexpr size_t QUEUE_BYTES = size_t{1} << 17;
+using Length = uint16_t;   // each message is queued as its length, then its bytes
+
+class JackOut : public MidiOutPort {
+public:
+    ~JackOut() override {
+        if (m_client) {
+            jack_deactivate(m_client);
+            jack_client_close(m_client);
+        }
+        if (m_queue) jack_ringbuffer_free(m_queue);
+        if (const uint64_t n = m_dropped.load())
+            std::fprintf(stderr, "MIDI: %llu messages to %s were dropped: the output could not keep up\n",
+                         static_cast<unsigned long long>(n), m_target.c_str());
+    }
+
+    int open(const char* client_name, const std::string& target) {
+        m_target = target;
+        m_queue = jack_ringbuffer_create(QUEUE_BYTES);
+        if (!m_queue) return MIDI_NO_MEMORY;
+        jack_ringbuffer_mlock(m_queue);
+        jack_status_t status{};
+        m_client = jack_client_open(client_name, JackNoStartServer, &status);
+        if (!m_client) return MIDI_NO_DEVICE;
+        m_port = jack_port_register(m_client, "Output", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        if (!m_port || jack_set_process_callback(m_client, &JackOut::process, this) != 0 ||
+            jack_activate(m_client) != 0)
+            return MIDI_ERROR;
+        if (jack_connect(m_client, jack_port_name(m_port), target.c_str()) != 0) return MIDI_BAD_DEVICE_ID;
+        return MIDI_OK;
+    }
+
+    // Called with the port's lock held: one writer at a time.
+    bool send(const uint8_t* data, size_t len) override {
+        const size_t need = sizeof(Length) + len;
+        if (len == 0 || len > 0xFFFF || jack_ringbuffer_write_space(m_queue) < need) {
+            if (m_dropped.fetch_add(1) == 0)
+                std::fprintf(stderr, "MIDI: the output to %s is full; messages are being dropped\n", m_target.c_str());
+            return false;
+        }
+        const Length n = static_cast<Length>(len);
+        jack_ringbuffer_write(m_queue, reinterpret_cast<const char*>(&n), sizeof n);
+        jack_ringbuffer_write(m_queue, reinterpret_cast<const char*>(data), len);
+        return true;
+    }
+
+    uint64_t dropped() const override { return m_dropped.load(); }
+
+private:
+    // The JACK process thread: moves whole queued messages into this cycle's buffer
+    // while they fit; the rest stays queued for the next cycle.
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<JackOut*>(arg);
+        void* buffer = jack_port_get_buffer(self->m_port, frames);
+        jack_midi_clear_buffer(buffer);
+        for (;;) {
+            Length n = 0;
+            const size_t available = jack_ringbuffer_read_space(self->m_queue);
+            if (available < sizeof n) break;
+            jack_ringbuffer_peek(self->m_queue, reinterpret_cast<char*>(&n), sizeof n);
+            if (available < sizeof n + n) break;   // not yet written whole
+            if (n > jack_midi_max_event_size(buffer)) {
+                if (jack_midi_get_event_count(buffer) > 0) break;   // full for this cycle
+                // Larger than an empty buffer: it can never be sent.
+                jack_ringbuffer_read_advance(self->m_queue, sizeof n + n);
+                self->m_dropped.fetch_add(1);
+                continue;
+            }
+            jack_midi_data_t* slot = jack_midi_event_reserve(buffer, 0, n);
+            if (!slot) break;
+            jack_ringbuffer_read_advance(self->m_queue, sizeof n);
+            jack_ringbuffer_read(self->m_queue, reinterpret_cast<char*>(slot), n);
+        }
+        return 0;
+    }
+
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    jack_ringbuffer_t* m_queue = nullptr;
+    std::atomic<uint64_t> m_dropped{0};
+    std::string m_target;
+};
+
+}  // namespace
+
+std::unique_ptr<MidiOutPort> open_jack_output(const char* client_name, const std::string& target, int* result) {
+    auto out = std::make_unique<JackOut>();
+    *result = out->open(client_name, target);
+    if (*result != MIDI_OK) return nullptr;
+    return out;
+}
+
+}  // namespace plat::detail

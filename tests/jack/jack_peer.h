@@ -1,0 +1,84 @@
+#pragma once
+// A second JACK client with one MIDI input that only copies what arrives into memory
+// set aside beforehand, so that it never misses a cycle itself (a peer that allocates
+// in its process callback loses whole cycles under a burst and hides the sender's faults).
+#include "platform/platform_time.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+class JackPeer {
+public:
+    struct Message {
+        uint8_t bytes[3];
+        uint8_t len;
+    };
+
+    explicit JackPeer(const std::string& name, size_t capacity = 1 << 20) : m_messages(capacity) {
+        jack_status_t status{};
+        m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        if (!m_client) throw std::runtime_error("no JACK server");
+        m_port = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(m_client, &JackPeer::process, this);
+        jack_set_xrun_callback(m_client, &JackPeer::xrun, this);
+        jack_activate(m_client);
+    }
+    ~JackPeer() {
+        jack_deactivate(m_client);
+        jack_client_close(m_client);
+    }
+    // Messages so far, waiting until there are at least n or the limit passed.
+    std::vector<Message> wait_for(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (m_count.load() < n && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const size_t count = m_count.load();
+        return std::vector<Message>(m_messages.begin(), m_messages.begin() + long(count));
+    }
+    size_t count() const { return m_count.load(); }
+    uint64_t lost() const { return m_lost.load(); }
+    // Cycles the server reported late (a client not finished in time): in such a cycle
+    // JACK itself may lose or repeat what a client wrote, whatever the client did.
+    uint64_t xruns() const { return m_xruns.load(); }
+
+private:
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<JackPeer*>(arg);
+        void* buffer = jack_port_get_buffer(self->m_port, frames);
+        const uint32_t events = jack_midi_get_event_count(buffer);
+        size_t count = self->m_count.load(std::memory_order_relaxed);
+        for (uint32_t i = 0; i < events; ++i) {
+            jack_midi_event_t e;
+            if (jack_midi_event_get(&e, buffer, i) != 0) continue;
+            if (count == self->m_messages.size()) {
+                self->m_lost.fetch_add(1);
+                continue;
+            }
+            Message& m = self->m_messages[count++];
+            m.len = uint8_t(e.size < 3 ? e.size : 3);
+            for (size_t b = 0; b < m.len; ++b) m.bytes[b] = e.buffer[b];
+            for (size_t b = m.len; b < 3; ++b) m.bytes[b] = 0;
+        }
+        self->m_count.store(count, std::memory_order_release);
+        return 0;
+    }
+
+    static int xrun(void* arg) {
+        static_cast<JackPeer*>(arg)->m_xruns.fetch_add(1);
+        return 0;
+    }
+
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    std::vector<Message> m_messages;
+    std::atomic<size_t> m_count{0};
+    std::atomic<uint64_t> m_lost{0};
+    std::atomic<uint64_t> m_xruns{0};
+};
