@@ -21,6 +21,7 @@
 #include "compose/ui/CSongProgressionStyleView.h"
 #include "controls/control_hooks.h"
 #include "controls/dialog_helpers.h"
+#include "controls/modal_boxes.h"
 #include "base/CAppSettings.h"
 #include "base/CFilePath.h"
 #include "base/CRegistryKey.h"
@@ -133,7 +134,11 @@ bool CMainApp::acquire_single_instance(const std::string& name, const std::strin
 void CMainApp::release_single_instance() { m_instance_checker.reset(); }
 
 void CMainApp::request_close() {
-    if (m_main_frame) m_main_frame->Close();
+    m_close_requested = true;
+    if (m_main_frame)
+        m_main_frame->Close();
+    else
+        close_after_modal_boxes([] {});   // start-up goes on to the main window, which closes then
 }
 
 bool CMainApp::start_up(const std::vector<std::string>& args) {
@@ -146,6 +151,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_missing_style_patch_dialog();
     install_old_format_loader();
     install_wx_midi_clipboard();
+    install_modal_box_tracking();
     wxInitAllImageHandlers();
     // Handled on this thread once the event loop runs, by closing the main window.
     SetSignalHandler(SIGTERM, &on_quit_signal);
@@ -197,6 +203,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     if (g_settings_values.first_time_run) m_main_frame->Maximize(true);
     m_main_frame->Show();
     m_startup_ms = clock.Time();
+    if (m_close_requested) CallAfter([this] { request_close(); });
     // 14. The first song.
     std::string file;
     for (const std::string& a : args)

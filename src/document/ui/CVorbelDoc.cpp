@@ -13,11 +13,14 @@
 #include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/doc_command_hooks.h"
+#include "controls/modal_boxes.h"
 #include "midi/sequencer_binding.h"
 #include "song/CSong.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVorbelDoc, wxDocument);
 
@@ -170,6 +173,14 @@ bool CVorbelDoc::OnSaveModified() {
         if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(from_utf8(song_path));
     }
     return wxDocument::OnSaveModified();
+}
+
+bool CVorbelDoc::Close() {
+    wxDocManager* manager = GetDocumentManager();
+    const bool deferred = close_after_modal_boxes([this, manager] {
+        if (manager && std::ranges::count(manager->GetDocumentsVector(), this)) manager->CloseDocument(this);
+    });
+    return !deferred && wxDocument::Close();
 }
 
 bool CVorbelDoc::OnCloseDocument() {
