@@ -18,6 +18,7 @@
 #include "song/CSong.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -172,7 +173,16 @@ bool CVorbelDoc::OnSaveModified() {
         SetDocumentSaved(false);
         if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(from_utf8(song_path));
     }
-    return wxDocument::OnSaveModified();
+    if (!IsModified()) return true;
+    // The song's name without the title's "*", under the program's name as every box.
+    const std::string name = title_with_mark(to_utf8(GetTitle()), false);
+    wxMessageDialog question(GetDocumentWindow(), from_utf8("Do you want to save changes to " + name + "?"),
+                             APPLICATION_TITLE, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    switch (question.ShowModal()) {
+    case wxID_YES: return Save();
+    case wxID_NO: Modify(false); return true;
+    default: return false;
+    }
 }
 
 bool CVorbelDoc::Close() {

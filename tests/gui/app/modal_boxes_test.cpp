@@ -12,6 +12,7 @@
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -104,4 +105,21 @@ TEST(ModalBoxes, EscapeEndsTheWelcomeBoxWithItsOnlyButton) {
     EXPECT_EQ(g_settings_values.dont_show_welcome_message, 1);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
     g_settings_values.dont_show_welcome_message = 1;
+}
+
+TEST(ModalBoxes, TheSaveQuestionNamesTheSongWithoutItsMarkUnderTheProgramsName) {
+    CVorbelDoc* doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    doc->set_modified(true);
+    const std::string title = doc->GetTitle().utf8_string();
+    ASSERT_EQ(title.back(), '*');
+    std::string text, caption;
+    gui_test::Answering<wxMessageDialog> answer([&](wxMessageDialog* box) {
+        text = box->GetMessage().utf8_string();
+        caption = box->GetTitle().utf8_string();
+        return wxID_NO;
+    });
+    wxTEST_DIALOG(EXPECT_TRUE(wxGetApp().doc_manager()->CloseDocument(doc)), answer);
+    EXPECT_EQ(text, "Do you want to save changes to " + title.substr(0, title.size() - 1) + "?");
+    EXPECT_EQ(caption, APPLICATION_TITLE);
 }
