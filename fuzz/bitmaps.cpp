@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (static_cast<long long>(image.GetWidth()) * image.GetHeight() > 4096LL * 4096) return 0;
     const int first = 32;
     const int last = bitmap_font_last_char(first, image.GetWidth(), cell_width);
+    // A picture narrower than one cell holds no glyph: the read-out's blanks then lie
+    // outside it, and the blit draws nothing there.
+    if (last < first) return 0;
     std::string text;
     for (int c = 0; c < 256; ++c) text += static_cast<char>(c);
     for (const int glyph : bitmap_font_glyphs(text, static_cast<int>(text.size()), first, last)) {
