@@ -11,6 +11,7 @@
 // scheduling (real-time where permitted: run once as root to see SCHED_FIFO).
 // BM_EngineOutputLatenessBusy does the same while a thread spins on every core.
 #include "midi/sequencer_binding.h"
+#include "model/event_maker.h"
 #include "platform/platform_time.h"
 #include "platform/platform_timer.h"
 
@@ -46,15 +47,7 @@ int64_t due_ns(uint32_t clocks) { return int64_t((clocks * 1000u + 2u * TEMPO - 
 uint32_t note_clock(int track, uint32_t k) { return uint32_t(track) + k * SPACING; }
 uint8_t note_number(uint32_t k) { return uint8_t(40 + k % 40); }
 
-EVENT32 make(uint32_t clocks, uint8_t status, uint8_t d1, uint8_t d2, uint16_t dur) {
-    EVENT32 e{};
-    e.clocks = clocks;
-    e.status = status;
-    e.data1 = d1;
-    e.data2 = d2;
-    e.dur = dur;
-    return e;
-}
+constexpr auto make = make_event32;
 
 int64_t (*g_song_start_ns)() = nullptr;
 

@@ -2,6 +2,7 @@
 // The engine is loaded through the program's binding and its tick is driven by hand
 // on a test clock that advances 1 ms per tick.
 #include "midi/sequencer_binding.h"
+#include "model/event_maker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,15 +19,7 @@ uint32_t g_now = 1000;
 uint32_t fake_clock() { return g_now; }
 void (*g_tick)() = nullptr;
 
-EVENT32 make(uint32_t clocks, uint8_t status, uint8_t d1, uint8_t d2, uint16_t dur) {
-    EVENT32 e{};
-    e.clocks = clocks;
-    e.status = status;
-    e.data1 = d1;
-    e.data2 = d2;
-    e.dur = dur;
-    return e;
-}
+constexpr auto make = make_event32;
 
 // Loads the engine, opens three loopback outputs and starts a looping song whose 256
 // tracks hold one event every `spacing` clocks over `length` clocks, at 300 bpm.

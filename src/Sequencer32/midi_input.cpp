@@ -154,6 +154,9 @@ void midi_in_proc(plat::MidiHandle h, uint32_t msg, uint32_t, void*) {
 
 using namespace vlseq;
 
+// Tests and the fuzz target: one packed message as an open input delivers it.
+VLSEQ_API void vl16test_midi_in(plat::MidiHandle input, uint32_t msg) { midi_in_proc(input, msg, 0, nullptr); }
+
 VLSEQ_API void vl16_set_midi_in_note_on_hwnd(plat::WindowHandle wnd) { g.in_note_on.store(wnd); }
 VLSEQ_API void vl16_set_midi_in_note_off_hwnd(plat::WindowHandle wnd) { g.in_note_off.store(wnd); }
 VLSEQ_API void vl16_set_midi_in_patch_change_hwnd(plat::WindowHandle wnd) { g.in_patch_change.store(wnd); }

@@ -70,6 +70,8 @@ int show_error_code_for_track(int code, int track) {
 int show_error_code(int code) { return show_error_code_for_track(code, NO_TRACK); }
 int report_error(int code) { return show_error_code(code); }
 
+std::string errno_cause_text(int err) { return get_file_exception_text(file_cause_of_errno(err)); }
+
 int file_cause_of_errno(int err) {
     switch (err) {
     case 0: return 0;                                  // none

@@ -56,6 +56,8 @@ std::string get_file_exception_text(int cause);
 // The file exception cause of a failed system call's errno: the one mapping every file
 // reader and writer reports with.
 int file_cause_of_errno(int err);
+// The text of a failed system call's errno, as the file errors word it.
+std::string errno_cause_text(int err);
 
 // Shows the wait cursor for the lifetime of the object.
 class CWaitCursor {

@@ -34,7 +34,7 @@ CNeverShowAgainDlg::CNeverShowAgainDlg(wxWindow* parent)
     top->Add(box, wxSizerFlags(1).Expand().Border());
     top->Add(buttons, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM));
     SetSizer(top);
-    SetEscapeId(wxID_CANCEL);   // Escape ends with Cancel even when that button is hidden
+    SetEscapeId(wxID_ANY);   // Escape is Cancel, or OK when Cancel is hidden
     m_check_box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { m_check_state = e.IsChecked() ? 1 : 0; });
 }
 

@@ -1,5 +1,7 @@
 #include "document/CGridLayouts.h"
 
+#include "base/message_boxes.h"
+
 #include "base/atomic_file.h"
 #include "document/layout_text.h"
 
@@ -91,8 +93,8 @@ std::string CGridLayouts::to_text() const {
 }
 
 int CGridLayouts::write() {
-    if (!write_file_atomically(m_file_path, to_text()) == 0) {
-        m_error_text = "Unable to write " + m_file_path + ".";
+    if (const int err = write_file_atomically(m_file_path, to_text())) {
+        m_error_text = "Unable to write " + m_file_path + ".\n" + errno_cause_text(err);
         return 0;
     }
     return 1;

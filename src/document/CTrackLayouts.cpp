@@ -109,8 +109,9 @@ std::string CTrackLayouts::to_text() const {
 
 bool CTrackLayouts::write() {
     rebuild_path();
-    if (write_file_atomically(m_path, to_text()) == 0) return true;
-    warning_box("Unable to write " + m_path + ".");
+    const int err = write_file_atomically(m_path, to_text());
+    if (err == 0) return true;
+    warning_box("Unable to write " + m_path + ".\n" + errno_cause_text(err));
     return false;
 }
 

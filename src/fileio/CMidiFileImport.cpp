@@ -93,7 +93,7 @@ int CMidiFileImport::read_file() {
             m_file_data.resize(static_cast<std::size_t>(length));
             if (std::fread(m_file_data.data(), 1, m_file_data.size(), f) != m_file_data.size()) {
                 m_file_data.clear();
-                code = set_error_text_f("File size mismatch.");
+                code = set_error_text_f("Unable to read %s.\nFile size mismatch.", m_file_name.c_str());
             }
         }
     } catch (const std::exception&) {

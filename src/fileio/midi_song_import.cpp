@@ -102,8 +102,14 @@ int import_midi_file(CSong& song, const std::string& path, const char* undo_name
     CMidiFileImport reader;
     reader.m_file_name = path;
     int code = reader.read_file();
-    if (code == ERR_NO_ERROR) code = reader.parse();
+    if (code != ERR_NO_ERROR) return code;   // its texts name the file
+    code = reader.parse();
     if (code == ERR_NO_ERROR) code = import_midi_into_song(song, reader, undo_name);
+    // What is wrong inside the file says which file it is.
+    if (code == ERR_USE_ERROR_STRING) {
+        const std::string reason = g_error_text;
+        code = set_error_text_f("Unable to load %s.\n%s", path.c_str(), reason.c_str());
+    }
     return code;
 }
 

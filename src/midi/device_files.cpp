@@ -230,8 +230,9 @@ std::string format_devices_file() {
 
 bool write_devices_file() {
     if (g_devices.empty()) return true;
-    if (write_file_atomically(g_devices_file_path, format_devices_file()) == 0) return true;
-    warning_box("Could not save device settings.");
+    const int err = write_file_atomically(g_devices_file_path, format_devices_file());
+    if (err == 0) return true;
+    warning_box("Could not save device settings to " + g_devices_file_path + ".\n" + errno_cause_text(err));
     return false;
 }
 

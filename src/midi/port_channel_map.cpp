@@ -74,10 +74,10 @@ int read_port_channel_map() {
 bool write_port_channel_map() {
     const std::string path = map_path();
     bool not_created = false;
-    if (write_file_atomically(path, port_channel_map_to_bytes(g_port_channel_map), &not_created) == 0)
-        return true;
-    warning_box(not_created ? "Could not save the port / channel mapping."
-                            : "Error writing the port / channel map file (portchan.bin)");
+    const int err = write_file_atomically(path, port_channel_map_to_bytes(g_port_channel_map), &not_created);
+    if (err == 0) return true;
+    warning_box((not_created ? "Could not save the port / channel mapping to " : "Error writing the port / channel map file ") +
+                path + ".\n" + errno_cause_text(err));
     return false;
 }
 

@@ -366,8 +366,10 @@ int write_style_patch_table(const char* file_name, const char* comment) {
         std::filesystem::remove(path, ec);
         return 1;
     }
-    if (write_file_atomically(path, format_style_patch_table(g_style_patch_table, comment)) == 0) return 1;
-    report_error(set_error_text_f("Could not save style patch settings."));
+    const int err = write_file_atomically(path, format_style_patch_table(g_style_patch_table, comment));
+    if (err == 0) return 1;
+    report_error(set_error_text_f("Could not save style patch settings to %s.\n%s", path.c_str(),
+                                  errno_cause_text(err).c_str()));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/CSongWindowView.h"
 
 #include "ui/engine_messages.h"
+#include "ui/modal_boxes.h"
 #include "ui/shell_services.h"
 
 #include <wx/panel.h>
@@ -8,6 +9,20 @@
 #include <wx/stattext.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
+
+CSongChildFrame::CSongChildFrame() {
+    // A close while a box runs waits for the box; bound first, so the window's own close
+    // handlers run before this one.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (close_after_modal_boxes([this, force = !event.CanVeto()] { Close(force); }, this)) {
+            if (event.CanVeto()) event.Veto();
+            return;
+        }
+        event.Skip();
+    });
+}
+
+CSongChildFrame::~CSongChildFrame() { release_modal_boxes(this); }
 
 void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
 

@@ -20,7 +20,8 @@ using CSongChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParen
 // then Create it, so that creation already calls the override.
 class CSongChildFrame : public CSongChildFrameBase {
 public:
-    CSongChildFrame() = default;
+    CSongChildFrame();
+    ~CSongChildFrame() override;
     void GTKHandleRealized() override;
 };
 

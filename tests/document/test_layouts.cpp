@@ -113,7 +113,7 @@ TEST(EventListLayouts, FileFailuresSetTheErrorText) {
     EXPECT_EQ(store.m_error_text, "Unable to read " + store.m_file_path + ".");
     store.set_layout("A", {{40, 1, "Time"}}, 1);
     EXPECT_EQ(store.write(), 0);
-    EXPECT_EQ(store.m_error_text, "Unable to write " + store.m_file_path + ".");
+    EXPECT_EQ(store.m_error_text, "Unable to write " + store.m_file_path + ".\nThe file could not be located.");
 }
 
 TEST(TrackLayouts, ReadingRules) {
@@ -203,7 +203,7 @@ TEST(TrackLayouts, FailuresAreShownAsWarnings) {
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].kind, BoxKind::warning);
     EXPECT_EQ(boxes.boxes[0].text, "Unable to read " + store.path() + ".");
-    EXPECT_EQ(boxes.boxes[1].text, "Unable to write " + store.path() + ".");
+    EXPECT_EQ(boxes.boxes[1].text, "Unable to write " + store.path() + ".\nThe file could not be located.");
 
     // A write that fails leaves the earlier file whole and no temporary beside it.
     store.set_folder(dir.path().string());

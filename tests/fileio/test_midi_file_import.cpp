@@ -329,6 +329,11 @@ TEST_F(MidiSongImportTest, FileReadErrors) {
         EXPECT_EQ(import_midi_file(song_, path.string(), nullptr), ERR_USE_ERROR_STRING);
         EXPECT_EQ(std::string(g_error_text).rfind("Unable to read " + path.string() + ".\n", 0), 0u) << g_error_text;
     }
+    // What is wrong inside a file comes after the file's name.
+    const auto broken = dir_ / "broken.mid";
+    test::write_file(broken, "MThd but nothing more");
+    EXPECT_EQ(import_midi_file(song_, broken.string(), nullptr), ERR_USE_ERROR_STRING);
+    EXPECT_EQ(std::string(g_error_text), "Unable to load " + broken.string() + ".\nInvalid MIDI file header.");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -57,6 +58,7 @@ protected:
 class StrayDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
+        if (gui_test::RealDialogs::active()) return wxID_NONE;
         note_failure();
         ADD_FAILURE() << "unexpected modal dialog: \"" << dialog->GetTitle().utf8_string() << "\"";
         return wxID_CANCEL;
@@ -198,7 +200,9 @@ void ensure_private_data_root() {
     setenv("VORBEL_HOME", (g_private_root + "/vorbel").c_str(), 1);
 }
 
-// The program as the user runs it, with every modal dialog answered by OK.
+// The program as the user runs it, with every modal dialog answered by OK. With
+// VORBEL_TEST_REAL_BOXES set the boxes stay open instead; its value "main" or "song"
+// closes the main window or the active song's window while the first box runs.
 class AnsweringDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
@@ -206,9 +210,24 @@ protected:
         const wxString text = box ? box->GetMessage() : dialog->GetTitle();
         std::printf("box: %s\n", text.utf8_string().c_str());
         std::fflush(stdout);
-        return wxID_OK;
+        const char* real = std::getenv("VORBEL_TEST_REAL_BOXES");
+        if (!real) return wxID_OK;
+        const std::string close = real;
+        if (!m_close && (close == "main" || close == "song"))
+            m_close = std::make_unique<gui_test::Later>([close] {
+                wxWindow* window = wxTheApp->GetTopWindow();
+                if (close == "song")
+                    if (wxView* view = wxGetApp().get_active_view()) window = view->GetFrame();
+                std::printf("closing: %s\n", window ? close.c_str() : "nothing");
+                std::fflush(stdout);
+                if (window) window->Close();
+            }, 300);
+        return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
+
+private:
+    std::unique_ptr<gui_test::Later> m_close;
 };
 
 int run_program(int argc, char** argv) {

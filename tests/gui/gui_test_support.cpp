@@ -127,7 +127,12 @@ void send_command(wxWindow* control, wxEventType type, int value) {
 
 namespace {
 int g_midi_port_questions = 0;
+int g_real_dialogs = 0;
 }
+
+RealDialogs::RealDialogs() { ++g_real_dialogs; }
+RealDialogs::~RealDialogs() { --g_real_dialogs; }
+bool RealDialogs::active() { return g_real_dialogs > 0; }
 
 int MidiPortQuestionAnswer::answered() { return g_midi_port_questions; }
 

@@ -35,6 +35,17 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// While one lives, the modal dialogs that no test hook answers run for real (the
+// stray-dialog check lets them through): for tests of what happens while a box runs.
+class RealDialogs {
+public:
+    RealDialogs();
+    ~RealDialogs();
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+    static bool active();
+};
+
 // Draws the window, takes the display's picture with ImageMagick's `import` and keeps
 // the window's part of it as "$VORBEL_SCREENSHOT_DIR/<name>.png" when that variable is
 // set. False when no picture was kept.

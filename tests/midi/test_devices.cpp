@@ -8,7 +8,11 @@
 #include <cstdio>
 
 using namespace test;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::Not;
+using ::testing::StartsWith;
 using ::testing::HasSubstr;
 
 namespace {
@@ -133,7 +137,9 @@ TEST_F(DeviceFiles, WriterKeepsOldFileWhenTableIsEmptyAndReportsFailures) {
     std::filesystem::remove(dir / "devices.ini");
     std::filesystem::create_directory(dir / "devices.ini");  // cannot be replaced by a file
     EXPECT_FALSE(write_devices_file());
-    EXPECT_THAT(box_texts(), ElementsAre("Could not save device settings."));
+    // The box names the file and the cause.
+    EXPECT_THAT(box_texts(), ElementsAre(AllOf(StartsWith("Could not save device settings to " + g_devices_file_path + ".\n"),
+                                               Not(EndsWith("\n")))));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "devices.ini"));
     int leftovers = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) leftovers += e.path().filename() != "devices.ini";

@@ -8,7 +8,10 @@
 #include <cstring>
 
 using namespace test;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -124,8 +127,9 @@ TEST_F(PortChannelMap, WriteFailuresWarnAndKeepTheOldFile) {
     EXPECT_FALSE(write_port_channel_map());
     set_devices_folder(in_dir("no/such/folder"));
     EXPECT_FALSE(write_port_channel_map());
-    EXPECT_THAT(box_texts(), ElementsAre("Error writing the port / channel map file (portchan.bin)",
-                                         "Could not save the port / channel mapping."));
+    EXPECT_THAT(box_texts(), ElementsAre(StartsWith("Error writing the port / channel map file " + map_file() + ".\n"),
+                                         AllOf(StartsWith("Could not save the port / channel mapping to " + in_dir("no/such/folder")),
+                                               EndsWith("portchan.bin.\nThe file could not be located."))));
     EXPECT_TRUE(std::filesystem::is_directory(map_file()));
 }
 

@@ -13,6 +13,7 @@
 
 using namespace test;
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 using ::testing::HasSubstr;
 
 namespace {
@@ -203,7 +204,7 @@ TEST_F(StylePatches, WritingAnEmptyTableDeletesAndFailuresKeepTheFile) {
     std::filesystem::remove(table_file());
     std::filesystem::create_directory(table_file());
     EXPECT_EQ(write_style_patch_table(nullptr, nullptr), 0);
-    EXPECT_THAT(box_texts(), ElementsAre("Could not save style patch settings."));
+    EXPECT_THAT(box_texts(), ElementsAre(StartsWith("Could not save style patch settings to " + table_file() + ".\n")));
 }
 
 TEST_F(StylePatches, AnUnreadableFileIsNotOverwrittenAtExitUnlessChanged) {
@@ -221,7 +222,7 @@ TEST_F(StylePatches, AnUnreadableFileIsNotOverwrittenAtExitUnlessChanged) {
     g_style_patch_table.count = 1;
     boxes->boxes.clear();
     EXPECT_EQ(save_style_patch_table_at_exit(), 0);
-    EXPECT_THAT(box_texts(), ElementsAre("Could not save style patch settings."));
+    EXPECT_THAT(box_texts(), ElementsAre(StartsWith("Could not save style patch settings to " + table_file() + ".\n")));
 
     // A file that reads normally is written at exit as usual.
     std::filesystem::remove(table_file());

@@ -22,6 +22,7 @@
 #include "app/ui/control_hooks.h"
 #include "app/ui/main_shell_services.h"
 #include "controls/dialog_helpers.h"
+#include "ui/modal_boxes.h"
 #include "base/CAppSettings.h"
 #include "base/CFilePath.h"
 #include "base/CRegistryKey.h"
@@ -135,7 +136,11 @@ bool CMainApp::acquire_single_instance(const std::string& name, const std::strin
 void CMainApp::release_single_instance() { m_instance_checker.reset(); }
 
 void CMainApp::request_close() {
-    if (m_main_frame) m_main_frame->Close();
+    m_close_requested = true;
+    if (m_main_frame)
+        m_main_frame->Close();
+    else
+        close_after_modal_boxes([] {});   // start-up goes on to the main window, which closes then
 }
 
 bool CMainApp::start_up(const std::vector<std::string>& args) {
@@ -149,6 +154,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_missing_style_patch_dialog();
     install_old_format_loader();
     install_wx_midi_clipboard();
+    install_modal_box_tracking();
     wxInitAllImageHandlers();
     // Handled on this thread once the event loop runs, by closing the main window.
     SetSignalHandler(SIGTERM, &on_quit_signal);
@@ -202,6 +208,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     if (g_settings_values.first_time_run) m_main_frame->Maximize(true);
     m_main_frame->Show();
     m_startup_ms = clock.Time();
+    if (m_close_requested) CallAfter([this] { request_close(); });
     // 14. The first song.
     std::string file;
     for (const std::string& a : args)

@@ -108,6 +108,7 @@ private:
     wxDocManager* m_doc_manager = nullptr;
     CMainFrame* m_main_frame = nullptr;
     bool m_first_file_new = true;
+    bool m_close_requested = false;   // a log-out came before the main window
     std::string m_last_open_name;
     long m_startup_ms = 0;
 };

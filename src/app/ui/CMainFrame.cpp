@@ -15,6 +15,7 @@
 #include "ui/shell_hooks.h"
 #include "app/ui/song_queries.h"
 #include "base/message_boxes.h"
+#include "ui/modal_boxes.h"
 #include "base/program_folder.h"
 #include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
@@ -99,6 +100,7 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
 }
 
 CMainFrame::~CMainFrame() {
+    release_modal_boxes(this);
     m_migration_timer.Stop();
     m_indicator_timer.Stop();
     if (g_main_frame == this) g_main_frame = nullptr;
@@ -251,6 +253,11 @@ void CMainFrame::store_placement() {
 }
 
 void CMainFrame::on_close(wxCloseEvent& event) {
+    // A log-out or a close from elsewhere while boxes run ends them first, then closes.
+    if (close_after_modal_boxes([this, force = !event.CanVeto()] { Close(force); }, this)) {
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
     store_placement();
     event.Skip();   // the document manager closes the songs (each may ask to save)
 }

@@ -12,12 +12,16 @@
 #include "document/song_document_files.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/doc_command_hooks.h"
+#include "ui/modal_boxes.h"
 #include "midi/sequencer_binding.h"
 #include "song/CSong.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVorbelDoc, wxDocument);
 
@@ -168,7 +172,24 @@ bool CVorbelDoc::OnSaveModified() {
         SetDocumentSaved(false);
         if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(from_utf8(song_path));
     }
-    return wxDocument::OnSaveModified();
+    if (!IsModified()) return true;
+    // The song's name without the title's "*", under the program's name as every box.
+    const std::string name = title_with_mark(to_utf8(GetTitle()), false);
+    wxMessageDialog question(GetDocumentWindow(), from_utf8("Do you want to save changes to " + name + "?"),
+                             APPLICATION_TITLE, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    switch (question.ShowModal()) {
+    case wxID_YES: return Save();
+    case wxID_NO: Modify(false); return true;
+    default: return false;
+    }
+}
+
+bool CVorbelDoc::Close() {
+    wxDocManager* manager = GetDocumentManager();
+    const bool deferred = close_after_modal_boxes([this, manager] {
+        if (manager && std::ranges::count(manager->GetDocumentsVector(), this)) manager->CloseDocument(this);
+    });
+    return !deferred && wxDocument::Close();
 }
 
 bool CVorbelDoc::OnCloseDocument() {

@@ -69,6 +69,8 @@ public:
     bool OnOpenDocument(const wxString& path) override;
     bool OnSaveDocument(const wxString& path) override;
     bool OnCloseDocument() override;
+    // Waits for the modal boxes that run: the song's windows are not closed under them.
+    bool Close() override;
     bool OnSaveModified() override;   // the original's SaveModified
     bool Save() override;             // File Save
     bool SaveAs() override;           // File Save As

@@ -2,6 +2,8 @@
 // transport, compose, select and song edit command to its handler.
 #include "base/app_services.h"
 #include "ui/command_ids.h"
+#include "base/message_boxes.h"
+#include "document/go_to_position.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/doc_command_hooks.h"
 #include "midi/sequencer_binding.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 DOC_COMMAND_HOOKS g_doc_command_hooks;
 
@@ -181,11 +184,19 @@ void CVorbelDoc::on_record() {
 
 void CVorbelDoc::on_go_to() {
     std::string text = m_song->m_time_sig_list.clocks_to_text(m_song->get_current_clocks());
-    if (!g_doc_command_hooks.enter_text ||
-        !g_doc_command_hooks.enter_text("Go To Measure.Beat.Tick", "Go to measure.beat.tick:", 32, 362, text))
-        return;
-    if (text.size() > 32) text.resize(32);
-    m_song->set_current_clocks(m_song->m_time_sig_list.text_to_clocks(text));
+    // A text that is no position is said so and asked again; a position out of the song's
+    // range is held to it.
+    for (;;) {
+        if (!g_doc_command_hooks.enter_text ||
+            !g_doc_command_hooks.enter_text("Go To Measure.Beat.Tick", "Go to measure.beat.tick:", 32, 362, text))
+            return;
+        if (text.size() > 32) text.resize(32);
+        if (const std::optional<uint32_t> clock = go_to_clock(*m_song, text)) {
+            m_song->set_current_clocks(*clock);
+            return;
+        }
+        warning_box(GO_TO_POSITION_TEXT);
+    }
 }
 
 void CVorbelDoc::on_runtime_song_transpose() {

@@ -70,8 +70,8 @@ void install_document_shell_hooks() {
         try {
             g_harmony_presets.save();
             return true;
-        } catch (const CIniFileException&) {
-            warning_box("Unable to save " + g_harmony_presets.path() + ".");
+        } catch (const CIniFileException& e) {
+            warning_box("Unable to save " + g_harmony_presets.path() + ".\n" + get_file_exception_text(e.m_cause));
             return false;
         }
     };

@@ -56,7 +56,9 @@ TEST(MainTitle, NamesTheActiveSongAfterFailedOpensClosesAndTabClicks) {
         test::BoxRecorder boxes;
         EXPECT_EQ(app.open_document_file((dir / "broken.mid").string()), nullptr);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text.rfind("Invalid MIDI file", 0), 0u) << boxes.boxes[0].text;
+        // It names the file, then what is wrong in it.
+        EXPECT_EQ(boxes.boxes[0].text.rfind("Unable to load " + (dir / "broken.mid").string() + ".\nInvalid MIDI file", 0), 0u)
+            << boxes.boxes[0].text;
     }
     EXPECT_EQ(title(), title_of(second));
 

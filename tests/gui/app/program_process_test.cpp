@@ -218,3 +218,54 @@ TEST(ProgramProcess, AFirstStartAsksForTheMidiPortsAndAGoneOneIsReported) {
         EXPECT_EQ(program.output().find(first ? errors : question), std::string::npos) << program.output();
     }
 }
+
+// A log-out or a closed window while a box runs (the welcome box of a first start, the
+// error box about a broken file named on the command line, the MIDI Device Errors
+// dialog before the main window): the box ends as its Cancel or only button would, and
+// the exit runs whole.
+TEST(ProgramProcess, AClosedWindowOrALogOutWhileABoxRunsEndsTheBoxAndRunsTheWholeExit) {
+    const std::string ports = "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n[MIDI Output Ports]\r\n"
+                              "midi_output_port_01=MIDI Mapper\r\n";
+    const std::string gone_port = "[MIDI Input Ports]\r\nmidi_input_port_01=Loopback 1\r\n\r\n[MIDI Output Ports]\r\n"
+                                  "midi_output_port_01=Loopback 1\r\nmidi_output_port_02=Gone Synth\r\n";
+    struct CASE {
+        std::string box;
+        const std::string& settings;
+        bool broken_file;
+        std::string close;   // "sigterm", or the window the program closes itself
+    };
+    const CASE cases[] = {
+        {"Welcome to VORBEL!", ports, false, "sigterm"},
+        {"Welcome to VORBEL!", ports, false, "main"},
+        {"Welcome to VORBEL!", ports, false, "song"},
+        {"broken.mid", ports, true, "sigterm"},
+        {"broken.mid", ports, true, "main"},
+        {"VORBEL Rozavediradi - MIDI Device Errors", gone_port, false, "sigterm"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.box + ", " + c.close);
+        ProgramRoot run;
+        test::write_file(run.config / "Settings.ini", c.settings);
+        std::vector<std::string> args;
+        if (c.broken_file) {
+            test::write_file(run.dir / "broken.mid", "MThd\x01\x02");
+            args.push_back((run.dir / "broken.mid").string());
+        }
+        std::vector<std::string> env = run.environment();
+        env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+        env.push_back("VORBEL_TEST_REAL_BOXES=" + c.close);
+        Program program("/proc/self/exe", env, false, args);
+        ASSERT_TRUE(program.wait_for_output("box: ", 20000)) << program.output();
+        ASSERT_TRUE(program.wait_for_output(c.box, 2000)) << program.output();
+        if (c.close != "sigterm") {
+            ASSERT_TRUE(program.wait_for_output("closing: " + c.close, 5000)) << program.output();
+            // The song's window goes, the program stays until the log-out.
+            if (c.close == "song") EXPECT_EQ(program.wait_for_exit(0), -1);
+        }
+        if (c.close != "main") program.terminate();
+        EXPECT_EQ(program.wait_for_exit(30000), 0) << program.output();
+        EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
+        EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));
+        EXPECT_FALSE(run.running());
+    }
+}

@@ -17,6 +17,8 @@
 #include "midi/ui/CEditInstrumentDeviceDlg.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
+
+#include <gmock/gmock.h>
 #include "tracks/tracks_support.h"
 #include "transport/first_song.h"
 
@@ -218,7 +220,11 @@ TEST_F(DeviceSetUpInUse, TablesKeptByOkReachTheirFilesAtExitAndAFailedWriteKeeps
         saved = save_device_tables();
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(boxes, (Names{"Could not save device settings.", "Could not save style patch settings.",
-                            "Could not save the port / channel mapping."}));
+    // Each names its file and the cause.
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_THAT(boxes[0], ::testing::StartsWith("Could not save device settings to " + g_devices_file_path + ".\n"));
+    EXPECT_THAT(boxes[1], ::testing::StartsWith("Could not save style patch settings to "));
+    EXPECT_THAT(boxes[2], ::testing::StartsWith("Could not save the port / channel mapping to "));
+    for (const std::string& box : boxes) EXPECT_THAT(box, ::testing::HasSubstr("The file could not be accessed."));
     EXPECT_TRUE(files() == written);
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The Go To command's position: "measure.beat.tick" (':' separates as well), with one
+// to three whole numbers. Each field is held to the song as value edits hold theirs:
+// the measure from 1 to the one after the song's last event, the beat to the measure's
+// beats, the tick to the beat's ticks.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CSong;
+
+inline constexpr const char* GO_TO_POSITION_TEXT = "Please enter a position as measure.beat.tick, such as 1.1.000.";
+
+// The clock of the position, or nothing when the text is no position.
+std::optional<uint32_t> go_to_clock(CSong& song, const std::string& text);

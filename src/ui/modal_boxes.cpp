@@ -1,0 +1,159 @@
+#include "ui/modal_boxes.h"
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int GTK_RESPONSE_DELETE_EVENT = -4;
+constexpr int RETRY_MS = 20;
+// A box whose own close handler keeps it open is ended outright after this many tries.
+constexpr int CLOSE_TRIES = 50;
+
+// The native message box runs gtk_dialog_run and has a widget only while it runs;
+// every other box runs wx's modal loop.
+bool native_box(wxDialog* box) { return dynamic_cast<wxMessageDialog*>(box) != nullptr; }
+
+bool box_runs(wxDialog* box) { return box->IsModal() || (native_box(box) && box->GetHandle()); }
+
+bool owned_by(const wxDialog* box, const wxWindow* window) {
+    for (const wxWindow* w = box->GetParent(); w; w = w->GetParent())
+        if (w == window) return true;
+    return false;
+}
+
+// The GTK call that answers a native box, found in the toolkit wx already loaded (its
+// development headers are not part of the build).
+void answer_native_box(void* widget) {
+    using RESPONSE = void (*)(void*, int);
+    static const auto respond = reinterpret_cast<RESPONSE>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    if (respond && widget) respond(widget, GTK_RESPONSE_DELETE_EVENT);
+}
+
+class ModalBoxes : public wxModalDialogHook, public wxTimer {
+public:
+    // The boxes that run or have not yet returned, outermost first. A box that another
+    // hook answered never ran: it is dropped here, and a destroyed one has cleared its
+    // reference.
+    std::vector<wxDialog*> running() {
+        std::erase_if(m_boxes, [](BOX& b) {
+            if (!b.box) return true;
+            if (box_runs(b.box.get())) b.seen_running = true;
+            return !b.seen_running;
+        });
+        std::vector<wxDialog*> boxes;
+        for (const BOX& b : m_boxes) boxes.push_back(b.box.get());
+        return boxes;
+    }
+
+    bool close_after(std::function<void()> close, wxWindow* window) {
+        const std::vector<wxDialog*> boxes = running();
+        if (boxes.empty()) return false;
+        m_closes.push_back({std::move(close), window, window != nullptr});
+        end(boxes.back());
+        if (!IsRunning()) Start(RETRY_MS);
+        return true;
+    }
+
+    void release(wxWindow* window) {
+        const std::vector<wxDialog*> boxes = running();
+        bool released = false;
+        for (wxDialog* box : boxes) {
+            if (!owned_by(box, window)) continue;
+            released = true;
+            wxWindow* parent = box->GetParent();
+            if (std::find(boxes.begin(), boxes.end(), parent) != boxes.end()) continue;   // goes with its owner box
+            parent->RemoveChild(box);
+            box->SetParent(nullptr);
+        }
+        if (!released) return;
+        end(boxes.back());
+        if (!IsRunning()) Start(RETRY_MS);
+    }
+
+protected:
+    int Enter(wxDialog* box) override {
+        m_boxes.push_back({box, false});
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* box) override {
+        for (auto it = m_boxes.rbegin(); it != m_boxes.rend(); ++it)
+            if (it->box.get() == box) {
+                m_boxes.erase(std::next(it).base());
+                break;
+            }
+    }
+    void Notify() override {
+        const std::vector<wxDialog*> boxes = running();
+        if (!boxes.empty()) {
+            end(boxes.back());
+            return;
+        }
+        Stop();
+        // A close may open boxes of its own (a question about saving) and ask again.
+        std::vector<CLOSE> closes = std::move(m_closes);
+        m_closes.clear();
+        for (CLOSE& c : closes)
+            if (!c.watched || c.window) c.close();
+    }
+
+private:
+    struct BOX {
+        wxWeakRef<wxDialog> box;
+        bool seen_running = false;   // kept from then on until its Exit
+    };
+    struct CLOSE {
+        std::function<void()> close;
+        wxWeakRef<wxWindow> window;
+        bool watched = false;
+    };
+
+    // Only the innermost box: ending a loop below the innermost one would quit the wrong
+    // loop. A box already ended is left to return.
+    void end(wxDialog* box) {
+        if (!box_runs(box)) return;
+        if (box != m_ending) {
+            m_ending = box;
+            m_tries = 0;
+        }
+        if (native_box(box))
+            answer_native_box(box->GetHandle());
+        else if (++m_tries <= CLOSE_TRIES)
+            box->Close();   // its Cancel, Escape or close box, with whatever that runs
+        else
+            box->EndModal(wxID_CANCEL);
+    }
+
+    std::vector<BOX> m_boxes;
+    std::vector<CLOSE> m_closes;
+    const wxDialog* m_ending = nullptr;
+    int m_tries = 0;
+};
+
+ModalBoxes* g_boxes = nullptr;
+
+}  // namespace
+
+void install_modal_box_tracking() {
+    if (g_boxes) return;
+    g_boxes = new ModalBoxes;   // lives to the end of the process, as the hook list does
+    g_boxes->Register();
+}
+
+bool modal_box_running() { return g_boxes && !g_boxes->running().empty(); }
+
+bool close_after_modal_boxes(std::function<void()> close, wxWindow* window) {
+    return g_boxes && g_boxes->close_after(std::move(close), window);
+}
+
+void release_modal_boxes(wxWindow* window) {
+    if (g_boxes && window) g_boxes->release(window);
+}
