@@ -3,6 +3,7 @@
 #include "controls/COwnerDrawButton.h"
 #include "controls/CShadedButton.h"
 #include "controls/shared_dialogs.h"
+#include "ui/toolkit_calls.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -15,7 +16,6 @@
 #include <wx/window.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 
 namespace {
 
@@ -35,14 +35,13 @@ constexpr const char* COMPACT_CSS =
 
 // The few GTK calls needed, found in the toolkit wx already loaded (its development
 // headers are not part of the build).
-struct GTK_STYLE_CALLS {
+struct GTK_STYLE_CALLS : TOOLKIT_CALLS {
     void* (*css_provider_new)() = nullptr;
     int (*css_provider_load_from_data)(void*, const char*, long, void**) = nullptr;
     void* (*screen_get_default)() = nullptr;
     void (*add_provider_for_screen)(void*, void*, unsigned) = nullptr;
     void* (*widget_get_style_context)(void*) = nullptr;
     void (*style_context_add_class)(void*, const char*) = nullptr;
-    bool complete = true;
 
     GTK_STYLE_CALLS() {
         find(css_provider_new, "gtk_css_provider_new");
@@ -51,11 +50,6 @@ struct GTK_STYLE_CALLS {
         find(add_provider_for_screen, "gtk_style_context_add_provider_for_screen");
         find(widget_get_style_context, "gtk_widget_get_style_context");
         find(style_context_add_class, "gtk_style_context_add_class");
-    }
-    template <class F>
-    void find(F& f, const char* name) {
-        f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-        complete = complete && f;
     }
 };
 

@@ -1,14 +1,13 @@
 #include "ui/menu_help_key.h"
+#include "ui/toolkit_calls.h"
 
 #include <wx/menu.h>
-
-#include <dlfcn.h>
 
 namespace {
 
 // The few GTK and GLib calls needed, found in the toolkit wx already loaded (its
 // development headers are not part of the build).
-struct GTK_CALLS {
+struct GTK_CALLS : TOOLKIT_CALLS {
     unsigned long (*signal_connect_data)(void*, const char*, void*, void*, void*, int) = nullptr;
     int (*event_get_keyval)(const void*, unsigned*) = nullptr;
     void* (*menu_get_attach_widget)(void*) = nullptr;
@@ -26,13 +25,7 @@ struct GTK_CALLS {
         find(menu_get_type, "gtk_menu_get_type");
         find(type_check_instance_is_a, "g_type_check_instance_is_a");
     }
-    template <class F>
-    void find(F& f, const char* name) {
-        f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-        complete = complete && f;
-    }
     bool is_menu(void* widget) const { return widget && type_check_instance_is_a(widget, menu_get_type()); }
-    bool complete = true;
 };
 
 const GTK_CALLS& gtk() {
