@@ -3,6 +3,7 @@
 #include "song/CSong.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -37,8 +38,11 @@ std::optional<uint32_t> go_to_clock(CSong& song, const std::string& text) {
     const std::optional<std::vector<int64_t>> fields = position_fields(text);
     if (!fields) return std::nullopt;
     CTimeSigEventList& time_sigs = song.m_time_sig_list;
+    // A position may lie past the song's end (recording starts there); only a clock the
+    // value edits cannot hold is out of range.
     int last = 0;
-    time_sigs.clocks_to_mbt(song.get_end_clocks(true), last, nullptr, nullptr, false);
+    time_sigs.clocks_to_mbt(static_cast<uint32_t>(INT32_MAX), last, nullptr, nullptr, false);
+    if (last > 0 && time_sigs.mbt_to_clocks(last, 0, 0) > static_cast<uint32_t>(INT32_MAX)) --last;
     const int measure = static_cast<int>(std::clamp<int64_t>((*fields)[0] - 1, 0, last));
     const EVENT32* ts = time_sigs.time_sig_at(time_sigs.measure_to_clocks(measure));
     if (!ts) return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The Go To command's position: "measure.beat.tick" (':' separates as well), with one
-// to three whole numbers. Each field is held to the song as value edits hold theirs:
-// the measure from 1 to the one after the song's last event, the beat to the measure's
-// beats, the tick to the beat's ticks.
+// to three whole numbers. Each field is held as value edits hold theirs: the measure
+// from 1 to the last one a clock can reach (past the song's end is a position), the beat
+// to the measure's beats, the tick to the beat's ticks.
 #include <cstdint>
 #include <optional>
 #include <string>

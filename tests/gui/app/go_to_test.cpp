@@ -30,7 +30,7 @@ gui_test::Answering<CEnterTextDlg> typed(const std::string& text) {
 
 }  // namespace
 
-TEST(GoTo, TextThatIsNoPositionIsAskedAgainAndAMeasureBeyondTheSongIsHeld) {
+TEST(GoTo, TextThatIsNoPositionIsAskedAgainAndAMeasureBeyondTheSongIsGoneTo) {
     CVorbelDoc* doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
     CSong& song = *doc->get_song();
@@ -45,9 +45,7 @@ TEST(GoTo, TextThatIsNoPositionIsAskedAgainAndAMeasureBeyondTheSongIsHeld) {
     wxCommandEvent go_to(wxEVT_MENU, menu_id(cmd::GO_TO));
     wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(go_to), abc, message, far);
     EXPECT_EQ(told, GO_TO_POSITION_TEXT);
-    int last = 0;
-    song.m_time_sig_list.clocks_to_mbt(song.get_end_clocks(true), last, nullptr, nullptr, false);
-    EXPECT_EQ(song.get_current_clocks(), song.m_time_sig_list.mbt_to_clocks(last, 0, 0));
+    EXPECT_EQ(song.get_current_clocks(), song.m_time_sig_list.mbt_to_clocks(99998, 0, 0));
 
     auto zero = typed("0");
     wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(go_to), zero);
