@@ -164,7 +164,9 @@ TEST_F(MidiReaderTest, FormatZeroNotePairingMatchesASearchFromTheOldestOpenNote)
                 break;
             }
         }
-        if (seed == 3) EXPECT_EQ(most_open, 256u);
+        if (seed == 3) {
+            EXPECT_EQ(most_open, 256u);
+        }
         body += std::string("\x00\xFF\x2F\x00", 4);
         FileBuilder f;
         f.header(0, 1, 120).chunk("MTrk", body);
@@ -173,10 +175,11 @@ TEST_F(MidiReaderTest, FormatZeroNotePairingMatchesASearchFromTheOldestOpenNote)
         ASSERT_EQ(list.count(), expected.size() + 1);
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
-            ASSERT_EQ(list[static_cast<uint32_t>(i)].clocks, expected[i].clocks);
-            ASSERT_EQ(list[static_cast<uint32_t>(i)].status, expected[i].status);
-            ASSERT_EQ(list[static_cast<uint32_t>(i)].data1, expected[i].note);
-            ASSERT_EQ(list[static_cast<uint32_t>(i)].dur, expected[i].dur);
+            const EVENT32 e = list[static_cast<uint32_t>(i)];   // a copy: the packed fields bind to no reference
+            ASSERT_EQ(uint32_t{e.clocks}, expected[i].clocks);
+            ASSERT_EQ(e.status + 0, expected[i].status + 0);
+            ASSERT_EQ(e.data1 + 0, expected[i].note + 0);
+            ASSERT_EQ(e.dur + 0, expected[i].dur + 0);
         }
     }
 }
