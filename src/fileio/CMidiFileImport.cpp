@@ -245,6 +245,7 @@ void CMidiFileImport::store_decoded(CEventList& list) {
     }
     EVENT32* events = list.allocate_events(n + 1);
     std::memcpy(events, m_decoded.data(), std::size_t(n) * sizeof(EVENT32));
+    events[n] = EVENT32{};   // the allocation is uninitialised; a saved song would carry its bytes
     make_end_of_track(events[n], events[n - 1].clocks);
     list.set_events(events, n + 1, n + 1);
 }
