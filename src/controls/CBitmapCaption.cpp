@@ -70,11 +70,13 @@ void CBitmapCaption::draw(wxDC& dc) {
     if (!text.empty()) draw_text(dc, text);
 }
 
+wxFont CBitmapCaption::text_font() const { return caption_font(m_font_height, m_font_face); }
+
 void CBitmapCaption::draw_text(wxDC& dc, const wxString& text) {
     const wxFont old_font = dc.GetFont();
     const wxColour old_colour = dc.GetTextForeground();
     const int old_mode = dc.GetBackgroundMode();
-    dc.SetFont(caption_font(m_font_height, m_font_face));
+    dc.SetFont(text_font());
     dc.SetTextForeground(colour_of(m_text_color));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxSize size = GetClientSize();

@@ -7,6 +7,8 @@
 #include "base/win_types.h"
 #include "controls/CCustomControl.h"
 
+#include <wx/font.h>
+
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,8 @@ public:
     int get_bitmap_width() const;
     int get_bitmap_height() const;
     void draw(wxDC& dc) override;
+    // The font the text is drawn in.
+    wxFont text_font() const;
 
     int m_bitmap_id = 0;
     COLORREF m_background_color = RGB(255, 255, 255);

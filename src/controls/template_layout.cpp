@@ -218,3 +218,20 @@ void fit_template_items(wxWindow* parent, const std::vector<BUILT_ITEM>& items) 
         if (built.item.kind == DLG_BUTTON || built.item.kind == DLG_DEFAULT_BUTTON)
             shade_in_place(dynamic_cast<CShadedButton*>(built.control));
 }
+
+void widen_template_item(wxWindow* parent, wxWindow* item, int extra) {
+    if (!parent || !item || extra <= 0) return;
+    const wxRect place = item->GetRect();
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        const wxRect r = child->GetRect();
+        if (child == item || (r.x == place.x && r.width == place.width))
+            child->SetSize(r.x, r.y, r.width + extra, r.height);
+        else if (r.x > place.x && r.GetRight() < place.GetRight())   // inside a group box of the column
+            child->Move(r.x + extra / 2, r.y);
+        else if (r.x >= place.GetRight())
+            child->Move(r.x + extra, r.y);
+    }
+    const wxSize client = parent->GetClientSize();
+    parent->SetClientSize(client.x + extra, client.y);
+}

@@ -29,3 +29,9 @@ struct BUILT_ITEM {
 //   grows to the right into free room (up to the next item on its line, the edge of its
 //   group box or of the parent).
 void fit_template_items(wxWindow* parent, const std::vector<BUILT_ITEM>& items);
+
+// An item whose content needs `extra` pixels more than its template gives: it grows to
+// the right, the items of its column (same left and right edges) grow with it and what
+// lies within them stays centred, the items right of it move along and the parent grows
+// by as much.
+void widen_template_item(wxWindow* parent, wxWindow* item, int extra);

@@ -8,10 +8,13 @@
 #include "controls/CShadedButton.h"
 #include "controls/CTemplateDialog.h"
 #include "controls/shared_dialogs.h"
+#include "controls/template_layout.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +39,9 @@ DIALOG_TEMPLATE frame_template() {
 }
 
 // The page frame of the template: pages sit inside it, 2 pixels in from every edge.
+// Room after the longest page name, so that its last letter does not touch the frame.
+constexpr int TREE_TEXT_MARGIN = 4;
+
 constexpr int PAGE_FRAME_X = 100, PAGE_FRAME_Y = 18, PAGE_FRAME_W = 388, PAGE_FRAME_H = 276;
 
 }  // namespace
@@ -101,6 +107,20 @@ bool CPreferencesDlg::create() {
     }
     for (void* handle : m_tree_items)
         if (handle && m_tree->ItemHasChildren(wxTreeItemId(handle))) m_tree->Expand(wxTreeItemId(handle));
+    // The template's tree is too narrow for the longest page names at GTK's fonts: it
+    // grows to them and the page frame moves along.
+    m_tree->InvalidateBestSize();
+    m_tree->GetBestSize();   // lays the items out
+    int needed = 0;
+    for (void* handle : m_tree_items) {
+        wxRect r;
+        if (handle && m_tree->GetBoundingRect(wxTreeItemId(handle), r, true)) needed = std::max(needed, r.GetRight() + 1);
+    }
+    needed += TREE_TEXT_MARGIN + m_tree->GetSize().x - m_tree->GetClientSize().x;
+    if (const int extra = needed - m_tree->GetSize().x; extra > 0) {
+        widen_template_item(this, m_tree, extra);
+        m_page_rect.x += extra;
+    }
 
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CPreferencesDlg::on_tree_selection, this);
     Bind(wxEVT_CHAR_HOOK, &CPreferencesDlg::on_char_hook, this);

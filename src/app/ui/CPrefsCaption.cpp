@@ -73,18 +73,22 @@ void CPrefsCaption::build_background() {
     });
 }
 
-void CPrefsCaption::draw(wxDC& dc) {
-    if (!m_background.IsOk()) build_background();
-    dc.DrawBitmap(m_background, 0, 0);
+wxFont CPrefsCaption::text_font() const {
     wxFont font = GetParent() ? GetParent()->GetFont() : GetFont();
     if (!m_face.empty()) {
         // The face named for the caption stands for the desktop's sans-serif.
         font = wxFont(wxFontInfo(wxSize(0, m_height)).Family(wxFONTFAMILY_SWISS));
         font.SetNumericWeight(m_weight);
     }
-    dc.SetFont(font);
+    return font;
+}
+
+void CPrefsCaption::draw(wxDC& dc) {
+    if (!m_background.IsOk()) build_background();
+    dc.DrawBitmap(m_background, 0, 0);
+    dc.SetFont(text_font());
     dc.SetTextForeground(colour_of(m_text_color));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxSize text = dc.GetTextExtent(GetLabel());
-    dc.DrawText(GetLabel(), 5, (GetClientSize().y - text.y) / 2);
+    dc.DrawText(GetLabel(), TEXT_LEFT, (GetClientSize().y - text.y) / 2);
 }

@@ -4,6 +4,7 @@
 #include "base/win_types.h"
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
 #include <wx/window.h>
 
 #include <string>
@@ -20,6 +21,9 @@ public:
 
     // Paints the bar on dc as it appears on screen.
     void draw(wxDC& dc);
+    // The font the page caption is drawn in, and where its text starts.
+    wxFont text_font() const;
+    static constexpr int TEXT_LEFT = 5;
 
 private:
     void build_background();

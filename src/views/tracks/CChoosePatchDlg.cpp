@@ -10,11 +10,16 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
 
 int run_choose_patch(wxWindow* parent, CSong& song, CSongTrack& track) {
     CChoosePatchDlg dialog(parent, song, track);
@@ -51,6 +56,7 @@ CChoosePatchDlg::CChoosePatchDlg(wxWindow* parent, CSong& song, CSongTrack& trac
     top->Add(buttons, wxSizerFlags().Right().Border());
     SetSizerAndFit(top);
     SetDefaultItem(FindWindow(wxID_OK));
+    m_list_room = m_patch_list->GetClientSize().x;
 
     m_search->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         rebuild_patch_list();
@@ -112,10 +118,57 @@ void CChoosePatchDlg::rebuild_patch_list() {
     const bool report = m_patch_list->HasFlag(wxLC_REPORT);
     if (report && m_patch_list->GetColumnCount() == 0) m_patch_list->AppendColumn("");
     for (std::size_t i = 0; i < m_choices.size(); ++i) m_patch_list->InsertItem(long(i), wxString::FromUTF8(m_choices[i].name));
-    if (report) m_patch_list->SetColumnWidth(0, m_patch_list->GetClientSize().GetWidth());
+    if (report) {
+        // As wide as the list, or as its longest name when that is wider.
+        m_patch_list->SetColumnWidth(0, wxLIST_AUTOSIZE);
+        m_patch_list->SetColumnWidth(0, std::max(m_patch_list->GetColumnWidth(0), m_patch_list->GetClientSize().x));
+    }
     m_patch_list->Thaw();
     m_patch_list->Refresh();
     m_filling = false;
+    fit_list_to_columns();
+}
+
+namespace {
+
+// Where each column of a flowed list ends, left to right (client coordinates).
+std::vector<int> column_ends(wxListCtrl* list) {
+    std::map<int, int> ends;   // column start -> end
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        wxRect r;
+        if (!list->GetItemRect(i, r, wxLIST_RECT_LABEL)) continue;
+        int& end = ends[r.x];
+        end = std::max(end, r.GetRight() + 1);
+    }
+    std::vector<int> out;
+    for (const auto& [start, end] : ends) out.push_back(end);
+    return out;
+}
+
+}  // namespace
+
+// The names flow into columns as wide as their longest name; a column the list showed
+// only in part would cut its names. The list shows whole columns: the width it was laid
+// out with, widened to the end of the column that crosses it (narrowed to the column
+// before when the screen has no room for that).
+void CChoosePatchDlg::fit_list_to_columns() {
+    if (m_patch_list->InReportView()) return;
+    const int screen = wxDisplay(this).GetClientArea().width;
+    for (int pass = 0; pass < 3; ++pass) {   // a scroll bar that comes or goes moves the columns
+        m_patch_list->EnsureVisible(0);
+        const std::vector<int> ends = column_ends(m_patch_list);
+        const int room = m_patch_list->GetClientSize().x;
+        const int most = room + screen - GetSize().x;
+        int target = m_list_room;
+        auto crossing = std::find_if(ends.begin(), ends.end(), [this](int end) { return end > m_list_room; });
+        if (crossing != ends.end()) {
+            if (*crossing <= most) target = *crossing;
+            else if (crossing != ends.begin()) target = *std::prev(crossing);
+        }
+        if (target == room) break;
+        SetSize(GetSize().x + target - room, GetSize().y);
+        Layout();
+    }
 }
 
 void CChoosePatchDlg::set_single_column(bool on) {

@@ -37,6 +37,7 @@ private:
     void rebuild_patch_list();
     void select_current_patch();
     void set_single_column(bool on);
+    void fit_list_to_columns();
     void on_patch_selected(wxListEvent& event);
     void on_force_note_changed();
     void restore();
@@ -49,4 +50,5 @@ private:
     std::uint8_t m_saved_fixed_note;
     std::vector<PATCH_CHOICE> m_choices;
     bool m_filling = false;
+    int m_list_room = 0;   // the list's client width as laid out, before any fitting
 };

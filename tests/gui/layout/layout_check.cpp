@@ -1,17 +1,25 @@
 #include "layout_check.h"
 
+#include "app/ui/CPrefsCaption.h"
+#include "controls/CBitmapCaption.h"
+#include "controls/CMultiColumnListBox.h"
 #include "controls/COwnerDrawButton.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/listctrl.h>
+#include <wx/odcombo.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
+#include <functional>
 #include <sstream>
 
 namespace layout_test {
@@ -71,6 +79,108 @@ wxSize room_of(wxWindow* parent) {
     return parent->GetClientSize();
 }
 
+// Room a list or header cell keeps on each side of its text (the generic list control's
+// and the header renderer's margins).
+constexpr int LIST_CELL_MARGIN = 4;
+constexpr int HEADER_MARGIN = 5;
+
+using TEXT_FAULT = std::function<void(const wxString& text, const std::string& what)>;
+
+int text_width(wxWindow* w, const wxFont& font, const wxString& text) {
+    wxClientDC dc(w);
+    dc.SetFont(font);
+    return dc.GetTextExtent(text).x;
+}
+
+std::string room_text(int needed, int room) {
+    return "needs " + std::to_string(needed) + ", has " + std::to_string(room);
+}
+
+void check_tree_items(wxTreeCtrl* tree, const wxTreeItemId& parent, int room, const TEXT_FAULT& fault) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+         item = tree->GetNextChild(parent, cookie)) {
+        wxRect r;
+        if (tree->GetBoundingRect(item, r, true) && r.GetRight() >= room)
+            fault(tree->GetItemText(item), "tree item text " + room_text(r.GetRight() + 1, room));
+        if (tree->IsExpanded(item)) check_tree_items(tree, item, room, fault);
+    }
+}
+
+void check_list_items(wxListCtrl* list, const TEXT_FAULT& fault) {
+    const int room = list->GetClientSize().x;
+    if (list->InReportView()) {
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(c, column);
+            const int width = list->GetColumnWidth(c);
+            const int caption = text_width(list, list->GetFont(), column.GetText());
+            if (!column.GetText().empty() && !list->HasFlag(wxLC_NO_HEADER) && caption + 2 * HEADER_MARGIN > width)
+                fault(column.GetText(), "column caption " + room_text(caption + 2 * HEADER_MARGIN, width));
+            for (long row = 0; row < list->GetItemCount(); ++row) {
+                const wxString cell = list->GetItemText(row, c);
+                const int needed = text_width(list, list->GetFont(), cell) + 2 * LIST_CELL_MARGIN;
+                if (!cell.empty() && needed > width) fault(cell, "cell of column " + std::to_string(c) + " " + room_text(needed, width));
+            }
+        }
+        return;
+    }
+    // Flowed items: one the list shows only in part is cut at the edge.
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        wxRect r;
+        if (!list->GetItemRect(i, r, wxLIST_RECT_LABEL)) continue;
+        const wxString text = list->GetItemText(i);
+        if (r.width < text_width(list, list->GetFont(), text))
+            fault(text, "item label " + room_text(text_width(list, list->GetFont(), text), r.width));
+        else if (r.x < room && r.GetRight() >= room)
+            fault(text, "item cut at the list's edge " + room_text(r.GetRight() + 1, room));
+    }
+}
+
+// Controls that draw their own text: each text, measured with the font the control
+// draws it in, against the room it is drawn in.
+void check_drawn_texts(wxWindow* w, const TEXT_FAULT& fault) {
+    const wxSize client = w->GetClientSize();
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(w)) {
+        if (tree->GetRootItem().IsOk()) {
+            if (!tree->HasFlag(wxTR_HIDE_ROOT)) {
+                wxRect r;
+                if (tree->GetBoundingRect(tree->GetRootItem(), r, true) && r.GetRight() >= client.x)
+                    fault(tree->GetItemText(tree->GetRootItem()), "tree item text " + room_text(r.GetRight() + 1, client.x));
+            }
+            check_tree_items(tree, tree->GetRootItem(), client.x, fault);
+        }
+    } else if (auto* list = dynamic_cast<wxListCtrl*>(w)) {
+        check_list_items(list, fault);
+    } else if (auto* columns = dynamic_cast<CMultiColumnListBox*>(w)) {
+        for (int i = 0; i < columns->count(); ++i) {
+            const wxString text = wxString::FromUTF8(columns->text(i));
+            const int needed = text_width(w, w->GetFont(), text) + 2;
+            if (needed > columns->column_width()) fault(text, "column item " + room_text(needed, columns->column_width()));
+        }
+    } else if (auto* caption = dynamic_cast<CBitmapCaption*>(w)) {
+        const wxString text = caption->GetLabel();
+        const int needed = caption->m_text_left + text_width(w, caption->text_font(), text);
+        if (!text.empty() && needed > client.x) fault(text, "caption text " + room_text(needed, client.x));
+    } else if (auto* prefs = dynamic_cast<CPrefsCaption*>(w)) {
+        const wxString text = prefs->GetLabel();
+        const int needed = CPrefsCaption::TEXT_LEFT + text_width(w, prefs->text_font(), text);
+        if (!text.empty() && needed > client.x) fault(text, "caption text " + room_text(needed, client.x));
+    } else if (auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(w)) {
+        // The dropped list is as wide as the control.
+        int widest = 0;
+        wxString widest_text;
+        for (unsigned i = 0; i < combo->GetCount(); ++i)
+            if (const int x = text_width(w, combo->GetFont(), combo->GetString(i)); x > widest) {
+                widest = x;
+                widest_text = combo->GetString(i);
+            }
+        const int room = combo->GetSize().x - 2 * LIST_CELL_MARGIN;
+        if (widest > room) fault(widest_text, "dropped list item " + room_text(widest, room));
+    }
+}
+
 void walk(wxWindow* parent, const std::string& name, const std::vector<ELIDED_CONTROL>& elided,
           std::vector<LAYOUT_FAULT>& faults) {
     std::vector<wxWindow*> checked;
@@ -104,6 +214,11 @@ void walk(wxWindow* parent, const std::string& name, const std::vector<ELIDED_CO
                 checked.push_back(child);
             }
         }
+        if (!is_elided(name, child->GetId(), elided))
+            check_drawn_texts(child, [&](const wxString& text, const std::string& what) {
+                faults.push_back({name, child->GetId(), text.utf8_string(),
+                                  wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " " + what});
+            });
         walk(child, name, elided, faults);
     }
 }

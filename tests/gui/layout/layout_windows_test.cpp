@@ -26,11 +26,14 @@
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <functional>
@@ -200,8 +203,9 @@ TEST_F(SongWindow, TracksCaptionsAndCellsFitTheirDefaultWidths) {
     // The type cells show "Style: <patch>" whole.
     dc.SetFont(make_point_font(grid->font_face(), grid->font_size()));
     for (std::size_t c = 0; c < captions.size(); ++c)
-        if (grid->columns()[c].type == TRACK_TYPE)
+        if (grid->columns()[c].type == TRACK_TYPE) {
             EXPECT_GE(grid->widths()[c], dc.GetTextExtent("Style: Fingered Electric Bass").x) << captions[c];
+        }
     shoot(view->GetFrame(), "tracks-window");
 }
 
@@ -218,7 +222,9 @@ TEST_F(SongWindow, TracksKeepAWidthTheUserChose) {
         if (column.type == TRACK_REVERB) column.width = 21;   // narrower than its caption: the user's choice
     grid->relayout(true);
     for (std::size_t c = 0; c < grid->columns().size(); ++c)
-        if (grid->columns()[c].type == TRACK_REVERB) EXPECT_EQ(grid->widths()[c], 21);
+        if (grid->columns()[c].type == TRACK_REVERB) {
+            EXPECT_EQ(grid->widths()[c], 21);
+        }
     *layout = saved;
 }
 
@@ -259,9 +265,23 @@ TEST_F(SongWindow, ChoosePatchColumnsAreAsWideAsTheirLongestNames) {
                                         EXPECT_GE(r.width, list->GetTextExtent(list->GetItemText(i)).x)
                                             << list->GetItemText(i);
                                     }
-                                    const auto faults = check_layout(&d, "Choose Patch");
+                                    auto faults = check_layout(&d, "Choose Patch");
                                     EXPECT_TRUE(faults.empty()) << describe(faults);
                                     shoot(&d, "choose-patch");
+                                    // The search leaves fewer columns; every one still shows whole.
+                                    d.m_search->SetFocus();
+                                    gui_test::type_keys("analog", 5);
+                                    gui_test::pump_until([list] { return list->GetItemCount() < 40; }, 3000);
+                                    faults = check_layout(&d, "Choose Patch, searched");
+                                    EXPECT_TRUE(faults.empty()) << describe(faults);
+                                    // One column, as a click on "Single column" makes it.
+                                    const wxRect box = d.m_single_column->GetScreenRect();
+                                    wxUIActionSimulator().MouseMove(box.x + 8, box.y + box.height / 2);
+                                    gui_test::pump_events(20);
+                                    wxUIActionSimulator().MouseClick();
+                                    ASSERT_TRUE(gui_test::pump_until([list] { return list->InReportView(); }, 3000));
+                                    faults = check_layout(&d, "Choose Patch, single column");
+                                    EXPECT_TRUE(faults.empty()) << describe(faults);
                                 });
     g_devices = saved_devices;
     g_port_channel_map = saved_map;
