@@ -187,6 +187,12 @@ void CFileDialog_Ex::begin_showing() {
     const SCREEN_RECT r = file_dialog_rect(m_settings, work_area.width, work_area.height);
     SetSize(r.x, r.y, r.width, r.height);
     layout_controls();
+    // The name field is as tall as a line of its text needs: the height GTK gave it before
+    // the dialog's compact look reached it was too low to show the text.
+    if (wxTextCtrl* edit = name_edit()) {
+        edit->SetMinSize(wxSize(-1, edit->GetSizeFromTextSize(edit->GetTextExtent("Xy")).y));
+        m_file_ctrl->Layout();
+    }
     apply_default_view();
     const int delay = g_settings_values.file_dialog_ex_initial_selection_delay_ms;
     if (delay > 0 && !m_initial_selection.empty()) m_selection_timer.StartOnce(delay);

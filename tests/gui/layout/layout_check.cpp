@@ -56,6 +56,13 @@ wxSize needed_size(wxWindow* w) {
             widest = std::max(widest, choice->GetTextExtent(choice->GetString(i)).x);
         return choice->GetSizeFromTextSize(widest);
     }
+    // A label is measured by its text: GTK's measure of a label whose text changed after
+    // it was laid out follows its old allocation.
+    if (auto* label = dynamic_cast<wxStaticText*>(w)) {
+        wxClientDC dc(label);
+        dc.SetFont(label->GetFont());
+        return dc.GetMultiLineTextExtent(label->GetLabelText());
+    }
     return w->GetBestSize();
 }
 

@@ -4,6 +4,7 @@
 // the field that has the focus when a dialog opens.
 #include "app/preferences.h"
 #include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
 #include "app/ui/CMidiPrefsPage.h"
 #include "controls/CNeverShowAgainDlg.h"
 #include "app/ui/CPreferencesDlg.h"
@@ -12,6 +13,7 @@
 #include "base/settings_values.h"
 #include "controls/CShadedButton.h"
 #include "document/track_layout_choice.h"
+#include "document/ui/CLoadStyleDlg.h"
 #include "document/ui/CMidiExportSettingsDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -19,7 +21,11 @@
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"
 #include "midi/ui/CConfigureDevicesDlg.h"
+#include "midi/ui/CMidiDevicesDlg.h"
 #include "song/CSong.h"
+#include "ui/command_ids.h"
+#include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresView.h"
 #include "views/grid/CGridHeader.h"
 #include "views/tracks/CChoosePatchDlg.h"
 #include "views/tracks/CTracksGrid.h"
@@ -27,6 +33,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
@@ -285,4 +292,49 @@ TEST_F(SongWindow, ChoosePatchColumnsAreAsWideAsTheirLongestNames) {
                                 });
     g_devices = saved_devices;
     g_port_channel_map = saved_map;
+}
+
+// The windows a new user meets on the way to a first song (MIDI Devices, File New, the
+// chord sheet, Load Band Style), each opened as the user opens it.
+TEST_F(SongWindow, TheFirstSongRoadReads) {
+    auto fire = [](int command) {
+        wxCommandEvent event(wxEVT_MENU, menu_id(command));
+        g_main_frame->ProcessWindowEvent(event);
+    };
+    std::vector<LAYOUT_FAULT> faults;
+    auto check = [&](wxWindow* window, const std::string& name) {
+        const auto found = check_layout(window, name);
+        faults.insert(faults.end(), found.begin(), found.end());
+    };
+    with_modal<CMidiDevicesDlg>([&] { fire(cmd::MIDI_DEVICES); }, [&](CMidiDevicesDlg& d) { check(&d, "MIDI Devices"); });
+    with_modal<wxSingleChoiceDialog>(
+        [] {
+            g_main_frame->SetFocus();
+            wxUIActionSimulator().Char('n', wxMOD_CONTROL);   // File > New
+            gui_test::pump_events(40);
+        },
+        [&](wxSingleChoiceDialog& d) { check(&d, "New Song"); });
+    doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    fire(cmd::VIEW_MEASURES);
+    CMeasuresView* measures = nullptr;
+    ASSERT_TRUE(gui_test::pump_until(
+        [&] {
+            for (wxObject* view : doc->GetViews())
+                if ((measures = dynamic_cast<CMeasuresView*>(view))) return true;
+            return false;
+        },
+        3000));
+    gui_test::pump_events(50);
+    check(measures->GetFrame(), "Measures");
+    with_modal<CLoadStyleDlg>(
+        [&] {
+            wxWindow* sheet = measures->canvas();
+            sheet->SetFocus();
+            gui_test::pump_until([sheet] { return wxWindow::FindFocus() == sheet; }, 1000);
+            wxUIActionSimulator().Char('B', wxMOD_SHIFT);   // Load Band Style
+            gui_test::pump_events(40);
+        },
+        [&](CLoadStyleDlg& d) { check(&d, "Load Band Style"); });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }
