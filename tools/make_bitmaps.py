@@ -17,8 +17,8 @@ import sys
 sys.dont_write_bytecode = True   # runs from the source tree, also in the tests
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artwork import (controls, cursors, dialogs, main_toolbar, measures, piano_roll, style_editor, tracks,  # noqa: E402
-                     transport, voicing)
+from artwork import (controls, cursors, dialogs, main_toolbar, measures, piano_roll, style_editor,  # noqa: E402
+                     style_pages, tracks, transport, voicing)
 
 
 def write(path, data):
@@ -30,7 +30,8 @@ def write(path, data):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "resources"
     images = {}
-    for module in (main_toolbar, dialogs, controls, tracks, measures, piano_roll, voicing, style_editor):
+    for module in (main_toolbar, dialogs, controls, tracks, measures, piano_roll, voicing, style_editor,
+                   style_pages):
         drawn = module.draw()
         assert not set(drawn) & set(images), "an id drawn twice"
         images.update(drawn)

@@ -21,6 +21,7 @@ constexpr ARTWORK_GROUP MTB = ARTWORK_GROUP::MEASURES_TOOL_BAR;
 constexpr ARTWORK_GROUP PR = ARTWORK_GROUP::PIANO_ROLL;
 constexpr ARTWORK_GROUP VE = ARTWORK_GROUP::VOICING_EDITOR;
 constexpr ARTWORK_GROUP SE = ARTWORK_GROUP::STYLE_EDITOR;
+constexpr ARTWORK_GROUP SP = ARTWORK_GROUP::STYLE_PAGES;
 
 constexpr ARTWORK_ITEM artwork_table[] = {
     // dialogs: backgrounds, button pictures (the first of a pair shows under the mouse), pictures
@@ -367,6 +368,41 @@ constexpr ARTWORK_ITEM artwork_table[] = {
     {SE, B, 461, nullptr, 48, 48, MG, "Style Builder: Use existing tracks and measures"},
     {SE, B, 462, nullptr, 48, 48, MG, "Style Builder: Use MIDI File, hovered"},
     {SE, B, 463, nullptr, 48, 48, MG, "Style Builder: Use MIDI File"},
+    // Bender Profile / Effects: the emblems heading its groups (133, the Choose dialog's
+    // picture, heads the bend shapes' weights)
+    {SP, B, 116, nullptr, 30, 24, NO, "Bender Profile heading: held notes"},
+    {SP, B, 119, nullptr, 30, 24, NO, "Bender Profile heading: transition notes"},
+    {SP, B, 122, nullptr, 30, 24, NO, "Bender Profile heading: modulation (hidden)"},
+    {SP, B, 128, nullptr, 30, 24, NO, "Bender Profile heading: slides"},
+    {SP, B, 129, nullptr, 30, 24, NO, "Bender Profile heading: bends"},
+    {SP, B, 130, nullptr, 30, 24, NO, "Bender Profile heading: vibrato"},
+    // the style editor's pages; a picture at a template place in dialog units is that size
+    // in pixels of the template's font (1.5 x 1.625 pixels a unit)
+    {SP, B, 350, nullptr, 474, 10, NO, "weight and riff pages: divider (316 x 6 units)"},
+    {SP, B, 344, nullptr, 176, 21, NO, "groove weights page: label of the column lists (117 x 13 units)"},
+    {SP, B, 351, nullptr, 161, 21, NO, "transition weights page: label of the column lists (107 x 13 units)"},
+    {SP, B, 348, nullptr, 140, 21, NO, "riff weights: label of the column lists (93 x 13 units)"},
+    {SP, B, 307, nullptr, 16, 16, MG, "weight pages: Add button"},
+    {SP, B, 337, nullptr, 16, 16, MG, "weight pages: Delete button"},
+    {SP, B, 352, nullptr, 16, 16, MG, "weight pages: weight commands button"},
+    {SP, B, 336, nullptr, 89, 23, NO, "chords page heading: voicings (59 x 14 units)"},
+    {SP, B, 349, nullptr, 159, 23, NO, "chords page heading: scale weights (106 x 14 units)"},
+    {SP, B, 345, nullptr, 71, 23, NO, "chords page heading: wildcards (47 x 14 units)"},
+    {SP, B, 308, nullptr, 144, 23, NO, "chords page heading: strum and power chords (96 x 14 units)"},
+    {SP, B, 174, nullptr, 460, 102, NO, "note range page: Vorbin note range strip"},
+    {SP, B, 175, nullptr, 460, 102, NO, "note range page: voicing note range strip"},
+    {SP, B, 163, nullptr, 64, 18, NO, "harmony page: Voice 1 switch, off"},
+    {SP, B, 164, nullptr, 64, 18, NO, "harmony page: Voice 1 switch, on"},
+    {SP, B, 165, nullptr, 64, 18, NO, "harmony page: Voice 2 switch, off"},
+    {SP, B, 166, nullptr, 64, 18, NO, "harmony page: Voice 2 switch, on"},
+    {SP, B, 167, nullptr, 64, 18, NO, "harmony page: Voice 3 switch, off"},
+    {SP, B, 168, nullptr, 64, 18, NO, "harmony page: Voice 3 switch, on"},
+    {SP, B, 169, nullptr, 64, 18, NO, "harmony page: Voice 4 switch, off"},
+    {SP, B, 170, nullptr, 64, 18, NO, "harmony page: Voice 4 switch, on"},
+    {SP, B, 171, nullptr, 64, 18, NO, "harmony page: Voice 5 switch, off"},
+    {SP, B, 172, nullptr, 64, 18, NO, "harmony page: Voice 5 switch, on"},
+    {SP, B, 161, nullptr, 24, 22, NO, "harmony page: Harmony source button"},
+    {SP, B, 162, nullptr, 24, 22, NO, "harmony page: Harmony source button, pressed"},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ enum class ARTWORK_GROUP {
     PIANO_ROLL,
     VOICING_EDITOR,
     STYLE_EDITOR,
+    STYLE_PAGES,
 };
 
 // The colour a picture's transparent pixels have, when it has one.

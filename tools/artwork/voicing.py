@@ -66,14 +66,15 @@ def _arrow(c, cx, tip, up, colour, half=3):
         c.fill(cx - k, tip + (k if up else -k), cx + k, tip + (k if up else -k), colour)
 
 
-def range_strip():
-    """The strip of the table's note range: a range label and the octave buttons."""
+def range_strip(caption="NOTE RANGE", label=RANGE_LABEL, octave=OCTAVE_AREA):
+    """The strip of a note range: a range label and the octave buttons (the voicing
+    table's places unless given)."""
     c = _panel()
-    _caption(c, "NOTE RANGE", RANGE_LABEL[0] + RANGE_LABEL[2] * CELL[0] // 2)
-    _label_window(c, RANGE_LABEL)
-    _caption(c, "OCTAVE", (OCTAVE_AREA[0] + OCTAVE_AREA[2]) // 2)
-    _recess(c, OCTAVE_AREA)
-    x0, y0, x1, y1 = OCTAVE_AREA
+    _caption(c, caption, label[0] + label[2] * CELL[0] // 2)
+    _label_window(c, label)
+    _caption(c, "OCTAVE", (octave[0] + octave[2]) // 2)
+    _recess(c, octave)
+    x0, y0, x1, y1 = octave
     mid = x0 + (x1 - x0) // 2
     _key(c, x0, y0, mid, y1)
     _key(c, mid + 1, y0, x1, y1)

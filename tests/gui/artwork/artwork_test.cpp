@@ -292,7 +292,8 @@ TEST(Artwork, VoicingStripsLeaveTheKeyboardsPlacesFree) {
         {111, wxRect(wxPoint(130, 21), wxPoint(155, 34))}};
     struct LABEL { int x, y, chars; };
     const struct { unsigned strip; std::vector<LABEL> labels; bool option; } strips[] = {
-        {178, {{175, 22, 9}}, false}, {179, {{36, 22, 2}, {364, 22, 4}}, true}};
+        {178, {{175, 22, 9}}, false}, {179, {{36, 22, 2}, {364, 22, 4}}, true},
+        {174, {{159, 22, 9}}, false}, {175, {{192, 22, 9}}, false}};   // the note range page's two strips
     for (const auto& s : strips) {
         SCOPED_TRACE(s.strip);
         const wxImage strip = resource_image(s.strip);

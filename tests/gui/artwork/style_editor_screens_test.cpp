@@ -1,5 +1,5 @@
 // The style editor's pictures for the eye (skipped without VORBEL_SCREENSHOT_DIR):
-// contact sheets at 1:1 and 4:1, and the band style mix page composed from its pictures
+// contact sheets at 1:1 and 4:1 of the editor's and of its pages' pictures, and the band style mix page composed from its pictures
 // at the places its board puts them: header bar with the mixer tab selected, three
 // strips with knobs, read-outs, fader thumbs and the tree's pictures beside it.
 #include "artwork_pictures.h"
@@ -100,6 +100,8 @@ TEST(ArtworkScreens, StyleEditorPictures) {
     if (!std::getenv("VORBEL_SCREENSHOT_DIR")) GTEST_SKIP() << "VORBEL_SCREENSHOT_DIR names no folder";
     save(contact_sheet({ARTWORK_GROUP::STYLE_EDITOR}, 1, 1000), "issue-56-contact-1x.png");
     save(contact_sheet({ARTWORK_GROUP::STYLE_EDITOR}, 4, 2600), "issue-56-contact-4x.png");
+    save(contact_sheet({ARTWORK_GROUP::STYLE_PAGES}, 1, 1000), "issue-56-contact2-1x.png");
+    save(contact_sheet({ARTWORK_GROUP::STYLE_PAGES}, 4, 2600), "issue-56-contact2-4x.png");
     const STRIP_VALUES strips[3] = {{40, -1, 0, 64, 0, "Drums"}, {127, 64, -127, 20, 127, "Fingered Bass"},
                                     {-1, 10, 35, 127, -127, "Piano"}};
     save(mix_page(strips), "issue-56-mix-page.png");
