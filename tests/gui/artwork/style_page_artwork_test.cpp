@@ -2,7 +2,7 @@
 // windows use them: a switch keeps its size when it lights, lettering stays inside its
 // plate, and the Bender Profile's group emblems share the look and size of the Choose
 // dialog's picture, which heads one of those groups.
-#include "ui/CResourceManager.h"
+#include "artwork_pictures.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -13,12 +13,7 @@
 
 namespace {
 
-wxImage picture(unsigned id) {
-    wxBitmap* b = g_resource_manager.get_bitmap(id);
-    wxImage image = b ? b->ConvertToImage() : wxImage();
-    g_resource_manager.release_bitmap(b);
-    return image;
-}
+wxImage picture(unsigned id) { return artwork_pictures::resource(id).ConvertToImage(); }
 
 int brightness(const wxImage& image, int x, int y) { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y); }
 
