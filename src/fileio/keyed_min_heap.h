@@ -1,9 +1,9 @@
 #pragma once
-// A binary min-heap of unique 64-bit keys, each carrying a small value (or none: a key
+// A four-way min-heap of unique 64-bit keys, each carrying a small value (or none: a key
 // that holds its own value keeps the items at one word). The export's
 // merges pop keys in no predictable order, so a branch per level that picks the smaller
 // child is mispredicted half the time and cost more than the comparisons: this heap
-// picks it arithmetically. With unique keys the pops come in one order whatever the
+// picks it arithmetically, from four children so that the way down is half as long. With unique keys the pops come in one order whatever the
 // heap's inner layout, so it answers exactly as any other heap would.
 #include <cstddef>
 #include <cstdint>
@@ -41,10 +41,12 @@ private:
         [[no_unique_address]] Value value;
     };
 
+    static constexpr std::size_t WAYS = 4;
+
     void sift_up(std::size_t hole, const Item& item) {
         Item* a = m_items.data();
         while (hole > 0) {
-            const std::size_t parent = (hole - 1) / 2;
+            const std::size_t parent = (hole - 1) / WAYS;
             if (!(item.key < a[parent].key)) break;
             a[hole] = a[parent];
             hole = parent;
@@ -52,20 +54,25 @@ private:
         a[hole] = item;
     }
 
-    // The top's place is free: the smaller child moves up level by level to a leaf, then
+    // The top's place is free: the smallest child moves up level by level to a leaf, then
     // the item rises from there (a short way: it is seldom smaller than what moved up).
     void settle_from_top(const Item& item) {
         Item* a = m_items.data();
         const std::size_t n = m_items.size();
         std::size_t hole = 0;
-        std::size_t child = 1;
-        while (child + 1 < n) {
-            child += static_cast<std::size_t>(a[child + 1].key < a[child].key);
+        std::size_t first = 1;
+        while (first + WAYS <= n) {
+            const std::size_t left = first + static_cast<std::size_t>(a[first + 1].key < a[first].key);
+            const std::size_t right = first + 2 + static_cast<std::size_t>(a[first + 3].key < a[first + 2].key);
+            const std::size_t child = a[right].key < a[left].key ? right : left;
             a[hole] = a[child];
             hole = child;
-            child = 2 * hole + 1;
+            first = WAYS * hole + 1;
         }
-        if (child < n) {
+        if (first < n) {   // the last parent with fewer children
+            std::size_t child = first;
+            for (std::size_t c = first + 1; c < n; ++c)
+                if (a[c].key < a[child].key) child = c;
             a[hole] = a[child];
             hole = child;
         }
