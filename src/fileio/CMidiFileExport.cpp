@@ -230,12 +230,23 @@ void CMidiFileExport::reserve_output() {
 }
 
 void CMidiFileExport::put_var_len(uint32_t value) {
-    if (value > MAX_VAR_LEN) value = MAX_VAR_LEN;
     ensure(4);
-    int n = 1;
+    m_size += put_var_len_at(m_out.data() + m_size, value);
+}
+
+// Through a local pointer: a store through a char pointer may alias m_size and the
+// buffer's own pointer, which made every byte written reload both.
+std::size_t CMidiFileExport::put_var_len_at(char* p, uint32_t value) {
+    if (value < 0x80) {
+        *p = static_cast<char>(value);
+        return 1;
+    }
+    if (value > MAX_VAR_LEN) value = MAX_VAR_LEN;
+    std::size_t n = 2;
     while (n < 4 && (value >> (7 * n)) != 0) ++n;
-    for (int k = n - 1; k > 0; --k) m_out[m_size++] = static_cast<char>(0x80 | ((value >> (7 * k)) & 0x7F));
-    m_out[m_size++] = static_cast<char>(value & 0x7F);
+    for (std::size_t k = n - 1; k > 0; --k) *p++ = static_cast<char>(0x80 | ((value >> (7 * k)) & 0x7F));
+    *p = static_cast<char>(value & 0x7F);
+    return n;
 }
 
 void CMidiFileExport::put_be32_at(std::size_t at, uint32_t value) {
@@ -269,12 +280,21 @@ void CMidiFileExport::write_text_meta(uint8_t type, const std::string& text) {
 }
 
 void CMidiFileExport::write_channel_msg(uint8_t status, uint8_t data1, uint8_t data2) {
-    write_delta();
-    ensure(3);
-    m_out[m_size++] = static_cast<char>(status);
-    m_out[m_size++] = static_cast<char>(data1 & 0x7F);
+    std::size_t n = 0;
+    if (m_current_clock - m_last_clock > MAX_VAR_LEN) {
+        write_delta();   // the long gap's bridge, then its delta
+        ensure(3);
+    } else {
+        ensure(7);
+        n = put_var_len_at(m_out.data() + m_size, m_current_clock - m_last_clock);
+        m_last_clock = m_current_clock;
+    }
+    char* p = m_out.data() + m_size + n;
+    p[0] = static_cast<char>(status);
+    p[1] = static_cast<char>(data1 & 0x7F);
+    p[2] = static_cast<char>(data2 & 0x7F);   // room is there; counted only when it belongs
     const uint8_t kind = status & 0xF0;
-    if (kind != 0xC0 && kind != 0xD0) m_out[m_size++] = static_cast<char>(data2 & 0x7F);
+    m_size += n + (kind != 0xC0 && kind != 0xD0 ? 3 : 2);
 }
 
 void CMidiFileExport::write_controller(int controller, int value, int channel) {

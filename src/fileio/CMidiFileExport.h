@@ -82,6 +82,8 @@ private:
         m_size += n;
     }
     void put_var_len(uint32_t value);
+    // Writes the variable-length number at p (room for four bytes); returns its length.
+    static std::size_t put_var_len_at(char* p, uint32_t value);
     void put_be32_at(std::size_t at, uint32_t value);
     void write_delta();
     void write_text_meta(uint8_t type, const std::string& text);
