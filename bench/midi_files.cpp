@@ -2,7 +2,7 @@
 // writer and the reader: a song of 256 tracks with 1,000,000 events, one of about 1 MB,
 // and a small one of 1,000 events in 256 tracks.
 // The same program writes these files for the peer comparison (bench/midi_peers.sh):
-//   bench_midi_files --write-files DIR   big_f0.mid big_f1.mid mb_f0.mid mb_f1.mid small.mid
+//   bench_midi_files --write-files DIR   big_f0.mid big_f1.mid mb_f0.mid mb_f1.mid 10k_f1.mid small.mid
 //   bench_midi_files --import FILE       one whole import, as a process to time
 #include "big_song.h"
 #include "fileio/midi_song_export.h"
@@ -107,7 +107,8 @@ int write_files(const std::string& dir) {
         uint32_t events;
         int format;
     } files[] = {{"big_f0.mid", kBigEvents, 0}, {"big_f1.mid", kBigEvents, 1}, {"mb_f0.mid", kMegabyteEvents, 0},
-                 {"mb_f1.mid", kMegabyteEvents, 1}, {"small.mid", kSmallEvents, 1}};
+                 {"mb_f1.mid", kMegabyteEvents, 1}, {"10k_f1.mid", kTenThousandEvents, 1},
+                 {"small.mid", kSmallEvents, 1}};
     for (const auto& f : files) {
         const std::string bytes = file_bytes(f.events, f.format);
         std::ofstream out(dir + "/" + f.name, std::ios::binary);

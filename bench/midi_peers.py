@@ -5,7 +5,8 @@ python3-mido (in memory, in this process) and midicsv (as a whole process).
     bench/midi_peers.py [build/bin]
 
 Writes the files with bench_midi_files --write-files, then prints, best of several runs:
-  - export of 1,000,000 events in memory: ours (BM_ExportMidi) against mido's save()
+  - export in memory of 10,000 events, of about 1 MB (133,000 events) and of 1,000,000
+    events: ours (BM_ExportMidi) against mido's save() of the same file
   - import of a 1 MB file as a whole process: ours (bench_midi_files --import) against
     midicsv, format 1 and format 0
   - import of 1,000 events in 256 tracks, and of the 1 MB file, in memory: ours
@@ -49,11 +50,14 @@ def process_ms(argv, runs=7):
 def main():
     with tempfile.TemporaryDirectory() as d:
         subprocess.run([BENCH, "--write-files", d], check=True)
-        big = mido.MidiFile(d + "/big_f1.mid")
-        mido_save = 1e3 * best(3, lambda: big.save(file=io.BytesIO()))
-        ours_save = ours_ms("BM_ExportMidi/events:1000000/format:1")
-        print(f"export 1,000,000 events in memory: ours {ours_save:.1f} ms, mido save() {mido_save:.0f} ms: "
-              f"{mido_save / ours_save:.0f} times")
+        for name, events, runs in (("10k_f1.mid", 10000, 20), ("mb_f1.mid", 133000, 5), ("big_f1.mid", 1000000, 3)):
+            song = mido.MidiFile(d + "/" + name)
+            mido_save = 1e3 * best(runs, lambda: song.save(file=io.BytesIO()))
+            ours = ours_ms(f"BM_ExportMidi/events:{events}/format:1")
+            print(f"export {events:,} events in memory: ours {ours:.2f} ms, mido save() {mido_save:.1f} ms: "
+                  f"{mido_save / ours:.0f} times")
+            if events == 1000000:
+                ours_save = ours
 
         for fmt in (1, 0):
             path = f"{d}/mb_f{fmt}.mid"

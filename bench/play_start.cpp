@@ -1,12 +1,15 @@
 // Play on a big song: the time from the play command to the engine's start, i.e. the
 // whole download (256 tracks, 1,000,000 events), the contexts chased to the position
-// and the settings sent, with the position halfway into the song; and the same for a
-// song of the size composing gives (6 tracks, 6,000 events). The settings go out one
-// message a timer tick, so the real time holds about 1 ms a message sent; the CPU time
-// is the download's own work. Run: build/bin/bench_play_start
+// and the settings queued, with the position halfway into the song; and the same for a
+// song of the size composing gives (6 tracks, 6,000 events). The counter all_out_ms is
+// the time from the play command until every setting has left through the engine's
+// timer (the first note may go from then on): a marker queued behind them is timed at
+// the output port. Run: build/bin/bench_play_start
 #include "big_song.h"
 #include "midi/sequencer_binding.h"
+#include "platform/platform_midi.h"
 #include "platform/platform_post.h"
+#include "platform/platform_time.h"
 #include "song/song_document_hooks.h"
 #include "song/song_engine.h"
 
@@ -42,6 +45,19 @@ bool set_up_engine() {
     return true;
 }
 
+// When a marker queued now behind the play start's settings reached output port 0; -1 when
+// it did not within two seconds.
+int64_t marker_out_ns(int64_t since_ns) {
+    EVENT32 marker{};
+    marker.status = 0xFE;
+    seq32_send_midi_msg(0, &marker);
+    for (const int64_t give_up = since_ns + 2'000'000'000; plat::monotonic_ns() < give_up;) {
+        for (const plat::TappedMessage& m : plat::loopback_tap_read(0))
+            if (m.msg == 0xFE && m.time_ns >= since_ns) return m.time_ns;
+    }
+    return -1;
+}
+
 // Args: tracks, events.
 void BM_PlayStart(benchmark::State& state) {
     if (!set_up_engine()) {
@@ -54,14 +70,21 @@ void BM_PlayStart(benchmark::State& state) {
     song->m_looping_disabled = 0;
     const uint32_t end = song->get_end_clocks(true);
     song->set_loop_range(end / 4, end / 2, false, false);
+    double all_out_ms = 0;
     for (auto _ : state) {
         song->set_current_clocks_quiet(end / 2);
+        const int64_t play_ns = plat::monotonic_ns();
         song->play(false);
         if (song_engine_isr_state() != 4) state.SkipWithError("the engine did not start");
         state.PauseTiming();
+        const int64_t out_ns = marker_out_ns(play_ns);
+        if (out_ns < 0) state.SkipWithError("the settings did not go out");
+        all_out_ms += double(out_ns - play_ns) / 1e6;
         seq32_stop_playback();
+        plat::loopback_tap_clear(0);
         state.ResumeTiming();
     }
+    state.counters["all_out_ms"] = all_out_ms / double(state.iterations());
     song->m_document = nullptr;
     seq32_stop_timer();
     seq32_close_midi_output_ports();

@@ -22,6 +22,7 @@ inline constexpr uint32_t NONE = 0xFFFFFFFFu;
 inline constexpr uint32_t RECORDING_STOP = 0xFFFFFFFFu - 400u * 120u;
 inline constexpr uint32_t THRU_SLOTS = 255;        // messages the thru ring holds
 inline constexpr uint32_t THRU_RING_SIZE = 256;    // slots; a power of two, so the counters may wrap
+inline constexpr uint32_t ONE_SHOT_RING_SIZE = 4096;   // a power of two, so the counters may wrap
 inline constexpr uint32_t NOTE_OFF_SLOTS = 256;
 inline constexpr uint32_t EVENT_LIST_LIMIT = 4096;
 inline constexpr uint32_t TEMPO_TIME_LIMIT = 7281;
@@ -174,9 +175,13 @@ struct Engine {
     uint16_t loop_tempo_staged = 0, loop_tempo = 0;
     uint32_t loop_tempo_pos_staged = 0, loop_tempo_pos = 0;
     std::atomic<uint32_t> loop_time_sig{0};
-    std::atomic<uint8_t> one_shot{0};
-    uint8_t one_shot_port = 0;
-    uint32_t one_shot_msg = 0;
+    // One-shot messages in the order sent: the reduced port << 24 | the message. The timer
+    // sends every one it finds at its next tick, so a play start's many settings cost one
+    // tick, not one each. The read counter moves only while the timer busy flag is held.
+    uint32_t one_shot_ring[ONE_SHOT_RING_SIZE] = {};
+    std::atomic<uint32_t> one_shot_written{0};
+    std::atomic<uint32_t> one_shot_read{0};
+    std::atomic_flag one_shot_lock = ATOMIC_FLAG_INIT;   // hosts may send from several threads
 
     // --- notifications
     Registration fg_sync, stop_playback, stop_recording, led_event, led_countdown, tempo_change,
@@ -292,6 +297,10 @@ bool spin_while(Pred pred) {
     return true;
 }
 void wait_for_timer_idle();
+// The queued one-shot messages: sent in order, or dropped. Only with the timer busy flag held
+// or the timer known idle.
+void send_one_shots();
+void drop_one_shots();
 
 // The settings bytes are written by the host while the timer reads them.
 inline uint8_t isr_setting(uint8_t ISR_SETTINGS::*field) {

@@ -70,6 +70,7 @@ VLSEQ_API uint16_t vl16_init_dll_data() {
 
     g.outputs_ready.store(0);
     wait_for_timer_idle();
+    drop_one_shots();
     std::memset(&g.ports, 0, sizeof g.ports);
     g.data_ready = true;
     return 1;

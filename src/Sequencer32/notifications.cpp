@@ -63,9 +63,14 @@ VLSEQ_API void vl16_setup_isr_state_change_notification(plat::WindowHandle wnd, 
 }
 
 VLSEQ_API void vl16_send_midi_msg(uint8_t port, const EVENT32* event) {
-    spin_while([] { return g.one_shot.load(std::memory_order_acquire) != 0; });
     if (!event || !open_output_count()) return;
-    g.one_shot_port = reduce_port(port);
-    g.one_shot_msg = pack(ev_status(*event), ev_data1(*event), ev_data2(*event));
-    g.one_shot.store(1, std::memory_order_release);
+    const uint32_t msg = pack(ev_status(*event), ev_data1(*event), ev_data2(*event)) | uint32_t(reduce_port(port)) << 24;
+    while (g.one_shot_lock.test_and_set(std::memory_order_acquire)) pause_briefly();
+    const uint32_t w = g.one_shot_written.load(std::memory_order_relaxed);
+    // Full: the timer's next tick empties the queue. A timer that no longer runs drops the message.
+    if (spin_while([w] { return w - g.one_shot_read.load(std::memory_order_acquire) >= ONE_SHOT_RING_SIZE; })) {
+        g.one_shot_ring[w % ONE_SHOT_RING_SIZE] = msg;
+        g.one_shot_written.store(w + 1, std::memory_order_release);
+    }
+    g.one_shot_lock.clear(std::memory_order_release);
 }

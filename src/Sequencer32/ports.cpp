@@ -149,6 +149,7 @@ VLSEQ_API void vl16_close_midi_output_ports() {
     // The timer stops using the handles before any of them goes away.
     g.outputs_ready.store(0);
     wait_for_timer_idle();
+    drop_one_shots();   // their port numbers were reduced for these outputs
     std::atomic_ref<uint16_t>(g.ports.open_output_count).store(0, std::memory_order_release);
     // The reset below silences a sounding click; its note-off has nowhere to go any more.
     g.accent_click_pending.store(false);

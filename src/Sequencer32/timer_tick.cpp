@@ -23,7 +23,6 @@ uint32_t song_position(int64_t song_ns) {
 void drop_requests() {
     g.tempo_handover.store(0);
     g.fg_sync_pending.store(0);
-    g.one_shot.store(0);
     g.loop_handover.store(0);
 }
 
@@ -369,6 +368,18 @@ void send_track_context(int track, const TrackCtx& next, bool forced) {
     copy_track_context(t.current, &next, true);
 }
 
+void send_one_shots() {
+    const uint32_t written = g.one_shot_written.load(std::memory_order_acquire);
+    uint32_t read = g.one_shot_read.load(std::memory_order_relaxed);
+    for (; read != written; ++read) {
+        const uint32_t m = g.one_shot_ring[read % ONE_SHOT_RING_SIZE];
+        send_short(output_by_port(m >> 24), m & 0xFFFFFFu);
+    }
+    g.one_shot_read.store(read, std::memory_order_release);
+}
+
+void drop_one_shots() { g.one_shot_read.store(g.one_shot_written.load(std::memory_order_acquire)); }
+
 void flush_note_offs() {
     for (uint32_t i = 0; i < g.note_off_count; ++i) {
         const NoteOff& n = g.note_offs[i];
@@ -382,8 +393,13 @@ void isr_tick() {
     //    so that no caller waits for them forever.
     if (!g.outputs_ready.load()) {
         drop_requests();
+        if (!g.timer_busy.exchange(1)) {
+            drop_one_shots();
+            g.timer_busy.store(0);
+        }
         return;
     }
+    // The tick still busy sends the queued one-shot messages itself.
     if (g.timer_busy.exchange(1)) {
         drop_requests();
         return;
@@ -423,11 +439,8 @@ void isr_tick() {
         }
     }
 
-    // 6. One-shot message.
-    if (g.one_shot.load(std::memory_order_acquire)) {
-        send_short(output_by_port(g.one_shot_port), g.one_shot_msg);
-        g.one_shot.store(0, std::memory_order_release);
-    }
+    // 6. One-shot messages.
+    send_one_shots();
 
     // 7. Loop hand-over.
     if (g.loop_handover.load(std::memory_order_acquire)) {
@@ -464,6 +477,9 @@ void isr_tick() {
         g.timer_busy.store(0);
         return;
     }
+    // Settings queued before the start may have come after step 6 read the queue: they
+    // still go out before the first note.
+    send_one_shots();
 
     // 12. Foreground sync.
     if (const plat::WindowHandle wnd = g.fg_sync.wnd.load(std::memory_order_relaxed)) {

@@ -95,7 +95,8 @@ int CMidiFileExport::build(int mode) {
     m_error = 0;
     std::memset(m_channel_done, 0, sizeof m_channel_done);
     m_lead_in_clocks = 0;
-    m_pending_count = 0;
+    m_pending.clear();
+    m_pending.reserve(MAX_PENDING);
     m_out.clear();
     m_size = 0;
     if (m_export_tracks.empty()) {
@@ -229,12 +230,23 @@ void CMidiFileExport::reserve_output() {
 }
 
 void CMidiFileExport::put_var_len(uint32_t value) {
-    if (value > MAX_VAR_LEN) value = MAX_VAR_LEN;
     ensure(4);
-    int n = 1;
+    m_size += put_var_len_at(m_out.data() + m_size, value);
+}
+
+// Through a local pointer: a store through a char pointer may alias m_size and the
+// buffer's own pointer, which made every byte written reload both.
+std::size_t CMidiFileExport::put_var_len_at(char* p, uint32_t value) {
+    if (value < 0x80) {
+        *p = static_cast<char>(value);
+        return 1;
+    }
+    if (value > MAX_VAR_LEN) value = MAX_VAR_LEN;
+    std::size_t n = 2;
     while (n < 4 && (value >> (7 * n)) != 0) ++n;
-    for (int k = n - 1; k > 0; --k) m_out[m_size++] = static_cast<char>(0x80 | ((value >> (7 * k)) & 0x7F));
-    m_out[m_size++] = static_cast<char>(value & 0x7F);
+    for (std::size_t k = n - 1; k > 0; --k) *p++ = static_cast<char>(0x80 | ((value >> (7 * k)) & 0x7F));
+    *p = static_cast<char>(value & 0x7F);
+    return n;
 }
 
 void CMidiFileExport::put_be32_at(std::size_t at, uint32_t value) {
@@ -268,12 +280,21 @@ void CMidiFileExport::write_text_meta(uint8_t type, const std::string& text) {
 }
 
 void CMidiFileExport::write_channel_msg(uint8_t status, uint8_t data1, uint8_t data2) {
-    write_delta();
-    ensure(3);
-    m_out[m_size++] = static_cast<char>(status);
-    m_out[m_size++] = static_cast<char>(data1 & 0x7F);
+    std::size_t n = 0;
+    if (m_current_clock - m_last_clock > MAX_VAR_LEN) {
+        write_delta();   // the long gap's bridge, then its delta
+        ensure(3);
+    } else {
+        ensure(7);
+        n = put_var_len_at(m_out.data() + m_size, m_current_clock - m_last_clock);
+        m_last_clock = m_current_clock;
+    }
+    char* p = m_out.data() + m_size + n;
+    p[0] = static_cast<char>(status);
+    p[1] = static_cast<char>(data1 & 0x7F);
+    p[2] = static_cast<char>(data2 & 0x7F);   // room is there; counted only when it belongs
     const uint8_t kind = status & 0xF0;
-    if (kind != 0xC0 && kind != 0xD0) m_out[m_size++] = static_cast<char>(data2 & 0x7F);
+    m_size += n + (kind != 0xC0 && kind != 0xD0 ? 3 : 2);
 }
 
 void CMidiFileExport::write_controller(int controller, int value, int channel) {
@@ -465,15 +486,6 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
     if (t.m_channel < 17) m_channel_done[p][t.m_channel] = 1;
 }
 
-namespace {
-// Heap order: the note-off due first on top; of those due together, the older note.
-struct Later {
-    bool operator()(const PENDING_NOTE_OFF& a, const PENDING_NOTE_OFF& b) const {
-        return a.due != b.due ? a.due > b.due : a.order > b.order;
-    }
-};
-}  // namespace
-
 void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
     int32_t delay = static_cast<int32_t>(duration) - g_settings_values.midi_file_export_duration_trim;
     if (delay < g_settings_values.event_list_min_allowed_duration) delay = g_settings_values.event_list_min_allowed_duration;
@@ -481,22 +493,21 @@ void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t chann
     uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
     if (due > m_to) due = m_to;
     // The table is full: the note-off due first is written now, so no note hangs.
-    if (m_pending_count >= MAX_PENDING) write_first_pending();
-    m_pending[m_pending_count++] = PENDING_NOTE_OFF{static_cast<uint32_t>(due), m_pending_order++, note, channel};
-    std::push_heap(m_pending, m_pending + m_pending_count, Later{});
+    if (m_pending.size() >= MAX_PENDING) write_first_pending();
+    m_pending.push(due << 32 | m_pending_order++, static_cast<uint16_t>(note | channel << 8));
 }
 
 void CMidiFileExport::write_first_pending() {
-    std::pop_heap(m_pending, m_pending + m_pending_count, Later{});
-    const PENDING_NOTE_OFF& p = m_pending[--m_pending_count];
-    write_channel_msg(static_cast<uint8_t>(0x80 | (p.channel & 0x0F)), p.note, 0);
+    const uint16_t p = m_pending.top_value();
+    m_pending.pop();
+    write_channel_msg(static_cast<uint8_t>(0x80 | (p >> 8 & 0x0F)), static_cast<uint8_t>(p), 0);
 }
 
 void CMidiFileExport::flush_note_offs() {
-    while (m_pending_count > 0 && m_pending[0].due <= m_current_clock) write_first_pending();
+    while (!m_pending.empty() && earliest_due() <= m_current_clock) write_first_pending();
 }
 
-uint64_t CMidiFileExport::earliest_due() const { return m_pending_count ? m_pending[0].due : UINT64_MAX; }
+uint64_t CMidiFileExport::earliest_due() const { return m_pending.empty() ? UINT64_MAX : m_pending.top_key() >> 32; }
 
 void CMidiFileExport::write_event(CMidiExportTrack& t, const EVENT32& ev) {
     const uint8_t kind = status_kind(ev.status);
@@ -617,23 +628,23 @@ void CMidiFileExport::write_format0() {
 
     // The tracks by the time of their next event, the lower index first among equals:
     // the order in which one clock's events are written. Time and index share one key,
-    // the time in the high half, so that the heap compares and moves single words.
+    // the time in the high half, so that the heap compares single words.
     const auto due_key = [](uint32_t time, std::size_t track) { return uint64_t{time} << 32 | uint32_t(track); };
     const auto due_time = [](uint64_t key) { return key >> 32; };
     const auto due_track = [](uint64_t key) { return static_cast<std::size_t>(key & 0xFFFFFFFFu); };
-    const std::greater<uint64_t> later_due;
-    std::vector<uint64_t> due;
+    KeyedMinHeap<NoValue> due;
     due.reserve(m_export_tracks.size());
-    const auto queue = [&](std::size_t i) {
+    // The key of a track's next event, or none when the track has no more to write.
+    const auto next_key = [&](std::size_t i, uint64_t& key) {
         CMidiExportTrack& t = *m_export_tracks[i];
-        if (!t.m_cursor) return;
+        if (!t.m_cursor) return false;
         const uint32_t time = effective_time(t, *t.m_cursor);
         if (t.m_cursor->status == EV_END_OF_TRACK || time > m_to) {
             t.m_cursor = nullptr;
-            return;
+            return false;
         }
-        due.push_back(due_key(std::max(time, m_current_clock), i));
-        std::push_heap(due.begin(), due.end(), later_due);
+        key = due_key(std::max(time, m_current_clock), i);
+        return true;
     };
 
     bool first_pass = true;
@@ -644,15 +655,16 @@ void CMidiFileExport::write_format0() {
         if (first_pass) {
             for (auto& t : m_export_tracks)
                 if (t->m_cursor) write_track_start(*t, false);
-            for (std::size_t i = 0; i < m_export_tracks.size(); ++i) queue(i);
+            for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
+                uint64_t key;
+                if (next_key(i, key)) due.push(key, {});
+            }
         }
         first_pass = false;
         flush_note_offs();
 
-        while (!due.empty() && due_time(due.front()) <= m_current_clock) {
-            std::pop_heap(due.begin(), due.end(), later_due);
-            const std::size_t i = due_track(due.back());
-            due.pop_back();
+        while (!due.empty() && due_time(due.top_key()) <= m_current_clock) {
+            const std::size_t i = due_track(due.top_key());
             CMidiExportTrack& t = *m_export_tracks[i];
             while (t.m_cursor) {
                 // Each of the many tracks is read a few events at a time: fetch ahead.
@@ -667,20 +679,24 @@ void CMidiFileExport::write_format0() {
                 write_event(t, ev);
                 ++t.m_cursor;
             }
-            queue(i);
+            uint64_t key;
+            if (next_key(i, key))
+                due.replace_top(key, {});
+            else
+                due.pop();
         }
         if (due.empty()) break;
         // Nothing happens on the clocks in between: go straight to the next one that has work.
-        uint64_t next = std::min({due_time(due.front()), earliest_due(), meta_next_clock(tempo), meta_next_clock(time_sig),
+        uint64_t next = std::min({due_time(due.top_key()), earliest_due(), meta_next_clock(tempo), meta_next_clock(time_sig),
                                   meta_next_clock(key_sig)});
         next = std::max<uint64_t>(next, uint64_t{m_current_clock} + 1);
         if (next > 0xFFFFFFFFu) break;
         m_current_clock = static_cast<uint32_t>(next);
     }
-    while (m_pending_count > 0) {
+    while (!m_pending.empty()) {
         flush_note_offs();
-        if (m_pending_count == 0 && m_current_clock == 0xFFFFFFFFu) break;
-        const uint64_t next = std::max<uint64_t>(uint64_t{m_current_clock} + 1, m_pending_count ? earliest_due() : 0);
+        if (m_pending.empty() && m_current_clock == 0xFFFFFFFFu) break;
+        const uint64_t next = std::max<uint64_t>(uint64_t{m_current_clock} + 1, m_pending.empty() ? 0 : earliest_due());
         if (next > 0xFFFFFFFFu) break;
         m_current_clock = static_cast<uint32_t>(next);
     }
@@ -750,7 +766,7 @@ void CMidiFileExport::write_format1() {
         t.m_cursor = first_event_from(t, start);
         if (!t.m_cursor) continue;
         m_current_clock = m_last_clock = m_from;
-        m_pending_count = 0;
+        m_pending.clear();
         const std::size_t length_at = begin_track_chunk();
         write_track_start(t, true);
         for (;;) {
@@ -762,7 +778,7 @@ void CMidiFileExport::write_format1() {
                 while (time > m_current_clock) {
                     flush_note_offs();
                     uint64_t next = uint64_t{m_current_clock} + 1;
-                    if (m_pending_count == 0)
+                    if (m_pending.empty())
                         next = time;
                     else
                         next = std::min<uint64_t>(time, std::max(next, earliest_due()));
@@ -773,9 +789,9 @@ void CMidiFileExport::write_format1() {
             write_event(t, ev);
             ++t.m_cursor;
         }
-        while (m_pending_count > 0) {
+        while (!m_pending.empty()) {
             flush_note_offs();
-            if (m_pending_count == 0) {
+            if (m_pending.empty()) {
                 if (m_current_clock < 0xFFFFFFFFu) ++m_current_clock;
                 break;
             }

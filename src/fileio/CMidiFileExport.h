@@ -5,6 +5,7 @@
 // writes the track's bank, program and mix at its start, turns note lengths into
 // note-offs, and can put a metronome count-in in front. One object serves one export.
 #include "fileio/CMidiExportTrack.h"
+#include "fileio/keyed_min_heap.h"
 #include "fileio/midi_export_settings.h"
 #include "model/CEventList.h"
 
@@ -12,18 +13,10 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-// A note-off still to write; the pending ones form a heap on (due, order), so that the
-// next due is at hand and note-offs due together go out in the order of their notes.
-struct PENDING_NOTE_OFF {
-    uint32_t due;
-    uint32_t order;
-    uint8_t note;
-    uint8_t channel;
-};
 
 class CMidiFileExport {
 public:
@@ -89,6 +82,8 @@ private:
         m_size += n;
     }
     void put_var_len(uint32_t value);
+    // Writes the variable-length number at p (room for four bytes); returns its length.
+    static std::size_t put_var_len_at(char* p, uint32_t value);
     void put_be32_at(std::size_t at, uint32_t value);
     void write_delta();
     void write_text_meta(uint8_t type, const std::string& text);
@@ -129,8 +124,9 @@ private:
     uint32_t m_last_clock = 0;
     uint32_t m_lead_in_clocks = 0;
     std::vector<std::unique_ptr<CMidiExportTrack>> m_export_tracks;
-    PENDING_NOTE_OFF m_pending[MAX_PENDING]{};
-    uint32_t m_pending_count = 0;
+    // The note-offs still to write, keyed by due clock and then the order of their notes
+    // (so that note-offs due together go out in that order); the value is note | channel << 8.
+    KeyedMinHeap<uint16_t> m_pending;
     uint32_t m_pending_order = 0;
     std::string m_out;
     std::size_t m_size = 0;

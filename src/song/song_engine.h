@@ -76,9 +76,10 @@ bool song_engine_bound();
 bool song_engine_output_open();
 void song_engine_send_msg(uint8_t port, uint8_t status, uint8_t data1, uint8_t data2);
 
-// While one lives, messages sent go straight to the engine's open outputs instead of one
-// per timer tick through the engine's one-shot slot: for the many settings of one call
-// (every port/channel group at once). The output ports serialise their own sends.
+// While one lives, messages sent go straight to the engine's open outputs instead of
+// through the engine's queue at its next timer tick: for the many settings of one call
+// (every port/channel group at once) that must be out when the call returns. The output
+// ports serialise their own sends.
 class SongEngineSendBatch {
 public:
     SongEngineSendBatch();

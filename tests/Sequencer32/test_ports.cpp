@@ -107,21 +107,68 @@ TEST_F(PortsTest, PanicSilencesEveryChannelThenResetsControllers) {
     EXPECT_TRUE(heard_on(0).empty());
 }
 
-TEST_F(PortsTest, OneShotMessagesGoThroughTheTimerOneAtATime) {
+// The caller never waits for the timer while the queue has room; the next tick sends every
+// queued message in the order sent, each on its port modulo the open outputs.
+TEST_F(PortsTest, OneShotMessagesGoOutAtTheNextTickInTheOrderSent) {
     open_ports(2, false);
-    const EVENT32 first = ev(0, 0xC0, 12), second = ev(0, 0xB0, 10, 64);
-    seq32_send_midi_msg(5, &first);   // port 5 of 2 open outputs: port 1
-    std::atomic<bool> ticked{false};
+    std::vector<uint32_t> expected;
+    for (int i = 0; i < 300; ++i) {
+        const EVENT32 cc = ev(0, uint8_t(0xB0 | i % 16), uint8_t(i % 128), uint8_t(i / 128));
+        seq32_send_midi_msg(5, &cc);   // port 5 of 2 open outputs: port 1
+        expected.push_back(msg3(cc.status, cc.data1, cc.data2));
+    }
+    collect();
+    EXPECT_TRUE(msgs_on(1).empty());   // nothing goes out before the tick
+    tick();
+    EXPECT_EQ(msgs_on(1), expected);
+    EXPECT_TRUE(msgs_on(0).empty());
+}
+
+// More messages than the queue holds: the caller waits for ticks and none is lost or reordered.
+TEST_F(PortsTest, AFullOneShotQueueMakesTheCallerWaitForTheTimer) {
+    open_ports(1, false);
+    std::atomic<bool> done{false};
     std::thread timer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ticked = true;
-        tick();
+        while (!done) {
+            m_tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
-    seq32_send_midi_msg(5, &second);   // returns once the first has gone out
-    EXPECT_TRUE(ticked.load());
+    std::vector<uint32_t> expected;
+    for (int i = 0; i < 12000; ++i) {   // within what the loopback tap keeps
+        const EVENT32 note = ev(0, uint8_t(0x90 | i % 16), uint8_t(i % 128), uint8_t(i / 128 % 128));
+        seq32_send_midi_msg(0, &note);
+        expected.push_back(msg3(note.status, note.data1, note.data2));
+    }
+    done = true;
     timer.join();
     tick();
-    EXPECT_EQ(msgs_on(1), (std::vector<uint32_t>{msg2(0xC0, 12), msg3(0xB0, 10, 64)}));
+    EXPECT_EQ(msgs_on(0), expected);
+}
+
+// Settings queued before the start go out before the first note; messages queued for outputs
+// that then close never reach the next ones.
+TEST_F(PortsTest, QueuedSettingsPrecedeTheFirstNoteAndDieWithTheirOutputs) {
+    open_ports(2, false);
+    download({{vars(1, 0), {ev(0, 0x90, 60, 100, 10), eot(100)}}});
+    ASSERT_EQ(init(), 1);
+    const EVENT32 bank = ev(0, 0xB0, 0, 1), patch = ev(0, 0xC0, 5), level = ev(0, 0xB0, 7, 90);
+    for (const EVENT32* e : {&bank, &patch, &level}) seq32_send_midi_msg(1, e);
+    start();
+    tick();
+    const std::vector<uint32_t> heard = msgs_on(1);
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(std::vector<uint32_t>(heard.begin(), heard.begin() + 4),
+              (std::vector<uint32_t>{msg3(0xB0, 0, 1), msg2(0xC0, 5), msg3(0xB0, 7, 90), msg3(0x90, 60, 100)}));
+    seq32_stop_playback();
+
+    collect();
+    forget_heard();
+    seq32_send_midi_msg(1, &patch);
+    seq32_close_midi_output_ports();
+    open_ports(2, false);
+    tick();
+    for (int p = 0; p < plat::LOOPBACK_PORTS; ++p) EXPECT_TRUE(heard_on(p).empty());
 }
 
 }  // namespace

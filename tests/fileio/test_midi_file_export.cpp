@@ -45,6 +45,16 @@ TEST_F(MidiWriterTest, OneQuarterNoteFormat1IsByteExact) {
     EXPECT_EQ(notes[2].tick, 121u);
 }
 
+// A gap longer than four bytes of delta hold is bridged by an empty sequencer-specific
+// event; a program change after it keeps its two bytes.
+TEST_F(MidiWriterTest, AGapBeyondTheLongestDeltaIsBridged) {
+    CMidiFileExport w;
+    w.add_track(track_with({ev(0, 0xC0, 5), ev(0x10000005u, 0xC0, 7), ev(0x10000006u, 0xB0, 7, 99)}, 0));
+    const std::string out = write(w, CMidiFileExport::MODE_FORMAT_1);
+    const std::string bridge = "FF FF FF 7F FF 7F 00 06 C0 07 01 B0 07 63";
+    EXPECT_NE(hex(out).find("00 C0 05 " + bridge), std::string::npos) << hex(out);
+}
+
 TEST_F(MidiWriterTest, NoteOffDelayFollowsTrimAndMinimum) {
     struct Case {
         int trim;

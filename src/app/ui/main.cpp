@@ -3,6 +3,8 @@
 #include "base/program_folder.h"
 #include "platform/platform_memory.h"
 
+#include <cstdlib>
+
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
 
 int main(int argc, char** argv) {
@@ -10,5 +12,9 @@ int main(int argc, char** argv) {
     // "/register" needs no display: it writes the file type and ends before wx starts.
     const int rc = run_register_command(argc, argv, get_program_folder() + "vorbel");
     if (rc >= 0) return rc;
+    // Everything is drawn without OpenGL, but GDK opens the system's GL driver at start to
+    // choose its visuals: with Mesa that maps LLVM, about 50 MB resident for nothing. A
+    // value the user set stays.
+    setenv("GDK_GL", "disable", 0);
     return wxEntry(argc, argv);
 }
