@@ -7,6 +7,7 @@
 #include "song/CRiffBuilder.h"
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
+#include "song/midi_to_style_split.h"
 #include "styles/style_item_defaults.h"
 #include "styles/style_item_free.h"
 
@@ -282,4 +283,41 @@ std::string midi_to_style_harmony_text(const std::string& track_name) {
 std::string midi_to_style_missing_setup_text(const std::string& setup_name) {
     return "The compiler setup \"" + setup_name +
            "\" was not found. The riffs were compiled with the default compiler setup.";
+}
+
+std::string midi_to_style_new_band_style_name(CSong& song, std::uint32_t select_from) {
+    CTextEventList& comments = song.m_comments_list;
+    const EVENT32* first = comments.items().find_first_at_or_after(select_from);
+    if (first && first->status != EV_END_OF_TRACK && song.m_time_sig_list.is_in_measure_of(first->clocks, select_from)) {
+        std::string name = comments.get_event_text(*first);
+        if (!name.empty()) return name;
+    }
+    return first_free_band_style_name(song);
+}
+
+int midi_to_style_initial_riff_length(CSong& song, const CMidiToStylePartList& parts) {
+    if (parts.count() == 0 || parts[0]->m_ranges.count() == 0) return 2;
+    const CMidiToStyleRanges& r = parts[0]->m_ranges;
+    const int measures =
+        std::max(song.m_time_sig_list.measure_at(r.m_thru[0]) - song.m_time_sig_list.measure_at(r.m_from[0]), 1);
+    return measures < 5 ? measures : 2;
+}
+
+int midi_to_style_simple_riff_length(CSong& song, int typed, std::uint32_t select_from, std::uint32_t select_to) {
+    const int measures =
+        std::max(song.m_time_sig_list.measure_at(select_to) - song.m_time_sig_list.measure_at(select_from), 1);
+    return std::min(std::max(typed, 1), measures);
+}
+
+void midi_to_style_apply_riff_length(CSong& song, CMidiToStylePartList& parts, int measures,
+                                     std::uint32_t select_from, std::uint32_t select_to) {
+    SPLIT_RANGE_CHOICES by_measure;
+    by_measure.measures = measures;
+    by_measure.drop_short_last = 1;
+    for (int p = 0; p < parts.count(); ++p) {
+        CMidiToStyleRanges& ranges = parts[p]->m_ranges;
+        ranges.remove_all();
+        ranges.add(select_from, select_to);
+        split_midi_to_style_range(ranges, 0, song.m_time_sig_list, select_from, select_to, by_measure);
+    }
 }

@@ -68,3 +68,32 @@ std::uint32_t build_midi_to_style(CSong& song, const CMidiToStylePartList& parts
 // The message for a skipped harmony part and for a compiler setup that is missing.
 std::string midi_to_style_harmony_text(const std::string& track_name);
 std::string midi_to_style_missing_setup_text(const std::string& setup_name);
+
+// ---- what the MIDI To Style dialog decides ----------------------------------------
+inline constexpr const char* MIDI_TO_STYLE_WELCOME_TITLE = "Reference Chord";
+inline constexpr const char* MIDI_TO_STYLE_WELCOME_TEXT =
+    "Welcome to the MIDI To Style dialog. This dialog is used to create styles from the MIDI data on the tracks in "
+    "your song.\n\nIt is critical that you set the reference chord correctly, otherwise the created riffs may not "
+    "compose properly. Keeping your riff lengths smaller should help. 1, 2 or 4 measures are common riff lengths but "
+    "this can vary based upon the source material.\n\nFor more information, click the Help button in the MIDI To "
+    "Style dialog.";
+inline constexpr const char* MIDI_TO_STYLE_LARGE_RIFF_TITLE = "Riff Length";
+inline constexpr const char* MIDI_TO_STYLE_LARGE_RIFF_TEXT =
+    "You have entered a large riff length. While this technically will work, it is recommended that you create "
+    "shorter riffs, usually 1, 2 or 4 measures in length.\n\nClick Ok to use the large riff length anyway and create "
+    "the style data.\n\nClick Cancel to go back and change the riff length.";
+inline constexpr int MIDI_TO_STYLE_LARGE_RIFF = 4;   // longer riffs earn the warning
+
+// The name a new band style is offered under: a comment in the measure where the
+// selection starts (the first one at or after it), else the first free "Band Style %i".
+std::string midi_to_style_new_band_style_name(CSong& song, std::uint32_t select_from);
+// The riff length the simple view starts with: the first part's first range in
+// measures when under 5, else 2 (2 without parts).
+int midi_to_style_initial_riff_length(CSong& song, const CMidiToStylePartList& parts);
+// The riff length the simple view uses: the typed one (at least 1), at most the
+// selection's measures (at least 1).
+int midi_to_style_simple_riff_length(CSong& song, int typed, std::uint32_t select_from, std::uint32_t select_to);
+// The simple view: every part gets the selection as its one range, cut into riffs of
+// `measures` measures, a short last piece dropped.
+void midi_to_style_apply_riff_length(CSong& song, CMidiToStylePartList& parts, int measures,
+                                     std::uint32_t select_from, std::uint32_t select_to);

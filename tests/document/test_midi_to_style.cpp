@@ -8,6 +8,7 @@
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
 #include "styles/compiler_setup.h"
+#include "styles/style_item_defaults.h"
 #include "styles/test_riff_compiler_fixture.h"
 
 #include <gtest/gtest.h>
@@ -213,4 +214,42 @@ TEST_F(MidiToStyleTest, MissingCompilerSetupCompilesWithTheDefaultAndSaysSoOnce)
         EXPECT_NE(riff.flags1 & RIFF_F1_COMPILED, 0) << m.name;
         EXPECT_EQ(riff.end - riff.start, 2 * MEASURE);
     }
+}
+
+// The dialog's starting values: the new band style's name and the simple view's riff length.
+TEST_F(MidiToStyleTest, DialogNamesTheNewBandStyleAndStartsTheRiffLength) {
+    ASSERT_EQ(song.add_band_styles(2), 0);
+    set_style_text(band_style(0).name, "Band Style 1");
+    set_style_text(band_style(1).name, "Band Style 2");
+    EXPECT_EQ(midi_to_style_new_band_style_name(song, 0), "Band Style 3");
+    song.m_comments_list.append_text(MEASURE + 240, "Chorus");
+    EXPECT_EQ(midi_to_style_new_band_style_name(song, 0), "Band Style 3");   // a later measure's
+    EXPECT_EQ(midi_to_style_new_band_style_name(song, MEASURE), "Chorus");
+
+    played_track(0, 0, "Piano");
+    const struct {
+        int measures, expected;
+    } lengths[] = {{1, 1}, {3, 3}, {4, 4}, {5, 2}, {8, 2}};
+    for (const auto& l : lengths) {
+        select_measures(0, l.measures);
+        part_tracks();
+        EXPECT_EQ(midi_to_style_initial_riff_length(song, parts), l.expected) << l.measures;
+    }
+    parts.remove_all();
+    EXPECT_EQ(midi_to_style_initial_riff_length(song, parts), 2);
+}
+
+// The simple view's riff length is held to the selection and cuts every part's range.
+TEST_F(MidiToStyleTest, SimpleViewRiffLengthCutsTheSelection) {
+    EXPECT_EQ(midi_to_style_simple_riff_length(song, 8, 0, 6 * MEASURE), 6);
+    EXPECT_EQ(midi_to_style_simple_riff_length(song, 4, 0, 6 * MEASURE), 4);
+    EXPECT_EQ(midi_to_style_simple_riff_length(song, 0, 0, 6 * MEASURE), 1);
+    EXPECT_EQ(midi_to_style_simple_riff_length(song, 3, 0, 100), 1);
+
+    played_track(0, 33, "Bass");
+    played_track(1, 0, "Piano");
+    select_measures(0, 2);
+    part_tracks();
+    midi_to_style_apply_riff_length(song, parts, 2, 0, 5 * MEASURE);
+    for (int p = 0; p < parts.count(); ++p) EXPECT_EQ(parts[p]->get_ranges_text(), "1.1.000 - 3.1.000,  3.1.000 - 5.1.000");
 }
