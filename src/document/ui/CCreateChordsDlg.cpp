@@ -1,5 +1,6 @@
 #include "document/ui/CCreateChordsDlg.h"
 
+#include "base/message_boxes.h"
 #include "controls/CColorComboBox.h"
 #include "controls/CReportListCtrl.h"
 #include "controls/CValueEdit.h"
