@@ -1,11 +1,13 @@
 // Create Chords From Track Data and MIDI To Style as a user runs them: the menu items
 // chosen in the main window, their dialogs answered through their controls, the range
 // dialogs of MIDI To Style, the auditions, the undo items and the hints.
+#include "app/ui/CMainFrame.h"
 #include "controls/CColorComboBox.h"
 #include "controls/CNeverShowAgainDlg.h"
 #include "controls/CReportListCtrl.h"
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
+#include "controls/shared_dialogs.h"
 #include "doc_fixture.h"
 #include "document/CUndoManager.h"
 #include "document/band_style_loads.h"
@@ -128,6 +130,9 @@ protected:
         COMPILER_SETUP setup{};
         setup.compile_kind = COMPILE_KIND_FIXUP;
         setup.compile_flags = CSF_COMPILE_NOTES;
+        setup.pitch_holding_clocks = 60;
+        setup.pitch_in_motion_clocks = 10;
+        setup.bend_slope_threshold = 100;
         for (const char* name : {"Bass part", "Rhythm part using notes from recorded riff", "Drum part"})
             save_compiler_setup_file(g_compiler_folder + name + ".csp", setup, name);
         CSong& s = song();
@@ -372,6 +377,7 @@ TEST_F(TrackStyles, AuditionsRestoreEverySoloAndMuteFlag) {
     beat_track(0, 33, "Bass");
     beat_track(1, 0, "Piano");
     s.m_tracks.get_at(0)->m_mute = 1;
+    s.m_tracks.get_at(5)->m_kind = TRACK_KIND_MIDI;   // blank tracks never keep a flag
     s.m_tracks.get_at(5)->m_solo = 1;
     s.set_selection(0, 2 * 480, false, nullptr);
     auto flags = [&s] {
@@ -539,6 +545,8 @@ std::set<int> pitch_classes(const CEventList& list, uint32_t from, uint32_t to) 
 // musicians play the three tracks; that style composed over C-F-G-C follows the chords.
 TEST_F(TrackStyles, FromAMidiFileToAStyleThatFollowsTheChords) {
     g_settings_values.composer_replay_after_compose = 0;
+    g_compiler_folder = saved_compiler_folder;   // the compiler setups the program ships
+    ASSERT_TRUE(std::filesystem::exists(g_compiler_folder + "Drum part.csp"));
     const std::string midi = (dir / "band.mid").string();
     const std::string script = (dir / "band.py").string();
     test::write_file(script, FOUR_MEASURES_SCRIPT);
