@@ -503,14 +503,17 @@ void CMidiToStyleDlg::edit_range() {
     refresh_ranges(all_tracks != 0);
 }
 
-void CMidiToStyleDlg::delete_ranges() {
-    if (!m_current_part) return;
+std::vector<long> CMidiToStyleDlg::chosen_ranges() const {
     std::vector<long> rows;
+    if (!m_current_part) return rows;
     ranges_list()->get_selected_rows(rows);
-    if (rows.empty()) {
-        wxBell();
-        return;
-    }
+    if (rows.empty()) wxBell();
+    return rows;
+}
+
+void CMidiToStyleDlg::delete_ranges() {
+    std::vector<long> rows = chosen_ranges();
+    if (rows.empty()) return;
     if (yes_no_box("Delete the " + std::to_string(rows.size()) + " selected range(s)?", IDYES) != IDYES) return;
     std::sort(rows.rbegin(), rows.rend());
     CMidiToStyleRanges& r = m_current_part->m_ranges;
@@ -523,13 +526,8 @@ void CMidiToStyleDlg::delete_ranges() {
 }
 
 void CMidiToStyleDlg::split_ranges() {
-    if (!m_current_part) return;
-    std::vector<long> rows;
-    ranges_list()->get_selected_rows(rows);
-    if (rows.empty()) {
-        wxBell();
-        return;
-    }
+    const std::vector<long> rows = chosen_ranges();
+    if (rows.empty()) return;
     CSplitRangeDlg dlg(this);
     dlg.m_choices = s_split_choices;
     dlg.m_choices.all_tracks = 1;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CSong;
 class CVorbelDoc;
@@ -97,6 +98,8 @@ private:
     void on_band_style_choice();
     void add_range();
     void edit_range();
+    // The selected rows of the ranges list; a beep when there is none.
+    std::vector<long> chosen_ranges() const;
     void delete_ranges();
     void split_ranges();
     void refresh_ranges(bool all_rows);

@@ -12,20 +12,21 @@
 
 namespace {
 
+// Wider than the original's 172 units: a GTK check box does not wrap its text.
 const DIALOG_TEMPLATE ADD_RANGE_TEMPLATE = {
-    "Add Range", 172, 130,
+    "Add Range", 290, 112,
     {
-        {ID_STATIC, DLG_GROUP_BOX, "New Range", {7, 4, 158, 48}},
+        {ID_STATIC, DLG_GROUP_BOX, "New Range", {7, 4, 276, 48}},
         {ID_STATIC, DLG_STATIC, "From time:", {15, 18}},
         {AR_FROM_ID, DLG_CUSTOM, "", {70, 16, 85, 12}},
         {ID_STATIC, DLG_STATIC, "To time:", {15, 34}},
         {AR_TO_ID, DLG_CUSTOM, "", {70, 32, 85, 12}},
-        {ID_STATIC, DLG_GROUP_BOX, "Apply To All Tracks?", {7, 56, 158, 44}},
+        {ID_STATIC, DLG_GROUP_BOX, "Apply To All Tracks?", {7, 56, 276, 28}},
         {AR_ALL_TRACKS_ID, DLG_CHECK_BOX, "Add the new range to all tracks instead of only the selected track",
-         {15, 68, 145, 26}, wxCHK_2STATE},
-        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 106, 50, 18}},
-        {IDCANCEL, DLG_BUTTON, "Cancel", {55, 106, 50, 18}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {110, 106, 50, 18}},
+         {15, 68, 264, 10}},
+        {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 90, 50, 18}},
+        {IDCANCEL, DLG_BUTTON, "Cancel", {55, 90, 50, 18}},
+        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {110, 90, 50, 18}},
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };

@@ -19,6 +19,7 @@
 #include "song/CSongTrack.h"
 #include "styles/compiler_setup.h"
 #include "styles/style_item_defaults.h"
+#include "styles/test_riff_compiler_fixture.h"
 #include "ui/CHelpSystem.h"
 #include "ui/shell_services.h"
 
@@ -85,15 +86,7 @@ int press(CTemplateDialog* dlg, int id) {
     return dlg->GetReturnCode();
 }
 
-EVENT32 note(uint32_t clock, uint8_t number, uint16_t length) {
-    EVENT32 e{};
-    e.clocks = clock;
-    e.status = EV_NOTE_ON;
-    e.data1 = number;
-    e.data2 = 100;
-    e.dur = length;
-    return e;
-}
+using rc::note;
 
 std::vector<std::string> chord_list(CSong& song) {
     std::vector<std::string> out;
@@ -127,12 +120,7 @@ protected:
         saved_compiler_folder = g_compiler_folder;
         g_compiler_folder = (dir / "compiler").string() + "/";
         std::filesystem::create_directories(dir / "compiler");
-        COMPILER_SETUP setup{};
-        setup.compile_kind = COMPILE_KIND_FIXUP;
-        setup.compile_flags = CSF_COMPILE_NOTES;
-        setup.pitch_holding_clocks = 60;
-        setup.pitch_in_motion_clocks = 10;
-        setup.bend_slope_threshold = 100;
+        const COMPILER_SETUP setup = rc::setup(COMPILE_KIND_FIXUP);
         for (const char* name : {"Bass part", "Rhythm part using notes from recorded riff", "Drum part"})
             save_compiler_setup_file(g_compiler_folder + name + ".csp", setup, name);
         CSong& s = song();
