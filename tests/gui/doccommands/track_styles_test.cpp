@@ -392,6 +392,28 @@ TEST_F(TrackStyles, AuditionsRestoreEverySoloAndMuteFlag) {
     EXPECT_EQ(flags(), before);
 }
 
+// The Style Builder's way in, without the dialog: the first free "Band Style %i", the
+// given C major over the song's G7, and an undo item all the same.
+TEST_F(TrackStyles, WithoutTheDialogTheFirstFreeNumberTheGivenChordAndAnUndoItem) {
+    CSong& s = song();
+    ASSERT_EQ(s.add_band_styles(2), 0);
+    set_style_text(s.m_isr_song->band_styles[0].name, "Band Style 1");
+    set_style_text(s.m_isr_song->band_styles[1].name, "Band Style 3");
+    s.m_chord_list.append_event(0, EV_CHORD, 7, 45, 7);
+    beat_track(0, 0, "Piano");
+    s.set_selection(0, 480, false, nullptr);
+    view->hints.clear();
+    doc->run_midi_to_style(false, MIDI_TO_STYLE_CHORD{0, 0});
+    ASSERT_EQ(s.m_isr_song->band_style_count(), 3);
+    const BAND_STYLE& made = s.m_isr_song->band_styles[2];
+    EXPECT_STREQ(made.name, "Band Style 2");
+    const RIFF& riff = made.musicians[0].grooves[0].riffs[0];
+    EXPECT_EQ(riff.ref_root, 0);
+    EXPECT_EQ(riff.ref_chord_type, 0);
+    EXPECT_EQ(undo_count(), 1);
+    EXPECT_EQ(view->hints.back(), HINT_SONG_CHANGED);
+}
+
 // A run that an exception leaves still tells the views the song changed.
 TEST_F(TrackStyles, SongChangedHintAlsoWhenAnExceptionLeavesTheRun) {
     beat_track(0, 0, "Piano");
