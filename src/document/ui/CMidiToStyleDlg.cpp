@@ -342,7 +342,7 @@ void CMidiToStyleDlg::set_view_mode(int mode) {
         wxWindow* button = find_item(id);
         button->Move(button->GetPosition().x, button->GetPosition().y + shift);
     }
-    SetClientSize(GetClientSize().x, find_item(IDOK)->GetRect().GetBottom() + 1 + find_item(IDOK)->GetPosition().x / 2 + 6);
+    SetClientSize(GetClientSize().x, find_item(IDOK)->GetRect().GetBottom() + 1);
     if (advanced && m_first_advanced) {
         m_first_advanced = false;
         if (parts_list()->GetItemCount() > 0) parts_list()->select_only(0);

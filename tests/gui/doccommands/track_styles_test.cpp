@@ -273,6 +273,7 @@ TEST_F(TrackStyles, SimpleViewCreatesTheBandStyleAndOpensTheStyleEditor) {
         EXPECT_EQ(band_styles->GetString(0), "Band Style 3 (new band style) ");
         EXPECT_EQ(band_styles->GetCount(), 3u);
         EXPECT_EQ(dlg->item<CValueEdit>(M2S_RIFF_LENGTH_ID)->get_value(), 3);
+        EXPECT_EQ(gui_test::f1_help_context(dlg), MIDI_TO_STYLE_HELP_ID);
         keep_dialog_shot(dlg, "issue-64-midi-to-style-simple");
         return press(dlg, IDOK);
     });
@@ -442,6 +443,7 @@ TEST_F(TrackStyles, RangeDialogsAddEditAndSplitRanges) {
                           EXPECT_EQ(add->item<CValueEdit>(AR_FROM_ID)->GetLabel(), "1.1.000");
                           EXPECT_EQ(add->item<CValueEdit>(AR_TO_ID)->GetLabel(), "3.1.000");
                           EXPECT_TRUE(add->item<wxCheckBox>(AR_ALL_TRACKS_ID)->GetValue());
+                          EXPECT_EQ(gui_test::f1_help_context(add), ADD_RANGE_HELP_ID);
                           press(add, HELP_BUTTON_ID);
                           EXPECT_EQ(g_help_system.last_context(), ADD_RANGE_HELP_ID);
                           g_help_system.close_all();
