@@ -297,6 +297,26 @@ TEST_F(TrackStyles, SimpleViewCreatesTheBandStyleAndOpensTheStyleEditor) {
     EXPECT_EQ(s.m_isr_song->band_style_count(), 2);
 }
 
+// The reference chord notice shows 300 ms after the dialog opens until it is silenced.
+TEST_F(TrackStyles, ReferenceChordNoticeUntilSilenced) {
+    beat_track(0, 0, "Piano");
+    song().set_selection(0, 480, false, nullptr);
+    g_settings_values.dont_show_midi_to_style_reference_chord = 0;
+    std::string title;
+    midi_to_style([&](CMidiToStyleDlg* dlg) {
+        wxTEST_DIALOG(gui_test::pump_until([&] { return !title.empty(); }, 5000),
+                      Answering<CNeverShowAgainDlg>([&](CNeverShowAgainDlg* box) {
+                          title = box->m_caption_text;
+                          EXPECT_FALSE(box->m_show_cancel);
+                          box->m_check_state = 1;
+                          return IDOK;
+                      }));
+        return press(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(title, MIDI_TO_STYLE_WELCOME_TITLE);
+    EXPECT_EQ(g_settings_values.dont_show_midi_to_style_reference_chord, 1);
+}
+
 // The simple view's riff length is held to the selection; above 4 measures it asks
 // first, and Cancel there keeps the dialog open.
 TEST_F(TrackStyles, LargeRiffLengthWarns) {
