@@ -47,7 +47,9 @@ bool paste_created_chords(CSong& song, const CChordEventList& chords, uint32_t f
     }
 
     bool kept = false;
-    CEventList& items = song.m_progression_style_list.items();
+    // Without a start item nothing would be in force at `from` to keep.
+    CMeasureItemEventList& items = song.m_progression_style_list.items();
+    items.ensure_start_item();
     EVENT32* in_force = nullptr;
     for (uint32_t i = 0; i < items.count(); ++i) {
         EVENT32& item = items[i];

@@ -20,6 +20,7 @@ void CRiffBuilder::reset() {
     m_from = 0;
     m_thru = 0;
     m_compiler_setup_path.clear();
+    m_used_default_setup = false;
     m_target_riff = RIFF{};
     init_default_riff();
     m_events.free_events();
@@ -65,11 +66,12 @@ void CRiffBuilder::create_riff(bool drum) {
         return;
     }
 
+    // A missing setup file must not leave the riff uncompiled and without a length:
+    // the program's default setup stands in, and the caller tells the user.
+    COMPILER_SETUP setup = g_default_compiler_setup;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(m_compiler_setup_path, ec)) return;
-
-    COMPILER_SETUP setup{};
-    if (load_compiler_setup_file(m_compiler_setup_path, setup) != 0) {
+    m_used_default_setup = !std::filesystem::is_regular_file(m_compiler_setup_path, ec);
+    if (!m_used_default_setup && load_compiler_setup_file(m_compiler_setup_path, setup) != 0) {
         report_error(ERR_USE_ERROR_STRING);
         return;
     }

@@ -78,6 +78,7 @@ inline constexpr int CLOSE_OTHER_SONGS = 33080;
 inline constexpr int VIEW_CHORD_VOICINGS = 33069;
 inline constexpr int STYLE_BUILDER = 32978;
 inline constexpr int MIDI_TO_STYLE = 32971;
+inline constexpr int CREATE_CHORDS_FROM_TRACK_DATA = 32835;
 inline constexpr int CONTEXT_HELP = 57669;
 inline constexpr int CONVERT_BAND_STYLE_LIBRARY = 32959;
 inline constexpr int CONVERT_DRUM_STYLE_LIBRARY = 32960;

@@ -63,8 +63,8 @@ TEST_F(RiffBuilderTest, StartsWithTheDefaultsOfANewRiff) {
     EXPECT_TRUE(b.m_events.is_empty());
 }
 
-// Without a setup file the copied, prepared events stay uncompiled and the riff
-// length is left alone.
+// The copied, prepared events; without a setup file the program's default setup
+// compiles them and the riff gets the range's length.
 TEST_F(RiffBuilderTest, CopiesTheRangeToClockZero) {
     struct Case {
         bool drum;
@@ -78,18 +78,23 @@ TEST_F(RiffBuilderTest, CopiesTheRangeToClockZero) {
         {true, MEASURE, 2 * MEASURE, {{0, 20}, {1680, 20}}},
         {true, 0, 2 * MEASURE, {{0, 20}, {480, 20}, {1920, 20}, {3600, 20}}},
     };
+    const COMPILER_SETUP saved_default = g_default_compiler_setup;
+    g_default_compiler_setup = rc::setup(COMPILE_KIND_FIXUP);
     for (const Case& c : cases) {
         CRiffBuilder b;
         prepare(b, c.from, c.thru, "missing.csp");
-        const uint32_t end_before = b.m_riff.end;
         c.drum ? b.CreateDrumRiff() : b.CreateInstrumentRiff();
         std::vector<std::pair<uint32_t, uint16_t>> notes;
         for (const EVENT32& e : real_events(b.m_events))
             if ((e.status & 0xF0) == EV_NOTE_ON) notes.emplace_back(e.clocks, uint16_t{e.dur});
         EXPECT_EQ(notes, c.notes) << c.drum << " " << c.from;
-        EXPECT_EQ(b.m_riff.end, end_before);
-        EXPECT_EQ(b.m_riff.flags1 & RIFF_F1_COMPILED, 0);
+        EXPECT_TRUE(b.m_used_default_setup);
+        EXPECT_EQ(b.m_riff.start, 0u);
+        EXPECT_EQ(b.m_riff.end, c.thru - c.from);
+        EXPECT_EQ(b.m_riff.compiler_setup.compile_kind, COMPILE_KIND_FIXUP);
+        EXPECT_NE(b.m_riff.flags1 & RIFF_F1_COMPILED, 0);
     }
+    g_default_compiler_setup = saved_default;
 }
 
 TEST_F(RiffBuilderTest, SourceWithoutEndOfTrackIsReadOnlyUpToItsLastEvent) {
@@ -145,25 +150,20 @@ TEST_F(RiffBuilderTest, FailuresAreShownAndLeaveTheRiffUncompiled) {
         uint32_t from, thru;
         bool drum;
         const char* file;
-        const char* box;   // start of the one message, or null for none
+        const char* box;   // start of the one message
     } cases[] = {
         {4 * MEASURE, 5 * MEASURE, true, "short.csp", "No events in range in CreateDrumRiff()"},
         {4 * MEASURE, 5 * MEASURE, false, "short.csp", "No events in range in CreateInstrumentRiff()"},
         {MEASURE, MEASURE, false, "short.csp", "No events in range in CreateInstrumentRiff()"},
         {0, MEASURE, false, "short.csp", "Invalid compiler setup file."},
-        {0, MEASURE, false, "missing.csp", nullptr},
     };
     for (const Case& c : cases) {
         test::BoxRecorder boxes;
         CRiffBuilder b;
         prepare(b, c.from, c.thru, c.file);
         c.drum ? b.CreateDrumRiff() : b.CreateInstrumentRiff();
-        if (c.box) {
-            ASSERT_EQ(boxes.boxes.size(), 1u) << c.box;
-            EXPECT_EQ(boxes.boxes[0].text.rfind(c.box, 0), 0u) << boxes.boxes[0].text;
-        } else {
-            EXPECT_TRUE(boxes.boxes.empty());
-        }
+        ASSERT_EQ(boxes.boxes.size(), 1u) << c.box;
+        EXPECT_EQ(boxes.boxes[0].text.rfind(c.box, 0), 0u) << boxes.boxes[0].text;
         EXPECT_EQ(b.m_riff.flags1 & RIFF_F1_COMPILED, 0);
         EXPECT_EQ(b.m_riff.events.count(), 0u);
     }

@@ -104,6 +104,7 @@ wxMenu* make_styles_menu() {
     styles->AppendSeparator();
     styles->Append(menu_id(cmd::STYLE_BUILDER), "Style &Builder...");
     styles->Append(menu_id(cmd::MIDI_TO_STYLE), "&MIDI To Style...");
+    styles->Append(menu_id(cmd::CREATE_CHORDS_FROM_TRACK_DATA), "Create C&hords From Track Data...");
     styles->AppendSeparator();
     styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert &Band Style Library...");
     styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");

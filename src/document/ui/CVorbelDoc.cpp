@@ -112,11 +112,13 @@ CVorbelDoc::~CVorbelDoc() {
 
 CUndoManager* CVorbelDoc::get_undo_manager() { return m_song->m_undo_manager; }
 
-wxView* CVorbelDoc::find_tracks_view() const {
-    wxDocTemplate* tracks_template = shell_services().view_template(SONG_VIEW_KIND::tracks);
-    if (!tracks_template) return nullptr;
+wxView* CVorbelDoc::find_tracks_view() const { return find_view(SONG_VIEW_KIND::tracks); }
+
+wxView* CVorbelDoc::find_view(SONG_VIEW_KIND kind) const {
+    wxDocTemplate* view_template = shell_services().view_template(kind);
+    if (!view_template) return nullptr;
     for (wxView* view : GetViewsVector())
-        if (view->GetClassInfo() == tracks_template->GetViewClassInfo()) return view;
+        if (view->GetClassInfo() == view_template->GetViewClassInfo()) return view;
     return nullptr;
 }
 

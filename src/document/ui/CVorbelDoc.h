@@ -5,6 +5,7 @@
 // in document/song_document_files.h so that it runs without a display.
 #include "base/win_types.h"
 #include "document/document_hints.h"
+#include "document/midi_to_style.h"
 
 #include <wx/docview.h>
 
@@ -16,6 +17,7 @@
 
 class CSong;
 class CUndoManager;
+enum class SONG_VIEW_KIND;
 
 // How the document asks the user for a path to save to. The default shows the
 // file dialog; tests replace it. Returns false on Cancel.
@@ -140,6 +142,14 @@ public:
     // The export settings dialog on the song's record; false on Cancel or without it.
     bool run_midi_export_settings();
     static bool has_midi_export_settings_dialog();
+
+    // Chords and styles from what was played (CVorbelDoc_track_styles.cpp).
+    void on_create_chords_from_track_data();
+    // MIDI To Style over the selection: with the dialog, or (the Style Builder) without
+    // it on the parts as made. Sends HINT_SONG_CHANGED whatever happens.
+    void run_midi_to_style(bool show_dialog, const MIDI_TO_STYLE_CHORD& chord = {});
+    // The song's window of the kind, or null.
+    wxView* find_view(SONG_VIEW_KIND kind) const;
 
     // File commands.
     bool on_file_save();

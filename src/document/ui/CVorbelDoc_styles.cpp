@@ -198,6 +198,8 @@ bool CVorbelDoc::has_style_dialog(int command) {
         case cmd::CUSTOM_LENGTH_DRUM_FILL: return static_cast<bool>(h.enter_clocks);
         case cmd::ADD_PROGRESSION_STYLE: return static_cast<bool>(h.add_progression_style);
         case cmd::EDIT_PROGRESSION_STYLE: return static_cast<bool>(h.edit_progression_style);
+        case cmd::CREATE_CHORDS_FROM_TRACK_DATA: return static_cast<bool>(h.create_chords);
+        case cmd::MIDI_TO_STYLE: return static_cast<bool>(h.midi_to_style);
         default: return true;
     }
 }
@@ -227,6 +229,8 @@ bool CVorbelDoc::run_style_command(int command) {
         case cmd::EDIT_PROGRESSION_STYLE: edit_progression_style(*this); return true;
         case cmd::DELETE_PROGRESSION_STYLE: delete_progression_style(*this); return true;
         case cmd::ADD_PROGRESSION_STYLE: add_progression_style(*this); return true;
+        case cmd::CREATE_CHORDS_FROM_TRACK_DATA: on_create_chords_from_track_data(); return true;
+        case cmd::MIDI_TO_STYLE: run_midi_to_style(true); return true;
         default: return false;
     }
 }

@@ -3,6 +3,8 @@
 // each dialog's owner fills its hook when the dialog exists. An unset hook does
 // nothing (an asking hook answers Cancel).
 #include "document/dialog_start_values.h"
+#include "document/midi_to_style.h"
+#include "song/create_chords_settings.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,5 +51,11 @@ struct DOC_COMMAND_HOOKS {
     std::function<bool(CVorbelDoc*, std::string& position_text, std::string& preset_path)> add_progression_style;
     // Opens (or brings forward) the editor of the progression style item at the clock.
     std::function<void(CVorbelDoc*, std::uint32_t clock)> edit_progression_style;
+    // Create Chords From Track Data's dialog on the working settings; true on OK.
+    std::function<bool(CVorbelDoc*, CREATE_CHORDS_SETTINGS&)> create_chords;
+    // The MIDI To Style dialog: edits the parts and gives the target; true on "Create Style".
+    std::function<bool(CVorbelDoc*, CMidiToStylePartList&, const MIDI_TO_STYLE_MAP& compiler_map,
+                       MIDI_TO_STYLE_TARGET&)>
+        midi_to_style;
 };
 extern DOC_COMMAND_HOOKS g_doc_command_hooks;

@@ -2,8 +2,10 @@
 
 #include "controls/shared_dialogs.h"
 #include "document/ui/CAddProgressionStyleDlg.h"
+#include "document/ui/CCreateChordsDlg.h"
 #include "document/ui/CLoadBandStyleOptionsDlg.h"
 #include "document/ui/CMidiExportSettingsDlg.h"
+#include "document/ui/CMidiToStyleDlg.h"
 #include "document/ui/CRemoveUnusedBandStylesDlg.h"
 #include "document/ui/CUndoHistoryDlg.h"
 #include "document/ui/CVorbelDoc.h"
@@ -24,6 +26,10 @@ void install_document_dialog_hooks() {
     h.add_progression_style = [](CVorbelDoc* doc, std::string& position, std::string& preset) {
         return run_add_progression_style_dialog(doc->song(), position, preset);
     };
+    h.create_chords = [](CVorbelDoc* doc, CREATE_CHORDS_SETTINGS& settings) {
+        return run_create_chords_dialog(doc->song(), settings);
+    };
+    h.midi_to_style = &run_midi_to_style_dialog;
     set_midi_export_settings_hook([](CSong& song) {
         prepare_midi_export_settings(song);
         return run_midi_export_settings_dialog(g_midi_export_settings, &song);

@@ -309,6 +309,7 @@ wxMenu* make_measures_menu() {
     // them from every edit field of the program.
     menu->Append(menu_id(mcmd::EDIT_CHORD), "Edit Chord...");
     menu->Append(menu_id(mcmd::CHORD_ENHARMONICS), "Chord Enharmonics...");
+    menu->Append(menu_id(cmd::CREATE_CHORDS_FROM_TRACK_DATA), "Create Chords From Track Data...");
     menu->Append(menu_id(mcmd::DELETE_CHORDS), "Delete Chord(s)");
     menu->Append(menu_id(mcmd::DELETE_MEASURES_KEY), "Delete...");
     menu->AppendCheckItem(menu_id(mcmd::PREVIEW_CHORDS_ON_CLICK), "Left Click Previews Chords");
