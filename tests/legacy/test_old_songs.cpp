@@ -2,6 +2,8 @@
 
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
+#include "common/test_support.h"
+#include "compose/compose_driver.h"
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
 #include "legacy/COldFormatConverter.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace oldsong;
@@ -598,4 +601,30 @@ TEST_F(OldSongTest, OutOfRangeCodesAreReducedAtConversion) {
     ASSERT_GE(band.musician_count(), 1);
     EXPECT_LE(band.musicians[0].harmony.row_intervals[0], 36);
     EXPECT_EQ(band.musicians[0].harmony.row_intervals[1], 36);
+}
+
+// A converted song is an ordinary song: it saves in the native format, reopens, saves
+// again byte for byte, and composes with its converted band style.
+TEST_F(OldSongTest, ConvertedSongSavesReopensAndComposes) {
+    CSong song;
+    ASSERT_EQ(load(song, small_v4_song(4).bytes()), 0) << g_error_text;
+    CMemFile first;
+    save_song_file(song, first);
+    CSong reopened;
+    CMemFile in(first.bytes());
+    ASSERT_EQ(load_song(reopened, in), 0) << g_error_text;
+    CMemFile second;
+    save_song_file(reopened, second);
+    EXPECT_EQ(first.bytes(), second.bytes());
+
+    test::BoxRecorder boxes;
+    const std::vector<EVENT32> before = events_of(reopened.m_tracks.get_at(0)->m_event_list);
+    reopened.compose(COMPOSE_ALL_TRACKS, 0, 959, 0, 959, "Compose");
+    for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+    const std::vector<EVENT32> after = events_of(reopened.m_tracks.get_at(0)->m_event_list);
+    EXPECT_FALSE(after.empty());
+    EXPECT_TRUE(after.size() != before.size() ||
+                !std::equal(after.begin(), after.end(), before.begin(), [](const EVENT32& a, const EVENT32& b) {
+                    return a.clocks == b.clocks && a.data1 == b.data1;
+                })) << "the bass track was composed anew";
 }

@@ -633,7 +633,7 @@ TEST(AppCommands, ConvertStyleLibraryAsksForTheFileAndTheOutputFolder) {
         run_menu(drums ? cmd::CONVERT_DRUM_STYLE_LIBRARY : cmd::CONVERT_BAND_STYLE_LIBRARY);
         EXPECT_TRUE(boxes.boxes.empty());
         EXPECT_TRUE(std::filesystem::is_directory(choose.folder));
-        EXPECT_EQ(choose.files_offered.back().file_name, drums ? "drumsty3.slb" : "bandsty3.slb");
+        EXPECT_EQ(choose.files_offered.back().file_name, "*.slb");
         EXPECT_EQ(choose.files_offered.back().filter, "Style Libraries (*.slb)|*.slb||");
         const std::string styles = drums ? g_settings_values.drum_style_path : g_settings_values.band_style_path;
         EXPECT_EQ(choose.folders_offered.back(), styles + "Converted Styles");   // the browser starts in it
