@@ -197,6 +197,15 @@ TEST_F(OldFiles, ConvertBandStyleLibraryFromTheStylesMenu) {
               (std::vector<std::string>{"Alpha.dsty", "Beta.dsty", "Untitled Band Style.dsty"}));
     EXPECT_TRUE(fs::equivalent(choose.files_offered.back().initial_folder, dir.path()));
     EXPECT_EQ(band_style_in(fs::path(choose.folder) / "Beta.dsty"), "Beta");
+
+    // A file that is no library is reported, and nothing is written.
+    test::write_file(choose.file, std::string(64, 'x'));
+    choose.folder = (dir / "none").string();
+    test::BoxRecorder refused;
+    choose_styles_item(cmd::CONVERT_BAND_STYLE_LIBRARY);
+    ASSERT_TRUE(gui_test::pump_until([&] { return !refused.boxes.empty(); }, 10000));
+    EXPECT_EQ(refused.boxes[0].text, "Invalid style library header.");
+    EXPECT_TRUE(files_in(choose.folder).empty());
 }
 
 // "Overwrite All" and "Skip All" answer once, through the real question, for the run.
