@@ -447,6 +447,8 @@ int COldFormatConverter::convert_meta_events() {
         const BAND_STYLE* band = song.get_band_style_at(ev.clocks);
         if (band && band->progression.swing) ev.clocks += 20;
     }
+    // A swung last chord can pass the list's end.
+    song.m_chord_list.fix_end_of_track();
     return result;
 }
 

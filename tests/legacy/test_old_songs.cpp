@@ -606,8 +606,10 @@ TEST_F(OldSongTest, OutOfRangeCodesAreReducedAtConversion) {
 // A converted song is an ordinary song: it saves in the native format, reopens, saves
 // again byte for byte, and composes with its converted band style.
 TEST_F(OldSongTest, ConvertedSongSavesReopensAndComposes) {
+    V4Song s = small_v4_song(4);
+    s.bands[0][673 + 154 + 4] = 100;   // the bass composer plays a built-in pattern
     CSong song;
-    ASSERT_EQ(load(song, small_v4_song(4).bytes()), 0) << g_error_text;
+    ASSERT_EQ(load(song, s.bytes()), 0) << g_error_text;
     CMemFile first;
     save_song_file(song, first);
     CSong reopened;
@@ -615,7 +617,7 @@ TEST_F(OldSongTest, ConvertedSongSavesReopensAndComposes) {
     ASSERT_EQ(load_song(reopened, in), 0) << g_error_text;
     CMemFile second;
     save_song_file(reopened, second);
-    EXPECT_EQ(first.bytes(), second.bytes());
+    EXPECT_TRUE(first.bytes() == second.bytes()) << "the re-saved song differs from the first save";
 
     test::BoxRecorder boxes;
     const std::vector<EVENT32> before = events_of(reopened.m_tracks.get_at(0)->m_event_list);
