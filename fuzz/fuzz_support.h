@@ -2,6 +2,7 @@
 // What the fuzz targets share: no message boxes, and the input as a file for the
 // readers that take a path.
 #include "base/message_boxes.h"
+#include "legacy/COldFormatConverter.h"
 #include "midi/device_files.h"
 
 #include <cstddef>
@@ -20,6 +21,15 @@ inline void quiet_boxes() {
         UiHooks hooks;
         hooks.box = [](BoxKind, const std::string&) { return IDOK; };
         set_ui_hooks(std::move(hooks));
+        return true;
+    }();
+    (void)done;
+}
+
+// The song loader reads the old formats too, as at start-up; once per process.
+inline void old_formats() {
+    static const bool done = [] {
+        install_old_format_loader();
         return true;
     }();
     (void)done;

@@ -6,9 +6,9 @@
 
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
-#include "legacy/COldFormatConverter.h"
 #include "song/CSong.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,11 +21,7 @@ constexpr std::size_t V2_OVERLAY = 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::quiet_boxes();
-    static const bool old_formats = [] {
-        install_old_format_loader();
-        return true;
-    }();
-    (void)old_formats;
+    fuzz::old_formats();
     if (size == 0) return 0;
     const uint8_t version = data[0] % 5;
     const std::size_t header = version >= 3 ? V4_HEADER : V2_IMAGE;

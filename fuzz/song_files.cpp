@@ -5,16 +5,11 @@
 
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
-#include "legacy/COldFormatConverter.h"
 #include "song/CSong.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::quiet_boxes();
-    static const bool old_formats = [] {
-        install_old_format_loader();
-        return true;
-    }();
-    (void)old_formats;
+    fuzz::old_formats();
     // A fresh song each time, as every file opens into a new document.
     CSong song;
     CMemFile file(data, size);
