@@ -4,10 +4,6 @@
 // data, band records and tempo records behind the large fixed header.
 #include "fuzz_support.h"
 
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "song/CSong.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -31,13 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     bytes[19] = version;
     if (size > 1) std::memcpy(bytes.data() + overlay, data + 1, size - 1);
 
-    CSong song;
-    CMemFile file(bytes.data(), bytes.size());
-    const int code = load_song(song, file);
-    fuzz::check_code(code);
-    if (code == 0) {
-        CMemFile out;
-        save_song_file(song, out);
-    }
+    fuzz::load_and_save_song(bytes.data(), bytes.size());
     return 0;
 }
