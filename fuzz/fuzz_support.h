@@ -2,7 +2,11 @@
 // What the fuzz targets share: no message boxes, and the input as a file for the
 // readers that take a path.
 #include "base/message_boxes.h"
+#include "fileio/CMemFile.h"
+#include "fileio/song_files.h"
+#include "legacy/COldFormatConverter.h"
 #include "midi/device_files.h"
+#include "song/CSong.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +24,15 @@ inline void quiet_boxes() {
         UiHooks hooks;
         hooks.box = [](BoxKind, const std::string&) { return IDOK; };
         set_ui_hooks(std::move(hooks));
+        return true;
+    }();
+    (void)done;
+}
+
+// The song loader reads the old formats too, as at start-up; once per process.
+inline void old_formats() {
+    static const bool done = [] {
+        install_old_format_loader();
         return true;
     }();
     (void)done;
@@ -64,6 +77,19 @@ inline void devices_folder_here() {
 // An error code must be one the error table knows.
 inline void check_code(int code) {
     if (code < 0 || code > 122) __builtin_trap();
+}
+
+// Loads the bytes into a fresh song, as every file opens into a new document; a song
+// that loads must save again.
+inline void load_and_save_song(const uint8_t* data, std::size_t size) {
+    CSong song;
+    CMemFile file(data, size);
+    const int code = load_song(song, file);
+    check_code(code);
+    if (code == 0) {
+        CMemFile out;
+        save_song_file(song, out);
+    }
 }
 
 }  // namespace fuzz

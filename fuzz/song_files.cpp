@@ -3,26 +3,9 @@
 // loads must save again.
 #include "fuzz_support.h"
 
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "legacy/COldFormatConverter.h"
-#include "song/CSong.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::quiet_boxes();
-    static const bool old_formats = [] {
-        install_old_format_loader();
-        return true;
-    }();
-    (void)old_formats;
-    // A fresh song each time, as every file opens into a new document.
-    CSong song;
-    CMemFile file(data, size);
-    const int code = load_song(song, file);
-    fuzz::check_code(code);
-    if (code == 0) {
-        CMemFile out;
-        save_song_file(song, out);
-    }
+    fuzz::old_formats();
+    fuzz::load_and_save_song(data, size);
     return 0;
 }

@@ -135,7 +135,7 @@ STYLE_LIBRARY_CONVERSION style_library_conversion(bool drums) {
     STYLE_LIBRARY_CONVERSION c;
     const char* home = std::getenv("HOME");
     c.library_folder = home && *home ? home : "/";
-    c.library_name = drums ? "drumsty3.slb" : "bandsty3.slb";
+    c.library_name = "*.slb";
     std::string styles = drums ? g_settings_values.drum_style_path : g_settings_values.band_style_path;
     std::string relative = drums ? g_settings_values.convert_drum_styles_relative_folder
                                  : g_settings_values.convert_band_styles_relative_folder;

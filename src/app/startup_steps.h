@@ -35,7 +35,7 @@ void prepare_process_for_saves();
 std::vector<std::string> user_folder_settings();
 
 // What Convert Band (or Drum) Style Library proposes: the old library file to start
-// from (the previous generation's default name in the home folder), the output folder
+// from (any ".slb" in the home folder), the output folder
 // (the style folder's "Converted Styles") and the extension of the files it writes.
 struct STYLE_LIBRARY_CONVERSION {
     std::string library_folder;

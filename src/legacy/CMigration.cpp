@@ -4,7 +4,7 @@
 #include "base/atomic_file.h"
 #include "base/ini_text.h"
 #include "base/message_boxes.h"
-#include "base/program_folder.h"
+#include "base/data_folders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,12 +102,15 @@ void CMigration::find_files(Kind kind) {
 }
 
 bool CMigration::prepare(bool report_nothing_found) {
+    if (!read_previous_version()) m_old_folder.clear();
+    return find_all(report_nothing_found);
+}
+
+bool CMigration::find_all(bool report_nothing_found) {
     bool any = false;
-    if (read_previous_version() && !m_old_folder.empty()) {
-        for (int k = 0; k < KIND_COUNT; ++k) {
-            find_files(static_cast<Kind>(k));
-            any = any || !m_found[k].empty();
-        }
+    for (int k = 0; k < KIND_COUNT; ++k) {
+        find_files(static_cast<Kind>(k));
+        any = any || !m_found[k].empty();
     }
     if (!any && report_nothing_found) info_box(NOTHING_TO_MIGRATE_TEXT);
     return any;
@@ -136,7 +139,8 @@ CMigration::CopyResult CMigration::copy_files(const bool checked[KIND_COUNT], co
     if (progress && hooks.progress_update) hooks.progress_update(0, "Migrating...");
 
     const std::string old_root = with_trailing_slash(with_slashes(m_old_folder));
-    const std::string program = with_trailing_slash(get_program_folder());
+    // The program folder holds only what ships: the copies go where the user's own files live.
+    const std::string program = with_trailing_slash(m_target_root.empty() ? current_data_root() : m_target_root);
     // An "all" answer holds for every later file of every kind in this run.
     enum { ASK, ALWAYS_OVERWRITE, ALWAYS_SKIP } all = ASK;
     int handled = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Copying the previous major version's own band styles, drum styles and songs into the
-// program's folders: the headless half of the migration dialog. The previous version's
+// user's folders of the data root: the headless half of the migration dialog. The previous version's
 // folder comes from the per-user registry; factory files it installed are not offered.
 #include "base/overwrite_answer.h"
 
@@ -36,6 +36,8 @@ public:
     // The dialog's start: finds the files; false (after the information box when
     // report_nothing_found) when there is nothing to offer.
     bool prepare(bool report_nothing_found);
+    // The same with the old folder as it is set.
+    bool find_all(bool report_nothing_found);
     void find_files(Kind kind);
 
     // Copies the checked kinds; messages go through the message-box hooks.
@@ -43,6 +45,8 @@ public:
 
     const std::string& old_folder() const { return m_old_folder; }
     void set_old_folder(const std::string& folder) { m_old_folder = folder; }
+    // Where the copies go: the kinds' folders under the data root unless set.
+    void set_target_root(const std::string& root) { m_target_root = root; }
     const std::vector<std::string>& found(Kind kind) const { return m_found[kind]; }
     std::vector<std::string>& factory_names(Kind kind) { return m_factory[kind]; }
     // "Copy %i band styles" ... for a kind with files, else the plain resource title.
@@ -53,6 +57,7 @@ public:
 
 private:
     std::string m_old_folder;
+    std::string m_target_root;
     std::vector<std::string> m_factory[KIND_COUNT];
     std::vector<std::string> m_found[KIND_COUNT];
 };

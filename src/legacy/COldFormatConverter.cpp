@@ -207,6 +207,8 @@ int COldFormatConverter::convert_song_and_tracks() {
     sync.offset_frames = m_header[H_SYNC + 5];
     sync.unused[0] = static_cast<uint8_t>((sync.unused[0] & ~1u) | (m_header[H_SYNC_FLAG] & 1u));
 
+    // Bytes 1372-1374, 1381 and 40371 belong to an auxiliary settings record that our
+    // song does not have: they are left unread.
     song.m_looping_disabled = m_header[H_LOOPING_OFF];
     song.m_playback_lead_in = m_header[H_PLAY_LEAD_IN];
     song.m_recording_lead_in = m_header[H_RECORD_LEAD_IN];
@@ -290,12 +292,15 @@ int COldFormatConverter::read_v4_blocks() {
         m_band_records.push_back(std::move(entry));
     }
 
-    // A file that ends before its tempo records simply has none.
-    if (!read_exact(word, 4)) return 0;
+    // A file that ends where the tempo length would start simply has no tempo records;
+    // a length or records cut short are a damaged file, not a song without tempo.
+    if (m_file->get_position() >= m_file->get_length()) return 0;
+    if (!read_exact(word, 4)) return invalid_file();
     const uint32_t tempo_bytes = get_u32(word);
-    if (tempo_bytes == 0 || tempo_bytes > m_file->get_length()) return 0;
+    if (tempo_bytes == 0) return 0;
+    if (tempo_bytes > m_file->get_length()) return invalid_file();
     std::vector<uint8_t> tempo(tempo_bytes);
-    if (!read_exact(tempo.data(), tempo_bytes)) return 0;
+    if (!read_exact(tempo.data(), tempo_bytes)) return invalid_file();
     m_tempo_records.swap(tempo);
     m_tempo_record_count = tempo_bytes / OLD_TEMPO_RECORD_SIZE;
     return 0;
@@ -442,6 +447,8 @@ int COldFormatConverter::convert_meta_events() {
         const BAND_STYLE* band = song.get_band_style_at(ev.clocks);
         if (band && band->progression.swing) ev.clocks += 20;
     }
+    // A swung last chord can pass the list's end.
+    song.m_chord_list.fix_end_of_track();
     return result;
 }
 

@@ -68,6 +68,7 @@ public:
     // Every old band record becomes a band style of the song's store; the band style
     // changes in `changes` (may be null) are renamed to the new ids.
     int convert_band_style_records(CCompEventList* changes);
+    int convert_band_style_records_raw(CCompEventList* changes);
     int convert_musician_records(const OLD_BAND_ENTRY& entry, BAND_STYLE& band);
     int convert_musician_record(BAND_STYLE& band, const OLD_BAND_ENTRY& entry, MUSICIAN_STYLE& musician,
                                 const uint8_t* composer);

@@ -1,5 +1,6 @@
 // Old band style records to band styles, their composer records to musicians.
 #include "legacy/COldFormatConverter.h"
+#include "styles/style_validation.h"
 
 #include "base/error_codes.h"
 #include "base/settings_values.h"
@@ -152,6 +153,15 @@ void convert_line_fields(BAND_STYLE& band, const uint8_t* b, MUSICIAN_STYLE& m, 
 }  // namespace
 
 int COldFormatConverter::convert_band_style_records(CCompEventList* changes) {
+    // Old records carry raw bytes (interval types, progression key, mode and time
+    // signature) that index tables later: bring what was converted into range, also
+    // when a later record failed, since the styles converted before it stay.
+    const int result = convert_band_style_records_raw(changes);
+    sanitize_style_store(*m_song->m_isr_song);
+    return result;
+}
+
+int COldFormatConverter::convert_band_style_records_raw(CCompEventList* changes) {
     CSong& song = *m_song;
     std::vector<bool> remapped(changes ? changes->count() : 0, false);
     const uint32_t count = static_cast<uint32_t>(m_band_records.size()) & 0xFFFF;

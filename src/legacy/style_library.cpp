@@ -74,9 +74,11 @@ void pop_utf8(std::string& s) {
 
 // The path of the style file; very long names are cut and made unique.
 std::string style_path(const std::string& folder, const std::string& name, const std::string& ext) {
-    std::string path = folder + name + "." + ext;
-    if (path.size() < 260) return path;
+    // A nameless style would otherwise become the hidden file ".bsty", and the next
+    // nameless one would overwrite it.
     std::string t = name.empty() ? "Untitled Band Style" : name;
+    std::string path = folder + t + "." + ext;
+    if (path.size() < 260) return path;
     // A file name on this system holds at most 255 bytes.
     t = cut_utf8(t, std::min<std::size_t>(260, 255 - 1 - std::min<std::size_t>(ext.size(), 200)));
     std::string candidate = folder + t + "." + ext;

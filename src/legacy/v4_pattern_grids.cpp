@@ -419,7 +419,6 @@ void build_drum_fill_grid_events(CEventList& out, const char* grid) {
     const auto light = static_cast<uint8_t>(s.v4_fill_light_velocity);
     const auto ghost = static_cast<uint8_t>(s.v4_fill_ghost_velocity);
     auto note_of = [](const char* name) { return grid_drum_note(V4_DRUM_FILL, name); };
-    // One record serves every step: a wildcard keeps the cval the last drum note wrote.
     EVENT32 ev{};
     ev.status = EV_NOTE_ON;
     uint32_t clock = 0;
@@ -455,7 +454,9 @@ void build_drum_fill_grid_events(CEventList& out, const char* grid) {
         ev.data1 = note;
         ev.data2 = velocity;
         ev.ctype = ctype;
-        if (ctype == CT_DRUM_NOTE) ev.cval = note;
+        // A wildcard carries no drum of its own: the composer picks it, so its value
+        // must not depend on whichever drum note happened to come before it.
+        ev.cval = ctype == CT_DRUM_NOTE ? note : 0;
         // The crash lands before the step's own clock; keep the list sorted.
         if (ev.clocks < clock) out.insert(ev, true);
         else out.append(ev);

@@ -140,10 +140,24 @@ bool CHelpSystem::ensure_book() {
     return true;
 }
 
+// The viewer is made as a child of the window that asked for it. A dialog that goes
+// away takes its child windows along: the viewer closes with it, and the controller
+// forgets the window rather than making the next viewer under a freed one.
+void CHelpSystem::set_owner(wxWindow* owner) {
+    if (!owner) return;
+    m_controller->SetParentWindow(owner);
+    owner->Bind(wxEVT_DESTROY, [this, owner, alive = std::weak_ptr<bool>(m_alive)](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (alive.expired() || event.GetEventObject() != owner || !m_controller) return;
+        if (wxFrame* viewer = m_controller->GetFrame(); viewer && viewer->GetParent() == owner) close_all();
+        if (m_controller->GetParentWindow() == owner) m_controller->SetParentWindow(nullptr);
+    });
+}
+
 int CHelpSystem::show_topic(int context, wxWindow* owner) {
     m_last_context = context;
     if (!ensure_book()) return 0;
-    if (owner) m_controller->SetParentWindow(owner);
+    set_owner(owner);
     return m_controller->Display(wxString::FromUTF8(page_for_context(context))) ? 1 : 0;
 }
 
@@ -154,7 +168,7 @@ int CHelpSystem::show_command_topic(int command, bool has_command, int default_c
 
 int CHelpSystem::search(wxWindow* owner) {
     if (!ensure_book()) return 0;
-    if (owner) m_controller->SetParentWindow(owner);
+    set_owner(owner);
     if (!m_controller->DisplayContents()) return 0;
     if (wxNotebook* nb = find_notebook(m_controller->GetHelpWindow()))
         for (size_t i = 0; i < nb->GetPageCount(); ++i)
@@ -164,7 +178,7 @@ int CHelpSystem::search(wxWindow* owner) {
 
 int CHelpSystem::show_index(wxWindow* owner) {
     if (!ensure_book()) return 0;
-    if (owner) m_controller->SetParentWindow(owner);
+    set_owner(owner);
     return m_controller->DisplayIndex() ? 1 : 0;
 }
 

@@ -43,11 +43,13 @@ public:
 
 private:
     bool ensure_book();
+    void set_owner(wxWindow* owner);
 
     std::string m_help_file_path;
     std::unique_ptr<wxHtmlHelpController> m_controller;
     bool m_book_failed = false;
     int m_last_context = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // for the owners' destroy handlers
 };
 
 extern CHelpSystem g_help_system;

@@ -2,13 +2,14 @@
 #include "legacy/CMigration.h"
 
 #include "base/CRegistryKey.h"
-#include "base/program_folder.h"
 #include "common/file_faults.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,10 +25,17 @@ protected:
 
     void SetUp() override {
         fs::remove(CRegistryKey::file_path());  // no previous version until a test writes one
-        set_program_folder(new_dir.path().string() + "/");
+        // The copies go to the user's folders of the data root.
+        const char* home = std::getenv("VORBEL_HOME");
+        m_saved_home = home ? std::optional<std::string>(home) : std::nullopt;
+        setenv("VORBEL_HOME", new_dir.path().string().c_str(), 1);
         for (const char* sub : {"Band Styles", "Drum Styles", "Songs"}) fs::create_directories(new_dir / sub);
     }
-    void TearDown() override { set_program_folder(""); }
+    void TearDown() override {
+        if (m_saved_home) setenv("VORBEL_HOME", m_saved_home->c_str(), 1);
+        else unsetenv("VORBEL_HOME");
+    }
+    std::optional<std::string> m_saved_home;
 
     void set_registry_folder(const std::string& folder) {
         CRegistryKey key;

@@ -2,6 +2,8 @@
 
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
+#include "common/test_support.h"
+#include "compose/compose_driver.h"
 #include "fileio/CMemFile.h"
 #include "fileio/song_files.h"
 #include "legacy/COldFormatConverter.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace oldsong;
@@ -320,6 +323,56 @@ TEST_F(OldSongTest, RefusedFiles) {
     }
 }
 
+// Only a file that ends where the tempo length would start has no tempo records; a
+// length or records cut short are damage. The band record count takes its low 16 bits.
+TEST_F(OldSongTest, TempoRecordsAndTheBandCount) {
+    const V4Song s = small_v4_song(4);
+    const Bytes good = s.bytes();
+    const std::size_t tempo_at = good.size() - s.tempo.size() - 4;
+    std::size_t band_bytes = 0;
+    for (const Bytes& b : s.bands) band_bytes += b.size();
+    const std::size_t band_count_at = tempo_at - band_bytes - 4;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool loads;
+        bool has_tempo;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"whole file", good, true, true});
+    cases.push_back({"ends where the length starts", Bytes(good.begin(), good.begin() + long(tempo_at)), true, false});
+    cases.push_back({"length cut short", Bytes(good.begin(), good.begin() + long(tempo_at) + 2), false, false});
+    cases.push_back({"records cut short", Bytes(good.begin(), good.end() - 5), false, false});
+    {
+        Bytes b = good;
+        put_u32(b, tempo_at, 0x7FFFFFFF);
+        cases.push_back({"length beyond the file", b, false, false});
+    }
+    {
+        Bytes b = good;
+        put_u32(b, tempo_at, 0);
+        b.resize(tempo_at + 4);
+        cases.push_back({"length 0", b, true, false});
+    }
+    {
+        Bytes b = good;
+        put_u32(b, band_count_at, 0x10001);
+        cases.push_back({"band count 0x10001", b, true, true});
+    }
+    for (const Case& c : cases) {
+        CSong song;
+        const int code = load(song, c.bytes);
+        if (!c.loads) {
+            EXPECT_EQ(code, ERR_USE_ERROR_STRING) << c.what;
+            EXPECT_STREQ(g_error_text, "Invalid version 4 or earlier .cmp file.") << c.what;
+            continue;
+        }
+        ASSERT_EQ(code, 0) << c.what << ": " << g_error_text;
+        EXPECT_EQ(song.m_isr_song->band_style_count(), 1) << c.what;
+        EXPECT_EQ(song.m_tempo_list.tempo_at(960) == 140, c.has_tempo) << c.what;
+    }
+}
+
 TEST_F(OldSongTest, WrongComposerMarkerStopsTheConversion) {
     V4Song s = small_v4_song(4);
     s.bands[0][673 + 886] = 'X';
@@ -529,4 +582,51 @@ TEST_F(OldSongTest, WeightedPatternsBecomeGroovesAndTransitions) {
     EXPECT_STREQ(m.transitions[0].name, "Melody Fast Transitions");
     // Melody transition weights lie past the 22 rows of its groove table.
     EXPECT_EQ(m.groove_count(), 0);
+}
+
+// Raw codes of old composers that later index tables are brought into range when the
+// band style is converted, not only when a composer uses them.
+TEST_F(OldSongTest, OutOfRangeCodesAreReducedAtConversion) {
+    Bytes harmony = composer_record(7, 1, "Alto Sax");
+    harmony[245] = 0;
+    harmony[246] = 77;   // interval type of the first row
+    harmony[247] = 36;
+    Bytes prog = composer_record(56, 255, "Prog Composer");
+    prog[159] = 200;     // key
+    prog[160] = 99;      // mode
+    CSong song;
+    const BAND_STYLE& band = convert_band(song, {harmony, prog}, false);
+    EXPECT_EQ(band.progression.key, 200 % 12);
+    EXPECT_EQ(band.progression.mode, 0);
+    ASSERT_GE(band.musician_count(), 1);
+    EXPECT_LE(band.musicians[0].harmony.row_intervals[0], 36);
+    EXPECT_EQ(band.musicians[0].harmony.row_intervals[1], 36);
+}
+
+// A converted song is an ordinary song: it saves in the native format, reopens, saves
+// again byte for byte, and composes with its converted band style.
+TEST_F(OldSongTest, ConvertedSongSavesReopensAndComposes) {
+    V4Song s = small_v4_song(4);
+    s.bands[0][673 + 154 + 4] = 100;   // the bass composer plays a built-in pattern
+    CSong song;
+    ASSERT_EQ(load(song, s.bytes()), 0) << g_error_text;
+    CMemFile first;
+    save_song_file(song, first);
+    CSong reopened;
+    CMemFile in(first.bytes());
+    ASSERT_EQ(load_song(reopened, in), 0) << g_error_text;
+    CMemFile second;
+    save_song_file(reopened, second);
+    EXPECT_TRUE(first.bytes() == second.bytes()) << "the re-saved song differs from the first save";
+
+    test::BoxRecorder boxes;
+    const std::vector<EVENT32> before = events_of(reopened.m_tracks.get_at(0)->m_event_list);
+    reopened.compose(COMPOSE_ALL_TRACKS, 0, 959, 0, 959, "Compose");
+    for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+    const std::vector<EVENT32> after = events_of(reopened.m_tracks.get_at(0)->m_event_list);
+    EXPECT_FALSE(after.empty());
+    EXPECT_TRUE(after.size() != before.size() ||
+                !std::equal(after.begin(), after.end(), before.begin(), [](const EVENT32& a, const EVENT32& b) {
+                    return a.clocks == b.clocks && a.data1 == b.data1;
+                })) << "the bass track was composed anew";
 }

@@ -258,11 +258,11 @@ TEST(PatternGrids, DrumFillBytes) {
     expect_events(notes(list),
                   {{0, 40, 110, d, 0x40, 40, 0, 0, 0},
                    {10, 40, 90, d, 0x40, 40, 0, 0, 0},
-                   {20, 34, 110, d, 0x42, 40, 0, 0, 0},
+                   {20, 34, 110, d, 0x42, 0, 0, 0, 0},   // a wildcard names no drum
                    {40, 35, 90, d, 0x40, 35, 0, 0, 0},
                    {40, 57, 110, d, 0x40, 57, 0, 0, 0},
                    {60, 40, 70, d, 0x40, 40, 0, 0, 0},
-                   {70, 34, 90, d, 0x42, 40, 0, 0, 0},
+                   {70, 34, 90, d, 0x42, 0, 0, 0, 0},
                    {80, 50, 110, d, 0x40, 50, 0, 0, 0}},
                   "fill");
     EXPECT_EQ(list[list.count() - 1].status, EV_END_OF_TRACK);

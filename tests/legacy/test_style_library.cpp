@@ -86,6 +86,22 @@ TEST_F(StyleLibrary, EveryEntryBecomesOneFileThatLoadsBack) {
     EXPECT_STREQ(check.m_isr_song->band_styles[0].name, "Waltz");
 }
 
+// A nameless or blank-named style is written under a visible name, never as ".bsty";
+// a second one asks before it replaces the first.
+TEST_F(StyleLibrary, NamelessStylesGetAVisibleName) {
+    int asked = 0;
+    hooks.ask_overwrite = [&](std::string& path) {
+        ++asked;
+        EXPECT_EQ(fs::path(path).filename(), "Untitled Band Style.bsty");
+        return OverwriteAnswer::skip;
+    };
+    EXPECT_EQ(run(header() + entry("") + entry("   ")), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"Untitled Band Style.bsty"}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(run(header() + entry(""), "dsty"), 0);
+    EXPECT_TRUE(fs::exists(dir / "out/Untitled Band Style.dsty"));
+}
+
 TEST_F(StyleLibrary, DrumLibrariesUseTheirExtension) {
     EXPECT_EQ(run(header() + entry("Kit"), "dsty"), 0);
     EXPECT_EQ(written(), (std::vector<std::string>{"Kit.dsty"}));

@@ -5,6 +5,8 @@
 #include "app/ui/CAboutDlg.h"
 #include "ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CMigrateDlg.h"
+#include "app/ui/progress_run.h"
 #include "app/ui/CRecentFileHistory.h"
 #include "ui/CResourceManager.h"
 #include "app/ui/CSongDocManager.h"
@@ -473,18 +475,28 @@ void CMainApp::on_paste_midi_into_new_song() {
 }
 
 void CMainApp::on_convert_style_library(bool drums) {
+    stop_playback();
     const STYLE_LIBRARY_CONVERSION c = style_library_conversion(drums);
+    const std::string start = m_last_library_folder.empty() ? c.library_folder : m_last_library_folder;
     CFilePath library, output(c.output_folder);
-    if (!library.ask_open_path(c.library_folder, c.library_name, {}, "Style Libraries (*.slb)|*.slb||", {}, 0)) return;
-    if (!output.browse_folder("Choose Output Folder")) return;
-    const std::string folder = output.get_folder();
+    if (!library.ask_open_path(start, c.library_name, {}, "Style Libraries (*.slb)|*.slb||", {}, 0)) return;
+    m_last_library_folder = library.get_folder();
+    // The folder chooser opens only in a folder that exists: make the proposed one first.
     std::error_code ec;
+    std::filesystem::create_directories(c.output_folder, ec);
+    if (!output.browse_folder("Choose Output Folder", m_main_frame)) return;
+    const std::string folder = output.get_folder();
     std::filesystem::create_directories(folder, ec);
     CSong scratch;
+    ProgressRun progress(m_main_frame);
     STYLE_LIBRARY_HOOKS hooks;
-    hooks.ask_overwrite = g_style_tool_hooks.overwrite_dialog;   // the Overwrite? dialog once it is installed
-    if (const int code = convert_old_style_library(scratch, library.get_path(), folder, c.extension, hooks))
-        report_error(code);
+    hooks.ask_overwrite = &ask_overwrite_question;
+    hooks.progress_start = [&](uint64_t range, const std::string& label) { return progress.start(range, label); };
+    hooks.progress_update = [&](uint64_t position) { return progress.update(position); };
+    hooks.progress_close = [&] { progress.close(); };
+    const int code = convert_old_style_library(scratch, library.get_path(), folder, c.extension, hooks);
+    progress.close();
+    if (code) report_error(code);
 }
 
 void CMainApp::add_commands() {
@@ -531,7 +543,10 @@ void CMainApp::add_commands() {
     f.add_command(cmd::VIEW_EVENT_LIST, {[this] { open_event_list_for_current_track(get_active_document()); },
                                          [this] { return can_open_event_list(get_active_document()); }, {}});
     f.add_command(cmd::CHORD_PREVIEW_SETTINGS, {[this] { run_chord_preview_settings(m_main_frame); }, {}, {}});
-    f.add_command(cmd::MIGRATE_FILES, {[] { g_shell_hooks.run_migration_dialog(true); },
+    f.add_command(cmd::MIGRATE_FILES, {[this] {
+                                           stop_playback();
+                                           g_shell_hooks.run_migration_dialog(true);
+                                       },
                                        [] { return static_cast<bool>(g_shell_hooks.run_migration_dialog); }, {}});
 }
 

@@ -110,6 +110,7 @@ private:
     bool m_first_file_new = true;
     bool m_close_requested = false;   // a log-out came before the main window
     std::string m_last_open_name;
+    std::string m_last_library_folder;   // where the style library conversions last found a library
     long m_startup_ms = 0;
 };
 

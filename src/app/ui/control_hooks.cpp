@@ -1,5 +1,7 @@
 #include "app/ui/control_hooks.h"
 
+#include "app/ui/CMigrateDlg.h"
+
 #include "base/CFilePath.h"
 #include "base/message_boxes.h"
 #include "base/text_encoding.h"
@@ -14,6 +16,7 @@
 #include "model/event_list_diagnostics.h"
 #include "song/style_tool_hooks.h"
 #include "styles/ui/CCompilerSetupDlg.h"
+#include "ui/shell_hooks.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -84,17 +87,6 @@ bool browse_style_folder(const std::string& title, std::string& folder) {
     return true;
 }
 
-// One question per file; the caller's run remembers the "all" answers. A rename
-// changes the path and asks again until the answer is about a file.
-OverwriteAnswer ask_overwrite(std::string& path) {
-    COverwriteDlg dialog(question_owner());
-    switch (dialog.ask(path)) {
-        case OVERWRITE_SKIP: return dialog.m_skip_all ? OverwriteAnswer::skip_all : OverwriteAnswer::skip;
-        case OVERWRITE_REPLACE: return dialog.m_overwrite_all ? OverwriteAnswer::overwrite_all : OverwriteAnswer::overwrite;
-        case OVERWRITE_NOT_EXISTING: return OverwriteAnswer::overwrite;   // renamed to a new file
-        default: return OverwriteAnswer::cancel;
-    }
-}
 
 bool choose(const std::string& title, const std::string& prompt, const std::vector<std::string>& items,
             int& selection) {
@@ -124,6 +116,18 @@ bool enter_document_text(const std::string& title, const std::string& prompt, in
 
 }  // namespace
 
+// One question per file; the caller's run remembers the "all" answers. A rename
+// changes the path and asks again until the answer is about a file.
+OverwriteAnswer ask_overwrite_question(std::string& path) {
+    COverwriteDlg dialog(question_owner());
+    switch (dialog.ask(path)) {
+        case OVERWRITE_SKIP: return dialog.m_skip_all ? OverwriteAnswer::skip_all : OverwriteAnswer::skip;
+        case OVERWRITE_REPLACE: return dialog.m_overwrite_all ? OverwriteAnswer::overwrite_all : OverwriteAnswer::overwrite;
+        case OVERWRITE_NOT_EXISTING: return OverwriteAnswer::overwrite;   // renamed to a new file
+        default: return OverwriteAnswer::cancel;
+    }
+}
+
 void install_dialog_hooks() {
     g_doc_command_hooks.enter_text = &enter_document_text;
     g_doc_command_hooks.enter_number = [](const std::string& title, const std::string& prompt, int min, int max,
@@ -131,10 +135,11 @@ void install_dialog_hooks() {
         return enter_number(value, title, prompt, min, max, help_id);
     };
     g_style_tool_hooks.choose = &choose;
-    g_style_tool_hooks.overwrite_dialog = &ask_overwrite;
+    g_style_tool_hooks.overwrite_dialog = &ask_overwrite_question;
     g_style_tool_hooks.ok_cancel_box = &ok_cancel_box;
     g_style_tool_hooks.edit_compiler_setup = [](COMPILER_SETUP& setup) { return edit_compiler_setup(setup) == 1; };
     install_song_data_dialog_hooks();
+    g_shell_hooks.run_migration_dialog = &run_migration_dialog;
 }
 
 void install_control_hooks() {

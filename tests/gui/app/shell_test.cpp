@@ -382,6 +382,22 @@ TEST(Help, TheContentsPageIsRenderedAsHtml) {
     gui_test::pump_events(50);
 }
 
+// Help asked for from a dialog opens under it and closes with it; the next topic opens
+// on its own rather than under the freed dialog.
+TEST(Help, AViewerAskedFromADialogGoesWithIt) {
+    {
+        wxDialog dialog(g_main_frame, wxID_ANY, "Asking");
+        ASSERT_EQ(g_help_system.show_topic(389, &dialog), 1);
+        EXPECT_TRUE(g_help_system.is_open());
+    }
+    gui_test::pump_events(50);
+    EXPECT_FALSE(g_help_system.is_open());
+    EXPECT_EQ(g_help_system.show_topic(HELP_CONTEXT_TOPICS, nullptr), 1);
+    EXPECT_TRUE(g_help_system.is_open());
+    g_help_system.close_all();
+    gui_test::pump_events(50);
+}
+
 TEST(Help, AMissingBookIsToldOnceAndNothingOpens) {
     CHelpSystem help;
     help.set_help_file_path("/nonexistent/VORBEL Pro 6.chm");
@@ -633,7 +649,7 @@ TEST(AppCommands, ConvertStyleLibraryAsksForTheFileAndTheOutputFolder) {
         run_menu(drums ? cmd::CONVERT_DRUM_STYLE_LIBRARY : cmd::CONVERT_BAND_STYLE_LIBRARY);
         EXPECT_TRUE(boxes.boxes.empty());
         EXPECT_TRUE(std::filesystem::is_directory(choose.folder));
-        EXPECT_EQ(choose.files_offered.back().file_name, drums ? "drumsty3.slb" : "bandsty3.slb");
+        EXPECT_EQ(choose.files_offered.back().file_name, "*.slb");
         EXPECT_EQ(choose.files_offered.back().filter, "Style Libraries (*.slb)|*.slb||");
         const std::string styles = drums ? g_settings_values.drum_style_path : g_settings_values.band_style_path;
         EXPECT_EQ(choose.folders_offered.back(), styles + "Converted Styles");   // the browser starts in it
