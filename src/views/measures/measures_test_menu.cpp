@@ -248,7 +248,6 @@ void insert_bender_range(CVorbelDoc& doc, CSong& song) {
     CUndoManager* undo = doc.get_undo_manager();
     if (!undo || !undo->add_song_item(UNDO_TRACKS, "Insert Bender Range", &song)) return;
     dev::insert_bender_range(track->m_event_list, clock, r.channel, r.bender_range);
-    track->set_kind_if_unset(TRACK_KIND_MIDI);
     doc.set_modified(true);
     doc.send_hint(HINT_TRACK_EVENTS_CHANGED);
 }
