@@ -1,4 +1,5 @@
 #include "document/developer_tools.h"
+#include "base/printf_text.h"
 
 #include "base/ini_text.h"
 #include "base/settings_values.h"
@@ -24,20 +25,6 @@ namespace dev {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
-    va_end(args);
-    return out;
-}
 
 template <std::size_t N>
 std::string text_of(const char (&field)[N]) {
@@ -246,7 +233,7 @@ BAND_STYLE_DUPLICATES band_style_duplicates(const ISR_SONG& store) {
 }
 
 std::string band_style_duplicates_text(const BAND_STYLE_DUPLICATES& d) {
-    return format("There were %i guid duplicate(s)\nThere were %i id duplicate(s)", d.guids, d.ids);
+    return printf_text("There were %i guid duplicate(s)\nThere were %i id duplicate(s)", d.guids, d.ids);
 }
 
 std::optional<int> first_duplicate_track_id(const CTrackList& tracks) {
@@ -267,7 +254,7 @@ std::vector<std::string> invalid_highest_track_ids(CSong& song, int& count) {
         const uint32_t id = song.m_tracks.get_at(i)->m_id;
         if (id <= highest) continue;
         ++count;
-        lines.push_back(format("Track %i has invalid id %u, highest id is %u\n", i + 1, id, highest));
+        lines.push_back(printf_text("Track %i has invalid id %u, highest id is %u\n", i + 1, id, highest));
     }
     return lines;
 }
@@ -279,13 +266,14 @@ std::string time_sig_listing(CSong& song) {
     for (uint32_t i = 0; i < list.count(); ++i) {
         const EVENT32& ev = list[i];
         if (is_end_of_track(&ev)) break;
-        text += format("Time sig: clocks: %u, %i/%i, %i\n", ev.clocks, ev.data1, ev.data2, ev.dur);
+        text += printf_text("Time sig: clocks: %u, %i/%i, %i\n", ev.clocks, ev.data1, ev.data2, ev.dur);
     }
     return text;
 }
 
 std::vector<std::string> track_id_listing(CSong& song, int count) {
-    std::vector<std::string> lines{"=== DUMPING TRACK IDS:\n", format("\n\nHighest Track ID: %u", song.m_next_track_id)};
+    std::vector<std::string> lines{"=== DUMPING TRACK IDS:\n",
+                                   printf_text("\n\nHighest Track ID: %u", song.m_next_track_id)};
     std::unordered_set<uint32_t> fed;
     for (const BAND_STYLE& b : song.m_isr_song->band_styles)
         for (const MUSICIAN_STYLE& m : b.musicians)
@@ -293,8 +281,8 @@ std::vector<std::string> track_id_listing(CSong& song, int count) {
     count = std::clamp(count, 0, song.m_tracks.get_size());
     for (int i = 0; i < count; ++i) {
         const CSongTrack* t = song.m_tracks.get_at(i);
-        lines.push_back(format("Track %3i id: %3u (%-20s): %s\n", i + 1, t->m_id, t->m_name.c_str(),
-                               fed.count(t->m_id) ? "    in musician" : "NOT IN MUSICIAN"));
+        lines.push_back(printf_text("Track %3i id: %3u (%-20s): %s\n", i + 1, t->m_id, t->m_name.c_str(),
+                                    fed.count(t->m_id) ? "    in musician" : "NOT IN MUSICIAN"));
     }
     lines.push_back("=== END DUMPING TRACK IDS:\n");
     return lines;
@@ -303,7 +291,7 @@ std::vector<std::string> track_id_listing(CSong& song, int count) {
 std::vector<std::string> track_data_listing(CSong& song) {
     std::vector<std::string> lines;
     for (int i = 0; i < song.m_tracks.get_size(); ++i)
-        lines.push_back(format("Track %i rt_led_velocity = %i\n", i + 1, song.m_tracks.get_at(i)->m_meter_level));
+        lines.push_back(printf_text("Track %i rt_led_velocity = %i\n", i + 1, song.m_tracks.get_at(i)->m_meter_level));
     lines.push_back("\n===========================================================\n\n");
     return lines;
 }
@@ -314,10 +302,10 @@ std::string drum_fills_not_composing_text(CSong& song) {
     for (BAND_STYLE& b : song.m_isr_song->band_styles) {
         const MUSICIAN_STYLE* fills = CSong::find_drum_fill_musician(&b);
         if (!fills || fills->track_mode == TRACK_MODE_COMPOSE) continue;
-        text += format("BSTY: %s (mode %i)\n\n", text_of(b.name).c_str(), fills->track_mode);
+        text += printf_text("BSTY: %s (mode %i)\n\n", text_of(b.name).c_str(), fills->track_mode);
         ++count;
     }
-    return text + format("Found %i active drum fill musicians not set to compose", count);
+    return text + printf_text("Found %i active drum fill musicians not set to compose", count);
 }
 
 int typed_number(const std::string& text) {
@@ -375,7 +363,7 @@ COPY_SCRIPT_RESULT run_copy_script(std::istream& script) {
             alternate = folder_value(ini_text::trimmed(line.substr(8)));
             continue;
         }
-        const std::string where = format("Line %i (%s): ", line_number, line.c_str());
+        const std::string where = printf_text("Line %i (%s): ", line_number, line.c_str());
         if (source.empty() || destination.empty()) {
             result.problems.push_back(where + "no COPYFROM= or COPYTO= folder before it");
             continue;
@@ -394,7 +382,7 @@ COPY_SCRIPT_RESULT run_copy_script(std::istream& script) {
         fs::path candidate;
         std::error_code ec;
         for (int n = 1; n < 100000; ++n) {
-            candidate = folder / format("%s%02i%s", base.c_str(), n, ext.c_str());
+            candidate = folder / printf_text("%s%02i%s", base.c_str(), n, ext.c_str());
             if (!fs::exists(candidate, ec)) break;
         }
         if (!fs::is_regular_file(from, ec)) {
@@ -410,12 +398,12 @@ COPY_SCRIPT_RESULT run_copy_script(std::istream& script) {
 }
 
 std::string copy_script_report(const COPY_SCRIPT_RESULT& result) {
-    std::string text = format("%i file(s) copied.", result.copied);
+    std::string text = printf_text("%i file(s) copied.", result.copied);
     if (result.problems.empty()) return text;
-    text += format("\n\n%zu problem(s):", result.problems.size());
+    text += printf_text("\n\n%zu problem(s):", result.problems.size());
     constexpr std::size_t SHOWN = 20;
     for (std::size_t i = 0; i < result.problems.size() && i < SHOWN; ++i) text += "\n" + result.problems[i];
-    if (result.problems.size() > SHOWN) text += format("\n... and %zu more", result.problems.size() - SHOWN);
+    if (result.problems.size() > SHOWN) text += printf_text("\n... and %zu more", result.problems.size() - SHOWN);
     return text;
 }
 
