@@ -424,3 +424,20 @@ TEST_F(TestMenu, CopyScriptReportsRefusedLines) {
     EXPECT_EQ(report.rfind("1 file(s) copied.\n\n2 problem(s):", 0), 0u);
     EXPECT_EQ(test::read_file(dir / "out" / "Rock" / "Funk01.bsty"), "funk");
 }
+
+// The listings shown in a box: the time signatures, and the band styles whose drum fill
+// musician does not compose.
+TEST_F(TestMenu, ListingsAreShown) {
+    std::string told;
+    wxTEST_DIALOG(choose(dev::LIST_TIME_SIGS), message(told));
+    EXPECT_EQ(told, dev::time_sig_listing(song()));
+    EXPECT_EQ(told.rfind("Time sig: clocks: 0, ", 0), 0u);
+
+    BAND_STYLE& band = add_band_style("Fills Off");
+    ASSERT_EQ(song().add_musicians(&band, 1, 0, -1), 0);
+    band.musicians[0].composer_type = COMPOSER_DRUM_FILL;
+    band.musicians[0].track_mode = TRACK_MODE_KEEP;
+    wxTEST_DIALOG(choose(dev::DRUM_FILLS_NOT_COMPOSE), message(told));
+    EXPECT_NE(told.find("BSTY: Fills Off (mode 1)\n\n"), std::string::npos);
+    EXPECT_NE(told.find("active drum fill musicians not set to compose"), std::string::npos);
+}
