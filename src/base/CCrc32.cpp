@@ -64,43 +64,45 @@ void CCrc32::update(const void* data, std::size_t length, uint32_t& crc) const {
     crc = reg;
 }
 
-uint32_t CCrc32::compute_block(const void* data, std::size_t length, plat::WindowHandle progress_bar,
-                               plat::WindowHandle parent) {
-    if (!data || length == 0) return 0;
+CCrc32::RESULT CCrc32::compute_block(const void* data, std::size_t length, plat::WindowHandle progress_bar,
+                                     plat::WindowHandle parent) {
+    if (length == 0) return {0u, 0};
+    if (!data) return {};
     if (!is_live(progress_bar)) {
         uint32_t crc = 0xFFFFFFFFu;
         update(data, length, crc);
-        return ~crc;
+        return {~crc, 0};
     }
     auto* job = new (std::nothrow) CRC32_JOB;
-    if (!job) return 0;
+    if (!job) return {};
     job->table = m_table;
     job->data = new (std::nothrow) uint8_t[length];
     if (!job->data) {
         delete job;
-        return 0;
+        return {};
     }
     std::memcpy(job->data, data, length);
     job->length = length;
     job->progress_bar = progress_bar;
     job->parent = parent;
-    return start_worker(job);
+    return {std::nullopt, start_worker(job)};
 }
 
-uint32_t CCrc32::compute_file(const std::string& path, plat::WindowHandle progress_bar, plat::WindowHandle parent) {
+CCrc32::RESULT CCrc32::compute_file(const std::string& path, plat::WindowHandle progress_bar,
+                                    plat::WindowHandle parent) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
     auto* job = new (std::nothrow) CRC32_JOB;
-    if (!job) return 0;
+    if (!job) return {};
     job->table = m_table;
     job->path = path;
     job->progress_bar = progress_bar;
     job->parent = parent;
-    if (!is_live(progress_bar)) return crc32_worker(job);
-    return start_worker(job);
+    if (!is_live(progress_bar)) return {crc32_worker(job), 0};
+    return {std::nullopt, start_worker(job)};
 }
 
-uint32_t crc32_worker(CRC32_JOB* job) {
+std::optional<uint32_t> crc32_worker(CRC32_JOB* job) {
     std::unique_ptr<CRC32_JOB> owned(job);
     std::unique_ptr<uint8_t[]> data(job->data);
     job->data = nullptr;
@@ -113,6 +115,7 @@ uint32_t crc32_worker(CRC32_JOB* job) {
         plat::post_message(bar, PBM_SETPOS, 0, 0);
         plat::post_message(bar, PBM_SETRANGE32, 0, 100);
     }
+    bool read = true;
     if (data) {
         for (std::size_t offset = 0; offset < job->length; offset += kChunk) {
             const std::size_t n = std::min(kChunk, job->length - offset);
@@ -134,10 +137,15 @@ uint32_t crc32_worker(CRC32_JOB* job) {
             }
             if (n < kChunk) break;
         }
+        read = chunk && !std::ferror(f);
         std::fclose(f);
+    } else if (!job->path.empty()) {
+        read = false;   // the file went away or lost its permission after the call checked it
     }
     const uint32_t crc = ~reg;
     if (is_live(bar) && is_live(job->parent))
-        plat::post_message(job->parent, WM_CRC_DONE, job->thread_handle, static_cast<plat::LParam>(crc));
+        plat::post_message(job->parent, WM_CRC_DONE, job->thread_handle,
+                           read ? static_cast<plat::LParam>(crc) : CRC_FAILED);
+    if (!read) return std::nullopt;
     return crc;
 }

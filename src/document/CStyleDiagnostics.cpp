@@ -1,4 +1,5 @@
 #include "document/CStyleDiagnostics.h"
+#include "base/printf_text.h"
 
 #include "base/atomic_file.h"
 #include "base/error_codes.h"
@@ -21,20 +22,6 @@
 namespace {
 
 StyleDiagnosticsHooks g_hooks;
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
-    va_end(args);
-    return out;
-}
 
 void trace(const std::string& text) {
     if (g_hooks.trace) g_hooks.trace(text);
@@ -85,7 +72,7 @@ std::vector<std::string> CStyleDiagnostics::report_lines(const ISR_SONG& store, 
     lines.push_back(SEPARATOR);
     if (!filter.empty()) {
         std::string values;
-        for (uint32_t v : filter) values += format("%i, ", static_cast<int>(v));
+        for (uint32_t v : filter) values += printf_text("%i, ", static_cast<int>(v));
         lines.push_back("These event compiled types are being filtered:\n     " + values);
     } else {
         lines.push_back("No event compiled types are being filtered.");
@@ -112,10 +99,10 @@ std::vector<std::string> CStyleDiagnostics::report_lines(const ISR_SONG& store, 
                             if (is_filtered(ev.ctype, filter)) continue;
                             if (groove && ev.ctype == CNT_DRUM_SYSTEM && ev.cval < 27) {
                                 ++invalid;
-                                lines.push_back(format("{B : %s} {M : %s} {G : %s} {R : %s}\n    ===> Invalid sys drum "
-                                                       "note compiled value: %i   event #: %i",
-                                                       b.c_str(), m.c_str(), g.c_str(), r.c_str(),
-                                                       static_cast<int>(ev.cval), index));
+                                lines.push_back(printf_text(
+                                    "{B : %s} {M : %s} {G : %s} {R : %s}\n    ===> Invalid sys drum "
+                                    "note compiled value: %i   event #: %i",
+                                    b.c_str(), m.c_str(), g.c_str(), r.c_str(), static_cast<int>(ev.cval), index));
                                 lines.push_back("\n");
                                 lines.push_back("\n");
                                 lines.push_back("\n");
@@ -132,12 +119,13 @@ std::vector<std::string> CStyleDiagnostics::report_lines(const ISR_SONG& store, 
                             }
                             if (found && !name.empty() && !short_name.empty()) continue;
                             ++unknown;
-                            lines.push_back(format(groove ? "{B : %s} {M : %s} {G : %s} {R : %s}\n    ===>Unknown "
-                                                            "Compiled Type (groove): %i   Name: {%s}  Short Name: {%s}"
-                                                          : "{B : %s} {M : %s} {T : %s} {R : %s}\n    ===>Unknown "
-                                                            "Compiled Type (trans): %i   Name: {%s}  Short Name: {%s}",
-                                                   b.c_str(), m.c_str(), g.c_str(), r.c_str(),
-                                                   static_cast<int>(ev.ctype), name.c_str(), short_name.c_str()));
+                            lines.push_back(
+                                printf_text(groove ? "{B : %s} {M : %s} {G : %s} {R : %s}\n    ===>Unknown "
+                                                     "Compiled Type (groove): %i   Name: {%s}  Short Name: {%s}"
+                                                   : "{B : %s} {M : %s} {T : %s} {R : %s}\n    ===>Unknown "
+                                                     "Compiled Type (trans): %i   Name: {%s}  Short Name: {%s}",
+                                            b.c_str(), m.c_str(), g.c_str(), r.c_str(), static_cast<int>(ev.ctype),
+                                            name.c_str(), short_name.c_str()));
                             lines.push_back("\n");
                             lines.push_back("\n");
                             lines.push_back("\n");
@@ -149,8 +137,8 @@ std::vector<std::string> CStyleDiagnostics::report_lines(const ISR_SONG& store, 
     }
 
     lines.push_back(SEPARATOR);
-    lines.push_back(format("%i riffs events with unknown compiled types were found\n", unknown));
-    lines.push_back(format("%i riffs events with invalid sys drum note compiled value\n", invalid));
+    lines.push_back(printf_text("%i riffs events with unknown compiled types were found\n", unknown));
+    lines.push_back(printf_text("%i riffs events with invalid sys drum note compiled value\n", invalid));
     lines.push_back(SEPARATOR);
     if (unknown_count) *unknown_count = unknown;
     if (invalid_count) *invalid_count = invalid;
@@ -173,7 +161,7 @@ bool CStyleDiagnostics::write_log(const std::string& path, const std::vector<std
     std::string text;
     for (const std::string& line : lines) text += line;
     if (write_file_atomically(path, text) != 0) {
-        warning_box(format("Unable to open/create %s", path.c_str()));
+        warning_box(printf_text("Unable to open/create %s", path.c_str()));
         return false;
     }
     return true;
@@ -238,12 +226,12 @@ void CStyleDiagnostics::run_batch(BatchKind kind, const std::string& batch_path,
             }
             ++loaded;
         }
-        trace(format("%i %s styles loaded from %s (%s)", loaded, what, list_path.c_str(), batch_path.c_str()));
+        trace(printf_text("%i %s styles loaded from %s (%s)", loaded, what, list_path.c_str(), batch_path.c_str()));
         total_loaded += loaded;
 
         total += CheckForUnknownCompiledType(*song->m_isr_song, filter, list_path + ".log");
         song->delete_contents();
     }
-    trace(format("%i total %s styles were loaded\n\n", total_loaded, what));
-    trace(format("%i findings in total\n", total));
+    trace(printf_text("%i total %s styles were loaded\n\n", total_loaded, what));
+    trace(printf_text("%i findings in total\n", total));
 }

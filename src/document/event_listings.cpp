@@ -1,4 +1,5 @@
 #include "document/event_listings.h"
+#include "base/printf_text.h"
 
 #include "base/CRegistryKey.h"
 #include "model/event_list_diagnostics.h"
@@ -12,26 +13,9 @@ const char* const kCompiledHeader = "clocks     cc  midi msg  event\r\n";
 const char* const kPlainHeader = "clocks     ch  midi msg  event\r\n";
 const std::string kDashes = std::string(94, '-') + "\r\n";
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, fmt);
-    const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    va_start(args, fmt);
-    std::vsnprintf(big.data(), big.size(), fmt, args);
-    va_end(args);
-    big.resize(static_cast<std::size_t>(n));
-    return big;
-}
-
 std::string position(uint32_t clocks) {
-    return format("%02d:%02d:%03d", static_cast<int>(clocks / 480 + 1), static_cast<int>(clocks % 480 / 120 + 1),
-                  static_cast<int>(clocks % 120));
+    return printf_text("%02d:%02d:%03d", static_cast<int>(clocks / 480 + 1), static_cast<int>(clocks % 480 / 120 + 1),
+                       static_cast<int>(clocks % 120));
 }
 
 bool listed(const EVENT32& ev, uint16_t mask) {
@@ -43,8 +27,8 @@ int zone_kind(const EVENT32& ev) { return ev.cchn >> 4; }
 // A bend of 0..16383 around the centre 8192, as "-%u" below it.
 std::string bend_text(const char* lead, unsigned value, const char* tail_fmt, unsigned a, unsigned b) {
     std::string out = lead;
-    out += value < 8192 ? format("-%u", 8192 - value) : format("%u", value - 8192);
-    return out + format(tail_fmt, a, b);
+    out += value < 8192 ? printf_text("-%u", 8192 - value) : printf_text("%u", value - 8192);
+    return out + printf_text(tail_fmt, a, b);
 }
 
 void put_on_clipboard(const std::string& text) {
@@ -72,17 +56,17 @@ std::string format_compiled_value(const EVENT32& ev, const char* name) {
     const unsigned wrap = (ev.flags & EVF_WRAP) ? 1 : 0;
     const int kind = zone_kind(ev);
     if (kind == 5 || kind == 6)
-        return format("%s  cval=%u  offset=%d  offabs=%u  signed bender=%+d  wrap=%u", name, ev.cval, ev.noff, offabs,
-                      static_cast<int>(static_cast<int16_t>(ev.dur)), wrap);
-    return format("%s  cval=%u  offset=%d  offabs=%u  dur=%u  wrap=%u", name, ev.cval, ev.noff, offabs, ev.dur,
-                  wrap);
+        return printf_text("%s  cval=%u  offset=%d  offabs=%u  signed bender=%+d  wrap=%u", name, ev.cval, ev.noff,
+                           offabs, static_cast<int>(static_cast<int16_t>(ev.dur)), wrap);
+    return printf_text("%s  cval=%u  offset=%d  offabs=%u  dur=%u  wrap=%u", name, ev.cval, ev.noff, offabs, ev.dur,
+                       wrap);
 }
 
 std::string describe_chord_tone(const EVENT32& ev) {
     const unsigned octave = ev.octoff / 12u;
     const int offset = ev.noff;
     auto tone = [&](const char* name, bool show_offset) {
-        return show_offset ? format("%s%+d [%u]", name, offset, octave) : format("%s [%u]", name, octave);
+        return show_offset ? printf_text("%s%+d [%u]", name, offset, octave) : printf_text("%s [%u]", name, octave);
     };
     switch (ev.ctype) {
     case 0x70: {
@@ -116,9 +100,9 @@ std::string format_chord_tone(const EVENT32& ev, const char* name) {
     const int kind = zone_kind(ev);
     const std::string tone = describe_chord_tone(ev);
     if (kind == 5 || kind == 6)
-        return format("%s  %s  offabs=%d  signed bender=%+d  wrap=%d", name, tone.c_str(), offabs,
-                      static_cast<int>(static_cast<int16_t>(ev.dur)), wrap);
-    return format("%s  %s  offabs=%d  dur=%u  wrap=%d", name, tone.c_str(), offabs, ev.dur, wrap);
+        return printf_text("%s  %s  offabs=%d  signed bender=%+d  wrap=%d", name, tone.c_str(), offabs,
+                           static_cast<int>(static_cast<int16_t>(ev.dur)), wrap);
+    return printf_text("%s  %s  offabs=%d  dur=%u  wrap=%d", name, tone.c_str(), offabs, ev.dur, wrap);
 }
 
 std::string describe_compiled_type(const EVENT32& ev) {
@@ -127,19 +111,19 @@ std::string describe_compiled_type(const EVENT32& ev) {
     const unsigned d13 = static_cast<uint8_t>(ev.noff);
     switch (ev.ctype) {
     case 0:
-        if (is_note_on_status(ev.status)) return format("**nop**  note=%d  dur=%d", ev.data1, ev.dur);
+        if (is_note_on_status(ev.status)) return printf_text("**nop**  note=%d  dur=%d", ev.data1, ev.dur);
         if (is_pitch_bend_status(ev.status))
             return bend_text("**nop**  bender  cv_pitch=", bend, "  cv_data1=%02x  cv_data2=%02x", d12, d13);
         return "**nop**";
     case 1: {
         std::string out = bend_text("bender relative  cv_pitch=", bend, "  cv_data1=%02x  cv_data2=%02x", d12, d13);
-        out += format("  zone%%=%u", ev.dur);
+        out += printf_text("  zone%%=%u", ev.dur);
         if (ev.flags & 0x01) out += "  <anchor>";
         return out;
     }
     case 2: return bend_text("bender absolute  cv_pitch=", bend, "  cv_data1=%02x  cv_data2=%02x", d12, d13);
     case 3: return "level";
-    case 4: return format("expression  %u", ev.data2);
+    case 4: return printf_text("expression  %u", ev.data2);
     case 5: return "pan";
     case 6: return "modulation";
     case 8: return "misc controller";
@@ -173,21 +157,21 @@ std::string describe_compiled_type(const EVENT32& ev) {
 std::string describe_event(const EVENT32& ev) {
     switch (status_kind(ev.status)) {
     case EV_CUSTOM_CONTROLLER:
-    case EV_CONTROLLER: return format("controller=%d  data=%d", ev.data1, ev.data2);
+    case EV_CONTROLLER: return printf_text("controller=%d  data=%d", ev.data1, ev.data2);
     case EV_BENDER_ZONE: return "bender zone";
     case EV_TEMPO: return "tempo";
     case EV_TIME_SIG: return "time sig";
     case EV_KEY_SIG: return "key sig";
     case EV_CHORD: return "chord";
-    case EV_BAND_STYLE: return format("band style=%d", static_cast<int>(event_id(ev)));
-    case EV_FILL_STYLE: return format("fill style=%d", static_cast<int>(event_id(ev)));
-    case EV_MUSICIAN_STYLE: return format("musician style=%d", static_cast<int>(event_id(ev)));
-    case EV_VORBIN_STYLE: return format("vorbin style=%d", static_cast<int>(event_id(ev)));
-    case EV_RIFF: return format("riff=%d", static_cast<int>(event_id(ev)));
+    case EV_BAND_STYLE: return printf_text("band style=%d", static_cast<int>(event_id(ev)));
+    case EV_FILL_STYLE: return printf_text("fill style=%d", static_cast<int>(event_id(ev)));
+    case EV_MUSICIAN_STYLE: return printf_text("musician style=%d", static_cast<int>(event_id(ev)));
+    case EV_VORBIN_STYLE: return printf_text("vorbin style=%d", static_cast<int>(event_id(ev)));
+    case EV_RIFF: return printf_text("riff=%d", static_cast<int>(event_id(ev)));
     case EV_LEADIN_START: return "leadin start";
-    case EV_STYLE_LEVEL_OFFSET: return format("style level offset  %d", static_cast<int16_t>(ev.dur));
-    case EV_RIFF_LEVEL_OFFSET: return format("riff level offset  %d", static_cast<int16_t>(ev.dur));
-    case EV_TRACK_LEVEL_OFFSET: return format("track level offset  %d", static_cast<int16_t>(ev.dur));
+    case EV_STYLE_LEVEL_OFFSET: return printf_text("style level offset  %d", static_cast<int16_t>(ev.dur));
+    case EV_RIFF_LEVEL_OFFSET: return printf_text("riff level offset  %d", static_cast<int16_t>(ev.dur));
+    case EV_TRACK_LEVEL_OFFSET: return printf_text("track level offset  %d", static_cast<int16_t>(ev.dur));
     case EV_RETURN_TO_TRACK_MIX:
         switch (ev.data1) {
         case 7: return "return to track mix level";
@@ -200,7 +184,7 @@ std::string describe_event(const EVENT32& ev) {
     case EV_NOTE_ON: {
         char name[32];
         format_note_name(name, sizeof name, ev.data1, 0);
-        return format("note=%s  dur=%d", name, ev.dur);
+        return printf_text("note=%s  dur=%d", name, ev.dur);
     }
     case EV_PITCH_BEND:
         return bend_text("bender  pitch=", ev.data1 + 128u * ev.data2, "  data1=%02x  data2=%02x", ev.data1,
@@ -223,27 +207,29 @@ void format_compiled_events(std::string& text, const EVENT32* events, uint16_t c
         if (!listed(*ev, channel_mask)) continue;
         const std::string pos = position(ev->clocks);
         if (ev->status >= EV_BAND_STYLE && ev->status <= EV_LEADIN_START) {
-            const std::string p = format("%s  --  %02x-%02x-%02x", pos.c_str(), ev->status, ev->data1, ev->data2);
+            const std::string p = printf_text("%s  --  %02x-%02x-%02x", pos.c_str(), ev->status, ev->data1, ev->data2);
             const int id = static_cast<int>(event_id(*ev));
             switch (ev->status) {
-            case EV_BAND_STYLE: text += format("%s  ----- band style -----  id=%d\r\n", p.c_str(), id); break;
-            case EV_FILL_STYLE: text += format("%s  ----- fill style -----  id=%d\r\n", p.c_str(), id); break;
-            case EV_MUSICIAN_STYLE: text += format("%s  ----- musician style -----  id=%d\r\n", p.c_str(), id); break;
-            case EV_VORBIN_STYLE: text += format("%s  ----- vorbin style -----  id=%d\r\n", p.c_str(), id); break;
-            case EV_RIFF: text += format("\r\n%s  ----- riff -----  id=%d\r\n\r\n", p.c_str(), id); break;
-            default: text += format("\r\n%s  ----- leadin start -----\r\n", p.c_str()); break;
+            case EV_BAND_STYLE: text += printf_text("%s  ----- band style -----  id=%d\r\n", p.c_str(), id); break;
+            case EV_FILL_STYLE: text += printf_text("%s  ----- fill style -----  id=%d\r\n", p.c_str(), id); break;
+            case EV_MUSICIAN_STYLE:
+                text += printf_text("%s  ----- musician style -----  id=%d\r\n", p.c_str(), id);
+                break;
+            case EV_VORBIN_STYLE: text += printf_text("%s  ----- vorbin style -----  id=%d\r\n", p.c_str(), id); break;
+            case EV_RIFF: text += printf_text("\r\n%s  ----- riff -----  id=%d\r\n\r\n", p.c_str(), id); break;
+            default: text += printf_text("\r\n%s  ----- leadin start -----\r\n", p.c_str()); break;
             }
             continue;
         }
-        const std::string p = format("%s  %02u  %02x-%02x-%02x", pos.c_str(), (ev->cchn & 0x0Fu) + 1, ev->status,
-                                     ev->data1, ev->data2);
+        const std::string p = printf_text("%s  %02u  %02x-%02x-%02x", pos.c_str(), (ev->cchn & 0x0Fu) + 1, ev->status,
+                                          ev->data1, ev->data2);
         const int kind = zone_kind(*ev);
         switch (kind) {
         case 0: {
             if (after_zone) text += "\r\n";
             const std::string t = describe_compiled_type(*ev);
-            text += ev->ctype < 0x40 ? format("%s  %s\r\n", p.c_str(), t.c_str())
-                                     : format("%s  note  %s\r\n", p.c_str(), t.c_str());
+            text += ev->ctype < 0x40 ? printf_text("%s  %s\r\n", p.c_str(), t.c_str())
+                                     : printf_text("%s  note  %s\r\n", p.c_str(), t.c_str());
             after_zone = false;
             break;
         }
@@ -253,22 +239,22 @@ void format_compiled_events(std::string& text, const EVENT32* events, uint16_t c
         case 4: {
             static const char* const names[] = {"flat", "ascending", "descending", "continuous"};
             text += "\r\n";
-            text += format("%s  %s zone reference note  %s\r\n", p.c_str(), names[kind - 1],
-                           describe_compiled_type(*ev).c_str());
+            text += printf_text("%s  %s zone reference note  %s\r\n", p.c_str(), names[kind - 1],
+                                describe_compiled_type(*ev).c_str());
             after_zone = true;
             break;
         }
         case 5:
-            text += format("%s  zone starting note  %s\r\n", p.c_str(), describe_compiled_type(*ev).c_str());
+            text += printf_text("%s  zone starting note  %s\r\n", p.c_str(), describe_compiled_type(*ev).c_str());
             after_zone = true;
             break;
         case 6:
-            text += format("%s  zone ending note  %s\r\n", p.c_str(), describe_compiled_type(*ev).c_str());
+            text += printf_text("%s  zone ending note  %s\r\n", p.c_str(), describe_compiled_type(*ev).c_str());
             after_zone = true;
             break;
         case 15:
-            text += format("%s  zone pitch range  lowest bender=%u  pitch range=%u\r\n", p.c_str(),
-                           ev->octoff + 128u * static_cast<uint8_t>(ev->noff), static_cast<unsigned>(ev->dur));
+            text += printf_text("%s  zone pitch range  lowest bender=%u  pitch range=%u\r\n", p.c_str(),
+                                ev->octoff + 128u * static_cast<uint8_t>(ev->noff), static_cast<unsigned>(ev->dur));
             after_zone = true;
             break;
         default: break;
@@ -282,9 +268,9 @@ void format_events(std::string& text, const EVENT32* events, uint16_t channel_ma
     text += kDashes;
     for (const EVENT32* ev = events; ev && !is_end_of_track(ev); ++ev) {
         if (!listed(*ev, channel_mask)) continue;
-        const std::string ch = status_has_channel(ev->status) ? format("%02d", ev->status & 0x0F) : "--";
-        text += format("%s  %s  %02x-%02x-%02x  %s\r\n", position(ev->clocks).c_str(), ch.c_str(), ev->status,
-                       ev->data1, ev->data2, describe_event(*ev).c_str());
+        const std::string ch = status_has_channel(ev->status) ? printf_text("%02d", ev->status & 0x0F) : "--";
+        text += printf_text("%s  %s  %02x-%02x-%02x  %s\r\n", position(ev->clocks).c_str(), ch.c_str(), ev->status,
+                            ev->data1, ev->data2, describe_event(*ev).c_str());
     }
     text += "\r\n";
 }

@@ -1,4 +1,5 @@
 #include "document/song_text_dumps.h"
+#include "base/printf_text.h"
 
 #include "model/chord_types.h"
 #include "model/event_list_diagnostics.h"
@@ -15,21 +16,6 @@ namespace {
 const std::string D = "//" + std::string(62, '-') + "\r\n";
 const std::string N = "\r\n";
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
-    if (n > 0) std::vsnprintf(out.data(), out.size(), fmt, args);
-    va_end(args);
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
-}
-
 // A fixed-size name field that may lack its terminator.
 template <std::size_t Size>
 std::string field(const char (&name)[Size]) {
@@ -41,7 +27,7 @@ std::string title_block(const char* title) { return D + title + N + D; }
 std::string prefix(CTimeSigEventList& time_sigs, uint32_t clocks) {
     int measure = 0, beat = 0, tick = 0;
     time_sigs.clocks_to_mbt(clocks, measure, &beat, &tick, false);
-    return format("Clocks: %6i  MBT:%3i.%i.%03i", static_cast<int>(clocks), measure + 1, beat + 1, tick);
+    return printf_text("Clocks: %6i  MBT:%3i.%i.%03i", static_cast<int>(clocks), measure + 1, beat + 1, tick);
 }
 
 // One block: the frame, one line per event up to the End Of Track, an empty line.
@@ -70,8 +56,8 @@ std::string measure_clock_block(CSong& song) {
     for (int i = 1; i <= count; ++i) {
         int measure = 0, beat = 0, tick = 0;
         sigs.clocks_to_mbt(clock, measure, &beat, &tick, false);
-        out += format("Measure %3i: Clocks: %6i  MBT:%3i.%i.%03i", i, static_cast<int>(clock), measure + 1, beat + 1,
-                      tick) +
+        out += printf_text("Measure %3i: Clocks: %6i  MBT:%3i.%i.%03i", i, static_cast<int>(clock), measure + 1,
+                           beat + 1, tick) +
                N;
         clock += length;
         if (next < list.size() && clock >= list[next]->clocks) length = ts_length(*list[next++]);
@@ -103,18 +89,16 @@ std::vector<std::string> song_event_list_blocks(CSong& song) {
         items->ensure_start_item();
 
     blocks.push_back(list_block(song, "// Tempos - CTempoEventList m_tempo_list", song.m_tempo_list, 0,
-                                [](const EVENT32& ev) { return format("  Tempo: %i", ev.dur); }));
-    blocks.push_back(list_block(song, "// Time Sigs - CTimeSigEventList m_time_sig_list", song.m_time_sig_list, 0,
-                                [](const EVENT32& ev) {
-                                    return format("  Time sig: %i/%i  Clocks per beat: %3i  Msr num: %3i  Msr Len: %4i",
-                                                  ev.data1, ev.data2, ev.dur, time_sig_measure(ev) + 1,
-                                                  static_cast<int>(ts_length(ev)));
-                                }));
-    blocks.push_back(list_block(song, "// Key Sigs - CKeySigEventList m_key_sig_list", song.m_key_sig_list, 0,
-                                [](const EVENT32& ev) {
-                                    return format("  Key sig: %i %i  Show flats:%s", ev.data1, ev.data2,
-                                                  yes_no(ev.flags & KEY_SIG_FLATS));
-                                }));
+                                [](const EVENT32& ev) { return printf_text("  Tempo: %i", ev.dur); }));
+    blocks.push_back(list_block(
+        song, "// Time Sigs - CTimeSigEventList m_time_sig_list", song.m_time_sig_list, 0, [](const EVENT32& ev) {
+            return printf_text("  Time sig: %i/%i  Clocks per beat: %3i  Msr num: %3i  Msr Len: %4i", ev.data1,
+                               ev.data2, ev.dur, time_sig_measure(ev) + 1, static_cast<int>(ts_length(ev)));
+        }));
+    blocks.push_back(list_block(
+        song, "// Key Sigs - CKeySigEventList m_key_sig_list", song.m_key_sig_list, 0, [](const EVENT32& ev) {
+            return printf_text("  Key sig: %i %i  Show flats:%s", ev.data1, ev.data2, yes_no(ev.flags & KEY_SIG_FLATS));
+        }));
     blocks.push_back(list_block(song, "// Comments - CTextEventList m_comments_list", song.m_comments_list.items(), 0,
                                 [&](const EVENT32& ev) {
                                     return "  Comments: " + song.m_comments_list.get_event_text(ev);
@@ -125,10 +109,10 @@ std::vector<std::string> song_event_list_blocks(CSong& song) {
                                 }));
     blocks.push_back(list_block(song, "// Line Breaks - CMeasureItemEventList m_measure_line_breaks_list",
                                 song.m_measure_line_breaks_list, 0,
-                                [](const EVENT32& ev) { return format("  LINE_BREAK (%i)", ev.data1); }));
+                                [](const EVENT32& ev) { return printf_text("  LINE_BREAK (%i)", ev.data1); }));
     blocks.push_back(list_block(song, "// Measure Per Line - CMeasureItemEventList m_measures_per_line_list",
                                 song.m_measures_per_line_list, 0,
-                                [](const EVENT32& ev) { return format("  Msrs per line: %i", ev.data2); }));
+                                [](const EVENT32& ev) { return printf_text("  Msrs per line: %i", ev.data2); }));
 
     const CCompEventList& bands = song.m_band_style_list;
     uint32_t first_band = 0;
@@ -142,16 +126,17 @@ std::vector<std::string> song_event_list_blocks(CSong& song) {
                                     const std::string name = b ? field(b->name) : "**** no band style match found";
                                     const std::string guid =
                                         b ? guid_to_string(b->guid) : " couldn't get guid, no band style found";
-                                    return format("  Style: %s  id:%i %s", name.c_str(), static_cast<int>(id),
-                                                  guid.c_str());
+                                    return printf_text("  Style: %s  id:%i %s", name.c_str(), static_cast<int>(id),
+                                                       guid.c_str());
                                 }));
     blocks.push_back(list_block(song, "// Chords - CChordEventList m_chord_list", song.m_chord_list, 0,
                                 [](const EVENT32& ev) {
                                     EVENT32 chord = ev;  // naming may repair a copy, never the song
                                     const std::string name = format_chord_name(&chord, nullptr);
-                                    return format("  Chord: %s  Root force sharp:%s  flat:%s  Bass force sharp:%s  flat:%s",
-                                                  name.c_str(), yes_no(ev.flags & 0x01), yes_no(ev.flags & 0x02),
-                                                  yes_no(ev.flags & 0x04), yes_no(ev.flags & 0x08));
+                                    return printf_text(
+                                        "  Chord: %s  Root force sharp:%s  flat:%s  Bass force sharp:%s  flat:%s",
+                                        name.c_str(), yes_no(ev.flags & 0x01), yes_no(ev.flags & 0x02),
+                                        yes_no(ev.flags & 0x04), yes_no(ev.flags & 0x08));
                                 }));
     blocks.push_back(list_block(
         song, "// Progression styles - CProgressionEventList m_progression_style_list",
@@ -165,10 +150,9 @@ std::vector<std::string> song_event_list_blocks(CSong& song) {
             }
             return "  Prog style: " + name;
         }));
-    blocks.push_back(list_block(song, "// Drum Fills - CMeasureItemEventList m_drum_fill_list", song.m_drum_fill_list,
-                                0, [](const EVENT32& ev) {
-                                    return format("  Fill type: %i Fill length: %3i", ev.data1, ev.data2);
-                                }));
+    blocks.push_back(list_block(
+        song, "// Drum Fills - CMeasureItemEventList m_drum_fill_list", song.m_drum_fill_list, 0,
+        [](const EVENT32& ev) { return printf_text("  Fill type: %i Fill length: %3i", ev.data1, ev.data2); }));
 
     std::string ids = title_block("// Band style ids & guids");
     const ISR_SONG& store = *song.m_isr_song;
@@ -176,8 +160,8 @@ std::vector<std::string> song_event_list_blocks(CSong& song) {
         const BAND_STYLE& b = store.lpband_styles()[i];
         // The fourth group is the first two bytes of the GUID's last eight, as its
         // text form shows them.
-        ids += format("Name: %s  id:%i  guid:%x-%x-%x-%x", field(b.name).c_str(), static_cast<int>(b.id),
-                      b.guid.Data1, b.guid.Data2, b.guid.Data3, (b.guid.Data4[0] << 8) | b.guid.Data4[1]) +
+        ids += printf_text("Name: %s  id:%i  guid:%x-%x-%x-%x", field(b.name).c_str(), static_cast<int>(b.id),
+                           b.guid.Data1, b.guid.Data2, b.guid.Data3, (b.guid.Data4[0] << 8) | b.guid.Data4[1]) +
                N;
     }
     blocks.push_back(ids + N);
@@ -195,32 +179,32 @@ std::vector<std::string> style_id_blocks(CSong& song, const BAND_STYLE* band_sty
         if (!riffs) return;
         for (uint16_t r = 0; r < v.riff_count(); ++r) {
             const RIFF& riff = v.lpriffs()[r];
-            blocks.push_back(format("      riff[%i] id %i: %s", r, static_cast<int>(riff.id), field(riff.name).c_str()) +
-                             N);
+            blocks.push_back(
+                printf_text("      riff[%i] id %i: %s", r, static_cast<int>(riff.id), field(riff.name).c_str()) + N);
         }
     };
     auto band_lines = [&](int index, const BAND_STYLE& b) {
-        blocks.push_back(format("Band Style[%i] id %i %s: %s", index, static_cast<int>(b.id),
-                                guid_to_string(b.guid).c_str(), field(b.name).c_str()) +
+        blocks.push_back(printf_text("Band Style[%i] id %i %s: %s", index, static_cast<int>(b.id),
+                                     guid_to_string(b.guid).c_str(), field(b.name).c_str()) +
                          N);
         if (!musicians) return;
         for (uint16_t j = 0; j < b.musician_count(); ++j) {
             const MUSICIAN_STYLE& m = b.lpmusicians()[j];
-            blocks.push_back(format("  mus[%i] id %i  harm id %i: %s", j, static_cast<int>(m.id),
-                                    static_cast<int>(m.harmony.source_musician_id), field(m.name).c_str()) +
+            blocks.push_back(printf_text("  mus[%i] id %i  harm id %i: %s", j, static_cast<int>(m.id),
+                                         static_cast<int>(m.harmony.source_musician_id), field(m.name).c_str()) +
                              N);
             if (grooves)
                 for (uint16_t k = 0; k < m.groove_count(); ++k) {
                     const VORBIN_STYLE& g = m.lpgrooves()[k];
                     blocks.push_back(
-                        format("    groove[%i] id %i: %s", k, static_cast<int>(g.id), field(g.name).c_str()) + N);
+                        printf_text("    groove[%i] id %i: %s", k, static_cast<int>(g.id), field(g.name).c_str()) + N);
                     riff_lines(g);
                 }
             if (transitions)
                 for (uint16_t k = 0; k < m.transition_count(); ++k) {
                     const VORBIN_STYLE& t = m.lptransitions()[k];
                     blocks.push_back(
-                        format("    trans[%i] id %i: %s", k, static_cast<int>(t.id), field(t.name).c_str()) + N);
+                        printf_text("    trans[%i] id %i: %s", k, static_cast<int>(t.id), field(t.name).c_str()) + N);
                     riff_lines(t);
                 }
         }

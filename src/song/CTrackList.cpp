@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include <array>
+#include <unordered_map>
 
 ClickModifierReader g_click_modifier_reader = nullptr;
 
@@ -40,6 +41,25 @@ CTrackList::CTrackList() : m_drum_fills_created(drum_fills_epoch()) {}
 CTrackList::~CTrackList() {
     delete_all();
     m_linked_ids.clear();
+}
+
+bool CTrackList::validate_ids(std::vector<std::string>* problems) const {
+    bool valid = true;
+    std::unordered_map<uint32_t, int> first;
+    for (int i = 0; i < get_size(); ++i) {
+        const uint32_t id = get_at(i)->m_id;
+        std::string problem;
+        if (id == 0) {
+            problem = "Track " + std::to_string(i + 1) + " has the id 0";
+        } else if (const auto [at, inserted] = first.emplace(id, i); !inserted) {
+            problem = "Track " + std::to_string(i + 1) + " has the id " + std::to_string(id) + " of track " +
+                      std::to_string(at->second + 1);
+        }
+        if (problem.empty()) continue;
+        valid = false;
+        if (problems) problems->push_back(problem);
+    }
+    return valid;
 }
 
 int CTrackList::add_track(CSongTrack* track, uint32_t& next_id) {

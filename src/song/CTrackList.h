@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -75,7 +76,9 @@ public:
     bool split_by_note(int index);
     bool merge_selected_tracks();
 
-    bool validate_ids() const { return true; }
+    // Every track id is nonzero and no two tracks share one; `problems` (when given)
+    // receives one line per track that breaks the rule.
+    bool validate_ids(std::vector<std::string>* problems = nullptr) const;
 
     // One byte per track: the compose mode of each track in the band style (0 without one).
     void get_modes_in_band_style(const BAND_STYLE* band_style, std::vector<uint8_t>& out);

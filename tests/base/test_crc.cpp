@@ -7,7 +7,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -60,9 +63,10 @@ TEST(Crc32, CheckValueTableAndInvalidInput) {
     CCrc32 crc;
     EXPECT_EQ(crc.table()[128], 0xEDB88320u);
     EXPECT_EQ(crc.table()[1], 0x77073096u);
-    EXPECT_EQ(crc.compute_block(kCheck, 9), 0xCBF43926u);
-    EXPECT_EQ(crc.compute_block(nullptr, 9), 0u);
-    EXPECT_EQ(crc.compute_block(kCheck, 0), 0u);
+    EXPECT_EQ(crc.compute_block(kCheck, 9).crc, 0xCBF43926u);
+    EXPECT_EQ(crc.compute_block(kCheck, 9).thread_handle, 0u);
+    EXPECT_EQ(crc.compute_block(nullptr, 9).crc, std::nullopt);
+    EXPECT_EQ(crc.compute_block(kCheck, 0).crc, 0u);   // the CRC of no bytes
     EXPECT_EQ(CCrc32::reflect(0x1, 4), 0x8u);
 }
 
@@ -75,11 +79,16 @@ TEST(Crc32, Files) {
     std::vector<char> big(250000);
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     test::write_file(dir / "big", std::string(big.begin(), big.end()));
-    EXPECT_EQ(crc.compute_file((dir / "check.txt").string()), 0xCBF43926u);
-    EXPECT_EQ(crc.compute_file((dir / "empty").string()), 0u);
-    EXPECT_EQ(crc.compute_file((dir / "big").string()), crc.compute_block(big.data(), big.size()));
-    EXPECT_EQ(crc.compute_file((dir / "missing").string()), 0u);
-    EXPECT_EQ(crc.compute_file(dir.path().string()), 0u);
+    EXPECT_EQ(crc.compute_file((dir / "check.txt").string()).crc, 0xCBF43926u);
+    EXPECT_EQ(crc.compute_file((dir / "empty").string()).crc, 0u);
+    EXPECT_EQ(crc.compute_file((dir / "big").string()).crc, crc.compute_block(big.data(), big.size()).crc);
+    // Failures give no CRC at all, never one that a real file could have.
+    EXPECT_EQ(crc.compute_file((dir / "missing").string()).crc, std::nullopt);
+    EXPECT_EQ(crc.compute_file(dir.path().string()).crc, std::nullopt);
+    test::write_file(dir / "locked", "data");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::none);
+    if (!std::ifstream(dir / "locked"))   // root reads it anyway
+        EXPECT_EQ(crc.compute_file((dir / "locked").string()).crc, std::nullopt);
 }
 
 struct Posted {
@@ -134,8 +143,10 @@ private:
 TEST_F(ThreadedCrc, BlockReportsProgressAndResultToParent) {
     CCrc32 crc;
     std::vector<uint8_t> block(250000, 0x5A);
-    const uint32_t expected = crc.compute_block(block.data(), block.size());
-    const uint32_t handle = crc.compute_block(block.data(), block.size(), bar, parent);
+    const uint32_t expected = *crc.compute_block(block.data(), block.size()).crc;
+    const CCrc32::RESULT started = crc.compute_block(block.data(), block.size(), bar, parent);
+    EXPECT_EQ(started.crc, std::nullopt);   // the CRC comes later, apart from the handle
+    const uint32_t handle = started.thread_handle;
     ASSERT_NE(handle, 0u);
     std::memset(block.data(), 0, block.size());  // the worker has its own copy
     ASSERT_TRUE(wait_done());
@@ -152,12 +163,25 @@ TEST_F(ThreadedCrc, EmptyFilePostsOnlyInitialPosition) {
     test::TempDir dir;
     test::write_file(dir / "empty", "");
     CCrc32 crc;
-    const uint32_t handle = crc.compute_file((dir / "empty").string(), bar, parent);
-    ASSERT_NE(handle, 0u);
+    const CCrc32::RESULT started = crc.compute_file((dir / "empty").string(), bar, parent);
+    EXPECT_EQ(started.crc, std::nullopt);
+    ASSERT_NE(started.thread_handle, 0u);
     ASSERT_TRUE(wait_done());
     EXPECT_EQ(positions(), (std::vector<uint32_t>{0}));
+    EXPECT_EQ(posted.back().wp, started.thread_handle);
     EXPECT_EQ(posted.back().lp, 0);
-    EXPECT_EQ(crc.compute_file(dir.path().string(), bar, parent), 0u);  // a folder starts nothing
+    const CCrc32::RESULT folder = crc.compute_file(dir.path().string(), bar, parent);   // starts nothing
+    EXPECT_EQ(folder.crc, std::nullopt);
+    EXPECT_EQ(folder.thread_handle, 0u);
+}
+
+// A file that cannot be opened by the worker reports the failure, not the CRC of no bytes.
+TEST(Crc32, WorkerOnAFileThatCannotBeOpened) {
+    CCrc32 crc;
+    auto* job = new CRC32_JOB;
+    job->table = crc.table();
+    job->path = "/nonexistent/folder/file";
+    EXPECT_EQ(crc32_worker(job), std::nullopt);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/ui/CRecentFileHistory.h"
 #include "ui/CResourceManager.h"
 #include "app/ui/CSongDocManager.h"
+#include "app/ui/test_menu_hooks.h"
 #include "ui/CSongWindowView.h"
 #include "ui/command_ids.h"
 #include "ui/engine_messages.h"
@@ -153,6 +154,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_document_shell_hooks();
     install_style_tool_file_hooks();
     install_dialog_hooks();
+    install_test_menu_hooks();
     install_missing_style_patch_dialog();
     install_old_format_loader();
     install_wx_midi_clipboard();

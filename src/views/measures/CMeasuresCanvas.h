@@ -114,6 +114,8 @@ public:
     // Asks how a dropped band style is copied (0 a new reference, 1 an independent copy)
     // with the last choice preselected; -1 on Cancel.
     std::function<int(int last)> choose_band_style_copy;
+    // A right press: true when the developer test menu took it (Ctrl held and allowed).
+    std::function<bool(bool ctrl_down)> test_menu;
     // Tracks a pop-up menu at the point and returns the chosen menu id or wxID_NONE;
     // unset: the user chooses.
     std::function<int(wxMenu&, const wxPoint&)> track_menu;

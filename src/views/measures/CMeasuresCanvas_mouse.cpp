@@ -377,6 +377,7 @@ void CMeasuresCanvas::context_menu(bool from_keyboard, wxPoint point) {
 
 void CMeasuresCanvas::on_right_down(wxMouseEvent& event) {
     if (mouse_busy()) return;
+    if (test_menu && test_menu(event.ControlDown())) return;
     context_menu(false, event.GetPosition());
 }
 

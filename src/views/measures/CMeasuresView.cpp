@@ -22,6 +22,7 @@
 #include "views/measures/print_to_file.h"
 #include "views/measures/measure_drawing.h"
 #include "views/measures/measures_view_commands.h"
+#include "views/measures/measures_test_menu.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -188,6 +189,11 @@ void CMeasuresView::create_content(wxWindow* frame) {
         return d ? d->get_undo_manager() : nullptr;
     };
     m_canvas->on_command = [this](int command) { run_command(command); };
+    m_canvas->test_menu = [this](bool ctrl_down) {
+        if (!test_menu_wanted(ctrl_down)) return false;
+        run_test_menu(*this);
+        return true;
+    };
     m_canvas->choose_band_style_copy = [this](int last) {
         CChooseDlg dlg(m_canvas);
         dlg.m_title = "Copy Band Style";

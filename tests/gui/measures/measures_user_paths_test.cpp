@@ -26,11 +26,7 @@ protected:
         gui_test::open_new_song_sheet(doc, view);
         if (HasFatalFailure()) return;
         canvas = view->canvas();
-        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
-        view->Activate(true);
-        wxGetTopLevelParent(canvas)->Raise();
-        canvas->SetFocus();
-        ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 2000));
+        gui_test::focus_sheet(view);
     }
     void TearDown() override {
         gui_test::close_song(doc);

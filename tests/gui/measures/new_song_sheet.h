@@ -9,6 +9,7 @@
 #include "views/measures/CMeasuresView.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/choicdlg.h>
 
 namespace gui_test {
@@ -32,6 +33,16 @@ inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
     ASSERT_NE(view, nullptr);
     wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
     pump_events(100);
+}
+
+// The sheet's window brought forward and active, the keyboard focus on the sheet.
+inline void focus_sheet(CMeasuresView* view) {
+    CMeasuresCanvas* canvas = view->canvas();
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
+    view->Activate(true);
+    wxGetTopLevelParent(canvas)->Raise();
+    canvas->SetFocus();
+    ASSERT_TRUE(pump_until([canvas] { return wxWindow::FindFocus() == canvas; }, 2000));
 }
 
 // Closes the song unsaved, stopped first (null: nothing).
