@@ -129,7 +129,7 @@ std::span<const STYLE_TOOL_MENU_ITEM> style_tool_menu(int button_id) {
         case STB_PASTE: return PASTE_MENU;
         case STB_COMPILE: return COMPILE_MENU;
         case STB_EXPAND: return EXPAND_MENU;
-        default: return on();
+        default: return {};
     }
 }
 
@@ -215,12 +215,12 @@ STYLE_TOOL_MENU_STATE style_tool_menu_state(int command, CSong& song, const STYL
             return {vorbin && path.lpvorbin_style->riff_count() > 0,
                     path.is_transition ? "Delete Transition Riffs..." : "Delete Groove Riffs..."};
         }
-        case DELETE_CURRENT: return on(path.level >= 2, delete_current_text(path));
+        case DELETE_CURRENT: return {path.level >= 2, delete_current_text(path)};
         case PASTE: return on(!facts.label_editing && facts.can_paste);
         case PASTE_AND_ASSIGN: return on(!m && !facts.label_editing && facts.can_paste);
         case PASTE_MIDI_INTO_RIFF: return on(path.lpriff && facts.clipboard_has_midi_file);
         case EXPAND_ALL:
         case COLLAPSE_ALL: return on(facts.item_count > 1);
-        default: return on();
+        default: return on(false);
     }
 }
