@@ -62,6 +62,8 @@ public:
     virtual void rewind_and_play_active_song() {}
     virtual void stop_playback() {}
     virtual int compose_active_song() { return 0; }
+    // Opens the song's style editor (or brings it forward) with the style item selected (0: as it was).
+    virtual void open_style_editor(CVorbelDoc*, std::uint32_t /*style_item_id*/) {}
     virtual bool scroll_views_during_playback() const { return false; }
     // Whether MIDI input starts playback (the waiting dialog turns it off while it starts the song).
     virtual int& start_playback_on_midi_input();

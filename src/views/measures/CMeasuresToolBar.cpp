@@ -236,7 +236,7 @@ void CMeasuresToolBar::run_view_command(int command) {
 void CMeasuresToolBar::update_buttons() {
     if (!m_view || m_items.empty()) return;
     const std::pair<int, bool> rules[] = {
-        {ID_EDIT_BAND_STYLE, false},   // there is no style editor to open yet
+        {ID_EDIT_BAND_STYLE, view_answers(cmd::EDIT_CURRENT_BAND_STYLE)},
         {ID_CHORD_ENTRY, m_view->song() != nullptr},
         {ID_PUNCH_IN, view_answers(mcmd::PUNCH_IN_BEFORE_MEASURE)},
         {ID_PUNCH_OUT, view_answers(mcmd::PUNCH_OUT_AFTER_MEASURE)},
@@ -281,6 +281,7 @@ void CMeasuresToolBar::on_button(wxCommandEvent& event) {
     CVorbelDoc* doc = m_view->doc();
     switch (event.GetId()) {
         case SNAP_ID: choose_snap(); break;
+        case ID_EDIT_BAND_STYLE: run_view_command(cmd::EDIT_CURRENT_BAND_STYLE); break;
         case ID_LOAD_BAND_STYLE: on_load_band_style(*m_view); break;
         case ID_LOAD_DRUM_STYLE: on_load_drum_style(*m_view); break;
         case ID_PUNCH_IN: run_view_command(mcmd::PUNCH_IN_BEFORE_MEASURE); break;

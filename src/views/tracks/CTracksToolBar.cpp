@@ -270,7 +270,12 @@ void CTracksToolBar::delete_tracks() {
 
 void CTracksToolBar::go_to_band_style_measure() {
     CSong& song = m_doc->song();
-    const std::vector<BAND_STYLE_PLACEMENT> places = band_style_placements(song, song.get_current_clocks());
+    go_to_band_style_placement(*m_doc, band_style_placements(song, song.get_current_clocks()),
+                               button(ID_GO_TO_MEASURE), this);
+}
+
+void go_to_band_style_placement(CVorbelDoc& doc, const std::vector<BAND_STYLE_PLACEMENT>& places, wxWindow* button,
+                                wxWindow* owner) {
     if (places.empty()) return;
     std::size_t chosen = 0;
     if (places.size() > 1) {
@@ -278,12 +283,12 @@ void CTracksToolBar::go_to_band_style_measure() {
         menu.create();
         for (std::size_t i = 0; i < places.size(); ++i)
             menu.append("Go To Style at Measure " + std::to_string(places[i].measure), FIRST_PLACEMENT_ITEM + int(i));
-        const int picked = menu.track_at_window(true, POPUP_LEFT_EDGE, button(ID_GO_TO_MEASURE), this);
+        const int picked = menu.track_at_window(true, POPUP_LEFT_EDGE, button, owner);
         if (picked < FIRST_PLACEMENT_ITEM || picked >= FIRST_PLACEMENT_ITEM + int(places.size())) return;
         chosen = std::size_t(picked - FIRST_PLACEMENT_ITEM);
     }
-    song.set_current_clocks(places[chosen].clock);
-    shell_services().open_song_view(m_doc, shell_services().view_template(SONG_VIEW_KIND::measures));
+    doc.song().set_current_clocks(places[chosen].clock);
+    shell_services().open_song_view(&doc, shell_services().view_template(SONG_VIEW_KIND::measures));
 }
 
 CTracksToolBar* find_tracks_tool_bar(wxWindow* frame) {
