@@ -20,6 +20,7 @@
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -50,7 +51,6 @@ CStyleEditorSplitter::CStyleEditorSplitter(wxWindow* parent)
 
 CSongTreeView::~CSongTreeView() {
     if (m_song) m_song->m_style_editor_open = 0;
-    delete m_images;
 }
 
 CVorbelDoc* CSongTreeView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }
@@ -81,8 +81,7 @@ void CSongTreeView::create_content(wxWindow* frame) {
     m_splitter->SetMinimumPaneSize(MIN_TREE_PANE);
     m_tree = new wxTreeCtrl(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN);
-    m_images = make_style_tree_images();
-    m_tree->SetImageList(m_images);
+    m_tree->AssignImageList(make_style_tree_images());   // the tree may outlive the view
     m_page = make_style_page(STYLE_PAGE::BLANK, m_splitter, this);
     m_page->initial_update();
     m_splitter->SplitVertically(m_tree, m_page, std::max(MIN_TREE_PANE, g_settings_values.style_editor_splitter_width));
@@ -247,7 +246,9 @@ wxTreeItemId CSongTreeView::find_item_by_id(std::uint32_t id) const {
 void CSongTreeView::select_and_show(const wxTreeItemId& item) {
     if (!m_tree) return;
     if (!item.IsOk()) {
+        m_tree->Unselect();
         m_tree->UnselectAll();
+        refresh_frame();
         return;
     }
     m_tree->SelectItem(item);
@@ -307,7 +308,11 @@ void CSongTreeView::show_page(STYLE_PAGE page) {
     if (old) {
         m_splitter->ReplaceWindow(old, next);
         old->Hide();
-        wxTheApp->ScheduleForDestruction(old);
+        // Gone with the frame when that closes first.
+        wxWeakRef<wxWindow> later(old);
+        wxTheApp->CallAfter([later] {
+            if (later) later->Destroy();
+        });
     }
     m_page = next;
     next->initial_update();

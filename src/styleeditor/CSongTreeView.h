@@ -18,7 +18,6 @@ class CSong;
 class CStylePage;
 class CStyleEditorToolbar;
 class CVorbelDoc;
-class wxImageList;
 
 inline constexpr std::uint32_t WM_STYLE_TREE_REBUILD = 1300;     // wparam: select the song node after
 inline constexpr std::uint32_t WM_STYLE_TREE_SELECT_ID = 1301;   // wparam: id, lparam: keep
@@ -94,7 +93,6 @@ private:
     wxTreeCtrl* m_tree = nullptr;
     CStylePage* m_page = nullptr;
     CStyleEditorToolbar* m_toolbar = nullptr;
-    wxImageList* m_images = nullptr;
     std::unordered_map<std::uint32_t, wxTreeItemId> m_nodes;
     STYLE_TREE_PAGES m_pages;
     CSong* m_song = nullptr;

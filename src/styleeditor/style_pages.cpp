@@ -31,6 +31,12 @@ std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& factories() {
 // An empty page: the tiled background and nothing that reacts.
 const DIALOG_TEMPLATE BLANK_PAGE_TEMPLATE = {"", 242, 97, {}, {}, FORM_BACKGROUND_BITMAP_ID, STYLE_PAGE_TEXT_COLOUR};
 REGISTER_DIALOG_TEMPLATE(BLANK_PAGE_TEMPLATE);
+// A page of a kind whose form is still to come: the kind's header bar over the blank
+// page, so that its tabs still switch pages.
+const DIALOG_TEMPLATE PENDING_PAGE_TEMPLATE = {
+    "", 242, 97, {{STYLE_HEADER_BAR_ID, DLG_CUSTOM, "", {0, 0, 75, 16}}}, {}, FORM_BACKGROUND_BITMAP_ID,
+    STYLE_PAGE_TEXT_COLOUR};
+REGISTER_DIALOG_TEMPLATE(PENDING_PAGE_TEMPLATE);
 
 bool has_header_bar(const DIALOG_TEMPLATE& t) {
     return std::any_of(t.items.begin(), t.items.end(),
@@ -106,5 +112,6 @@ bool style_page_is_built(STYLE_PAGE page) {
 CStylePage* make_style_page(STYLE_PAGE page, wxWindow* parent, CSongTreeView* tree) {
     const int i = static_cast<int>(page);
     if (style_page_is_built(page)) return factories()[static_cast<std::size_t>(i)](parent, tree);
-    return new CStylePage(parent, tree, BLANK_PAGE_TEMPLATE, STYLE_PAGE::BLANK);
+    if (page == STYLE_PAGE::BLANK) return new CStylePage(parent, tree, BLANK_PAGE_TEMPLATE, STYLE_PAGE::BLANK);
+    return new CStylePage(parent, tree, PENDING_PAGE_TEMPLATE, page);
 }

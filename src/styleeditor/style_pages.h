@@ -46,8 +46,8 @@ private:
 using STYLE_PAGE_FACTORY = std::function<CStylePage*(wxWindow* parent, CSongTreeView* tree)>;
 // Later pages plug in here; the last registration of a kind holds.
 void register_style_page(STYLE_PAGE page, STYLE_PAGE_FACTORY factory);
-// The page of the kind (the blank page for a kind without a factory); null when it
-// could not be made.
+// The page of the kind (for a kind without a factory, its header bar over the blank
+// page); null when it could not be made.
 CStylePage* make_style_page(STYLE_PAGE page, wxWindow* parent, CSongTreeView* tree);
 // The kinds that have a page of their own.
 bool style_page_is_built(STYLE_PAGE page);
