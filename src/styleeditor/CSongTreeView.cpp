@@ -420,6 +420,11 @@ void CSongTreeView::OnActivateView(bool activate, wxView* activated, wxView* dea
     }
 }
 
+void CSongTreeView::OnChangeFilename() {
+    update_title();
+    shell_services().update_title();
+}
+
 void CSongTreeView::save_state() {
     if (m_splitter && m_splitter->IsSplit())
         g_settings_values.style_editor_splitter_width =

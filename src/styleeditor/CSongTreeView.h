@@ -37,6 +37,8 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool delete_window) override;
     void OnActivateView(bool activate, wxView* activated, wxView* deactivated) override;
+    // A new name or modified mark changes the title only: the page being edited stays.
+    void OnChangeFilename() override;
 
     CVorbelDoc* doc() const;
     CSong* get_song() const;

@@ -370,7 +370,7 @@ TEST_F(StyleEditor, GoToMeasureJumpsToOnePlacementAndOffersSeveral) {
     g_main_frame->ProcessWindowEvent(editor);
     gui_test::pump_events(50);
     click_node(band(1).id);
-    const gui_test::SHOWN_MENU shown = gui_test::use_popup(go, [&] {
+    const gui_test::SHOWN_MENU shown = gui_test::use_popup(view->toolbar(), [&] {
         click_at(go, wxPoint(go->GetSize().x / 2, go->GetSize().y / 2));
     }, 1001);
     ASSERT_TRUE(shown.shown);
@@ -383,6 +383,8 @@ TEST_F(StyleEditor, GoToMeasureJumpsToOnePlacementAndOffersSeveral) {
 TEST_F(StyleEditor, RightClicksOnItemsShowTheirMenusAndTheEmptyAreaNone) {
     open_with_ctrl_3();
     const wxTreeItemId riff = view->find_item_by_id(musician(0, 0).grooves[0].riffs[0].id);
+    tree()->EnsureVisible(riff);
+    gui_test::pump_events(30);
     wxRect r;
     ASSERT_TRUE(tree()->GetBoundingRect(riff, r, true));
     const gui_test::SHOWN_MENU shown = gui_test::use_popup(tree(), [&] {
@@ -390,10 +392,10 @@ TEST_F(StyleEditor, RightClicksOnItemsShowTheirMenusAndTheEmptyAreaNone) {
     });
     ASSERT_TRUE(shown.shown);
     EXPECT_EQ(view->selected_id(), musician(0, 0).grooves[0].riffs[0].id);
-    ASSERT_NE(shown.find(32915), nullptr);
-    EXPECT_FALSE(shown.find(32915)->enabled);   // export of a riff without events
-    EXPECT_FALSE(shown.find(32916)->enabled);
-    EXPECT_TRUE(shown.find(32883)->enabled);    // Refresh
+    ASSERT_NE(shown.find(menu_id(32915)), nullptr);
+    EXPECT_FALSE(shown.find(menu_id(32915))->enabled);   // export of a riff without events
+    EXPECT_FALSE(shown.find(menu_id(32916))->enabled);
+    EXPECT_TRUE(shown.find(menu_id(32883))->enabled);    // Refresh
 
     const gui_test::SHOWN_MENU none = gui_test::use_popup(tree(), [&] {
         click_at(tree(), wxPoint(tree()->GetClientSize().x - 5, tree()->GetClientSize().y - 5), wxMOUSE_BTN_RIGHT);
