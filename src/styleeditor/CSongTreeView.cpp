@@ -13,6 +13,7 @@
 #include "song/song_document_hooks.h"
 #include "styleeditor/CStyleEditorToolbar.h"
 #include "styleeditor/style_pages.h"
+#include "styleeditor/style_tree_build.h"
 #include "styleeditor/style_tree_menus.h"
 #include "styleeditor/style_tree_pictures.h"
 
@@ -29,18 +30,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(CSongTreeView, CSongWindowView);
 namespace {
 
 constexpr int MIN_TREE_PANE = 40;
-
-// A node's record id.
-class CStyleNodeData : public wxTreeItemData {
-public:
-    explicit CStyleNodeData(std::uint32_t id) : m_id(id) {}
-    std::uint32_t m_id;
-};
-
-std::uint32_t node_id(const wxTreeCtrl& tree, const wxTreeItemId& item) {
-    auto* data = item.IsOk() ? dynamic_cast<CStyleNodeData*>(tree.GetItemData(item)) : nullptr;
-    return data ? data->m_id : 0;
-}
 
 }  // namespace
 
@@ -111,43 +100,11 @@ void CSongTreeView::create_content(wxWindow* frame) {
 
 // ---- building the tree -------------------------------------------------------------
 
-wxTreeItemId CSongTreeView::add_node(const wxTreeItemId& parent, const std::string& label, int image,
-                                     std::uint32_t id) {
-    const wxString text = wxString::FromUTF8(label);
-    const wxTreeItemId item = parent.IsOk() ? m_tree->AppendItem(parent, text, image, image, new CStyleNodeData(id))
-                                            : m_tree->AddRoot(text, image, image, new CStyleNodeData(id));
-    m_nodes[id] = item;
-    return item;
-}
-
 void CSongTreeView::rebuild(bool select_root) {
     if (!m_tree || !m_song) return;
-    ISR_SONG* store = m_song->m_isr_song;
     m_rebuilding = true;
     m_tree->Freeze();
-    m_tree->DeleteAllItems();
-    m_nodes.clear();
-    if (m_song->m_title.empty()) m_song->m_title = "Untitled";
-    const wxTreeItemId root = add_node({}, m_song->m_title, STYLE_PICTURE_SONG, m_song->m_song_id);
-    if (store) {
-        for (BAND_STYLE& band : store->band_styles) {
-            const wxTreeItemId b =
-                add_node(root, std::string(style_field_text(band.name)), band_style_image_index(band), band.id);
-            for (MUSICIAN_STYLE& m : band.musicians) {
-                const wxTreeItemId mi = add_node(b, std::string(style_field_text(m.name)),
-                                                 musician_image_index(style_field_text(m.style_patch)), m.id);
-                for (int kind = 0; kind < 2; ++kind) {
-                    auto& list = kind ? m.transitions : m.grooves;
-                    for (VORBIN_STYLE& v : list) {
-                        const wxTreeItemId vi = add_node(mi, std::string(style_field_text(v.name)),
-                                                         kind ? STYLE_PICTURE_TRANSITION : STYLE_PICTURE_GROOVE, v.id);
-                        for (RIFF& r : v.riffs)
-                            add_node(vi, std::string(style_field_text(r.name)), STYLE_PICTURE_RIFF, r.id);
-                    }
-                }
-            }
-        }
-    }
+    const wxTreeItemId root = build_style_tree(*m_tree, *m_song, m_nodes);
     m_tree->Expand(root);
     apply_expanded_flags();
     m_tree->Thaw();
@@ -167,7 +124,7 @@ std::uint8_t* CSongTreeView::expanded_flag(const wxTreeItemId& item) const {
     if (!m_song || !item.IsOk()) return nullptr;
     int level = 0, transition = 0;
     STYLE_ITEM_PATH path{};
-    m_song->find_style_item_by_id(node_id(*m_tree, item), &level, &transition, nullptr, &path);
+    m_song->find_style_item_by_id(style_node_id(*m_tree, item), &level, &transition, nullptr, &path);
     switch (level) {
         case STYLE_LEVEL_SONG: return path.lpstore ? &path.lpstore->expanded : nullptr;
         case STYLE_LEVEL_BAND_STYLE: return &path.lpband_style->expanded;
@@ -267,7 +224,7 @@ void CSongTreeView::select_item_by_id(std::uint32_t id, bool keep) {
 }
 
 std::uint32_t CSongTreeView::selected_id() const {
-    return m_tree ? node_id(*m_tree, m_tree->GetSelection()) : 0;
+    return m_tree ? style_node_id(*m_tree, m_tree->GetSelection()) : 0;
 }
 
 bool CSongTreeView::get_current_path(STYLE_ITEM_PATH& path) const {

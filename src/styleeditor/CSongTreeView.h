@@ -6,6 +6,7 @@
 // map from ids to its nodes (the node fields of the records belong to no window).
 #include "ui/CSongWindowView.h"
 #include "document/style_editor_rules.h"
+#include "styleeditor/style_tree_build.h"
 
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
@@ -81,7 +82,6 @@ protected:
     void create_content(wxWindow* frame) override;
 
 private:
-    wxTreeItemId add_node(const wxTreeItemId& parent, const std::string& label, int image, std::uint32_t id);
     void on_tree_selection(wxTreeEvent& event);
     void on_tree_expansion(wxTreeEvent& event, bool expanded);
     void on_right_click(wxTreeEvent& event);
@@ -95,7 +95,7 @@ private:
     wxTreeCtrl* m_tree = nullptr;
     CStylePage* m_page = nullptr;
     CStyleEditorToolbar* m_toolbar = nullptr;
-    std::unordered_map<std::uint32_t, wxTreeItemId> m_nodes;
+    STYLE_NODE_MAP m_nodes;
     STYLE_TREE_PAGES m_pages;
     CSong* m_song = nullptr;
     bool m_refresh_pending = false;

@@ -12,6 +12,7 @@
 #include "controls/window_messages.h"
 #include "document/style_store_builder.h"
 #include "document/ui/CVorbelDoc.h"
+#include "fileio/song_files.h"
 #include "gui_test_support.h"
 #include "midi/style_patches.h"
 #include "song/CSong.h"
@@ -28,6 +29,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -300,11 +302,22 @@ TEST_F(StyleEditor, TheSongPageStoresItsFieldsAtOnce) {
     EXPECT_EQ(g_settings_values.styles_delete_unused_styles_threshold, 1);
     EXPECT_FALSE(doc->IsModified());
 
+    // Two unused band styles reach the threshold of 1: saving asks about them ...
+    static int prompts = 0;
+    const UnusedBandStylesPrompt previous = set_unused_band_styles_prompt([](CSong&, int) { ++prompts; });
+    const wxString path = wxString::FromUTF8(std::string(std::getenv("HOME")) + "/unused.cmp");
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    EXPECT_EQ(prompts, 1);
+
     auto* dont_ask = form->item<wxCheckBox>(SONG_FORM_DONT_ASK_ID);
     wxRect r = dont_ask->GetRect();
     click_at(form, wxPoint(r.x + 6, r.y + r.height / 2));
     ASSERT_TRUE(gui_test::pump_until([&] { return song().m_no_style_cleanup_prompt != 0; }));
     EXPECT_TRUE(doc->IsModified());
+    // ... and no longer once the box is ticked.
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    EXPECT_EQ(prompts, 1);
+    set_unused_band_styles_prompt(previous);
     gui_test::keep_window_shot(view->GetFrame(), "issue-57-song-page");
 }
 
