@@ -165,6 +165,7 @@ TEST_F(StyleEditor, NodesAndTabsSwitchPagesAndTheTitle) {
     click_tab(MUSICIAN_PAGE_CHORDS);
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_CHORDS);
     EXPECT_EQ(title(), song_title() + " - Style Editor (Ctrl+3) - Musician - Chords");
+    gui_test::keep_window_shot(view->GetFrame(), "issue-57-musician-tabs");
     // A right press switches too; a disabled tab (harmony, of a bass) does nothing.
     click_tab(MUSICIAN_PAGE_TRANSITIONS, wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
