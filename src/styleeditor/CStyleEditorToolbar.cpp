@@ -4,7 +4,6 @@
 #include "ui/shell_services.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
-#include "controls/CBitmapCaption.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CNeverShowAgainDlg.h"
 #include "controls/tool_bar_menus.h"
@@ -47,11 +46,7 @@ bool CStyleEditorToolbar::create(wxWindow* frame, CSongTreeView* view) {
         button->size_to_bitmap();
         button->SetToolTip(b.tip);
         m_items.push_back(button);
-        if (!b.separator_after) continue;
-        auto* separator = new CBitmapCaption;
-        separator->set_style(SEPARATOR_BITMAP, 0, 0);
-        if (!separator->create(0, wxRect(0, 0, 2, 24), this, 0, "", "", SEPARATOR_ID)) return false;
-        m_items.push_back(separator);
+        if (b.separator_after && !add_tool_bar_separator(this, SEPARATOR_ID, SEPARATOR_BITMAP, m_items)) return false;
     }
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
@@ -75,21 +70,7 @@ CBitmapPushButton* CStyleEditorToolbar::button(int id) const { return find_tool_
 
 // Buttons at their bitmaps' size from x = 6 at y = 2; a separator 4 pixels after a
 // group's last button, 2 wide and as high as it, and the next group 6 pixels after it.
-void CStyleEditorToolbar::lay_out_buttons() {
-    int x = 6;
-    int height = 0;
-    for (wxWindow* item : m_items) {
-        if (auto* b = dynamic_cast<CBitmapPushButton*>(item)) {
-            int width = 0;
-            b->get_bitmap_size(width, height);
-            b->SetSize(x, 2, width, height);
-            x += width;
-        } else {
-            item->SetSize(x + 4, 2, 2, height);
-            x += 10;
-        }
-    }
-}
+void CStyleEditorToolbar::lay_out_buttons() { lay_out_tool_bar_items(m_items, 6, 0, 4, 10); }
 
 bool CStyleEditorToolbar::current_path(STYLE_ITEM_PATH& path) const {
     return m_view && m_view->get_current_path(path);

@@ -136,11 +136,7 @@ bool CMeasuresToolBar::create(wxWindow* frame, CMeasuresView* view) {
         button->size_to_bitmap();
         button->SetToolTip(b.tip);
         m_items.push_back(button);
-        if (!b.last_of_group) continue;
-        auto* separator = new CBitmapCaption;
-        separator->set_style(SEPARATOR_BITMAP, 0, 0);
-        if (!separator->create(0, wxRect(0, 0, 2, 24), this, 0, "", "", SEPARATOR_ID)) return false;
-        m_items.push_back(separator);
+        if (b.last_of_group && !add_tool_bar_separator(this, SEPARATOR_ID, SEPARATOR_BITMAP, m_items)) return false;
     }
     m_snap_bitmap = SNAP_ON_BITMAPS[0];
     Bind(wxEVT_PAINT, &CMeasuresToolBar::on_paint, this);
@@ -184,19 +180,7 @@ void CMeasuresToolBar::lay_out() {
     if (m_readout)
         m_readout->SetSize(10, 6, s.measures_view_toolbar_chord_position_width,
                            s.measures_view_toolbar_chord_position_height);
-    int x = 10 + s.measures_view_toolbar_chord_position_width + 5;
-    int height = 24;
-    for (wxWindow* item : m_items) {
-        if (auto* b = dynamic_cast<CBitmapPushButton*>(item)) {
-            int width = 0;
-            b->get_bitmap_size(width, height);
-            b->SetSize(x, 2, width, height);
-            x += width;
-        } else {
-            item->SetSize(x + 5, 2, 2, height);
-            x += 5 + 2 + 7;
-        }
-    }
+    lay_out_tool_bar_items(m_items, 10 + s.measures_view_toolbar_chord_position_width + 5, 24, 5, 5 + 2 + 7);
 }
 
 void CMeasuresToolBar::update_snap_button() {
