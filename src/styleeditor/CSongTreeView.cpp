@@ -223,6 +223,36 @@ void CSongTreeView::select_item_by_id(std::uint32_t id, bool keep) {
     select_and_show(target);
 }
 
+wxTreeItemId CSongTreeView::last_groove_item(const wxTreeItemId& first, bool stop_at_transition) const {
+    wxTreeItemId last = first;
+    for (wxTreeItemId at = m_tree->GetNextSibling(first); at.IsOk(); at = m_tree->GetNextSibling(at)) {
+        if (stop_at_transition && m_tree->GetItemImage(at) == STYLE_PICTURE_TRANSITION) break;
+        last = at;
+    }
+    return last;
+}
+
+wxTreeItemId CSongTreeView::add_tree_node(const wxTreeItemId& parent, std::uint32_t id) {
+    if (!m_tree || !m_song || !parent.IsOk()) return {};
+    int level = 0, transition = 0;
+    STYLE_ITEM_PATH path{};
+    if (!m_song->find_style_item_by_id(id, &level, &transition, nullptr, &path)) return {};
+    wxTreeItemId previous = m_tree->GetLastChild(parent);
+    if (level == STYLE_LEVEL_VORBIN && !transition) {
+        // A groove goes first under a musician with no other groove, else after the last one.
+        if (!path.lpmusician || style_node_id(*m_tree, parent) != path.lpmusician->id) {
+            post_rebuild(true);
+            return {};
+        }
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId first = m_tree->GetFirstChild(parent, cookie);
+        previous = path.lpmusician->groove_count() < 2 || !first.IsOk() ? wxTreeItemId() : last_groove_item(first, true);
+    }
+    const wxTreeItemId item = insert_style_node(*m_tree, parent, previous, *m_song, id, m_nodes);
+    if (item.IsOk()) select_and_show(item);
+    return item;
+}
+
 std::uint32_t CSongTreeView::selected_id() const {
     return m_tree ? style_node_id(*m_tree, m_tree->GetSelection()) : 0;
 }
@@ -344,7 +374,6 @@ void CSongTreeView::OnUpdate(wxView*, wxObject* hint_object) {
     const int hint = CHintObject::number_of(hint_object);
     if (hint == HINT_SONG_CHANGED || hint == HINT_NONE || hint == HINT_BAND_STYLES_CHANGED) {
         refresh_frame();
-        if (hint != HINT_SONG_CHANGED && hint != HINT_BAND_STYLES_CHANGED && hint != HINT_NONE) return;
         // A window in the background is rebuilt once, when it is activated again.
         wxAuiMDIParentFrame* main = shell_services().main_frame();
         if (m_initial_update_done && main && main->GetActiveChild() &&
@@ -365,7 +394,10 @@ void CSongTreeView::OnUpdate(wxView*, wxObject* hint_object) {
         }
         return;
     }
-    if (hint == HINT_STYLE_CONTENT_CHANGED || hint == HINT_DEVICES_CHANGED) refresh_frame();
+    // What the tool bar offers depends on the placements and the tracks too.
+    if (hint == HINT_STYLE_CONTENT_CHANGED || hint == HINT_DEVICES_CHANGED || hint == HINT_BAND_STYLE_EVENTS_CHANGED ||
+        hint == HINT_TRACKS_CHANGED)
+        refresh_frame();
 }
 
 void CSongTreeView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {

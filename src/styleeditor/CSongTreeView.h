@@ -59,6 +59,13 @@ public:
     void select_and_show(const wxTreeItemId& item);
     // With keep, nothing when the selection is the musician of the id or lies below it.
     void select_item_by_id(std::uint32_t id, bool keep);
+    // The node of a record a command has just appended under `parent`, without a
+    // rebuild: last among its siblings, a groove after the last groove (before the
+    // transitions). The new node is selected. Not ok when the record is gone.
+    wxTreeItemId add_tree_node(const wxTreeItemId& parent, std::uint32_t id);
+    // From `first`, the last of its following siblings before the first transition
+    // node (with stop_at_transition), else the last sibling.
+    wxTreeItemId last_groove_item(const wxTreeItemId& first, bool stop_at_transition) const;
     // The path of the selected node's record; false for none or a vanished record.
     bool get_current_path(STYLE_ITEM_PATH& path) const;
     std::uint32_t selected_id() const;

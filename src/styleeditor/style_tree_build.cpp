@@ -26,6 +26,38 @@ std::uint32_t style_node_id(const wxTreeCtrl& tree, const wxTreeItemId& item) {
     return data ? data->m_id : 0;
 }
 
+bool style_node_look(CSong& song, std::uint32_t id, wxString& label, int& image) {
+    int level = 0, transition = 0;
+    STYLE_ITEM_PATH p{};
+    song.find_style_item_by_id(id, &level, &transition, nullptr, &p);
+    switch (level) {
+        case 1: label = wxString::FromUTF8(song.m_title), image = STYLE_PICTURE_SONG; return true;
+        case 2: label = label_of(p.lpband_style->name), image = band_style_image_index(*p.lpband_style); return true;
+        case 3:
+            label = label_of(p.lpmusician->name);
+            image = musician_image_index(style_field_text(p.lpmusician->style_patch));
+            return true;
+        case 4:
+            label = label_of(p.lpvorbin_style->name);
+            image = transition ? STYLE_PICTURE_TRANSITION : STYLE_PICTURE_GROOVE;
+            return true;
+        case 5: label = label_of(p.lpriff->name), image = STYLE_PICTURE_RIFF; return true;
+        default: return false;
+    }
+}
+
+wxTreeItemId insert_style_node(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxTreeItemId& previous,
+                               CSong& song, std::uint32_t id, STYLE_NODE_MAP& nodes) {
+    wxString label;
+    int image = 0;
+    if (!parent.IsOk() || !style_node_look(song, id, label, image)) return {};
+    const wxTreeItemId item = previous.IsOk()
+                                  ? tree.InsertItem(parent, previous, label, image, image, new CStyleNodeData(id))
+                                  : tree.InsertItem(parent, 0, label, image, image, new CStyleNodeData(id));
+    nodes[id] = item;
+    return item;
+}
+
 wxTreeItemId build_style_tree(wxTreeCtrl& tree, CSong& song, STYLE_NODE_MAP& nodes) {
     tree.DeleteAllItems();
     nodes.clear();

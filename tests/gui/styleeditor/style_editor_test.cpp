@@ -284,6 +284,30 @@ TEST_F(StyleEditor, AReopenedEditorSelectsItsOwnNodes) {
     EXPECT_EQ(tree()->GetItemText(tree()->GetSelection()), "New Riff");
 }
 
+TEST_F(StyleEditor, AnAddedGrooveGoesBeforeTheTransitionsOrFirst) {
+    ASSERT_TRUE(fill_style_store(song(), {1, 1, 0, 2, 0}));   // a musician with transitions only
+    open_with_ctrl_3();
+    auto children = [&](std::uint32_t id) {
+        std::vector<std::string> texts;
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId parent = view->find_item_by_id(id);
+        for (wxTreeItemId c = tree()->GetFirstChild(parent, cookie); c.IsOk(); c = tree()->GetNextChild(parent, cookie))
+            texts.push_back(tree()->GetItemText(c).utf8_string());
+        return texts;
+    };
+    MUSICIAN_STYLE& m = musician(0, 0);
+    ASSERT_EQ(song().add_grooves(&m, 1), 0);
+    ASSERT_TRUE(view->add_tree_node(view->find_item_by_id(m.id), m.grooves.back().id).IsOk());
+    EXPECT_EQ(children(m.id), (std::vector<std::string>{"Groove 1.1.1", "Groove 1.1.2", "New Groove", "Transition 1.1.1"}));
+    EXPECT_EQ(view->selected_id(), m.grooves.back().id);
+    EXPECT_EQ(shown_page(), STYLE_PAGE::VORBIN);
+
+    MUSICIAN_STYLE& bare = musician(2, 0);
+    ASSERT_EQ(song().add_grooves(&bare, 1), 0);
+    ASSERT_TRUE(view->add_tree_node(view->find_item_by_id(bare.id), bare.grooves.back().id).IsOk());
+    EXPECT_EQ(children(bare.id), (std::vector<std::string>{"New Groove", "Transition 1.1.1", "Transition 1.1.2"}));
+}
+
 TEST_F(StyleEditor, TheSongPageStoresItsFieldsAtOnce) {
     open_with_ctrl_3();
     auto* form = dynamic_cast<CEditSongForm*>(view->page());
