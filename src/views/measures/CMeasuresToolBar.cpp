@@ -32,7 +32,7 @@ enum : int {
     ID_GO_TO = 109,
     ID_LOAD_BAND_STYLE = 110,
     ID_LOAD_DRUM_STYLE = 111,
-    ID_EDIT_BAND_STYLE = 112,
+    ID_EDIT_BAND_STYLE = CMeasuresToolBar::EDIT_BAND_STYLE_ID,
     ID_COMPOSE = 113,
     ID_PUNCH_IN = 114,
     ID_PUNCH_OUT = 115,

@@ -20,6 +20,7 @@
 #include "styleeditor/CSongTreeView.h"
 #include "styleeditor/CStyleEditorToolbar.h"
 #include "styleeditor/style_pages.h"
+#include "views/measures/CMeasuresToolBar.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
@@ -451,6 +452,24 @@ TEST_F(StyleEditor, EditCurrentBandStyleAndTrackMusicianOpenItAtTheirItem) {
         return view && view->selected_id() == band(1).id;
     }, 3000));
     EXPECT_EQ(shown_page(), STYLE_PAGE::BAND_STYLE_MAIN);
+    view->GetFrame()->Close();
+    gui_test::pump_until([&] { return find_view<CSongTreeView>() == nullptr; });
+
+    // The measures tool bar's Edit Band Style button.
+    wxCommandEvent measures(wxEVT_MENU, menu_id(cmd::VIEW_MEASURES));
+    g_main_frame->ProcessWindowEvent(measures);
+    CMeasuresView* sheet = nullptr;
+    ASSERT_TRUE(gui_test::pump_until([&] { return (sheet = find_view<CMeasuresView>()) != nullptr; }));
+    gui_test::pump_events(50);
+    CBitmapPushButton* button = sheet->toolbar()->button(CMeasuresToolBar::EDIT_BAND_STYLE_ID);
+    ASSERT_NE(button, nullptr);
+    sheet->toolbar()->update_buttons();
+    ASSERT_TRUE(button->IsThisEnabled());
+    click_at(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        view = find_view<CSongTreeView>();
+        return view && view->selected_id() == band(1).id;
+    }, 3000));
 }
 
 TEST_F(StyleEditor, ArrowingThroughTwoHundredNodesKeepsUp) {
