@@ -5,9 +5,11 @@
 #include "app/ui/CMainFrame.h"
 #include "ui/CHelpSystem.h"
 #include "ui/command_ids.h"
+#include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/CBitmapPanel.h"
 #include "controls/CBitmapPushButton.h"
+#include "controls/CEnterNumberDlg.h"
 #include "controls/CValueEdit.h"
 #include "controls/window_messages.h"
 #include "document/style_store_builder.h"
@@ -21,6 +23,7 @@
 #include "styleeditor/CStyleEditorToolbar.h"
 #include "styleeditor/style_pages.h"
 #include "views/measures/CMeasuresToolBar.h"
+#include "views/measures/band_style_commands.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
@@ -469,6 +472,22 @@ TEST_F(StyleEditor, EditCurrentBandStyleAndTrackMusicianOpenItAtTheirItem) {
     ASSERT_TRUE(gui_test::pump_until([&] {
         view = find_view<CSongTreeView>();
         return view && view->selected_id() == band(1).id;
+    }, 3000));
+}
+
+TEST_F(StyleEditor, NewBandStyleOpensItInTheStyleEditor) {
+    wxCommandEvent measures(wxEVT_MENU, menu_id(cmd::VIEW_MEASURES));
+    g_main_frame->ProcessWindowEvent(measures);
+    ASSERT_TRUE(gui_test::pump_until([&] { return find_view<CMeasuresView>() != nullptr; }));
+    gui_test::pump_events(50);
+    wxCommandEvent add(wxEVT_MENU, menu_id(cmd::NEW_BAND_STYLE));
+    wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(add),
+                  gui_test::Answering<CEnterNumberDlg>([](CEnterNumberDlg*) { return IDOK; }));
+    ASSERT_EQ(song().m_isr_song->band_style_count(), 3);
+    const std::uint32_t added = band(2).id;
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        view = find_view<CSongTreeView>();
+        return view && view->selected_id() == added;
     }, 3000));
 }
 
