@@ -1,6 +1,7 @@
 #include "controls/tool_bar_menus.h"
 
 #include "ui/popup_menu_states.h"
+#include "controls/CBitmapCaption.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CPopupMenu.h"
 #include "ui/command_ids.h"
@@ -50,6 +51,28 @@ std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items) {
     std::vector<int> commands;
     for (const TOOL_MENU_ITEM& item : items) commands.push_back(item.command);
     return commands;
+}
+
+bool add_tool_bar_separator(wxWindow* bar, int id, unsigned bitmap, std::vector<wxWindow*>& items) {
+    auto* separator = new CBitmapCaption;
+    separator->set_style(static_cast<int>(bitmap), 0, 0);
+    if (!separator->create(0, wxRect(0, 0, 2, 24), bar, 0, "", "", id)) return false;
+    items.push_back(separator);
+    return true;
+}
+
+void lay_out_tool_bar_items(const std::vector<wxWindow*>& items, int x, int height, int gap, int step) {
+    for (wxWindow* item : items) {
+        if (auto* b = dynamic_cast<CBitmapPushButton*>(item)) {
+            int width = 0;
+            b->get_bitmap_size(width, height);
+            b->SetSize(x, 2, width, height);
+            x += width;
+        } else {
+            item->SetSize(x + gap, 2, 2, height);
+            x += step;
+        }
+    }
 }
 
 CBitmapPushButton* find_tool_button(const std::vector<wxWindow*>& items, int id) {

@@ -33,5 +33,12 @@ int choose_tool_menu_item(const std::vector<TOOL_MENU_ITEM>& items, wxWindow* bu
                           const std::function<MENU_COMMAND_STATE(int command)>& state);
 // The commands of the items in order (0 a separator).
 std::vector<int> tool_menu_commands(const std::vector<TOOL_MENU_ITEM>& items);
+// A song window tool bar's separator (the bar's bitmap, 2 pixels wide) appended to its
+// items; false when it could not be made.
+bool add_tool_bar_separator(wxWindow* bar, int id, unsigned bitmap, std::vector<wxWindow*>& items);
+// Places a tool bar's items left to right from x at y = 2: each button at its bitmap's
+// size, each separator `gap` pixels after the button before it, 2 wide and as high as
+// that button, the next button `step` pixels after that button's right edge.
+void lay_out_tool_bar_items(const std::vector<wxWindow*>& items, int x, int height, int gap, int step);
 // The button of the id among a tool bar's items, or null.
 CBitmapPushButton* find_tool_button(const std::vector<wxWindow*>& items, int id);

@@ -7,7 +7,12 @@ std::vector<BAND_STYLE_PLACEMENT> band_style_placements(CSong& song, std::uint32
     CCompEventList& list = song.m_band_style_list;
     const EVENT32* in_force = list.count() ? list.find_prev_of_kind(position, EV_BAND_STYLE) : nullptr;
     if (!in_force || in_force->clocks > position || !song.find_band_style(event_id(*in_force))) return places;
-    const std::uint32_t id = event_id(*in_force);
+    return band_style_placements_of(song, event_id(*in_force));
+}
+
+std::vector<BAND_STYLE_PLACEMENT> band_style_placements_of(CSong& song, std::uint32_t id) {
+    std::vector<BAND_STYLE_PLACEMENT> places;
+    CCompEventList& list = song.m_band_style_list;
     for (std::uint32_t i = 0; i < list.count(); ++i) {
         const EVENT32& ev = list.events()[i];
         if (ev.status == EV_END_OF_TRACK) break;

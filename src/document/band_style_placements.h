@@ -13,3 +13,5 @@ struct BAND_STYLE_PLACEMENT {
 };
 
 std::vector<BAND_STYLE_PLACEMENT> band_style_placements(CSong& song, std::uint32_t position);
+// Every change naming the band style of the id, in list order.
+std::vector<BAND_STYLE_PLACEMENT> band_style_placements_of(CSong& song, std::uint32_t band_style_id);

@@ -29,7 +29,7 @@ std::string format_view_title(VIEW_TITLE_KIND kind, const std::string& document_
         case VIEW_TITLE_KIND::style_builder:
             return pick(t + " - Style Builder", "Style Builder - " + t);
         case VIEW_TITLE_KIND::style_editor:
-            return t + " - Style Editor (Ctrl+3)";
+            return pick(t + " - Style Editor (Ctrl+3)", "Style Editor - " + t + " (Ctrl+3)");
     }
     return t;
 }

@@ -73,6 +73,7 @@ inline constexpr int ENABLE_TRACK_METERS = 32986;
 inline constexpr int TRACK_LAYOUTS = 32988;
 inline constexpr int EDIT_DELETE = 32785;
 inline constexpr int EDIT_TRACK_MUSICIAN = 32967;
+inline constexpr int EDIT_CURRENT_BAND_STYLE = 32965;
 inline constexpr int CLOSE_EXTRA = 33079;
 inline constexpr int CLOSE_OTHER_SONGS = 33080;
 inline constexpr int VIEW_CHORD_VOICINGS = 33069;

@@ -3,7 +3,6 @@
 #include "base/settings_values.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CStandInView, CSongWindowView);
-wxIMPLEMENT_DYNAMIC_CLASS(CStyleEditorStandInView, CStandInView);
 
 std::string song_frame_title(const wxView& view, VIEW_TITLE_KIND kind, int track_number,
                              const std::string& track_name) {

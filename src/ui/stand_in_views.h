@@ -16,11 +16,6 @@ protected:
     wxDECLARE_ABSTRACT_CLASS(CStandInView);
 };
 
-class CStyleEditorStandInView : public CStandInView {
-    VIEW_TITLE_KIND kind() const override { return VIEW_TITLE_KIND::style_editor; }
-    wxDECLARE_DYNAMIC_CLASS(CStyleEditorStandInView);
-};
-
 // The document title of the song's windows and the title setting in force.
 std::string song_frame_title(const wxView& view, VIEW_TITLE_KIND kind, int track_number = 0,
                              const std::string& track_name = {});

@@ -27,7 +27,7 @@ TEST(ViewTitles, PatternsInBothOrders) {
         {K::event_list, true, 0, "", "Event List - Song*"},
         {K::style_builder, false, 0, "", "Song* - Style Builder"},
         {K::style_builder, true, 0, "", "Style Builder - Song*"},
-        {K::style_editor, true, 0, "", "Song* - Style Editor (Ctrl+3)"},
+        {K::style_editor, true, 0, "", "Style Editor - Song* (Ctrl+3)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(format_view_title(c.kind, "Song*", c.alternate, c.track, c.detail), c.title) << c.title;

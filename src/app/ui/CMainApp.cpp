@@ -58,6 +58,7 @@
 #include "views/measures/CChordVoicingsView.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
+#include "styleeditor/CSongTreeView.h"
 
 #include <wx/anybutton.h>
 #include <wx/choicdlg.h>
@@ -245,7 +246,7 @@ void CMainApp::create_document_templates() {
     m_measures_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CMeasuresView));
     m_event_list_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CEventListEditView));
     m_piano_roll_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CPianoRollView));
-    m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CStyleEditorStandInView));
+    m_style_editor_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CSongTreeView));
     m_progression_style_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CSongProgressionStyleView));
     install_progression_style_window(m_progression_style_template);
     m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsView));

@@ -110,6 +110,7 @@ wxMenu* make_styles_menu() {
     styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");
     styles->Append(menu_id(cmd::MIGRATE_FILES), "Mi&grate Files From Pro 5...");
     styles->AppendSeparator();
+    styles->Append(menu_id(cmd::EDIT_CURRENT_BAND_STYLE), "&Edit Current Band Style...\tCtrl+Alt+B");
     styles->Append(menu_id(cmd::REMOVE_UNUSED_BAND_STYLES), "&Remove Unused Band Styles...");
     styles->Append(menu_id(cmd::REFRESH_CHORD_VOICINGS), "Refresh Chord &Voicings...");
     styles->AppendSubMenu(make_progression_menu(), "&Progression Composer");
@@ -147,6 +148,8 @@ wxMenu* make_tracks_menu() {
     tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");   // the current track's windows
     tracks->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll\tCtrl+P");
+    tracks->Append(menu_id(cmd::EDIT_CURRENT_BAND_STYLE), "&Edit Current Band Style...\tCtrl+Alt+B");
+    tracks->Append(menu_id(cmd::EDIT_TRACK_MUSICIAN), "Edit Trac&k Musician...\tCtrl+Alt+E");
     tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::CLONE_TRACK), "&Clone");
     tracks->Append(menu_id(cmd::WIPE_TRACKS), "&Wipe");

@@ -164,10 +164,10 @@ void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu) {
     const std::pair<int, wxDocTemplate* CMainApp::*> windows[] = {
         {cmd::VIEW_TRACKS, &CMainApp::m_tracks_template},
         {cmd::VIEW_MEASURES, &CMainApp::m_measures_template},
-        {cmd::VIEW_CHORD_VOICINGS, &CMainApp::m_chord_voicings_template}};
+        {cmd::VIEW_CHORD_VOICINGS, &CMainApp::m_chord_voicings_template},
+        {cmd::VIEW_STYLE_EDITOR, &CMainApp::m_style_editor_template}};
     for (const auto& [command, view_template] : windows)
         frame.add_command(command, {[t = view_template] { open_view_command(t); }, has_song, {}});
-    // Style Editor stays unanswered, so disabled, until there is a style editor to show.
     // The event list editor has an opener of its own (views/eventlist).
     frame.add_command(cmd::VIEW_PIANO_ROLL,
                       {[] { open_current_track_view(active_song(), wxGetApp().m_piano_roll_template); },

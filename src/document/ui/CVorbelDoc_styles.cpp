@@ -7,6 +7,7 @@
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "ui/command_ids.h"
+#include "ui/shell_services.h"
 #include "document/CUndoManager.h"
 #include "document/song_document_files.h"
 #include "document/ui/CVorbelDoc.h"
@@ -171,6 +172,17 @@ void add_progression_style(CVorbelDoc& doc) {
     edit_progression_style(doc);
 }
 
+// The band style of the change in force at the song position, when the store holds it.
+BAND_STYLE* current_band_style(CSong& song) {
+    const EVENT32* change = song.m_band_style_list.find_current(song.get_current_clocks(), EV_BAND_STYLE);
+    return change && change->status != EV_END_OF_TRACK ? song.find_band_style(event_id(*change)) : nullptr;
+}
+
+MUSICIAN_STYLE* current_track_musician(CSong& song) {
+    CSongTrack* track = song.get_current_track();
+    return track ? track->find_musician_in_band_style(song, song.get_current_clocks()) : nullptr;
+}
+
 void remove_unused_band_styles(CVorbelDoc& doc) {
     if (yes_no_box("This will remove all unused band styles from your song.\n\nContinue?", IDYES) != IDYES) return;
     CSong& song = doc.song();
@@ -217,6 +229,13 @@ bool CVorbelDoc::run_style_command(int command) {
         case cmd::EXPORT_MIDI_FILE: on_export_midi_file(); return true;
         case cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD: on_export_midi_file_to_clipboard(); return true;
         case cmd::REMOVE_UNUSED_BAND_STYLES: remove_unused_band_styles(*this); return true;
+        case cmd::EDIT_CURRENT_BAND_STYLE:
+            if (const BAND_STYLE* band = current_band_style(song)) shell_services().open_style_editor(this, band->id);
+            return true;
+        case cmd::EDIT_TRACK_MUSICIAN:
+            if (const MUSICIAN_STYLE* musician = current_track_musician(song))
+                shell_services().open_style_editor(this, musician->id);
+            return true;
         case cmd::REFRESH_CHORD_VOICINGS: refresh_chord_voicings(*this); return true;
         case cmd::DISABLE_DRUM_FILL_COMPOSER: toggle_switch(*this, song.m_drum_fills_enabled, HINT_STYLE_MARKS_CHANGED); return true;
         case cmd::ENABLE_PROGRESSION_COMPOSER:
@@ -252,6 +271,8 @@ bool CVorbelDoc::update_style_command(int command, wxUpdateUIEvent& event) {
     }
     switch (command) {
         case cmd::REMOVE_UNUSED_BAND_STYLES: event.Enable(song.m_isr_song && song.m_isr_song->band_style_count() > 0); return true;
+        case cmd::EDIT_CURRENT_BAND_STYLE: event.Enable(current_band_style(song) != nullptr); return true;
+        case cmd::EDIT_TRACK_MUSICIAN: event.Enable(current_track_musician(song) != nullptr); return true;
         case cmd::DISABLE_DRUM_FILL_COMPOSER: event.Check(song.m_drum_fills_enabled == 0); return true;
         case cmd::ENABLE_PROGRESSION_COMPOSER: event.Check(song.m_progression_composer_enabled != 0); return true;
         case cmd::SET_PROGRESSION_TO_KEEP:

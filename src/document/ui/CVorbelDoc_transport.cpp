@@ -38,7 +38,7 @@ constexpr std::array DOCUMENT_COMMANDS = {
     cmd::DISABLE_DRUM_FILL_COMPOSER, cmd::ENABLE_PROGRESSION_COMPOSER, cmd::SET_PROGRESSION_TO_KEEP,
     cmd::SET_PROGRESSION_TO_COMPOSE, cmd::SET_ALL_PROGRESSIONS_TO_KEEP, cmd::SET_ALL_PROGRESSIONS_TO_COMPOSE,
     cmd::EDIT_PROGRESSION_STYLE, cmd::DELETE_PROGRESSION_STYLE, cmd::ADD_PROGRESSION_STYLE,
-    cmd::CREATE_CHORDS_FROM_TRACK_DATA, cmd::MIDI_TO_STYLE};
+    cmd::CREATE_CHORDS_FROM_TRACK_DATA, cmd::MIDI_TO_STYLE, cmd::EDIT_CURRENT_BAND_STYLE, cmd::EDIT_TRACK_MUSICIAN};
 
 bool run_transport_command(CSong& song, int command) {
     switch (command) {
@@ -67,6 +67,11 @@ void CVorbelDoc::bind_command_handlers() {
             // A command whose dialog does not exist would do nothing: it stays disabled.
             if (!has_dialog(command)) event.Enable(false);
         }, menu_id(command));
+    }
+    // The song windows' own buttons and cells ask for the style editor by the command's number.
+    for (const int command : {cmd::EDIT_CURRENT_BAND_STYLE, cmd::EDIT_TRACK_MUSICIAN}) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { run_command(command); }, command);
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { update_command(command, event); }, command);
     }
     // The file commands always have something to do while the song is open.
     for (const int command : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_ALL, ID_FILE_SAVE_AS_TEMPLATE})

@@ -32,7 +32,7 @@ enum : int {
     ID_GO_TO = 109,
     ID_LOAD_BAND_STYLE = 110,
     ID_LOAD_DRUM_STYLE = 111,
-    ID_EDIT_BAND_STYLE = 112,
+    ID_EDIT_BAND_STYLE = CMeasuresToolBar::EDIT_BAND_STYLE_ID,
     ID_COMPOSE = 113,
     ID_PUNCH_IN = 114,
     ID_PUNCH_OUT = 115,
@@ -136,11 +136,7 @@ bool CMeasuresToolBar::create(wxWindow* frame, CMeasuresView* view) {
         button->size_to_bitmap();
         button->SetToolTip(b.tip);
         m_items.push_back(button);
-        if (!b.last_of_group) continue;
-        auto* separator = new CBitmapCaption;
-        separator->set_style(SEPARATOR_BITMAP, 0, 0);
-        if (!separator->create(0, wxRect(0, 0, 2, 24), this, 0, "", "", SEPARATOR_ID)) return false;
-        m_items.push_back(separator);
+        if (b.last_of_group && !add_tool_bar_separator(this, SEPARATOR_ID, SEPARATOR_BITMAP, m_items)) return false;
     }
     m_snap_bitmap = SNAP_ON_BITMAPS[0];
     Bind(wxEVT_PAINT, &CMeasuresToolBar::on_paint, this);
@@ -184,19 +180,7 @@ void CMeasuresToolBar::lay_out() {
     if (m_readout)
         m_readout->SetSize(10, 6, s.measures_view_toolbar_chord_position_width,
                            s.measures_view_toolbar_chord_position_height);
-    int x = 10 + s.measures_view_toolbar_chord_position_width + 5;
-    int height = 24;
-    for (wxWindow* item : m_items) {
-        if (auto* b = dynamic_cast<CBitmapPushButton*>(item)) {
-            int width = 0;
-            b->get_bitmap_size(width, height);
-            b->SetSize(x, 2, width, height);
-            x += width;
-        } else {
-            item->SetSize(x + 5, 2, 2, height);
-            x += 5 + 2 + 7;
-        }
-    }
+    lay_out_tool_bar_items(m_items, 10 + s.measures_view_toolbar_chord_position_width + 5, 24, 5, 5 + 2 + 7);
 }
 
 void CMeasuresToolBar::update_snap_button() {
@@ -236,7 +220,7 @@ void CMeasuresToolBar::run_view_command(int command) {
 void CMeasuresToolBar::update_buttons() {
     if (!m_view || m_items.empty()) return;
     const std::pair<int, bool> rules[] = {
-        {ID_EDIT_BAND_STYLE, false},   // there is no style editor to open yet
+        {ID_EDIT_BAND_STYLE, view_answers(cmd::EDIT_CURRENT_BAND_STYLE)},
         {ID_CHORD_ENTRY, m_view->song() != nullptr},
         {ID_PUNCH_IN, view_answers(mcmd::PUNCH_IN_BEFORE_MEASURE)},
         {ID_PUNCH_OUT, view_answers(mcmd::PUNCH_OUT_AFTER_MEASURE)},
@@ -281,6 +265,7 @@ void CMeasuresToolBar::on_button(wxCommandEvent& event) {
     CVorbelDoc* doc = m_view->doc();
     switch (event.GetId()) {
         case SNAP_ID: choose_snap(); break;
+        case ID_EDIT_BAND_STYLE: run_view_command(cmd::EDIT_CURRENT_BAND_STYLE); break;
         case ID_LOAD_BAND_STYLE: on_load_band_style(*m_view); break;
         case ID_LOAD_DRUM_STYLE: on_load_drum_style(*m_view); break;
         case ID_PUNCH_IN: run_view_command(mcmd::PUNCH_IN_BEFORE_MEASURE); break;

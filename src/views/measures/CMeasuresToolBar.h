@@ -22,6 +22,7 @@ public:
     static constexpr int SEPARATOR_ID = 102;
     static constexpr int PUNCH_MENU_ID = 107;
     static constexpr int PROGRESSION_MENU_ID = 105;
+    static constexpr int EDIT_BAND_STYLE_ID = 112;
     static constexpr int HEIGHT = 28;
 
     CMeasuresToolBar() = default;

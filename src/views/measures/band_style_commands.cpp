@@ -137,7 +137,8 @@ void on_new_band_style(CMeasuresView& view) {
     if (!enter_number(measure, "New Band Style", "Enter measure number", 1, last_placeable_measure(*song),
                       NEW_BAND_STYLE_HELP_ID))
         return;
-    add_new_band_style_at_measure(*song, measure);
+    if (add_new_band_style_at_measure(*song, measure))
+        if (CVorbelDoc* doc = view.doc()) doc->run_command(cmd::EDIT_CURRENT_BAND_STYLE);
 }
 
 void on_assign_band_style(CMeasuresView& view) {

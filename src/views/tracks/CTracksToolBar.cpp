@@ -126,11 +126,7 @@ bool CTracksToolBar::create(wxWindow* frame, CVorbelDoc* doc) {
         button->size_to_bitmap();
         button->SetToolTip(b.tip);
         m_items.push_back(button);
-        if (!b.separator_after) continue;
-        auto* separator = new CBitmapCaption;
-        separator->set_style(SEPARATOR_BITMAP, 0, 0);
-        if (!separator->create(0, wxRect(0, 0, 2, 24), this, 0, "", "", SEPARATOR_ID)) return false;
-        m_items.push_back(separator);
+        if (b.separator_after && !add_tool_bar_separator(this, SEPARATOR_ID, SEPARATOR_BITMAP, m_items)) return false;
     }
     Bind(wxEVT_PAINT, &CTracksToolBar::on_paint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -152,21 +148,7 @@ std::vector<int> CTracksToolBar::menu_commands(int button_id) { return tool_menu
 
 // Buttons at their bitmaps' size from x = 6 at y = 2; a separator 4 pixels after a
 // button, 2 wide and as high as it, and the next button 6 pixels after the separator.
-void CTracksToolBar::lay_out_buttons() {
-    int x = 6;
-    int height = 0;
-    for (wxWindow* item : m_items) {
-        if (auto* b = dynamic_cast<CBitmapPushButton*>(item)) {
-            int width = 0;
-            b->get_bitmap_size(width, height);
-            b->SetSize(x, 2, width, height);
-            x += width;
-        } else {
-            item->SetSize(x + 4, 2, 2, height);
-            x += 10;
-        }
-    }
-}
+void CTracksToolBar::lay_out_buttons() { lay_out_tool_bar_items(m_items, 6, 0, 4, 10); }
 
 void CTracksToolBar::on_paint(wxPaintEvent&) {
     wxPaintDC dc(this);
@@ -270,7 +252,12 @@ void CTracksToolBar::delete_tracks() {
 
 void CTracksToolBar::go_to_band_style_measure() {
     CSong& song = m_doc->song();
-    const std::vector<BAND_STYLE_PLACEMENT> places = band_style_placements(song, song.get_current_clocks());
+    go_to_band_style_placement(*m_doc, band_style_placements(song, song.get_current_clocks()),
+                               button(ID_GO_TO_MEASURE), this);
+}
+
+void go_to_band_style_placement(CVorbelDoc& doc, const std::vector<BAND_STYLE_PLACEMENT>& places, wxWindow* button,
+                                wxWindow* owner) {
     if (places.empty()) return;
     std::size_t chosen = 0;
     if (places.size() > 1) {
@@ -278,12 +265,12 @@ void CTracksToolBar::go_to_band_style_measure() {
         menu.create();
         for (std::size_t i = 0; i < places.size(); ++i)
             menu.append("Go To Style at Measure " + std::to_string(places[i].measure), FIRST_PLACEMENT_ITEM + int(i));
-        const int picked = menu.track_at_window(true, POPUP_LEFT_EDGE, button(ID_GO_TO_MEASURE), this);
+        const int picked = menu.track_at_window(true, POPUP_LEFT_EDGE, button, owner);
         if (picked < FIRST_PLACEMENT_ITEM || picked >= FIRST_PLACEMENT_ITEM + int(places.size())) return;
         chosen = std::size_t(picked - FIRST_PLACEMENT_ITEM);
     }
-    song.set_current_clocks(places[chosen].clock);
-    shell_services().open_song_view(m_doc, shell_services().view_template(SONG_VIEW_KIND::measures));
+    doc.song().set_current_clocks(places[chosen].clock);
+    shell_services().open_song_view(&doc, shell_services().view_template(SONG_VIEW_KIND::measures));
 }
 
 CTracksToolBar* find_tracks_tool_bar(wxWindow* frame) {

@@ -3,6 +3,8 @@
 // patch, selection, delete, solo and mute menus, compose modes, the musician, Go To
 // Measure and the transport. Every button acts on the song of the window and its tracks
 // view; a button whose command nothing answers yet stays disabled.
+#include "document/band_style_placements.h"
+
 #include <wx/panel.h>
 
 #include <vector>
@@ -44,6 +46,11 @@ private:
     CVorbelDoc* m_doc = nullptr;
     std::vector<wxWindow*> m_items;   // buttons and separators, left to right
 };
+
+// Moves the song to a band style's placement (a menu at the button chooses among
+// several) and brings the measures window forward.
+void go_to_band_style_placement(CVorbelDoc& doc, const std::vector<BAND_STYLE_PLACEMENT>& places, wxWindow* button,
+                                wxWindow* owner);
 
 // The tool bar in the tracks window's frame, or null before it exists.
 CTracksToolBar* find_tracks_tool_bar(wxWindow* frame);

@@ -14,6 +14,7 @@
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 #include "views/tracks/track_identity_cells.h"
+#include "styleeditor/CSongTreeView.h"
 
 #include <wx/menu.h>
 
@@ -207,36 +208,39 @@ TEST_F(IdentityCells, TheShownCellsSayWhatPlaysTheTrack) {
     EXPECT_EQ(shown(9, TRACK_EVENT_COUNT).text, "");
 }
 
-// Nothing answers the musician command yet: the cell shows it greyed and Enter and a
-// double click do nothing until a handler enables it.
-TEST_F(IdentityCells, EditStyleActsOnlyWhileTheMusicianCommandIsAnswered) {
+// The cell of a style track with a musician opens the style editor on that musician,
+// from Enter and from a double click.
+TEST_F(IdentityCells, EditStyleOpensTheStyleEditorOnTheTracksMusician) {
     CSongTrack& bass = midi_track(0, 0, 1);
-    ASSERT_NE(add_band_style_for(song(), {&bass}), nullptr);
+    BAND_STYLE* band = add_band_style_for(song(), {&bass});
+    ASSERT_NE(band, nullptr);
+    const std::uint32_t musician = band->musicians[0].id;
     CGridCell* edit_style = cell(0, TRACK_EDIT_STYLE);
     ASSERT_NE(edit_style, nullptr);
     EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).text, "Edit Style");
-    EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).colour, g_settings_values.tracks_view_inactive_text_color);
-    EXPECT_FALSE(edit_style->is_enabled());
-
-    bool answered = false;
-    int runs = 0;
-    view->Bind(wxEVT_UPDATE_UI, [&answered](wxUpdateUIEvent& e) { e.Enable(answered); }, cmd::EDIT_TRACK_MUSICIAN);
-    view->Bind(wxEVT_MENU, [&runs](wxCommandEvent&) { ++runs; }, cmd::EDIT_TRACK_MUSICIAN);
-    go_to(0, TRACK_EDIT_STYLE);
-    auto enter_and_double_click = [this] {
-        key(WXK_RETURN);
-        mouse(wxEVT_LEFT_DCLICK, centre(0, TRACK_EDIT_STYLE));
-        mouse(wxEVT_LEFT_UP, centre(0, TRACK_EDIT_STYLE));
-        gui_test::pump_events(5);
-    };
-    enter_and_double_click();
-    EXPECT_EQ(runs, 0);
-
-    answered = true;
-    EXPECT_TRUE(edit_style->is_enabled());
     EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).colour, g_settings_values.tracks_view_text_color);
-    enter_and_double_click();
-    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(edit_style->is_enabled());
+    auto editor = [this]() -> CSongTreeView* {
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* e = dynamic_cast<CSongTreeView*>(v)) return e;
+        return nullptr;
+    };
+    for (bool by_key : {true, false}) {
+        go_to(0, TRACK_EDIT_STYLE);
+        if (by_key) {
+            key(WXK_RETURN);
+        } else {
+            mouse(wxEVT_LEFT_DCLICK, centre(0, TRACK_EDIT_STYLE));
+            mouse(wxEVT_LEFT_UP, centre(0, TRACK_EDIT_STYLE));
+        }
+        ASSERT_TRUE(gui_test::pump_until([&] { return editor() && editor()->selected_id() == musician; }, 3000))
+            << by_key;
+        editor()->GetFrame()->Close();
+        gui_test::pump_until([&] { return editor() == nullptr; });
+        wxCommandEvent tracks(wxEVT_MENU, menu_id(cmd::VIEW_TRACKS));
+        g_main_frame->ProcessWindowEvent(tracks);
+        gui_test::pump_events(20);
+    }
 }
 
 TEST_F(IdentityCells, TheModeMenuSetsTheMusiciansModeOrTheTracksOwn) {

@@ -92,10 +92,6 @@ protected:
         b.id = id;
         return b;
     }
-    // Stands in for the musician command, so that the button's own rule shows.
-    void stand_in_edit_musician() {
-        view->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, cmd::EDIT_TRACK_MUSICIAN);
-    }
     CTracksToolBar* bar = nullptr;
     wxUIActionSimulator sim;
 };
@@ -110,9 +106,6 @@ TEST_F(ToolBar, BandStyleButtonsWaitForTheFirstBandStyleChange) {
     song().m_band_style_list.append_band_style(480, 700);
     go_to(0, 0);
     song().set_current_clocks_quiet(480);
-    // Nothing answers Edit Track Musician yet: that button stays off.
-    EXPECT_FALSE(enabled(EDIT_MUSICIAN));
-    stand_in_edit_musician();
 
     struct Case {
         std::uint32_t position;

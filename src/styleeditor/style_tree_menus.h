@@ -1,0 +1,25 @@
+#pragma once
+// The style tree's right-click menus, one per kind of item. The item commands of the
+// menus that are not carried out yet stay greyed.
+#include "styles/style_records.h"
+
+#include <vector>
+
+class CSongTreeView;
+
+struct STYLE_TREE_MENU_ITEM {
+    int command;   // 0: a separator
+    const char* text;
+};
+// The menu of the path's level, empty for none.
+std::vector<STYLE_TREE_MENU_ITEM> style_tree_menu(const STYLE_ITEM_PATH& path);
+// Whether the tree carries the command out on the path's item now.
+bool style_tree_command_enabled(CSongTreeView& view, const STYLE_ITEM_PATH& path, int command);
+void run_style_tree_command(CSongTreeView& view, int command);
+// Shows the selected item's menu at the mouse and runs the chosen command.
+void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path);
+
+namespace tree_cmd {
+inline constexpr int EXPAND_ALL = 32942, COLLAPSE_ALL = 32941, REFRESH_SONG = 32946, REFRESH = 32883,
+                     REMOVE_UNUSED = 32964, PASTE = 57637;
+}
