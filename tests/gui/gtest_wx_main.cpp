@@ -276,6 +276,10 @@ int main(int argc, char** argv) {
     // The welcome message of the first song window waits in the queue; tests that want it
     // ask for it themselves.
     g_settings_values.dont_show_welcome_message = 1;
+    // As for a user who placed the tracks window before, new songs are not tiled by
+    // themselves; the tests of the tiling clear the place.
+    g_settings_values.tracks_view_window_placement.showCmd = 1;
+    g_settings_values.tracks_view_window_placement.rcNormalPosition = RECT{0, 0, 800, 500};
     // Ctrl+C ends a test run at once, unlike the program, which closes its window.
     wxTheApp->SetSignalHandler(SIGINT, SIG_DFL);
     wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);

@@ -5,8 +5,11 @@
 #include "platform/platform_midi.h"
 #include "ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
+#include "document/ui/CVorbelDoc.h"
+#include "views/tracks/CTracksView.h"
 
 #include <wx/app.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -14,6 +17,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -32,6 +36,17 @@ void pump_events(int ms) {
         wxYield();
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
+}
+
+void settle_song_windows(CVorbelDoc* doc, bool tracks_forward) {
+    wxWeakRef<CTracksView> tracks(doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr);
+    if (!tracks) return;
+    pump_until([&] { return !tracks || tracks->song_windows_opened(); }, 3000);
+    pump_events(30);   // the tiling queued meanwhile
+    if (!tracks || !tracks_forward) return;
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(tracks->GetFrame())) frame->Activate();
+    tracks->Activate(true);
+    pump_events(20);
 }
 
 void type_keys(const std::string& text, int interval_ms) {
