@@ -98,3 +98,27 @@ TEST_F(ChordTyping, CapitalsAndControlArrowsWriteAProgression) {
     EXPECT_EQ(chord_at(third), "G7");
     EXPECT_EQ(cursor(), second);
 }
+
+// Space after a complete chord stores it and goes on at the next chord position with the
+// edit open, so a progression is typed as written; capitals there are chord letters, not
+// commands. Space in an empty edit skips a position; after a name that is no chord it is typed.
+TEST_F(ChordTyping, SpaceBetweenChordsTypesAProgressionAsWritten) {
+    const std::uint32_t first = cursor();
+    gui_test::type_keys("C Am  F G7", 100);
+    key(WXK_RETURN);
+    ASSERT_TRUE(edit_closed());
+    canvas->navigator().set_cursor(first, true);
+    std::vector<std::string> chords;
+    for (int i = 0; i < 6; ++i) {
+        chords.push_back(chord_at(cursor()));
+        canvas->navigator().key(CMeasuresNavigator::KEY_RIGHT, true, false);
+    }
+    EXPECT_EQ(chords, (std::vector<std::string>{"C", "Am", "", "F", "G7", ""}));
+
+    focus_sheet();
+    gui_test::type_keys("Cx y", 100);
+    ASSERT_NE(canvas->chord_edit(), nullptr);
+    EXPECT_EQ(canvas->chord_edit()->m_text, "Cx y");
+    key(WXK_ESCAPE);
+    ASSERT_TRUE(edit_closed());
+}
