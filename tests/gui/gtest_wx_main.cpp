@@ -276,6 +276,10 @@ int main(int argc, char** argv) {
     // The welcome message of the first song window waits in the queue; tests that want it
     // ask for it themselves.
     g_settings_values.dont_show_welcome_message = 1;
+    // A first run tiles the start-up song's windows once its opening steps run; the tests
+    // start from an untiled main window, so that song makes way for a new one first.
+    wxGetApp().doc_manager()->CloseDocuments(true);
+    wxGetApp().new_empty_song();
     // As for a user who placed the tracks window before, new songs are not tiled by
     // themselves; the tests of the tiling clear the place.
     g_settings_values.tracks_view_window_placement.showCmd = 1;
