@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -91,7 +92,16 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     };
     window->Bind(wxEVT_MENU_OPEN, on_open);
     bool done = false;
-    Later read([&] {
+    // Polls until the menu is up (a loaded machine may take a while to show it), then
+    // reads it and chooses; with no menu after a while, Escape closes whatever came up.
+    const wxLongLong started = wxGetLocalTimeMillis();
+    wxTimer read;
+    int ticks_up = 0;   // the menu takes its grab a moment after it opens
+    read.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (top) ++ticks_up;
+        if (done || (top ? ticks_up < 2 : wxGetLocalTimeMillis() - started < 3000)) return;
+        done = true;
+        read.Stop();
         wxUIActionSimulator sim;
         if (top) {
             seen.shown = true;
@@ -106,15 +116,14 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
             if (choose && seen.find(choose) && seen.find(choose)->enabled) {
                 for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
                 sim.Char(WXK_RETURN);
-                done = true;
                 return;
             }
         }
         sim.Char(WXK_ESCAPE);
-        done = true;
-    }, 400);
+    });
+    read.Start(150);
     open();
-    pump_until([&] { return done; }, 4000);
+    pump_until([&] { return done; }, 6000);
     pump_events(50);
     window->Unbind(wxEVT_MENU_OPEN, on_open);
     return seen;
