@@ -283,7 +283,10 @@ int main(int argc, char** argv) {
     std::vector<CVorbelDoc*> start_up_songs;
     wxGetApp().collect_open_documents(start_up_songs);
     for (CVorbelDoc* song : start_up_songs)
-        if (wxView* tracks = song->find_tracks_view()) tracks->DeletePendingEvents();
+        if (wxView* tracks = song->find_tracks_view()) {
+            wxTheApp->RemovePendingEventHandler(tracks);   // as a handler's destructor does
+            tracks->DeletePendingEvents();
+        }
     // As for a user who placed the tracks window before, new songs are not tiled by
     // themselves; the tests of the tiling clear the place.
     g_settings_values.tracks_view_window_placement.showCmd = 1;
