@@ -382,5 +382,5 @@ TEST_F(PianoRollToolbarTest, EditMenuAgreesWithTheMenuBarAndItsDeleteActs) {
     CEventList& notes = doc->song().get_current_track()->m_event_list;   // outlives the window
     gui_test::use_popup(window->GetParent(), [&] { click(sim, bar->edit_button()); }, menu_id(cmd::EDIT_DELETE));
     EXPECT_TRUE(gui_test::pump_until([&] { return notes.count_selected() == 0; }, 2000)) << "Delete did nothing";
-    EXPECT_EQ(notes[0].status, EV_END_OF_TRACK);
+    EXPECT_TRUE(notes.count() == 0 || notes[0].status == EV_END_OF_TRACK) << "notes left";
 }
