@@ -91,7 +91,8 @@ TEST(TransportWalker, ButtonsAgreeWithTheMenuBarAndActWhenClicked) {
     click(bar->button(2));   // stop
     EXPECT_TRUE(gui_test::pump_until([&] { return song.get_play_state() == 0 && song_engine_isr_state() == 0; }, 3000))
         << "Stop";
-    // Rewind and Play is left out: clicked here it starts nothing (an open fault).
+    click(bar->button(4));   // rewind and play
+    EXPECT_TRUE(gui_test::pump_until([&] { return song.get_play_state() != 0; }, 3000)) << "Rewind and play";
     song.stop_sequencer();
     gui_test::pump_until([&] { return song.get_play_state() == 0; }, 3000);
 
