@@ -16,6 +16,10 @@ bool CSuggestionEdit::take_key(int key_code, bool ctrl) {
         end_with_key(key_code == WXK_LEFT || key_code == WXK_NUMPAD_LEFT ? 37 : 39);
         return true;
     }
+    if (key_code == WXK_SPACE && !ctrl && m_space_ends && m_space_ends(m_text)) {
+        end_with_key(32);
+        return true;
+    }
     if (!m_list.exists()) return false;
     if (key_code == WXK_UP || key_code == WXK_NUMPAD_UP) {
         m_list.select_previous();

@@ -54,6 +54,8 @@ std::string save_new_track_layout(CTrackLayouts& store, std::string& name, const
     name.erase(0, start);
     if (name.empty()) return "Empty names are not allowed.";
     if (find_track_layout(store, name)) return "A layout named '" + name + "' already exists.";
-    store.append(name)->m_columns = columns;
+    // Copied before the layout joins the store: a failed copy leaves no empty layout behind.
+    std::vector<GRID_COLUMN> copy = columns;
+    store.append(name)->m_columns = std::move(copy);
     return {};
 }

@@ -52,6 +52,8 @@ public:
     virtual wxDocTemplate* view_template(SONG_VIEW_KIND) const { return nullptr; }
     // Brings the song's window of the template forward, or opens one; null when none could be made.
     virtual wxView* open_song_view(CVorbelDoc*, wxDocTemplate*) { return nullptr; }
+    // Queues Tile Tracks and Measures with the tracks height it was last given, unasked.
+    virtual void queue_tile_without_asking() {}
     virtual CVorbelDoc* active_document() const { return nullptr; }
     virtual void collect_open_documents(std::vector<CVorbelDoc*>&) const {}
     // A song is going away: the shell forgets it as the last active one. False when

@@ -9,6 +9,7 @@
 // "box: <message>" for each; tests start it as a child process.
 #include "app/ui/CMainApp.h"
 #include "base/settings_values.h"
+#include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include <string>
 #include <poll.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);   // the program's main.cpp has wxIMPLEMENT_APP(CMainApp)
@@ -276,6 +278,19 @@ int main(int argc, char** argv) {
     // The welcome message of the first song window waits in the queue; tests that want it
     // ask for it themselves.
     g_settings_values.dont_show_welcome_message = 1;
+    // A first run tiles the start-up song's windows once its opening steps run; the tests
+    // start from an untiled main window, so the steps queued for that song are dropped.
+    std::vector<CVorbelDoc*> start_up_songs;
+    wxGetApp().collect_open_documents(start_up_songs);
+    for (CVorbelDoc* song : start_up_songs)
+        if (wxView* tracks = song->find_tracks_view()) {
+            wxTheApp->RemovePendingEventHandler(tracks);   // as a handler's destructor does
+            tracks->DeletePendingEvents();
+        }
+    // As for a user who placed the tracks window before, new songs are not tiled by
+    // themselves; the tests of the tiling clear the place.
+    g_settings_values.tracks_view_window_placement.showCmd = 1;
+    g_settings_values.tracks_view_window_placement.rcNormalPosition = RECT{0, 0, 800, 500};
     // Ctrl+C ends a test run at once, unlike the program, which closes its window.
     wxTheApp->SetSignalHandler(SIGINT, SIG_DFL);
     wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);

@@ -5,15 +5,20 @@
 #include "platform/platform_midi.h"
 #include "ui/CHelpSystem.h"
 #include "app/ui/CMainFrame.h"
+#include "document/ui/CVorbelDoc.h"
+#include "views/tracks/CTracksView.h"
 
 #include <wx/app.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -32,6 +37,17 @@ void pump_events(int ms) {
         wxYield();
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
+}
+
+void settle_song_windows(CVorbelDoc* doc, bool tracks_forward) {
+    wxWeakRef<CTracksView> tracks(doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr);
+    if (!tracks) return;
+    pump_until([&] { return !tracks || tracks->song_windows_opened(); }, 3000);
+    pump_events(30);   // the tiling queued meanwhile
+    if (!tracks || !tracks_forward) return;
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(tracks->GetFrame())) frame->Activate();
+    tracks->Activate(true);
+    pump_events(20);
 }
 
 void type_keys(const std::string& text, int interval_ms) {
@@ -76,7 +92,16 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     };
     window->Bind(wxEVT_MENU_OPEN, on_open);
     bool done = false;
-    Later read([&] {
+    // Polls until the menu is up (a loaded machine may take a while to show it), then
+    // reads it and chooses; with no menu after a while, Escape closes whatever came up.
+    const wxLongLong started = wxGetLocalTimeMillis();
+    wxTimer read;
+    int ticks_up = 0;   // the menu takes its grab a moment after it opens
+    read.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (top) ++ticks_up;
+        if (done || (top ? ticks_up < 2 : wxGetLocalTimeMillis() - started < 3000)) return;
+        done = true;
+        read.Stop();
         wxUIActionSimulator sim;
         if (top) {
             seen.shown = true;
@@ -91,15 +116,14 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
             if (choose && seen.find(choose) && seen.find(choose)->enabled) {
                 for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
                 sim.Char(WXK_RETURN);
-                done = true;
                 return;
             }
         }
         sim.Char(WXK_ESCAPE);
-        done = true;
-    }, 400);
+    });
+    read.Start(150);
     open();
-    pump_until([&] { return done; }, 4000);
+    pump_until([&] { return done; }, 6000);
     pump_events(50);
     window->Unbind(wxEVT_MENU_OPEN, on_open);
     return seen;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CVorbelDoc;
 class wxImage;
 class wxWindow;
 
@@ -20,6 +21,12 @@ namespace gui_test {
 void pump_events(int ms = 0);
 // Processes events until pred() holds or timeout_ms passed; returns pred().
 bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
+
+// A song opens the windows it asks for (its chord sheet; both tiled while no place of the
+// tracks window is stored) once it is read and the events run. Waits for them; with
+// `tracks_forward` the song's tracks window is brought forward again, as a click on its
+// tab does.
+void settle_song_windows(CVorbelDoc* doc, bool tracks_forward = true);
 
 // Start-up asks for the MIDI ports while none are chosen, as on the fresh data root of
 // every test program. The shared main registers this answer, No, for the whole run (a

@@ -5,6 +5,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/transport_follow.h"
 #include "app/ui/view_window_commands.h"
+#include "ui/command_ids.h"
 #include "ui/shell_services.h"
 #include "controls/window_messages.h"
 #include "document/ui/CVorbelDoc.h"
@@ -60,6 +61,11 @@ public:
     }
     wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) override {
         return ::open_song_view(doc, view_template);
+    }
+    void queue_tile_without_asking() override {
+        if (!g_main_frame) return;
+        g_tile_without_asking = 1;
+        wxQueueEvent(g_main_frame, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES)));
     }
     CVorbelDoc* active_document() const override { return app() ? app()->get_active_document() : nullptr; }
     void collect_open_documents(std::vector<CVorbelDoc*>& docs) const override {

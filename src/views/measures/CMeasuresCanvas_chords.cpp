@@ -2,11 +2,13 @@
 #include "views/measures/band_style_commands.h"
 #include "views/measures/measures_command_ids.h"
 #include "ui/engine_messages.h"
+#include "base/ini_text.h"
 #include "base/settings_values.h"
 #include "controls/CResourceException.h"
 #include "controls/CSuggestionEdit.h"
 #include "document/CUndoManager.h"
 #include "document/measure_chords.h"
+#include "model/chord_types.h"
 #include "platform/platform_rand.h"
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
@@ -94,6 +96,11 @@ void CMeasuresCanvas::open_chord_edit(int first_character) {
     auto edit = std::make_unique<CSuggestionEdit>();
     if (EVENT32* chord = chord_exactly_at(*m_song, m_nav.cursor())) edit->m_text = chord_name_at_position(*m_song, *chord);
     edit->m_notify_message = WM_CHORD_EDIT_DONE;
+    // Space ends a complete chord name (or an empty edit), so "C Am F G7" is typed as written.
+    edit->m_space_ends = [](const std::string& text) {
+        EVENT32 chord{};
+        return ini_text::trimmed(text).empty() || parse_chord_name(text.c_str(), &chord);
+    };
     edit->m_font_face = v.measure_chord_font_facename;
     edit->m_font_size = v.measure_chord_font_size_times_10;
     edit->m_background = v.measures_view_chord_entry_background_color;
@@ -160,8 +167,14 @@ void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {
         update_client_rect();
         m_nav.key(key == 37 ? CMeasuresNavigator::KEY_LEFT : CMeasuresNavigator::KEY_RIGHT, true, false);
     }
+    const bool next_chord = key == 32 && (result != ChordEditResult::invalid || ini_text::trimmed(text).empty());
+    if (next_chord) {   // Space: on to the next chord position, where the typing goes on
+        update_client_rect();
+        m_nav.key(CMeasuresNavigator::KEY_RIGHT, true, false);
+    }
     after_move();
     if (on_modified) on_modified();
+    if (next_chord && !IsBeingDeleted()) open_chord_edit(0);
 }
 
 void CMeasuresCanvas::settle_chord_edit() {

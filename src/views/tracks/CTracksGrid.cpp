@@ -28,6 +28,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -334,7 +335,12 @@ void CTracksGrid::run_layout_command(int id) {
         char buffer[100] = {};
         if (!enter_text_buffer(buffer, sizeof buffer, "Save Layout", "Enter layout name.", 411)) return;
         std::string name = buffer;
-        const std::string refused = save_new_track_layout(g_track_layouts, name, m_columns);
+        std::string refused;
+        try {
+            refused = save_new_track_layout(g_track_layouts, name, m_columns);
+        } catch (const std::bad_alloc&) {
+            refused = "Unable to save layout.";
+        }
         if (!refused.empty()) {
             warning_box(refused);
             return;

@@ -183,6 +183,7 @@ void CTracksToolBar::update_buttons() {
     MUSICIAN_STYLE* musician = nullptr;
     if (has_content) track->get_mode_in_band_style_at(song, position, 0, &musician);
     const std::pair<int, bool> rules[] = {
+        {ID_COMPOSE, m_doc->can_compose()},   // as the menus' Compose
         {ID_COMPOSE_MODE, musician && view_answers(cmd::SET_CURRENT_TRACK_TO_COMPOSE)},
         {ID_KEEP_MODE, band_style && has_content && view_answers(cmd::SET_CURRENT_TRACK_TO_KEEP)},
         {ID_ERASE_MODE, band_style && has_content && view_answers(cmd::SET_CURRENT_TRACK_TO_ERASE)},

@@ -15,6 +15,9 @@
 #include "views/tracks/tracks_frame.h"
 #include "views/tracks/tracks_view_commands.h"
 #include "views/tracks/tracks_view_engine.h"
+#include "base/message_boxes.h"
+#include "base/win_types.h"
+#include "ui/command_ids.h"
 
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -71,15 +74,57 @@ void CTracksView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     frame->SetSizer(sizer);
-    m_grid->apply_layout();
+    try {
+        m_grid->apply_layout();
+    } catch (const std::exception&) {
+        warning_box("Unable to create track layout.");   // the grid goes on with the columns it has
+    }
     m_grid->initial_update();
     m_grid->set_midi_thru_to_current_track();
     bind_tracks_view_commands(*this);
     install_tracks_frame(frame);
     bind_tracks_view_engine(*this, frame);
+    // The song is read after its first window is made: the windows it asks for open
+    // once the reading is done. The first run counts as it was when the window opened.
+    const bool first_run = g_settings_values.first_time_run != 0;
+    CallAfter([this, first_run] { open_windows_of_the_song(first_run); });
     if (!g_tracks_welcome_shown && !g_settings_values.dont_show_welcome_message) {
         g_tracks_welcome_shown = true;
         CallAfter(&CTracksView::show_welcome);
+    }
+}
+
+bool CTracksView::OnCreate(wxDocument* document, long flags) {
+    if (!CSongWindowView::OnCreate(document, flags)) return false;
+    const auto& v = g_settings_values;
+    if (CVorbelDoc* d = doc(); d && !is_placement_empty(v.tracks_view_window_placement))
+        d->restore_view_placement(this, v.tracks_view_window_placement, v.tracks_view_is_minimized != 0,
+                                  v.tracks_view_is_maximized != 0);
+    m_initialised = true;
+    return true;
+}
+
+void CTracksView::open_windows_of_the_song(bool first_run) {
+    m_song_windows_opened = true;
+    CVorbelDoc* d = doc();
+    CSong* s = song();
+    wxAuiMDIParentFrame* main = shell_services().main_frame();
+    if (!d || !s || !main) return;
+    CShellServices& shell = shell_services();
+    // With no stored placement the song's windows are tiled; the first run does it below.
+    if (!first_run && is_placement_empty(g_settings_values.tracks_view_window_placement))
+        shell.queue_tile_without_asking();
+    if (s->m_style_editor_open) {
+        wxCommandEvent open(wxEVT_MENU, menu_id(cmd::VIEW_STYLE_EDITOR));
+        main->ProcessWindowEvent(open);
+    }
+    if (g_settings_values.always_open_measures_view || s->m_measures_view_open || s->m_converted_from_old_format)
+        shell.open_song_view(d, shell.view_template(SONG_VIEW_KIND::measures));
+    if (s->m_show_info_on_open)
+        wxQueueEvent(main, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::SONG_INFORMATION)));
+    if (first_run) {
+        main->Maximize(true);
+        shell.queue_tile_without_asking();
     }
 }
 
@@ -97,6 +142,12 @@ void CTracksView::show_welcome() {
 }
 
 bool CTracksView::OnClose(bool delete_window) {
+    if (CVorbelDoc* d = doc(); d && m_initialised && GetFrame()) {
+        bool iconic = false, maximized = false;
+        d->get_view_placement(this, g_settings_values.tracks_view_window_placement, iconic, maximized);
+        g_settings_values.tracks_view_is_minimized = iconic ? 1 : 0;
+        g_settings_values.tracks_view_is_maximized = maximized ? 1 : 0;
+    }
     // The engine must not go on playing into a window that is gone.
     CSong* s = song();
     const bool playing = s && s->get_play_state() != 0;

@@ -15,6 +15,7 @@ public:
     CTracksView() = default;
     ~CTracksView() override;
 
+    bool OnCreate(wxDocument* document, long flags) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool delete_window) override;
     std::string frame_title() const override;
@@ -22,6 +23,8 @@ public:
     CVorbelDoc* doc() const;
     CSong* song() const;
     CTracksGrid* grid() const { return m_grid; }
+    // Whether the windows the song asks for at opening were opened (or asked for).
+    bool song_windows_opened() const { return m_song_windows_opened; }
     // The engine's track meter messages to this window, or none while meters are off.
     void renew_track_leds();
 
@@ -34,9 +37,14 @@ private:
     void on_patches_changed(const wxObject* hint);
     void loop_the_selection();
     void show_welcome();
+    // What the song asks for once it is read: its chord sheet, style editor and
+    // information, and the windows' tiling when no placement is stored.
+    void open_windows_of_the_song(bool first_run);
 
     CTracksGrid* m_grid = nullptr;
     int m_last_position = -1;
+    bool m_song_windows_opened = false;
+    bool m_initialised = false;   // the placement is stored at closing only once it was made
 
     wxDECLARE_DYNAMIC_CLASS(CTracksView);
 };

@@ -1,7 +1,9 @@
 #include "views/tracks/tracks_view_engine.h"
 
 #include "ui/shell_services.h"
+#include "ui/command_ids.h"
 #include "ui/engine_messages.h"
+#include "Sequencer32/engine_records.h"
 #include "base/settings_values.h"
 #include "document/ui/CVorbelDoc.h"
 #include "midi/sequencer_binding.h"
@@ -101,6 +103,11 @@ void on_message(CTracksView& view, CEngineMessageEvent& event) {
         case WM_SEQ_CUE_SMPTE_PLAYBACK_POINTERS: on_smpte_cue(*song, event.lparam()); break;
         case WM_SEQ_TRACK_LED_EVENT: on_track_led(view, *song, event.wparam(), event.lparam()); break;
         case WM_SEQ_TRACK_LED_COUNTDOWN: on_led_countdown(view, *song); break;
+        case VLSEQ_WM_COMMAND: {   // a command the song posts to its window (Rewind and Play's Play)
+            wxCommandEvent command(wxEVT_MENU, menu_id(static_cast<int>(event.wparam())));
+            doc->ProcessEvent(command);
+            break;
+        }
         default: event.Skip(); break;
     }
 }

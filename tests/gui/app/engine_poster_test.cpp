@@ -122,6 +122,7 @@ TEST(EnginePoster, ActivatingASongWindowPointsTheEngineAtIt) {
     CVorbelDoc* first = app.new_empty_song();
     CVorbelDoc* second = app.new_empty_song();
     ASSERT_TRUE(first && second);
+    for (CVorbelDoc* doc : {first, second}) gui_test::settle_song_windows(doc);
     int patch = 5;
     for (CVorbelDoc* doc : {first, second}) {
         CSongTrack* t = doc->song().m_tracks.get_at(0);

@@ -48,6 +48,7 @@ TEST(MainTitle, NamesTheActiveSongAfterFailedOpensClosesAndTabClicks) {
     CVorbelDoc* first = app.new_empty_song();
     CVorbelDoc* second = app.new_empty_song();
     ASSERT_TRUE(first && second);
+    for (CVorbelDoc* doc : {first, second}) gui_test::settle_song_windows(doc, false);
     EXPECT_EQ(title(), title_of(second));
 
     // A damaged Standard MIDI File: its own message, and the title still names the song.

@@ -69,6 +69,7 @@ TEST(ComposedSong, EditorShowsEveryEventOfTheCurrentTrack) {
                   }));
     CVorbelDoc* doc = app.get_active_document();
     ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
     const int replay = g_settings_values.composer_replay_after_compose;
     g_settings_values.composer_replay_after_compose = 0;
     wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));

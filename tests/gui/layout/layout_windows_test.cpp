@@ -170,6 +170,7 @@ TEST(LayoutWindows, EveryPushButtonOfATemplateHasItsFace) {
 TEST_F(SongWindow, MidiExportOpensWithItsFirstFieldFocused) {
     doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);   // the chord sheet opens before the dialog, not under it
     MIDI_EXPORT_SETTINGS settings;
     with_modal<CMidiExportSettingsDlg>(
         [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },

@@ -98,3 +98,29 @@ TEST_F(ChordTyping, CapitalsAndControlArrowsWriteAProgression) {
     EXPECT_EQ(chord_at(third), "G7");
     EXPECT_EQ(cursor(), second);
 }
+
+// Space after a complete chord stores it and goes on at the next measure with the edit
+// open, so a progression is typed as written; capitals there are chord letters, not
+// commands. A second Space keeps the chord it passes; after a name that is no chord it is typed.
+TEST_F(ChordTyping, SpaceBetweenChordsTypesAProgressionAsWritten) {
+    const std::uint32_t first = cursor();
+    CTimeSigEventList& ts = doc->song().m_time_sig_list;
+    auto measure = [&](int k) { return ts.measure_to_clocks(ts.measure_at(first) + k); };
+    const std::string skipped = chord_at(measure(2));   // the template's chord there stays
+    gui_test::type_keys("C Am  F G7", 100);
+    key(WXK_RETURN);
+    ASSERT_TRUE(edit_closed());
+    EXPECT_EQ(chord_at(first), "C");
+    EXPECT_EQ(chord_at(measure(1)), "Am");
+    EXPECT_EQ(chord_at(measure(2)), skipped);
+    EXPECT_EQ(chord_at(measure(3)), "F");
+    EXPECT_EQ(chord_at(measure(4)), "G7");
+    EXPECT_EQ(cursor(), measure(4));
+
+    focus_sheet();
+    gui_test::type_keys("Cx y", 100);
+    ASSERT_NE(canvas->chord_edit(), nullptr);
+    EXPECT_EQ(canvas->chord_edit()->m_text, "Cx y");
+    key(WXK_ESCAPE);
+    ASSERT_TRUE(edit_closed());
+}

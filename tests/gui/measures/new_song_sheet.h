@@ -29,7 +29,11 @@ inline void new_normal_song(CVorbelDoc*& doc) {
 inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
     new_normal_song(doc);
     if (::testing::Test::HasFatalFailure()) return;
-    view = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
+    settle_song_windows(doc, false);   // the song opens its chord sheet by itself
+    view = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* sheet = dynamic_cast<CMeasuresView*>(v)) view = sheet;
+    if (!view) view = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
     ASSERT_NE(view, nullptr);
     wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
     pump_events(100);

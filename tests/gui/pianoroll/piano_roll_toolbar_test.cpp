@@ -357,3 +357,30 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
 }
+
+// The edit button's menu item by item against the menu bar's, with no note selected and
+// with both selected; Delete chosen from it removes the selected notes.
+TEST_F(PianoRollToolbarTest, EditMenuAgreesWithTheMenuBarAndItsDeleteActs) {
+    open();
+    for (const bool selected : {false, true}) {
+        const std::string situation = selected ? "notes selected" : "no selection";
+        if (selected) list().select_by_index(0, 1, true);
+        const gui_test::SHOWN_MENU shown = gui_test::use_popup(window->GetParent(), [&] { click(sim, bar->edit_button()); });
+        ASSERT_TRUE(shown.shown) << situation;
+        int compared = 0;
+        for (const gui_test::SHOWN_ITEM& item : shown.items) {
+            const gui_test::SHOWN_ITEM menu = gui_test::menu_bar_item(item.id);
+            if (menu.id != item.id) continue;
+            EXPECT_EQ(item.enabled, menu.enabled) << "piano roll edit menu, " << situation << ": " << item.label;
+            EXPECT_EQ(item.checked, menu.checked) << "piano roll edit menu, " << situation << ": " << item.label;
+            ++compared;
+        }
+        EXPECT_EQ(compared, int(shown.items.size())) << situation;
+        EXPECT_GT(compared, 20) << situation;
+    }
+    ASSERT_EQ(list().count_selected(), 2u);
+    CEventList& notes = doc->song().get_current_track()->m_event_list;   // outlives the window
+    gui_test::use_popup(window->GetParent(), [&] { click(sim, bar->edit_button()); }, menu_id(cmd::EDIT_DELETE));
+    EXPECT_TRUE(gui_test::pump_until([&] { return notes.count_selected() == 0; }, 2000)) << "Delete did nothing";
+    EXPECT_TRUE(notes.count() == 0 || notes[0].status == EV_END_OF_TRACK) << "notes left";
+}

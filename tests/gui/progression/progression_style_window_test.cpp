@@ -23,6 +23,7 @@
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 
@@ -216,4 +217,41 @@ TEST_F(ProgressionWindow, DeletingTheItemElsewhereClosesTheWindow) {
     doc->send_hint(HINT_PROGRESSION_STYLES_CHANGED);
     gui_test::pump_until([this] { return find_view() == nullptr; });
     EXPECT_EQ(find_view(), nullptr);
+}
+
+// The window's Keep box and Delete button against the menu bar's Set Progression to Keep
+// and Delete Progression Style: clicked with the mouse the box changes the menu bar's
+// check, the menu's command changes the box, and Delete asks and removes the item.
+TEST_F(ProgressionWindow, KeepAndDeleteAgreeWithTheMenuBarBothWays) {
+    open();
+    auto* keep = form->item<wxCheckBox>(ID_PROGRESSION_KEEP);
+    wxUIActionSimulator sim;
+    auto click = [&](wxWindow* w) {
+        view->GetFrame()->Raise();
+        sim.MouseMove(w->ClientToScreen(wxPoint(6, w->GetClientSize().y / 2)));
+        gui_test::pump_events(30);
+        sim.MouseClick();
+        gui_test::pump_events(60);
+    };
+    auto menu_keep = [] { return gui_test::menu_bar_item(menu_id(cmd::SET_PROGRESSION_TO_KEEP)); };
+    for (int round = 0; round < 2; ++round) {
+        const bool before = keep->GetValue();
+        EXPECT_EQ(menu_keep().checked, before) << "round " << round;
+        click(keep);
+        EXPECT_NE(keep->GetValue(), before) << "the box took no click";
+        EXPECT_EQ(menu_keep().checked, keep->GetValue()) << "after the click, round " << round;
+    }
+    const bool before = keep->GetValue();
+    wxCommandEvent run(wxEVT_MENU, menu_id(before ? cmd::SET_PROGRESSION_TO_COMPOSE : cmd::SET_PROGRESSION_TO_KEEP));
+    g_main_frame->ProcessWindowEvent(run);
+    gui_test::pump_events(60);
+    EXPECT_NE(keep->GetValue(), before) << "the box did not follow the menu's command";
+
+    EXPECT_TRUE(gui_test::menu_bar_item(menu_id(cmd::DELETE_PROGRESSION_STYLE)).enabled);
+    test::BoxRecorder boxes(IDYES);
+    click(form->find_item(ID_PROGRESSION_DELETE));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(gui_test::pump_until([&] { return find_view() == nullptr; }, 2000));
+    const EVENT32* left = doc->song().m_progression_style_list.items().find_first_at_or_after(ITEM_CLOCK);
+    EXPECT_TRUE(!left || left->status == EV_END_OF_TRACK || left->clocks != ITEM_CLOCK);
 }

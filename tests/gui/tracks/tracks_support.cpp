@@ -1,6 +1,7 @@
 #include "tracks_support.h"
 
 #include "app/ui/CMainApp.h"
+#include "base/settings_values.h"
 #include "controls/CInPlaceEdit.h"
 #include "document/ui/CVorbelDoc.h"
 #include "midi/sequencer_binding.h"
@@ -48,8 +49,11 @@ void LoopbackOutputs::clear() {
 }
 
 void TracksWindow::SetUp() {
+    m_saved_always_open = g_settings_values.always_open_measures_view;
+    if (tracks_window_alone) g_settings_values.always_open_measures_view = 0;
     doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
     view = tracks_view(doc);
     ASSERT_NE(view, nullptr);
     grid = view->grid();
@@ -60,6 +64,7 @@ void TracksWindow::SetUp() {
 }
 
 void TracksWindow::TearDown() {
+    g_settings_values.always_open_measures_view = m_saved_always_open;
     if (!doc) return;
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);

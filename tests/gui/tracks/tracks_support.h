@@ -61,6 +61,12 @@ protected:
     CVorbelDoc* doc = nullptr;
     CTracksView* view = nullptr;
     CTracksGrid* grid = nullptr;
+    // Set by fixtures about the windows that commands open: the song starts with its
+    // tracks window alone, as with the setting that opens the chord sheet switched off.
+    bool tracks_window_alone = false;
+
+private:
+    int m_saved_always_open = 1;
 };
 
 // The screen's picture of a window, saved as "<name>.png" in $VORBEL_SCREENSHOT_DIR.

@@ -68,6 +68,7 @@ TEST(TracksFrame, ToolBarArrivesAfterTheGridAndAResizeBeforeLeavesTheGridInPlace
 
 class ToolBar : public TracksWindow {
 protected:
+    ToolBar() { tracks_window_alone = true; }   // Go To Measure opens the measures window
     void SetUp() override {
         TracksWindow::SetUp();
         bar = find_tracks_tool_bar(view->GetFrame());
@@ -294,6 +295,51 @@ TEST_F(ToolBar, MuteMenuItemsTakeTheTracksViewsStatesAndCommands) {
     EXPECT_TRUE(track(0).m_mute);
     EXPECT_TRUE(track(1).m_mute);
     EXPECT_FALSE(track(2).m_mute);   // blank
+}
+
+// Every button that runs a menu command, and every item of the drop-downs, shows the
+// state the menu bar gives the same command: with and without a selected track.
+TEST_F(ToolBar, ButtonsAndDropDownsAgreeWithTheMenuBar) {
+    midi_track(0, 0, 0);
+    midi_track(1, 0, 1);
+    go_to(0, 0);
+    struct TWIN {
+        int button, command;
+        const char* name;
+    };
+    const TWIN twins[] = {
+        {TRACK_TYPE, cmd::EDIT_TRACK_TYPE, "Track type"},
+        {2891, cmd::COMPOSE, "Compose"},
+        {COMPOSE_MODE, cmd::SET_CURRENT_TRACK_TO_COMPOSE, "Compose mode"},
+        {KEEP_MODE, cmd::SET_CURRENT_TRACK_TO_KEEP, "Keep mode"},
+        {ERASE_MODE, cmd::SET_CURRENT_TRACK_TO_ERASE, "Erase mode"},
+        {2898, cmd::REWIND, "Rewind"},
+        {2899, cmd::STOP, "Stop"},
+        {2900, cmd::PLAY, "Play"},
+        {2901, cmd::REWIND_AND_PLAY, "Rewind and play"},
+        {FAST_FORWARD, cmd::FAST_FORWARD, "Fast forward"},
+    };
+    for (const bool selected : {false, true}) {
+        const std::string situation = selected ? "a selected track" : "no selected track";
+        track(1).m_selected = selected;
+        static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
+        gui_test::pump_events(30);
+        for (const TWIN& twin : twins) {
+            const gui_test::SHOWN_ITEM menu = gui_test::menu_bar_item(menu_id(twin.command));
+            EXPECT_EQ(menu.id, menu_id(twin.command)) << twin.name << " has no menu bar item";
+            EXPECT_EQ(enabled(twin.button), menu.enabled) << "tracks tool bar, " << situation << ": " << twin.name;
+        }
+        for (const int drop_down : {SELECT_MENU, 2889, 2890}) {
+            const gui_test::SHOWN_MENU shown = gui_test::use_popup(bar, [&] { click(drop_down); });
+            ASSERT_TRUE(shown.shown) << "drop-down " << drop_down;
+            for (const gui_test::SHOWN_ITEM& item : shown.items) {
+                const gui_test::SHOWN_ITEM menu = gui_test::menu_bar_item(item.id);
+                EXPECT_EQ(menu.id, item.id) << item.label << " has no menu bar item";
+                EXPECT_EQ(item.enabled, menu.enabled) << "tracks tool bar menu, " << situation << ": " << item.label;
+                EXPECT_EQ(item.checked, menu.checked) << "tracks tool bar menu, " << situation << ": " << item.label;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace {
 
 class ViewWindows : public TracksWindow {
 protected:
+    ViewWindows() { tracks_window_alone = true; }   // the tests count the windows the commands open
     void TearDown() override {
         g_doc_command_hooks.enter_number = saved_enter_number;
         g_settings_values = saved_settings;

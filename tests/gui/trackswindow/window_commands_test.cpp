@@ -1,6 +1,7 @@
 // Close Extra and Close Other Songs from the Window menu, over the windows of real songs.
 // The measures window is a stand-in window of the measures template until that view exists.
 #include "app/ui/CMainApp.h"
+#include "base/settings_values.h"
 #include "app/ui/CMainFrame.h"
 #include "ui/command_ids.h"
 #include "document/ui/CVorbelDoc.h"
@@ -40,12 +41,18 @@ void close_every_song() {
     gui_test::pump_events(10);
 }
 
+// The songs start with their tracks window alone: the tests count the windows commands open.
 struct WindowCommands : ::testing::Test {
-    void SetUp() override { close_every_song(); }
+    void SetUp() override {
+        close_every_song();
+        g_settings_values.always_open_measures_view = 0;
+    }
     void TearDown() override {
         close_every_song();
+        g_settings_values.always_open_measures_view = saved_always_open;
         ASSERT_NE(wxGetApp().new_empty_song(), nullptr);   // as after start-up
     }
+    int saved_always_open = g_settings_values.always_open_measures_view;
 };
 
 TEST_F(WindowCommands, CloseExtraKeepsEveryTracksWindowOfTheSong) {

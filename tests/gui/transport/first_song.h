@@ -21,6 +21,7 @@ inline CVorbelDoc* open_normal_song() {
     wxTEST_DIALOG(app.on_file_new(), normal);
     CVorbelDoc* doc = app.get_active_document();
     if (!doc) return nullptr;
+    gui_test::settle_song_windows(doc);   // its chord sheet opened, the tracks window in front again
     doc->song().m_looping_disabled = 1;
     g_main_frame->Raise();
     return doc;

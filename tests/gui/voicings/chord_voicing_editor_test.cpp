@@ -410,3 +410,65 @@ TEST_F(VoicingEditor, ASongChangeWithFewerTablesFallsBackToTheFirst) {
     EXPECT_EQ(tables()->selected_table(), 0);
     EXPECT_EQ(view->voicings_form()->voicing_keyboards().size(), 1u);
 }
+
+namespace {
+
+// Cancels every dialog that shows and counts them.
+class CancelEveryDialog : public wxModalDialogHook {
+public:
+    CancelEveryDialog() { Register(); }
+    ~CancelEveryDialog() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog*) override {
+        ++shown;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+}  // namespace
+
+// Every enabled button of the tables form clicked with the mouse does something a user
+// sees: a dialog, a box, a file chooser, or a changed table or voicing list. Dialogs are
+// cancelled and questions answered No, so the walk changes as little as it can.
+TEST_F(VoicingEditor, EveryEnabledButtonClickedDoesSomething) {
+    open();
+    select_table(0);
+    struct ROW {
+        int id;
+        const char* name;
+    };
+    const ROW rows[] = {
+        {ID_NEW_VOICING_TABLE, "New Voicing Table"}, {ID_COPY_VOICING_TABLE, "Copy Voicing Table"},
+        {ID_RENAME_VOICING_TABLE, "Rename Voicing Table"}, {ID_DELETE_VOICING_TABLE, "Delete Voicing Table"},
+        {ID_IMPORT_VOICING_TABLE, "Import Voicing Table"}, {ID_EXPORT_VOICING_TABLE, "Export Voicing Table"},
+        {ID_NEW_VOICING, "New Voicing"}, {ID_DELETE_VOICING, "Delete Voicing"},
+    };
+    auto snapshot = [&] {
+        std::string s = std::to_string(store().voicing_tables.count());
+        for (const VOICING_TABLE& t : store().voicing_tables) s += std::string("|") + t.name;
+        const int table = tables()->selected_table(), type = tables()->selected_chord_type();
+        if (table >= 0 && type >= 0)
+            if (VOICING_BANK* bank = get_voicing_bank(store(), table, type)) s += "#" + std::to_string(bank->voicing_count());
+        return s;
+    };
+    int clicked = 0;
+    for (const ROW& row : rows) {
+        wxWindow* button = tables()->find_item(row.id);
+        ASSERT_NE(button, nullptr) << row.name;
+        if (!button->IsEnabled()) continue;
+        const std::string before = snapshot();
+        CancelEveryDialog dialogs;
+        test::BoxRecorder boxes(IDNO);
+        gui_test::Choosers choosers;   // file names: Cancel
+        click_at(button, button->GetClientSize().x / 2, button->GetClientSize().y / 2);
+        const bool seen = dialogs.shown > 0 || !boxes.boxes.empty() || !choosers.files_offered.empty() ||
+                          snapshot() != before;
+        EXPECT_TRUE(seen) << "chord voicing editor, tables form: " << row.name << " is enabled and did nothing ("
+                          << before << ", chord type " << tables()->selected_chord_type() << ")";
+        ++clicked;
+    }
+    EXPECT_GE(clicked, 6);
+}
