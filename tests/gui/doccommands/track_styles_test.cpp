@@ -411,6 +411,10 @@ TEST_F(TrackStyles, AuditionsRestoreEverySoloAndMuteFlag) {
         return press(dlg, IDCANCEL);   // closed while it plays
     });
     EXPECT_EQ(flags(), before);
+    // Each audition's Play reaches the song's window once the dialog has closed; with no
+    // output port open here, the program says so each time.
+    wxTEST_DIALOG(gui_test::pump_events(100), wxExpectModal<wxMessageDialog>(wxID_OK),
+                  wxExpectModal<wxMessageDialog>(wxID_OK));
 }
 
 // The Style Builder's way in, without the dialog: the first free "Band Style %i", the

@@ -346,6 +346,8 @@ TEST_F(PianoRoll, PlayCursorFollowsPlaybackAndAuditionsGoToTheTracksChannel) {
     LoopbackOutputs::clear();
     window->send_midi(0x90, 60, 100);
     window->send_midi(0x80, 60, 0);
+    // The engine's timer sends it at its next tick.
+    gui_test::pump_until([&] { return !LoopbackOutputs::sent(track->m_port % 2).empty(); });
     const std::vector<std::uint32_t> sent = LoopbackOutputs::sent(track->m_port % 2);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front() & 0xFF, 0x90u);   // channel 1
