@@ -117,25 +117,24 @@ void send_untracked(plat::MidiHandle h, uint32_t msg) {
     if (h) plat::midi_out_short(h, msg);
 }
 
-void release_sustain() {
+namespace {
+
+// Sends controller `controller` 0 on the channels of each slot's mask, and clears the masks.
+void zero_controller_where(std::atomic<uint16_t> (&masks)[VLSEQ_PORT_SLOTS], uint8_t controller) {
     for (uint32_t slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot) {
-        const uint16_t down = g.sustain_down[slot].exchange(0);
+        const uint16_t channels = masks[slot].exchange(0);
         const plat::MidiHandle h = output_direct(slot);
-        if (!down || !h) continue;
+        if (!channels || !h) continue;
         for (uint8_t ch = 0; ch < CHANNELS; ++ch)
-            if (down & (1u << ch)) plat::midi_out_short(h, pack(uint8_t(0xB0 | ch), 64, 0));
+            if (channels & (1u << ch)) plat::midi_out_short(h, pack(uint8_t(0xB0 | ch), controller, 0));
     }
 }
 
-void end_all_notes() {
-    for (uint32_t slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot) {
-        const uint16_t played = g.notes_sent[slot].exchange(0);
-        const plat::MidiHandle h = output_direct(slot);
-        if (!played || !h) continue;
-        for (uint8_t ch = 0; ch < CHANNELS; ++ch)
-            if (played & (1u << ch)) plat::midi_out_short(h, pack(uint8_t(0xB0 | ch), 123, 0));
-    }
-}
+}  // namespace
+
+void release_sustain() { zero_controller_where(g.sustain_down, 64); }
+
+void end_all_notes() { zero_controller_where(g.notes_sent, 123); }
 
 void wait_for_timer_idle() {
     spin_while([] { return g.timer_busy.load() != 0; });
