@@ -67,6 +67,20 @@ private:
     std::vector<Arrival> m_items;
 };
 
+// What arrived, as hex bytes, to show which messages a failed count lost.
+std::string hex(const std::vector<Arrival>& arrivals) {
+    std::string out;
+    char byte[4];
+    for (const Arrival& a : arrivals) {
+        out += ' ';
+        for (uint8_t b : a.bytes) {
+            std::snprintf(byte, sizeof byte, "%02X", b);
+            out += byte;
+        }
+    }
+    return out;
+}
+
 struct Due {
     uint32_t clocks;
     std::vector<uint8_t> bytes;
@@ -178,7 +192,8 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
             for (uint8_t ch : p.channels) silences.push_back({uint8_t(0xB0 | ch), 123, 0});
         std::vector<Arrival> got = p.peer.wait_for(p.expected.size() + silences.size());
         std::this_thread::sleep_for(50ms);
-        ASSERT_EQ(p.peer.wait_for(0).size(), p.expected.size() + silences.size()) << "messages lost or added";
+        const std::vector<Arrival> all = p.peer.wait_for(0);
+        ASSERT_EQ(all.size(), p.expected.size() + silences.size()) << "messages lost or added:" << hex(all);
         for (size_t i = 0; i < silences.size(); ++i) EXPECT_EQ(got[p.expected.size() + i].bytes, silences[i]);
         got.resize(p.expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
