@@ -84,18 +84,23 @@ void store_isr_settings(const ISR_SETTINGS& s) {
 
 namespace {
 
-void track_sustain(plat::MidiHandle h, uint32_t msg) {
+void track_sent(plat::MidiHandle h, uint32_t msg) {
     const uint8_t status = uint8_t(msg);
+    const uint8_t kind = status & 0xF0;
     const uint8_t controller = uint8_t(msg >> 8);
-    if ((status & 0xF0) != 0xB0 || (controller != 64 && controller != 121)) return;
+    const bool note_on = kind == 0x90 && uint8_t(msg >> 16) != 0;
+    const bool pedal = kind == 0xB0 && (controller == 64 || controller == 121);
+    if (!note_on && !pedal) return;
     for (uint32_t slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot) {
         if (output_direct(slot) != h) continue;
         const uint16_t bit = uint16_t(1u << (status & 0x0F));
-        // Reset All Controllers lets the pedal up as well.
-        if (controller == 64 && uint8_t(msg >> 16) != 0)
+        if (note_on) {
+            if (!(g.notes_sent[slot].load(std::memory_order_relaxed) & bit)) g.notes_sent[slot].fetch_or(bit);
+        } else if (controller == 64 && uint8_t(msg >> 16) != 0) {
             g.sustain_down[slot].fetch_or(bit);
-        else
-            g.sustain_down[slot].fetch_and(uint16_t(~bit));
+        } else {
+            g.sustain_down[slot].fetch_and(uint16_t(~bit));   // Reset All Controllers lets the pedal up as well
+        }
         return;
     }
 }
@@ -105,22 +110,31 @@ void track_sustain(plat::MidiHandle h, uint32_t msg) {
 void send_short(plat::MidiHandle h, uint32_t msg) {
     if (!h) return;
     plat::midi_out_short(h, msg);
-    track_sustain(h, msg);
+    track_sent(h, msg);
 }
 
 void send_untracked(plat::MidiHandle h, uint32_t msg) {
     if (h) plat::midi_out_short(h, msg);
 }
 
-void release_sustain() {
+namespace {
+
+// Sends controller `controller` 0 on the channels of each slot's mask, and clears the masks.
+void zero_controller_where(std::atomic<uint16_t> (&masks)[VLSEQ_PORT_SLOTS], uint8_t controller) {
     for (uint32_t slot = 0; slot < VLSEQ_PORT_SLOTS; ++slot) {
-        const uint16_t down = g.sustain_down[slot].exchange(0);
+        const uint16_t channels = masks[slot].exchange(0);
         const plat::MidiHandle h = output_direct(slot);
-        if (!down || !h) continue;
+        if (!channels || !h) continue;
         for (uint8_t ch = 0; ch < CHANNELS; ++ch)
-            if (down & (1u << ch)) plat::midi_out_short(h, pack(uint8_t(0xB0 | ch), 64, 0));
+            if (channels & (1u << ch)) plat::midi_out_short(h, pack(uint8_t(0xB0 | ch), controller, 0));
     }
 }
+
+}  // namespace
+
+void release_sustain() { zero_controller_where(g.sustain_down, 64); }
+
+void end_all_notes() { zero_controller_where(g.notes_sent, 123); }
 
 void wait_for_timer_idle() {
     spin_while([] { return g.timer_busy.load() != 0; });

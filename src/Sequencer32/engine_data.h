@@ -198,6 +198,8 @@ struct Engine {
     uint16_t note_off_count = 0;
     // Channels per output slot whose sustain pedal the engine last set down (bit n = channel n).
     std::atomic<uint16_t> sustain_down[VLSEQ_PORT_SLOTS] = {};
+    // Channels per output slot that the engine sent a note-on to since it last ended them all.
+    std::atomic<uint16_t> notes_sent[VLSEQ_PORT_SLOTS] = {};
     bool metronome_active = false;
     uint32_t next_click = NONE;
     uint32_t beat_counter = NONE;
@@ -280,7 +282,8 @@ uint16_t open_output_count();
 inline uint32_t pack(uint8_t status, uint8_t d1, uint8_t d2) {
     return uint32_t(status) | uint32_t(d1) << 8 | uint32_t(d2) << 16;
 }
-// Sends one short message; a sustain pedal it sets or releases is remembered per port and channel.
+// Sends one short message; a sustain pedal it sets or releases, and the channels it plays
+// notes on, are remembered per port and channel.
 void send_short(plat::MidiHandle h, uint32_t msg);
 // Sends without that bookkeeping: for messages passed through from an input.
 void send_untracked(plat::MidiHandle h, uint32_t msg);
@@ -323,6 +326,10 @@ void isr_tick();
 void flush_note_offs();
 // Releases every sustain pedal the engine holds down, on every open output.
 void release_sustain();
+// All Notes Off on every channel the engine played notes on since the last time: a
+// note-off the receiver never heard (a JACK client that missed a cycle under load
+// loses that cycle's messages) must not leave its note sounding past a stop.
+void end_all_notes();
 void send_track_context(int track, const TrackCtx& next, bool forced);
 void copy_track_context(TrackCtx* target, const TrackCtx* source, bool single);
 int sent_volume(const ChannelCtx& c, bool with_offsets);

@@ -155,6 +155,7 @@ VLSEQ_API void vl16_close_midi_output_ports() {
     g.accent_click_pending.store(false);
     g.normal_click_pending.store(false);
     for (auto& down : g.sustain_down) down.store(0);   // the reset lets every pedal up
+    for (auto& played : g.notes_sent) played.store(0);  // and ends every note
     bool failed = false;
     for (int i = 0; i < VLSEQ_PORT_SLOTS; ++i) {
         const plat::MidiHandle h = g.ports.output_handles[i];

@@ -315,6 +315,7 @@ void loop_wrap(int64_t song_ns) {
 void end_of_song(bool timed_out) {
     flush_note_offs();
     release_sustain();
+    end_all_notes();
     if (g.send_midi_clock) send_short(output_direct(g.midi_clock_port), 0xFC);
     if (g.state.load() == ISR_STATE_RECORDING)
         post_registered(g.stop_recording, 0, 0);

@@ -245,6 +245,7 @@ VLSEQ_API void vl16_stop_playback() {
     spin_while([] { return g.recorder_busy.load() != 0; });
     flush_note_offs();
     release_sustain();
+    end_all_notes();
     if (before == ISR_STATE_RECORDING)
         post_registered(g.stop_recording, 0, 0);
     else

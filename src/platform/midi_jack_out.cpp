@@ -3,6 +3,12 @@
 // dense song after a missed cycle) lost messages, note-ons and note-offs alike. Here a
 // message that does not fit waits for the next cycle, in order; only a full queue
 // drops, and then a whole message, counted and reported.
+//
+// A receiving client that misses a cycle under load loses that cycle's messages, and
+// neither side can tell. A lost note heals at the stop (its All Notes Off), but a lost
+// silence -- pedal up, All Notes Off, All Sound Off -- leaves notes sounding for ever;
+// so each silence goes out again in the next few cycles, for as long as nothing sent
+// after it on its channel (a note-on, a pedal pressed) would be undone by the repeat.
 #include "platform/midi_backend.h"
 #include "platform/platform_midi.h"
 
@@ -20,6 +26,10 @@ namespace {
 // Room for about 25,000 short messages: many seconds of the densest song.
 constexpr size_t QUEUE_BYTES = size_t{1} << 17;
 using Length = uint16_t;   // each message is queued as its length, then its bytes
+// Cycles after its own in which a silence goes out again: a receiver would have to miss
+// all of them to lose it.
+constexpr uint8_t SILENCE_REPEATS = 4;
+constexpr uint8_t PEDAL = 64, ALL_SOUND_OFF = 120, ALL_NOTES_OFF = 123;
 
 class JackOut : public MidiOutPort {
 public:
@@ -73,6 +83,7 @@ private:
         auto* self = static_cast<JackOut*>(arg);
         void* buffer = jack_port_get_buffer(self->m_port, frames);
         jack_midi_clear_buffer(buffer);
+        self->repeat_silences(buffer);
         for (;;) {
             Length n = 0;
             const size_t available = jack_ringbuffer_read_space(self->m_queue);
@@ -90,8 +101,46 @@ private:
             if (!slot) break;
             jack_ringbuffer_read_advance(self->m_queue, sizeof n);
             jack_ringbuffer_read(self->m_queue, reinterpret_cast<char*>(slot), n);
+            self->note_written(slot, n);
         }
         return 0;
+    }
+
+    // Repeats left per channel, and which silence is repeated; the process thread's own.
+    struct Silence {
+        uint8_t pedal_up = 0, notes_off = 0, notes_off_controller = ALL_NOTES_OFF;
+    };
+
+    void note_written(const jack_midi_data_t* m, size_t n) {
+        if (n < 3 || m[0] < 0x80 || m[0] >= 0xF0) return;
+        Silence& s = m_silence[m[0] & 0x0F];
+        const uint8_t kind = m[0] & 0xF0;
+        if (kind == 0x90 && m[2] != 0) {
+            s.notes_off = 0;
+        } else if (kind == 0xB0 && m[1] == PEDAL) {
+            s.pedal_up = m[2] == 0 ? SILENCE_REPEATS : 0;
+        } else if (kind == 0xB0 && (m[1] == ALL_NOTES_OFF || m[1] == ALL_SOUND_OFF)) {
+            s.notes_off = SILENCE_REPEATS;
+            s.notes_off_controller = m[1];
+        }
+    }
+
+    // First in the cycle, so that they stay ahead of whatever was sent after them.
+    void repeat_silences(void* buffer) {
+        for (uint8_t ch = 0; ch < 16; ++ch) {
+            Silence& s = m_silence[ch];
+            if (s.pedal_up && put(buffer, uint8_t(0xB0 | ch), PEDAL)) --s.pedal_up;
+            if (s.notes_off && put(buffer, uint8_t(0xB0 | ch), s.notes_off_controller)) --s.notes_off;
+        }
+    }
+
+    static bool put(void* buffer, uint8_t status, uint8_t controller) {
+        jack_midi_data_t* slot = jack_midi_event_reserve(buffer, 0, 3);
+        if (!slot) return false;
+        slot[0] = status;
+        slot[1] = controller;
+        slot[2] = 0;
+        return true;
     }
 
     jack_client_t* m_client = nullptr;
@@ -99,6 +148,7 @@ private:
     jack_ringbuffer_t* m_queue = nullptr;
     std::atomic<uint64_t> m_dropped{0};
     std::string m_target;
+    Silence m_silence[16];
 };
 
 }  // namespace

@@ -57,8 +57,10 @@ TEST_F(PlaybackTest, ASongOfSeveralTracksPlaysInOrderAtTheClocksOfItsTempoMap) {
     for (uint32_t m : msgs_on(0)) offs += (m & 0xF0) == 0x80;
     EXPECT_EQ(offs, notes.size());
 
-    // Port 2: controller and two-byte program change on the track's channel, then the note.
-    EXPECT_EQ(msgs_on(2), (std::vector<uint32_t>{msg3(0xB3, 7, 90), msg2(0xC3, 5), msg3(0x93, 52, 64), msg3(0x83, 52, 0)}));
+    // Port 2: controller and two-byte program change on the track's channel, then the
+    // note; the song end's All Notes Off on the channel it played.
+    EXPECT_EQ(msgs_on(2), (std::vector<uint32_t>{msg3(0xB3, 7, 90), msg2(0xC3, 5), msg3(0x93, 52, 64), msg3(0x83, 52, 0),
+                                                  msg3(0xB3, 123, 0)}));
     EXPECT_TRUE(msgs_on(1).empty());
 
     // Song end at the stop position, with the messages the view waits for.

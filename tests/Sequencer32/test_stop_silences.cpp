@@ -6,6 +6,8 @@
 namespace enginetest {
 namespace {
 
+// Besides each sounding note's note-off, the channels the song played notes on get All
+// Notes Off: a note-off the receiver lost must not leave its note sounding.
 TEST_F(EngineTest, StopAndSongEndLetUpEveryPedalTheSongPressedAndEndEveryNote) {
     open_ports(2, false);
     TRACK_VARS multi = vars(1, 16);
@@ -26,8 +28,12 @@ TEST_F(EngineTest, StopAndSongEndLetUpEveryPedalTheSongPressedAndEndEveryNote) {
         std::vector<uint32_t> first = msgs_on(0), second = msgs_on(1);
         std::sort(first.begin(), first.end());
         std::sort(second.begin(), second.end());
-        EXPECT_EQ(first, (std::vector<uint32_t>{msg3(0x82, 60, 0), msg3(0x82, 64, 0), msg3(0xB2, 64, 0)}));
-        EXPECT_EQ(second, (std::vector<uint32_t>{msg3(0x85, 40, 0), msg3(0xB3, 64, 0)}));
+        auto sorted = [](std::vector<uint32_t> v) {
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        EXPECT_EQ(first, sorted({msg3(0x82, 60, 0), msg3(0x82, 64, 0), msg3(0xB2, 64, 0), msg3(0xB2, 123, 0)}));
+        EXPECT_EQ(second, sorted({msg3(0x85, 40, 0), msg3(0xB3, 64, 0), msg3(0xB5, 123, 0)}));
         forget_heard();
         seq32_stop_playback();   // a second stop sends nothing more
         collect();

@@ -48,11 +48,25 @@ public:
     // JACK itself may lose or repeat what a client wrote, whatever the client did.
     uint64_t xruns() const { return m_xruns.load(); }
 
+    // Plays a client that misses cycles under load: from now on, the events of about one
+    // cycle in `one_in` that carry any are thrown away (never more than three cycles in a
+    // row), and of the next `next` such cycles without fail.
+    void miss_cycles(uint32_t one_in, uint32_t next = 0) {
+        m_miss_one_in.store(one_in);
+        m_miss_next.store(next);
+    }
+    // Messages thrown away in missed cycles.
+    uint64_t missed() const { return m_missed.load(); }
+
 private:
     static int process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<JackPeer*>(arg);
         void* buffer = jack_port_get_buffer(self->m_port, frames);
         const uint32_t events = jack_midi_get_event_count(buffer);
+        if (events > 0 && self->misses_this_cycle()) {
+            self->m_missed.fetch_add(events);
+            return 0;
+        }
         size_t count = self->m_count.load(std::memory_order_relaxed);
         for (uint32_t i = 0; i < events; ++i) {
             jack_midi_event_t e;
@@ -70,6 +84,20 @@ private:
         return 0;
     }
 
+    bool misses_this_cycle() {
+        if (const uint32_t next = m_miss_next.load(std::memory_order_relaxed)) {
+            m_miss_next.store(next - 1, std::memory_order_relaxed);
+            return true;
+        }
+        const uint32_t one_in = m_miss_one_in.load(std::memory_order_relaxed);
+        m_random ^= m_random << 13;   // xorshift: no locks, no allocation in the process thread
+        m_random ^= m_random >> 17;
+        m_random ^= m_random << 5;
+        const bool miss = one_in && m_in_a_row < 3 && m_random % one_in == 0;
+        m_in_a_row = miss ? m_in_a_row + 1 : 0;
+        return miss;
+    }
+
     static int xrun(void* arg) {
         static_cast<JackPeer*>(arg)->m_xruns.fetch_add(1);
         return 0;
@@ -81,4 +109,7 @@ private:
     std::atomic<size_t> m_count{0};
     std::atomic<uint64_t> m_lost{0};
     std::atomic<uint64_t> m_xruns{0};
+    std::atomic<uint32_t> m_miss_one_in{0}, m_miss_next{0};
+    std::atomic<uint64_t> m_missed{0};
+    uint32_t m_random = 54, m_in_a_row = 0;   // the process thread's own
 };

@@ -67,6 +67,20 @@ private:
     std::vector<Arrival> m_items;
 };
 
+// What arrived, as hex bytes, to show which messages a failed count lost.
+std::string hex(const std::vector<Arrival>& arrivals) {
+    std::string out;
+    char byte[4];
+    for (const Arrival& a : arrivals) {
+        out += ' ';
+        for (uint8_t b : a.bytes) {
+            std::snprintf(byte, sizeof byte, "%02X", b);
+            out += byte;
+        }
+    }
+    return out;
+}
+
 struct Due {
     uint32_t clocks;
     std::vector<uint8_t> bytes;
@@ -120,9 +134,10 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
     ASSERT_EQ(seq32_open_midi_input_ports(), 1);
     ASSERT_EQ(seq32_open_midi_output_ports(), 1) << seq32_get_error_buffer();
     ASSERT_EQ(block->open_output_count, 2);
-    // Opening resets every channel: all notes off, 16 times on each port.
-    ASSERT_EQ(first.wait_for(16).size(), 16u);
-    ASSERT_EQ(second.wait_for(16).size(), 16u);
+    // Opening resets every channel: all notes off, 16 times on each port, repeated in the
+    // next few cycles.
+    ASSERT_GE(first.wait_for(16).size(), 16u);
+    ASSERT_GE(second.wait_for(16).size(), 16u);
     std::this_thread::sleep_for(50ms);
     first.clear();
     second.clear();
@@ -158,8 +173,10 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
         const char* name;
         PeerPort& peer;
         std::vector<Due> expected;
+        std::vector<uint8_t> channels;
     };
-    Port ports[] = {{"first port", first, expected_on(song, 0)}, {"second port", second, expected_on(song, 1)}};
+    Port ports[] = {{"first port", first, expected_on(song, 0), {0, 9}},
+                    {"second port", second, expected_on(song, 1), {3}}};
     ASSERT_EQ(ports[0].expected.size(), 32u);
     ASSERT_EQ(ports[1].expected.size(), 20u);
 
@@ -168,9 +185,17 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
     std::vector<std::pair<double, std::string>> timed;
     for (Port& p : ports) {
         SCOPED_TRACE(p.name);
-        const std::vector<Arrival> got = p.peer.wait_for(p.expected.size());
+        // The song's end sends All Notes Off on each channel it played, and the output
+        // repeats it in the next four cycles.
+        std::vector<std::vector<uint8_t>> silences;
+        for (int copy = 0; copy < 5; ++copy)
+            for (uint8_t ch : p.channels) silences.push_back({uint8_t(0xB0 | ch), 123, 0});
+        std::vector<Arrival> got = p.peer.wait_for(p.expected.size() + silences.size());
         std::this_thread::sleep_for(50ms);
-        ASSERT_EQ(p.peer.wait_for(0).size(), p.expected.size()) << "messages lost or added";
+        const std::vector<Arrival> all = p.peer.wait_for(0);
+        ASSERT_EQ(all.size(), p.expected.size() + silences.size()) << "messages lost or added:" << hex(all);
+        for (size_t i = 0; i < silences.size(); ++i) EXPECT_EQ(got[p.expected.size() + i].bytes, silences[i]);
+        got.resize(p.expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
             ASSERT_EQ(got[i].bytes, p.expected[i].bytes) << "message " << i;
             const double offset = double(int32_t(got[i].at_ms - started)) - clock_ms(p.expected[i].clocks);
@@ -194,51 +219,74 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
     running = false;
 }
 
-// A dense song stopped, restarted and moved hundreds of times at random moments:
-// every note-on reaches the other client with its note-off, and every pedal goes up.
-// A run in which the server reported a late cycle proves nothing either way (JACK may
-// have lost or repeated a cycle of it) and is made again, up to three times.
-TEST_F(JackEngineTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStartsAndJumps) {
-    ASSERT_EQ(plat::midi_backend_name(), "jack");
-    MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
-    std::memset(block->input_names, 0, sizeof block->input_names);
-    std::snprintf(block->input_names[0], 32, "Allow No Input");
-    ASSERT_EQ(seq32_open_midi_input_ports(), 1);
-    ASSERT_TRUE(start_one_ms_timer());
-    running = true;
-    constexpr uint32_t LENGTH = 1920;
-    for (int attempt = 1;; ++attempt) {
-        JackPeer peer("vorbel-peer-a");
+// A dense song on the first output, stopped, restarted and moved `operations` times at
+// random moments, then stopped; what `peer` heard, once a synthesizer would be silent
+// (and, unless the server reported a late cycle, every note-on is matched) or 20 s passed.
+class JackDenseTest : public JackEngineTest {
+protected:
+    void play_and_stop(JackPeer& peer, int operations, uint32_t seed, NoteBalance& heard) {
+        constexpr uint32_t LENGTH = 1920;
+        MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
+        std::memset(block->input_names, 0, sizeof block->input_names);
+        std::snprintf(block->input_names[0], 32, "Allow No Input");
         std::memset(block->output_names, 0, sizeof block->output_names);
-        std::snprintf(block->output_names[0], 32, "vorbel-peer-a:in");
+        std::snprintf(block->output_names[0], 32, "%s", "vorbel-peer-a:in");
+        ASSERT_EQ(seq32_open_midi_input_ports(), 1);
         ASSERT_EQ(seq32_open_midi_output_ports(), 1) << seq32_get_error_buffer();
+        ASSERT_TRUE(start_one_ms_timer());
+        running = true;
         download(dense_song(45, LENGTH), {ev(0, 0x70, 0, 0, 240), eot(0)});
         auto restart = [this](uint32_t at) {
             ASSERT_EQ(init(at, LENGTH), 1);
             start();
         };
         restart(0);
-        stop_start_locate(300, LENGTH, 54 + uint32_t(attempt), restart);
+        stop_start_locate(operations, LENGTH, seed, restart);
 
-        NoteBalance balance;
         size_t counted = 0;
         const auto end = std::chrono::steady_clock::now() + 20s;
         do {
             const std::vector<JackPeer::Message> got = peer.wait_for(0);
-            for (; counted < got.size(); ++counted) balance.add(got[counted].bytes, got[counted].len);
-            if (balance.balanced()) break;
+            for (; counted < got.size(); ++counted) heard.add(got[counted].bytes, got[counted].len);
+            if (heard.silent() && (peer.xruns() > 0 || peer.missed() > 0 || heard.balanced())) break;
             std::this_thread::sleep_for(10ms);
         } while (std::chrono::steady_clock::now() < end);
-        const uint64_t dropped = plat::midi_out_dropped(block->output_handles[0]);
+        dropped = plat::midi_out_dropped(block->output_handles[0]);
         seq32_close_midi_output_ports();
-        if (peer.xruns() > 0 && attempt < 3) continue;
-        if (peer.xruns() > 0) GTEST_SKIP() << "the JACK server reported late cycles in every run";
-        EXPECT_TRUE(balance.balanced()) << balance.describe();
-        EXPECT_GT(balance.note_ons(), 1000u);
-        EXPECT_EQ(dropped, 0u);
-        EXPECT_EQ(peer.lost(), 0u);
-        break;
     }
+    uint64_t dropped = 0;
+};
+
+// Every note-on reaches the other client with its note-off, and every pedal goes up.
+// In a run where the server reported a late cycle, JACK may have lost a cycle of it:
+// then only the silence after the stop is certain.
+TEST_F(JackDenseTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStartsAndJumps) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    JackPeer peer("vorbel-peer-a");
+    NoteBalance heard;
+    play_and_stop(peer, 300, 55, heard);
+    EXPECT_TRUE(heard.silent()) << heard.describe_heard();
+    if (peer.xruns() == 0) EXPECT_TRUE(heard.balanced()) << heard.describe();
+    EXPECT_GT(heard.note_ons(), 1000u);
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(peer.lost(), 0u);
+    std::printf("late cycles reported by the server: %llu\n", static_cast<unsigned long long>(peer.xruns()));
+}
+
+// The other client misses about one cycle in eight, as a synthesizer does on a busy
+// machine: note-ons and note-offs are lost, yet after the stop nothing sounds.
+TEST_F(JackDenseTest, AReceiverThatMissesCyclesIsLeftSilentByTheStop) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    JackPeer peer("vorbel-peer-a");
+    peer.miss_cycles(8);
+    NoteBalance heard;
+    play_and_stop(peer, 150, 56, heard);
+    EXPECT_GT(peer.missed(), 100u);
+    EXPECT_TRUE(heard.silent()) << heard.describe_heard();
+    EXPECT_EQ(dropped, 0u);
+    const NoteBalance::Totals t = heard.totals();
+    std::printf("messages missed: %llu; keys the exact count leaves unmatched: %d\n",
+                static_cast<unsigned long long>(peer.missed()), t.keys_sounding);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // Run through tests/with-jackd.sh, which provides the server.
 #include "platform/platform_midi.h"
 #include "platform/platform_time.h"
+#include "common/note_balance.h"
 #include "jack/jack_peer.h"
 
 #include <rtmidi/RtMidi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -171,6 +173,67 @@ TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
         ASSERT_LT(next, BURST + FLOOD) << "message " << i << " is not a whole message of the sequence in order";
         ++next;
     }
+}
+
+// A client that misses a cycle loses its messages; a pedal up or All Notes Off lost so
+// would leave notes sounding for ever, so each goes out again in the next cycles, but
+// never over a note or pedal sent after it on its channel.
+TEST(JackMidi, ASilenceLostInAMissedCycleStillArrivesAndNeverUndoesWhatFollowsIt) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    JackPeer peer("vorbel-peer");
+    const int id = find_id(true, "vorbel-peer:in");
+    ASSERT_GE(id, 0);
+    plat::MidiHandle out = 0;
+    ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
+    const CloseOutputOnExit close_on_exit{out};
+    NoteBalance heard;
+    size_t counted = 0;
+    // Waits (10 s at most) until what the peer heard makes `done` true.
+    auto hear_until = [&](auto done) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        do {
+            const std::vector<JackPeer::Message> got = peer.wait_for(0);
+            for (; counted < got.size(); ++counted) heard.add(got[counted].bytes, got[counted].len);
+            if (done(got)) return true;
+            std::this_thread::sleep_for(2ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    };
+    auto send = [&](std::initializer_list<std::vector<uint8_t>> messages) {
+        for (const auto& m : messages) ASSERT_EQ(plat::midi_out_short(out, pack(m)), plat::MIDI_OK);
+    };
+
+    send({{0x90, 60, 100}, {0xB0, 64, 127}, {0x91, 62, 100}});
+    ASSERT_TRUE(hear_until([](const auto& got) { return got.size() >= 3; }));
+    // The cycle that carries the silence is missed.
+    peer.miss_cycles(0, 1);
+    send({{0xB0, 64, 0}, {0xB0, 123, 0}});
+    EXPECT_TRUE(hear_until([&](const auto&) { return heard.totals().pedals_down == 0 && heard.totals().keys_heard == 1; }))
+        << heard.describe_heard();
+    EXPECT_GE(peer.missed(), 1u);
+
+    // Channel 2: a note and a pedal sent after a silence stay; the silence on channel 3,
+    // sent with them, is repeated a few times and then no more.
+    send({{0xB1, 123, 0}, {0x91, 64, 100}, {0xB1, 64, 0}, {0xB1, 64, 127}, {0xB2, 123, 0}});
+    auto channel_3_silences = [](const auto& got) {
+        return std::count_if(got.begin(), got.end(), [](const JackPeer::Message& m) {
+            return m.bytes[0] == 0xB2 && m.bytes[1] == 123;
+        });
+    };
+    ASSERT_TRUE(hear_until([&](const auto& got) { return channel_3_silences(got) >= 3; }));
+    // Beyond this, further repeats of channel 3 would be a fault; wait for as many cycles
+    // as a repeat needs, by another silence repeated on channel 4.
+    send({{0xB3, 123, 0}});
+    ASSERT_TRUE(hear_until([](const auto& got) {
+        return std::count_if(got.begin(), got.end(), [](const JackPeer::Message& m) {
+                   return m.bytes[0] == 0xB3 && m.bytes[1] == 123;
+               }) >= 5;
+    }));
+    EXPECT_LE(channel_3_silences(peer.wait_for(0)), 5);
+    EXPECT_EQ(heard.totals().pedals_down, 1) << heard.describe_heard();
+    EXPECT_EQ(heard.totals().keys_heard, 1) << heard.describe_heard();
+    EXPECT_NE(heard.describe_heard().find("ch2 key 64 sounding"), std::string::npos) << heard.describe_heard();
+    EXPECT_EQ(plat::midi_out_dropped(out), 0u);
 }
 
 TEST(JackMidi, InputHearsAnotherClientInOrder) {

@@ -8,11 +8,14 @@
 //
 // jack needs a running server; tests/with-jackd.sh starts a private one around it:
 //   tests/with-jackd.sh build/bin/soak_playback 10 jack 60
-// Columns: "sounding" keys and "pedals" left down at the check; "stray" note-offs for a
-// key not sounding (after one lost message every later note-off of its key counts);
-// "dropped" by the output or the receiver; "xruns", late cycles the JACK server
-// reported, in which JACK itself may lose or repeat what a client wrote. Exit status 1
-// when anything was left sounding or dropped.
+// Columns: "heard", keys a synthesizer would still sound at the check, and "pedals" left
+// down; "unmatched", keys whose note-ons and note-offs differ in number, and "stray"
+// note-offs for a key not sounding (after one lost message every later note-off of its
+// key counts); "dropped" by the output or the receiver; "xruns", late cycles the JACK
+// server reported. A JACK client that misses a cycle under load loses what that cycle
+// carried, note-ons and note-offs alike, so over JACK the exact counts may differ while
+// the stop still leaves nothing sounding. Exit status 1 when anything is left sounding
+// or dropped, or, over the loopback port, any count differs.
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
 
@@ -201,8 +204,8 @@ int main(int argc, char** argv) {
 
     std::printf("soak: %d tracks, %s, %.1f minutes, a check every %d s\n", TRACKS, backend.c_str(), minutes,
                 report_seconds);
-    std::printf("%8s %10s %10s %8s %6s %7s %8s %6s %9s %8s\n", "seconds", "note-ons", "note-offs", "sounding",
-                "pedals", "stray", "dropped", "xruns", "operations", "RSS kB");
+    std::printf("%8s %10s %10s %6s %6s %9s %7s %8s %6s %9s %8s\n", "seconds", "note-ons", "note-offs", "heard",
+                "pedals", "unmatched", "stray", "dropped", "xruns", "operations", "RSS kB");
     std::mt19937 random(54);
     const auto start = Clock::now();
     const auto end = start + std::chrono::milliseconds(long(minutes * 60000));
@@ -216,21 +219,22 @@ int main(int argc, char** argv) {
         if (now >= next_report || last) {
             // Stopped, everything the engine started must have ended once the port has heard it all.
             seq32_stop_playback();
-            for (int wait = 0; wait < 200 && !g_balance.balanced(); ++wait) {
+            const bool exact = backend != "jack";
+            for (int wait = 0; wait < 200 && !(g_balance.silent() && (!exact || g_balance.balanced())); ++wait) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 jack.drain();
             }
             jack.drain();
             const NoteBalance::Totals r = g_balance.totals();
             const uint64_t dropped = plat::midi_out_dropped(block->output_handles[0]) + jack.lost.load();
-            std::printf("%8.0f %10llu %10llu %8d %6d %7llu %8llu %6llu %9llu %8ld\n",
+            std::printf("%8.0f %10llu %10llu %6d %6d %9d %7llu %8llu %6llu %9llu %8ld\n",
                         std::chrono::duration<double>(now - start).count(), (unsigned long long)r.note_ons,
-                        (unsigned long long)r.note_offs, r.keys_sounding, r.pedals_down,
-                        (unsigned long long)r.unmatched_offs,
-                        (unsigned long long)dropped, (unsigned long long)jack.xruns.load(),
-                        (unsigned long long)operations, resident_kb());
+                        (unsigned long long)r.note_offs, r.keys_heard, r.pedals_down, r.keys_sounding,
+                        (unsigned long long)r.unmatched_offs, (unsigned long long)dropped,
+                        (unsigned long long)jack.xruns.load(), (unsigned long long)operations, resident_kb());
             std::fflush(stdout);
-            failed = failed || r.keys_sounding || r.pedals_down || r.unmatched_offs || dropped;
+            failed = failed || r.keys_heard || r.pedals_down || dropped ||
+                     (exact && (r.keys_sounding || r.unmatched_offs));
             if (last) break;
             next_report += std::chrono::seconds(report_seconds);
             play_from(random() % LENGTH);
