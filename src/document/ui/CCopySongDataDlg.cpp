@@ -9,6 +9,9 @@
 
 #include <wx/checkbox.h>
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 const DIALOG_TEMPLATE COPY_SONG_DATA_TEMPLATE = {
@@ -49,28 +52,40 @@ const DIALOG_TEMPLATE COPY_SONG_DATA_TEMPLATE = {
 
 constexpr RANGE_EDIT_IDS COPY_RANGE_IDS = {CS_FROM_ID, CS_THRU_ID, CS_ALL_ID, CS_TRACKS_ID};
 
+// The settings record is packed: a pointer to one of its members would read it as if it
+// were aligned, so the table keeps offsets and the flags go through a copy.
 struct CHECK {
     int id;
-    int32_t SONG_COPY_SETTINGS::*field;
+    std::size_t offset;
 };
+
+int32_t flag_of(const SONG_COPY_SETTINGS& s, const CHECK& c) {
+    int32_t value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&s) + c.offset, sizeof value);
+    return value;
+}
+
+void set_flag(SONG_COPY_SETTINGS& s, const CHECK& c, int32_t value) {
+    std::memcpy(reinterpret_cast<char*>(&s) + c.offset, &value, sizeof value);
+}
 
 // "Delete hole" shows the inverse of keep_times and is handled apart.
 constexpr CHECK CHECKS[] = {
-    {CS_TRACK_PROPERTIES_ID, &SONG_COPY_SETTINGS::copy_all_track_properties},
-    {CS_TRACK_MIX_ID, &SONG_COPY_SETTINGS::copy_only_track_mix},
-    {CS_TRACK_EVENTS_ID, &SONG_COPY_SETTINGS::include_track_events},
-    {CS_USE_FILTER_ID, &SONG_COPY_SETTINGS::use_event_filter},
-    {CS_ADJUST_PUNCH_ID, &SONG_COPY_SETTINGS::adjust_punch},
-    {CS_ADJUST_LOOP_ID, &SONG_COPY_SETTINGS::adjust_loop},
-    {CS_TEMPO_ID, &SONG_COPY_SETTINGS::include_tempo},
-    {CS_TIME_SIGS_ID, &SONG_COPY_SETTINGS::include_time_sigs},
-    {CS_KEY_SIGS_ID, &SONG_COPY_SETTINGS::include_key_sigs},
-    {CS_BAND_STYLES_ID, &SONG_COPY_SETTINGS::include_band_styles},
-    {CS_CHORDS_ID, &SONG_COPY_SETTINGS::include_chords},
-    {CS_DRUM_FILLS_ID, &SONG_COPY_SETTINGS::include_drum_fills},
-    {CS_PROGRESSION_ID, &SONG_COPY_SETTINGS::include_progression_styles},
-    {CS_COMMENTS_ID, &SONG_COPY_SETTINGS::include_comments},
-    {CS_PART_NAMES_ID, &SONG_COPY_SETTINGS::include_part_names},
+    {CS_TRACK_PROPERTIES_ID, offsetof(SONG_COPY_SETTINGS, copy_all_track_properties)},
+    {CS_TRACK_MIX_ID, offsetof(SONG_COPY_SETTINGS, copy_only_track_mix)},
+    {CS_TRACK_EVENTS_ID, offsetof(SONG_COPY_SETTINGS, include_track_events)},
+    {CS_USE_FILTER_ID, offsetof(SONG_COPY_SETTINGS, use_event_filter)},
+    {CS_ADJUST_PUNCH_ID, offsetof(SONG_COPY_SETTINGS, adjust_punch)},
+    {CS_ADJUST_LOOP_ID, offsetof(SONG_COPY_SETTINGS, adjust_loop)},
+    {CS_TEMPO_ID, offsetof(SONG_COPY_SETTINGS, include_tempo)},
+    {CS_TIME_SIGS_ID, offsetof(SONG_COPY_SETTINGS, include_time_sigs)},
+    {CS_KEY_SIGS_ID, offsetof(SONG_COPY_SETTINGS, include_key_sigs)},
+    {CS_BAND_STYLES_ID, offsetof(SONG_COPY_SETTINGS, include_band_styles)},
+    {CS_CHORDS_ID, offsetof(SONG_COPY_SETTINGS, include_chords)},
+    {CS_DRUM_FILLS_ID, offsetof(SONG_COPY_SETTINGS, include_drum_fills)},
+    {CS_PROGRESSION_ID, offsetof(SONG_COPY_SETTINGS, include_progression_styles)},
+    {CS_COMMENTS_ID, offsetof(SONG_COPY_SETTINGS, include_comments)},
+    {CS_PART_NAMES_ID, offsetof(SONG_COPY_SETTINGS, include_part_names)},
 };
 
 constexpr int SONG_LIST_BOXES[] = {CS_TEMPO_ID,  CS_TIME_SIGS_ID,   CS_KEY_SIGS_ID, CS_BAND_STYLES_ID, CS_CHORDS_ID,
@@ -102,7 +117,7 @@ void CCopySongDataDlg::update_controls() {
     m_range = m_form.head();
     show_range();
     const SONG_COPY_SETTINGS& s = m_form.settings;
-    for (const CHECK& c : CHECKS) item<wxCheckBox>(c.id)->SetValue(s.*c.field != 0);
+    for (const CHECK& c : CHECKS) item<wxCheckBox>(c.id)->SetValue(flag_of(s, c) != 0);
     item<wxCheckBox>(CS_DELETE_HOLE_ID)->SetValue(s.keep_times == 0);
     item<CColorComboBox>(CS_PRESETS_ID)->SetSelection(0);
 
@@ -122,7 +137,7 @@ void CCopySongDataDlg::read_controls() {
     read_range();
     m_form.set_head(m_range);
     SONG_COPY_SETTINGS& s = m_form.settings;
-    for (const CHECK& c : CHECKS) s.*c.field = item<wxCheckBox>(c.id)->GetValue() ? 1 : 0;
+    for (const CHECK& c : CHECKS) set_flag(s, c, item<wxCheckBox>(c.id)->GetValue() ? 1 : 0);
     s.keep_times = item<wxCheckBox>(CS_DELETE_HOLE_ID)->GetValue() ? 0 : 1;
     m_form.after_read();
     item<CColorComboBox>(CS_PRESETS_ID)->SetSelection(0);

@@ -182,7 +182,7 @@ TEST_F(SongClipboard, AFormatNamedInAnotherCaseIsFound) {
 }
 
 TEST_F(SongClipboard, TheFirstExportWithASelectionMakesTheContextAvailableForTheRun) {
-    EXPECT_EQ(g_midi_export_settings.initialised, 0u);
+    EXPECT_EQ(+g_midi_export_settings.initialised, 0u);   // a packed field: compared by value
     song().set_selection(1920, 3840, false, nullptr);
     export_to_clipboard();
     EXPECT_EQ(g_midi_export_settings.context_unavailable, 0u);

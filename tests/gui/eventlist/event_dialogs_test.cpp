@@ -82,7 +82,7 @@ TEST_F(InsertDialog, NoteDurationZeroIsStoredAsOneAndControllerNumbersAreLimited
     EXPECT_EQ(value(dlg->m_data1), "D5");
     dlg->m_duration->SetValue("0");
     ASSERT_TRUE(dlg->take_event());
-    EXPECT_EQ(dlg->m_event.dur, 1);
+    EXPECT_EQ(+dlg->m_event.dur, 1);   // a packed field: compared by value
     EXPECT_EQ(dlg->m_event.data1, 62);
     choose_type(CInsertEventDlg::CONTROLLER);
     EXPECT_EQ(dlg->m_list->GetCount(), 128u);

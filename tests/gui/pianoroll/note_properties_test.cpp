@@ -244,7 +244,7 @@ TEST_F(NoteProperties, SongTrackFormIsShortAndUndoRestoresTheNote) {
     });
     EXPECT_EQ(list()[1].data1, 64);
     EXPECT_EQ(list()[1].data2, 1);
-    EXPECT_EQ(list()[1].dur, 500);
+    EXPECT_EQ(+list()[1].dur, 500);   // a packed field: compared by value
     EXPECT_EQ(list()[1].status, 0x99);
     EXPECT_EQ(list()[1].ctype, before.ctype);
     EXPECT_EQ(undo.undo_count(), items + 1);
