@@ -62,10 +62,10 @@ TEST_F(CopyDialog, EverythingForOneTrackLeavesOnlyTrackEvents) {
                       return ok(d);
                   }),
               IDOK);
-    EXPECT_EQ(settings.include_track_events, 1);
-    EXPECT_EQ(settings.use_event_filter, 0);
-    EXPECT_EQ(settings.keep_times, 0);
-    EXPECT_EQ(settings.copy_all_track_properties + settings.include_chords + settings.include_tempo +
+    EXPECT_EQ(+settings.include_track_events, 1);
+    EXPECT_EQ(+settings.use_event_filter, 0);
+    EXPECT_EQ(+settings.keep_times, 0);
+    EXPECT_EQ(+settings.copy_all_track_properties + settings.include_chords + settings.include_tempo +
                   settings.include_controller_context,
               0);
 }
@@ -86,11 +86,11 @@ TEST_F(CopyDialog, APresetKeepsTheTypedRangeAndChoice) {
                       return ok(d);
                   }),
               IDOK);
-    EXPECT_EQ(settings.from, 960);
-    EXPECT_EQ(settings.thru, 960);
-    EXPECT_EQ(settings.track_scope, TRACK_CHOICE_MIDI);
-    EXPECT_EQ(settings.include_chords, 1);
-    EXPECT_EQ(settings.include_track_events, 0);
+    EXPECT_EQ(+settings.from, 960);
+    EXPECT_EQ(+settings.thru, 960);
+    EXPECT_EQ(+settings.track_scope, TRACK_CHOICE_MIDI);
+    EXPECT_EQ(+settings.include_chords, 1);
+    EXPECT_EQ(+settings.include_track_events, 0);
 }
 
 TEST_F(CopyDialog, SelectedEventsTakeNoRangeNoHoleAndNoList) {
@@ -113,9 +113,9 @@ TEST_F(CopyDialog, SelectedEventsTakeNoRangeNoHoleAndNoList) {
                       return ok(d);
                   }),
               IDOK);
-    EXPECT_EQ(settings.track_scope, TRACK_CHOICE_SELECTED_EVENTS);
-    EXPECT_EQ(settings.keep_times, 1);
-    EXPECT_EQ(settings.include_chords, 0);
+    EXPECT_EQ(+settings.track_scope, TRACK_CHOICE_SELECTED_EVENTS);
+    EXPECT_EQ(+settings.keep_times, 1);
+    EXPECT_EQ(+settings.include_chords, 0);
 }
 
 TEST_F(CopyDialog, AdjustNeedsAllTracksWithTheHoleDeleted) {
@@ -136,8 +136,8 @@ TEST_F(CopyDialog, AdjustNeedsAllTracksWithTheHoleDeleted) {
                       return ok(d);
                   }),
               IDOK);
-    EXPECT_EQ(settings.adjust_punch, 1);
-    EXPECT_EQ(settings.keep_times, 0);
+    EXPECT_EQ(+settings.adjust_punch, 1);
+    EXPECT_EQ(+settings.keep_times, 0);
 }
 
 TEST_F(CopyDialog, TrackEventsRuleTheFilterAndThePropertyBoxesExcludeEachOther) {
@@ -172,8 +172,8 @@ TEST_F(CopyDialog, TrackEventsRuleTheFilterAndThePropertyBoxesExcludeEachOther) 
                   }),
               IDCANCEL);
     EXPECT_EQ(boxes.boxes.back().text, "The thru time must be greater than the from time.");
-    EXPECT_EQ(settings.include_track_events, 1) << "Cancel leaves the caller's record";
-    EXPECT_EQ(settings.event_filter.kinds, 0);
+    EXPECT_EQ(+settings.include_track_events, 1) << "Cancel leaves the caller's record";
+    EXPECT_EQ(+settings.event_filter.kinds, 0);
 }
 
 TEST_F(CopyDialog, TheFilterChosenInItsDialogComesBackWithOk) {
@@ -188,7 +188,7 @@ TEST_F(CopyDialog, TheFilterChosenInItsDialogComesBackWithOk) {
                       return ok(d);
                   }),
               IDOK);
-    EXPECT_EQ(settings.use_event_filter, 1);
-    EXPECT_EQ(settings.event_filter.kinds, EF_CONTROLLERS);
-    EXPECT_EQ(settings.event_filter.controllers[10], 1);
+    EXPECT_EQ(+settings.use_event_filter, 1);
+    EXPECT_EQ(+settings.event_filter.kinds, EF_CONTROLLERS);
+    EXPECT_EQ(+settings.event_filter.controllers[10], 1);
 }

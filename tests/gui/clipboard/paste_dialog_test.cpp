@@ -72,7 +72,7 @@ TEST_F(PasteDialog, AChordsOnlyCopyOffersOnlyChordsAndNoDestination) {
                       return IDCANCEL;
                   }),
               IDCANCEL);
-    EXPECT_EQ(paste.paste_track_events, 1) << "Cancel leaves the record";
+    EXPECT_EQ(+paste.paste_track_events, 1) << "Cancel leaves the record";
 }
 
 TEST_F(PasteDialog, ModesTickWhatTheyCanPasteAndSwitchingBackRestoresTheTicks) {
@@ -100,10 +100,10 @@ TEST_F(PasteDialog, ModesTickWhatTheyCanPasteAndSwitchingBackRestoresTheTicks) {
                       return d->GetReturnCode();
                   }),
               IDOK);
-    EXPECT_EQ(paste.paste_mode, PASTE_SLIDE);
-    EXPECT_EQ(paste.paste_key_sigs, 0);
-    EXPECT_EQ(paste.paste_chords, 1);
-    EXPECT_EQ(paste.repetitions, 3);
+    EXPECT_EQ(+paste.paste_mode, PASTE_SLIDE);
+    EXPECT_EQ(+paste.paste_key_sigs, 0);
+    EXPECT_EQ(+paste.paste_chords, 1);
+    EXPECT_EQ(+paste.repetitions, 3);
 }
 
 TEST_F(PasteDialog, MirrorNeedsNoStartingTrackAndRepetitionsStayIn16Bits) {
@@ -124,8 +124,8 @@ TEST_F(PasteDialog, MirrorNeedsNoStartingTrackAndRepetitionsStayIn16Bits) {
                       return d->GetReturnCode();
                   }),
               IDOK);
-    EXPECT_EQ(paste.destination, PASTE_SINGLE_TRACK);
-    EXPECT_EQ(paste.repetitions, PASTE_REPETITIONS_MAX);
+    EXPECT_EQ(+paste.destination, PASTE_SINGLE_TRACK);
+    EXPECT_EQ(+paste.repetitions, PASTE_REPETITIONS_MAX);
 }
 
 TEST_F(PasteDialog, FixedRepetitionsShowOneAndOkChecksTheChoices) {
@@ -152,8 +152,8 @@ TEST_F(PasteDialog, FixedRepetitionsShowOneAndOkChecksTheChoices) {
                   "Paste MIDI File"),
               IDOK);
     EXPECT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(paste.repetitions, 1);
-    EXPECT_EQ(paste.paste_mode, PASTE_MERGE);
+    EXPECT_EQ(+paste.repetitions, 1);
+    EXPECT_EQ(+paste.paste_mode, PASTE_MERGE);
 }
 
 TEST_F(PasteDialog, AStartTrackOutsideTheSongOpensOnTheFirstBlankTrack) {
@@ -168,6 +168,6 @@ TEST_F(PasteDialog, AStartTrackOutsideTheSongOpensOnTheFirstBlankTrack) {
                           return IDCANCEL;
                       }));
         EXPECT_EQ(shown_start, 3) << start;   // tracks 0-2 hold notes
-        EXPECT_EQ(paste.starting_track, start) << "Cancel leaves the record";
+        EXPECT_EQ(+paste.starting_track, start) << "Cancel leaves the record";
     }
 }

@@ -185,9 +185,9 @@ TEST_F(SongClipboard, TheFirstExportWithASelectionMakesTheContextAvailableForThe
     EXPECT_EQ(+g_midi_export_settings.initialised, 0u);   // a packed field: compared by value
     song().set_selection(1920, 3840, false, nullptr);
     export_to_clipboard();
-    EXPECT_EQ(g_midi_export_settings.context_unavailable, 0u);
+    EXPECT_EQ(+g_midi_export_settings.context_unavailable, 0u);
     song().clear_selection(false, nullptr, true, false);
     export_to_clipboard();
-    EXPECT_EQ(g_midi_export_settings.context_unavailable, 0u) << "nothing sets it back";
-    EXPECT_EQ(g_midi_export_settings.initialised, 1u);
+    EXPECT_EQ(+g_midi_export_settings.context_unavailable, 0u) << "nothing sets it back";
+    EXPECT_EQ(+g_midi_export_settings.initialised, 1u);
 }

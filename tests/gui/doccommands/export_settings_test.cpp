@@ -92,12 +92,12 @@ TEST_F(ExportSettings, ExportShowsTheSongAndTheRecordKeepsTheChoices) {
     EXPECT_EQ(bytes[9], 0) << "format 0 was chosen";
     EXPECT_EQ(g_midi_folder, dir.path().string() + "/");
     const MIDI_EXPORT_SETTINGS& s = g_midi_export_settings;
-    EXPECT_EQ(s.format, 0);
-    EXPECT_EQ(s.track_choice, 0);
-    EXPECT_EQ(s.measure_choice, 1);
-    EXPECT_EQ(s.export_comments, 0u);
-    EXPECT_EQ(s.use_controller_context, 1u);
-    EXPECT_EQ(s.context_unavailable, 0u);
+    EXPECT_EQ(+s.format, 0);
+    EXPECT_EQ(+s.track_choice, 0);
+    EXPECT_EQ(+s.measure_choice, 1);
+    EXPECT_EQ(+s.export_comments, 0u);
+    EXPECT_EQ(+s.use_controller_context, 1u);
+    EXPECT_EQ(+s.context_unavailable, 0u);
 
     // Save As ".mid" shows the record again; with tracks selected the Tracks list shows
     // them whatever was chosen. Cancel writes nothing and keeps the record.
@@ -113,8 +113,8 @@ TEST_F(ExportSettings, ExportShowsTheSongAndTheRecordKeepsTheChoices) {
                   }));
     EXPECT_FALSE(saved);
     EXPECT_FALSE(std::filesystem::exists(dir / "out2.mid"));
-    EXPECT_EQ(g_midi_export_settings.export_tempo, 1u);
-    EXPECT_EQ(g_midi_export_settings.format, 0);
+    EXPECT_EQ(+g_midi_export_settings.export_tempo, 1u);
+    EXPECT_EQ(+g_midi_export_settings.format, 0);
 }
 
 TEST_F(ExportSettings, CancelAndMutedTracksWriteNothing) {

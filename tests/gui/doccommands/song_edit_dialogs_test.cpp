@@ -250,7 +250,7 @@ TEST_F(SongEditDialogs, SignatureChordAndTempoDialogs) {
         return ok(d);
     });
     EXPECT_EQ(song().m_tempo_list.count(), 3u) << "a step past the range: 140 at Thru only (120 at From repeats)";
-    EXPECT_EQ(song().m_tempo_list[1].dur, 140);
+    EXPECT_EQ(+song().m_tempo_list[1].dur, 140);
     EXPECT_EQ(undo().undo_name(), "Insert Tempo Changes");
     EXPECT_TRUE(state(cmd::DELETE_TEMPO_CHANGES).enabled);
     open<CDeleteTempoChangesDlg>(cmd::DELETE_TEMPO_CHANGES, [](CDeleteTempoChangesDlg* d) {

@@ -92,7 +92,7 @@ TEST_F(InsertDialog, NoteDurationZeroIsStoredAsOneAndControllerNumbersAreLimited
     ASSERT_TRUE(dlg->take_event());
     EXPECT_EQ(dlg->m_event.status, 0xB3);
     EXPECT_EQ(dlg->m_event.data1, 127);
-    EXPECT_EQ(dlg->m_event.dur, 1);
+    EXPECT_EQ(+dlg->m_event.dur, 1);
     dlg->m_data2->SetValue("abc");   // no integer: the dialog stays open after a message
     wxTEST_DIALOG(EXPECT_FALSE(dlg->take_event()), wxExpectModal<wxMessageDialog>(wxID_OK));
 }

@@ -107,7 +107,7 @@ TEST_F(EditorWindow, InsertOnAnEmptyTrackGivesTheDefaultNote) {
     };
     wxTEST_DIALOG(key(WXK_INSERT), Answering<CInsertEventDlg>(answer));
     EXPECT_EQ(shape(), (std::vector<std::vector<int>>{{0, 0x90, 60}, {0, 0xFC, 0}}));
-    EXPECT_EQ(list()[0].dur, 120);
+    EXPECT_EQ(+list()[0].dur, 120);
     EXPECT_EQ(grid->row_count(), 2);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->get_undo_manager()->undo_name(), std::string("Insert Event"));
@@ -341,13 +341,13 @@ TEST_F(EditorWindow, CopyPresetsTheSelectionElseTheMeasureAndTheMarkedEvents) {
     copy();
     set_song_data_dialog_hooks(previous);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].from, 480);
-    EXPECT_EQ(asked[0].thru, 959);
-    EXPECT_EQ(asked[0].track_scope, 1);
-    EXPECT_EQ(asked[0].track_index, 0);
-    EXPECT_EQ(asked[1].from, 480);
-    EXPECT_EQ(asked[1].thru, 959);
-    EXPECT_EQ(asked[1].track_scope, 7);
+    EXPECT_EQ(+asked[0].from, 480);
+    EXPECT_EQ(+asked[0].thru, 959);
+    EXPECT_EQ(+asked[0].track_scope, 1);
+    EXPECT_EQ(+asked[0].track_index, 0);
+    EXPECT_EQ(+asked[1].from, 480);
+    EXPECT_EQ(+asked[1].thru, 959);
+    EXPECT_EQ(+asked[1].track_scope, 7);
 }
 
 TEST_F(EditorWindow, RiffModeLeavesTheSongPositionAndOffersBenderZones) {

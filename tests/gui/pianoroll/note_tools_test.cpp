@@ -158,16 +158,16 @@ TEST_F(PianoRollNoteTools, DrawMoveResizePitchDragSelectAndNudgeEachUndone) {
     ASSERT_EQ(list().count(), 4u);
     EXPECT_EQ(list()[2].clocks, 1020u);
     EXPECT_EQ(list()[2].data1, 63);
-    EXPECT_EQ(list()[2].dur, 120);
+    EXPECT_EQ(+list()[2].dur, 120);
     EXPECT_TRUE(doc->IsModified());
     undo_to(start, PR_UNDO_ADD_NOTE);
     // A drag of 3 pixels is still a click; a longer one sets the length (and the next click's).
     drag(wxPoint(300, row(57)), wxPoint(303, row(57)));
     ASSERT_EQ(list().count(), 4u);
-    EXPECT_EQ(list()[2].dur, 120);
+    EXPECT_EQ(+list()[2].dur, 120);
     undo_to(start, PR_UNDO_ADD_NOTE);
     drag(wxPoint(300, row(57)), wxPoint(340, row(57)));
-    EXPECT_EQ(list()[2].dur, 160);
+    EXPECT_EQ(+list()[2].dur, 160);
     EXPECT_EQ(area->last_drawn_duration(), 160);
     undo_to(start, PR_UNDO_ADD_NOTE);
     // Below note 0 a press draws nothing and the release lets the mouse go.
@@ -190,10 +190,10 @@ TEST_F(PianoRollNoteTools, DrawMoveResizePitchDragSelectAndNudgeEachUndone) {
     undo_to(start, PR_UNDO_EDIT_TIME);
     // ... the last third resizes it, unsnapped, never below 3 clocks ...
     drag(wxPoint(147, row(60)), wxPoint(181, row(60)));
-    EXPECT_EQ(list()[0].dur, 244);
+    EXPECT_EQ(+list()[0].dur, 244);
     undo_to(start, PR_UNDO_EDIT_DURATION);
     drag(wxPoint(147, row(60)), wxPoint(60, row(60)));
-    EXPECT_EQ(list()[0].dur, 3);
+    EXPECT_EQ(+list()[0].dur, 3);
     undo_to(start, PR_UNDO_EDIT_DURATION);
     // ... and the middle changes its pitch, sounding each pitch it passes.
     LoopbackOutputs::clear();
@@ -230,10 +230,10 @@ TEST_F(PianoRollNoteTools, DrawMoveResizePitchDragSelectAndNudgeEachUndone) {
     EXPECT_EQ(list()[1].data2, 100);
     undo_to(selected, "Change Event Velocities");
     type('K');
-    EXPECT_EQ(list()[0].dur, 115);
+    EXPECT_EQ(+list()[0].dur, 115);
     undo_to(selected, "Change Event Durations");
     type('l');
-    EXPECT_EQ(list()[0].dur, 121);
+    EXPECT_EQ(+list()[0].dur, 121);
     undo_to(selected, "Change Event Durations");
 }
 
@@ -243,7 +243,7 @@ TEST_F(PianoRollNoteTools, ResizeDragScrollsByTimerOutsideThePane) {
     mouse(wxEVT_MOTION, outside, row(60));
     EXPECT_TRUE(gui_test::pump_until([&] { return window->model().m_left_clock >= 240; }, 3000));
     mouse(wxEVT_LEFT_UP, outside, row(60));
-    EXPECT_EQ(list()[0].dur, window->model().clock_at(outside) - 480);
+    EXPECT_EQ(+list()[0].dur, window->model().clock_at(outside) - 480);
     const std::uint32_t left = window->model().m_left_clock;
     gui_test::pump_events(150);
     EXPECT_EQ(window->model().m_left_clock, left);   // the release stopped it
@@ -394,7 +394,7 @@ TEST_F(PianoRollNoteTools, RealPointerDrawsAndSelects) {
     ASSERT_TRUE(gui_test::pump_until([&] { return list().count() == 4; }, 2000));
     EXPECT_EQ(list()[1].clocks, 780u);   // 800 snapped
     EXPECT_EQ(list()[1].data1, 58);
-    EXPECT_EQ(list()[1].dur, 1040 - 780);
+    EXPECT_EQ(+list()[1].dur, 1040 - 780);
     EXPECT_FALSE(area->HasCapture());
     type('s');
     drag_to(wxPoint(100, row(63)), wxPoint(300, row(57)));

@@ -316,7 +316,7 @@ TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {
     EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Change Event Durations");
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         EXPECT_EQ(list()[chosen[i]].data2, std::min(velocities[i] + 5, 127));
-        EXPECT_EQ(list()[chosen[i]].dur, durations[i] - 1);
+        EXPECT_EQ(+list()[chosen[i]].dur, durations[i] - 1);
     }
     EXPECT_EQ(list()[other].data2, untouched.data2);
     EXPECT_TRUE(doc->IsModified());
@@ -325,7 +325,7 @@ TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {
     wxCommandEvent undo(wxEVT_MENU, menu_id(CVorbelDoc::ID_EDIT_UNDO));
     doc->ProcessEvent(undo);
     gui_test::pump_events(30);
-    EXPECT_EQ(view->list()->operator[](chosen[0]).dur, durations[0]);
+    EXPECT_EQ(+view->list()->operator[](chosen[0]).dur, durations[0]);
 
     // Delete with the marks; "S" while the Edit tool is current changes nothing.
     char_key('S');
