@@ -210,6 +210,10 @@ bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
     return pred();
 }
 
+bool pump_until_idle(int timeout_ms) {
+    return pump_until([] { return !wxTheApp->HasPendingEvents(); }, timeout_ms);
+}
+
 FileWrites::FileWrites(const std::vector<std::string>& folders) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     for (const std::string& f : folders) inotify_add_watch(m_fd, f.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
 }

@@ -21,6 +21,8 @@ namespace gui_test {
 void pump_events(int ms = 0);
 // Processes events until pred() holds or timeout_ms passed; returns pred().
 bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
+// Runs events until none is queued (what a command posted, and what that posted in turn).
+bool pump_until_idle(int timeout_ms = 2000);
 
 // A song opens the windows it asks for (its chord sheet; both tiled while no place of the
 // tracks window is stored) once it is read and the events run. Waits for them; with

@@ -413,7 +413,7 @@ TEST_F(TrackStyles, AuditionsRestoreEverySoloAndMuteFlag) {
     EXPECT_EQ(flags(), before);
     // Each audition's Play reaches the song's window once the dialog has closed; with no
     // output port open here, the program says so each time.
-    wxTEST_DIALOG(gui_test::pump_events(100), wxExpectModal<wxMessageDialog>(wxID_OK),
+    wxTEST_DIALOG(gui_test::pump_until_idle(), wxExpectModal<wxMessageDialog>(wxID_OK),
                   wxExpectModal<wxMessageDialog>(wxID_OK));
 }
 

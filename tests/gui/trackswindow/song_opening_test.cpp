@@ -51,7 +51,7 @@ protected:
     void open(const std::string& path) {
         opened = wxGetApp().open_document_file(path);
         ASSERT_NE(opened, nullptr);
-        gui_test::pump_events(100);
+        gui_test::pump_until_idle();
     }
     wxView* measures() const { return opened ? find(wxGetApp().m_measures_template) : nullptr; }
     wxView* find(wxDocTemplate* t) const {
@@ -105,7 +105,7 @@ TEST_F(SongOpening, TheTracksWindowIsTiledUntilItsPlaceIsStored) {
     opened = wxGetApp().new_empty_song();
     ASSERT_NE(opened, nullptr);
     gui_test::pump_until([&] { return measures() != nullptr; }, 2000);
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     ASSERT_NE(measures(), nullptr);
     const wxRect tracks = opened->find_tracks_view()->GetFrame()->GetScreenRect();
     const wxRect sheet = measures()->GetFrame()->GetScreenRect();
@@ -116,7 +116,7 @@ TEST_F(SongOpening, TheTracksWindowIsTiledUntilItsPlaceIsStored) {
 
     opened = wxGetApp().new_empty_song();
     gui_test::pump_until([&] { return measures() != nullptr; }, 2000);
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     ASSERT_NE(measures(), nullptr);
     // Not tiled: the chord sheet is a page of the same pane as the tracks window.
     EXPECT_EQ(opened->find_tracks_view()->GetFrame()->GetScreenRect().GetTopLeft(),
