@@ -1,4 +1,5 @@
 #include "styleeditor/CStyleEditorToolbar.h"
+#include "styleeditor/style_tree_commands.h"
 
 #include "ui/command_ids.h"
 #include "ui/shell_services.h"
@@ -82,18 +83,7 @@ STYLE_TREE_FACTS CStyleEditorToolbar::facts() const {
     return f;   // no label editing and no tree clipboard yet
 }
 
-bool CStyleEditorToolbar::menu_command_is_built(int command) {
-    switch (command) {
-        case stcmd::REMOVE_UNUSED:
-        case stcmd::EXPAND_ALL:
-        case stcmd::COLLAPSE_ALL:
-        case stcmd::COLLAPSE_MUSICIANS:
-        case stcmd::COLLAPSE_GROOVES:
-        case stcmd::COLLAPSE_TRANSITIONS:
-        case stcmd::COLLAPSE_GROOVES_AND_TRANSITIONS: return true;
-        default: return false;
-    }
-}
+bool CStyleEditorToolbar::menu_command_is_built(int command) { return find_style_tree_command(command) != nullptr; }
 
 bool CStyleEditorToolbar::button_is_built(int id) {
     const auto items = style_tool_menu(id);
@@ -114,9 +104,10 @@ STYLE_TOOL_MENU_STATE CStyleEditorToolbar::menu_state(int command) const {
     CSong* song = m_view ? m_view->get_song() : nullptr;
     if (!song) return {};
     STYLE_TOOL_MENU_STATE state = style_tool_menu_state(command, *song, path, facts());
-    if (command == stcmd::REMOVE_UNUSED)
-        state.enabled = song->m_isr_song && song->m_isr_song->band_style_count() > 0;
-    if (!menu_command_is_built(command)) state.enabled = false;
+    // The rules say when the menu offers the command; the command, whether it acts now.
+    const STYLE_TREE_COMMAND* c = find_style_tree_command(command);
+    if (command == stcmd::REMOVE_UNUSED) state.enabled = true;
+    state.enabled = state.enabled && c && c->enabled(*m_view, path);
     return state;
 }
 
@@ -190,36 +181,7 @@ void CStyleEditorToolbar::run_menu_command(int command) {
     if (!m_view || !menu_state(command).enabled) return;
     STYLE_ITEM_PATH path{};
     current_path(path);
-    switch (command) {
-        case stcmd::REMOVE_UNUSED:
-            if (path.lpband_style) m_view->select_and_show(m_view->tree_ctrl()->GetRootItem());
-            if (CVorbelDoc* d = m_view->doc()) d->run_command(cmd::REMOVE_UNUSED_BAND_STYLES);
-            break;
-        case stcmd::EXPAND_ALL: run_style_tree_command(*m_view, tree_cmd::EXPAND_ALL); break;
-        case stcmd::COLLAPSE_ALL: run_style_tree_command(*m_view, tree_cmd::COLLAPSE_ALL); break;
-        case stcmd::COLLAPSE_MUSICIANS:
-        case stcmd::COLLAPSE_GROOVES:
-        case stcmd::COLLAPSE_TRANSITIONS:
-        case stcmd::COLLAPSE_GROOVES_AND_TRANSITIONS: {
-            if (!path.lpband_style) return;
-            const bool musicians = command == stcmd::COLLAPSE_MUSICIANS;
-            const bool grooves = command == stcmd::COLLAPSE_GROOVES || command == stcmd::COLLAPSE_GROOVES_AND_TRANSITIONS;
-            const bool transitions =
-                command == stcmd::COLLAPSE_TRANSITIONS || command == stcmd::COLLAPSE_GROOVES_AND_TRANSITIONS;
-            // The selection moves up out of what folds away.
-            std::uint32_t select = 0;
-            if (musicians && path.level > STYLE_LEVEL_MUSICIAN) select = path.lpmusician->id;
-            if (path.level == STYLE_LEVEL_RIFF && ((grooves && !path.is_transition) || (transitions && path.is_transition)))
-                select = path.lpvorbin_style->id;
-            m_view->collapse_in_band_style(path.lpband_style->id, musicians, grooves, transitions);
-            if (select) {
-                m_view->select_item_by_id(select, false);
-                m_view->on_sel_changed();
-            }
-            break;
-        }
-        default: break;
-    }
+    if (const STYLE_TREE_COMMAND* c = find_style_tree_command(command)) c->run(*m_view, path);
 }
 
 void CStyleEditorToolbar::go_to_parent() {

@@ -7,6 +7,8 @@
 #include "fileio/CCopyBuffer.h"
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/style_tree_commands.h"
+#include "document/style_toolbar_rules.h"
 
 #include <string>
 
@@ -65,42 +67,81 @@ std::vector<STYLE_TREE_MENU_ITEM> style_tree_menu(const STYLE_ITEM_PATH& path) {
     }
 }
 
-bool style_tree_command_enabled(CSongTreeView& view, const STYLE_ITEM_PATH&, int command) {
-    switch (command) {
-        case EXPAND_ALL:
-        case COLLAPSE_ALL: return view.item_count() > 1;
-        case REFRESH_SONG:
-        case REFRESH: return true;
-        case REMOVE_UNUSED: {
-            const CSong* song = view.get_song();
-            return song && song->m_isr_song && song->m_isr_song->band_style_count() > 0;
-        }
-        default: return false;   // the item commands come later
+namespace {
+
+bool has_nodes(CSongTreeView& view, const STYLE_ITEM_PATH&) { return view.item_count() > 1; }
+bool always(CSongTreeView&, const STYLE_ITEM_PATH&) { return true; }
+bool has_band_styles(CSongTreeView& view, const STYLE_ITEM_PATH&) {
+    const CSong* song = view.get_song();
+    return song && song->m_isr_song && song->m_isr_song->band_style_count() > 0;
+}
+
+void expand_or_collapse_all(CSongTreeView& view, bool expand) {
+    view.expand_all(expand);
+    if (!expand) view.tree_ctrl()->Expand(view.tree_ctrl()->GetRootItem());
+    if (view.tree_ctrl()->GetSelection().IsOk()) view.tree_ctrl()->EnsureVisible(view.tree_ctrl()->GetSelection());
+    view.on_sel_changed();
+}
+
+void refresh(CSongTreeView& view, const STYLE_ITEM_PATH&) {
+    const std::uint32_t id = view.selected_id();
+    view.rebuild(false);
+    view.select_item_by_id(id, false);
+    view.on_sel_changed();
+}
+
+void remove_unused(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
+    // The selected band style may be one that goes.
+    if (path.lpband_style) view.select_and_show(view.tree_ctrl()->GetRootItem());
+    if (CVorbelDoc* d = view.doc()) d->run_command(cmd::REMOVE_UNUSED_BAND_STYLES);
+}
+
+// The selection moves up out of what folds away.
+void collapse_in_band_style(CSongTreeView& view, const STYLE_ITEM_PATH& path, bool musicians, bool grooves,
+                            bool transitions) {
+    if (!path.lpband_style) return;
+    std::uint32_t select = 0;
+    if (musicians && path.level > STYLE_LEVEL_MUSICIAN) select = path.lpmusician->id;
+    if (path.level == STYLE_LEVEL_RIFF && ((grooves && !path.is_transition) || (transitions && path.is_transition)))
+        select = path.lpvorbin_style->id;
+    view.collapse_in_band_style(path.lpband_style->id, musicians, grooves, transitions);
+    if (select) {
+        view.select_item_by_id(select, false);
+        view.on_sel_changed();
     }
 }
 
+const STYLE_TREE_COMMAND VIEW_COMMANDS[] = {
+    {EXPAND_ALL, stcmd::EXPAND_ALL, has_nodes, [](CSongTreeView& v, const STYLE_ITEM_PATH&) { expand_or_collapse_all(v, true); }},
+    {COLLAPSE_ALL, stcmd::COLLAPSE_ALL, has_nodes,
+     [](CSongTreeView& v, const STYLE_ITEM_PATH&) { expand_or_collapse_all(v, false); }},
+    {REFRESH_SONG, 0, always, refresh},
+    {REFRESH, 0, always, refresh},
+    {REMOVE_UNUSED, stcmd::REMOVE_UNUSED, has_band_styles, remove_unused},
+    {0, stcmd::COLLAPSE_MUSICIANS, always,
+     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { collapse_in_band_style(v, p, true, false, false); }},
+    {0, stcmd::COLLAPSE_GROOVES, always,
+     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { collapse_in_band_style(v, p, false, true, false); }},
+    {0, stcmd::COLLAPSE_TRANSITIONS, always,
+     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { collapse_in_band_style(v, p, false, false, true); }},
+    {0, stcmd::COLLAPSE_GROOVES_AND_TRANSITIONS, always,
+     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { collapse_in_band_style(v, p, false, true, true); }},
+};
+
+}  // namespace
+
+std::span<const STYLE_TREE_COMMAND> style_tree_view_commands() { return VIEW_COMMANDS; }
+
+bool style_tree_command_enabled(CSongTreeView& view, const STYLE_ITEM_PATH& path, int command) {
+    const STYLE_TREE_COMMAND* c = find_style_tree_command(command);
+    return c && c->enabled(view, path);
+}
+
 void run_style_tree_command(CSongTreeView& view, int command) {
-    switch (command) {
-        case EXPAND_ALL:
-        case COLLAPSE_ALL:
-            view.expand_all(command == EXPAND_ALL);
-            if (command == COLLAPSE_ALL) view.tree_ctrl()->Expand(view.tree_ctrl()->GetRootItem());
-            if (view.tree_ctrl()->GetSelection().IsOk()) view.tree_ctrl()->EnsureVisible(view.tree_ctrl()->GetSelection());
-            view.on_sel_changed();
-            break;
-        case REFRESH_SONG:
-        case REFRESH: {
-            const std::uint32_t id = view.selected_id();
-            view.rebuild(false);
-            view.select_item_by_id(id, false);
-            view.on_sel_changed();
-            break;
-        }
-        case REMOVE_UNUSED:
-            if (CVorbelDoc* d = view.doc()) d->run_command(cmd::REMOVE_UNUSED_BAND_STYLES);
-            break;
-        default: break;
-    }
+    const STYLE_TREE_COMMAND* c = find_style_tree_command(command);
+    STYLE_ITEM_PATH path{};
+    view.get_current_path(path);
+    if (c && c->enabled(view, path)) c->run(view, path);
 }
 
 void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
