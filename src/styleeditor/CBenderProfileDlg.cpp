@@ -45,40 +45,40 @@ std::vector<DIALOG_ITEM> bender_items() {
                           {5040, "Modulation %:"},                     {5039, "Minimum mod note duration:"},
                           {5038, "Modulation depth:"}};
     std::vector<DIALOG_ITEM> items = {
-        {ID_STATIC, DLG_STATIC, "Minimum held note duration:", {6, 8, 100, 8}},
-        {5025, DLG_CUSTOM, "", {110, 6, 60, 12}},
+        {ID_STATIC, DLG_STATIC, "Minimum held note duration:", {6, 8, 110, 8}},
+        {5025, DLG_CUSTOM, "", {118, 6, 60, 12}},
         {ID_STATIC, DLG_STATIC,
          "Notes of this duration or greater are considered held notes and notes less than this duration are "
          "considered transition notes",
-         {176, 2, 164, 26}},
+         {186, 2, 210, 26}},
         {ID_STATIC, DLG_STATIC, "Held notes and bends", {6, 32, 160, 8}},
-        {ID_STATIC, DLG_STATIC, "Transition notes and trailing effects", {176, 32, 164, 8}},
+        {ID_STATIC, DLG_STATIC, "Transition notes and trailing effects", {186, 32, 210, 8}},
     };
     int y = 44;
     for (const ROW& r : left) {
-        items.push_back({ID_STATIC, DLG_STATIC, r.label, {6, y + 2, 110, 8}});
-        items.push_back({r.id, DLG_CUSTOM, "", {118, y, 48, 12}});
+        items.push_back({ID_STATIC, DLG_STATIC, r.label, {6, y + 2, 116, 8}});
+        items.push_back({r.id, DLG_CUSTOM, "", {126, y, 48, 12}});
         y += 14;
     }
     y = 44;
     for (const ROW& r : right) {
-        items.push_back({ID_STATIC, DLG_STATIC, r.label, {176, y + 2, 116, 8}});
-        items.push_back({r.id, DLG_CUSTOM, "", {294, y, 46, 12}});
+        items.push_back({ID_STATIC, DLG_STATIC, r.label, {186, y + 2, 160, 8}});
+        items.push_back({r.id, DLG_CUSTOM, "", {350, y, 46, 12}});
         y += 14;
     }
     y = 44 + 14 * 10 + 6;
     items.push_back({ID_STATIC, DLG_STATIC, "Vibrato", {6, y, 160, 8}});
     y += 12;
     for (const ROW& r : vibrato) {
-        items.push_back({ID_STATIC, DLG_STATIC, r.label, {6, y + 2, 110, 8}});
-        items.push_back({r.id, DLG_CUSTOM, "", {118, y, 60, 12}});
+        items.push_back({ID_STATIC, DLG_STATIC, r.label, {6, y + 2, 116, 8}});
+        items.push_back({r.id, DLG_CUSTOM, "", {126, y, 60, 12}});
         y += 14;
     }
     for (const ROW& r : hidden) {
-        items.push_back({r.id + LABEL_ID_OFFSET, DLG_STATIC, r.label, {176, y + 2, 116, 8}});
-        items.push_back({r.id, DLG_CUSTOM, "", {294, y, 46, 12}});
+        items.push_back({r.id + LABEL_ID_OFFSET, DLG_STATIC, r.label, {186, y + 2, 160, 8}});
+        items.push_back({r.id, DLG_CUSTOM, "", {350, y, 46, 12}});
     }
-    const int buttons = 296;
+    const int buttons = 250;
     items.push_back({IDOK, DLG_DEFAULT_BUTTON, "OK", {0, buttons, 50, 20}});
     items.push_back({IDCANCEL, DLG_BUTTON, "Cancel", {0, buttons, 50, 20}});
     items.push_back({HELP_BUTTON_ID, DLG_BUTTON, "Help", {0, buttons, 50, 20}});
@@ -90,8 +90,8 @@ std::vector<DIALOG_ITEM> bender_items() {
 
 const DIALOG_TEMPLATE BENDER_PROFILE_TEMPLATE = {
     "Bender Profile / Effects",
-    346,
-    321,
+    402,
+    272,
     bender_items(),
     {IDOK, IDCANCEL, HELP_BUTTON_ID, BENDER_COMPOSE_ID, BENDER_REPLAY_ID, BENDER_STOP_ID},
 };

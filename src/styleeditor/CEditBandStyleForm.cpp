@@ -72,7 +72,6 @@ void CEditBandStyleForm::on_initial_update() {
         auto* edit = item<CValueEdit>(BAND_FORM_TEMPO_ID);
         edit->focus_entry();
         edit->text_ctrl()->SelectAll();
-        edit->text_ctrl()->ShowPosition(0);
     }, BAND_FORM_USE_TEMPO_ID);
 }
 
