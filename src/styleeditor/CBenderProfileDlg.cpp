@@ -74,11 +74,14 @@ std::vector<DIALOG_ITEM> bender_items() {
         items.push_back({r.id, DLG_CUSTOM, "", {126, y, 60, 12}});
         y += 14;
     }
+    // Below the right column, beside the vibrato edits.
+    y = 44 + 14 * 10 + 6;
     for (const ROW& r : hidden) {
         items.push_back({r.id + LABEL_ID_OFFSET, DLG_STATIC, r.label, {186, y + 2, 160, 8}});
         items.push_back({r.id, DLG_CUSTOM, "", {350, y, 46, 12}});
+        y += 14;
     }
-    const int buttons = 250;
+    const int buttons = y + 6;
     items.push_back({IDOK, DLG_DEFAULT_BUTTON, "OK", {0, buttons, 50, 20}});
     items.push_back({IDCANCEL, DLG_BUTTON, "Cancel", {0, buttons, 50, 20}});
     items.push_back({HELP_BUTTON_ID, DLG_BUTTON, "Help", {0, buttons, 50, 20}});
@@ -91,7 +94,7 @@ std::vector<DIALOG_ITEM> bender_items() {
 const DIALOG_TEMPLATE BENDER_PROFILE_TEMPLATE = {
     "Bender Profile / Effects",
     402,
-    272,
+    348,
     bender_items(),
     {IDOK, IDCANCEL, HELP_BUTTON_ID, BENDER_COMPOSE_ID, BENDER_REPLAY_ID, BENDER_STOP_ID},
 };
