@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr unsigned MUSICIAN_FORM_DIVIDER_BITMAP = 350;
+
 const DIALOG_TEMPLATE MUSICIAN_FORM_TEMPLATE = {
     "",
     334,
@@ -33,14 +35,14 @@ const DIALOG_TEMPLATE MUSICIAN_FORM_TEMPLATE = {
         {ID_STATIC, DLG_STATIC, "Musician type:", {4, 67, 56, 8}},
         {MUSICIAN_FORM_MUSICIAN_TYPE_ID, DLG_CUSTOM, "", {62, 65, 158, 12}},
         {MUSICIAN_FORM_TRACK_TEXT_ID, DLG_STATIC, "Not assigned to a track", {4, 84, 326, 8}},
-        {ID_STATIC, DLG_LINE, "", {0, 98, 330, 1}},
+        {ID_STATIC, DLG_BITMAP, "", {0, 96, 316, 6}, 0, MUSICIAN_FORM_DIVIDER_BITMAP},
         {MUSICIAN_FORM_ALIGN_ID, DLG_CHECK_BOX, "Align to chord changes", {4, 108, 104, 10}},
         {MUSICIAN_FORM_LEADINS_ID, DLG_CHECK_BOX, "Play through leadins", {4, 120, 104, 10}},
         {MUSICIAN_FORM_NO_DRUM_FILLS_ID, DLG_CHECK_BOX, "Remove from drum fills", {4, 132, 104, 10}},
         {MUSICIAN_FORM_RING_ID, DLG_CHECK_BOX, "Let compatible notes ring", {110, 108, 120, 10}},
         {MUSICIAN_FORM_MAIN_MELODY_ID, DLG_CHECK_BOX, "Is main melody", {110, 120, 120, 10}},
         {MUSICIAN_FORM_WILDCARDS_ID, DLG_CHECK_BOX, "Force all riff notes to be wildcards", {110, 132, 150, 10}},
-        {ID_STATIC, DLG_LINE, "", {0, 146, 330, 1}},
+        {ID_STATIC, DLG_BITMAP, "", {0, 144, 316, 6}, 0, MUSICIAN_FORM_DIVIDER_BITMAP},
         {MUSICIAN_FORM_TRANSPOSE_LABEL_ID, DLG_STATIC, "Transpose:", {4, 160, 64, 8}},
         {MUSICIAN_FORM_TRANSPOSE_ID, DLG_CUSTOM, "", {70, 157, 44, 12}},
         {MUSICIAN_FORM_SUB_PATTERN_LABEL_ID, DLG_STATIC, "Sub pattern length:", {4, 176, 64, 8}},
