@@ -4,6 +4,7 @@
 #include "controls/CPercentSlider.h"
 #include "controls/CValueEdit.h"
 #include "controls/shared_dialogs.h"
+#include "styleeditor/style_page_fields.h"
 #include "document/bender_profile_form.h"
 #include "ui/shell_services.h"
 
@@ -136,12 +137,7 @@ void CBenderProfileDlg::on_init() {
         edit->set_range(r.min, r.max);
     }
     load();
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
-            show_dialog_help(BENDER_HELP_TOPIC, this);
-        else
-            event.Skip();
-    });
+    bind_help_key(*this, BENDER_HELP_TOPIC);
 }
 
 void CBenderProfileDlg::load() {

@@ -4,6 +4,7 @@
 #include "controls/CColorComboBox.h"
 #include "controls/dialog_exchange.h"
 #include "controls/shared_dialogs.h"
+#include "styleeditor/style_page_fields.h"
 #include "document/riff_length.h"
 #include "document/style_main_forms.h"
 #include "document/ui/color_combo_item.h"
@@ -56,12 +57,7 @@ void CSetRiffLengthDlg::on_init() {
     edit->ChangeValue(text);
     edit->SetFocus();
     edit->SelectAll();
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
-            show_dialog_help(SET_RIFF_LENGTH_HELP_TOPIC, this);
-        else
-            event.Skip();
-    });
+    bind_help_key(*this, SET_RIFF_LENGTH_HELP_TOPIC);
 }
 
 void CSetRiffLengthDlg::on_ok() {

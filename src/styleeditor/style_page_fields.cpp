@@ -4,6 +4,7 @@
 #include "controls/CColorComboBox.h"
 #include "controls/CValueEdit.h"
 #include "controls/dialog_exchange.h"
+#include "controls/shared_dialogs.h"
 #include "styleeditor/CSongTreeView.h"
 #include "styleeditor/style_pages.h"
 
@@ -83,5 +84,15 @@ void remake_page_later(CStylePage& page) {
     wxWeakRef<wxWindow> alive(tree_view->tree_ctrl());
     wxTheApp->CallAfter([alive, tree_view] {
         if (alive) tree_view->on_sel_changed();
+    });
+}
+
+void bind_help_key(wxWindow& window, int help_id) {
+    wxWindow* owner = &window;
+    window.Bind(wxEVT_CHAR_HOOK, [owner, help_id](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+            show_dialog_help(help_id, owner);
+        else
+            event.Skip();
     });
 }

@@ -279,6 +279,7 @@ TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
     EXPECT_FALSE(doc->IsModified());
     // OK keeps the values (and those of the hidden fields) and marks the song.
     click_for_dialog<CBenderProfileDlg>(page, MUSICIAN_FORM_EFFECTS_ID, [&](CBenderProfileDlg* dlg) {
+        EXPECT_EQ(gui_test::f1_help_context(dlg), BENDER_HELP_TOPIC);
         dlg->item<CPercentSlider>(5026)->set_value(40, false);
         dlg->item<CValueEdit>(5053)->text_ctrl()->SetValue("0");
         dlg->Show();
@@ -408,6 +409,7 @@ TEST_F(StyleMainPages, SetRiffLengthTurnsMeasuresIntoClocks) {
     // Cancel: nothing changes.
     click_for_dialog<CSetRiffLengthDlg>(page, RIFF_FORM_SET_LENGTH_ID, [&](CSetRiffLengthDlg* dlg) {
         EXPECT_EQ(measures_of(dlg), "2.000");
+        EXPECT_EQ(gui_test::f1_help_context(dlg), SET_RIFF_LENGTH_HELP_TOPIC);
         dlg->item<wxTextCtrl>(RIFF_LENGTH_MEASURES_ID)->SetValue("3");
         return IDCANCEL;
     });
