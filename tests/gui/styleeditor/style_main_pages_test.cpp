@@ -3,6 +3,7 @@
 // and Set Riff Length dialogs they open.
 #include "base/message_boxes.h"
 #include "controls/CColorComboBox.h"
+#include "document/ui/CHintObject.h"
 #include "controls/CNoteLengthCombo.h"
 #include "controls/CPercentSlider.h"
 #include "controls/CValueEdit.h"
@@ -23,12 +24,27 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
+// Every hint the document sends.
+class HintRecorder : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView*, wxObject* hint) override { hints.push_back(CHintObject::number_of(hint)); }
+    bool saw(int hint) const { return std::find(hints.begin(), hints.end(), hint) != hints.end(); }
+    std::vector<int> hints;
+};
+
 class StyleMainPages : public StyleEditor {
 protected:
+    HintRecorder* record_hints() {
+        auto* recorder = new HintRecorder;
+        recorder->SetDocument(doc);
+        return recorder;
+    }
     template <class PAGE>
     PAGE* page_of(std::uint32_t id, int tab) {
         click_node(id);
@@ -198,10 +214,13 @@ TEST_F(StyleMainPages, ComposerTypeChangesMakeThePageAnew) {
     EXPECT_FALSE(shown(page, MUSICIAN_FORM_DRUM_NOTE_ID));
     EXPECT_TRUE(shown(page, MUSICIAN_FORM_WILDCARDS_ID));
 
-    // Bass to Drum Fill: no track, Compose mode, and the page of a drum-fill musician.
+    // Bass to Drum Fill: no track, Compose mode, the tracks told, and the page of a
+    // drum-fill musician.
     page = page_of<CEditMusicianForm>(musician(0, 1).id, -1);
     ASSERT_NE(page, nullptr);
+    HintRecorder* recorder = record_hints();
     choose(page, MUSICIAN_FORM_COMPOSER_ID, COMPOSER_DRUM_FILL);
+    EXPECT_TRUE(recorder->saw(HINT_STYLE_CONTENT_CHANGED));
     ASSERT_TRUE(gui_test::pump_until([&] { return view->page() != page; }));
     EXPECT_EQ(musician(0, 1).track_id, 0u);
     EXPECT_EQ(musician(0, 1).track_mode, TRACK_MODE_COMPOSE);
@@ -230,7 +249,9 @@ TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
     EXPECT_EQ(patches->get_selected_text(), "Finger Bass");
 
     // With the setting on the musician and its node take the patch's name ...
+    HintRecorder* recorder = record_hints();
     choose(page, MUSICIAN_FORM_PATCH_ID, 1);
+    EXPECT_TRUE(recorder->saw(HINT_MUSICIAN_NAME_CHANGED));
     EXPECT_STREQ(m.style_patch, "Banjo Roll");
     EXPECT_STREQ(m.name, "Banjo Roll");
     const wxTreeItemId node = view->find_item_by_id(m.id);
