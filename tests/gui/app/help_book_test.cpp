@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/testing.h>
 
@@ -276,6 +278,8 @@ TEST(HelpKey, F1InASongWindowOpensThatWindowsPage) {
         gui_test::pump_events(50);
         wxView* view = wxGetApp().get_active_view();
         ASSERT_NE(view, nullptr);
+        // The book's pictures of the windows (tools/help-screenshots.sh).
+        gui_test::keep_window_shot(view->GetFrame(), std::string("help-") + wxFileName(page).GetName().utf8_string());
         wxWindow* focus = view->GetFrame();
         // The key comes to the window inside the frame that has the keyboard.
         if (!focus->GetChildren().empty()) focus = focus->GetChildren().front();
@@ -286,6 +290,13 @@ TEST(HelpKey, F1InASongWindowOpensThatWindowsPage) {
     // From the main window itself: the active song window's page.
     press_f1_in(g_main_frame);
     EXPECT_EQ(g_help_system.current_page(), "measures.htm");
+    g_help_system.close_all();
+    // Help > Tutorials, as the welcome asks.
+    wxCommandEvent tutorials(wxEVT_MENU, menu_id(cmd::HELP_TUTORIALS));
+    g_main_frame->ProcessWindowEvent(tutorials);
+    EXPECT_EQ(g_help_system.current_page(), "tutorials.htm");
+    if (wxHtmlWindow* shown = g_help_system.html_window())
+        gui_test::keep_window_shot(wxGetTopLevelParent(shown), "issue-69-tutorial");
     g_help_system.close_all();
 }
 
