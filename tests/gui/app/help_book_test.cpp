@@ -178,7 +178,11 @@ TEST(HelpBook, EveryContextTheProgramAsksForHasAnExistingPart) {
         }
         EXPECT_EQ(check_target(page), "") << "context " << context << " (" << source << ")";
     }
-    for (const HELP_PAGE& entry : help_page_table()) EXPECT_EQ(check_target(entry.page), "") << entry.context;
+    std::set<int> listed;   // a second line for a context would never be read
+    for (const HELP_PAGE& entry : help_page_table()) {
+        EXPECT_EQ(check_target(entry.page), "") << entry.context;
+        EXPECT_TRUE(listed.insert(entry.context).second) << "context " << entry.context << " is listed twice";
+    }
     // Only the contents topic falls back to the first page.
     EXPECT_EQ(CHelpSystem::page_for_context(999999), "index.htm");
 }
