@@ -8,6 +8,9 @@ inline constexpr int HELP_CONTEXT_TRANSPORT = 363;
 inline constexpr int HELP_CONTEXT_KEYBOARD_SHORTCUTS = 389;
 
 // F1 in these song windows.
+inline constexpr int HELP_CONTEXT_TRACKS = 327;
+inline constexpr int HELP_CONTEXT_MEASURES = 328;
+inline constexpr int HELP_CONTEXT_EVENT_LIST = 401;
 inline constexpr int HELP_CONTEXT_CHORD_VOICINGS = 400;
 inline constexpr int HELP_CONTEXT_PIANO_ROLL = 402;
 inline constexpr int HELP_CONTEXT_PROGRESSION_STYLE = 425;

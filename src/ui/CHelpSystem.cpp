@@ -2,6 +2,7 @@
 
 #include "app/help_contexts.h"
 #include "base/message_boxes.h"
+#include "ui/help_pages.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -13,26 +14,11 @@
 #include <wx/stream.h>
 #include <wx/notebook.h>
 
+#include <cstdio>
+
 CHelpSystem g_help_system;
 
 namespace {
-
-struct CONTEXT_PAGE {
-    int context;
-    const char* page;
-};
-// Topics with a page of their own; every other context opens the contents page.
-constexpr CONTEXT_PAGE context_pages[] = {
-    {HELP_CONTEXT_TOPICS, "index.htm"},
-    {HELP_CONTEXT_TUTORIALS, "tutorials.htm"},
-    {HELP_CONTEXT_TRANSPORT, "transport.htm"},
-    {HELP_CONTEXT_KEYBOARD_SHORTCUTS, "keyboard.htm"},
-    {219, "songs.htm"},   // File New
-    {221, "songs.htm"},   // File Open
-    {224, "songs.htm"},   // Save
-    {365, "settings.htm"}, {366, "settings.htm"}, {374, "settings.htm"}, {372, "settings.htm"},
-    {373, "settings.htm"},
-};
 
 // The help pages are ".htm" files. The desktop's type database may call that extension
 // something other than "text/html" (here "application/xhtml+xml"), and the viewer then
@@ -113,9 +99,12 @@ std::string CHelpSystem::book_path() const {
 }
 
 std::string CHelpSystem::page_for_context(int context) {
-    for (const CONTEXT_PAGE& p : context_pages)
-        if (p.context == context) return p.page;
-    return "index.htm";
+    if (const char* page = find_help_page(context)) return page;
+#ifndef NDEBUG
+    // A window asked for a topic the book does not have: seen here, not as a wrong page.
+    std::fprintf(stderr, "help: no page for context %d; showing the contents\n", context);
+#endif
+    return find_help_page(HELP_CONTEXT_TOPICS);
 }
 
 bool CHelpSystem::ensure_book() {
@@ -201,5 +190,10 @@ wxHtmlWindow* CHelpSystem::html_window() const {
 
 std::string CHelpSystem::current_page() const {
     wxHtmlWindow* w = html_window();
-    return w ? wxFileName(w->GetOpenedPage()).GetFullName().utf8_string() : std::string();
+    return w ? wxFileName(w->GetOpenedPage().BeforeFirst('#')).GetFullName().utf8_string() : std::string();
+}
+
+std::string CHelpSystem::current_anchor() const {
+    wxHtmlWindow* w = html_window();
+    return w ? w->GetOpenedAnchor().utf8_string() : std::string();
 }

@@ -31,10 +31,12 @@ public:
     // Closes the viewer and lets go of it; at exit, before the window system goes.
     void release();
 
-    // The book page of a context number (the contents page for one without its own).
+    // The book page of a context number, "page.htm" or "page.htm#part" (the contents
+    // page for one without its own).
     static std::string page_for_context(int context);
-    // The page the viewer shows now (empty when closed); for tests.
+    // The page the viewer shows now and the part of it scrolled to (empty when closed); for tests.
     std::string current_page() const;
+    std::string current_anchor() const;
     // The context last asked for (many share the contents page); for tests.
     int last_context() const { return m_last_context; }
     // The viewer's page window (null when closed).

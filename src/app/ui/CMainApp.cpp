@@ -580,9 +580,9 @@ int CMainApp::FilterEvent(wxEvent& event) {
             m_scroll_views_during_playback = !m_scroll_views_during_playback;
             return Event_Processed;
         case WXK_F1:
-            // In the main window the contents; in a dialog the topic of the command that opened it.
+            // The topic of the window the key came to, else of the command whose dialog is open.
             if (modifiers || !m_main_frame) return Event_Skip;
-            m_main_frame->show_help_for_f1();
+            m_main_frame->show_help_for_f1(const_cast<wxWindow*>(target ? target : focus));
             return Event_Processed;
         default:
             return Event_Skip;

@@ -192,7 +192,16 @@ bool CMainFrame::ProcessEvent(wxEvent& event) {
     return processed;
 }
 
-void CMainFrame::show_help_for_f1() { show_command_help(m_highlighted_command ? m_highlighted_command : m_running_command); }
+void CMainFrame::show_help_for_f1(wxWindow* window) {
+    if (m_highlighted_command) return show_command_help(m_highlighted_command);
+    if (window) {
+        // A help event rises to the parents and stops at a dialog's edge.
+        wxHelpEvent help(wxEVT_HELP, window->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+        help.SetEventObject(window);
+        if (window->GetEventHandler()->ProcessEvent(help)) return;
+    }
+    show_command_help(m_running_command);
+}
 
 void CMainFrame::show_command_help(int command) {
     g_help_system.show_command_topic(command, command != 0, HELP_CONTEXT_TOPICS);

@@ -45,9 +45,10 @@ public:
     int running_command() const { return m_running_command; }
     // The command of the menu item the user has highlighted in an open menu, 0 when none.
     int highlighted_command() const { return m_highlighted_command; }
-    // F1: the topic of the highlighted menu item, of the command whose dialog is open,
-    // or the contents.
-    void show_help_for_f1();
+    // F1 pressed in a window: the topic of the highlighted menu item, else the window's
+    // own (the first of it and its parents that answers a help event), else that of the
+    // command whose dialog is open, else the contents.
+    void show_help_for_f1(wxWindow* window = nullptr);
     // The topic of a command (the contents for 0 or a command without a topic of its own).
     static void show_command_help(int command);
 

@@ -129,6 +129,7 @@ bool CPreferencesDlg::create() {
         else if (e.GetId() == menu_id(HELP_ID)) on_help();
         else e.Skip();
     });
+    Bind(wxEVT_HELP, [this](wxHelpEvent&) { on_help(); });   // F1: the shown page's topic
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         if (!e.CanVeto()) e.Skip();
         else on_cancel();

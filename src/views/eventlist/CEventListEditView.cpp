@@ -1,5 +1,7 @@
 #include "views/eventlist/CEventListEditView.h"
 
+#include "app/help_contexts.h"
+#include "midi/ui/help_key.h"
 #include "ui/shell_services.h"
 #include "ui/command_ids.h"
 #include "ui/stand_in_views.h"
@@ -38,6 +40,7 @@ void CEventListEditView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     frame->SetSizer(sizer);
+    bind_help_key(frame, HELP_CONTEXT_EVENT_LIST);
     if (params.list && m_grid->load_columns()) m_grid->initial_update();
     m_grid->set_font_face(g_settings_values.event_list_view_font_facename,
                           g_settings_values.event_list_view_font_size_times_10);

@@ -1,5 +1,7 @@
 #include "views/measures/CMeasuresView.h"
 
+#include "app/help_contexts.h"
+#include "midi/ui/help_key.h"
 #include "ui/shell_services.h"
 #include "ui/command_ids.h"
 #include "ui/stand_in_views.h"
@@ -176,6 +178,7 @@ void CMeasuresView::create_content(wxWindow* frame) {
     m_canvas = new CMeasuresCanvas(frame, song(), static_cast<wxView*>(this));
     sizer->Add(m_canvas, wxSizerFlags(1).Expand());
     frame->SetSizer(sizer);
+    bind_help_key(frame, HELP_CONTEXT_MEASURES);
     m_canvas->on_position_text = [this](const std::string& text) {
         if (m_readout) m_readout->set_text(text);
         refresh_chord_entry_window();

@@ -1,5 +1,7 @@
 #include "views/tracks/CTracksView.h"
 
+#include "app/help_contexts.h"
+#include "midi/ui/help_key.h"
 #include "controls/CNeverShowAgainDlg.h"
 #include "ui/stand_in_views.h"
 #include "ui/shell_services.h"
@@ -74,6 +76,7 @@ void CTracksView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     frame->SetSizer(sizer);
+    bind_help_key(frame, HELP_CONTEXT_TRACKS);
     try {
         m_grid->apply_layout();
     } catch (const std::exception&) {

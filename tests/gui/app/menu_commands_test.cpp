@@ -305,7 +305,7 @@ TEST(HelpKey, F1OpensTheTopicOfTheHighlightedItemOrOpenDialogElseTheContents) {
     ASSERT_FALSE(app.first_file_new_pending());
     wxCommandEvent file_new(wxEVT_MENU, menu_id(cmd::FILE_NEW));
     wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(file_new), PressF1InDialog());
-    EXPECT_EQ(g_help_system.current_page(), "songs.htm");
+    EXPECT_EQ(g_help_system.current_page(), "file.htm");
     EXPECT_EQ(g_main_frame->running_command(), 0);
     g_help_system.close_all();
 

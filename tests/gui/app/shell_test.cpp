@@ -344,7 +344,7 @@ TEST(Help, TopicsOpenTheirPagesAndCloseWithTheProgram) {
     EXPECT_TRUE(g_help_system.is_open());
     EXPECT_EQ(g_help_system.current_page(), "keyboard.htm");
     EXPECT_EQ(g_help_system.show_command_topic(57600, true, 1), 1);   // File New has its own topic
-    EXPECT_EQ(g_help_system.current_page(), "songs.htm");
+    EXPECT_EQ(g_help_system.current_page(), "file.htm");
     EXPECT_EQ(g_help_system.show_command_topic(40000, true, 1), 1);   // no topic: the caller's default
     EXPECT_EQ(g_help_system.current_page(), "index.htm");
     EXPECT_EQ(g_help_system.search(), 1);

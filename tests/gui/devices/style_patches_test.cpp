@@ -260,7 +260,7 @@ TEST_F(StylePatches, ChooseStylePatchPreselectsOnlyAKnownName) {
         wxKeyEvent f1(wxEVT_CHAR_HOOK);
         f1.m_keyCode = WXK_F1;
         dlg->ProcessWindowEvent(f1);
-        help_page = g_help_system.current_page();
+        help_page = g_help_system.current_page() + "#" + g_help_system.current_anchor();
         g_help_system.close_all();
         press(dlg, IDOK);
         code_without_selection = dlg->GetReturnCode();

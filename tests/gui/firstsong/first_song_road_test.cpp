@@ -1,7 +1,9 @@
 // The README's "First song", step by step as a user takes it, on the fresh data root of
 // this program: MIDI Devices with its proposal, File New, the chord sheet, chords typed
 // on twelve measures (more than a new song's punch range), Load Band Style, Select All
-// Measures, F7 and Space; the notes reach the loopback recorder.
+// Measures, F7 and Space; the notes reach the loopback recorder. Then the help tutorial's
+// last steps: File > Save keeps the song in "Songs/", and File > Export MIDI File writes a
+// ".mid" that another program (python3-mido) reads.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "ui/command_ids.h"
@@ -12,6 +14,7 @@
 #include "controls/CSuggestionEdit.h"
 #include "document/CUndoManager.h"
 #include "document/ui/CLoadStyleDlg.h"
+#include "document/ui/CMidiExportSettingsDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "midi/midi_port_setup.h"
@@ -28,6 +31,9 @@
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <wx/uiaction.h>
 
 namespace {
@@ -160,6 +166,41 @@ TEST(FirstSong, TheReadmesRoadEndsWithNotesAtTheRecorder) {
         << heard;
     keys(sheet, WXK_SPACE);
     EXPECT_TRUE(gui_test::pump_until([] { return (song_engine_isr_state() & 0xFF) == 0; }, 3000));
+
+    // 8. File > Save (Ctrl+S): the file dialog offers the song's name in "Songs/"; Save.
+    std::vector<SAVE_PATH_REQUEST> asked;
+    const AskSavePathFn file_dialog = set_ask_save_path_hook([&](const SAVE_PATH_REQUEST& request, std::string& path) {
+        asked.push_back(request);
+        path = request.folder + request.suggested_name;
+        if (std::filesystem::path(path).extension().empty()) path += "." + request.default_extension;
+        return true;
+    });
+    keys(sheet, 's', wxMOD_CONTROL);
+    ASSERT_EQ(asked.size(), 1u);
+    const std::filesystem::path saved = doc->GetFilename().utf8_string();
+    EXPECT_EQ(saved.extension(), ".cmp");
+    EXPECT_EQ(saved.parent_path().filename(), "Songs");
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(doc->IsModified());
+
+    // 9. File > Export MIDI File: OK on the settings, Save on the ".mid" name offered.
+    wxTEST_DIALOG(
+        {
+            wxCommandEvent command(wxEVT_MENU, menu_id(cmd::EXPORT_MIDI_FILE));
+            g_main_frame->ProcessWindowEvent(command);
+        },
+        Answering<CMidiExportSettingsDlg>([](CMidiExportSettingsDlg* dlg) {
+            dlg->item<CShadedButton>(IDOK)->click();
+            return dlg->GetReturnCode();
+        }));
+    ASSERT_EQ(asked.size(), 2u);
+    const std::string midi = asked[1].folder + asked[1].suggested_name;
+    ASSERT_TRUE(std::filesystem::exists(midi)) << midi;
+    const std::string read_back = "/usr/bin/python3 -c \"import mido, sys; f = mido.MidiFile(sys.argv[1]); "
+                                  "sys.exit(0 if sum(m.type == 'note_on' and m.velocity > 0 for t in f.tracks "
+                                  "for m in t) > 10 else 1)\" '" + midi + "'";
+    EXPECT_EQ(std::system(read_back.c_str()), 0) << "mido does not read the composed notes from " << midi;
+    set_ask_save_path_hook(file_dialog);
 
     g_settings_values.composer_replay_after_compose = replay;
     reset_port_block();

@@ -278,7 +278,8 @@ TEST_F(Prefs, UndoAndTimerTogetherWarnOnceAndTheNextOpeningStartsOnTransport) {
 TEST_F(Prefs, HelpOpensTheTopicOfThePageShown) {
     run([&](CPreferencesDlg& d) {
         press(d.find_item(CPreferencesDlg::HELP_ID));
-        EXPECT_EQ(g_help_system.current_page(), CHelpSystem::page_for_context(436));
+        EXPECT_EQ(g_help_system.current_page() + "#" + g_help_system.current_anchor(),
+                  CHelpSystem::page_for_context(436));
     }, PREFS_FOLDERS);
     g_help_system.close_all();
 }

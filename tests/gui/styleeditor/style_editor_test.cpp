@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -121,6 +122,29 @@ TEST_F(StyleEditor, NodesAndTabsSwitchPagesAndTheTitle) {
     EXPECT_EQ(gui_test::f1_help_context(view->GetFrame()), 463);
     view->select_and_show(wxTreeItemId());
     EXPECT_EQ(gui_test::f1_help_context(view->GetFrame()), 34);
+}
+
+// F1 as the program takes it from the tree (the application's key filter): the help
+// viewer shows the part of the style editor's page about the page shown.
+TEST_F(StyleEditor, F1FromTheTreeOpensThePartAboutTheShownPage) {
+    open_with_ctrl_3();
+    const auto f1_shows = [this] {
+        wxKeyEvent f1(wxEVT_KEY_DOWN);
+        f1.m_keyCode = WXK_F1;
+        f1.SetEventObject(tree());
+        EXPECT_EQ(wxGetApp().FilterEvent(f1), wxApp::Event_Processed);
+        return g_help_system.current_page() + "#" + g_help_system.current_anchor();
+    };
+    click_node(musician(0, 1).id);
+    click_tab(MUSICIAN_PAGE_CHORDS);
+    EXPECT_EQ(f1_shows(), "styleeditor.htm#musicianchords");
+    if (wxHtmlWindow* page = g_help_system.html_window())
+        gui_test::keep_window_shot(wxGetTopLevelParent(page), "issue-69-style-editor-topic");
+    g_help_system.close_all();   // the viewer would take the next click
+    gui_test::pump_events(50);
+    click_node(song().m_song_id);
+    EXPECT_EQ(f1_shows(), "styleeditor.htm#song");
+    g_help_system.close_all();
 }
 
 TEST_F(StyleEditor, ADrumFillPageGivesWayToGroovesOnAnInstrumentMusician) {
