@@ -4,6 +4,8 @@
 #include "controls/CBitmapPanel.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
+#include "styleeditor/CEditBandStyleFormMix.h"
+#include "styleeditor/CEditRiffFormPianoRoll.h"
 #include "styleeditor/CEditSongForm.h"
 #include "styleeditor/CSongTreeView.h"
 
@@ -16,6 +18,12 @@ namespace {
 void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all) {
     all[static_cast<std::size_t>(STYLE_PAGE::SONG)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
         return new CEditSongForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MIX)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditBandStyleFormMix(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_PIANO_ROLL)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditRiffFormPianoRoll(parent, tree);
     };
 }
 
