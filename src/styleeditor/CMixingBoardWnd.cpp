@@ -56,7 +56,7 @@ CMixingBoardWnd::~CMixingBoardWnd() {
 
 bool CMixingBoardWnd::create(wxWindow* parent, const wxRect& rect, int id) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);   // every pixel comes from the canvas
-    if (!wxWindow::Create(parent, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE | wxWANTS_CHARS,
+    if (!wxWindow::Create(parent, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE,
                           "Mixing Board"))
         return false;
     Bind(wxEVT_PAINT, &CMixingBoardWnd::on_paint, this);
@@ -65,6 +65,8 @@ bool CMixingBoardWnd::create(wxWindow* parent, const wxRect& rect, int id) {
         Bind(type, &CMixingBoardWnd::on_mouse, this);
     Bind(wxEVT_TIMER, &CMixingBoardWnd::on_timer, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMixingBoardWnd::on_capture_lost, this);
+    // The board's id is no command: no frame above may enable or disable it.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {});
     return true;
 }
 
