@@ -161,9 +161,9 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
     EXPECT_EQ(chorus.m_value, -1);
     EXPECT_EQ(digits_text(*board_block<BOARD_DIGITS_BLOCK>(element(board, 1, MIX_CHORUS_DIGITS), BOARD_KIND_DIGITS),
                           element(board, 1, MIX_CHORUS_DIGITS).m_value), "OFF");
-    // Turned up and to the left (-143 degrees: 40), then down into the gap's left side.
+    // A press up and to the left (-143 degrees: 40), then a drag down into the gap's left side.
     const POINT pivot = knob_pivot(chorus);
-    drag(board, POINT{pivot.x - 16, pivot.y - 12}, {});
+    drag(board, POINT{pivot.x - 8, pivot.y - 6}, {});
     EXPECT_TRUE(gui_test::pump_until([&] { return m.chorus == 40; }));
     EXPECT_TRUE(doc->IsModified());
     drag(board, POINT{pivot.x, pivot.y - 8}, {POINT{pivot.x - 1, pivot.y + 10}});
@@ -234,7 +234,13 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
 
 TEST_F(StylePages, NamesSelectTheirMusicianAndTenStripsScroll) {
     ASSERT_TRUE(fill_style_store(song(), {1, 10, 1, 0, 1}));
-    CEditBandStyleFormMix* page = open_mix_page(0);
+    open_editor();
+    // The page narrower than the board.
+    view->splitter()->SetSashPosition(view->splitter()->GetClientSize().x - 500);
+    gui_test::pump_events(30);
+    click_node(band(0).id);
+    click_tab(BAND_STYLE_PAGE_MIX);
+    auto* page = dynamic_cast<CEditBandStyleFormMix*>(view->page());
     ASSERT_NE(page, nullptr);
     CMixingBoardWnd* board = page->board();
     ASSERT_NE(board, nullptr);
@@ -364,10 +370,24 @@ protected:
         return page;
     }
     CEditRiffFormPianoRoll* shown() { return dynamic_cast<CEditRiffFormPianoRoll*>(view->page()); }
-    // A click in the note area on a note's row at its clock.
-    void click_note(CPianoRollWnd* roll, std::uint32_t clock, int note) {
+    // The note area's point on a note's row at its clock.
+    wxPoint note_point(CPianoRollWnd* roll, std::uint32_t clock, int note) {
         CPianoRollModel& m = roll->model();
-        click_at(roll->edit_area(), wxPoint(m.x_of(clock) + 4, m.y_of(note) + m.m_row_height / 2));
+        return wxPoint(m.x_of(clock) + 4, m.y_of(note) + m.m_row_height / 2);
+    }
+    void click_note(CPianoRollWnd* roll, std::uint32_t clock, int note) {
+        click_at(roll->edit_area(), note_point(roll, clock, note));
+    }
+    void drag_notes(CPianoRollWnd* roll, std::pair<std::uint32_t, int> from, std::pair<std::uint32_t, int> to) {
+        CPianoRollEditArea* area = roll->edit_area();
+        sim.MouseMove(area->ClientToScreen(note_point(roll, from.first, from.second)));
+        gui_test::pump_events(20);
+        sim.MouseDown();
+        gui_test::pump_events(30);
+        sim.MouseMove(area->ClientToScreen(note_point(roll, to.first, to.second) + wxPoint(10, 0)));
+        gui_test::pump_events(30);
+        sim.MouseUp();
+        gui_test::pump_events(40);
     }
     void undo_with_ctrl_z() {
         view->tree_ctrl()->SetFocus();
@@ -386,23 +406,23 @@ TEST_F(RiffPage, EditsGoIntoTheRiffAndUndoBringsThemBack) {
     EXPECT_EQ(roll->model().m_drum_mode, 0);
     gui_test::keep_window_shot(view->GetFrame(), "issue-63-riff-piano-roll");
 
-    // Both notes erased with the eraser: the riff has no events left.
-    roll->edit_area()->SetFocus();
-    sim.Char('e');
+    // Both notes erased with one eraser drag: the riff has no events left.
+    roll->SetFocus();
     gui_test::pump_events(20);
-    click_note(roll, 0, 60);
-    ASSERT_TRUE(gui_test::pump_until([&] { return riff().events.count() == 2; }));
-    click_note(roll, 480, 64);
+    sim.Char('e');
+    ASSERT_TRUE(gui_test::pump_until([&] { return roll->model().m_tool == PR_TOOL_ERASE; }));
+    drag_notes(roll, {0, 60}, {480, 64});
     ASSERT_TRUE(gui_test::pump_until([&] { return riff().events.count() == 0; }));
     EXPECT_EQ(riff().events.data(), nullptr);
     EXPECT_TRUE(doc->IsModified());
 
-    // Ctrl+Z as the frame dispatches it: the second note is back in the riff and the page.
+    // Ctrl+Z as the frame dispatches it: the notes are back in the riff and on the page.
     undo_with_ctrl_z();
-    ASSERT_TRUE(gui_test::pump_until([&] { return riff().events.count() == 2; }, 3000));
-    EXPECT_EQ(riff().events[0].data1, 64);
+    ASSERT_TRUE(gui_test::pump_until([&] { return riff().events.count() == 3; }, 3000));
+    EXPECT_EQ(riff().events[0].data1, 60);
+    EXPECT_EQ(riff().events[1].data1, 64);
     ASSERT_TRUE(gui_test::pump_until([&] { return shown() && shown()->piano_roll() &&
-                                                   shown()->working_events().count() == 2; }, 3000));
+                                                   shown()->working_events().count() == 3; }, 3000));
 }
 
 TEST_F(RiffPage, DrumPatchesShowTheLegendAndDevicesUpdateTheKeyNames) {
@@ -442,19 +462,15 @@ TEST_F(RiffPage, EventListEditorOnlyWhenAllowedAndItsEditUndoes) {
     g_allow_riff_event_list_editor = 1;
     CPianoRollToolbar* bar = page->piano_roll()->toolbar();
     int rows = -1;
-    {
-        gui_test::Later answer([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* dlg = dynamic_cast<CEventListDlg*>(w)) {
-                    rows = dlg->m_list->GetItemCount();
-                    dlg->m_list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-                    dlg->delete_selected();
-                    dlg->EndModal(wxID_OK);
-                }
-        }, 400);
-        click_at(bar, wxPoint(bar->GetClientSize().x - 20, 20), wxMOUSE_BTN_RIGHT);
-        ASSERT_TRUE(gui_test::pump_until([&] { return rows >= 0; }, 3000));
-    }
+    auto answer = [&](CEventListDlg* dlg) {
+        rows = dlg->m_list->GetItemCount();
+        dlg->m_list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        dlg->on_selection_changed();
+        dlg->delete_selected();
+        return wxID_OK;
+    };
+    wxTEST_DIALOG(click_at(bar, wxPoint(bar->GetClientSize().x - 20, 20), wxMOUSE_BTN_RIGHT),
+                  gui_test::Answering<CEventListDlg>(answer));
     EXPECT_EQ(rows, 2);
     ASSERT_TRUE(gui_test::pump_until([&] { return view->page() != page && shown() && shown()->piano_roll(); }));
     EXPECT_EQ(riff().events.count(), 2u);
@@ -492,9 +508,10 @@ TEST_F(RiffPage, AnEditPastTheRiffLimitIsRefusedAndTheRiffKeepsItsEvents) {
     const int undo_before = song().m_undo_manager->undo_count();
 
     test::BoxRecorder boxes;
-    roll->edit_area()->SetFocus();
-    sim.Char('d');
+    roll->SetFocus();
     gui_test::pump_events(20);
+    sim.Char('d');
+    ASSERT_TRUE(gui_test::pump_until([&] { return roll->model().m_tool == PR_TOOL_DRAW; }));
     click_note(roll, 0, 70);   // draws a note
     ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 3000));
     EXPECT_EQ(boxes.boxes[0].text, error_code_text(ERR_MAX_EVENTS_EXCEEDED));
