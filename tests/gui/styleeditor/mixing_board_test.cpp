@@ -54,13 +54,15 @@ protected:
         ASSERT_NE(doc, nullptr);
         gui_test::pump_events(20);
     }
+    // The settings back after the windows, which keep theirs as they close.
     void TearDown() override {
+        if (doc) {
+            doc->Modify(false);
+            wxGetApp().doc_manager()->CloseDocument(doc, true);
+            gui_test::pump_events(10);
+        }
         g_settings_values = saved_settings;
         g_allow_riff_event_list_editor = saved_allow;
-        if (!doc) return;
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
     }
     CSong& song() { return doc->song(); }
     BAND_STYLE& band(int b) { return song().m_isr_song->band_styles[std::size_t(b)]; }
