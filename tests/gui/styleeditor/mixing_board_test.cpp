@@ -27,6 +27,7 @@
 #include "styleeditor/CEditRiffFormPianoRoll.h"
 #include "styleeditor/CMixingBoardWnd.h"
 #include "styleeditor/CSongTreeView.h"
+#include "style_editor_steps.h"
 #include "ui/command_ids.h"
 #include "ui/engine_messages.h"
 #include "views/eventlist/CEventListDlg.h"
@@ -47,7 +48,7 @@
 
 namespace {
 
-class StylePages : public ::testing::Test {
+class StylePages : public StyleEditorSteps {
 protected:
     void SetUp() override {
         doc = wxGetApp().new_empty_song();
@@ -64,51 +65,9 @@ protected:
         g_settings_values = saved_settings;
         g_allow_riff_event_list_editor = saved_allow;
     }
-    CSong& song() { return doc->song(); }
-    BAND_STYLE& band(int b) { return song().m_isr_song->band_styles[std::size_t(b)]; }
-    MUSICIAN_STYLE& musician(int b, int m) { return band(b).musicians[std::size_t(m)]; }
-
-    void open_editor() {
-        CTracksView* tracks = nullptr;
-        for (wxView* v : doc->GetViewsVector())
-            if (auto* t = dynamic_cast<CTracksView*>(v)) tracks = t;
-        ASSERT_NE(tracks, nullptr);
-        tracks->grid()->SetFocus();
-        gui_test::pump_events(30);
-        sim.Char('3', wxMOD_CONTROL);
-        ASSERT_TRUE(gui_test::pump_until([&] {
-            for (wxView* v : doc->GetViewsVector())
-                if (auto* t = dynamic_cast<CSongTreeView*>(v)) view = t;
-            return view && view->rebuild_count() > 0;
-        }, 3000));
-        view->GetFrame()->Raise();
-        gui_test::pump_events(50);
-    }
-    void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
-        sim.MouseMove(window->ClientToScreen(point));
-        gui_test::pump_events(20);
-        sim.MouseClick(button);
-        gui_test::pump_events(40);
-    }
-    void click_node(std::uint32_t id) {
-        const wxTreeItemId item = view->find_item_by_id(id);
-        ASSERT_TRUE(item.IsOk());
-        view->tree_ctrl()->EnsureVisible(item);
-        gui_test::pump_events(20);
-        wxRect r;
-        ASSERT_TRUE(view->tree_ctrl()->GetBoundingRect(item, r, true));
-        click_at(view->tree_ctrl(), r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-        ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == id; }));
-    }
-    void click_tab(int region) {
-        CBitmapPanel* bar = view->page()->header_bar();
-        ASSERT_NE(bar, nullptr);
-        const RECT& r = bar->m_regions[std::size_t(region)]->rect;
-        click_at(bar, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    }
     // The band style's mixer tab, through the tree and the header bar.
     CEditBandStyleFormMix* open_mix_page(int b) {
-        open_editor();
+        open_with_ctrl_3();
         click_node(band(b).id);
         click_tab(BAND_STYLE_PAGE_MIX);
         auto* page = dynamic_cast<CEditBandStyleFormMix*>(view->page());
@@ -121,6 +80,11 @@ protected:
             if (g.get_element(i)->m_index == id) return *g.get_element(i);
         ADD_FAILURE() << "no element " << id;
         return *g.get_element(0);
+    }
+    // What a display shows.
+    std::string shown_text(CMixingBoardWnd* board, int strip, int id) {
+        const CBoardElement& e = element(board, strip, id);
+        return digits_text(*board_block<BOARD_DIGITS_BLOCK>(e, BOARD_KIND_DIGITS), e.m_value);
     }
     // A drag with the left button from one board point over others.
     void drag(CMixingBoardWnd* board, POINT from, std::initializer_list<POINT> over) {
@@ -136,8 +100,6 @@ protected:
         gui_test::pump_events(40);
     }
 
-    CVorbelDoc* doc = nullptr;
-    CSongTreeView* view = nullptr;
     wxUIActionSimulator sim;
     SETTINGS_VALUES saved_settings = g_settings_values;
     int saved_allow = g_allow_riff_event_list_editor;
@@ -161,8 +123,7 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
     // Chorus 200 is unset: the knob at its minimum, the display OFF.
     CBoardElement& chorus = element(board, 1, MIX_CHORUS_KNOB);
     EXPECT_EQ(chorus.m_value, -1);
-    EXPECT_EQ(digits_text(*board_block<BOARD_DIGITS_BLOCK>(element(board, 1, MIX_CHORUS_DIGITS), BOARD_KIND_DIGITS),
-                          element(board, 1, MIX_CHORUS_DIGITS).m_value), "OFF");
+    EXPECT_EQ(shown_text(board, 1, MIX_CHORUS_DIGITS), "OFF");
     // A press up and to the left (-143 degrees: 40), then a drag down into the gap's left side.
     const POINT pivot = knob_pivot(chorus);
     drag(board, POINT{pivot.x - 8, pivot.y - 6}, {});
@@ -172,12 +133,12 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
     EXPECT_TRUE(gui_test::pump_until([&] { return m.chorus == 255; }));
     EXPECT_EQ(element(board, 1, MIX_CHORUS_DIGITS).m_value, -1);
 
-    // The upper half of the pan stepper: R01, written through the knob.
+    // Pan 64 shows CTR; the upper half of its stepper: R01, written through the knob.
+    EXPECT_EQ(shown_text(board, 1, MIX_PAN_DIGITS), "CTR");
     const CBoardElement& pan_step = element(board, 1, MIX_PAN_SPINNER);
     click_at(board, wxPoint(pan_step.m_board_rect.left + 3, pan_step.m_board_rect.top + 3));
     EXPECT_TRUE(gui_test::pump_until([&] { return m.pan == 65; }));
-    EXPECT_EQ(digits_text(*board_block<BOARD_DIGITS_BLOCK>(element(board, 1, MIX_PAN_DIGITS), BOARD_KIND_DIGITS),
-                          element(board, 1, MIX_PAN_DIGITS).m_value), "R01");
+    EXPECT_EQ(shown_text(board, 1, MIX_PAN_DIGITS), "R01");
 
     // A right click on the lower half of the velocity stepper: ten down.
     const CBoardElement& vel_step = element(board, 1, MIX_VELOCITY_SPINNER);
@@ -236,7 +197,7 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
 
 TEST_F(StylePages, NamesSelectTheirMusicianAndTenStripsScroll) {
     ASSERT_TRUE(fill_style_store(song(), {1, 10, 1, 0, 1}));
-    open_editor();
+    open_with_ctrl_3();
     // The page narrower than the board.
     view->splitter()->SetSashPosition(view->splitter()->GetClientSize().x - 500);
     gui_test::pump_events(30);
@@ -363,12 +324,14 @@ protected:
     }
     RIFF& riff() { return musician(0, 0).grooves[0].riffs[0]; }
     CEditRiffFormPianoRoll* open_riff_page() {
-        open_editor();
+        open_with_ctrl_3();
         click_node(riff().id);
         click_tab(RIFF_PAGE_PIANO_ROLL);
         auto* page = dynamic_cast<CEditRiffFormPianoRoll*>(view->page());
         EXPECT_NE(page, nullptr);
-        if (page) EXPECT_NE(page->piano_roll(), nullptr);
+        if (page) {
+            EXPECT_NE(page->piano_roll(), nullptr);
+        }
         return page;
     }
     CEditRiffFormPianoRoll* shown() { return dynamic_cast<CEditRiffFormPianoRoll*>(view->page()); }
