@@ -4,8 +4,12 @@
 #include "controls/CBitmapPanel.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
+#include "styleeditor/CEditBandStyleForm.h"
 #include "styleeditor/CEditBandStyleFormMix.h"
+#include "styleeditor/CEditMusicianForm.h"
+#include "styleeditor/CEditRiffForm.h"
 #include "styleeditor/CEditRiffFormPianoRoll.h"
+#include "styleeditor/CEditRiffRevoicingForm.h"
 #include "styleeditor/CEditSongForm.h"
 #include "styleeditor/CSongTreeView.h"
 
@@ -18,6 +22,18 @@ namespace {
 void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all) {
     all[static_cast<std::size_t>(STYLE_PAGE::SONG)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
         return new CEditSongForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MAIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditBandStyleForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_MAIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditMusicianForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_MAIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditRiffForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_REVOICING)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditRiffRevoicingForm(parent, tree);
     };
     all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MIX)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
         return new CEditBandStyleFormMix(parent, tree);

@@ -27,7 +27,7 @@
 #include "styleeditor/CEditRiffFormPianoRoll.h"
 #include "styleeditor/CMixingBoardWnd.h"
 #include "styleeditor/CSongTreeView.h"
-#include "style_editor_steps.h"
+#include "style_editor_fixture.h"
 #include "ui/command_ids.h"
 #include "ui/engine_messages.h"
 #include "views/eventlist/CEventListDlg.h"
@@ -48,21 +48,16 @@
 
 namespace {
 
-class StylePages : public StyleEditorSteps {
+// The style editor on an empty song; each test fills the style store it needs.
+class StylePages : public StyleEditor {
 protected:
     void SetUp() override {
         doc = wxGetApp().new_empty_song();
         ASSERT_NE(doc, nullptr);
         gui_test::pump_events(20);
     }
-    // The settings back after the windows, which keep theirs as they close.
     void TearDown() override {
-        if (doc) {
-            doc->Modify(false);
-            wxGetApp().doc_manager()->CloseDocument(doc, true);
-            gui_test::pump_events(10);
-        }
-        g_settings_values = saved_settings;
+        StyleEditor::TearDown();
         g_allow_riff_event_list_editor = saved_allow;
     }
     // The band style's mixer tab, through the tree and the header bar.
@@ -101,7 +96,6 @@ protected:
     }
 
     wxUIActionSimulator sim;
-    SETTINGS_VALUES saved_settings = g_settings_values;
     int saved_allow = g_allow_riff_event_list_editor;
 };
 

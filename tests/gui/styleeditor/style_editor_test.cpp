@@ -16,12 +16,12 @@
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/song_files.h"
 #include "gui_test_support.h"
+#include "style_editor_fixture.h"
 #include "midi/style_patches.h"
 #include "song/CSong.h"
 #include "styleeditor/CEditSongForm.h"
 #include "styleeditor/CSongTreeView.h"
 #include "styleeditor/CStyleEditorToolbar.h"
-#include "style_editor_steps.h"
 #include "styleeditor/style_pages.h"
 #include "views/measures/CMeasuresToolBar.h"
 #include "views/measures/band_style_commands.h"
@@ -38,35 +38,6 @@
 #include <cstring>
 
 namespace {
-
-class StyleEditor : public StyleEditorSteps {
-protected:
-    void SetUp() override {
-        doc = wxGetApp().new_empty_song();
-        ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(fill_style_store(song(), {2, 3, 2, 1, 2}));
-        // The song remembers a riff from an earlier session.
-        song().m_style_editor_selection = musician(0, 0).grooves[0].riffs[1].id;
-        doc->Modify(false);
-        gui_test::pump_events(20);
-    }
-    void TearDown() override {
-        g_settings_values = saved_settings;
-        if (!doc) return;
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
-    }
-
-    STYLE_PAGE shown_page() { return view->page() ? view->page()->page() : STYLE_PAGE::BLANK; }
-    std::string title() { return static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->GetTitle().utf8_string(); }
-    std::string song_title() { return doc->GetUserReadableName().utf8_string(); }
-    int image_of(std::uint32_t id) { return tree()->GetItemImage(view->find_item_by_id(id)); }
-
-    bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
-
-    SETTINGS_VALUES saved_settings = g_settings_values;
-};
 
 TEST_F(StyleEditor, CtrlThreeShowsTheTreeWithItsPicturesAndTheSongNodeSelected) {
     // The F picture for a band style with the fill flag; picture 8 for a banjo patch;

@@ -1,22 +1,46 @@
 #pragma once
-// What the style editor's tests do as a user: open the editor with Ctrl+3 from the
-// tracks grid, click nodes of the tree, tabs of the page's header bar and points of a
-// window.
+// The style editor's tests start from a song with a filled style store and open the
+// editor the way a user does; nodes and header-bar tabs are clicked on the display.
 #include "app/ui/CMainApp.h"
+#include "base/settings_values.h"
 #include "controls/CBitmapPanel.h"
+#include "controls/CBitmapPushButton.h"
+#include "document/style_store_builder.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CStyleEditorToolbar.h"
 #include "styleeditor/style_pages.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/uiaction.h>
 
-class StyleEditorSteps : public ::testing::Test {
+class StyleEditor : public ::testing::Test {
 protected:
+    void SetUp() override {
+        doc = wxGetApp().new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(fill_style_store(song(), {2, 3, 2, 1, 2}));
+        // The song remembers a riff from an earlier session.
+        song().m_style_editor_selection = musician(0, 0).grooves[0].riffs[1].id;
+        doc->Modify(false);
+        gui_test::pump_events(20);
+    }
+    // The settings back after the windows, which keep theirs as they close (a piano
+    // roll its layout).
+    void TearDown() override {
+        if (doc) {
+            doc->Modify(false);
+            wxGetApp().doc_manager()->CloseDocument(doc, true);
+            gui_test::pump_events(10);
+        }
+        g_settings_values = saved_settings;
+    }
+
     CSong& song() { return doc->song(); }
     BAND_STYLE& band(int b) { return song().m_isr_song->band_styles[std::size_t(b)]; }
     MUSICIAN_STYLE& musician(int b, int m) { return band(b).musicians[std::size_t(m)]; }
@@ -26,7 +50,6 @@ protected:
             if (auto* found = dynamic_cast<V*>(v)) return found;
         return nullptr;
     }
-    wxTreeCtrl* tree() { return view->tree_ctrl(); }
 
     // Ctrl+3 typed in the tracks grid, as the frame dispatches it.
     void open_with_ctrl_3() {
@@ -43,6 +66,12 @@ protected:
         view->GetFrame()->Raise();
         gui_test::pump_events(50);
     }
+    wxTreeCtrl* tree() { return view->tree_ctrl(); }
+    STYLE_PAGE shown_page() { return view->page() ? view->page()->page() : STYLE_PAGE::BLANK; }
+    std::string title() { return static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->GetTitle().utf8_string(); }
+    std::string song_title() { return doc->GetUserReadableName().utf8_string(); }
+    int image_of(std::uint32_t id) { return tree()->GetItemImage(view->find_item_by_id(id)); }
+
     void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
         wxUIActionSimulator sim;
         sim.MouseMove(window->ClientToScreen(point));
@@ -68,7 +97,9 @@ protected:
         const RECT& r = bar->m_regions[std::size_t(region)]->rect;
         click_at(bar, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), button);
     }
+    bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
 
     CVorbelDoc* doc = nullptr;
     CSongTreeView* view = nullptr;
+    SETTINGS_VALUES saved_settings = g_settings_values;
 };
