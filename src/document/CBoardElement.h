@@ -26,8 +26,9 @@ struct BOARD_KIND_BLOCK {
     virtual ~BOARD_KIND_BLOCK() = default;
 };
 
-// Knob parameters that the placement needs: the pointer's centre inside the bitmap.
+// Knob parameters: its face, the pointer's centre inside it and the pointer line.
 struct BOARD_KNOB_BLOCK : BOARD_KIND_BLOCK {
+    unsigned bitmap_id = 0;   // 0: no face
     POINT center_offset;
     int pointer_radius = 0;
     int pen_width = 0;

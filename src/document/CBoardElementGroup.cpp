@@ -2,8 +2,8 @@
 
 #include "document/CBoardElement.h"
 
-CBoardElementGroup::CBoardElementGroup(CMixingBoard* board, int group_index, POINT origin)
-    : m_board(board), m_group_index(group_index), m_origin(origin) {}
+CBoardElementGroup::CBoardElementGroup(CMixingBoard* board, int group_index, POINT origin, int width, int height)
+    : m_board(board), m_group_index(group_index), m_origin(origin), m_width(width), m_height(height) {}
 
 CBoardElementGroup::~CBoardElementGroup() = default;
 

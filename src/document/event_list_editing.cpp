@@ -612,7 +612,9 @@ void copy_riff_events(const RIFF& riff, CEventList& working) {
 int replace_riff_events(CSong& song, RIFF& riff, const CEventList& working) {
     auto saved = std::move(riff.events);
     riff.events = {};
-    if (working.count() > 0) {
+    // A lone End Of Track is no event: the riff is left without an array.
+    const bool only_end = working.count() == 1 && working[0].status == EV_END_OF_TRACK;
+    if (working.count() > 0 && !only_end) {
         if (const int code = song.add_riff_events(&riff, working.count())) {
             riff.events = std::move(saved);
             return code;

@@ -398,6 +398,7 @@ void CSongTreeView::OnUpdate(wxView*, wxObject* hint_object) {
     if (hint == HINT_STYLE_CONTENT_CHANGED || hint == HINT_DEVICES_CHANGED || hint == HINT_BAND_STYLE_EVENTS_CHANGED ||
         hint == HINT_TRACKS_CHANGED)
         refresh_frame();
+    if (m_page) m_page->on_document_update(hint);
 }
 
 void CSongTreeView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {

@@ -5,8 +5,10 @@
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "styleeditor/CEditBandStyleForm.h"
+#include "styleeditor/CEditBandStyleFormMix.h"
 #include "styleeditor/CEditMusicianForm.h"
 #include "styleeditor/CEditRiffForm.h"
+#include "styleeditor/CEditRiffFormPianoRoll.h"
 #include "styleeditor/CEditRiffRevoicingForm.h"
 #include "styleeditor/CEditSongForm.h"
 #include "styleeditor/CSongTreeView.h"
@@ -32,6 +34,12 @@ void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all)
     };
     all[static_cast<std::size_t>(STYLE_PAGE::RIFF_REVOICING)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
         return new CEditRiffRevoicingForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MIX)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditBandStyleFormMix(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_PIANO_ROLL)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditRiffFormPianoRoll(parent, tree);
     };
 }
 

@@ -29,6 +29,8 @@ public:
     const STYLE_ITEM_PATH& path() const { return m_path; }
     // Marks the song modified, never while the page is being set up.
     void set_document_modified();
+    // A document update hint the tree does not rebuild for.
+    virtual void on_document_update(int /*hint*/) {}
 
 protected:
     // The page's own set-up after its controls exist (the controls filled without

@@ -30,12 +30,15 @@ protected:
         doc->Modify(false);
         gui_test::pump_events(20);
     }
+    // The settings back after the windows, which keep theirs as they close (a piano
+    // roll its layout).
     void TearDown() override {
+        if (doc) {
+            doc->Modify(false);
+            wxGetApp().doc_manager()->CloseDocument(doc, true);
+            gui_test::pump_events(10);
+        }
         g_settings_values = saved_settings;
-        if (!doc) return;
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
     }
 
     CSong& song() { return doc->song(); }
