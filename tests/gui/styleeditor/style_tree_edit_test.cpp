@@ -11,6 +11,8 @@
 #include "document/CUndoManager.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/riff_export_command.h"
+#include "fileio/style_files.h"
+#include "styles/ui/CCompilerSetupDlg.h"
 #include "common/test_support.h"
 #include "model/event32.h"
 #include "style_editor_fixture.h"
@@ -458,6 +460,80 @@ TEST_F(StyleTreeEdit, AltClickSolosTheRiffAndComposes) {
     EXPECT_EQ(groove(0, 0).riffs[0].flags2 & RIFF_F2_SOLO, 0);
     // The compose command ran on what the click soloed.
     EXPECT_EQ(song().m_undo_manager->undo_name().rfind("Compose ", 0), 0u) << song().m_undo_manager->undo_name();
+}
+
+TEST_F(StyleTreeEdit, ToolBarCopyAndPasteActAsTheTreesOwn) {
+    const std::uint32_t transition = musician(0, 1).transitions[0].id;
+    click_node(transition);
+    view->toolbar()->update_buttons();
+    ASSERT_TRUE(button_on(STB_COPY));
+    CBitmapPushButton* copy = view->toolbar()->button(STB_COPY);
+    click_at(copy, wxPoint(copy->GetSize().x / 2, copy->GetSize().y / 2));
+    EXPECT_EQ(global_copy_buffer().m_content_type, CCopyBuffer::CONTENT_VORBIN_STYLE);
+
+    click_node(musician(0, 0).id);
+    CBitmapPushButton* paste = view->toolbar()->button(STB_PASTE);
+    const gui_test::SHOWN_MENU shown = gui_test::use_popup(view->toolbar(), [&] {
+        click_at(paste, wxPoint(paste->GetSize().x / 2, paste->GetSize().y / 2));
+    }, menu_id(stcmd::PASTE));
+    ASSERT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.find(menu_id(stcmd::PASTE))->enabled);
+    EXPECT_FALSE(shown.find(menu_id(stcmd::PASTE_AND_ASSIGN))->enabled) << "no band style in the clipboard";
+    gui_test::pump_until_idle();
+    EXPECT_EQ(names(musician(0, 0).transitions), "Transition 1.1.1,Transition 1.2.1");
+    EXPECT_EQ(view->selected_id(), musician(0, 0).transitions[1].id);
+    undo_and_expect_restored();
+}
+
+TEST_F(StyleTreeEdit, CompileCancelledChangesNothingAndQuickCompileIsOneUndoStep) {
+    RIFF& riff = groove(0, 0).riffs[0];
+    for (const EVENT32& e : {EVENT32{0, 0x90, 60, 100, 60}, EVENT32{0xFFFFFFFF, EV_END_OF_TRACK}}) {
+        riff.events.append(1, 0);
+        riff.events.back() = e;
+    }
+    const std::vector<EVENT32> source(riff.events.begin(), riff.events.end());
+    click_node(riff.id);
+    // Compile Riff... cancelled in its setup dialog changes nothing.
+    view->toolbar()->update_buttons();
+    ASSERT_TRUE(button_on(STB_COMPILE));
+    CBitmapPushButton* compile = view->toolbar()->button(STB_COMPILE);
+    wxTEST_DIALOG(gui_test::use_popup(view->toolbar(), [&] {
+                      click_at(compile, wxPoint(compile->GetSize().x / 2, compile->GetSize().y / 2));
+                  }, menu_id(stcmd::COMPILE_RIFF)),
+                  gui_test::Answering<CCompilerSetupDlg>([](CCompilerSetupDlg*) { return IDCANCEL; }));
+    EXPECT_EQ(riff.flags1 & RIFF_F1_COMPILED, 0);
+
+    gui_test::use_popup(view->toolbar(), [&] {
+        click_at(compile, wxPoint(compile->GetSize().x / 2, compile->GetSize().y / 2));
+    }, menu_id(stcmd::QUICK_COMPILE_RIFF));
+    gui_test::pump_until_idle();
+    EXPECT_EQ(riff.flags1 & RIFF_F1_COMPILED, RIFF_F1_COMPILED);
+    EXPECT_EQ(song().m_undo_manager->undo_name(), "Quick Compile Riff");
+    wxCommandEvent undo(wxEVT_MENU, menu_id(cmd::EDIT_UNDO));
+    g_main_frame->ProcessWindowEvent(undo);
+    gui_test::pump_until_idle();
+    ASSERT_EQ(riff.events.count(), source.size());
+    EXPECT_EQ(std::memcmp(riff.events.begin(), source.data(), sizeof(EVENT32) * source.size()), 0);
+}
+
+TEST_F(StyleTreeEdit, SaveDrumStyleWritesTheFileTheUserNames) {
+    test::TempDir dir;
+    set_style_text(band(1).name, "Rock: Live");
+    FILE_DIALOG_REQUEST asked;
+    const std::string file = (dir / "rock.dsty").string();
+    const FileDialogHook saved = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST& r, std::string& chosen) {
+        asked = r;
+        chosen = file;
+        return true;
+    });
+    node_menu(band(1).id, 32780);
+    gui_test::pump_until_idle();
+    set_file_dialog_hook(saved);
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.default_extension, "dsty");
+    EXPECT_EQ(std::filesystem::path(asked.file_name).filename().string(), "Rock_ Live.dsty");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(g_last_drum_style_folder, dir.path().string() + "/");
 }
 
 }  // namespace
