@@ -14,6 +14,7 @@
 #include "fileio/style_files.h"
 #include "styles/ui/CCompilerSetupDlg.h"
 #include "common/test_support.h"
+#include "compose/band_song.h"
 #include "model/event32.h"
 #include "style_editor_fixture.h"
 #include "styleeditor/CStyleTreeEditing.h"
@@ -438,11 +439,25 @@ TEST_F(StyleTreeEdit, CollapseAllKeepsTheBandStylesInViewAndF12ExpandsAgain) {
     EXPECT_TRUE(tree()->IsExpanded(root));
 }
 
-TEST_F(StyleTreeEdit, AltClickSolosTheRiffAndComposes) {
-    groove(0, 1).flags = VORBIN_SOLO;
-    song().m_band_style_list.append_band_style(0, band(0).id);
-    song().m_band_style_list.fix_end_of_track();
-    const std::uint32_t riff = groove(0, 0).riffs[1].id;
+TEST_F(StyleTreeEdit, AltClickSolosTheRiffAndComposesOnlyItsPattern) {
+    // A drummer whose groove has a kick riff and a snare riff, placed on the song.
+    ASSERT_EQ(song().add_band_styles(1), 0);
+    BAND_STYLE& drums = band(2);
+    ASSERT_EQ(song().add_musicians(&drums, 1, MUSICIAN_DRUMMER, -1), 0);
+    MUSICIAN_STYLE& drummer = drums.musicians[0];
+    ASSERT_EQ(song().add_grooves(&drummer, 2), 0);
+    ASSERT_EQ(song().add_riffs(&drummer.grooves[0], 2), 0);
+    ASSERT_EQ(song().add_riffs(&drummer.grooves[1], 1), 0);
+    band::load_riff(drummer.grooves[0].riffs[0], {band::note(0, 36, 30), band::note(240, 36, 30)}, 480, 1);
+    band::load_riff(drummer.grooves[0].riffs[1], {band::note(0, 38, 30), band::note(240, 38, 30)}, 480, 1);
+    band::load_riff(drummer.grooves[1].riffs[0], {band::note(120, 42, 30)}, 480, 1);
+    song().place_band_style(0, &drums, LOAD_BAND_STYLE_OPTIONS{0, 0, 1, 1, 1});
+    drummer.grooves[1].flags = VORBIN_SOLO;   // soloed before: the click takes it away
+    view->rebuild(true);
+    const std::uint32_t riff = drummer.grooves[0].riffs[1].id;
+    const std::uint32_t track_id = drummer.track_id;
+    ASSERT_NE(song().find_track_by_id(track_id), nullptr);
+
     const wxPoint at = node_point(riff);
     wxUIActionSimulator sim;
     sim.MouseMove(at);
@@ -454,12 +469,21 @@ TEST_F(StyleTreeEdit, AltClickSolosTheRiffAndComposes) {
     sim.KeyUp(WXK_ALT);
     gui_test::pump_until_idle(5000);
     EXPECT_EQ(view->selected_id(), riff);
-    EXPECT_EQ(groove(0, 0).flags & VORBIN_SOLO, VORBIN_SOLO);
-    EXPECT_EQ(groove(0, 1).flags & VORBIN_SOLO, 0);
-    EXPECT_EQ(groove(0, 0).riffs[1].flags2 & RIFF_F2_SOLO, RIFF_F2_SOLO);
-    EXPECT_EQ(groove(0, 0).riffs[0].flags2 & RIFF_F2_SOLO, 0);
-    // The compose command ran on what the click soloed.
-    EXPECT_EQ(song().m_undo_manager->undo_name().rfind("Compose ", 0), 0u) << song().m_undo_manager->undo_name();
+    const MUSICIAN_STYLE& m = band(2).musicians[0];
+    EXPECT_EQ(m.grooves[0].flags & VORBIN_SOLO, VORBIN_SOLO);
+    EXPECT_EQ(m.grooves[1].flags & VORBIN_SOLO, 0);
+    EXPECT_EQ(m.grooves[0].riffs[1].flags2 & RIFF_F2_SOLO, RIFF_F2_SOLO);
+    EXPECT_EQ(m.grooves[0].riffs[0].flags2 & RIFF_F2_SOLO, 0);
+    ASSERT_EQ(song().m_undo_manager->undo_name().rfind("Compose ", 0), 0u) << song().m_undo_manager->undo_name();
+
+    // The drum track holds the snare riff's notes and nothing else.
+    const CSongTrack* track = song().find_track_by_id(track_id);
+    ASSERT_NE(track, nullptr);
+    std::set<int> notes;
+    const CEventList& list = track->m_event_list;
+    for (std::uint32_t i = 0; i < list.count(); ++i)
+        if ((list[i].status & 0xF0) == 0x90 && list[i].data2) notes.insert(list[i].data1);
+    EXPECT_EQ(notes, std::set<int>{38});
 }
 
 TEST_F(StyleTreeEdit, ToolBarCopyAndPasteActAsTheTreesOwn) {
