@@ -88,10 +88,19 @@ const char* kind_name(int level, bool transition) {
     }
 }
 
-STYLE_EDIT_RESULT failed(int error) {
-    STYLE_EDIT_RESULT r;
-    r.outcome = STYLE_EDIT_OUTCOME::FAILED;
+// DONE with the id to select, or FAILED with the error.
+STYLE_EDIT_RESULT finished(STYLE_EDIT_RESULT r, int error, std::uint32_t id = 0) {
+    r.outcome = error ? STYLE_EDIT_OUTCOME::FAILED : STYLE_EDIT_OUTCOME::DONE;
     r.error = error;
+    if (!error) r.id = id;
+    return r;
+}
+
+STYLE_EDIT_RESULT failed(int error) { return finished({}, error); }
+
+STYLE_EDIT_RESULT refused() {
+    STYLE_EDIT_RESULT r;
+    r.outcome = STYLE_EDIT_OUTCOME::REFUSED;
     return r;
 }
 
@@ -138,30 +147,14 @@ STYLE_EDIT_RESULT drop_within(CSong& song, const RESOLVED& drag, const RESOLVED&
     const bool on_parent = target.record == parent;
     const int dest = on_parent ? source.count : place_in(parent, drag.level, transition, target_id).index;
     // Drops that leave everything where it is.
-    if (!copy && ((dest == source.index + 1) || (on_parent && source.index == source.count - 1))) {
-        STYLE_EDIT_RESULT r;
-        r.outcome = STYLE_EDIT_OUTCOME::REFUSED;
-        return r;
-    }
+    if (!copy && ((dest == source.index + 1) || (on_parent && source.index == source.count - 1))) return refused();
     STYLE_EDIT_RESULT r;
     r.modified = true;
-    if (source.index < 0 || dest < 0) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = index_error(drag.level);
-        return r;
-    }
-    if (!copy && source.index == dest) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = set_error_text_f("%s", "Source and destination are the same.");
-        return r;
-    }
+    if (source.index < 0 || dest < 0) return finished(r, index_error(drag.level));
+    if (!copy && source.index == dest) return finished(r, set_error_text_f("%s", "Source and destination are the same."));
     const std::string name = std::string(copy ? "Copy " : "Move ") + kind_name(drag.level, transition);
     const int undo_level = drag.level == STYLE_LEVEL_BAND_STYLE ? STYLE_LEVEL_SONG : drag.level - 1;
-    if (!record_undo(song, undo_level, parent, name)) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = undo_failed();
-        return r;
-    }
+    if (!record_undo(song, undo_level, parent, name)) return finished(r, undo_failed());
     const bool hints = (drag.level == STYLE_LEVEL_BAND_STYLE && !copy) || drag.level == STYLE_LEVEL_MUSICIAN;
     r.items_hint = r.display_hint = hints;
     const auto from = static_cast<std::uint32_t>(source.index);
@@ -191,14 +184,7 @@ STYLE_EDIT_RESULT drop_within(CSong& song, const RESOLVED& drag, const RESOLVED&
             break;
         }
     }
-    if (err) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = err;
-        return r;
-    }
-    r.outcome = STYLE_EDIT_OUTCOME::DONE;
-    r.id = new_id;
-    return r;
+    return finished(r, err, new_id);
 }
 
 STYLE_EDIT_RESULT drop_elsewhere(CSong& song, const RESOLVED& drag, const RESOLVED& target, std::uint32_t drag_id,
@@ -212,17 +198,9 @@ STYLE_EDIT_RESULT drop_elsewhere(CSong& song, const RESOLVED& drag, const RESOLV
     const bool dest_transition = onto_parent ? drag.transition != 0 : target.transition != 0;
     const LIST_PLACE place = place_in(dest_parent, drag.level, dest_transition, target_id);
     const int index = onto_parent ? place.count : place.index;
-    if (index < 0) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = index_error(drag.level);
-        return r;
-    }
+    if (index < 0) return finished(r, index_error(drag.level));
     const std::string name = std::string(copy ? "Copy " : "Move ") + kind_name(drag.level, drag.transition != 0);
-    if (!record_undo(song, STYLE_LEVEL_SONG, drag.path.lpstore, name)) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = undo_failed();
-        return r;
-    }
+    if (!record_undo(song, STYLE_LEVEL_SONG, drag.path.lpstore, name)) return finished(r, undo_failed());
     r.items_hint = r.display_hint = drag.level == STYLE_LEVEL_MUSICIAN;
     const auto at = static_cast<std::uint32_t>(index);
     std::uint32_t new_id = 0;
@@ -259,14 +237,7 @@ STYLE_EDIT_RESULT drop_elsewhere(CSong& song, const RESOLVED& drag, const RESOLV
             }
         }
     }
-    if (err) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = err;
-        return r;
-    }
-    r.outcome = STYLE_EDIT_OUTCOME::DONE;
-    r.id = new_id;
-    return r;
+    return finished(r, err, new_id);
 }
 
 }  // namespace
@@ -281,11 +252,7 @@ STYLE_EDIT_RESULT drop_style_item(CSong& song, std::uint32_t drag_id, std::uint3
     const RESOLVED target = resolve(song, target_id);
     if (!drag.level || !target.level) return failed(ERR_UNABLE_TO_GET_TREE_ITEM_DATA);
     if (!style_drop_level_fits(drag.level, target.level)) return {};
-    if (drag_id == target_id && !copy) {
-        STYLE_EDIT_RESULT r;
-        r.outcome = STYLE_EDIT_OUTCOME::REFUSED;
-        return r;
-    }
+    if (drag_id == target_id && !copy) return refused();
     void* parent = parent_of(drag);
     const bool crosses_kinds = drag.level == STYLE_LEVEL_VORBIN && target.level == STYLE_LEVEL_VORBIN &&
                                drag.transition != target.transition;
@@ -388,14 +355,7 @@ STYLE_EDIT_RESULT paste_style_item(CSong& song, const CCopyBuffer& clipboard, st
         }
     }
     r.modified = true;
-    if (err) {
-        r.outcome = STYLE_EDIT_OUTCOME::FAILED;
-        r.error = err;
-        return r;
-    }
-    r.outcome = STYLE_EDIT_OUTCOME::DONE;
-    r.id = new_id;
-    return r;
+    return finished(r, err, new_id);
 }
 
 std::string style_name_fitted(int level, const std::string& text) {

@@ -148,6 +148,13 @@ protected:
         if (copy) sim.KeyUp(WXK_CONTROL);
         gui_test::pump_until_idle();
     }
+    // The riff holds one uncompiled note on channel 0 (as riffs keep them).
+    static void one_note(RIFF& riff, std::uint8_t number) {
+        riff.events.clear();
+        ASSERT_EQ(riff.events.append(2, 1), 0);
+        riff.events[0] = band::note(0, number, 60);
+        make_end_of_track(riff.events[1], 480);
+    }
     void key(int code, int modifiers = wxMOD_NONE) {
         tree()->SetFocus();
         gui_test::pump_events(20);
@@ -199,8 +206,19 @@ TEST_F(StyleTreeEdit, OnlyAcceptableNodesLightUpAndTheSongNodeDoesNotDrag) {
     drag(groove(0, 1).riffs[0].id, musician(0, 1).id, false, 0, {}, 1);
     EXPECT_EQ(snapshot(), before);
 
-    // The song node.
+    // Escape ends the drag: the release drops nothing.
     bool dragging = true;
+    drag(groove(0, 0).riffs[0].id, groove(0, 0).riffs[2].id, false, 0, [&] {
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        gui_test::pump_events(30);
+        dragging = view->editing()->dragging();
+    });
+    EXPECT_FALSE(dragging);
+    EXPECT_FALSE(tree()->HasCapture());
+    EXPECT_EQ(snapshot(), before);
+
+    // The song node.
+    dragging = true;
     drag(song().m_song_id, band(1).id, false, 0, [&] { dragging = view->editing()->dragging(); });
     EXPECT_FALSE(dragging);
     EXPECT_EQ(snapshot(), before);
@@ -363,16 +381,9 @@ TEST_F(StyleTreeEdit, ExportRiffWritesTheSelectedRiffOnItsMusiciansChannel) {
     test::TempDir dir;
     musician(0, 1).channel = 5;
     // A note of its own in the riff exported and in its neighbours.
-    auto put = [](RIFF& riff, std::uint8_t note) {
-        riff.events.clear();
-        for (const EVENT32& e : {EVENT32{0, 0x90, note, 100, 60}, EVENT32{0xFFFFFFFF, EV_END_OF_TRACK}}) {
-            riff.events.append(1, 0);
-            riff.events.back() = e;
-        }
-    };
-    put(groove(1, 0).riffs[0], 60);
-    put(groove(1, 0).riffs[1], 62);
-    put(groove(0, 0).riffs[1], 64);
+    one_note(groove(1, 0).riffs[0], 60);
+    one_note(groove(1, 0).riffs[1], 62);
+    one_note(groove(0, 0).riffs[1], 64);
     before = snapshot();
     const std::string file = (dir / "riff.mid").string();
     const FileDialogHook saved_dialog = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST& r, std::string& chosen) {
@@ -511,10 +522,7 @@ TEST_F(StyleTreeEdit, ToolBarCopyAndPasteActAsTheTreesOwn) {
 
 TEST_F(StyleTreeEdit, CompileCancelledChangesNothingAndQuickCompileIsOneUndoStep) {
     RIFF& riff = groove(0, 0).riffs[0];
-    for (const EVENT32& e : {EVENT32{0, 0x90, 60, 100, 60}, EVENT32{0xFFFFFFFF, EV_END_OF_TRACK}}) {
-        riff.events.append(1, 0);
-        riff.events.back() = e;
-    }
+    one_note(riff, 60);
     const std::vector<EVENT32> source(riff.events.begin(), riff.events.end());
     click_node(riff.id);
     // Compile Riff... cancelled in its setup dialog changes nothing.
