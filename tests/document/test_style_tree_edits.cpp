@@ -13,7 +13,6 @@
 
 #include <cstring>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,13 +23,7 @@ protected:
     void SetUp() override {
         undo = give_song_undo(song);
         ASSERT_TRUE(fill_style_store(song, {2, 2, 2, 2, 3}));
-        // Riffs named by their place, so orders read as names.
-        for (BAND_STYLE& b : song.m_isr_song->band_styles)
-            for (MUSICIAN_STYLE& m : b.musicians)
-                for (auto* list : {&m.grooves, &m.transitions})
-                    for (VORBIN_STYLE& v : *list)
-                        for (std::size_t r = 0; r < v.riffs.count(); ++r)
-                            set_style_text(v.riffs[r].name, std::string(1, char('A' + r)).c_str());
+        name_riffs_by_place(song);   // orders read as names
         for (BAND_STYLE& b : song.m_isr_song->band_styles)
             for (std::size_t m = 0; m < b.musicians.count(); ++m) b.musicians[m].track_id = 10 + std::uint32_t(m);
         before = snapshot();
@@ -42,29 +35,8 @@ protected:
     VORBIN_STYLE& transition(int m, int t) { return musician(0, m).transitions[std::size_t(t)]; }
 
     template <class Array>
-    static std::string names(const Array& a) {
-        std::string s;
-        for (const auto& item : a) s += std::string(s.empty() ? "" : ",") + item.name;
-        return s;
-    }
-
-    // Everything the edits touch, ids and flags included.
-    std::string snapshot() {
-        std::ostringstream s;
-        for (const BAND_STYLE& b : song.m_isr_song->band_styles) {
-            s << "B" << b.id << b.name << b.guid.Data1 << "\n";
-            for (const MUSICIAN_STYLE& m : b.musicians) {
-                s << " M" << m.id << m.name << "t" << m.track_id << "\n";
-                for (auto* list : {&m.grooves, &m.transitions})
-                    for (const VORBIN_STYLE& v : *list) {
-                        s << "  V" << (vorbin_ids ? v.id : 0) << v.name << "\n";
-                        for (const RIFF& r : v.riffs)
-                            s << "   R" << (vorbin_ids ? r.id : 0) << r.name << int(r.flags2) << "\n";
-                    }
-            }
-        }
-        return s.str();
-    }
+    static std::string names(const Array& a) { return style_item_names(a); }
+    std::string snapshot() { return style_store_snapshot(song, vorbin_ids); }
 
     bool ids_unique() {
         std::set<std::uint32_t> ids{song.m_song_id};

@@ -26,7 +26,6 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -35,15 +34,9 @@ protected:
     void SetUp() override {
         StyleEditor::SetUp();
         ASSERT_EQ(song().add_riffs(&groove(0, 0), 1), 0);   // three riffs in the first groove
-        // Riffs named by their place, so orders read as names.
+        name_riffs_by_place(song());   // orders read as names
         for (BAND_STYLE& b : song().m_isr_song->band_styles)
-            for (MUSICIAN_STYLE& m : b.musicians) {
-                m.track_id = 0;
-                for (auto* list : {&m.grooves, &m.transitions})
-                    for (VORBIN_STYLE& v : *list)
-                        for (std::size_t r = 0; r < v.riffs.count(); ++r)
-                            set_style_text(v.riffs[r].name, std::string(1, char('A' + r)).c_str());
-            }
+            for (MUSICIAN_STYLE& m : b.musicians) m.track_id = 0;
         global_copy_buffer().clear();
         open_with_ctrl_3();
         before = snapshot();
@@ -51,26 +44,8 @@ protected:
 
     VORBIN_STYLE& groove(int m, int g) { return musician(0, m).grooves[std::size_t(g)]; }
     template <class Array>
-    static std::string names(const Array& a) {
-        std::string s;
-        for (const auto& item : a) s += std::string(s.empty() ? "" : ",") + item.name;
-        return s;
-    }
-    std::string snapshot() {
-        std::ostringstream s;
-        for (const BAND_STYLE& b : song().m_isr_song->band_styles) {
-            s << "B" << b.id << b.name << b.guid.Data1 << "\n";
-            for (const MUSICIAN_STYLE& m : b.musicians) {
-                s << " M" << m.id << m.name << "t" << m.track_id << "\n";
-                for (auto* list : {&m.grooves, &m.transitions})
-                    for (const VORBIN_STYLE& v : *list) {
-                        s << "  V" << v.id << v.name << int(v.flags) << "\n";
-                        for (const RIFF& r : v.riffs) s << "   R" << r.id << r.name << int(r.flags2) << "\n";
-                    }
-            }
-        }
-        return s.str();
-    }
+    static std::string names(const Array& a) { return style_item_names(a); }
+    std::string snapshot() { return style_store_snapshot(song()); }
     // Every node of the tree names a record of its own.
     bool tree_ids_unique() {
         std::set<std::uint32_t> ids;
@@ -94,12 +69,7 @@ protected:
         EXPECT_TRUE(tree_ids_unique());
     }
     wxPoint node_point(std::uint32_t id) {
-        const wxTreeItemId item = view->find_item_by_id(id);
-        EXPECT_TRUE(item.IsOk());
-        tree()->EnsureVisible(item);
-        gui_test::pump_events(20);
-        wxRect r;
-        EXPECT_TRUE(tree()->GetBoundingRect(item, r, true));
+        const wxRect r = node_rect(id);
         return tree()->ClientToScreen(r.GetPosition() + wxPoint(std::min(r.width / 2, 12), r.height / 2));
     }
     // The node's right-click menu; the command `choose` is chosen from it (0: none).
