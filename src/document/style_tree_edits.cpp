@@ -129,8 +129,10 @@ bool record_undo(CSong& song, int level, void* record, const std::string& name) 
     CUndoManager* undo = song.m_undo_manager;
     if (!undo || !record) return false;
     switch (level) {
-        case STYLE_LEVEL_SONG: return undo->add_all_band_styles_item(name.c_str(), static_cast<ISR_SONG*>(record)) != 0;
-        case STYLE_LEVEL_BAND_STYLE: return undo->add_band_style_item(name.c_str(), static_cast<BAND_STYLE*>(record)) != 0;
+        case STYLE_LEVEL_SONG:
+            return undo->add_all_band_styles_item(name.c_str(), static_cast<ISR_SONG*>(record)) != 0;
+        case STYLE_LEVEL_BAND_STYLE:
+            return undo->add_band_style_item(name.c_str(), static_cast<BAND_STYLE*>(record)) != 0;
         case STYLE_LEVEL_MUSICIAN:
             return undo->add_musician_style_item(name.c_str(), static_cast<MUSICIAN_STYLE*>(record)) != 0;
         case STYLE_LEVEL_VORBIN:
@@ -151,7 +153,8 @@ STYLE_EDIT_RESULT drop_within(CSong& song, const RESOLVED& drag, const RESOLVED&
     STYLE_EDIT_RESULT r;
     r.modified = true;
     if (source.index < 0 || dest < 0) return finished(r, index_error(drag.level));
-    if (!copy && source.index == dest) return finished(r, set_error_text_f("%s", "Source and destination are the same."));
+    if (!copy && source.index == dest)
+        return finished(r, set_error_text_f("%s", "Source and destination are the same."));
     const std::string name = std::string(copy ? "Copy " : "Move ") + kind_name(drag.level, transition);
     const int undo_level = drag.level == STYLE_LEVEL_BAND_STYLE ? STYLE_LEVEL_SONG : drag.level - 1;
     if (!record_undo(song, undo_level, parent, name)) return finished(r, undo_failed());

@@ -88,7 +88,8 @@ void CSongTreeView::create_content(wxWindow* frame) {
     m_editing = std::make_unique<CStyleTreeEditing>(*this);
     // The Edit menu's Copy, Cut and Paste act on the tree's selection.
     for (const int command : {tree_cmd::COPY, tree_cmd::CUT, tree_cmd::PASTE}) {
-        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { run_style_tree_command(*this, command); }, menu_id(command));
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { run_style_tree_command(*this, command); },
+             menu_id(command));
         Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& e) {
             STYLE_ITEM_PATH path{};
             get_current_path(path);

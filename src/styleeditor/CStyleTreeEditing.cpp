@@ -199,8 +199,9 @@ void CStyleTreeEditing::open_menu_from_keyboard() {
     if (!tree->GetBoundingRect(item, r, true)) return;
     STYLE_ITEM_PATH path{};
     if (!m_view.get_current_path(path)) return;
-    const wxPoint at = tree->ClientToScreen(r.GetTopLeft() + wxPoint(g_settings_values.style_tree_context_menu_x_offset,
-                                                                     g_settings_values.style_tree_context_menu_y_offset));
+    const wxPoint offset(g_settings_values.style_tree_context_menu_x_offset,
+                         g_settings_values.style_tree_context_menu_y_offset);
+    const wxPoint at = tree->ClientToScreen(r.GetTopLeft() + offset);
     show_style_tree_menu(m_view, path, &at);
 }
 

@@ -242,7 +242,7 @@ bool can_clear_mute_solo(CSongTreeView&, const PATH& p) {
     return p.level >= STYLE_LEVEL_SONG && p.level < STYLE_LEVEL_RIFF;
 }
 
-void clear_mute_and_solo(CSongTreeView& v, const PATH& p) {
+void clear_mute_and_solo(CSongTreeView& v, const PATH&) {
     CSong* song = v.get_song();
     if (!song) return;
     const std::uint32_t id = v.selected_id();
@@ -315,13 +315,15 @@ const STYLE_TREE_COMMAND EDIT_COMMANDS[] = {
     {32778, stcmd::PASTE_AND_ASSIGN, can_paste_band, paste_band_and_assign},
     {32945, 0, can_paste_band, paste_band_and_assign},
     {32772, stcmd::ASSIGN_BAND_STYLE, has_band, assign_band_style_to_measure},
-    {32773, stcmd::ASSIGN_ALL_MUSICIANS, band_used, [](CSongTreeView& v, const PATH& p) { assign_musicians(v, p, false); }},
+    {32773, stcmd::ASSIGN_ALL_MUSICIANS, band_used,
+     [](CSongTreeView& v, const PATH& p) { assign_musicians(v, p, false); }},
     {32863, stcmd::ASSIGN_MUSICIAN, [](CSongTreeView& v, const PATH& p) { return p.lpmusician && band_used(v, p); },
      [](CSongTreeView& v, const PATH& p) { assign_musicians(v, p, true); }},
     {32774, stcmd::CLEAR_ALL_TRACKS, has_band, clear_track_assignments},
     {32864, stcmd::CLEAR_MUSICIAN_TRACK, has_musician, clear_track_assignment},
     {32780, stcmd::SAVE_DRUM_STYLE, has_band, save_drum_style},
-    {32866, stcmd::DELETE_GROOVES, has_grooves, [](CSongTreeView& v, const PATH& p) { delete_vorbin_styles(v, p, false); }},
+    {32866, stcmd::DELETE_GROOVES, has_grooves,
+     [](CSongTreeView& v, const PATH& p) { delete_vorbin_styles(v, p, false); }},
     {32867, stcmd::DELETE_TRANSITIONS, has_transitions,
      [](CSongTreeView& v, const PATH& p) { delete_vorbin_styles(v, p, true); }},
     {32819, 0, has_groove_riffs, delete_riffs},
