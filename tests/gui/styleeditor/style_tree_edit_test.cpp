@@ -209,9 +209,11 @@ TEST_F(StyleTreeEdit, F2RenamesInPlaceToTheFieldsLengthWithTheClipboardOff) {
     gui_test::type_keys(std::string(40, 'r'), 5);
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(gui_test::pump_until([&] { return !view->editing()->editing_label(); }));
-    gui_test::pump_events(50);
+    EXPECT_TRUE(gui_test::pump_until([&] { return tree()->GetEditControl() == nullptr; })) << "the editor closed";
     EXPECT_EQ(std::string(groove(0, 0).riffs[0].name), std::string(32, 'r'));
-    EXPECT_EQ(tree()->GetItemText(view->find_item_by_id(riff)).utf8_string(), std::string(32, 'r'));
+    EXPECT_TRUE(gui_test::pump_until([&] {
+        return tree()->GetItemText(view->find_item_by_id(riff)).utf8_string() == std::string(32, 'r');
+    })) << tree()->GetItemText(view->find_item_by_id(riff)).utf8_string();
     EXPECT_TRUE(doc->IsModified());
 
     // Copy and Cut are on for an item, off for the song node.
