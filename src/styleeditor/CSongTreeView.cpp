@@ -9,9 +9,12 @@
 #include "controls/window_messages.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
+#include "fileio/CCopyBuffer.h"
 #include "song/CSong.h"
 #include "song/song_document_hooks.h"
 #include "styleeditor/CStyleEditorToolbar.h"
+#include "styleeditor/CStyleTreeEditing.h"
+#include "ui/command_ids.h"
 #include "styleeditor/style_pages.h"
 #include "styleeditor/style_tree_build.h"
 #include "styleeditor/style_tree_menus.h"
@@ -39,6 +42,7 @@ CStyleEditorSplitter::CStyleEditorSplitter(wxWindow* parent)
 }
 
 CSongTreeView::~CSongTreeView() {
+    m_editing.reset();
     if (m_song) m_song->m_style_editor_open = 0;
 }
 
@@ -69,7 +73,7 @@ void CSongTreeView::create_content(wxWindow* frame) {
     m_splitter = new CStyleEditorSplitter(frame);
     m_splitter->SetMinimumPaneSize(MIN_TREE_PANE);
     m_tree = new wxTreeCtrl(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN);
+                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxTR_EDIT_LABELS | wxBORDER_SUNKEN);
     m_tree->AssignImageList(make_style_tree_images());   // the tree may outlive the view
     m_page = make_style_page(STYLE_PAGE::BLANK, m_splitter, this);
     m_page->initial_update();
@@ -81,6 +85,18 @@ void CSongTreeView::create_content(wxWindow* frame) {
     m_tree->Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& e) { on_tree_expansion(e, true); });
     m_tree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& e) { on_tree_expansion(e, false); });
     m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CSongTreeView::on_right_click, this);
+    m_editing = std::make_unique<CStyleTreeEditing>(*this);
+    // The Edit menu's Copy, Cut and Paste act on the tree's selection.
+    for (const int command : {tree_cmd::COPY, tree_cmd::CUT, tree_cmd::PASTE}) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { run_style_tree_command(*this, command); },
+             menu_id(command));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& e) {
+            STYLE_ITEM_PATH path{};
+            get_current_path(path);
+            e.Enable(style_tree_command_enabled(*this, path, command));
+            if (command == tree_cmd::PASTE) e.SetText(global_copy_buffer().get_paste_menu_text(1));
+        }, menu_id(command));
+    }
     frame->Bind(EVT_ENGINE_MESSAGE, &CSongTreeView::on_frame_message, this);
     frame->Bind(wxEVT_CHAR_HOOK, &CSongTreeView::on_key, this);
     frame->Bind(wxEVT_HELP, [this](wxHelpEvent&) { g_help_system.show_topic(help_context()); });
@@ -114,6 +130,17 @@ void CSongTreeView::rebuild(bool select_root) {
         select_and_show(root);
         on_sel_changed();
     }
+}
+
+void CSongTreeView::rebuild_and_select(std::uint32_t id) {
+    rebuild(false);
+    const wxTreeItemId item = find_item_by_id(id);
+    if (!item.IsOk()) {
+        rebuild(true);
+        return;
+    }
+    select_and_show(item);
+    on_sel_changed();
 }
 
 void CSongTreeView::post_rebuild(bool select_root) {
@@ -345,7 +372,11 @@ void CSongTreeView::on_frame_message(CEngineMessageEvent& event) {
             break;
         case WM_STYLE_TREE_REBUILD: rebuild(event.wparam() != 0); break;
         case WM_STYLE_TREE_SELECT_ID:
-            select_item_by_id(static_cast<std::uint32_t>(event.wparam()), event.lparam() != 0);
+            // After the poster's current work.
+            if (event.lparam() == STYLE_TREE_SELECT_LATER)
+                post_window_message(GetFrame(), WM_STYLE_TREE_SELECT_ID, event.wparam(), 0);
+            else
+                select_item_by_id(static_cast<std::uint32_t>(event.wparam()), event.lparam() != 0);
             break;
         default: event.Skip(); break;
     }

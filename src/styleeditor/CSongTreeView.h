@@ -12,16 +12,19 @@
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 class CEngineMessageEvent;
 class CSong;
 class CStylePage;
 class CStyleEditorToolbar;
+class CStyleTreeEditing;
 class CVorbelDoc;
 
 inline constexpr std::uint32_t WM_STYLE_TREE_REBUILD = 1300;     // wparam: select the song node after
 inline constexpr std::uint32_t WM_STYLE_TREE_SELECT_ID = 1301;   // wparam: id, lparam: keep
+inline constexpr std::uint32_t STYLE_TREE_SELECT_LATER = 1302;   // lparam: posted again with 0
 
 // The splitter of the style editor: the wheel never scrolls through it.
 class CStyleEditorSplitter : public wxSplitterWindow {
@@ -47,6 +50,8 @@ public:
     CStyleEditorSplitter* splitter() const { return m_splitter; }
     CStyleEditorToolbar* toolbar() const { return m_toolbar; }
     CStylePage* page() const { return m_page; }
+    // Renaming, dragging, the clipboard and the keys of the tree.
+    CStyleTreeEditing* editing() const { return m_editing.get(); }
     STYLE_TREE_PAGES& pages() { return m_pages; }
     bool refresh_pending() const { return m_refresh_pending; }
     int rebuild_count() const { return m_rebuild_count; }
@@ -54,6 +59,8 @@ public:
     // Every node again from the store (the song node selected with select_root).
     void rebuild(bool select_root);
     void post_rebuild(bool select_root);
+    // After a change: the node of the id selected, else the song node.
+    void rebuild_and_select(std::uint32_t id);
     // This window's node of the id; not ok when it has none.
     wxTreeItemId find_item_by_id(std::uint32_t id) const;
     void select_and_show(const wxTreeItemId& item);
@@ -102,6 +109,7 @@ private:
     wxTreeCtrl* m_tree = nullptr;
     CStylePage* m_page = nullptr;
     CStyleEditorToolbar* m_toolbar = nullptr;
+    std::unique_ptr<CStyleTreeEditing> m_editing;
     STYLE_NODE_MAP m_nodes;
     STYLE_TREE_PAGES m_pages;
     CSong* m_song = nullptr;

@@ -12,6 +12,7 @@
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CStyleTreeEditing.h"
 #include "styleeditor/style_tree_menus.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksToolBar.h"
@@ -79,8 +80,14 @@ bool CStyleEditorToolbar::current_path(STYLE_ITEM_PATH& path) const {
 
 STYLE_TREE_FACTS CStyleEditorToolbar::facts() const {
     STYLE_TREE_FACTS f;
-    if (m_view) f.item_count = m_view->item_count();
-    return f;   // no label editing and no tree clipboard yet
+    if (!m_view) return f;
+    f.item_count = m_view->item_count();
+    if (const CStyleTreeEditing* e = m_view->editing()) {
+        f.label_editing = e->editing_label();
+        f.can_copy = f.can_cut = e->can_edit(0);
+        f.can_paste = e->can_edit(2);
+    }
+    return f;   // no MIDI file on the clipboard is read yet
 }
 
 bool CStyleEditorToolbar::menu_command_is_built(int command) { return find_style_tree_command(command) != nullptr; }
@@ -91,8 +98,6 @@ bool CStyleEditorToolbar::button_is_built(int id) {
         return std::any_of(items.begin(), items.end(),
                            [](const STYLE_TOOL_MENU_ITEM& i) { return menu_command_is_built(i.command); });
     switch (id) {
-        case STB_CUT:
-        case STB_COPY:
         case STB_STYLE_BUILDER: return false;
         default: return true;
     }
@@ -142,6 +147,8 @@ void CStyleEditorToolbar::on_button(wxCommandEvent& event) {
     if (id != STB_PARENT) activate_frame();
     switch (id) {
         case STB_PARENT: go_to_parent(); break;
+        case STB_COPY: run_style_tree_command(*m_view, tree_cmd::COPY); break;
+        case STB_CUT: run_style_tree_command(*m_view, tree_cmd::CUT); break;
         case STB_COMPOSE: shell_services().compose_active_song(); break;
         case STB_PUNCH_LOOP: set_punch_and_loop(); break;
         case STB_GO_TO_MEASURE: go_to_measure(); break;

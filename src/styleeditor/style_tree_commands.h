@@ -21,3 +21,4 @@ const STYLE_TREE_COMMAND* find_style_tree_command(int id);
 
 // The groups of commands, each defined with its own code.
 std::span<const STYLE_TREE_COMMAND> style_tree_view_commands();
+std::span<const STYLE_TREE_COMMAND> style_tree_edit_commands();

@@ -144,12 +144,12 @@ void run_style_tree_command(CSongTreeView& view, int command) {
     if (c && c->enabled(view, path)) c->run(view, path);
 }
 
-void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
+void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path, const wxPoint* at) {
     const std::vector<STYLE_TREE_MENU_ITEM> items = style_tree_menu(path);
     if (items.empty()) return;
     CPopupMenu menu;
     menu.create();
-    const char* paste_text = global_copy_buffer().get_paste_menu_text(0);
+    const char* paste_text = global_copy_buffer().get_paste_menu_text(1);
     const std::string paste = paste_text ? paste_text : "";
     for (const STYLE_TREE_MENU_ITEM& item : items) {
         if (!item.command) {
@@ -159,6 +159,7 @@ void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
         menu.append(item.command == PASTE && !paste.empty() ? paste : item.text, item.command);
         menu.enable(item.command, style_tree_command_enabled(view, path, item.command));
     }
-    const int chosen = menu.track_at_cursor(false, POPUP_CENTER, view.tree_ctrl());
+    const int chosen = at ? menu.track(at->x, at->y, false, 0, view.tree_ctrl())
+                          : menu.track_at_cursor(false, POPUP_CENTER, view.tree_ctrl());
     if (chosen > 0) run_style_tree_command(view, chosen);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CSongTreeView;
+class wxPoint;
 
 struct STYLE_TREE_MENU_ITEM {
     int command;   // 0: a separator
@@ -16,10 +17,11 @@ std::vector<STYLE_TREE_MENU_ITEM> style_tree_menu(const STYLE_ITEM_PATH& path);
 // Whether the tree carries the command out on the path's item now.
 bool style_tree_command_enabled(CSongTreeView& view, const STYLE_ITEM_PATH& path, int command);
 void run_style_tree_command(CSongTreeView& view, int command);
-// Shows the selected item's menu at the mouse and runs the chosen command.
-void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path);
+// Shows the selected item's menu at the mouse (or the screen point) and runs the chosen command.
+void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path, const wxPoint* at = nullptr);
 
 namespace tree_cmd {
 inline constexpr int EXPAND_ALL = 32942, COLLAPSE_ALL = 32941, REFRESH_SONG = 32946, REFRESH = 32883,
-                     REMOVE_UNUSED = 32964, PASTE = 57637;
+                     REMOVE_UNUSED = 32964, PASTE = 57637, COPY = 57634, CUT = 57635, RENAME = 32947,
+                     CONTEXT_MENU_KEY = 32781;
 }

@@ -5,6 +5,7 @@
 #include "song/CSong.h"
 #include "styles/style_item_defaults.h"
 
+#include <sstream>
 #include <string>
 
 struct STYLE_STORE_SHAPE {
@@ -40,4 +41,42 @@ inline bool fill_style_store(CSong& song, const STYLE_STORE_SHAPE& shape) {
         }
     }
     return true;
+}
+
+// The names of a list of style records, comma separated: orders read as names.
+template <class Array>
+std::string style_item_names(const Array& array) {
+    std::string s;
+    for (const auto& item : array) s += std::string(s.empty() ? "" : ",") + item.name;
+    return s;
+}
+
+// Names the riffs of every groove and transition by their place: "A", "B", ...
+inline void name_riffs_by_place(CSong& song) {
+    for (BAND_STYLE& b : song.m_isr_song->band_styles)
+        for (MUSICIAN_STYLE& m : b.musicians)
+            for (auto* list : {&m.grooves, &m.transitions})
+                for (VORBIN_STYLE& v : *list)
+                    for (std::size_t r = 0; r < v.riffs.count(); ++r)
+                        set_style_text(v.riffs[r].name, std::string(1, char('A' + r)).c_str());
+}
+
+// What the style tree's edits touch in the store, ids, GUIDs, tracks and mute and solo
+// flags included, as text to compare. Without vorbin_ids the groove, transition and riff
+// ids are left out.
+inline std::string style_store_snapshot(CSong& song, bool vorbin_ids = true) {
+    std::ostringstream s;
+    for (const BAND_STYLE& b : song.m_isr_song->band_styles) {
+        s << "B" << b.id << b.name << b.guid.Data1 << "\n";
+        for (const MUSICIAN_STYLE& m : b.musicians) {
+            s << " M" << m.id << m.name << "t" << m.track_id << "\n";
+            for (auto* list : {&m.grooves, &m.transitions})
+                for (const VORBIN_STYLE& v : *list) {
+                    s << "  V" << (vorbin_ids ? v.id : 0) << v.name << int(v.flags) << "\n";
+                    for (const RIFF& r : v.riffs)
+                        s << "   R" << (vorbin_ids ? r.id : 0) << r.name << int(r.flags2) << "\n";
+                }
+        }
+    }
+    return s.str();
 }

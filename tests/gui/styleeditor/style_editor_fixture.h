@@ -79,14 +79,21 @@ protected:
         sim.MouseClick(button);
         gui_test::pump_events(40);
     }
-    // A click on the node's label.
-    void click_node(std::uint32_t id) {
+    // The node's label scrolled into view, in the tree's coordinates.
+    wxRect node_rect(std::uint32_t id) {
         const wxTreeItemId item = view->find_item_by_id(id);
-        ASSERT_TRUE(item.IsOk());
+        wxRect r;
+        EXPECT_TRUE(item.IsOk());
+        if (!item.IsOk()) return r;
         tree()->EnsureVisible(item);
         gui_test::pump_events(20);
-        wxRect r;
-        ASSERT_TRUE(tree()->GetBoundingRect(item, r, true));
+        EXPECT_TRUE(tree()->GetBoundingRect(item, r, true));
+        return r;
+    }
+    // A click on the node's label.
+    void click_node(std::uint32_t id) {
+        const wxRect r = node_rect(id);
+        ASSERT_FALSE(r.IsEmpty());
         click_at(tree(), r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
         ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == id; }));
     }
