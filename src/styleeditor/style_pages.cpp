@@ -4,6 +4,10 @@
 #include "controls/CBitmapPanel.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
+#include "styleeditor/CEditMusicianStyleFormChords.h"
+#include "styleeditor/CEditMusicianStyleFormDrumFills.h"
+#include "styleeditor/CEditMusicianStyleFormHarmony.h"
+#include "styleeditor/CEditMusicianStyleFormNoteRange.h"
 #include "styleeditor/CEditSongForm.h"
 #include "styleeditor/CSongTreeView.h"
 
@@ -12,11 +16,20 @@
 
 namespace {
 
+template <class PAGE>
+CStylePage* make_page(wxWindow* parent, CSongTreeView* tree) {
+    return new PAGE(parent, tree);
+}
+
 // The pages built so far; each later page adds its registration here.
 void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all) {
     all[static_cast<std::size_t>(STYLE_PAGE::SONG)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
         return new CEditSongForm(parent, tree);
     };
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_RANGE)] = make_page<CEditMusicianStyleFormNoteRange>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_CHORDS)] = make_page<CEditMusicianStyleFormChords>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_HARMONY)] = make_page<CEditMusicianStyleFormHarmony>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_DRUM_FILLS)] = make_page<CEditMusicianStyleFormDrumFills>;
 }
 
 std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& factories() {
