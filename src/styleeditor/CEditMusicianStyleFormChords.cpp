@@ -43,8 +43,8 @@ const DIALOG_TEMPLATE CHORDS_FORM_TEMPLATE = {
     {
         {STYLE_HEADER_BAR_ID, DLG_CUSTOM, "Msty / Chords", {0, 0, 75, 16}},
         picture(336, 4, 30),
-        label("Voicing table (leave blank for default):", 4, 48, 124),
-        {CHORDS_VOICING_TABLE_ID, DLG_DROP_LIST, "", {128, 46, 156, 12}},
+        label("Voicing table (leave blank for default):", 4, 48, 150),
+        {CHORDS_VOICING_TABLE_ID, DLG_DROP_LIST, "", {156, 46, 156, 12}},
         label("Maximum allowed voicing drift:", 4, 66, 120),
         label("Absolute:", 128, 66, 32),
         {CHORDS_ABSOLUTE_DRIFT_ID, DLG_CUSTOM, "", {161, 64, 44, 12}},

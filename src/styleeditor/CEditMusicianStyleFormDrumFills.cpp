@@ -18,13 +18,13 @@ std::uint8_t& byte_of(DRUM_FILL_COMPOSER_SETTINGS& d, std::size_t offset) {
 
 DIALOG_ITEM label(const char* text, int x, int y, int width) { return {ID_STATIC, DLG_STATIC, text, {x, y, width, 8}}; }
 DIALOG_ITEM slider(int id, int x, int y) { return {id, DLG_CUSTOM, "", {x, y, 32, 14}}; }
-DIALOG_ITEM note_list(int id, int x, int y) { return {id, DLG_DROP_LIST, "", {x, y, 96, 12}}; }
+DIALOG_ITEM note_list(int id, int x, int y) { return {id, DLG_DROP_LIST, "", {x, y, 108, 12}}; }
 DIALOG_ITEM divider(int y) { return {ID_STATIC, DLG_BITMAP, "", {2, y, 0, 0}, 0, 350}; }
 
 const DIALOG_TEMPLATE DRUM_FILLS_FORM_TEMPLATE = {
     "",
-    372,
-    336,
+    392,
+    340,
     {
         {STYLE_HEADER_BAR_ID, DLG_CUSTOM, "Msty / Drum Fill", {0, 0, 75, 16}},
         {DRUM_FILL_DISABLED_ID, DLG_CHECK_BOX, "Disable this drum fill musician", {4, 26, 160, 10}},
@@ -74,14 +74,14 @@ const DIALOG_TEMPLATE DRUM_FILLS_FORM_TEMPLATE = {
         note_list(5373, 86, 310),
         label("Tom 4 note number:", 4, 328, 80),
         note_list(5374, 86, 326),
-        label("Crash 1 note number:", 190, 264, 80),
-        note_list(5375, 272, 262),
-        label("Crash 2 note number:", 190, 280, 80),
-        note_list(5376, 272, 278),
-        label("Splash note number:", 190, 296, 80),
-        note_list(5377, 272, 294),
-        label("China note number:", 190, 312, 80),
-        note_list(5378, 272, 310),
+        label("Crash 1 note number:", 200, 264, 80),
+        note_list(5375, 282, 262),
+        label("Crash 2 note number:", 200, 280, 80),
+        note_list(5376, 282, 278),
+        label("Splash note number:", 200, 296, 80),
+        note_list(5377, 282, 294),
+        label("China note number:", 200, 312, 80),
+        note_list(5378, 282, 310),
     },
     {},
     FORM_BACKGROUND_BITMAP_ID,
