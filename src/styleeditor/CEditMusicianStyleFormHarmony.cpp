@@ -33,8 +33,6 @@ constexpr int FIRST_ROW_Y = 72, ROW_STEP = 16;
 
 int voice_x(int voice) { return 106 + voice * 62; }
 
-DIALOG_ITEM label(const char* text, int x, int y, int width) { return {ID_STATIC, DLG_STATIC, text, {x, y, width, 8}}; }
-
 DIALOG_TEMPLATE harmony_template() {
     DIALOG_TEMPLATE t{"", 420, 336, {}, {}, FORM_BACKGROUND_BITMAP_ID, STYLE_PAGE_TEXT_COLOUR};
     auto add = [&t](DIALOG_ITEM item) { t.items.push_back(item); };
@@ -64,27 +62,27 @@ DIALOG_TEMPLATE harmony_template() {
     };
     int y = FIRST_ROW_Y + HARMONY_ROWS * ROW_STEP + 2;
     for (const auto& row : voice_rows) {
-        add(label(row.text, 4, y + 2, 98));
+        add(page_label(row.text, 4, y + 2, 98));
         for (int v = 0; v < HARMONY_VOICES; ++v)
             add({row.first + v, DLG_CUSTOM, "", {voice_x(v), row.slider ? y - 1 : y, 56, row.slider ? 14 : 12}});
         y += ROW_STEP;
     }
     y += 6;
-    add(label("Chord notes:", 4, y + 2, 60));
+    add(page_label("Chord notes:", 4, y + 2, 60));
     add({HARMONY_CHORD_NOTES_ID, DLG_CUSTOM, "", {66, y - 1, 44, 14}});
-    add(label("Pentatonic:", 124, y + 2, 54));
+    add(page_label("Pentatonic:", 124, y + 2, 54));
     add({HARMONY_PENTATONIC_ID, DLG_CUSTOM, "", {180, y - 1, 44, 14}});
-    add(label("Major scale:", 238, y + 2, 54));
+    add(page_label("Major scale:", 238, y + 2, 54));
     add({HARMONY_MAJOR_SCALE_ID, DLG_CUSTOM, "", {294, y - 1, 44, 14}});
     y += ROW_STEP;
-    add(label("Scale change %:", 4, y + 2, 60));
+    add(page_label("Scale change %:", 4, y + 2, 60));
     add({HARMONY_SCALE_CHANGE_ID, DLG_CUSTOM, "", {66, y - 1, 44, 14}});
-    add(label("Fit to key sig %:", 124, y + 2, 54));
+    add(page_label("Fit to key sig %:", 124, y + 2, 54));
     add({HARMONY_FIT_TO_KEY_ID, DLG_CUSTOM, "", {180, y - 1, 44, 14}});
     y += ROW_STEP;
-    add(label("Low note:", 4, y + 2, 60));
+    add(page_label("Low note:", 4, y + 2, 60));
     add({HARMONY_LOW_NOTE_ID, DLG_CUSTOM, "", {66, y, 44, 12}});
-    add(label("High note:", 124, y + 2, 54));
+    add(page_label("High note:", 124, y + 2, 54));
     add({HARMONY_HIGH_NOTE_ID, DLG_CUSTOM, "", {180, y, 44, 12}});
     return t;
 }

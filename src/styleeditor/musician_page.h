@@ -30,6 +30,16 @@ private:
     std::uint32_t m_musician_id = 0;
 };
 
+// Items of the pages' templates: a label of one line, a slider of the usual size, a
+// picture at its own size.
+inline DIALOG_ITEM page_label(const char* text, int x, int y, int width) {
+    return {ID_STATIC, DLG_STATIC, text, {x, y, width, 8}};
+}
+inline DIALOG_ITEM page_slider(int id, int x, int y) { return {id, DLG_CUSTOM, "", {x, y, 32, 14}}; }
+inline DIALOG_ITEM page_picture(unsigned bitmap, int x, int y) {
+    return {ID_STATIC, DLG_BITMAP, "", {x, y, 0, 0}, 0, bitmap};
+}
+
 // A slider item of a page's template (its range and look are set by the page).
 TemplateItemFactory page_slider_item();
 // The slider's range, look and notify message; the value shown is set with no notice

@@ -22,6 +22,7 @@
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/style_files.h"
 #include "gui_test_support.h"
+#include "style_editor_steps.h"
 #include "midi/style_patches.h"
 #include "model/event32.h"
 #include "platform/platform_midi.h"
@@ -83,30 +84,10 @@ protected:
     MUSICIAN_STYLE& musician(int m) { return band().musicians[std::size_t(m)]; }
     template <class V>
     V* find_view() {
-        for (wxView* v : doc->GetViewsVector())
-            if (auto* found = dynamic_cast<V*>(v)) return found;
-        return nullptr;
-    }
-    void open_editor() {
-        CTracksView* tracks = find_view<CTracksView>();
-        ASSERT_NE(tracks, nullptr);
-        tracks->grid()->SetFocus();
-        gui_test::pump_events(30);
-        wxUIActionSimulator sim;
-        sim.Char('3', wxMOD_CONTROL);
-        ASSERT_TRUE(gui_test::pump_until([&] {
-            view = find_view<CSongTreeView>();
-            return view && view->rebuild_count() > 0;
-        }, 3000));
-        view->GetFrame()->Raise();
-        gui_test::pump_events(50);
+        return style_editor_steps::find_view<V>(doc);
     }
     void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(point));
-        gui_test::pump_events(20);
-        sim.MouseClick(button);
-        gui_test::pump_events(40);
+        style_editor_steps::click_at(window, point, button);
     }
     void click_middle(wxWindow* window, int button = wxMOUSE_BTN_LEFT) {
         const wxSize s = window->GetClientSize();
@@ -115,18 +96,11 @@ protected:
     // The musician's node, then the page's tab; the page as the tree made it.
     template <class PAGE>
     PAGE* show(int m, int tab) {
-        if (!view) open_editor();
-        const wxTreeItemId node = view->find_item_by_id(musician(m).id);
-        EXPECT_TRUE(node.IsOk());
-        view->tree_ctrl()->EnsureVisible(node);
-        gui_test::pump_events(20);
-        wxRect r;
-        view->tree_ctrl()->GetBoundingRect(node, r, true);
-        click_at(view->tree_ctrl(), r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-        EXPECT_TRUE(gui_test::pump_until([&] { return view->selected_id() == musician(m).id; }));
-        CBitmapPanel* bar = view->page()->header_bar();
-        const RECT& t = bar->m_regions[std::size_t(tab)]->rect;
-        click_at(bar, wxPoint((t.left + t.right) / 2, (t.top + t.bottom) / 2));
+        if (!view) view = style_editor_steps::open_with_ctrl_3(doc);
+        EXPECT_NE(view, nullptr);
+        if (!view) return nullptr;
+        EXPECT_TRUE(style_editor_steps::click_node(view, musician(m).id));
+        EXPECT_TRUE(style_editor_steps::click_tab(view, tab));
         PAGE* page = nullptr;
         EXPECT_TRUE(gui_test::pump_until([&] { return (page = dynamic_cast<PAGE*>(view->page())) != nullptr; }));
         gui_test::pump_events(60);   // whatever the filling posted has arrived
