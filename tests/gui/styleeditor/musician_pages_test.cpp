@@ -23,6 +23,8 @@
 #include "fileio/style_files.h"
 #include "gui_test_support.h"
 #include "style_editor_steps.h"
+#include "midi/midi_devices.h"
+#include "midi/port_channel_map.h"
 #include "midi/style_patches.h"
 #include "model/event32.h"
 #include "platform/platform_midi.h"
@@ -223,17 +225,35 @@ TEST_F(MusicianPages, NoteRangeKeyboardsStoreBothRangesAndPlayTheirKeys) {
     patch.port = 0;
     std::memset(patch.channels, 0, sizeof patch.channels);
     patch.channels[3] = 1;
-    patch.bank = 0x4000;   // no bank
+    patch.bank = 2 * 128 + 5;
     patch.program = 17;
     std::strcpy(musician(BASS).style_patch, "Audition Organ");
     g_settings_values.style_editor_musician_note_range_level = 99;
+    // Port 0, channel 3 is played by a device that selects banks with controllers 0 and 32.
+    ASSERT_FALSE(g_devices.empty());
+    struct DEVICE_KEPT {
+        PORT_CHANNEL_MAP map = g_port_channel_map;
+        std::uint8_t method = g_devices[0].bank_select_method;
+        ~DEVICE_KEPT() {
+            g_port_channel_map = map;
+            g_devices[0].bank_select_method = method;
+        }
+    } kept;
+    g_devices[0].bank_select_method = BANK_SELECT_NORMAL;
+    set_port_channel_device(0, 3, 0);
+    g_settings_values.tracks_send_midi_bank_changes = 1;
     g_settings_values.tracks_send_midi_patch_changes = 1;
     g_settings_values.tracks_send_midi_level_changes = 1;
     plat::loopback_tap_clear(0);
     click_at(&page->voicing_keyboard()->keys(), wxPoint(5 + 82, 50));   // note 24
-    ASSERT_TRUE(gui_test::pump_until([&] { return tapped().size() >= 6; }));
-    EXPECT_EQ(tapped(), (std::vector<std::uint32_t>{0xC3 | 17 << 8, 0xB3 | 7 << 8 | 99 << 16, 0x93 | 24 << 8 | 90 << 16,
-                                                    0xC3 | 17 << 8, 0xB3 | 7 << 8 | 99 << 16, 0x83 | 24 << 8 | 90 << 16}));
+    ASSERT_TRUE(gui_test::pump_until([&] { return tapped().size() >= 10; }));
+    const std::vector<std::uint32_t> set_up{0xB3 | 0 << 8 | 2 << 16, 0xB3 | 32 << 8 | 5 << 16, 0xC3 | 17 << 8,
+                                            0xB3 | 7 << 8 | 99 << 16};
+    std::vector<std::uint32_t> expected = set_up;
+    expected.push_back(0x93 | 24 << 8 | 90 << 16);
+    expected.insert(expected.end(), set_up.begin(), set_up.end());
+    expected.push_back(0x83 | 24 << 8 | 90 << 16);
+    EXPECT_EQ(tapped(), expected);
     EXPECT_EQ(musician(BASS).voicing_note_low, 24);
     EXPECT_EQ(musician(BASS).voicing_note_high, 72);
 }
