@@ -16,7 +16,6 @@
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/song_files.h"
 #include "gui_test_support.h"
-#include "style_editor_steps.h"
 #include "midi/style_patches.h"
 #include "song/CSong.h"
 #include "styleeditor/CEditSongForm.h"
@@ -63,13 +62,25 @@ protected:
     MUSICIAN_STYLE& musician(int b, int m) { return band(b).musicians[std::size_t(m)]; }
     template <class V>
     V* find_view() {
-        return style_editor_steps::find_view<V>(doc);
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* found = dynamic_cast<V*>(v)) return found;
+        return nullptr;
     }
 
     // Ctrl+3 typed in the tracks grid, as the frame dispatches it.
     void open_with_ctrl_3() {
-        view = style_editor_steps::open_with_ctrl_3(doc);
-        ASSERT_NE(view, nullptr);
+        CTracksView* tracks = find_view<CTracksView>();
+        ASSERT_NE(tracks, nullptr);
+        tracks->grid()->SetFocus();
+        gui_test::pump_events(30);
+        wxUIActionSimulator sim;
+        sim.Char('3', wxMOD_CONTROL);
+        ASSERT_TRUE(gui_test::pump_until([&] {
+            view = find_view<CSongTreeView>();
+            return view && view->rebuild_count() > 0;
+        }, 3000));
+        view->GetFrame()->Raise();
+        gui_test::pump_events(50);
     }
     wxTreeCtrl* tree() { return view->tree_ctrl(); }
     STYLE_PAGE shown_page() { return view->page() ? view->page()->page() : STYLE_PAGE::BLANK; }
@@ -78,13 +89,29 @@ protected:
     int image_of(std::uint32_t id) { return tree()->GetItemImage(view->find_item_by_id(id)); }
 
     void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
-        style_editor_steps::click_at(window, point, button);
+        wxUIActionSimulator sim;
+        sim.MouseMove(window->ClientToScreen(point));
+        gui_test::pump_events(20);
+        sim.MouseClick(button);
+        gui_test::pump_events(40);
     }
     // A click on the node's label.
-    void click_node(std::uint32_t id) { ASSERT_TRUE(style_editor_steps::click_node(view, id)); }
+    void click_node(std::uint32_t id) {
+        const wxTreeItemId item = view->find_item_by_id(id);
+        ASSERT_TRUE(item.IsOk());
+        tree()->EnsureVisible(item);
+        gui_test::pump_events(20);
+        wxRect r;
+        ASSERT_TRUE(tree()->GetBoundingRect(item, r, true));
+        click_at(tree(), r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == id; }));
+    }
     // A press on a tab of the page's header bar.
     void click_tab(int region, int button = wxMOUSE_BTN_LEFT) {
-        ASSERT_TRUE(style_editor_steps::click_tab(view, region, button));
+        CBitmapPanel* bar = view->page()->header_bar();
+        ASSERT_NE(bar, nullptr);
+        const RECT& r = bar->m_regions[std::size_t(region)]->rect;
+        click_at(bar, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), button);
     }
     bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
 
