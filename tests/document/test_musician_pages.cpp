@@ -91,8 +91,8 @@ TEST_F(MusicianPages, APresetReplacesTheVoicesButKeepsWhatItFollows) {
     EXPECT_EQ(std::memcmp(&h, &before, sizeof h), 0);
 
     ASSERT_TRUE(apply_harmony_preset(presets, "thirds", h));
-    EXPECT_EQ(h.source_musician_id, 11u);
-    EXPECT_EQ(h.source_track_id, 22u);
+    EXPECT_EQ(+h.source_musician_id, 11u);
+    EXPECT_EQ(+h.source_track_id, 22u);
     EXPECT_EQ(h.copy_all_events, 1);
     EXPECT_EQ(h.force_drum_note, 0);
     EXPECT_EQ(h.voice_on[1], 1);
@@ -138,20 +138,20 @@ TEST_F(MusicianPages, SourcesExcludeEachOtherAndNeverTheMusicianItself) {
     m.track_id = 500;
     m.linked_musician_id = musician(2).id;
     set_harmony_source_track(m, 300);
-    EXPECT_EQ(m.harmony.source_track_id, 300u);
+    EXPECT_EQ(+m.harmony.source_track_id, 300u);
     set_harmony_source_musician(m, musician(1).id);
-    EXPECT_EQ(m.harmony.source_musician_id, musician(1).id);
-    EXPECT_EQ(m.harmony.source_track_id, 0u);
+    EXPECT_EQ(+m.harmony.source_musician_id, +musician(1).id);
+    EXPECT_EQ(+m.harmony.source_track_id, 0u);
     set_harmony_source_track(m, 301);
-    EXPECT_EQ(m.harmony.source_musician_id, 0u);
-    EXPECT_EQ(m.harmony.source_track_id, 301u);
+    EXPECT_EQ(+m.harmony.source_musician_id, 0u);
+    EXPECT_EQ(+m.harmony.source_track_id, 301u);
 
     set_harmony_source_musician(m, m.id);
-    EXPECT_EQ(m.harmony.source_musician_id, 0u);
+    EXPECT_EQ(+m.harmony.source_musician_id, 0u);
     set_harmony_source_musician(m, musician(2).id);   // its linked musician
-    EXPECT_EQ(m.harmony.source_musician_id, 0u);
+    EXPECT_EQ(+m.harmony.source_musician_id, 0u);
     set_harmony_source_track(m, 500);                 // the track it plays
-    EXPECT_EQ(m.harmony.source_track_id, 0u);
+    EXPECT_EQ(+m.harmony.source_track_id, 0u);
 
     set_harmony_source_musician(m, musician(1).id);
     const HARMONY_SOURCE_MENU menu = harmony_source_menu(song, &song.m_isr_song->band_styles[0], m);
@@ -263,7 +263,7 @@ TEST(MusicianPagesHarmonyControls, EachVoiceOwnsThirteenControlsAndEveryControlO
         EXPECT_EQ(harmony_field_value(h, f), c.value) << c.id;
     }
     EXPECT_EQ(h.transpose[4], -12);
-    EXPECT_EQ(h.time_shift[2], -30000);
+    EXPECT_EQ(+h.time_shift[2], -30000);
     EXPECT_EQ(h.row_weights[3][7], 100);
 }
 

@@ -168,7 +168,7 @@ TEST_F(MusicianPages, ChordsPageStoresAtOnceAndOnlyItsEditsMarkTheSong) {
     doc->Modify(false);
     type_into_edit(page->item<CValueEdit>(CHORDS_STRUM_SPACING_ID), "70000");
     // Limited to the field, never its low 16 bits (4464).
-    EXPECT_EQ(musician(RHYTHM).strum_spacing, 65535);
+    EXPECT_EQ(+musician(RHYTHM).strum_spacing, 65535);
     EXPECT_TRUE(doc->IsModified());
     type_into_edit(page->item<CValueEdit>(CHORDS_ABSOLUTE_DRIFT_ID), "300");
     EXPECT_EQ(musician(RHYTHM).voicing_drift_absolute, 127);
@@ -359,7 +359,7 @@ TEST_F(HarmonyPage, PresetsApplyWithUndoAndKeepWhatTheHarmonyFollows) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(harmony().row_weights[0][0], 80);
     EXPECT_EQ(harmony().row_intervals[0], 5);
-    EXPECT_EQ(harmony().source_track_id, song().m_tracks.get_at(4)->m_id);
+    EXPECT_EQ(+harmony().source_track_id, song().m_tracks.get_at(4)->m_id);
     EXPECT_EQ(harmony().copy_all_events, 1);
     EXPECT_EQ(harmony().force_drum_note, 0);
     // The controls show the preset, and the list goes back to its prompt.
@@ -384,29 +384,29 @@ TEST_F(HarmonyPage, SourceMenuChoosesAMusicianOrATrackButNeverItsOwn) {
     EXPECT_EQ(title, "Select Source Musician");
     ASSERT_EQ(menu.items.size(), 3u);
     EXPECT_EQ(menu.items[1].label, "Harmonize other musician...");
-    EXPECT_EQ(harmony().source_musician_id, 0u);
+    EXPECT_EQ(+harmony().source_musician_id, 0u);
     EXPECT_TRUE(doc->IsModified());
 
     wxTEST_DIALOG(source_menu(page, HARMONY_MENU_MUSICIAN), choose_row("Musician 2 - Musician 1.2"));
-    EXPECT_EQ(harmony().source_musician_id, musician(RHYTHM).id);
+    EXPECT_EQ(+harmony().source_musician_id, +musician(RHYTHM).id);
     // A track clears the musician; the musician's own track leaves none.
     wxTEST_DIALOG(menu = source_menu(page, HARMONY_MENU_TRACK), choose_row("Track 6 - Lead", &title));
     EXPECT_EQ(menu.items[1].label, "Harmonize musician 2 - Musician 1.2");
     EXPECT_TRUE(menu.items[1].checked);
     EXPECT_EQ(title, "Select Source Track");
-    EXPECT_EQ(harmony().source_track_id, song().m_tracks.get_at(5)->m_id);
-    EXPECT_EQ(harmony().source_musician_id, 0u);
+    EXPECT_EQ(+harmony().source_track_id, song().m_tracks.get_at(5)->m_id);
+    EXPECT_EQ(+harmony().source_musician_id, 0u);
     menu = source_menu(page, 0);
     EXPECT_EQ(menu.items[2].label, "Harmonize track 6 - Lead");
     EXPECT_TRUE(menu.items[2].checked);
     wxTEST_DIALOG(source_menu(page, HARMONY_MENU_TRACK), choose_row("Track 3 - "));
-    EXPECT_EQ(harmony().source_track_id, 0u);
+    EXPECT_EQ(+harmony().source_track_id, 0u);
 
     wxTEST_DIALOG(source_menu(page, HARMONY_MENU_MUSICIAN), choose_row("Musician 2 - Musician 1.2"));
     wxTEST_DIALOG(source_menu(page, HARMONY_MENU_TRACK), choose_row("Track 6 - Lead"));
-    EXPECT_EQ(harmony().source_musician_id, 0u);
+    EXPECT_EQ(+harmony().source_musician_id, 0u);
     source_menu(page, HARMONY_MENU_NONE);
-    EXPECT_EQ(harmony().source_track_id, 0u);
+    EXPECT_EQ(+harmony().source_track_id, 0u);
 }
 
 TEST_F(HarmonyPage, ClearMenuSwitchesAndTheForcedDrumNote) {
@@ -507,7 +507,7 @@ TEST_F(HarmonyPage, StoredPresetsAskBeforeOverwritingAndSurviveARestart) {
     ASSERT_TRUE(apply_harmony_preset(restarted, "Thirds", read));
     EXPECT_EQ(read.row_weights[0][3], 55);
     EXPECT_EQ(read.transpose[0], -7);
-    EXPECT_EQ(read.time_shift[1], -300);
+    EXPECT_EQ(+read.time_shift[1], -300);
     EXPECT_EQ(read.high_note, 96);
     const std::filesystem::path out = presets_dir / "python.txt";
     const std::filesystem::path script = presets_dir / "read.py";
@@ -561,7 +561,7 @@ TEST_F(HarmonyPage, AHarmonyConfiguredOnThePageFollowsItsSourceTrack) {
     choose_in(page->item<CColorComboBox>(HARMONY_INTERVAL_FIRST_ID + 0), 1);
     choose_in(page->item<CColorComboBox>(HARMONY_INTERVAL_FIRST_ID + 1), 2);
     wxTEST_DIALOG(source_menu(page, HARMONY_MENU_TRACK), choose_row("Track 1 - Lead"));
-    ASSERT_EQ(harmony().source_track_id, lead.m_id);
+    ASSERT_EQ(+harmony().source_track_id, lead.m_id);
     ASSERT_EQ(harmony().row_weights[0][0], 100);
     ASSERT_EQ(harmony().row_intervals[1], 2);
 
@@ -627,7 +627,7 @@ TEST_F(MusicianPages, DrumFillsPageWritesIntoTheMusicianAsItIsNowOrNowhere) {
     for (int added = 0; added < 32 && &musician(DRUM_FILL) == was; ++added)
         ASSERT_EQ(song().add_musicians(&band(), 1, MUSICIAN_BASS, -1), 0);
     ASSERT_NE(&musician(DRUM_FILL), was);
-    ASSERT_EQ(musician(DRUM_FILL).id, id);
+    ASSERT_EQ(+musician(DRUM_FILL).id, id);
     type_into_slider(page->item<CPercentSlider>(5734), "66");
     EXPECT_EQ(musician(DRUM_FILL).drum_fill.snare_hang_pct, 66);
 
