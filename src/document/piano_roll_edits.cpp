@@ -4,6 +4,7 @@
 #include "base/settings_values.h"
 #include "document/CPianoRollModel.h"
 #include "document/CUndoManager.h"
+#include "document/musician_pages.h"
 #include "model/CEventList.h"
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
@@ -133,19 +134,8 @@ bool piano_roll_audition_message(const CPianoRollModel& model, std::uint8_t stat
 
 void piano_roll_prepare_riff_audition(CPianoRollModel& model) {
     if (!model.riff_mode() || !model.m_song) return;
-    std::uint8_t port = 0, channel = 15, patch = 255;
-    std::uint16_t bank = TRACK_NO_BANK;
-    if (model.m_song->find_open_channel_for_musician(model.m_musician, port, channel, bank, patch)) {
-        CSongTrack track;
-        track.m_port = port;
-        track.m_channel = channel;
-        track.m_bank = bank;
-        track.m_patch = patch;
-        track.m_level = std::uint8_t(clamp_7bit(g_settings_values.style_editor_riff_piano_roll_keys_level));
-        track.send_bank();
-        track.send_patch();
-        track.send_level(-1);
-    }
-    model.m_audition_port = port;
-    model.m_audition_channel = channel;
+    const AUDITION_PLACE place = prepare_musician_audition(model.m_song, model.m_musician, 0, 15, TRACK_NO_BANK, 255,
+                                                           g_settings_values.style_editor_riff_piano_roll_keys_level);
+    model.m_audition_port = place.port;
+    model.m_audition_channel = place.channel;
 }

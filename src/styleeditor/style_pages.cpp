@@ -7,6 +7,10 @@
 #include "styleeditor/CEditBandStyleForm.h"
 #include "styleeditor/CEditBandStyleFormMix.h"
 #include "styleeditor/CEditMusicianForm.h"
+#include "styleeditor/CEditMusicianStyleFormChords.h"
+#include "styleeditor/CEditMusicianStyleFormDrumFills.h"
+#include "styleeditor/CEditMusicianStyleFormHarmony.h"
+#include "styleeditor/CEditMusicianStyleFormNoteRange.h"
 #include "styleeditor/CEditRiffForm.h"
 #include "styleeditor/CEditRiffFormPianoRoll.h"
 #include "styleeditor/CEditRiffRevoicingForm.h"
@@ -18,29 +22,24 @@
 
 namespace {
 
+template <class PAGE>
+CStylePage* make_page(wxWindow* parent, CSongTreeView* tree) {
+    return new PAGE(parent, tree);
+}
+
 // The pages built so far; each later page adds its registration here.
 void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all) {
-    all[static_cast<std::size_t>(STYLE_PAGE::SONG)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
-        return new CEditSongForm(parent, tree);
-    };
-    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MAIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
-        return new CEditBandStyleForm(parent, tree);
-    };
-    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_MAIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
-        return new CEditMusicianForm(parent, tree);
-    };
-    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_MAIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
-        return new CEditRiffForm(parent, tree);
-    };
-    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_REVOICING)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
-        return new CEditRiffRevoicingForm(parent, tree);
-    };
-    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MIX)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
-        return new CEditBandStyleFormMix(parent, tree);
-    };
-    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_PIANO_ROLL)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
-        return new CEditRiffFormPianoRoll(parent, tree);
-    };
+    all[static_cast<std::size_t>(STYLE_PAGE::SONG)] = make_page<CEditSongForm>;
+    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MAIN)] = make_page<CEditBandStyleForm>;
+    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MIX)] = make_page<CEditBandStyleFormMix>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_MAIN)] = make_page<CEditMusicianForm>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_RANGE)] = make_page<CEditMusicianStyleFormNoteRange>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_CHORDS)] = make_page<CEditMusicianStyleFormChords>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_HARMONY)] = make_page<CEditMusicianStyleFormHarmony>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_DRUM_FILLS)] = make_page<CEditMusicianStyleFormDrumFills>;
+    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_MAIN)] = make_page<CEditRiffForm>;
+    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_PIANO_ROLL)] = make_page<CEditRiffFormPianoRoll>;
+    all[static_cast<std::size_t>(STYLE_PAGE::RIFF_REVOICING)] = make_page<CEditRiffRevoicingForm>;
 }
 
 std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& factories() {
