@@ -1,4 +1,6 @@
 #include "styleeditor/CStyleEditorToolbar.h"
+
+#include "fileio/midi_clipboard.h"
 #include "styleeditor/style_tree_commands.h"
 
 #include "ui/command_ids.h"
@@ -80,6 +82,7 @@ bool CStyleEditorToolbar::current_path(STYLE_ITEM_PATH& path) const {
 STYLE_TREE_FACTS CStyleEditorToolbar::facts() const {
     STYLE_TREE_FACTS f;
     if (m_view) f.item_count = m_view->item_count();
+    f.clipboard_has_midi_file = find_smf_clipboard_format();
     return f;   // no label editing and no tree clipboard yet
 }
 

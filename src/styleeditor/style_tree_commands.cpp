@@ -6,6 +6,7 @@ const STYLE_TREE_COMMAND* find_style_tree_command(int id) {
     if (!id) return nullptr;
     static const std::array GROUPS = {
         style_tree_view_commands(),
+        style_tree_file_commands(),
     };
     for (const std::span<const STYLE_TREE_COMMAND> group : GROUPS)
         for (const STYLE_TREE_COMMAND& c : group)
