@@ -402,6 +402,16 @@ void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     }
 }
 
+VORBIN_STYLE* vorbin_at(ISR_SONG& store, const STYLE_ITEM_PATH& at) {
+    if (at.band_style_index < 0 || std::size_t(at.band_style_index) >= store.band_styles.count()) return nullptr;
+    BAND_STYLE& b = store.band_styles[std::size_t(at.band_style_index)];
+    if (at.musician_index < 0 || std::size_t(at.musician_index) >= b.musicians.count()) return nullptr;
+    MUSICIAN_STYLE& m = b.musicians[std::size_t(at.musician_index)];
+    auto& list = at.is_transition ? m.transitions : m.grooves;
+    if (at.vorbin_index < 0 || std::size_t(at.vorbin_index) >= list.count()) return nullptr;
+    return &list[std::size_t(at.vorbin_index)];
+}
+
 void load_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     CSong* song = view.get_song();
     STYLE_ITEM_PATH now{};
@@ -409,7 +419,7 @@ void load_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     std::string& remembered = now.is_transition ? g_last_transition_riff_name : g_last_groove_riff_name;
     std::string file;
     if (!ask_open(file, g_riff_folder, remembered, "riff", RIFF_FILTER, 0)) return;
-    const std::uint32_t vorbin_id = now.lpvorbin_style->id;
+    const STYLE_ITEM_PATH at = now;
     TreeRedrawLock lock(view);
     if (!undo_recorded(view, [&](CUndoManager& u) { return u.add_all_band_styles_item("Load Riff", song->m_isr_song); }))
         return;
@@ -417,11 +427,11 @@ void load_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
         report_error(code);
     else
         g_riff_folder = folder_of(file);
-    // Looked up again: a failed load puts back the store's arrays.
-    int level = 0, transition = 0;
-    auto* v = static_cast<VORBIN_STYLE*>(song->find_style_item_by_id(vorbin_id, &level, &transition));
+    // Found again by place: a load gives every groove, transition and riff a fresh id,
+    // and a failed one puts back the store's arrays.
+    VORBIN_STYLE* v = vorbin_at(*song->m_isr_song, at);
     view.rebuild(false);
-    select_loaded(view, v && level == STYLE_LEVEL_VORBIN && v->riffs.count() ? v->riffs.back().id : 0);
+    select_loaded(view, v && v->riffs.count() ? v->riffs.back().id : 0);
 }
 
 void load_vorbins(CSongTreeView& view, const STYLE_ITEM_PATH& path, bool transitions) {
