@@ -6,6 +6,7 @@
 #include "document/CUndoManager.h"
 #include "fileio/CMidiImportTrack.h"
 #include "fileio/style_files.h"
+#include "fileio/test_style_files_fixture.h"
 #include "midi/style_patches.h"
 #include "model/event32.h"
 #include "song/CSong.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 #include <string>
 
 namespace {
@@ -127,25 +127,6 @@ TEST(NewMusicianPresets, TheToolBarsSixButtons) {
 
 // ---- saving ----
 
-std::set<std::uint32_t> duplicate_ids(CSong& song) {
-    std::set<std::uint32_t> seen, twice;
-    auto note = [&](std::uint32_t id) {
-        if (!seen.insert(id).second) twice.insert(id);
-    };
-    for (BAND_STYLE& b : song.m_isr_song->band_styles) {
-        note(b.id);
-        for (MUSICIAN_STYLE& m : b.musicians) {
-            note(m.id);
-            for (auto* list : {&m.grooves, &m.transitions})
-                for (VORBIN_STYLE& v : *list) {
-                    note(v.id);
-                    for (RIFF& r : v.riffs) note(r.id);
-                }
-        }
-    }
-    return twice;
-}
-
 class SavedItems : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -177,7 +158,7 @@ TEST_F(SavedItems, AGrooveIsWrittenUnmutedUnsoloedWithTheDefaultWeightAndATransi
     EXPECT_EQ(m.grooves.back().weight, 50);
     EXPECT_EQ(m.transitions.back().flags, VORBIN_MUTED | VORBIN_SOLO);
     EXPECT_EQ(m.transitions.back().weight, 7);
-    EXPECT_TRUE(duplicate_ids(to).empty());
+    EXPECT_TRUE(test::ids_unique(*to.m_isr_song));
 }
 
 TEST_F(SavedItems, ARiffIsWrittenWithoutItsSoloButMuted) {
@@ -189,7 +170,7 @@ TEST_F(SavedItems, ARiffIsWrittenWithoutItsSoloButMuted) {
     VORBIN_STYLE& groove = band.musicians[0].grooves[0];
     ASSERT_EQ(load_riff_file(to, (dir / "r.riff").string(), &band, &band.musicians[0], &groove), 0);
     EXPECT_EQ(groove.riffs.back().flags2 & (RIFF_F2_MUTED | RIFF_F2_SOLO), RIFF_F2_MUTED);
-    EXPECT_TRUE(duplicate_ids(to).empty());
+    EXPECT_TRUE(test::ids_unique(*to.m_isr_song));
 }
 
 // ---- MIDI into a riff ----

@@ -16,7 +16,7 @@
 #include "ui/command_ids.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
-#include "../../document/style_store_builder.h"
+#include "document/style_store_builder.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>

@@ -1,6 +1,8 @@
 // The style editor opened with Ctrl+3 on a song: its tree with the node pictures, pages
 // switched by clicks on nodes and header-bar tabs, the title, F1, the splitter, the
 // deferred rebuild, the song page and the tool bar.
+#include "style_editor_fixture.h"
+
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "ui/CHelpSystem.h"
@@ -38,74 +40,17 @@
 
 namespace {
 
-class StyleEditor : public ::testing::Test {
+class StyleEditor : public StyleEditorFixture {
 protected:
     void SetUp() override {
-        doc = wxGetApp().new_empty_song();
-        ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(fill_style_store(song(), {2, 3, 2, 1, 2}));
+        StyleEditorFixture::SetUp();
         // The song remembers a riff from an earlier session.
         song().m_style_editor_selection = musician(0, 0).grooves[0].riffs[1].id;
-        doc->Modify(false);
-        gui_test::pump_events(20);
-    }
-    void TearDown() override {
-        g_settings_values = saved_settings;
-        if (!doc) return;
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
     }
 
-    CSong& song() { return doc->song(); }
-    BAND_STYLE& band(int b) { return song().m_isr_song->band_styles[std::size_t(b)]; }
-    MUSICIAN_STYLE& musician(int b, int m) { return band(b).musicians[std::size_t(m)]; }
-    template <class V>
-    V* find_view() {
-        for (wxView* v : doc->GetViewsVector())
-            if (auto* found = dynamic_cast<V*>(v)) return found;
-        return nullptr;
-    }
-
-    // Ctrl+3 typed in the tracks grid, as the frame dispatches it.
-    void open_with_ctrl_3() {
-        CTracksView* tracks = find_view<CTracksView>();
-        ASSERT_NE(tracks, nullptr);
-        tracks->grid()->SetFocus();
-        gui_test::pump_events(30);
-        wxUIActionSimulator sim;
-        sim.Char('3', wxMOD_CONTROL);
-        ASSERT_TRUE(gui_test::pump_until([&] {
-            view = find_view<CSongTreeView>();
-            return view && view->rebuild_count() > 0;
-        }, 3000));
-        view->GetFrame()->Raise();
-        gui_test::pump_events(50);
-    }
-    wxTreeCtrl* tree() { return view->tree_ctrl(); }
-    STYLE_PAGE shown_page() { return view->page() ? view->page()->page() : STYLE_PAGE::BLANK; }
     std::string title() { return static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->GetTitle().utf8_string(); }
     std::string song_title() { return doc->GetUserReadableName().utf8_string(); }
     int image_of(std::uint32_t id) { return tree()->GetItemImage(view->find_item_by_id(id)); }
-
-    void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(point));
-        gui_test::pump_events(20);
-        sim.MouseClick(button);
-        gui_test::pump_events(40);
-    }
-    // A click on the node's label.
-    void click_node(std::uint32_t id) {
-        const wxTreeItemId item = view->find_item_by_id(id);
-        ASSERT_TRUE(item.IsOk());
-        tree()->EnsureVisible(item);
-        gui_test::pump_events(20);
-        wxRect r;
-        ASSERT_TRUE(tree()->GetBoundingRect(item, r, true));
-        click_at(tree(), r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-        ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == id; }));
-    }
     // A press on a tab of the page's header bar.
     void click_tab(int region, int button = wxMOUSE_BTN_LEFT) {
         CBitmapPanel* bar = view->page()->header_bar();
@@ -114,10 +59,6 @@ protected:
         click_at(bar, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), button);
     }
     bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
-
-    CVorbelDoc* doc = nullptr;
-    CSongTreeView* view = nullptr;
-    SETTINGS_VALUES saved_settings = g_settings_values;
 };
 
 TEST_F(StyleEditor, CtrlThreeShowsTheTreeWithItsPicturesAndTheSongNodeSelected) {

@@ -16,6 +16,7 @@
 #include "document/ui/CHintObject.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/style_files.h"
+#include "fileio/test_style_files_fixture.h"
 #include "model/event32.h"
 #include "styleeditor/CChooseMusicianStylesDlg.h"
 #include "styleeditor/CSelectMusicianTypeDlg.h"
@@ -28,7 +29,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <set>
 
 namespace {
 
@@ -45,25 +45,6 @@ public:
 };
 
 std::string text_of(const char* field) { return field; }
-
-// Every id of the store once: the items a load merged got fresh ones.
-bool ids_unique(CSong& song) {
-    std::set<std::uint32_t> seen;
-    bool unique = true;
-    auto note = [&](std::uint32_t id) { unique = seen.insert(id).second && unique; };
-    for (BAND_STYLE& b : song.m_isr_song->band_styles) {
-        note(b.id);
-        for (MUSICIAN_STYLE& m : b.musicians) {
-            note(m.id);
-            for (auto* list : {&m.grooves, &m.transitions})
-                for (VORBIN_STYLE& v : *list) {
-                    note(v.id);
-                    for (RIFF& r : v.riffs) note(r.id);
-                }
-        }
-    }
-    return unique;
-}
 
 // A Standard MIDI File written by python3-mido from the body of a script that fills
 // `mid` (a MidiFile); false when the module is missing.
@@ -332,7 +313,7 @@ TEST_F(StyleFiles, SavedItemsLoadIntoAnotherSongWithFreshIdsOneUndoStepEach) {
         EXPECT_EQ(view->selected_id(), groove.riffs[1].id);
         EXPECT_FALSE(groove.riffs[1].flags2 & RIFF_F2_SOLO);
     }
-    EXPECT_TRUE(ids_unique(to));
+    EXPECT_TRUE(test::ids_unique(*to.m_isr_song));
     EXPECT_EQ(choose.files_offered[3].filter_index, 2);   // band and drum styles
     EXPECT_EQ(choose.files_offered[3].initial_folder, dir_path());
     ASSERT_EQ(other->get_undo_manager()->undo_count(), undo_before + 3);
@@ -596,7 +577,7 @@ TEST_F(StyleFiles, ABandStyleBuiltFromNothingLoadsIntoASecondSong) {
     ASSERT_EQ(loaded.musicians[0].grooves[0].riffs.count(), 1u);
     EXPECT_EQ(loaded.musicians[0].grooves[0].riffs[0].events.count(), 5u);
     EXPECT_EQ(view->selected_id(), loaded.id);
-    EXPECT_TRUE(ids_unique(song()));
+    EXPECT_TRUE(test::ids_unique(*song().m_isr_song));
 }
 
 }  // namespace
