@@ -82,10 +82,8 @@ void apply_musician_type_choice(MUSICIAN_STYLE& musician, const MUSICIAN_TYPE_CH
     }
     // A drum fill musician keeps its own name whatever was typed.
     if (choice.composer_type == COMPOSER_DRUM_FILL) return;
-    const std::string name =
-        choice.name.empty() ? std::string(musician.style_patch, strnlen(musician.style_patch, sizeof musician.style_patch))
-                            : choice.name;
-    set_style_text(musician.name, name.c_str());
+    const std::string patch(musician.style_patch, strnlen(musician.style_patch, sizeof musician.style_patch));
+    set_style_text(musician.name, (choice.name.empty() ? patch : choice.name).c_str());
 }
 
 const NEW_MUSICIAN_PRESET* new_musician_preset(int tool_command) {

@@ -107,6 +107,10 @@ bool undo_recorded(CSongTreeView& view, const std::function<int(CUndoManager&)>&
     return false;
 }
 
+bool store_undo_recorded(CSongTreeView& view, CSong& song, const char* name) {
+    return undo_recorded(view, [&](CUndoManager& u) { return u.add_all_band_styles_item(name, song.m_isr_song); });
+}
+
 // The id of the path's record at a level; 0 for none.
 std::uint32_t id_at_level(const STYLE_ITEM_PATH& path, int level) {
     switch (level) {
@@ -182,8 +186,7 @@ void new_band_style(CSongTreeView& view, const STYLE_ITEM_PATH&) {
         return;
     }
     TreeRedrawLock lock(view);
-    if (!undo_recorded(view, [&](CUndoManager& u) { return u.add_all_band_styles_item("New Band Style", song->m_isr_song); }))
-        return;
+    if (!store_undo_recorded(view, *song, "New Band Style")) return;
     if (const int code = song->add_band_styles(1)) return fail(view, code);
     view.pages().band_style = BAND_STYLE_PAGE_MAIN;
     view.add_tree_node(root, song->m_isr_song->band_styles.back().id);
@@ -262,7 +265,8 @@ void delete_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
         const wxTreeItemId node = view.find_item_by_id(path.lpmusician->id);
         if (index < 0 || std::size_t(index) >= band->musicians.count()) {
             fail(view, ERR_INVALID_MUSICIAN_STYLE_INDEX);
-        } else if (undo_recorded(view, [&](CUndoManager& u) { return u.add_band_style_item("Delete Musician", band); })) {
+        } else if (undo_recorded(view,
+                                 [&](CUndoManager& u) { return u.add_band_style_item("Delete Musician", band); })) {
             if (const int code = song->delete_musician(band, std::uint32_t(index)))
                 fail(view, code);
             else
@@ -286,7 +290,8 @@ void delete_vorbin(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     TreeRedrawLock lock(view);
     const char* name = transition ? "Delete Transition" : "Delete Groove";
     if (!undo_recorded(view, [&](CUndoManager& u) { return u.add_musician_style_item(name, m); })) return;
-    const int code = transition ? song->delete_transition(m, std::uint32_t(index)) : song->delete_groove(m, std::uint32_t(index));
+    const auto at = std::uint32_t(index);
+    const int code = transition ? song->delete_transition(m, at) : song->delete_groove(m, at);
     if (code) return fail(view, code);
     view.delete_node(view.find_item_by_id(id));
 }
@@ -353,8 +358,7 @@ void load_band_style(CSongTreeView& view, const STYLE_ITEM_PATH&) {
     std::uint32_t loaded = 0;
     {
         TreeRedrawLock lock(view);
-        if (!undo_recorded(view, [&](CUndoManager& u) { return u.add_all_band_styles_item("Load Band Style", song->m_isr_song); }))
-            return;
+        if (!store_undo_recorded(view, *song, "Load Band Style")) return;
         if (const int code = load_band_style_file(*song, path)) return fail(view, code, true);
         g_band_style_folder = folder_of(path);
         if (song->m_isr_song->band_styles.count()) loaded = song->m_isr_song->band_styles.back().id;
@@ -380,9 +384,9 @@ void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     BAND_STYLE* band = nullptr;
     {
         TreeRedrawLock lock(view);
-        if (!undo_recorded(view, [&](CUndoManager& u) { return u.add_all_band_styles_item("Load Musician", song->m_isr_song); }))
-            return;
-        if (const int code = load_musician_style_file(*song, file, now.lpband_style, false)) return fail(view, code, true);
+        if (!store_undo_recorded(view, *song, "Load Musician")) return;
+        if (const int code = load_musician_style_file(*song, file, now.lpband_style, false))
+            return fail(view, code, true);
         g_musician_style_folder = folder_of(file);
         // The load may have moved the store's arrays.
         band = song->find_band_style(band_id);
@@ -421,8 +425,7 @@ void load_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     if (!ask_open(file, g_riff_folder, remembered, "riff", RIFF_FILTER, 0)) return;
     const STYLE_ITEM_PATH at = now;
     TreeRedrawLock lock(view);
-    if (!undo_recorded(view, [&](CUndoManager& u) { return u.add_all_band_styles_item("Load Riff", song->m_isr_song); }))
-        return;
+    if (!store_undo_recorded(view, *song, "Load Riff")) return;
     if (const int code = load_riff_file(*song, file, now.lpband_style, now.lpmusician, now.lpvorbin_style))
         report_error(code);
     else
@@ -521,9 +524,10 @@ void save_vorbin(CSongTreeView& view, const STYLE_ITEM_PATH& path, bool transiti
         save_item(view, g_transition_style_folder, text_of(v->name), "vsty", VORBIN_FILTER,
                   [v](CSong& s, const std::string& p) { return save_trans_style_file(s, p, v); });
     else
-        save_item(view, g_groove_style_folder, text_of(v->name), "vsty", VORBIN_FILTER, [v](CSong& s, const std::string& p) {
-            return save_groove_as_file(s, p, *v, g_settings_values.default_weight);
-        });
+        save_item(view, g_groove_style_folder, text_of(v->name), "vsty", VORBIN_FILTER,
+                  [v](CSong& s, const std::string& p) {
+                      return save_groove_as_file(s, p, *v, g_settings_values.default_weight);
+                  });
 }
 
 void save_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
@@ -648,22 +652,34 @@ namespace {
 
 using namespace stcmd;
 
+template <int TOOL_COMMAND>
+void new_preset_musician(CSongTreeView& v, const STYLE_ITEM_PATH& p) {
+    new_musician_from_tool(v, p, TOOL_COMMAND);
+}
+void new_musician(CSongTreeView& v, const STYLE_ITEM_PATH& p) {
+    STYLE_ITEM_PATH now{};
+    if (open_level(v, p, STYLE_LEVEL_BAND_STYLE, now)) style_tree_add_musician(v, "", "", -1, -1);
+}
+void new_groove(CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_vorbin(v, p, false); }
+void new_transition(CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_vorbin(v, p, true); }
+void load_grooves(CSongTreeView& v, const STYLE_ITEM_PATH& p) { load_vorbins(v, p, false); }
+void load_transitions(CSongTreeView& v, const STYLE_ITEM_PATH& p) { load_vorbins(v, p, true); }
+void save_groove(CSongTreeView& v, const STYLE_ITEM_PATH& p) { save_vorbin(v, p, false); }
+void save_transition(CSongTreeView& v, const STYLE_ITEM_PATH& p) { save_vorbin(v, p, true); }
+void import_midi_file(CSongTreeView& v, const STYLE_ITEM_PATH& p) { import_midi(v, p, false); }
+void paste_midi_file(CSongTreeView& v, const STYLE_ITEM_PATH& p) { import_midi(v, p, true); }
+
 const STYLE_TREE_COMMAND FILE_COMMANDS[] = {
     {32944, NEW_BAND_STYLE, has_song, new_band_style},
-    {32777, 0, has_band_style,
-     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) {
-         STYLE_ITEM_PATH now{};
-         if (open_level(v, p, STYLE_LEVEL_BAND_STYLE, now)) style_tree_add_musician(v, "", "", -1, -1);
-     }},
-    {0, NEW_BASS_MUSICIAN, has_band_style, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_musician_from_tool(v, p, NEW_BASS_MUSICIAN); }},
-    {0, NEW_RHYTHM_MUSICIAN, has_band_style, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_musician_from_tool(v, p, NEW_RHYTHM_MUSICIAN); }},
-    {0, NEW_DRUM_MUSICIAN, has_band_style, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_musician_from_tool(v, p, NEW_DRUM_MUSICIAN); }},
-    {0, NEW_DRUM_FILL_MUSICIAN, has_band_style,
-     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_musician_from_tool(v, p, NEW_DRUM_FILL_MUSICIAN); }},
-    {0, NEW_MELODY_MUSICIAN, has_band_style, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_musician_from_tool(v, p, NEW_MELODY_MUSICIAN); }},
-    {0, NEW_HARMONY_MUSICIAN, has_band_style, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_musician_from_tool(v, p, NEW_HARMONY_MUSICIAN); }},
-    {32870, NEW_GROOVE, has_musician, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_vorbin(v, p, false); }},
-    {32871, NEW_TRANSITION, has_musician, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { new_vorbin(v, p, true); }},
+    {32777, 0, has_band_style, new_musician},
+    {0, NEW_BASS_MUSICIAN, has_band_style, new_preset_musician<NEW_BASS_MUSICIAN>},
+    {0, NEW_RHYTHM_MUSICIAN, has_band_style, new_preset_musician<NEW_RHYTHM_MUSICIAN>},
+    {0, NEW_DRUM_MUSICIAN, has_band_style, new_preset_musician<NEW_DRUM_MUSICIAN>},
+    {0, NEW_DRUM_FILL_MUSICIAN, has_band_style, new_preset_musician<NEW_DRUM_FILL_MUSICIAN>},
+    {0, NEW_MELODY_MUSICIAN, has_band_style, new_preset_musician<NEW_MELODY_MUSICIAN>},
+    {0, NEW_HARMONY_MUSICIAN, has_band_style, new_preset_musician<NEW_HARMONY_MUSICIAN>},
+    {32870, NEW_GROOVE, has_musician, new_groove},
+    {32871, NEW_TRANSITION, has_musician, new_transition},
     {32821, NEW_RIFF, has_vorbin, new_riff},
     {33039, 0, has_vorbin, new_riff},
 
@@ -678,20 +694,18 @@ const STYLE_TREE_COMMAND FILE_COMMANDS[] = {
     {32776, LOAD_MUSICIAN, has_band_style, load_musician},
     {32820, LOAD_RIFF, has_vorbin, load_riff},
     {33038, 0, has_vorbin, load_riff},
-    {32868, LOAD_GROOVES, takes_grooves, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { load_vorbins(v, p, false); }},
-    {32869, LOAD_TRANSITIONS, takes_transitions,
-     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { load_vorbins(v, p, true); }},
+    {32868, LOAD_GROOVES, takes_grooves, load_grooves},
+    {32869, LOAD_TRANSITIONS, takes_transitions, load_transitions},
 
     {32779, SAVE_BAND_STYLE, has_band_style, save_band_style},
     {32872, SAVE_MUSICIAN, has_musician, save_musician},
     {32873, SAVE_MULTIPLE_MUSICIANS, has_musician, save_multiple_musicians},
-    {32822, SAVE_GROOVE, has_groove, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { save_vorbin(v, p, false); }},
-    {33040, SAVE_TRANSITION, has_transition, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { save_vorbin(v, p, true); }},
+    {32822, SAVE_GROOVE, has_groove, save_groove},
+    {33040, SAVE_TRANSITION, has_transition, save_transition},
     {32920, SAVE_RIFF, has_riff, save_riff},
 
-    {32917, IMPORT_MIDI_INTO_RIFF, has_riff, [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { import_midi(v, p, false); }},
-    {32918, PASTE_MIDI_INTO_RIFF, riff_and_midi_clipboard,
-     [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { import_midi(v, p, true); }},
+    {32917, IMPORT_MIDI_INTO_RIFF, has_riff, import_midi_file},
+    {32918, PASTE_MIDI_INTO_RIFF, riff_and_midi_clipboard, paste_midi_file},
 };
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(StylePatches, TheDialogStartsAtTheLastEntryNamedLikeTheRequestIgnoringCas
         EXPECT_EQ(got.composer_type, c.composer);
         EXPECT_EQ(got.musician_type, c.musician);
     }
-    EXPECT_EQ(voicing_table_entries(song.m_isr_song), (std::vector<std::string>{"Use Default", "Jazz", "Jazz 2", "jazz", "Pop"}));
+    EXPECT_EQ(voicing_table_entries(song.m_isr_song),
+              (std::vector<std::string>{"Use Default", "Jazz", "Jazz 2", "jazz", "Pop"}));
     EXPECT_EQ(voicing_table_entries(nullptr), (std::vector<std::string>{"Use Default"}));
     // An empty table: nothing to choose, the first position.
     g_style_patch_table.release();

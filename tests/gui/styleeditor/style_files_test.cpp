@@ -75,11 +75,19 @@ constexpr const char* FIVE_THOUSAND_EVENTS =
 
 std::string read_bytes(const std::string& path) { return test::read_file(path); }
 
+// A point inside the list box's line, found by asking the list what lies where.
+wxPoint line_point(wxListBox* list, int line) {
+    for (int y = 1; y < list->GetClientSize().y; ++y)
+        if (list->HitTest(wxPoint(20, y)) == line) return {20, y + 4};
+    return {};
+}
+
 class StyleFiles : public StyleEditorFixture {
 protected:
     void SetUp() override {
         StyleEditorFixture::SetUp();
-        saved_folders = {g_band_style_folder, g_musician_style_folder, g_groove_style_folder, g_riff_folder, g_midi_folder};
+        saved_folders = {g_band_style_folder, g_musician_style_folder, g_groove_style_folder, g_riff_folder,
+                         g_midi_folder};
         set_style_patches({"Acoustic Grand Piano", "Fingered Bass", "Standard Drum Kit", "FINGERED BASS"});
     }
     void TearDown() override {
@@ -394,15 +402,28 @@ TEST_F(StyleFiles, ChooseMusicianStylesSavesTheCtrlClickedMusiciansInBandStyleOr
     int warnings = 0;
     {
         test::BoxRecorder boxes;
-        wxTEST_DIALOG(tree_menu(musician(0, 0).id, 32873), Answering<CChooseMusicianStylesDlg>([&](CChooseMusicianStylesDlg* d) {
+        using CHOOSE = CChooseMusicianStylesDlg;
+        wxTEST_DIALOG(tree_menu(musician(0, 0).id, 32873), Answering<CHOOSE>([&](CHOOSE* d) {
                           auto* list = d->item<wxListBox>(CChooseMusicianStylesDlg::ID_LIST);
-                          for (unsigned i = 0; i < list->GetCount(); ++i) lines.push_back(list->GetString(i).utf8_string());
+                          for (unsigned i = 0; i < list->GetCount(); ++i)
+                              lines.push_back(list->GetString(i).utf8_string());
                           d->item<CShadedButton>(IDOK)->click();   // nothing picked: it stays
                           warnings = int(boxes.boxes.size());
-                          list->SetSelection(2);
-                          list->SetSelection(1);
+                          d->Move(30, 30);
                           d->Show();
-                          gui_test::pump_events(100);
+                          d->Raise();
+                          gui_test::pump_events(300);
+                          // Ctrl-clicks on the third line, then the second.
+                          wxUIActionSimulator sim;
+                          sim.KeyDown(WXK_CONTROL);
+                          for (int line : {2, 1}) {
+                              sim.MouseMove(list->ClientToScreen(line_point(list, line)));
+                              gui_test::pump_events(30);
+                              sim.MouseClick();
+                              gui_test::pump_events(60);
+                          }
+                          sim.KeyUp(WXK_CONTROL);
+                          gui_test::pump_events(30);
                           gui_test::keep_window_shot(d, "issue-58-choose-musician-styles");
                           d->item<CShadedButton>(IDOK)->click();
                           d->Hide();
