@@ -163,6 +163,11 @@ bool has_groove(CSongTreeView&, const STYLE_ITEM_PATH& p) { return p.lpvorbin_st
 bool has_transition(CSongTreeView&, const STYLE_ITEM_PATH& p) { return p.lpvorbin_style && p.is_transition; }
 bool has_riff(CSongTreeView&, const STYLE_ITEM_PATH& p) { return p.lpriff != nullptr; }
 bool below_song(CSongTreeView&, const STYLE_ITEM_PATH& p) { return p.level >= STYLE_LEVEL_BAND_STYLE; }
+// Deleting works on the selected item itself, never on one above it.
+template <int LEVEL, int TRANSITION = -1>
+bool selected_is(CSongTreeView&, const STYLE_ITEM_PATH& p) {
+    return int(p.level) == LEVEL && (TRANSITION < 0 || int(p.is_transition) == TRANSITION);
+}
 bool takes_grooves(CSongTreeView&, const STYLE_ITEM_PATH& p) {
     return p.lpmusician && p.lpmusician->composer_type != COMPOSER_HARMONY;
 }
@@ -228,7 +233,8 @@ void new_musician_from_tool(CSongTreeView& view, const STYLE_ITEM_PATH& path, in
 
 void delete_band_style(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     CSong* song = view.get_song();
-    if (!song || !path.lpband_style) return;
+    if (!song) return;
+    if (!path.lpband_style || path.level != STYLE_LEVEL_BAND_STYLE) return fail(view, ERR_INVALID_SONG_TREE_ITEM_TYPE);
     const wxTreeItemId node = view.find_item_by_id(path.lpband_style->id);
     {
         TreeRedrawLock lock(view);
@@ -683,11 +689,11 @@ const STYLE_TREE_COMMAND FILE_COMMANDS[] = {
     {32821, NEW_RIFF, has_vorbin, new_riff},
     {33039, 0, has_vorbin, new_riff},
 
-    {32775, 0, has_band_style, delete_band_style},
-    {32865, 0, has_musician, delete_musician},
-    {32818, 0, has_groove, delete_vorbin},
-    {33036, 0, has_transition, delete_vorbin},
-    {32914, 0, has_riff, delete_riff},
+    {32775, 0, selected_is<STYLE_LEVEL_BAND_STYLE>, delete_band_style},
+    {32865, 0, selected_is<STYLE_LEVEL_MUSICIAN>, delete_musician},
+    {32818, 0, selected_is<STYLE_LEVEL_VORBIN, 0>, delete_vorbin},
+    {33036, 0, selected_is<STYLE_LEVEL_VORBIN, 1>, delete_vorbin},
+    {32914, 0, selected_is<STYLE_LEVEL_RIFF>, delete_riff},
     {0, DELETE_CURRENT, below_song, delete_current},
 
     {32943, LOAD_BAND_STYLE, has_song, load_band_style},
