@@ -684,8 +684,8 @@ const STYLE_TREE_COMMAND FILE_COMMANDS[] = {
     {0, NEW_DRUM_FILL_MUSICIAN, has_band_style, new_preset_musician<NEW_DRUM_FILL_MUSICIAN>},
     {0, NEW_MELODY_MUSICIAN, has_band_style, new_preset_musician<NEW_MELODY_MUSICIAN>},
     {0, NEW_HARMONY_MUSICIAN, has_band_style, new_preset_musician<NEW_HARMONY_MUSICIAN>},
-    {32870, NEW_GROOVE, has_musician, new_groove},
-    {32871, NEW_TRANSITION, has_musician, new_transition},
+    {32870, NEW_GROOVE, takes_grooves, new_groove},
+    {32871, NEW_TRANSITION, takes_transitions, new_transition},
     {32821, NEW_RIFF, has_vorbin, new_riff},
     {33039, 0, has_vorbin, new_riff},
 

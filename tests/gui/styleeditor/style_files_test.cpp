@@ -249,12 +249,15 @@ TEST_F(StyleFiles, LoadGroovesAndTransitionsLeaveHarmonyAndDrumFillMusiciansAlon
     musician(0, 1).composer_type = COMPOSER_HARMONY;
     musician(0, 2).composer_type = COMPOSER_DRUM_FILL;
     open_with_ctrl_3();
+    // Load and New of grooves and transitions, greyed alike in the tree and the tool bar.
     const gui_test::SHOWN_MENU harmony = tree_menu(musician(0, 1).id, 0);
-    EXPECT_FALSE(harmony.find(menu_id(32868))->enabled);
-    EXPECT_FALSE(harmony.find(menu_id(32869))->enabled);
+    for (int id : {32868, 32869, 32870, 32871}) EXPECT_FALSE(harmony.find(menu_id(id))->enabled) << id;
     const gui_test::SHOWN_MENU fills = tree_menu(musician(0, 2).id, 0);
-    EXPECT_TRUE(fills.find(menu_id(32868))->enabled);
-    EXPECT_FALSE(fills.find(menu_id(32869))->enabled);
+    for (int id : {32868, 32870}) EXPECT_TRUE(fills.find(menu_id(id))->enabled) << id;
+    for (int id : {32869, 32871}) EXPECT_FALSE(fills.find(menu_id(id))->enabled) << id;
+    const gui_test::SHOWN_MENU create = tool_menu(STB_NEW, 0);
+    EXPECT_TRUE(create.find(menu_id(stcmd::NEW_GROOVE))->enabled);
+    EXPECT_FALSE(create.find(menu_id(stcmd::NEW_TRANSITION))->enabled);
     const gui_test::SHOWN_MENU tool = tool_menu(STB_LOAD, 0);
     EXPECT_TRUE(tool.find(menu_id(stcmd::LOAD_GROOVES))->enabled);
     EXPECT_FALSE(tool.find(menu_id(stcmd::LOAD_TRANSITIONS))->enabled);
