@@ -27,6 +27,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongTreeView, CSongWindowView);
 
@@ -278,6 +279,29 @@ wxTreeItemId CSongTreeView::add_tree_node(const wxTreeItemId& parent, std::uint3
     const wxTreeItemId item = insert_style_node(*m_tree, parent, previous, *m_song, id, m_nodes);
     if (item.IsOk()) select_and_show(item);
     return item;
+}
+
+void CSongTreeView::delete_node(const wxTreeItemId& item) {
+    if (!m_tree || !item.IsOk()) return;
+    wxTreeItemId next = m_tree->GetNextSibling(item);
+    if (!next.IsOk()) next = m_tree->GetPrevSibling(item);
+    if (!next.IsOk()) next = m_tree->GetItemParent(item);
+    // The map must not keep ids of nodes that are gone.
+    std::vector<wxTreeItemId> stack{item};
+    while (!stack.empty()) {
+        const wxTreeItemId at = stack.back();
+        stack.pop_back();
+        m_nodes.erase(style_node_id(*m_tree, at));
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = m_tree->GetFirstChild(at, cookie); c.IsOk(); c = m_tree->GetNextChild(at, cookie))
+            stack.push_back(c);
+    }
+    // One page for the new selection, whatever the control selects on the way.
+    m_rebuilding = true;
+    m_tree->Delete(item);
+    select_and_show(next);
+    m_rebuilding = false;
+    on_sel_changed();
 }
 
 std::uint32_t CSongTreeView::selected_id() const {

@@ -70,6 +70,9 @@ public:
     // rebuild: last among its siblings, a groove after the last groove (before the
     // transitions). The new node is selected. Not ok when the record is gone.
     wxTreeItemId add_tree_node(const wxTreeItemId& parent, std::uint32_t id);
+    // Removes a node with its children (its record is gone) and selects its next
+    // sibling, else the previous one, else its parent.
+    void delete_node(const wxTreeItemId& item);
     // From `first`, the last of its following siblings before the first transition
     // node (with stop_at_transition), else the last sibling.
     wxTreeItemId last_groove_item(const wxTreeItemId& first, bool stop_at_transition) const;
@@ -91,6 +94,10 @@ public:
     // A header bar's mouse event on a tab (the frame's message).
     void on_header_bar_click(int mouse_event, int region);
     int help_context() const;
+
+    // Set by Load Grooves and Load Transitions: the weights page shown next opens its
+    // load dialog and clears it.
+    int m_add_on_open = 0;
 
 protected:
     void create_content(wxWindow* frame) override;

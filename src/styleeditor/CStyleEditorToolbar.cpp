@@ -1,4 +1,6 @@
 #include "styleeditor/CStyleEditorToolbar.h"
+
+#include "fileio/midi_clipboard.h"
 #include "styleeditor/style_tree_commands.h"
 
 #include "ui/command_ids.h"
@@ -87,7 +89,8 @@ STYLE_TREE_FACTS CStyleEditorToolbar::facts() const {
         f.can_copy = f.can_cut = e->can_edit(0);
         f.can_paste = e->can_edit(2);
     }
-    return f;   // no MIDI file on the clipboard is read yet
+    f.clipboard_has_midi_file = find_smf_clipboard_format();
+    return f;
 }
 
 bool CStyleEditorToolbar::menu_command_is_built(int command) { return find_style_tree_command(command) != nullptr; }

@@ -7,6 +7,7 @@ const STYLE_TREE_COMMAND* find_style_tree_command(int id) {
     static const std::array GROUPS = {
         style_tree_view_commands(),
         style_tree_edit_commands(),
+        style_tree_file_commands(),
     };
     for (const std::span<const STYLE_TREE_COMMAND> group : GROUPS)
         for (const STYLE_TREE_COMMAND& c : group)

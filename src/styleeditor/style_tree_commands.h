@@ -5,6 +5,7 @@
 #include "styles/style_records.h"
 
 #include <span>
+#include <string>
 
 class CSongTreeView;
 
@@ -22,3 +23,12 @@ const STYLE_TREE_COMMAND* find_style_tree_command(int id);
 // The groups of commands, each defined with its own code.
 std::span<const STYLE_TREE_COMMAND> style_tree_view_commands();
 std::span<const STYLE_TREE_COMMAND> style_tree_edit_commands();
+std::span<const STYLE_TREE_COMMAND> style_tree_file_commands();
+
+// Adds a musician to the selected band style through the Select Musician Type dialog,
+// starting at the names and types given (empty, -1: the dialog's defaults).
+void style_tree_add_musician(CSongTreeView& view, const std::string& style_patch_name,
+                             const std::string& voicing_table_name, int composer_type, int musician_type);
+// Replaces the selected riff's events by the first track of a MIDI file (asked for) or
+// of the clipboard's Standard MIDI File.
+void style_tree_import_midi_into_riff(CSongTreeView& view, bool from_clipboard);

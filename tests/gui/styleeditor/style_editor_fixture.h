@@ -1,17 +1,21 @@
 #pragma once
-// The style editor's tests start from a song with a filled style store and open the
-// editor the way a user does; nodes and header-bar tabs are clicked on the display.
+// A song with a filled style store whose style editor a test opens as a user does, and
+// the user's ways to reach its nodes, tabs, menus and tool bar.
 #include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
 #include "base/settings_values.h"
 #include "controls/CBitmapPanel.h"
 #include "controls/CBitmapPushButton.h"
+#include "document/style_editor_rules.h"
 #include "document/style_store_builder.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "midi/style_patches.h"
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
 #include "styleeditor/CStyleEditorToolbar.h"
 #include "styleeditor/style_pages.h"
+#include "ui/command_ids.h"
 #include "views/tracks/CTracksGrid.h"
 #include "views/tracks/CTracksView.h"
 
@@ -19,48 +23,60 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/uiaction.h>
 
-class StyleEditor : public ::testing::Test {
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class StyleEditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         doc = wxGetApp().new_empty_song();
         ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(fill_style_store(song(), {2, 3, 2, 1, 2}));
-        // The song remembers a riff from an earlier session.
-        song().m_style_editor_selection = musician(0, 0).grooves[0].riffs[1].id;
+        ASSERT_TRUE(fill_style_store(song(), shape()));
         doc->Modify(false);
         gui_test::pump_events(20);
     }
     // The settings back after the windows, which keep theirs as they close (a piano
     // roll its layout).
     void TearDown() override {
-        if (doc) {
-            doc->Modify(false);
-            wxGetApp().doc_manager()->CloseDocument(doc, true);
-            gui_test::pump_events(10);
+        for (CVorbelDoc* d : {doc, other}) {
+            if (!d) continue;
+            d->Modify(false);
+            wxGetApp().doc_manager()->CloseDocument(d, true);
         }
+        gui_test::pump_events(10);
         g_settings_values = saved_settings;
+        g_style_patch_table = saved_patches;
     }
+    virtual STYLE_STORE_SHAPE shape() const { return {2, 3, 2, 1, 2}; }
 
     CSong& song() { return doc->song(); }
     BAND_STYLE& band(int b) { return song().m_isr_song->band_styles[std::size_t(b)]; }
     MUSICIAN_STYLE& musician(int b, int m) { return band(b).musicians[std::size_t(m)]; }
     template <class V>
-    V* find_view() {
-        for (wxView* v : doc->GetViewsVector())
+    V* find_view(CVorbelDoc* in = nullptr) {
+        for (wxView* v : (in ? in : doc)->GetViewsVector())
             if (auto* found = dynamic_cast<V*>(v)) return found;
         return nullptr;
     }
+    void set_style_patches(const std::vector<std::string>& names) {
+        g_style_patch_table.allocate();
+        for (const std::string& n : names)
+            std::snprintf(g_style_patch_table.records[g_style_patch_table.count++].name, STYLE_PATCH_NAME_SIZE, "%s",
+                          n.c_str());
+    }
 
-    // Ctrl+3 typed in the tracks grid, as the frame dispatches it.
-    void open_with_ctrl_3() {
-        CTracksView* tracks = find_view<CTracksView>();
+    // Ctrl+3 typed in the song's tracks grid, as the frame dispatches it.
+    void open_with_ctrl_3(CVorbelDoc* in = nullptr) {
+        CTracksView* tracks = find_view<CTracksView>(in);
         ASSERT_NE(tracks, nullptr);
+        tracks->GetFrame()->Raise();
         tracks->grid()->SetFocus();
         gui_test::pump_events(30);
         wxUIActionSimulator sim;
         sim.Char('3', wxMOD_CONTROL);
         ASSERT_TRUE(gui_test::pump_until([&] {
-            view = find_view<CSongTreeView>();
+            view = find_view<CSongTreeView>(in);
             return view && view->rebuild_count() > 0;
         }, 3000));
         view->GetFrame()->Raise();
@@ -90,6 +106,10 @@ protected:
         EXPECT_TRUE(tree()->GetBoundingRect(item, r, true));
         return r;
     }
+    wxPoint node_point(std::uint32_t id) {
+        const wxRect r = node_rect(id);
+        return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+    }
     // A click on the node's label.
     void click_node(std::uint32_t id) {
         const wxRect r = node_rect(id);
@@ -105,8 +125,38 @@ protected:
         click_at(bar, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), button);
     }
     bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
+    // A right click on the node and the command chosen from its menu (0: dismissed).
+    gui_test::SHOWN_MENU tree_menu(std::uint32_t id, int command) {
+        const wxPoint at = node_point(id);
+        return gui_test::use_popup(tree(), [&] { click_at(tree(), at, wxMOUSE_BTN_RIGHT); }, menu_id(command));
+    }
+    // A tool bar drop-down button pressed and the command chosen from its menu.
+    gui_test::SHOWN_MENU tool_menu(int button_id, int command) {
+        view->toolbar()->update_buttons();
+        CBitmapPushButton* b = view->toolbar()->button(button_id);
+        return gui_test::use_popup(view->toolbar(), [&] {
+            click_at(b, wxPoint(b->GetSize().x / 2, b->GetSize().y / 2));
+        }, menu_id(command));
+    }
+    // Edit > Undo as the main window's menu dispatches it.
+    void undo() {
+        wxCommandEvent e(wxEVT_MENU, menu_id(cmd::EDIT_UNDO));
+        g_main_frame->ProcessWindowEvent(e);
+        gui_test::pump_until_idle();
+    }
 
     CVorbelDoc* doc = nullptr;
+    CVorbelDoc* other = nullptr;   // a second song some tests load into
     CSongTreeView* view = nullptr;
     SETTINGS_VALUES saved_settings = g_settings_values;
+    STYLE_PATCH_TABLE saved_patches = g_style_patch_table;
+};
+
+// The same, with the song remembering a riff from an earlier session.
+class StyleEditor : public StyleEditorFixture {
+protected:
+    void SetUp() override {
+        StyleEditorFixture::SetUp();
+        song().m_style_editor_selection = musician(0, 0).grooves[0].riffs[1].id;
+    }
 };

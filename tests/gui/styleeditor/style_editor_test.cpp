@@ -1,6 +1,8 @@
 // The style editor opened with Ctrl+3 on a song: its tree with the node pictures, pages
 // switched by clicks on nodes and header-bar tabs, the title, F1, the splitter, the
 // deferred rebuild, the song page and the tool bar.
+#include "style_editor_fixture.h"
+
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "ui/CHelpSystem.h"
