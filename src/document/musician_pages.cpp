@@ -1,4 +1,6 @@
 #include "document/musician_pages.h"
+#include "document/style_main_forms.h"
+
 
 #include "base/ini_text.h"
 #include "base/settings_values.h"
@@ -193,21 +195,14 @@ std::string forced_drum_note_text(std::uint8_t note) {
     return format("Force all output to note number %i", int(note));
 }
 
-std::vector<std::string> forced_drum_note_items() {
-    std::vector<std::string> items{"-- Do not force a drum note"};
-    for (const DRUM_PIECE_NOTE& row : drum_piece_note_table) items.emplace_back(row.piece);
+std::vector<std::string> harmony_drum_note_items() {
+    std::vector<std::string> items = forced_drum_note_items();
+    items.front() = "-- Do not force a drum note";
     return items;
 }
 
-int forced_drum_note_item(std::uint8_t note) {
-    if (note == 0) return 0;
-    for (int i = 0; i < DRUM_PIECE_NOTE_COUNT; ++i)
-        if (drum_piece_note_table[i].note == note) return i + 1;
-    return 0;
-}
-
 std::uint8_t forced_drum_note_of_item(int item) {
-    return item >= 1 && item <= DRUM_PIECE_NOTE_COUNT ? drum_piece_note_table[item - 1].note : 0;
+    return item >= 1 && item <= DRUM_PIECE_NOTE_COUNT ? forced_drum_note_of_row(item) : 0;
 }
 
 bool apply_harmony_preset(const CHarmonyPresets& presets, std::string_view name, HARMONY_COMPOSER_SETTINGS& block) {

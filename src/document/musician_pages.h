@@ -90,9 +90,9 @@ std::vector<int> harmony_edit_ids();
 // "Click here to force all output to a drum note" for 0, else the drum sound's name
 // (first row of the note), else the note number.
 std::string forced_drum_note_text(std::uint8_t note);
-// The drum note chooser: "-- Do not force a drum note", then the 85 drum sounds.
-std::vector<std::string> forced_drum_note_items();
-int forced_drum_note_item(std::uint8_t note);
+// The drum note chooser: "-- Do not force a drum note", then the 85 drum sounds; its
+// rows as the musician page's (forced_drum_note_row), a row outside the list none.
+std::vector<std::string> harmony_drum_note_items();
 std::uint8_t forced_drum_note_of_item(int item);
 
 // Applies the named preset to the musician's block; false (nothing changed) when the

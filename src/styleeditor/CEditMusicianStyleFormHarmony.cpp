@@ -17,6 +17,7 @@
 #include "document/CHarmonyPresets.h"
 #include "document/CUndoManager.h"
 #include "document/musician_pages.h"
+#include "document/style_main_forms.h"
 #include "document/ui/color_combo_item.h"
 #include "song/CSong.h"
 #include "styles/style_records.h"
@@ -309,8 +310,8 @@ void CEditMusicianStyleFormHarmony::choose_drum_note() {
     CChooseDlg dlg(this);
     dlg.m_title = "Select Drum Note";
     dlg.m_prompt = "Select drum note to force:";
-    dlg.m_selection = forced_drum_note_item(m->harmony.force_drum_note);
-    const std::vector<std::string> items = forced_drum_note_items();
+    dlg.m_selection = forced_drum_note_row(m->harmony.force_drum_note);
+    const std::vector<std::string> items = harmony_drum_note_items();
     if (dlg.run(items) != IDOK) return;
     m = musician();
     if (!m) return;

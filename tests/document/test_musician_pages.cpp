@@ -4,6 +4,7 @@
 #include "common/test_support.h"
 #include "document/CHarmonyPresets.h"
 #include "document/musician_pages.h"
+#include "document/style_main_forms.h"
 #include "document/style_store_builder.h"
 
 #include <gtest/gtest.h>
@@ -220,14 +221,14 @@ TEST(MusicianPagesDrumNotes, ForcedDrumNoteTextsAndChoices) {
     EXPECT_EQ(forced_drum_note_text(0), "Click here to force all output to a drum note");
     EXPECT_EQ(forced_drum_note_text(84), "Force all output to Bell Tree");
     EXPECT_EQ(forced_drum_note_text(100), "Force all output to note number 100");
-    const std::vector<std::string> items = forced_drum_note_items();
+    const std::vector<std::string> items = harmony_drum_note_items();
     ASSERT_EQ(items.size(), 86u);
     EXPECT_EQ(items[0], "-- Do not force a drum note");
     EXPECT_EQ(items[1], "Loose Kick");
     // The first row of a note is chosen; a note of no row chooses nothing.
-    EXPECT_EQ(items[std::size_t(forced_drum_note_item(84))], "Bell Tree");
-    EXPECT_EQ(forced_drum_note_item(100), 0);
-    EXPECT_EQ(forced_drum_note_of_item(forced_drum_note_item(38)), 38);
+    EXPECT_EQ(items[std::size_t(forced_drum_note_row(84))], "Bell Tree");
+    EXPECT_EQ(forced_drum_note_row(100), 0);
+    EXPECT_EQ(forced_drum_note_of_item(forced_drum_note_row(38)), 38);
     EXPECT_EQ(forced_drum_note_of_item(0), 0);
     EXPECT_EQ(forced_drum_note_of_item(86), 0);
 }
