@@ -665,12 +665,20 @@ void CMidiFileExport::write_format0() {
             uint64_t clock = merge.next[i];
             if (clock >= to) continue;
             CMidiExportTrack& t = *m_export_tracks[i];
+            const EVENT32* ev = t.m_cursor;
             do {
-                merge.gathered.push_back(MergeEntry{t.m_cursor, static_cast<uint32_t>(clock), static_cast<uint32_t>(i)});
-                ++t.m_cursor;
-                advance(i, clock);
-                clock = merge.next[i];
+                merge.gathered.push_back(MergeEntry{ev, static_cast<uint32_t>(clock), static_cast<uint32_t>(i)});
+                ++ev;
+                const uint32_t time = effective_time(t, *ev);
+                if (ev->status == EV_END_OF_TRACK || time > m_to) {
+                    ev = nullptr;
+                    clock = NO_CLOCK;
+                    break;
+                }
+                clock = std::max<uint64_t>(time, clock);
             } while (clock < to);
+            t.m_cursor = const_cast<EVENT32*>(ev);
+            merge.next[i] = clock;
         }
         // Counting sort by clock: stable, so tracks stay in index order within a clock.
         merge.counts.assign(span + 1, 0);
