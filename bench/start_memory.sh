@@ -54,7 +54,7 @@ report() {
     /^Rss:/ { rss[name] += $2 }
     /^Private_Dirty:/ { dirty[name] += $2 }
     END { for (n in rss) printf "%8d %8d  %s\n", rss[n], dirty[n], n }
-  ' "/proc/$pid/smaps" | sort -rn | head -15
+  ' "/proc/$pid/smaps" | sort -rn | head -${VORBEL_MAPPINGS:-15}
 }
 
 run() {

@@ -48,7 +48,12 @@ void paint_through_buffer(wxWindow* window, wxBitmap& buffer,
     wxPaintDC dc(window);
     const wxSize size = window->GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
-    buffer = wxBitmap(size, 24);
+    // A new picture only when the size changed: making one while the old one is still held
+    // needed both at once, and the heap keeps its high-water mark.
+    if (!buffer.IsOk() || buffer.GetSize() != size) {
+        buffer = wxBitmap();
+        buffer = wxBitmap(size, 24);
+    }
     {
         wxMemoryDC memory(buffer);
         paint(memory, size);
