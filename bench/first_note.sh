@@ -37,20 +37,7 @@ title=${title%.*}
 now_ns() { date +%s%N; }
 ms() { echo $(( ($2 - $1) / 1000000 )); }
 
-fresh_root() {
-  rm -rf "${root:?}"/*
-  mkdir -p "$root/Application Data/Config"
-  cat >"$root/Application Data/Config/Settings.ini" <<'EOF'
-[Global Settings]
-first_time_run=0
-[Don't Show]
-dont_show_welcome_message=1
-[MIDI Output Ports]
-midi_output_port_01=midi-monitor:input
-[MIDI Input Ports]
-midi_input_port_01=Allow No Input
-EOF
-}
+. "$(dirname "$0")/fresh_root.sh"
 
 # Waits (up to 20 s) until a window whose name holds $1 is mapped; prints its id.
 window_named() {
@@ -65,7 +52,7 @@ window_named() {
 }
 
 for run in $(seq "$runs"); do
-  fresh_root
+  fresh_root "$root" "midi-monitor:input"
   rm -f "$work/note"
   # The peer: the first note-on line it prints is time-stamped here, as it arrives.
   rm -f "$work/fifo" && mkfifo "$work/fifo"
