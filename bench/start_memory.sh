@@ -10,20 +10,7 @@ root=${VORBEL_HOME:?run it through tests/run-isolated.sh}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fresh_root() {
-  rm -rf "${root:?}"/*
-  mkdir -p "$root/Application Data/Config"
-  cat >"$root/Application Data/Config/Settings.ini" <<'EOF'
-[Global Settings]
-first_time_run=0
-[Don't Show]
-dont_show_welcome_message=1
-[MIDI Output Ports]
-midi_output_port_01=Loopback 1
-[MIDI Input Ports]
-midi_input_port_01=Allow No Input
-EOF
-}
+. "$(dirname "$0")/fresh_root.sh"
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 
@@ -54,13 +41,13 @@ report() {
     /^Rss:/ { rss[name] += $2 }
     /^Private_Dirty:/ { dirty[name] += $2 }
     END { for (n in rss) printf "%8d %8d  %s\n", rss[n], dirty[n], n }
-  ' "/proc/$pid/smaps" | sort -rn | head -15
+  ' "/proc/$pid/smaps" | sort -rn | head -${VORBEL_MAPPINGS:-15}
 }
 
 run() {
   local what=$1
   shift
-  fresh_root
+  fresh_root "$root" "Loopback 1"
   VORBEL_MIDI_BACKEND=loopback "$bin/vorbel" "$@" >"$work/log" 2>&1 &
   local pid=$!
   if settle $pid; then report $pid "$what"; fi

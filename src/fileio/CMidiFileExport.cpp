@@ -81,7 +81,8 @@ void CMidiFileExport::set_settings(const MIDI_EXPORT_SETTINGS* settings) {
 int CMidiFileExport::add_track(CMidiExportTrack* track) {
     if (!track) return ERR_NO_ERROR;
     try {
-        m_export_tracks.reserve(m_export_tracks.size() + 1);
+        if (m_export_tracks.size() == m_export_tracks.capacity())
+            m_export_tracks.reserve(std::max<std::size_t>(16, 2 * m_export_tracks.size()));
     } catch (const std::bad_alloc&) {
         return ERR_OUT_OF_MEMORY;
     }
@@ -229,6 +230,8 @@ void CMidiFileExport::reserve_output() {
     m_size = 0;
 }
 
+void CMidiFileExport::grow(std::size_t n) { m_out.resize(std::max(m_out.size() * 2, m_size + n + 4096)); }
+
 void CMidiFileExport::put_var_len(uint32_t value) {
     ensure(4);
     m_size += put_var_len_at(m_out.data() + m_size, value);
@@ -279,7 +282,7 @@ void CMidiFileExport::write_text_meta(uint8_t type, const std::string& text) {
     put_bytes(text.data(), n);
 }
 
-void CMidiFileExport::write_channel_msg(uint8_t status, uint8_t data1, uint8_t data2) {
+void CMidiFileExport::write_channel_msg_slow(uint8_t status, uint8_t data1, uint8_t data2) {
     std::size_t n = 0;
     if (m_current_clock - m_last_clock > MAX_VAR_LEN) {
         write_delta();   // the long gap's bridge, then its delta
@@ -498,8 +501,7 @@ void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t chann
 }
 
 void CMidiFileExport::write_first_pending() {
-    const uint16_t p = m_pending.top_value();
-    m_pending.pop();
+    const uint16_t p = m_pending.pop();
     write_channel_msg(static_cast<uint8_t>(0x80 | (p >> 8 & 0x0F)), static_cast<uint8_t>(p), 0);
 }
 
@@ -626,24 +628,70 @@ void CMidiFileExport::write_format0() {
     init_meta_cursor(key_sig, m_key_sig_list, m_settings.export_key_sig != 0);
     for (auto& t : m_export_tracks) t->m_cursor = first_event_from(*t, m_from);
 
-    // The tracks by the time of their next event, the lower index first among equals:
-    // the order in which one clock's events are written. Time and index share one key,
-    // the time in the high half, so that the heap compares single words.
-    const auto due_key = [](uint32_t time, std::size_t track) { return uint64_t{time} << 32 | uint32_t(track); };
-    const auto due_time = [](uint64_t key) { return key >> 32; };
-    const auto due_track = [](uint64_t key) { return static_cast<std::size_t>(key & 0xFFFFFFFFu); };
-    KeyedMinHeap<NoValue> due;
-    due.reserve(m_export_tracks.size());
-    // The key of a track's next event, or none when the track has no more to write.
-    const auto next_key = [&](std::size_t i, uint64_t& key) {
+    // One clock's events go out track by track, the lower index first, each track's in its
+    // own order; an event is written at the latest clock its track has reached (its own
+    // time, or a later one when its track's times went back). Taking one event at a time
+    // from whichever of up to 256 tracks is due next jumps between their lists on every
+    // event; instead each track gives all its events of a stretch of clocks in one go, and
+    // a stable sort by clock over that stretch puts them in the order above.
+    MergeState& merge = m_merge;
+    const std::size_t track_count = m_export_tracks.size();
+    merge.next.assign(track_count, NO_CLOCK);
+    merge.entries.clear();
+    merge.gathered.clear();
+    std::size_t pos = 0;
+    // The clock at which track i's cursor event is written, or none when the track is done.
+    const auto advance = [&](std::size_t i, uint64_t reached) {
         CMidiExportTrack& t = *m_export_tracks[i];
-        if (!t.m_cursor) return false;
-        const uint32_t time = effective_time(t, *t.m_cursor);
-        if (t.m_cursor->status == EV_END_OF_TRACK || time > m_to) {
-            t.m_cursor = nullptr;
-            return false;
+        uint64_t next = NO_CLOCK;
+        if (t.m_cursor) {
+            const uint32_t time = effective_time(t, *t.m_cursor);
+            if (t.m_cursor->status == EV_END_OF_TRACK || time > m_to)
+                t.m_cursor = nullptr;
+            else
+                next = std::max<uint64_t>(time, reached);
         }
-        key = due_key(std::max(time, m_current_clock), i);
+        merge.next[i] = next;
+    };
+    // Takes every event written before the stretch's end; false when no track has any left.
+    const auto gather = [&]() {
+        uint64_t from = NO_CLOCK;
+        for (const uint64_t c : merge.next) from = std::min(from, c);
+        if (from == NO_CLOCK) return false;
+        const uint64_t span = merge.span;
+        const uint64_t to = from + span;
+        merge.gathered.clear();
+        for (std::size_t i = 0; i < track_count; ++i) {
+            uint64_t clock = merge.next[i];
+            if (clock >= to) continue;
+            CMidiExportTrack& t = *m_export_tracks[i];
+            const EVENT32* ev = t.m_cursor;
+            do {
+                merge.gathered.push_back(MergeEntry{ev, static_cast<uint32_t>(clock), static_cast<uint32_t>(i)});
+                ++ev;
+                const uint32_t time = effective_time(t, *ev);
+                if (ev->status == EV_END_OF_TRACK || time > m_to) {
+                    ev = nullptr;
+                    clock = NO_CLOCK;
+                    break;
+                }
+                clock = std::max<uint64_t>(time, clock);
+            } while (clock < to);
+            t.m_cursor = const_cast<EVENT32*>(ev);
+            merge.next[i] = clock;
+        }
+        // Counting sort by clock: stable, so tracks stay in index order within a clock.
+        merge.counts.assign(span + 1, 0);
+        for (const MergeEntry& e : merge.gathered) ++merge.counts[e.clock - from + 1];
+        for (uint64_t k = 1; k <= span; ++k) merge.counts[k] += merge.counts[k - 1];
+        merge.entries.resize(merge.gathered.size());
+        for (const MergeEntry& e : merge.gathered) merge.entries[merge.counts[e.clock - from]++] = e;
+        pos = 0;
+        // Aim at a few thousand events a stretch: they and their events stay in the cache.
+        if (merge.entries.size() < 2048 && span < MAX_SPAN)
+            merge.span = span * 2;
+        else if (merge.entries.size() > 16384 && span > 1)
+            merge.span = span / 2;
         return true;
     };
 
@@ -655,40 +703,21 @@ void CMidiFileExport::write_format0() {
         if (first_pass) {
             for (auto& t : m_export_tracks)
                 if (t->m_cursor) write_track_start(*t, false);
-            for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
-                uint64_t key;
-                if (next_key(i, key)) due.push(key, {});
-            }
+            for (std::size_t i = 0; i < track_count; ++i) advance(i, m_current_clock);
+            gather();
         }
         first_pass = false;
         flush_note_offs();
 
-        while (!due.empty() && due_time(due.top_key()) <= m_current_clock) {
-            const std::size_t i = due_track(due.top_key());
-            CMidiExportTrack& t = *m_export_tracks[i];
-            while (t.m_cursor) {
-                // Each of the many tracks is read a few events at a time: fetch ahead.
-                __builtin_prefetch(t.m_cursor + 8);
-                const EVENT32& ev = *t.m_cursor;
-                const uint32_t time = effective_time(t, ev);
-                if (ev.status == EV_END_OF_TRACK || time > m_to) {
-                    t.m_cursor = nullptr;
-                    break;
-                }
-                if (time > m_current_clock) break;
-                write_event(t, ev);
-                ++t.m_cursor;
-            }
-            uint64_t key;
-            if (next_key(i, key))
-                due.replace_top(key, {});
-            else
-                due.pop();
+        const std::size_t end = merge.entries.size();
+        while (pos < end && merge.entries[pos].clock <= m_current_clock) {
+            const MergeEntry& e = merge.entries[pos++];
+            write_event(*m_export_tracks[e.track], *e.event);
         }
-        if (due.empty()) break;
+        if (pos == merge.entries.size() && !gather()) break;
         // Nothing happens on the clocks in between: go straight to the next one that has work.
-        uint64_t next = std::min({due_time(due.top_key()), earliest_due(), meta_next_clock(tempo), meta_next_clock(time_sig),
-                                  meta_next_clock(key_sig)});
+        uint64_t next = std::min({uint64_t{merge.entries[pos].clock}, earliest_due(), meta_next_clock(tempo),
+                                  meta_next_clock(time_sig), meta_next_clock(key_sig)});
         next = std::max<uint64_t>(next, uint64_t{m_current_clock} + 1);
         if (next > 0xFFFFFFFFu) break;
         m_current_clock = static_cast<uint32_t>(next);

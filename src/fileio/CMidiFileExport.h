@@ -5,7 +5,7 @@
 // writes the track's bank, program and mix at its start, turns note lengths into
 // note-offs, and can put a metronome count-in in front. One object serves one export.
 #include "fileio/CMidiExportTrack.h"
-#include "fileio/keyed_min_heap.h"
+#include "fileio/due_queue.h"
 #include "fileio/midi_export_settings.h"
 #include "model/CEventList.h"
 
@@ -70,8 +70,9 @@ private:
     // ---- bytes: written at m_size into m_out, sized up front and grown when short ----
     void reserve_output();
     void ensure(std::size_t n) {
-        if (m_out.size() - m_size < n) m_out.resize(std::max(m_out.size() * 2, m_size + n + 4096));
+        if (m_out.size() - m_size < n) [[unlikely]] grow(n);
     }
+    void grow(std::size_t n);
     void put(uint8_t b) {
         ensure(1);
         m_out[m_size++] = static_cast<char>(b);
@@ -87,7 +88,23 @@ private:
     void put_be32_at(std::size_t at, uint32_t value);
     void write_delta();
     void write_text_meta(uint8_t type, const std::string& text);
-    void write_channel_msg(uint8_t status, uint8_t data1, uint8_t data2);
+    // Inline for the common case (a one-byte delta, room enough): called for almost every
+    // byte written, where the call itself cost as much as the writing.
+    void write_channel_msg(uint8_t status, uint8_t data1, uint8_t data2) {
+        const uint32_t delta = m_current_clock - m_last_clock;
+        if (delta >= 0x80 || m_out.size() - m_size < 4) [[unlikely]] {
+            write_channel_msg_slow(status, data1, data2);
+            return;
+        }
+        char* p = m_out.data() + m_size;
+        p[0] = static_cast<char>(delta);
+        p[1] = static_cast<char>(status);
+        p[2] = static_cast<char>(data1 & 0x7F);
+        p[3] = static_cast<char>(data2 & 0x7F);   // room is there; counted only when it belongs
+        m_size += (status & 0xE0) == 0xC0 ? 3 : 4;   // program change and channel pressure have one data byte
+        m_last_clock = m_current_clock;
+    }
+    void write_channel_msg_slow(uint8_t status, uint8_t data1, uint8_t data2);
     void write_controller(int controller, int value, int channel);
     void write_program(int program, int channel);
     void write_bend_range(int range, int channel);
@@ -119,6 +136,22 @@ private:
     bool step_meta(MetaCursor& cursor, bool first_pass, int kind);
     uint64_t meta_next_clock(const MetaCursor& cursor) const;
 
+    // The one-chunk merge's work space, kept between exports of one writer.
+    static constexpr uint64_t NO_CLOCK = UINT64_MAX;
+    static constexpr uint64_t MAX_SPAN = 1 << 16;
+    struct MergeEntry {
+        const EVENT32* event;
+        uint32_t clock;
+        uint32_t track;
+    };
+    struct MergeState {
+        std::vector<uint64_t> next;   // the clock of each track's next event
+        std::vector<MergeEntry> gathered, entries;
+        std::vector<uint32_t> counts;
+        uint64_t span = 64;   // clocks taken at once
+    };
+    MergeState m_merge;
+
     uint8_t m_channel_done[32][17]{};
     uint32_t m_current_clock = 0;
     uint32_t m_last_clock = 0;
@@ -126,7 +159,7 @@ private:
     std::vector<std::unique_ptr<CMidiExportTrack>> m_export_tracks;
     // The note-offs still to write, keyed by due clock and then the order of their notes
     // (so that note-offs due together go out in that order); the value is note | channel << 8.
-    KeyedMinHeap<uint16_t> m_pending;
+    DueQueue<uint16_t> m_pending;
     uint32_t m_pending_order = 0;
     std::string m_out;
     std::size_t m_size = 0;

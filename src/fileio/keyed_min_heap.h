@@ -1,10 +1,10 @@
 #pragma once
 // A four-way min-heap of unique 64-bit keys, each carrying a small value (or none: a key
-// that holds its own value keeps the items at one word). The export's
-// merges pop keys in no predictable order, so a branch per level that picks the smaller
-// child is mispredicted half the time and cost more than the comparisons: this heap
-// picks it arithmetically, from four children so that the way down is half as long. With unique keys the pops come in one order whatever the
-// heap's inner layout, so it answers exactly as any other heap would.
+// that holds its own value keeps the items at one word). Keys come out in no predictable
+// order, so a branch per level that picks the smaller child is mispredicted half the time
+// and cost more than the comparisons: this heap picks it arithmetically, from four children
+// so that the way down is half as long. With unique keys the pops come in one order
+// whatever the heap's inner layout, so it answers exactly as any other heap would.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

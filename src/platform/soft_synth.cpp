@@ -3,7 +3,7 @@
 #include "platform/midi_backend.h"
 #include "platform/platform_synth.h"
 
-#include <fluidsynth.h>
+#include "platform/fluid_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,13 +58,14 @@ namespace detail {
 void quiet_fluid_message(int, const char*, void*) {}
 
 void quiet_synth_log() {
+    if (!load_fluid(nullptr)) return;
     static std::once_flag once;
     std::call_once(once, [] {
-        fluid_set_log_function(FLUID_PANIC, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_ERR, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_WARN, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_INFO, &quiet_fluid_message, nullptr);
-        fluid_set_log_function(FLUID_DBG, &quiet_fluid_message, nullptr);
+        detail::fluid().fluid_set_log_function(FLUID_PANIC, &quiet_fluid_message, nullptr);
+        detail::fluid().fluid_set_log_function(FLUID_ERR, &quiet_fluid_message, nullptr);
+        detail::fluid().fluid_set_log_function(FLUID_WARN, &quiet_fluid_message, nullptr);
+        detail::fluid().fluid_set_log_function(FLUID_INFO, &quiet_fluid_message, nullptr);
+        detail::fluid().fluid_set_log_function(FLUID_DBG, &quiet_fluid_message, nullptr);
     });
 }
 
@@ -92,8 +93,8 @@ struct SoftSynth::Impl {
     }
 
     ~Impl() {
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+        if (synth) detail::fluid().delete_fluid_synth(synth);
+        if (settings) detail::fluid().delete_fluid_settings(settings);
     }
 };
 
@@ -119,27 +120,28 @@ std::string SoftSynth::soundfont_fault(const std::string& soundfont) {
 
 bool SoftSynth::load(const std::string& soundfont, std::string* error) {
     detail::quiet_synth_log();
+    if (!detail::load_fluid(error)) return false;
     if (std::string fault = soundfont_fault(soundfont); !fault.empty()) {
         if (error) *error = fault;
         return false;
     }
     Impl& m = *this->m;
-    m.settings = new_fluid_settings();
+    m.settings = detail::fluid().new_fluid_settings();
     if (!m.settings) {
         if (error) *error = "out of memory";
         return false;
     }
-    fluid_settings_setnum(m.settings, "synth.sample-rate", m.rate);
-    fluid_settings_setnum(m.settings, "synth.gain", 0.4);
-    fluid_settings_setint(m.settings, "synth.cpu-cores", 1);
+    detail::fluid().fluid_settings_setnum(m.settings, "synth.sample-rate", m.rate);
+    detail::fluid().fluid_settings_setnum(m.settings, "synth.gain", 0.4);
+    detail::fluid().fluid_settings_setint(m.settings, "synth.cpu-cores", 1);
     // Every call comes from the rendering thread, so the synth needs no lock of its own.
-    fluid_settings_setint(m.settings, "synth.threadsafe-api", 0);
-    m.synth = new_fluid_synth(m.settings);
+    detail::fluid().fluid_settings_setint(m.settings, "synth.threadsafe-api", 0);
+    m.synth = detail::fluid().new_fluid_synth(m.settings);
     if (!m.synth) {
         if (error) *error = "the synthesizer cannot be created";
         return false;
     }
-    if (fluid_synth_sfload(m.synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+    if (detail::fluid().fluid_synth_sfload(m.synth, soundfont.c_str(), 1) == FLUID_FAILED) {
         if (error) *error = "damaged SoundFont " + soundfont;
         return false;
     }
@@ -167,7 +169,7 @@ bool SoftSynth::post(const uint8_t* data, size_t len, int64_t stamp_ns) {
 
 void SoftSynth::reset() {
     m->head.store(m->tail.load(std::memory_order_acquire), std::memory_order_release);
-    if (loaded()) fluid_synth_system_reset(m->synth);
+    if (loaded()) detail::fluid().fluid_synth_system_reset(m->synth);
     m->have_window = false;
 }
 
@@ -217,34 +219,34 @@ void SoftSynth::apply(const uint8_t* d, size_t len) {
     const int a = len > 1 ? d[1] & 0x7F : 0;
     const int b = len > 2 ? d[2] & 0x7F : 0;
     switch (d[0] & 0xF0) {
-        case 0x80: fluid_synth_noteoff(s, ch, a); return;
+        case 0x80: detail::fluid().fluid_synth_noteoff(s, ch, a); return;
         case 0x90:
             if (b == 0)
-                fluid_synth_noteoff(s, ch, a);
+                detail::fluid().fluid_synth_noteoff(s, ch, a);
             else
-                fluid_synth_noteon(s, ch, a, b);
+                detail::fluid().fluid_synth_noteon(s, ch, a, b);
             return;
-        case 0xA0: fluid_synth_key_pressure(s, ch, a, b); return;
+        case 0xA0: detail::fluid().fluid_synth_key_pressure(s, ch, a, b); return;
         case 0xB0:
             // All Notes Off cuts the sound like All Sounds Off: it is what Panic and
             // stopping send, and a release tail would keep sounding after them.
             if (a == 123 || a == 120)
-                fluid_synth_all_sounds_off(s, ch);
+                detail::fluid().fluid_synth_all_sounds_off(s, ch);
             else
-                fluid_synth_cc(s, ch, a, b);
+                detail::fluid().fluid_synth_cc(s, ch, a, b);
             return;
-        case 0xC0: fluid_synth_program_change(s, ch, a); return;
-        case 0xD0: fluid_synth_channel_pressure(s, ch, a); return;
-        case 0xE0: fluid_synth_pitch_bend(s, ch, a | (b << 7)); return;
+        case 0xC0: detail::fluid().fluid_synth_program_change(s, ch, a); return;
+        case 0xD0: detail::fluid().fluid_synth_channel_pressure(s, ch, a); return;
+        case 0xE0: detail::fluid().fluid_synth_pitch_bend(s, ch, a | (b << 7)); return;
         default: break;
     }
     if (d[0] == 0xF0) {
         size_t body = len - 1;
         if (d[len - 1] == 0xF7) --body;
-        fluid_synth_sysex(s, reinterpret_cast<const char*>(d + 1), static_cast<int>(body), nullptr, nullptr,
+        detail::fluid().fluid_synth_sysex(s, reinterpret_cast<const char*>(d + 1), static_cast<int>(body), nullptr, nullptr,
                           nullptr, 0);
     } else if (d[0] == 0xFF) {
-        fluid_synth_system_reset(s);
+        detail::fluid().fluid_synth_system_reset(s);
     }
 }
 
@@ -264,7 +266,7 @@ void SoftSynth::render(float* left, float* right, int frames, int64_t now_ns) {
         // No separate effect buffers: reverb and chorus are mixed into the dry output.
         float* fx[4] = {l, r, l, r};
         float* out[2] = {l, r};
-        fluid_synth_process(s, count, 4, fx, 2, out);
+        detail::fluid().fluid_synth_process(s, count, 4, fx, 2, out);
     });
 }
 

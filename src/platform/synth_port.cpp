@@ -7,7 +7,7 @@
 #include "platform/platform_time.h"
 
 #include <alsa/asoundlib.h>
-#include <fluidsynth.h>
+#include "platform/fluid_api.h"
 
 #include <atomic>
 #include <chrono>
@@ -51,7 +51,7 @@ public:
         }
         m_wake.notify_one();
         m_thread.join();
-        delete_fluid_file_renderer(m_renderer);   // completes the file
+        detail::fluid().delete_fluid_file_renderer(m_renderer);   // completes the file
     }
 
 private:
@@ -64,7 +64,7 @@ private:
         while (!m_wake.wait_until(lock, next, [this] { return m_stop; })) {
             lock.unlock();
             m_synth->render_period(FILE_PERIOD_FRAMES, monotonic_ns(),
-                                   [this](int, int) { fluid_file_renderer_process_block(m_renderer); });
+                                   [this](int, int) { detail::fluid().fluid_file_renderer_process_block(m_renderer); });
             lock.lock();
             next += period;
         }
@@ -137,9 +137,9 @@ class SynthOut : public detail::MidiOutPort {
 public:
     ~SynthOut() override {
         // The driver's thread is gone once it is deleted; only then the synth goes.
-        if (m_driver) delete_fluid_audio_driver(m_driver);
+        if (m_driver) detail::fluid().delete_fluid_audio_driver(m_driver);
         m_file.reset();
-        if (m_driver_settings) delete_fluid_settings(m_driver_settings);
+        if (m_driver_settings) detail::fluid().delete_fluid_settings(m_driver_settings);
         if (m_load.joinable())
             SynthStore::get().adopt(std::move(m_load), std::move(m_synth), m_soundfont);
         else
@@ -181,7 +181,7 @@ bool driver_built_in(fluid_settings_t* settings, const std::string& name) {
         const std::string* name;
         bool found = false;
     } found{&name};
-    fluid_settings_foreach_option(settings, "audio.driver", &found, [](void* data, const char*, const char* option) {
+    detail::fluid().fluid_settings_foreach_option(settings, "audio.driver", &found, [](void* data, const char*, const char* option) {
         auto* f = static_cast<Found*>(data);
         if (*f->name == option) f->found = true;
     });
@@ -191,7 +191,7 @@ bool driver_built_in(fluid_settings_t* settings, const std::string& name) {
 // Opens the forced driver, or the first of the list that opens. The rate the driver
 // runs at is left in the settings' "synth.sample-rate".
 bool open_audio(SynthOut& port, const std::string& forced, std::string* reason) {
-    fluid_settings_t* s = new_fluid_settings();
+    fluid_settings_t* s = detail::fluid().new_fluid_settings();
     if (!s) {
         *reason = "out of memory";
         return false;
@@ -209,16 +209,16 @@ bool open_audio(SynthOut& port, const std::string& forced, std::string* reason) 
         tried += (tried.empty() ? "" : ", ") + name;
         // A JACK client would start a server of its own when none runs.
         if (name == "jack" && !detail::jack_server_runs()) continue;
-        fluid_settings_setstr(s, "audio.driver", name.c_str());
-        fluid_settings_setnum(s, "synth.sample-rate", SAMPLE_RATE);
-        fluid_settings_setint(s, "audio.period-size", PERIOD_FRAMES);
-        fluid_settings_setint(s, "audio.periods", PERIODS);
-        fluid_settings_setstr(s, "audio.jack.id", "VORBEL Rozavediradi");
-        fluid_settings_setint(s, "audio.jack.autoconnect", 1);
-        fluid_settings_setstr(s, "audio.pulseaudio.media-role", "music");
+        detail::fluid().fluid_settings_setstr(s, "audio.driver", name.c_str());
+        detail::fluid().fluid_settings_setnum(s, "synth.sample-rate", SAMPLE_RATE);
+        detail::fluid().fluid_settings_setint(s, "audio.period-size", PERIOD_FRAMES);
+        detail::fluid().fluid_settings_setint(s, "audio.periods", PERIODS);
+        detail::fluid().fluid_settings_setstr(s, "audio.jack.id", "VORBEL Rozavediradi");
+        detail::fluid().fluid_settings_setint(s, "audio.jack.autoconnect", 1);
+        detail::fluid().fluid_settings_setstr(s, "audio.pulseaudio.media-role", "music");
         // alsa-lib prints why a device is missing; the reason goes into the error report.
         if (name == "alsa") snd_lib_error_set_handler(&quiet_alsa);
-        port.m_driver = new_fluid_audio_driver2(s, &SynthOut::render, &port);
+        port.m_driver = detail::fluid().new_fluid_audio_driver2(s, &SynthOut::render, &port);
         if (name == "alsa") snd_lib_error_set_handler(nullptr);
         if (port.m_driver) return true;
     }
@@ -263,6 +263,7 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
     quiet_synth_log();
     const SynthOptions options = synth_options();
     *result = MIDI_NO_DEVICE;
+    if (!detail::load_fluid(reason)) return nullptr;
     const std::string soundfont = synth_find_soundfont(options);
     if (soundfont.empty()) {
         *reason = "no SoundFont found";
@@ -279,7 +280,7 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
     double rate = SAMPLE_RATE;
     if (!to_file) {
         if (!open_audio(*port, options.audio_driver, reason)) return nullptr;
-        fluid_settings_getnum(port->m_driver_settings, "synth.sample-rate", &rate);
+        detail::fluid().fluid_settings_getnum(port->m_driver_settings, "synth.sample-rate", &rate);
     }
     port->m_synth = SynthStore::get().take(soundfont, rate);
     // The file renderer renders whole 64-frame blocks: a synthesizer a device left
@@ -306,11 +307,11 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
     }
     if (to_file) {
         auto* settings = static_cast<fluid_settings_t*>(port->m_synth->settings_handle());
-        fluid_settings_setstr(settings, "audio.file.name", options.file_name.c_str());
-        fluid_settings_setstr(settings, "audio.file.type", "wav");
-        fluid_settings_setint(settings, "audio.period-size", 64);
+        detail::fluid().fluid_settings_setstr(settings, "audio.file.name", options.file_name.c_str());
+        detail::fluid().fluid_settings_setstr(settings, "audio.file.type", "wav");
+        detail::fluid().fluid_settings_setint(settings, "audio.period-size", 64);
         fluid_file_renderer_t* renderer =
-            new_fluid_file_renderer(static_cast<fluid_synth_t*>(port->m_synth->synth_handle()));
+            detail::fluid().new_fluid_file_renderer(static_cast<fluid_synth_t*>(port->m_synth->synth_handle()));
         if (!renderer) {
             *reason = "cannot write " + options.file_name;
             *result = MIDI_ERROR;

@@ -257,6 +257,57 @@ TEST_F(MidiWriterTest, ManyTracksKeepTheirBytesInBothFormats) {
     EXPECT_EQ(fnv(f1), 10517671558938126496ull);
 }
 
+// The one-chunk merge on 300 tracks of mixed density inside an export range: runs of
+// events on one clock, gaps far longer than any stretch the merge takes at once, a clock
+// near the end of time, shifts that pull events before the range's start, and a track
+// whose clocks go back. The bytes are those of the merge that kept one heap of all tracks.
+TEST_F(MidiWriterTest, OneChunkMergeKeepsItsOrderOnManySparseAndDenseTracks) {
+    const auto fnv = [](const std::string& bytes) {
+        uint64_t h = 1469598103934665603ull;
+        for (const char c : bytes) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+        return h;
+    };
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        CMidiFileExport w;
+        const MIDI_EXPORT_SETTINGS s = all_on();
+        w.set_settings(&s);
+        meta_c_major_120(w);
+        w.m_tempo_list.append(ev(5000, EV_TEMPO, 0, 0, 100));
+        if (!whole) {
+            w.m_from = 1000;
+            w.m_to = 3000000;
+        }
+        std::mt19937 random(11);
+        for (int k = 0; k < 300; ++k) {
+            auto* t = new CMidiExportTrack;
+            t->m_channel = static_cast<uint8_t>(k % 17);
+            t->m_time_shift = k % 9 == 0 ? -1500 : static_cast<int32_t>(random() % 31) - 15;
+            uint32_t clock = random() % 64;
+            const int kind = k % 4;   // dense, sparse, bursts, going back
+            for (int i = 0; i < 120; ++i) {
+                const uint32_t step = random();
+                if (kind == 0)
+                    clock += step % 5;
+                else if (kind == 1)
+                    clock += step % 200000;
+                else if (kind == 2)
+                    clock += i % 10 == 9 ? step % 70000 : 0;
+                else
+                    clock = i % 7 == 3 ? clock - std::min<uint32_t>(clock, step % 40) : clock + step % 90;
+                const uint32_t a = random(), b = random();
+                t->m_events.append(ev(clock, uint8_t(0x90 | (a % 16)), uint8_t(20 + a % 90), uint8_t(1 + b % 127),
+                                      uint16_t(b % 3000)));
+            }
+            if (k == 7) t->m_events.append(ev(0xFFFFFFF0u, 0x90, 60, 100, 20));
+            w.add_track(t);
+        }
+        const std::string f0 = write(w, CMidiFileExport::MODE_FORMAT_0);
+        EXPECT_EQ(f0.size(), whole ? 303205u : 144342u);
+        EXPECT_EQ(fnv(f0), whole ? 9276855089112271410ull : 10065103750132169109ull);
+    }
+}
+
 TEST_F(MidiWriterTest, CountInAddsMetronomeTrackAndShiftsEverything) {
     CMidiFileExport w;
     meta_c_major_120(w);

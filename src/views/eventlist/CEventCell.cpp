@@ -120,8 +120,7 @@ void CEventCell::draw(wxDC& dc, const wxRect& content_rect) {
     if (!ev || !g.list()) return;
     if (m_column_type == EVCOL_SELECT) {
         if (!g.song() || !g.song()->is_event_selected(*ev, *g.list())) return;
-        auto* memory = dynamic_cast<wxMemoryDC*>(&dc);
-        if (memory) invert_area(*memory, m_cell_rect);
+        invert_area(dc, m_cell_rect);
         return;
     }
     const std::string text = event_cell_text(*g.list(), std::uint32_t(data_row()), m_column_type, g.track(),

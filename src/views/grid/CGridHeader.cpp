@@ -84,7 +84,7 @@ void CGridHeader::refresh_column(int column) {
     if (m_owner) m_owner->RefreshRect(wxRect(r.x - m_column_origin, 0, r.width, m_owner->GetClientSize().y));
 }
 
-void CGridHeader::paint_to(wxMemoryDC& dc, const wxSize& size) {
+void CGridHeader::paint_to(wxDC& dc, const wxSize& size) {
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
     if (!m_owner) return;
@@ -118,7 +118,7 @@ void CGridHeader::paint_to(wxMemoryDC& dc, const wxSize& size) {
 }
 
 void CGridHeader::on_paint(wxPaintEvent&) {
-    paint_through_buffer(this, m_buffer, [this](wxMemoryDC& dc, const wxSize& size) { paint_to(dc, size); });
+    paint_window(this, [this](wxDC& dc, const wxSize& size) { paint_to(dc, size); });
 }
 
 void CGridHeader::on_left_down(wxMouseEvent& event) {

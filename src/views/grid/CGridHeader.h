@@ -17,7 +17,7 @@
 #include <string>
 
 class CGridViewBase;
-class wxMemoryDC;
+class wxDC;
 class wxMouseCaptureLostEvent;
 
 // The captions' font.
@@ -52,7 +52,7 @@ public:
     int highlighted_column() const { return m_highlighted_column; }
     int drag_mode() const { return m_drag_mode; }
     // Paints the header of `size` into dc (the window paints this into its off-screen picture).
-    void paint_to(wxMemoryDC& dc, const wxSize& size);
+    void paint_to(wxDC& dc, const wxSize& size);
 
     int m_lock_first_column = 0;   // column 0 stays first: it is not moved and nothing lands on it
     CGridViewBase* m_owner = nullptr;
@@ -86,5 +86,4 @@ private:
     int m_press_x = 0;       // where a resize started, and the width then: the pointer's range
     int m_press_width = 0;
     int m_highlighted_column = -1;
-    wxBitmap m_buffer;
 };

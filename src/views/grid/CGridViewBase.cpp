@@ -402,7 +402,7 @@ void CGridViewBase::refresh() {
 
 int CGridViewBase::limit_row(int row) const { return std::clamp(row, 0, std::max(navigator().rows.count() - 1, 0)); }
 
-void CGridViewBase::paint_to(wxMemoryDC& dc, const wxSize& size) {
+void CGridViewBase::paint_to(wxDC& dc, const wxSize& size) {
     m_paint_size = size;
     m_painting = true;
     prepare_paint(dc, size);
@@ -446,7 +446,7 @@ wxRect CGridViewBase::move_highlight() const {
 }
 
 void CGridViewBase::on_paint(wxPaintEvent&) {
-    paint_through_buffer(this, m_buffer, [this](wxMemoryDC& dc, const wxSize& size) { paint_to(dc, size); });
+    paint_window(this, [this](wxDC& dc, const wxSize& size) { paint_to(dc, size); });
 }
 
 void CGridViewBase::on_size(wxSizeEvent& event) {

@@ -35,7 +35,7 @@ class CEngineMessageEvent;
 class CGridHeader;
 class CInPlaceEdit;
 class wxKeyEvent;
-class wxMemoryDC;
+class wxDC;
 class wxMouseCaptureLostEvent;
 class wxScrollWinEvent;
 
@@ -146,7 +146,7 @@ public:
     bool is_painting() const { return m_painting; }
     // Paints the client area of `size` into dc, frame and move highlight included (the
     // window's paint does this into its off-screen picture).
-    void paint_to(wxMemoryDC& dc, const wxSize& size);
+    void paint_to(wxDC& dc, const wxSize& size);
 
     // --- in-place edit
     // Opens an edit over the cell's rectangle with the text selected; a first character
@@ -223,7 +223,6 @@ protected:
     CGridCell* m_drag_cell = nullptr;
     GridDragScroll m_drag;
     wxTimer m_drag_timer;
-    wxBitmap m_buffer;
 
 private:
     void paint_cells(wxDC& dc, const wxSize& size);

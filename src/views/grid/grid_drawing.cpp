@@ -7,21 +7,26 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
-void invert_area(wxMemoryDC& dc, const wxRect& rect) {
+void invert_area(wxDC& dc, const wxRect& rect) {
     const wxRect area = rect.Intersect(wxRect(dc.GetSize()));
     if (area.IsEmpty()) return;
-    wxBitmap part(area.GetSize(), 24);
-    {
-        wxMemoryDC copy(part);
-        copy.Blit(0, 0, area.width, area.height, &dc, area.x, area.y);
-    }
-    wxImage image = part.ConvertToImage();
-    unsigned char* p = image.GetData();
-    for (long i = 0, n = long(area.width) * area.height * 3; i < n; ++i) p[i] = static_cast<unsigned char>(255 - p[i]);
-    dc.DrawBitmap(wxBitmap(image), area.x, area.y);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc) return;
+    const wxCompositionMode mode = gc->GetCompositionMode();
+    if (!gc->SetCompositionMode(wxCOMPOSITION_DIFF)) return;
+    const wxAntialiasMode antialias = gc->GetAntialiasMode();
+    gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->SetBrush(*wxWHITE_BRUSH);
+    gc->DrawRectangle(area.x, area.y, area.width, area.height);
+    // The context draws the DC's next shapes: it gets the DC's own pen and brush back.
+    gc->SetBrush(dc.GetBrush());
+    gc->SetPen(dc.GetPen());
+    gc->SetAntialiasMode(antialias);
+    gc->SetCompositionMode(mode);
 }
 
-void invert_ring(wxMemoryDC& dc, const wxRect& outer, const wxRect& inner) {
+void invert_ring(wxDC& dc, const wxRect& outer, const wxRect& inner) {
     if (inner.IsEmpty() || !outer.Contains(inner)) {
         invert_area(dc, outer);
         if (!inner.IsEmpty()) invert_area(dc, inner);
@@ -43,15 +48,9 @@ void draw_cell_text(wxDC& dc, const wxString& text, int x, int y) {
     gc->DrawText(text, x, y);
 }
 
-void paint_through_buffer(wxWindow* window, wxBitmap& buffer,
-                          const std::function<void(wxMemoryDC&, const wxSize&)>& paint) {
+void paint_window(wxWindow* window, const std::function<void(wxDC&, const wxSize&)>& paint) {
     wxPaintDC dc(window);
     const wxSize size = window->GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
-    buffer = wxBitmap(size, 24);
-    {
-        wxMemoryDC memory(buffer);
-        paint(memory, size);
-    }
-    dc.DrawBitmap(buffer, 0, 0);
+    paint(dc, size);
 }

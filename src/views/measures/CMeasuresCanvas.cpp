@@ -145,7 +145,7 @@ void CMeasuresCanvas::update_scroll_position() {
 }
 
 void CMeasuresCanvas::on_paint(wxPaintEvent&) {
-    paint_through_buffer(this, m_buffer, [this](wxMemoryDC& dc, const wxSize& size) { paint(dc, size); });
+    paint_window(this, [this](wxDC& dc, const wxSize& size) { paint(dc, size); });
 }
 
 void CMeasuresCanvas::paint(wxDC& dc, const wxSize& size) {
@@ -171,9 +171,8 @@ void CMeasuresCanvas::paint(wxDC& dc, const wxSize& size) {
     for (int i = 0; i < m_layout.m_cells.count; ++i) painter.paint(m_layout.m_cells[i], m_ops);
     draw_measure_ops(dc, m_ops, &m_texts);
     paint_chord_cursor(dc);
-    if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
-        for (const RECT& r : CMeasurePainter::selection_rects(m_layout, shown_selection_from(), shown_selection_to()))
-            invert_area(*memory, wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    for (const RECT& r : CMeasurePainter::selection_rects(m_layout, shown_selection_from(), shown_selection_to()))
+        invert_area(dc, wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
 // A range being selected shows in place of the song's selection.

@@ -180,7 +180,6 @@ private:
     CMeasuresNavigator m_nav{m_layout};
     wxFont m_fonts[CMeasureLayout::FONT_COUNT];
     std::map<int, wxFont> m_time_sig_fonts;
-    wxBitmap m_buffer;
     std::vector<MEASURE_DRAW> m_ops;
     MeasureTextCache m_texts;   // the fonts are made once, with the canvas
     int m_playing_measure = -1;

@@ -307,3 +307,33 @@ TEST(GridDrawing, CellTextLooksAsTheDcDrawsIt) {
         EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3)) << int(mode);
     }
 }
+
+// Inversion turns each channel into 255 minus itself, exactly, only inside the rectangle
+// and the picture; the shapes drawn after it are drawn as usual, with the DC's own brush.
+TEST(GridDrawing, InversionIsExactAndLeavesTheDcAsItWas) {
+    const wxColour stripes[] = {wxColour(0, 0, 0), wxColour(255, 255, 255), wxColour(12, 200, 77),
+                                wxColour(128, 127, 1), wxColour(255, 255, 224)};
+    wxBitmap bitmap(50, 20, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (int k = 0; k < 5; ++k) {
+        dc.SetBrush(wxBrush(stripes[k]));
+        dc.DrawRectangle(k * 10, 0, 10, 20);
+    }
+    dc.SetBrush(wxBrush(wxColour(40, 50, 60)));
+    invert_area(dc, wxRect(3, 2, 60, 10));   // runs past the right edge
+    dc.DrawRectangle(10, 15, 5, 5);   // on white, where a leftover difference would show
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    for (int x = 0; x < 50; ++x) {
+        for (const int y : {1, 2, 11, 12, 14}) {
+            const wxColour c = stripes[x / 10];
+            const bool inside = x >= 3 && y >= 2 && y < 12;
+            const int r = inside ? 255 - c.Red() : c.Red(), g = inside ? 255 - c.Green() : c.Green(),
+                      b = inside ? 255 - c.Blue() : c.Blue();
+            ASSERT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(r, g, b))
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(wxColour(image.GetRed(12, 17), image.GetGreen(12, 17), image.GetBlue(12, 17)), wxColour(40, 50, 60));
+}
