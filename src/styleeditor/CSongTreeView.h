@@ -85,6 +85,10 @@ public:
     void on_header_bar_click(int mouse_event, int region);
     int help_context() const;
 
+    // Set by Load Grooves and Load Transitions: the weights page shown next opens its
+    // load dialog and clears it.
+    int m_add_on_open = 0;
+
 protected:
     void create_content(wxWindow* frame) override;
 

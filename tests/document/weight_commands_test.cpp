@@ -1,0 +1,68 @@
+#include "document/weight_commands.h"
+
+#include "base/settings_values.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct WEIGHT_CASE {
+    WEIGHT_COMMAND command;
+    int before, n, after;
+};
+
+TEST(WeightCommands, WeightsAfterEachCommand) {
+    const WEIGHT_CASE cases[] = {
+        {WEIGHT_COMMAND::HALVE, 0, 0, 0},     {WEIGHT_COMMAND::HALVE, 1, 0, 1},   {WEIGHT_COMMAND::HALVE, 2, 0, 1},
+        {WEIGHT_COMMAND::HALVE, 3, 0, 1},     {WEIGHT_COMMAND::HALVE, 4, 0, 2},   {WEIGHT_COMMAND::HALVE, 127, 0, 63},
+        {WEIGHT_COMMAND::DOUBLE, 0, 0, 0},    {WEIGHT_COMMAND::DOUBLE, 63, 0, 126},
+        {WEIGHT_COMMAND::DOUBLE, 64, 0, 127}, {WEIGHT_COMMAND::DOUBLE, 127, 0, 127},
+        {WEIGHT_COMMAND::CLEAR, 90, 0, 0},    {WEIGHT_COMMAND::SET_20, 0, 0, 20}, {WEIGHT_COMMAND::SET_50, 3, 0, 50},
+        {WEIGHT_COMMAND::SET_N, 3, 77, 77},   {WEIGHT_COMMAND::MUTE, 9, 0, 9},
+    };
+    for (const WEIGHT_CASE& c : cases)
+        EXPECT_EQ(weight_after(c.command, c.before, c.n), c.after)
+            << static_cast<int>(c.command) << " on " << c.before;
+}
+
+VORBIN_STYLE riffs_of(std::initializer_list<std::pair<int, std::uint8_t>> weights_and_flags) {
+    VORBIN_STYLE v{};
+    for (auto [w, f] : weights_and_flags) {
+        v.riffs.append(1, 1);
+        v.riffs.back().weight = static_cast<std::uint8_t>(w);
+        v.riffs.back().flags2 = f;
+    }
+    return v;
+}
+
+TEST(WeightCommands, FlagCommandsTouchOnlyTheirBitAndMarksFollowTheRiffs) {
+    VORBIN_STYLE v = riffs_of({{10, RIFF_F2_MUTED}, {0, 0x01}, {5, RIFF_F2_SOLO}});
+    apply_riff_weight_command(v, WEIGHT_COMMAND::MUTE, 0);
+    apply_riff_weight_command(v, WEIGHT_COMMAND::UNSOLO, 0);
+    EXPECT_EQ(v.riffs[0].flags2, RIFF_F2_MUTED);
+    EXPECT_EQ(v.riffs[1].flags2, 0x01 | RIFF_F2_MUTED);
+    EXPECT_EQ(v.riffs[2].flags2, RIFF_F2_MUTED);
+    EXPECT_EQ(v.riffs[2].weight, 5);
+
+    VORBIN_STYLE w = riffs_of({{10, RIFF_F2_MUTED}, {0, 0}, {5, 0}});
+    EXPECT_EQ(riff_delete_marks(w, RIFF_DELETE::MUTED), (std::vector<std::uint8_t>{1, 0, 0}));
+    EXPECT_EQ(riff_delete_marks(w, RIFF_DELETE::UNWEIGHTED), (std::vector<std::uint8_t>{0, 1, 0}));
+    EXPECT_EQ(riff_delete_marks(w, RIFF_DELETE::ALL), (std::vector<std::uint8_t>{1, 1, 1}));
+}
+
+TEST(WeightCommands, OfferedWeightStartsAtTheDefaultKeptInRangeThenRemembers) {
+    const SETTINGS_VALUES saved = g_settings_values;
+    forget_offered_weight();
+    g_settings_values.default_weight = 128;
+    EXPECT_EQ(offered_weight(), 127);
+    g_settings_values.default_weight = 40;   // read once per run
+    EXPECT_EQ(offered_weight(), 127);
+    remember_weight(33);
+    EXPECT_EQ(offered_weight(), 33);
+    EXPECT_EQ(weight_undo_name(*find_riff_weight_item(503), 33), "Set All Riff Weights to 33");
+    EXPECT_EQ(find_riff_weight_item(0), nullptr);
+    forget_offered_weight();
+    g_settings_values = saved;
+}
+
+}  // namespace
