@@ -8,6 +8,7 @@
 #include "styleeditor/CEditMusicianForm.h"
 #include "styleeditor/CEditRiffForm.h"
 #include "styleeditor/CEditRiffRevoicingForm.h"
+#include "styleeditor/CEditVorbinStyleForm.h"
 #include "styleeditor/CEditSongForm.h"
 #include "styleeditor/CSongTreeView.h"
 
@@ -32,6 +33,9 @@ void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all)
     };
     all[static_cast<std::size_t>(STYLE_PAGE::RIFF_REVOICING)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
         return new CEditRiffRevoicingForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::VORBIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditVorbinStyleForm(parent, tree);
     };
 }
 
