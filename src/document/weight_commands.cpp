@@ -3,43 +3,52 @@
 #include "base/settings_values.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
-std::optional<int> g_offered_weight;
+std::array<std::optional<int>, 3> g_offered_weight;
+
+const char* noun(WEIGHT_KIND kind) {
+    switch (kind) {
+        case WEIGHT_KIND::GROOVE: return "Groove";
+        case WEIGHT_KIND::TRANSITION: return "Transition";
+        default: return "Riff";
+    }
+}
 
 }  // namespace
 
-const std::vector<WEIGHT_MENU_ITEM>& riff_weight_menu() {
-    static const std::vector<WEIGHT_MENU_ITEM> items = {
-        {500, WEIGHT_COMMAND::CLEAR, "Clear All Riff Weights", "Clear All Riff Weights"},
-        {501, WEIGHT_COMMAND::SET_20, "Set All Riff Weights To 20", "Set All Riff Weights to 20"},
-        {502, WEIGHT_COMMAND::SET_50, "Set All Riff Weights To 50", "Set All Riff Weights to 50"},
-        {503, WEIGHT_COMMAND::SET_N, "Set All Riff Weights To...", "Set All Riff Weights to %i"},
-        {0, WEIGHT_COMMAND::CLEAR, nullptr, nullptr},
-        {508, WEIGHT_COMMAND::DOUBLE, "Double All Riff Weights", "Double Riff Weights"},
-        {509, WEIGHT_COMMAND::HALVE, "Halve All Riff Weights", "Halve Riff Weights"},
-        {0, WEIGHT_COMMAND::CLEAR, nullptr, nullptr},
-        {504, WEIGHT_COMMAND::SOLO, "Solo All Riffs", "Solo All Riff Weights"},
-        {505, WEIGHT_COMMAND::UNSOLO, "Un-solo All Riffs", "Unsolo All Riff Weights"},
-        {0, WEIGHT_COMMAND::CLEAR, nullptr, nullptr},
-        {506, WEIGHT_COMMAND::MUTE, "Mute All Riffs", "Mute All Riff Weights"},
-        {507, WEIGHT_COMMAND::UNMUTE, "Un-mute All Riffs", "Unmute All Riff Weights"},
+std::vector<WEIGHT_MENU_ITEM> weight_menu(WEIGHT_KIND kind) {
+    const std::string n = noun(kind);
+    return {
+        {500, WEIGHT_COMMAND::CLEAR, "Clear All " + n + " Weights", "Clear All " + n + " Weights"},
+        {501, WEIGHT_COMMAND::SET_20, "Set All " + n + " Weights To 20", "Set All " + n + " Weights to 20"},
+        {502, WEIGHT_COMMAND::SET_50, "Set All " + n + " Weights To 50", "Set All " + n + " Weights to 50"},
+        {503, WEIGHT_COMMAND::SET_N, "Set All " + n + " Weights To...", "Set All " + n + " Weights to %i"},
+        {0, WEIGHT_COMMAND::NONE, "", ""},
+        {508, WEIGHT_COMMAND::DOUBLE, "Double All " + n + " Weights", "Double " + n + " Weights"},
+        {509, WEIGHT_COMMAND::HALVE, "Halve All " + n + " Weights", "Halve " + n + " Weights"},
+        {0, WEIGHT_COMMAND::NONE, "", ""},
+        {504, WEIGHT_COMMAND::SOLO, "Solo All " + n + "s", "Solo All " + n + " Weights"},
+        {505, WEIGHT_COMMAND::UNSOLO, "Un-solo All " + n + "s", "Unsolo All " + n + " Weights"},
+        {0, WEIGHT_COMMAND::NONE, "", ""},
+        {506, WEIGHT_COMMAND::MUTE, "Mute All " + n + "s", "Mute All " + n + " Weights"},
+        {507, WEIGHT_COMMAND::UNMUTE, "Un-mute All " + n + "s", "Unmute All " + n + " Weights"},
     };
-    return items;
 }
 
-const WEIGHT_MENU_ITEM* find_riff_weight_item(int id) {
-    for (const WEIGHT_MENU_ITEM& i : riff_weight_menu())
-        if (i.id != 0 && i.id == id) return &i;
-    return nullptr;
+WEIGHT_MENU_ITEM find_weight_item(WEIGHT_KIND kind, int id) {
+    for (const WEIGHT_MENU_ITEM& i : weight_menu(kind))
+        if (i.id != 0 && i.id == id) return i;
+    return {0, WEIGHT_COMMAND::NONE, "", ""};
 }
 
 std::string weight_undo_name(const WEIGHT_MENU_ITEM& item, int n) {
     char text[96];
-    std::snprintf(text, sizeof text, item.undo_name, n);
+    std::snprintf(text, sizeof text, item.undo_name.c_str(), n);
     return text;
 }
 
@@ -55,36 +64,49 @@ int weight_after(WEIGHT_COMMAND command, int weight, int n) {
     }
 }
 
-void apply_weight_command(WEIGHT_COMMAND command, int n, std::uint8_t& weight, std::uint8_t& flags,
-                          std::uint8_t mute_bit, std::uint8_t solo_bit) {
-    switch (command) {
-        case WEIGHT_COMMAND::SOLO: flags |= solo_bit; break;
-        case WEIGHT_COMMAND::UNSOLO: flags &= static_cast<std::uint8_t>(~solo_bit); break;
-        case WEIGHT_COMMAND::MUTE: flags |= mute_bit; break;
-        case WEIGHT_COMMAND::UNMUTE: flags &= static_cast<std::uint8_t>(~mute_bit); break;
-        default: weight = static_cast<std::uint8_t>(weight_after(command, weight, n));
+std::vector<WEIGHT_TARGET> riff_targets(VORBIN_STYLE& vorbin) {
+    std::vector<WEIGHT_TARGET> out;
+    for (RIFF& r : vorbin.riffs) out.push_back({&r.weight, &r.flags2, RIFF_F2_MUTED, RIFF_F2_SOLO});
+    return out;
+}
+
+std::vector<WEIGHT_TARGET> vorbin_targets(CStyleArray<VORBIN_STYLE, MAX_VORBIN_STYLES>& list) {
+    std::vector<WEIGHT_TARGET> out;
+    for (VORBIN_STYLE& v : list) out.push_back({&v.weight, &v.flags, VORBIN_MUTED, VORBIN_SOLO});
+    return out;
+}
+
+void apply_weight_command(const std::vector<WEIGHT_TARGET>& targets, WEIGHT_COMMAND command, int n) {
+    for (const WEIGHT_TARGET& t : targets) {
+        std::uint8_t& flags = *t.flags;
+        switch (command) {
+            case WEIGHT_COMMAND::SOLO: flags |= t.solo_bit; break;
+            case WEIGHT_COMMAND::UNSOLO: flags &= static_cast<std::uint8_t>(~t.solo_bit); break;
+            case WEIGHT_COMMAND::MUTE: flags |= t.mute_bit; break;
+            case WEIGHT_COMMAND::UNMUTE: flags &= static_cast<std::uint8_t>(~t.mute_bit); break;
+            default: *t.weight = static_cast<std::uint8_t>(weight_after(command, *t.weight, n));
+        }
     }
 }
 
-void apply_riff_weight_command(VORBIN_STYLE& vorbin, WEIGHT_COMMAND command, int n) {
-    for (RIFF& r : vorbin.riffs) apply_weight_command(command, n, r.weight, r.flags2, RIFF_F2_MUTED, RIFF_F2_SOLO);
+int offered_weight(WEIGHT_KIND kind) {
+    std::optional<int>& slot = g_offered_weight[static_cast<std::size_t>(kind)];
+    if (!slot) slot = std::clamp<int>(g_settings_values.default_weight, 0, 127);
+    return *slot;
 }
 
-int offered_weight() {
-    if (!g_offered_weight) g_offered_weight = std::clamp<int>(g_settings_values.default_weight, 0, 127);
-    return *g_offered_weight;
+void remember_weight(WEIGHT_KIND kind, int n) { g_offered_weight[static_cast<std::size_t>(kind)] = n; }
+
+void forget_offered_weights() {
+    for (auto& slot : g_offered_weight) slot.reset();
 }
 
-void remember_weight(int n) { g_offered_weight = n; }
-
-void forget_offered_weight() { g_offered_weight.reset(); }
-
-std::vector<std::uint8_t> riff_delete_marks(const VORBIN_STYLE& vorbin, RIFF_DELETE which) {
+std::vector<std::uint8_t> delete_marks(const std::vector<WEIGHT_TARGET>& targets, WEIGHT_DELETE which) {
     std::vector<std::uint8_t> marks;
-    for (const RIFF& r : vorbin.riffs) {
-        bool del = which == RIFF_DELETE::ALL;
-        if (which == RIFF_DELETE::MUTED) del = (r.flags2 & RIFF_F2_MUTED) != 0;
-        if (which == RIFF_DELETE::UNWEIGHTED) del = r.weight == 0;
+    for (const WEIGHT_TARGET& t : targets) {
+        bool del = which == WEIGHT_DELETE::ALL;
+        if (which == WEIGHT_DELETE::MUTED) del = (*t.flags & t.mute_bit) != 0;
+        if (which == WEIGHT_DELETE::UNWEIGHTED) del = *t.weight == 0;
         marks.push_back(del ? 1 : 0);
     }
     return marks;

@@ -26,10 +26,10 @@ class VorbinPage : public StyleEditor {
 protected:
     void SetUp() override {
         StyleEditor::SetUp();
-        forget_offered_weight();
+        forget_offered_weights();
     }
     void TearDown() override {
-        forget_offered_weight();
+        forget_offered_weights();
         StyleEditor::TearDown();
     }
     VORBIN_STYLE& groove(int g) { return musician(0, 0).grooves[std::size_t(g)]; }
@@ -44,7 +44,9 @@ protected:
             if (i >= had) r.id = 900000 + std::uint32_t(i) + 100 * v.id;
             r.weight = std::uint8_t(i + 1);
             // Only compiled riffs with events enter the pool.
-            if (r.events.count() == 0) ASSERT_EQ(r.events.append(1, 1), 0);
+            if (r.events.count() == 0) {
+                ASSERT_EQ(r.events.append(1, 1), 0);
+            }
             r.flags1 |= RIFF_F1_COMPILED;
         }
     }
@@ -86,7 +88,7 @@ TEST_F(VorbinPage, TwelveRiffsFillTheColumnsTheCombosChoose) {
     EXPECT_EQ(p->item<CColorComboBox>(VORBIN_FORM_COLUMNS_MIN_ID)->GetSelection(), 0);
     EXPECT_EQ(p->item<CColorComboBox>(VORBIN_FORM_COLUMNS_MAX_ID)->GetString(5), "6 Columns Max");
     ASSERT_EQ(p->fader_bank()->count(), 12);
-    EXPECT_EQ(fader(3)->GetId(), VORBIN_FORM_FIRST_FADER_ID + 3);
+    EXPECT_EQ(fader(3)->GetId(), WEIGHT_FIRST_FADER_ID + 3);
     EXPECT_EQ(fader(3)->GetLabel(), "4 - Riff 3");
     EXPECT_FALSE(doc->IsModified());   // showing a page changes nothing
 
@@ -245,14 +247,14 @@ TEST_F(VorbinPage, DeleteMenusRemoveTheMarkedRiffsWithAnUndoItem) {
     };
     // None muted: nothing goes, but the command is still recorded.
     const int undo_before = undo_count();
-    ASSERT_TRUE(use_delete(VORBIN_MENU_DELETE_MUTED).shown);
+    ASSERT_TRUE(use_delete(WEIGHT_MENU_DELETE_MUTED).shown);
     gui_test::pump_events(50);
     EXPECT_EQ(groove(0).riff_count(), 4);
     EXPECT_EQ(undo_count(), undo_before + 1);
     EXPECT_STREQ(doc->get_undo_manager()->m_undo_list[0]->name, "Delete Muted Riffs");
 
     const std::uint32_t second = groove(0).riffs[1].id;
-    ASSERT_TRUE(use_delete(VORBIN_MENU_DELETE_UNWEIGHTED).shown);
+    ASSERT_TRUE(use_delete(WEIGHT_MENU_DELETE_UNWEIGHTED).shown);
     ASSERT_TRUE(gui_test::pump_until([&] { return groove(0).riff_count() == 3; }));
     EXPECT_EQ(groove(0).riffs[0].id, second);
     ASSERT_TRUE(gui_test::pump_until([&] { return page() && page()->fader_bank()->count() == 3; }));
