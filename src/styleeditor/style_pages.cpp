@@ -6,6 +6,7 @@
 #include "song/CSong.h"
 #include "styleeditor/CEditBandStyleForm.h"
 #include "styleeditor/CEditMusicianForm.h"
+#include "styleeditor/CEditMusicianWeightsForm.h"
 #include "styleeditor/CEditRiffForm.h"
 #include "styleeditor/CEditRiffRevoicingForm.h"
 #include "styleeditor/CEditVorbinStyleForm.h"
@@ -36,6 +37,12 @@ void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all)
     };
     all[static_cast<std::size_t>(STYLE_PAGE::VORBIN)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
         return new CEditVorbinStyleForm(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_GROOVES)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditMusicianStyleFormGrooveWeights(parent, tree);
+    };
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_TRANSITIONS)] = [](wxWindow* parent, CSongTreeView* tree) -> CStylePage* {
+        return new CEditMusicianStyleFormTransWeights(parent, tree);
     };
 }
 

@@ -97,7 +97,7 @@ TEST_F(VorbinPage, TwelveRiffsFillTheColumnsTheCombosChoose) {
     std::set<int> columns;
     for (int i = 0; i < 12; ++i) columns.insert(fader(i)->GetPosition().x);
     EXPECT_GE(columns.size(), 2u);
-    gui_test::keep_window_shot(view->GetFrame(), "issue-61-groove-weights");
+    gui_test::keep_window_shot(view->GetFrame(), "issue-61-riff-weights");
 
     // One column at most: every fader at the same left edge.
     auto* max_combo = p->item<CColorComboBox>(VORBIN_FORM_COLUMNS_MAX_ID);

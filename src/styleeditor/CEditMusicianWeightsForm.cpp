@@ -1,0 +1,207 @@
+#include "styleeditor/CEditMusicianWeightsForm.h"
+
+#include "controls/CPercentSlider.h"
+#include "document/CUndoManager.h"
+#include "document/style_main_forms.h"
+#include "document/ui/CVorbelDoc.h"
+#include "document/ui/color_combo_item.h"
+#include "song/CSong.h"
+#include "styleeditor/CSongTreeView.h"
+#include "styleeditor/style_page_fields.h"
+#include "ui/CResourceManager.h"
+#include "ui/engine_messages.h"
+
+namespace {
+
+constexpr unsigned WEIGHTS_DIVIDER_BITMAP = 350;
+
+const DIALOG_TEMPLATE GROOVE_WEIGHTS_TEMPLATE = {
+    "",
+    378,
+    114,
+    {
+        {STYLE_HEADER_BAR_ID, DLG_CUSTOM, "Msty / Groove Weights", {0, 0, 75, 21}},
+        {ID_STATIC, DLG_STATIC, "Cascade %:", {4, 31, 42, 8}},
+        {GROOVE_WEIGHTS_CASCADE_ID, DLG_CUSTOM, "", {48, 28, 32, 14}},
+        {ID_STATIC, DLG_STATIC, "Change direction %:", {84, 31, 68, 8}},
+        {GROOVE_WEIGHTS_DIRECTION_ID, DLG_CUSTOM, "", {153, 28, 32, 14}},
+        {ID_STATIC, DLG_STATIC, "3rd roll up %:", {190, 30, 44, 8}},
+        {GROOVE_WEIGHTS_ROLL_UP_ID, DLG_CUSTOM, "", {235, 28, 32, 14}},
+        {ID_STATIC, DLG_STATIC, "Tip: Alt + Click a groove to solo it and compose or double click to mix its riffs.",
+         {320, 29, 58, 42}},
+        {ID_STATIC, DLG_BITMAP, "", {0, 47, 316, 6}, 0, WEIGHTS_DIVIDER_BITMAP},
+        {GROOVE_WEIGHTS_ADD_ID, DLG_BUTTON, "Add New Grooves...", {2, 55, 100, 16}},
+        {GROOVE_WEIGHTS_DELETE_ID, DLG_BUTTON, "Delete Grooves...", {109, 55, 100, 16}},
+        {MUSICIAN_WEIGHTS_BUTTON_ID, DLG_BUTTON, "Groove Weights...", {216, 55, 100, 16}},
+        {ID_STATIC, DLG_STATIC, "Groove Weights:", {2, 78, 117, 10}},
+        {MUSICIAN_WEIGHTS_COLUMNS_MIN_ID, DLG_CUSTOM, "", {120, 76, 64, 12}},
+        {MUSICIAN_WEIGHTS_COLUMNS_MAX_ID, DLG_CUSTOM, "", {188, 76, 66, 12}},
+        {GROOVE_WEIGHTS_DRUM_NOTE_LABEL_ID, DLG_STATIC, "Force all composed drum notes to:", {4, 97, 115, 8}},
+        {GROOVE_WEIGHTS_DRUM_NOTE_ID, DLG_CUSTOM, "", {120, 94, 120, 12}},
+        {GROOVE_WEIGHTS_FADER_AREA_ID, DLG_STATIC, "-- weight faders --", {4, 93, 55, 8}},
+    },
+    {},
+    FORM_BACKGROUND_BITMAP_ID,
+    STYLE_PAGE_TEXT_COLOUR,
+};
+REGISTER_DIALOG_TEMPLATE(GROOVE_WEIGHTS_TEMPLATE);
+
+// The transition settings above the faders are still to come on this page.
+const DIALOG_TEMPLATE TRANS_WEIGHTS_TEMPLATE = {
+    "",
+    378,
+    94,
+    {
+        {STYLE_HEADER_BAR_ID, DLG_CUSTOM, "Msty / Transition Weights", {0, 0, 75, 21}},
+        {ID_STATIC, DLG_STATIC, "Tip: Alt + Click a transition to solo it and compose.", {320, 29, 58, 34}},
+        {TRANS_WEIGHTS_ADD_ID, DLG_BUTTON, "Add New Transitions...", {2, 28, 100, 16}},
+        {TRANS_WEIGHTS_DELETE_ID, DLG_BUTTON, "Delete Transitions...", {109, 28, 100, 16}},
+        {MUSICIAN_WEIGHTS_BUTTON_ID, DLG_BUTTON, "Transition Weights...", {216, 28, 100, 16}},
+        {ID_STATIC, DLG_STATIC, "Transition Weights:", {2, 51, 117, 10}},
+        {MUSICIAN_WEIGHTS_COLUMNS_MIN_ID, DLG_CUSTOM, "", {120, 49, 64, 12}},
+        {MUSICIAN_WEIGHTS_COLUMNS_MAX_ID, DLG_CUSTOM, "", {188, 49, 66, 12}},
+        {ID_STATIC, DLG_BITMAP, "", {0, 66, 316, 6}, 0, WEIGHTS_DIVIDER_BITMAP},
+        {TRANS_WEIGHTS_FADER_AREA_ID, DLG_STATIC, "-- weight faders --", {4, 76, 55, 8}},
+    },
+    {},
+    FORM_BACKGROUND_BITMAP_ID,
+    STYLE_PAGE_TEXT_COLOUR,
+};
+REGISTER_DIALOG_TEMPLATE(TRANS_WEIGHTS_TEMPLATE);
+
+constexpr WEIGHT_PAGE_IDS GROOVE_IDS = {GROOVE_WEIGHTS_ADD_ID,        GROOVE_WEIGHTS_DELETE_ID,
+                                        MUSICIAN_WEIGHTS_BUTTON_ID,   GROOVE_WEIGHTS_FADER_AREA_ID,
+                                        MUSICIAN_WEIGHTS_COLUMNS_MIN_ID, MUSICIAN_WEIGHTS_COLUMNS_MAX_ID};
+constexpr WEIGHT_PAGE_IDS TRANS_IDS = {TRANS_WEIGHTS_ADD_ID,        TRANS_WEIGHTS_DELETE_ID,
+                                       MUSICIAN_WEIGHTS_BUTTON_ID,  TRANS_WEIGHTS_FADER_AREA_ID,
+                                       MUSICIAN_WEIGHTS_COLUMNS_MIN_ID, MUSICIAN_WEIGHTS_COLUMNS_MAX_ID};
+
+struct PERCENT_FIELD {
+    int id;
+    std::uint8_t MUSICIAN_STYLE::*value;
+};
+const PERCENT_FIELD GROOVE_PERCENTS[] = {
+    {GROOVE_WEIGHTS_CASCADE_ID, &MUSICIAN_STYLE::groove_cascade_pct},
+    {GROOVE_WEIGHTS_DIRECTION_ID, &MUSICIAN_STYLE::groove_change_direction_pct},
+    {GROOVE_WEIGHTS_ROLL_UP_ID, &MUSICIAN_STYLE::groove_third_roll_up_pct},
+};
+
+}  // namespace
+
+CMusicianWeightsPage::CMusicianWeightsPage(wxWindow* parent, CSongTreeView* tree, bool transitions)
+    : CWeightFaderPage(parent, tree, transitions ? TRANS_WEIGHTS_TEMPLATE : GROOVE_WEIGHTS_TEMPLATE,
+                       transitions ? STYLE_PAGE::MUSICIAN_TRANSITIONS : STYLE_PAGE::MUSICIAN_GROOVES,
+                       transitions ? TRANS_IDS : GROOVE_IDS, transitions ? WEIGHT_KIND::TRANSITION : WEIGHT_KIND::GROOVE),
+      m_transitions(transitions) {
+    if (transitions) return;
+    set_item_factory(GROOVE_WEIGHTS_DRUM_NOTE_ID, color_combo_item());
+    for (const PERCENT_FIELD& f : GROOVE_PERCENTS)
+        set_item_factory(f.id, [](wxWindow* p, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) -> wxWindow* {
+            auto* slider = new CPercentSlider;
+            slider->create_control(p, wxRect(pos, size), item.id);
+            slider->init_range(0, 100, true, WM_WEIGHT_SLIDER_CHANGED, true);
+            return slider;
+        });
+}
+
+void CMusicianWeightsPage::on_initial_update() {
+    // A musician deleted elsewhere leaves the page blank.
+    if (!song() || path().level != STYLE_LEVEL_MUSICIAN || !path().lpmusician) return;
+    m_musician = path().lpmusician;
+    const std::string noun = m_transitions ? "transition" : "groove";
+    find_item(m_transitions ? TRANS_WEIGHTS_ADD_ID : GROOVE_WEIGHTS_ADD_ID)->SetToolTip("Add " + noun + "s to this musician.");
+    find_item(m_transitions ? TRANS_WEIGHTS_DELETE_ID : GROOVE_WEIGHTS_DELETE_ID)
+        ->SetToolTip("Delete " + noun + "s from this musician.");
+    find_item(MUSICIAN_WEIGHTS_BUTTON_ID)->SetToolTip("More " + noun + " weight commands.");
+
+    if (!m_transitions) {
+        const int composer = m_musician->composer_type;
+        for (const PERCENT_FIELD& f : GROOVE_PERCENTS) {
+            auto* slider = item<CPercentSlider>(f.id);
+            slider->set_value(m_musician->*f.value, false);
+            // Drum and harmony composers fill no wildcard runs; the values stay stored.
+            slider->Enable(composer != COMPOSER_DRUMS && composer != COMPOSER_DRUM_FILL && composer != COMPOSER_HARMONY);
+        }
+        const bool drums = composer == COMPOSER_DRUMS;
+        show_items(*this, {GROOVE_WEIGHTS_DRUM_NOTE_ID, GROOVE_WEIGHTS_DRUM_NOTE_LABEL_ID}, drums);
+        if (drums) {
+            fill_list(*this, GROOVE_WEIGHTS_DRUM_NOTE_ID, forced_drum_note_items(),
+                      forced_drum_note_row(m_musician->force_drum_note));
+            // The faders begin 6 pixels below the drum sound list.
+            const wxRect combo = find_item(GROOVE_WEIGHTS_DRUM_NOTE_ID)->GetRect();
+            wxWindow* area = find_item(GROOVE_WEIGHTS_FADER_AREA_ID);
+            area->Move(area->GetPosition().x, combo.GetBottom() + 1 + 6);
+        }
+    }
+    if (!setup_weight_page(m_musician)) {
+        m_musician = nullptr;
+        return;
+    }
+    const bool any = !targets().empty();
+    find_item(m_transitions ? TRANS_WEIGHTS_DELETE_ID : GROOVE_WEIGHTS_DELETE_ID)->Enable(any);
+    find_item(MUSICIAN_WEIGHTS_BUTTON_ID)->Enable(any);
+    // Loading grooves from files is still to come.
+    find_item(m_transitions ? TRANS_WEIGHTS_ADD_ID : GROOVE_WEIGHTS_ADD_ID)->Enable(false);
+    tree()->m_add_on_open = 0;
+
+    if (!m_transitions) {
+        Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& event) {
+            if (event.message() == WM_WEIGHT_SLIDER_CHANGED)
+                store_controls();
+            else
+                event.Skip();
+        });
+        Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { store_controls(); }, GROOVE_WEIGHTS_DRUM_NOTE_ID);
+    }
+}
+
+// The sliders report their first fill too: only a value that differs from the record
+// is a change, so showing the page never marks the song.
+void CMusicianWeightsPage::store_controls() {
+    if (!initialised() || !m_musician || m_transitions) return;
+    bool changed = false;
+    auto put = [&changed](std::uint8_t& field, int value) {
+        if (field == static_cast<std::uint8_t>(value)) return;
+        field = static_cast<std::uint8_t>(value);
+        changed = true;
+    };
+    for (const PERCENT_FIELD& f : GROOVE_PERCENTS) put(m_musician->*f.value, item<CPercentSlider>(f.id)->get_value());
+    if (m_musician->composer_type == COMPOSER_DRUMS)
+        put(m_musician->force_drum_note, forced_drum_note_of_row(std::max(0, list_row(*this, GROOVE_WEIGHTS_DRUM_NOTE_ID))));
+    if (changed) set_document_modified();
+}
+
+std::vector<FADER_ITEM> CMusicianWeightsPage::fader_items() const {
+    return m_transitions ? transition_fader_items(*m_musician) : groove_fader_items(*m_musician);
+}
+
+std::vector<WEIGHT_TARGET> CMusicianWeightsPage::targets() {
+    if (!m_musician) return {};
+    return vorbin_targets(m_transitions ? m_musician->transitions : m_musician->grooves);
+}
+
+int CMusicianWeightsPage::rebuild_pool() {
+    return m_transitions ? song()->build_trans_pool(m_musician) : song()->build_groove_pool(m_musician);
+}
+
+void CMusicianWeightsPage::solo_alone(int index) {
+    if (m_transitions)
+        CSong::solo_transition(m_musician, &m_musician->transitions[static_cast<std::size_t>(index)]);
+    else
+        CSong::solo_groove(m_musician, &m_musician->grooves[static_cast<std::size_t>(index)]);
+}
+
+int CMusicianWeightsPage::child_of(int index) const {
+    // The musician's node lists its grooves, then its transitions.
+    return m_transitions ? m_musician->grooves.count() + index : index;
+}
+
+bool CMusicianWeightsPage::record_weight_undo(const std::string& name) {
+    CUndoManager* undo = document() ? document()->get_undo_manager() : nullptr;
+    return undo && undo->add_musician_style_item(name.c_str(), m_musician);
+}
+
+int CMusicianWeightsPage::delete_marked(const std::vector<std::uint8_t>& marks) {
+    return m_transitions ? song()->delete_transitions(m_musician, marks.data())
+                         : song()->delete_grooves(m_musician, marks.data());
+}
