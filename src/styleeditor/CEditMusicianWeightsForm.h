@@ -40,6 +40,7 @@ protected:
 
 private:
     void store_controls();
+    void fill_transition_settings();
 
     bool m_transitions;
     MUSICIAN_STYLE* m_musician = nullptr;

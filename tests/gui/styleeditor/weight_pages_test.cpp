@@ -8,6 +8,7 @@
 #include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"
 #include "document/style_main_forms.h"
+#include "document/transition_settings.h"
 #include "document/weight_commands.h"
 #include "style_editor_fixture.h"
 #include "styleeditor/CEditMusicianWeightsForm.h"
@@ -207,6 +208,47 @@ TEST_F(WeightPages, FaderWeightsFeedTheGroovePoolAndDeleteMutedWithNoneMuted) {
     ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() == before + 1; }));
     EXPECT_STREQ(doc->get_undo_manager()->m_undo_list[0]->name, "Delete Muted Grooves");
     EXPECT_EQ(m().grooves.count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeightPages, TransitionSettingsStoreWhatChangesAndKeepTheHiddenOnes) {
+    m().composer_type = COMPOSER_RHYTHM;
+    m().trans_allow_shortening = 1;
+    m().trans_max_length = 480;
+    m().trans_min_length = 777;
+    m().trans_allow_joining = 1;
+    m().trans_into_chords_pct = 30;
+    m().trans_into_riff_pct = 40;
+    m().trans_into_notes_pct = 50;
+    m().cadence_tritonic = 9;
+    CMusicianWeightsPage* p = open(true);
+    ASSERT_NE(p, nullptr);
+    gui_test::pump_events(200);   // the sliders' own fill reports
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(p->find_item(TRANS_EDIT_MIN_LENGTH_ID)->IsShown());
+    EXPECT_FALSE(p->find_item(TRANS_CHECK_JOINING_ID)->IsShown());
+    EXPECT_EQ(p->item<CPercentSlider>(5410)->get_value(), 9);
+
+    // Unchecking shortening disables the length at once and keeps its value.
+    wxWindow* box = p->find_item(TRANS_CHECK_SHORTENING_ID);
+    click_at(p, box->GetPosition() + wxPoint(6, box->GetSize().y / 2));
+    ASSERT_TRUE(gui_test::pump_until([&] { return m().trans_allow_shortening == 0; }));
+    EXPECT_FALSE(p->find_item(TRANS_EDIT_MAX_LENGTH_ID)->IsEnabled());
+    EXPECT_EQ(m().trans_max_length, 480u);
+    EXPECT_TRUE(doc->IsModified());
+
+    // All three "Transition into" at 0 are stored like any other value.
+    for (int id : {5411, 5412, 5413}) p->item<CPercentSlider>(id)->set_value(0, true);
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        return m().trans_into_chords_pct == 0 && m().trans_into_riff_pct == 0 && m().trans_into_notes_pct == 0;
+    }));
+    EXPECT_EQ(m().trans_min_length, 777u);
+    EXPECT_EQ(m().trans_allow_joining, 1);
+    EXPECT_EQ(m().cadence_tritonic, 9);
+    gui_test::keep_window_shot(view->GetFrame(), "issue-61-transition-weights");
 }
 
 }  // namespace
