@@ -5,6 +5,7 @@
 #include "base/settings_values.h"
 #include "controls/CBitmapPanel.h"
 #include "controls/CBitmapPushButton.h"
+#include "document/CUndoManager.h"
 #include "document/style_store_builder.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -95,6 +96,22 @@ protected:
         click_at(bar, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), button);
     }
     bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
+    // A click with Alt held down, as a weight fader sees it.
+    void alt_click_at(wxWindow* window, wxPoint point) {
+        wxUIActionSimulator sim;
+        sim.KeyDown(WXK_ALT);
+        gui_test::pump_until([] { return wxGetKeyState(WXK_ALT); });
+        click_at(window, point);
+        sim.KeyUp(WXK_ALT);
+        gui_test::pump_until([] { return !wxGetKeyState(WXK_ALT); });
+    }
+    // The song was composed (an undo item "Compose ..."); the playback it started stops.
+    void expect_composed() {
+        ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 5000));
+        EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).rfind("Compose", 0), 0u);
+        wxGetApp().stop_playback();
+        gui_test::pump_events(50);
+    }
 
     CVorbelDoc* doc = nullptr;
     CSongTreeView* view = nullptr;

@@ -71,12 +71,6 @@ protected:
         return gui_test::use_popup(page(), [&] { click_at(button, wxPoint(10, button->GetSize().y / 2)); }, choose);
     }
     int undo_count() { return doc->get_undo_manager()->undo_count(); }
-    void hold_alt(bool down) {
-        wxUIActionSimulator sim;
-        if (down) sim.KeyDown(WXK_ALT);
-        else sim.KeyUp(WXK_ALT);
-        gui_test::pump_until([down] { return wxGetKeyState(WXK_ALT) == down; });
-    }
 };
 
 TEST_F(VorbinPage, TwelveRiffsFillTheColumnsTheCombosChoose) {
@@ -140,20 +134,14 @@ TEST_F(VorbinPage, AltClickSolosOnlyThatTransitionRiff) {
     transition(0).riffs[0].flags2 |= RIFF_F2_MUTED;
     ASSERT_NE(open_page(transition(0).id), nullptr);
     gui_test::LoopbackOutputs outputs;
-    hold_alt(true);
-    click_at(fader(2), part_middle(fader(2)->parts().name));
-    hold_alt(false);
+    alt_click_at(fader(2), part_middle(fader(2)->parts().name));
     ASSERT_TRUE(gui_test::pump_until([&] { return (transition(0).riffs[2].flags2 & RIFF_F2_SOLO) != 0; }));
     EXPECT_EQ(transition(0).riffs[0].flags2 & (RIFF_F2_SOLO | RIFF_F2_MUTED), 0);
     EXPECT_NE(transition(0).flags & VORBIN_SOLO, 0);
     EXPECT_NE(groove(0).riffs[0].flags2 & RIFF_F2_SOLO, 0);   // the grooves are not touched
     EXPECT_TRUE(fader(2)->m_solo);
     EXPECT_FALSE(fader(0)->m_mute);
-    // The song is composed from that riff alone: the musician's track gets notes.
-    ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 5000));
-    EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).rfind("Compose", 0), 0u);
-    wxGetApp().stop_playback();
-    gui_test::pump_events(50);
+    expect_composed();
 }
 
 TEST_F(VorbinPage, DoubleClickOnANameShowsThatRiff) {

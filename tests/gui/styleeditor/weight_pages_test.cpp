@@ -161,21 +161,13 @@ TEST_F(WeightPages, AltClickOnATransitionSolosItAloneAndComposes) {
     ASSERT_NE(open(true), nullptr);
     gui_test::LoopbackOutputs outputs;
     doc->Modify(false);
-    wxUIActionSimulator sim;
-    sim.KeyDown(WXK_ALT);
-    gui_test::pump_until([] { return wxGetKeyState(WXK_ALT); });
-    click_at(fader(2), middle(fader(2)->parts().name));
-    sim.KeyUp(WXK_ALT);
-    gui_test::pump_until([] { return !wxGetKeyState(WXK_ALT); });
+    alt_click_at(fader(2), middle(fader(2)->parts().name));
     ASSERT_TRUE(gui_test::pump_until([&] { return (m().transitions[2].flags & VORBIN_SOLO) != 0; }));
     EXPECT_EQ(m().transitions[0].flags, 0);
     EXPECT_EQ(m().transitions[0].riffs[0].flags2 & RIFF_F2_SOLO, 0);
     EXPECT_EQ(m().grooves[1].flags, VORBIN_SOLO);   // the grooves are left alone
     EXPECT_TRUE(fader(2)->m_solo);
-    ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 5000));
-    EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).rfind("Compose", 0), 0u);
-    wxGetApp().stop_playback();
-    gui_test::pump_events(50);
+    expect_composed();
 }
 
 TEST_F(WeightPages, DoubleClickingTheThirdTransitionSelectsTheSeventhChild) {
