@@ -36,12 +36,14 @@ const DIALOG_TEMPLATE GROOVE_WEIGHTS_TEMPLATE = {
         {GROOVE_WEIGHTS_ADD_ID, DLG_BUTTON, "Add New Grooves...", {2, 55, 100, 16}},
         {GROOVE_WEIGHTS_DELETE_ID, DLG_BUTTON, "Delete Grooves...", {109, 55, 100, 16}},
         {MUSICIAN_WEIGHTS_BUTTON_ID, DLG_BUTTON, "Groove Weights...", {216, 55, 100, 16}},
-        {ID_STATIC, DLG_STATIC, "Groove Weights:", {2, 78, 117, 10}},
+        {ID_STATIC, DLG_STATIC, "Groove Weights:", {2, 78, 117, 8}},
         {MUSICIAN_WEIGHTS_COLUMNS_MIN_ID, DLG_CUSTOM, "", {120, 76, 64, 12}},
         {MUSICIAN_WEIGHTS_COLUMNS_MAX_ID, DLG_CUSTOM, "", {188, 76, 66, 12}},
         {GROOVE_WEIGHTS_DRUM_NOTE_LABEL_ID, DLG_STATIC, "Force all composed drum notes to:", {4, 97, 115, 8}},
         {GROOVE_WEIGHTS_DRUM_NOTE_ID, DLG_CUSTOM, "", {120, 94, 120, 12}},
-        {GROOVE_WEIGHTS_FADER_AREA_ID, DLG_STATIC, "-- weight faders --", {4, 93, 55, 8}},
+        // Only its top-left corner counts; 3 units higher than the drum list label so the
+        // two keep clear of each other.
+        {GROOVE_WEIGHTS_FADER_AREA_ID, DLG_STATIC, "", {4, 90, 1, 1}},
     },
     {},
     FORM_BACKGROUND_BITMAP_ID,
@@ -110,7 +112,8 @@ const DIALOG_TEMPLATE TRANS_WEIGHTS_TEMPLATE = {
         {TRANS_WEIGHTS_FADER_AREA_ID, DLG_STATIC, "-weight faders--", {2, 215, 49, 8}},
         {TRANS_MIN_LENGTH_LABEL_ID, DLG_STATIC, "Minimum transition length:", {258, 0, 82, 8}},
         {TRANS_EDIT_MIN_LENGTH_ID, DLG_CUSTOM, "", {306, 0, 32, 12}},
-        {TRANS_CHECK_JOINING_ID, DLG_CHECK_BOX, "Allow multiple riffs to be joined", {232, 0, 109, 10}},
+        // Hidden, and kept clear of the hidden length beside it.
+        {TRANS_CHECK_JOINING_ID, DLG_CHECK_BOX, "Allow multiple riffs to be joined", {232, 12, 109, 10}},
     },
     {},
     FORM_BACKGROUND_BITMAP_ID,
