@@ -6,6 +6,7 @@
 #include "controls/CBitmapPanel.h"
 #include "controls/CBitmapPushButton.h"
 #include "document/CUndoManager.h"
+#include "document/weight_commands.h"
 #include "document/style_store_builder.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -29,10 +30,13 @@ protected:
         // The song remembers a riff from an earlier session.
         song().m_style_editor_selection = musician(0, 0).grooves[0].riffs[1].id;
         doc->Modify(false);
+        // Each test starts a run of its own for the weight pages' "Set All ... To...".
+        forget_offered_weights();
         gui_test::pump_events(20);
     }
     void TearDown() override {
         g_settings_values = saved_settings;
+        forget_offered_weights();
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);

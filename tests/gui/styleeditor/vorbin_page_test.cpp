@@ -24,14 +24,6 @@ using gui_test::Answering;
 
 class VorbinPage : public StyleEditor {
 protected:
-    void SetUp() override {
-        StyleEditor::SetUp();
-        forget_offered_weights();
-    }
-    void TearDown() override {
-        forget_offered_weights();
-        StyleEditor::TearDown();
-    }
     VORBIN_STYLE& groove(int g) { return musician(0, 0).grooves[std::size_t(g)]; }
     VORBIN_STYLE& transition(int t) { return musician(0, 0).transitions[std::size_t(t)]; }
     // The groove gets `count` riffs in all, riff i named "Riff i" with weight i + 1.

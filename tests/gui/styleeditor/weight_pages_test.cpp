@@ -22,14 +22,6 @@ using gui_test::Answering;
 
 class WeightPages : public StyleEditor {
 protected:
-    void SetUp() override {
-        StyleEditor::SetUp();
-        forget_offered_weights();
-    }
-    void TearDown() override {
-        forget_offered_weights();
-        StyleEditor::TearDown();
-    }
     MUSICIAN_STYLE& m() { return musician(0, 0); }
     // The musician gets `count` grooves (transitions) in all, with these weights.
     void weights(bool transitions, const std::vector<int>& w) {
