@@ -11,9 +11,11 @@
 #include "styleeditor/CEditMusicianStyleFormDrumFills.h"
 #include "styleeditor/CEditMusicianStyleFormHarmony.h"
 #include "styleeditor/CEditMusicianStyleFormNoteRange.h"
+#include "styleeditor/CEditMusicianWeightsForm.h"
 #include "styleeditor/CEditRiffForm.h"
 #include "styleeditor/CEditRiffFormPianoRoll.h"
 #include "styleeditor/CEditRiffRevoicingForm.h"
+#include "styleeditor/CEditVorbinStyleForm.h"
 #include "styleeditor/CEditSongForm.h"
 #include "styleeditor/CSongTreeView.h"
 
@@ -37,6 +39,9 @@ void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all)
     all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_CHORDS)] = make_page<CEditMusicianStyleFormChords>;
     all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_HARMONY)] = make_page<CEditMusicianStyleFormHarmony>;
     all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_DRUM_FILLS)] = make_page<CEditMusicianStyleFormDrumFills>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_GROOVES)] = make_page<CEditMusicianStyleFormGrooveWeights>;
+    all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_TRANSITIONS)] = make_page<CEditMusicianStyleFormTransWeights>;
+    all[static_cast<std::size_t>(STYLE_PAGE::VORBIN)] = make_page<CEditVorbinStyleForm>;
     all[static_cast<std::size_t>(STYLE_PAGE::RIFF_MAIN)] = make_page<CEditRiffForm>;
     all[static_cast<std::size_t>(STYLE_PAGE::RIFF_PIANO_ROLL)] = make_page<CEditRiffFormPianoRoll>;
     all[static_cast<std::size_t>(STYLE_PAGE::RIFF_REVOICING)] = make_page<CEditRiffRevoicingForm>;

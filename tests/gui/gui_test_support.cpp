@@ -91,6 +91,8 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
         e.Skip();
     };
     window->Bind(wxEVT_MENU_OPEN, on_open);
+    // The chosen command may replace the window (a page made anew).
+    wxWeakRef<wxWindow> alive(window);
     bool done = false;
     // Polls until the menu is up (a loaded machine may take a while to show it), then
     // reads it and chooses; with no menu after a while, Escape closes whatever came up.
@@ -125,7 +127,7 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     open();
     pump_until([&] { return done; }, 6000);
     pump_events(50);
-    window->Unbind(wxEVT_MENU_OPEN, on_open);
+    if (alive) alive->Unbind(wxEVT_MENU_OPEN, on_open);
     return seen;
 }
 

@@ -6,7 +6,9 @@
 #include "base/settings_values.h"
 #include "controls/CBitmapPanel.h"
 #include "controls/CBitmapPushButton.h"
+#include "document/CUndoManager.h"
 #include "document/style_editor_rules.h"
+#include "document/weight_commands.h"
 #include "document/style_store_builder.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -34,6 +36,8 @@ protected:
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(fill_style_store(song(), shape()));
         doc->Modify(false);
+        // Each test starts a run of its own for the weight pages' "Set All ... To...".
+        forget_offered_weights();
         gui_test::pump_events(20);
     }
     // The settings back after the windows, which keep theirs as they close (a piano
@@ -44,6 +48,7 @@ protected:
             d->Modify(false);
             wxGetApp().doc_manager()->CloseDocument(d, true);
         }
+        forget_offered_weights();
         gui_test::pump_events(10);
         g_settings_values = saved_settings;
         g_style_patch_table = saved_patches;
@@ -143,6 +148,22 @@ protected:
         wxCommandEvent e(wxEVT_MENU, menu_id(cmd::EDIT_UNDO));
         g_main_frame->ProcessWindowEvent(e);
         gui_test::pump_until_idle();
+    }
+    // A click with Alt held down, as a weight fader sees it.
+    void alt_click_at(wxWindow* window, wxPoint point) {
+        wxUIActionSimulator sim;
+        sim.KeyDown(WXK_ALT);
+        gui_test::pump_until([] { return wxGetKeyState(WXK_ALT); });
+        click_at(window, point);
+        sim.KeyUp(WXK_ALT);
+        gui_test::pump_until([] { return !wxGetKeyState(WXK_ALT); });
+    }
+    // The song was composed (an undo item "Compose ..."); the playback it started stops.
+    void expect_composed() {
+        ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 5000));
+        EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).rfind("Compose", 0), 0u);
+        wxGetApp().stop_playback();
+        gui_test::pump_events(50);
     }
 
     CVorbelDoc* doc = nullptr;

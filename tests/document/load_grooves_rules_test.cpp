@@ -1,0 +1,48 @@
+#include "document/load_grooves_rules.h"
+
+#include "styles/style_records.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(LoadGroovesRules, FolderPreselectedByComposerType) {
+    const std::vector<std::string> folders = {"bass players", "Drums - Beats", "Drums - Fills", "Latin Drums",
+                                              "Rhythm Players"};
+    struct CASE {
+        int composer;
+        bool transitions;
+        std::string remembered, expected;
+    };
+    const CASE cases[] = {
+        {COMPOSER_DRUMS, false, "", "Drums - Beats"},
+        {COMPOSER_DRUMS, false, "latin drums", "Latin Drums"},
+        {COMPOSER_DRUMS, false, "Gone", "Drums - Beats"},
+        {COMPOSER_DRUMS, true, "Latin Drums", ""},
+        {COMPOSER_BASS, false, "", "bass players"},
+        {COMPOSER_RHYTHM, true, "", "Rhythm Players"},
+        {COMPOSER_MELODY, false, "", ""},   // not in the list
+        {COMPOSER_DRUM_FILL, false, "", "Drums - Fills"},
+        {COMPOSER_DRUM_FILL, true, "", ""},
+        {COMPOSER_HARMONY, false, "", ""},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(preselected_groove_folder(c.composer, c.transitions, folders, c.remembered), c.expected)
+            << c.composer << " " << c.transitions << " " << c.remembered;
+}
+
+TEST(LoadGroovesRules, FeelVariantsShareTheirGroovesRowAndFallBack) {
+    EXPECT_EQ(groove_rows({"Funk", "Funk.swing", "Rock", "Funk.SWING 6-8", "-- Bass Walkin Jazz"}),
+              (std::vector<std::string>{"Funk", "Rock", "-- Bass Walkin Jazz"}));
+
+    const std::set<std::string> files = {"/g/Funk.vsty", "/g/Funk.swing.vsty", "/g/Rock.vsty"};
+    auto readable = [&files](const std::string& p) { return files.count(p) > 0; };
+    EXPECT_EQ(groove_file_for_feel("/g/", "Funk", LOAD_FEEL_STRAIGHT, readable), "/g/Funk.vsty");
+    EXPECT_EQ(groove_file_for_feel("/g/", "Funk", LOAD_FEEL_SWING, readable), "/g/Funk.swing.vsty");
+    EXPECT_EQ(groove_file_for_feel("/g/", "Funk", LOAD_FEEL_SWING_6_8, readable), "/g/Funk.vsty");
+    EXPECT_EQ(groove_file_for_feel("/g/", "Rock", LOAD_FEEL_SWING, readable), "/g/Rock.vsty");
+}
+
+}  // namespace
