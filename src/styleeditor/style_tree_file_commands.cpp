@@ -2,6 +2,7 @@
 // import into a riff. Each works on the selected node; the tool bar's commands first
 // select the item of their level in the path, then do what the tree's command does.
 #include "styleeditor/style_tree_commands.h"
+#include "styleeditor/style_tree_menus.h"
 
 #include "base/CFilePath.h"
 #include "base/data_folders.h"
@@ -142,15 +143,6 @@ std::string text_of(const char* field, std::size_t size) { return {field, strnle
 template <std::size_t N>
 std::string text_of(const char (&field)[N]) {
     return text_of(field, N);
-}
-
-bool run_tree_command(CSongTreeView& view, int id) {
-    const STYLE_TREE_COMMAND* c = find_style_tree_command(id);
-    STYLE_ITEM_PATH path{};
-    view.get_current_path(path);
-    if (!c || !c->enabled(view, path)) return false;
-    c->run(view, path);
-    return true;
 }
 
 // ---- enabled -----------------------------------------------------------------------
@@ -371,7 +363,7 @@ void load_band_style(CSongTreeView& view, const STYLE_ITEM_PATH&) {
         view.rebuild(false);
         if (!select_loaded(view, loaded)) return;
     }
-    if (yes_no_box(ASSIGN_BAND_STYLE_QUESTION) == IDYES) run_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
+    if (yes_no_box(ASSIGN_BAND_STYLE_QUESTION) == IDYES) run_style_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
 }
 
 void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
@@ -405,10 +397,10 @@ void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
         if (!select_loaded(view, loaded)) return;
     }
     if (song->is_band_style_used(band)) {
-        if (yes_no_box(ASSIGN_MUSICIAN_QUESTION) == IDYES) run_tree_command(view, ASSIGN_MUSICIAN_TO_TRACK);
+        if (yes_no_box(ASSIGN_MUSICIAN_QUESTION) == IDYES) run_style_tree_command(view, ASSIGN_MUSICIAN_TO_TRACK);
     } else if (yes_no_box(UNPLACED_BAND_STYLE_QUESTION) == IDYES) {
         view.select_item_by_id(band_id, false);
-        run_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
+        run_style_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
     }
 }
 
