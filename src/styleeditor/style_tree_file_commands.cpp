@@ -23,6 +23,7 @@
 #include "styleeditor/CChooseMusicianStylesDlg.h"
 #include "styleeditor/CSelectMusicianTypeDlg.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CStyleTreeEditing.h"
 
 #include <wx/utils.h>
 
@@ -311,14 +312,9 @@ void delete_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     view.delete_node(view.find_item_by_id(id));
 }
 
+// The tool bar's Delete Current is the Del key's command of the level.
 void delete_current(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
-    switch (path.level) {
-        case STYLE_LEVEL_BAND_STYLE: return delete_band_style(view, path);
-        case STYLE_LEVEL_MUSICIAN: return delete_musician(view, path);
-        case STYLE_LEVEL_VORBIN: return delete_vorbin(view, path);
-        case STYLE_LEVEL_RIFF: return delete_riff(view, path);
-        default: return;
-    }
+    run_style_tree_command(view, style_tree_delete_command(static_cast<int>(path.level), path.is_transition != 0));
 }
 
 // ---- load ----------------------------------------------------------------------------
