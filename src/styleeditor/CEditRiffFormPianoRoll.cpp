@@ -11,6 +11,7 @@
 #include "midi/style_patches.h"
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/style_tree_menus.h"
 #include "ui/CResourceManager.h"
 #include "ui/engine_messages.h"
 #include "views/eventlist/CEventListDlg.h"
@@ -78,6 +79,19 @@ void CEditRiffFormPianoRoll::on_initial_update() {
     }
     m_piano_roll = roll;
     roll->set_notification(this, WM_RIFF_PIANO_ROLL_CHANGED);
+    // The tree's own commands, so the piano roll's menu agrees with the tree's. They run
+    // once the menu has closed: the tree shows the riff's page again, and this window
+    // goes with the old page.
+    CSongTreeView* view = tree();
+    auto command = [](bool from_clipboard) {
+        return from_clipboard ? tree_cmd::PASTE_MIDI_INTO_RIFF : tree_cmd::IMPORT_MIDI_INTO_RIFF;
+    };
+    roll->set_midi_import(
+        {[view, command](bool from_clipboard) { return view && style_tree_command_enabled(*view, command(from_clipboard)); },
+         [view, command](bool from_clipboard) {
+             if (wxTreeCtrl* t = view ? view->tree_ctrl() : nullptr)
+                 t->CallAfter([view, id = command(from_clipboard)] { run_style_tree_command(*view, id); });
+         }});
     if (CPianoRollKeys* keys = roll->keys()) keys->update_key_name_device();
     place_piano_roll();
 }

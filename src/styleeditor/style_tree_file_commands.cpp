@@ -2,6 +2,7 @@
 // import into a riff. Each works on the selected node; the tool bar's commands first
 // select the item of their level in the path, then do what the tree's command does.
 #include "styleeditor/style_tree_commands.h"
+#include "styleeditor/style_tree_menus.h"
 
 #include "base/CFilePath.h"
 #include "base/data_folders.h"
@@ -22,6 +23,7 @@
 #include "styleeditor/CChooseMusicianStylesDlg.h"
 #include "styleeditor/CSelectMusicianTypeDlg.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CStyleTreeEditing.h"
 
 #include <wx/utils.h>
 
@@ -142,15 +144,6 @@ std::string text_of(const char* field, std::size_t size) { return {field, strnle
 template <std::size_t N>
 std::string text_of(const char (&field)[N]) {
     return text_of(field, N);
-}
-
-bool run_tree_command(CSongTreeView& view, int id) {
-    const STYLE_TREE_COMMAND* c = find_style_tree_command(id);
-    STYLE_ITEM_PATH path{};
-    view.get_current_path(path);
-    if (!c || !c->enabled(view, path)) return false;
-    c->run(view, path);
-    return true;
 }
 
 // ---- enabled -----------------------------------------------------------------------
@@ -319,14 +312,9 @@ void delete_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     view.delete_node(view.find_item_by_id(id));
 }
 
+// The tool bar's Delete Current is the Del key's command of the level.
 void delete_current(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
-    switch (path.level) {
-        case STYLE_LEVEL_BAND_STYLE: return delete_band_style(view, path);
-        case STYLE_LEVEL_MUSICIAN: return delete_musician(view, path);
-        case STYLE_LEVEL_VORBIN: return delete_vorbin(view, path);
-        case STYLE_LEVEL_RIFF: return delete_riff(view, path);
-        default: return;
-    }
+    run_style_tree_command(view, style_tree_delete_command(static_cast<int>(path.level), path.is_transition != 0));
 }
 
 // ---- load ----------------------------------------------------------------------------
@@ -371,7 +359,7 @@ void load_band_style(CSongTreeView& view, const STYLE_ITEM_PATH&) {
         view.rebuild(false);
         if (!select_loaded(view, loaded)) return;
     }
-    if (yes_no_box(ASSIGN_BAND_STYLE_QUESTION) == IDYES) run_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
+    if (yes_no_box(ASSIGN_BAND_STYLE_QUESTION) == IDYES) run_style_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
 }
 
 void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
@@ -405,10 +393,10 @@ void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
         if (!select_loaded(view, loaded)) return;
     }
     if (song->is_band_style_used(band)) {
-        if (yes_no_box(ASSIGN_MUSICIAN_QUESTION) == IDYES) run_tree_command(view, ASSIGN_MUSICIAN_TO_TRACK);
+        if (yes_no_box(ASSIGN_MUSICIAN_QUESTION) == IDYES) run_style_tree_command(view, ASSIGN_MUSICIAN_TO_TRACK);
     } else if (yes_no_box(UNPLACED_BAND_STYLE_QUESTION) == IDYES) {
         view.select_item_by_id(band_id, false);
-        run_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
+        run_style_tree_command(view, ASSIGN_BAND_STYLE_TO_MEASURE);
     }
 }
 

@@ -137,6 +137,12 @@ bool style_tree_command_enabled(CSongTreeView& view, const STYLE_ITEM_PATH& path
     return c && c->enabled(view, path);
 }
 
+bool style_tree_command_enabled(CSongTreeView& view, int command) {
+    STYLE_ITEM_PATH path{};
+    view.get_current_path(path);
+    return style_tree_command_enabled(view, path, command);
+}
+
 void run_style_tree_command(CSongTreeView& view, int command) {
     const STYLE_TREE_COMMAND* c = find_style_tree_command(command);
     STYLE_ITEM_PATH path{};

@@ -19,7 +19,21 @@ std::string offered_smf_name() {
     return {};
 }
 
+// GTK answers a clipboard question in a nested event loop, where timers and updates run
+// and may ask the clipboard again (a tool bar refreshing its buttons): the inner question
+// then finds nothing rather than re-entering the clipboard.
+bool g_clipboard_busy = false;
+
+struct ClipboardBusy {
+    ClipboardBusy() { g_clipboard_busy = true; }
+    ~ClipboardBusy() { g_clipboard_busy = false; }
+    ClipboardBusy(const ClipboardBusy&) = delete;
+    ClipboardBusy& operator=(const ClipboardBusy&) = delete;
+};
+
 bool clipboard_has_smf() {
+    if (g_clipboard_busy) return false;
+    const ClipboardBusy busy;
     {
         wxClipboardLocker lock;
         if (!lock) return false;
@@ -29,6 +43,8 @@ bool clipboard_has_smf() {
 }
 
 bool clipboard_read_smf(std::string& bytes) {
+    if (g_clipboard_busy) return false;
+    const ClipboardBusy busy;
     {
         wxClipboardLocker lock;
         if (!lock) return false;
@@ -44,6 +60,11 @@ bool clipboard_read_smf(std::string& bytes) {
 }
 
 bool clipboard_write_smf(const std::string& bytes) {
+    if (g_clipboard_busy) {
+        set_error_text_f("Unable to open the clipboard.");
+        return false;
+    }
+    const ClipboardBusy busy;
     wxClipboardLocker lock;
     if (!lock) {
         set_error_text_f("Unable to open the clipboard.");

@@ -50,7 +50,7 @@ public:
     // False once the list changed under the operation (an undo during a drag, say).
     bool operation_intact() const;
     // The pane's commands: zoom 32905-32912, tools 32886/32889/32887/32890, and the MIDI
-    // file import 32917/32918 (no style editor to pass them to: disabled). True when handled.
+    // file import 32917/32918 (passed to the window's host). True when handled.
     bool on_command(int command);
     // Answers those commands (and their menu states) on a handler (the window, the view)
     // for the pane `area` gives, while it gives one.

@@ -441,9 +441,8 @@ void CPianoRollEditArea::show_menu(const wxPoint& at) {
     menu.Append(menu_id(CMD_IMPORT_MIDI_FILE), "Import MIDI File...");
     menu.Append(menu_id(CMD_PASTE_MIDI_FILE), "Paste MIDI File");
     menu.Check(menu_id(tool_command(model().m_tool)), true);
-    // Importing into a riff needs the style editor's tree, which no host offers here.
-    menu.Enable(menu_id(CMD_IMPORT_MIDI_FILE), false);
-    menu.Enable(menu_id(CMD_PASTE_MIDI_FILE), false);
+    menu.Enable(menu_id(CMD_IMPORT_MIDI_FILE), owner()->can_import_midi(false));
+    menu.Enable(menu_id(CMD_PASTE_MIDI_FILE), owner()->can_import_midi(true));
     const int chosen = track_menu ? track_menu(menu, at) : GetPopupMenuSelectionFromUser(menu, at);
     if (chosen == wxID_NONE || chosen < 0) return;
     on_command(command_id(chosen));
@@ -464,6 +463,8 @@ bool CPianoRollEditArea::on_command(int command) {
         case CMD_TOOL_DRAW: w->set_tool(PR_TOOL_DRAW); break;
         case CMD_TOOL_ERASE: w->set_tool(PR_TOOL_ERASE); break;
         case CMD_TOOL_SCRUB: w->set_tool(PR_TOOL_SCRUB); break;
+        case CMD_IMPORT_MIDI_FILE: w->import_midi(false); break;
+        case CMD_PASTE_MIDI_FILE: w->import_midi(true); break;
         default: return false;
     }
     return true;
@@ -471,14 +472,16 @@ bool CPianoRollEditArea::on_command(int command) {
 
 void CPianoRollEditArea::bind_commands(wxEvtHandler* handler, const std::function<CPianoRollEditArea*()>& area) {
     for (int command : PANE_COMMANDS) {
-        const bool importing = command == CMD_IMPORT_MIDI_FILE || command == CMD_PASTE_MIDI_FILE;
         handler->Bind(wxEVT_MENU, [area, command](wxCommandEvent& e) {
             if (CPianoRollEditArea* pane = area()) pane->on_command(command);
             else e.Skip();
         }, menu_id(command));
-        handler->Bind(wxEVT_UPDATE_UI, [area, command, importing](wxUpdateUIEvent& e) {
+        handler->Bind(wxEVT_UPDATE_UI, [area, command](wxUpdateUIEvent& e) {
             CPianoRollEditArea* pane = area();
-            e.Enable(pane && !importing);
+            if (command == CMD_IMPORT_MIDI_FILE || command == CMD_PASTE_MIDI_FILE)
+                e.Enable(pane && pane->owner()->can_import_midi(command == CMD_PASTE_MIDI_FILE));
+            else
+                e.Enable(pane != nullptr);
             if (pane && (command == CMD_TOOL_EDIT || command == CMD_TOOL_DRAW || command == CMD_TOOL_ERASE ||
                          command == CMD_TOOL_SCRUB))
                 e.Check(tool_command(pane->model().m_tool) == command);

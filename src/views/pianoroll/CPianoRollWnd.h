@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class CBitmapPushButton;
 class CPianoRollControllerLegend;
@@ -75,6 +76,17 @@ public:
     void request_event_list_editor(bool ctrl_down);
     // Chooses a tool (0 Edit, 1 Draw, 2 Erase, 3 Scrub) unless it is current.
     void set_tool(int tool);
+    // A MIDI file read into the riff (from the clipboard or a file asked for), as the
+    // host offers it: whether it can now, and the reading. Without a host it stays off.
+    struct MIDI_IMPORT {
+        std::function<bool(bool from_clipboard)> can;
+        std::function<void(bool from_clipboard)> run;
+    };
+    void set_midi_import(MIDI_IMPORT import) { m_midi_import = std::move(import); }
+    bool can_import_midi(bool from_clipboard) const { return m_midi_import.can && m_midi_import.can(from_clipboard); }
+    void import_midi(bool from_clipboard) {
+        if (can_import_midi(from_clipboard) && m_midi_import.run) m_midi_import.run(from_clipboard);
+    }
 
     // ---- repaint, scroll and zoom ----
     void invalidate_all();
@@ -131,6 +143,7 @@ private:
     wxWindow* m_owner = nullptr;
     wxEvtHandler* m_notify_target = nullptr;
     std::uint32_t m_notify_message = 0;
+    MIDI_IMPORT m_midi_import;
     CPianoRollEditArea* m_edit_area = nullptr;
     std::array<CPianoRollPane*, PR_STATUS + 1> m_panes{};
     wxScrollBar* m_hscroll = nullptr;

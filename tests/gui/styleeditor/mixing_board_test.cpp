@@ -19,6 +19,7 @@
 #include "document/style_store_builder.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
+#include "fileio/midi_clipboard.h"
 #include "fileio/song_files.h"
 #include "gui_test_support.h"
 #include "midi/style_patches.h"
@@ -45,6 +46,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -496,6 +498,83 @@ TEST_F(RiffPage, PasteMidiFileWaitsForTheFormat) {
     click_at(area, wxPoint(30, 30), wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(gui_test::pump_until([&] { return shown_menu; }));
     EXPECT_FALSE(paste_enabled);
+}
+
+
+// One track of a Standard MIDI File: note 50 for half a beat on channel 1, then the end.
+std::string one_note_midi_file() {
+    const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                                   'M', 'T', 'r', 'k', 0, 0, 0, 13, 0x00, 0x90, 50, 100, 0x81, 0x70,
+                                   0x80, 50, 0,    0x00, 0xFF, 0x2F, 0x00};
+    return {reinterpret_cast<const char*>(bytes), sizeof bytes};
+}
+
+// The piano roll's Import and Paste MIDI File items are the tree's own commands: enabled
+// as the tree's menu has them, and each reads into the riff in one undo step.
+TEST_F(RiffPage, PianoRollImportsAMidiFileIntoTheRiffAsTheTreeDoes) {
+    CEditRiffFormPianoRoll* page = open_riff_page();
+    ASSERT_NE(page, nullptr);
+    const std::vector<EVENT32> original(riff().events.begin(), riff().events.end());
+    auto holds_note_50 = [&] {
+        return riff().events.count() == 2 && riff().events[0].data1 == 50 && shown() && shown() != page &&
+               shown()->piano_roll() && shown()->working_events().count() == 2;
+    };
+    auto undo_restores = [&] {
+        undo();
+        ASSERT_TRUE(gui_test::pump_until([&] { return riff().events.count() == original.size(); }));
+        for (std::size_t i = 0; i < original.size(); ++i)
+            EXPECT_EQ(std::memcmp(&riff().events[i], &original[i], sizeof(EVENT32)), 0) << i;
+    };
+    // A right click on the edit area, and `choose` chosen from its menu (0: none); true
+    // for each import item when enabled.
+    struct OFFERED {
+        bool import = false, paste = false;
+    };
+    auto roll_menu = [&](int choose) {
+        CPianoRollEditArea* area = shown()->piano_roll()->edit_area();
+        OFFERED offered;
+        bool up = false;
+        area->track_menu = [&](wxMenu& menu, const wxPoint&) {
+            up = true;
+            offered.import = menu.FindItem(menu_id(32917))->IsEnabled();
+            offered.paste = menu.FindItem(menu_id(32918))->IsEnabled();
+            return choose ? menu_id(choose) : -1;
+        };
+        click_at(area, wxPoint(30, 30), wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(gui_test::pump_until([&] { return up; }));
+        return offered;
+    };
+
+    g_settings_values.dont_show_import_midi_into_riff = 1;   // the notice before each read
+    ASSERT_EQ(copy_smf_to_clipboard(one_note_midi_file()), 0);
+    const OFFERED offered = roll_menu(32918);
+    EXPECT_TRUE(offered.import);
+    EXPECT_TRUE(offered.paste);
+    ASSERT_TRUE(gui_test::pump_until(holds_note_50, 3000));
+    EXPECT_EQ(song().m_undo_manager->undo_count(), 1);
+    undo_restores();
+
+    // From a file the user picks.
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("one-note-" + std::to_string(getpid()) + ".mid")).string();
+    std::ofstream(file, std::ios::binary) << one_note_midi_file();
+    page = shown();
+    {
+        gui_test::Choosers choose;
+        choose.file = file;
+        roll_menu(32917);
+        ASSERT_TRUE(gui_test::pump_until(holds_note_50, 3000));
+        EXPECT_EQ(choose.files_offered.size(), 1u);
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(song().m_undo_manager->undo_count(), 1);
+    undo_restores();
+
+    // Without a riff's MIDI file on the clipboard Paste is off, in the tree's menu too.
+    wxTheClipboard->Clear();
+    gui_test::pump_events(20);
+    EXPECT_FALSE(roll_menu(0).paste);
+    EXPECT_FALSE(tree_menu(riff().id, 0).find(menu_id(32918))->enabled);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "document/ui/CVorbelDoc.h"
 #include "fileio/style_files.h"
 #include "gui_test_support.h"
-#include "style_editor_steps.h"
+#include "style_editor_fixture.h"
 #include "midi/midi_devices.h"
 #include "midi/port_channel_map.h"
 #include "midi/style_patches.h"
@@ -57,12 +57,12 @@ using gui_test::Answering;
 
 enum { BASS, RHYTHM, HARMONY, DRUM_FILL };
 
-class MusicianPages : public ::testing::Test {
+class MusicianPages : public StyleEditorFixture {
 protected:
+    STYLE_STORE_SHAPE shape() const override { return {1, 4, 1, 1, 1}; }
     void SetUp() override {
-        doc = wxGetApp().new_empty_song();
-        ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(fill_style_store(song(), {1, 4, 1, 1, 1}));
+        StyleEditorFixture::SetUp();
+        if (HasFatalFailure()) return;
         musician(BASS).composer_type = COMPOSER_BASS;
         musician(RHYTHM).composer_type = COMPOSER_RHYTHM;
         musician(HARMONY).composer_type = COMPOSER_HARMONY;
@@ -70,27 +70,10 @@ protected:
         ASSERT_EQ(song().add_voicing_table("Jazz Close"), 0);
         ASSERT_EQ(song().add_voicing_table("Spread"), 0);
         doc->Modify(false);
-        gui_test::pump_events(20);
-    }
-    void TearDown() override {
-        g_settings_values = saved_settings;
-        g_style_patch_table = saved_patches;
-        if (!doc) return;
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
     }
 
-    CSong& song() { return doc->song(); }
-    BAND_STYLE& band() { return song().m_isr_song->band_styles[0]; }
-    MUSICIAN_STYLE& musician(int m) { return band().musicians[std::size_t(m)]; }
-    template <class V>
-    V* find_view() {
-        return style_editor_steps::find_view<V>(doc);
-    }
-    void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
-        style_editor_steps::click_at(window, point, button);
-    }
+    BAND_STYLE& band() { return StyleEditorFixture::band(0); }
+    MUSICIAN_STYLE& musician(int m) { return StyleEditorFixture::musician(0, m); }
     void click_middle(wxWindow* window, int button = wxMOUSE_BTN_LEFT) {
         const wxSize s = window->GetClientSize();
         click_at(window, wxPoint(s.x / 2, s.y / 2), button);
@@ -98,11 +81,11 @@ protected:
     // The musician's node, then the page's tab; the page as the tree made it.
     template <class PAGE>
     PAGE* show(int m, int tab) {
-        if (!view) view = style_editor_steps::open_with_ctrl_3(doc);
+        if (!view) open_with_ctrl_3();
         EXPECT_NE(view, nullptr);
         if (!view) return nullptr;
-        EXPECT_TRUE(style_editor_steps::click_node(view, musician(m).id));
-        EXPECT_TRUE(style_editor_steps::click_tab(view, tab));
+        click_node(musician(m).id);
+        click_tab(tab);
         PAGE* page = nullptr;
         EXPECT_TRUE(gui_test::pump_until([&] { return (page = dynamic_cast<PAGE*>(view->page())) != nullptr; }));
         gui_test::pump_events(60);   // whatever the filling posted has arrived
@@ -129,11 +112,6 @@ protected:
         gui_test::pump_events(20);
     }
     int undo_count() { return doc->get_undo_manager()->undo_count(); }
-
-    CVorbelDoc* doc = nullptr;
-    CSongTreeView* view = nullptr;
-    SETTINGS_VALUES saved_settings = g_settings_values;
-    STYLE_PATCH_TABLE saved_patches = g_style_patch_table;
 };
 
 // ---- chords page ---------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "controls/CShadedButton.h"
 #include "document/CUndoManager.h"
 #include "document/document_hints.h"
+#include "document/ui/CLoadBandStyleOptionsDlg.h"
 #include "document/ui/CHintObject.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/style_files.h"
@@ -332,6 +333,49 @@ TEST_F(StyleFiles, SavedItemsLoadIntoAnotherSongWithFreshIdsOneUndoStepEach) {
     EXPECT_EQ(to.m_isr_song->band_style_count(), 1);
     EXPECT_EQ(to.m_isr_song->band_styles[0].musicians.count(), 1u);
     EXPECT_EQ(to.m_isr_song->band_styles[0].musicians[0].grooves[0].riffs.count(), 1u);
+}
+
+// Yes to the question after a load assigns what came: the band style to the current
+// measure, a musician of a placed band style to a track, or else its band style.
+TEST_F(StyleFiles, YesAfterALoadAssignsTheBandStyleOrTheMusician) {
+    ASSERT_EQ(save_band_style_file(song(), dir_path() + "b.bsty", &band(1)), 0);
+    ASSERT_EQ(save_musician_style_file(song(), dir_path() + "m.msty", &musician(1, 0)), 0);
+    // Channels for the tracks the assignments make.
+    for (std::size_t i = 0; i < g_style_patch_table.count; ++i)
+        for (int c = 1; c < 9; ++c) g_style_patch_table.records[i].channels[c] = 1;
+    ASSERT_FALSE(song().is_band_style_used(&band(0)));
+    open_with_ctrl_3();
+    Choosers choose;
+    auto options_ok = Answering<CLoadBandStyleOptionsDlg>([](CLoadBandStyleOptionsDlg*) { return IDOK; });
+    const int before = undo_count();
+    {
+        test::BoxRecorder boxes(IDYES);
+        choose.file = dir_path() + "b.bsty";
+        wxTEST_DIALOG(tree_menu(root_id(), 32943), options_ok);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+    }
+    ASSERT_EQ(song().m_isr_song->band_style_count(), 3);
+    EXPECT_TRUE(song().is_band_style_used(&band(2)));
+    EXPECT_EQ(undo_count(), before + 2);   // the load, then the assignment
+
+    {
+        test::BoxRecorder boxes(IDYES);
+        choose.file = dir_path() + "m.msty";
+        tree_menu(band(2).id, 32776);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+    }
+    EXPECT_NE(band(2).musicians.back().track_id, 0u);
+    EXPECT_EQ(undo_count(), before + 4);
+
+    {
+        test::BoxRecorder boxes(IDYES);
+        choose.file = dir_path() + "m.msty";
+        wxTEST_DIALOG(tree_menu(band(0).id, 32776), options_ok);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find("not currently assigned to a measure"), std::string::npos);
+    }
+    EXPECT_TRUE(song().is_band_style_used(&band(0)));
+    EXPECT_EQ(undo_count(), before + 6);
 }
 
 TEST_F(StyleFiles, CancelledDialogsKeepTheNameAndFolderAFailedLoadOnlyTheFolder) {

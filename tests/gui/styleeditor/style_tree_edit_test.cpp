@@ -8,6 +8,7 @@
 #include "base/message_boxes.h"
 #include "controls/CChecklistDlg.h"
 #include "controls/CChooseDlg.h"
+#include "controls/CShadedButton.h"
 #include "document/CUndoManager.h"
 #include "fileio/CCopyBuffer.h"
 #include "fileio/riff_export_command.h"
@@ -17,7 +18,9 @@
 #include "compose/band_song.h"
 #include "model/event32.h"
 #include "style_editor_fixture.h"
+#include "styleeditor/CSelectMusicianTypeDlg.h"
 #include "styleeditor/CStyleTreeEditing.h"
+#include "styleeditor/style_tree_menus.h"
 
 #include <wx/textctrl.h>
 
@@ -260,6 +263,112 @@ TEST_F(StyleTreeEdit, ASoloedRiffPastedWithCtrlVComesUnsoloed) {
     EXPECT_EQ(groove(0, 0).riffs[0].flags2, RIFF_F2_SOLO);
     EXPECT_EQ(view->selected_id(), groove(1, 0).riffs[2].id);
     undo_and_expect_restored();
+}
+
+// Ins and Del run what the node's menu offers with those keys, one undo step each; the
+// menu item is enabled on the node the key acts on.
+TEST_F(StyleTreeEdit, InsAndDelRunTheMenusNewAndDeleteOneUndoStepEach) {
+    // Undo brings whole records back: each step looks its items up again.
+    auto m = [&]() -> MUSICIAN_STYLE& { return musician(0, 0); };
+    auto band_styles = [&] { return song().m_isr_song->band_styles.count(); };
+    // A click on the selected node would start renaming it.
+    auto select = [&](std::uint32_t id) {
+        if (view->selected_id() != id) click_node(id);
+    };
+    struct CASE {
+        const char* what;
+        std::function<std::uint32_t()> node;
+        int key;
+        int menu_command;
+        std::function<bool()> done;
+    };
+    const CASE cases[] = {
+        {"riff", [&] { return groove(0, 0).riffs[1].id; }, WXK_DELETE, 32914,
+         [&] { return groove(0, 0).riffs.count() == 2; }},
+        {"groove", [&] { return groove(0, 1).id; }, WXK_DELETE, 32818, [&] { return m().grooves.count() == 1; }},
+        {"transition", [&] { return m().transitions[0].id; }, WXK_DELETE, 33036,
+         [&] { return m().transitions.count() == 0; }},
+        {"musician", [&] { return musician(0, 1).id; }, WXK_DELETE, 32865,
+         [&] { return band(0).musicians.count() == 2; }},
+        {"band style", [&] { return band(1).id; }, WXK_DELETE, 32775, [&] { return band_styles() == 1; }},
+        {"riff into groove", [&] { return groove(0, 1).id; }, WXK_INSERT, 32821,
+         [&] { return groove(0, 1).riffs.count() == 3; }},
+        {"riff into transition", [&] { return m().transitions[0].id; }, WXK_INSERT, 33039,
+         [&] { return m().transitions[0].riffs.count() == 3; }},
+        {"band style", [&] { return style_node_id(*tree(), tree()->GetRootItem()); }, WXK_INSERT, 32944,
+         [&] { return band_styles() == 3; }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t id = c.node();
+        const gui_test::SHOWN_MENU shown = node_menu(id);
+        ASSERT_NE(shown.find(menu_id(c.menu_command)), nullptr);
+        EXPECT_TRUE(shown.find(menu_id(c.menu_command))->enabled);
+        select(id);
+        const int undo_items = song().m_undo_manager->undo_count();
+        key(c.key);
+        ASSERT_TRUE(gui_test::pump_until(c.done));
+        EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 1);
+        undo_and_expect_restored();
+    }
+
+    // On a band style Ins asks for the new musician's type.
+    select(band(0).id);
+    const int undo_items = song().m_undo_manager->undo_count();
+    wxTEST_DIALOG(key(WXK_INSERT), gui_test::Answering<CSelectMusicianTypeDlg>([](CSelectMusicianTypeDlg* d) {
+                      d->item<CShadedButton>(IDOK)->click();
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_TRUE(gui_test::pump_until([&] { return band(0).musicians.count() == 4; }));
+    EXPECT_EQ(view->selected_id(), band(0).musicians[3].id);
+    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 1);
+    undo_and_expect_restored();
+
+    // On a musician Ins and Alt+Ins open its grooves and transitions to load into.
+    select(m().id);
+    key(WXK_INSERT);
+    EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_GROOVES);
+    EXPECT_EQ(view->m_add_on_open, 1);
+    view->m_add_on_open = 0;
+    key(WXK_INSERT, wxMOD_ALT);
+    EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
+    EXPECT_EQ(view->m_add_on_open, 1);
+    EXPECT_EQ(snapshot(), before);
+
+    // The song node has nothing to delete: the key, the tool bar and the Edit menu agree.
+    select(style_node_id(*tree(), tree()->GetRootItem()));
+    key(WXK_DELETE);
+    key('x', wxMOD_CONTROL);
+    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items);
+    EXPECT_EQ(snapshot(), before);
+    const gui_test::SHOWN_MENU deletes = tool_menu(STB_DELETE, 0);
+    ASSERT_NE(deletes.find(menu_id(stcmd::DELETE_CURRENT)), nullptr);
+    EXPECT_FALSE(deletes.find(menu_id(stcmd::DELETE_CURRENT))->enabled);
+    EXPECT_FALSE(view->toolbar()->button(STB_CUT)->IsThisEnabled());
+}
+
+// Cut copies the riff and deletes it in one undo step; the copy pastes elsewhere.
+TEST_F(StyleTreeEdit, CtrlXCutsTheRiffAndItPastesElsewhere) {
+    const std::uint32_t cut = groove(0, 0).riffs[0].id;
+    const gui_test::SHOWN_MENU shown = node_menu(cut);
+    ASSERT_NE(shown.find(menu_id(tree_cmd::CUT)), nullptr);
+    EXPECT_TRUE(shown.find(menu_id(tree_cmd::CUT))->enabled);
+    click_node(cut);
+    view->toolbar()->update_buttons();
+    EXPECT_TRUE(view->toolbar()->button(STB_CUT)->IsThisEnabled());
+    EXPECT_TRUE(view->toolbar()->button(STB_DELETE)->IsThisEnabled());
+    const int undo_items = song().m_undo_manager->undo_count();
+    key('x', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::pump_until([&] { return groove(0, 0).riffs.count() == 2; }));
+    EXPECT_EQ(names(groove(0, 0).riffs), "B,C");
+    EXPECT_EQ(global_copy_buffer().m_content_type, std::uint32_t(CCopyBuffer::CONTENT_RIFF));
+    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 1);
+    undo_and_expect_restored();
+
+    click_node(groove(1, 0).id);
+    key('v', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::pump_until([&] { return groove(1, 0).riffs.count() == 3; }));
+    EXPECT_EQ(names(groove(1, 0).riffs), "A,B,A");
 }
 
 TEST_F(StyleTreeEdit, DeleteGroovesFromTheCheckList) {
