@@ -265,8 +265,9 @@ TEST_F(StyleFiles, LoadGroovesAndTransitionsLeaveHarmonyAndDrumFillMusiciansAlon
     EXPECT_EQ(view->m_add_on_open, 0);
 
     tree_menu(musician(0, 0).id, 32869);   // Load Transitions on a bass musician
-    EXPECT_EQ(view->m_add_on_open, 1);
+    // The transition weights page shows and takes the request to load.
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
+    EXPECT_EQ(view->m_add_on_open, 0);
 }
 
 TEST_F(StyleFiles, SavedItemsLoadIntoAnotherSongWithFreshIdsOneUndoStepEach) {

@@ -324,15 +324,15 @@ TEST_F(StyleTreeEdit, InsAndDelRunTheMenusNewAndDeleteOneUndoStepEach) {
     EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 1);
     undo_and_expect_restored();
 
-    // On a musician Ins and Alt+Ins open its grooves and transitions to load into.
+    // On a musician Ins and Alt+Ins open its grooves and transitions pages, which take
+    // the request to load.
     select(m().id);
     key(WXK_INSERT);
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_GROOVES);
-    EXPECT_EQ(view->m_add_on_open, 1);
-    view->m_add_on_open = 0;
+    EXPECT_EQ(view->m_add_on_open, 0);
     key(WXK_INSERT, wxMOD_ALT);
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
-    EXPECT_EQ(view->m_add_on_open, 1);
+    EXPECT_EQ(view->m_add_on_open, 0);
     EXPECT_EQ(snapshot(), before);
 
     // The song node has nothing to delete: the key, the tool bar and the Edit menu agree.
