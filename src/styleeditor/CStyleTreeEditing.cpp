@@ -164,7 +164,7 @@ int CStyleTreeEditing::key_command(const wxKeyEvent& key) const {
         case WXK_DELETE:
         case WXK_NUMPAD_DELETE: return style_tree_delete_command(level, transition != 0);
         case WXK_F2: return tree_cmd::RENAME;
-        case WXK_F5: return tree_cmd::REFRESH_SONG;
+        case WXK_F5: return tree_cmd::REBUILD_KEY;
         case WXK_F12: return key.AltDown() ? tree_cmd::COLLAPSE_ALL : tree_cmd::EXPAND_ALL;
         default: return 0;
     }

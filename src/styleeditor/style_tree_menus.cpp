@@ -90,6 +90,8 @@ void refresh(CSongTreeView& view, const STYLE_ITEM_PATH&) {
     view.on_sel_changed();
 }
 
+void rebuild_from_root(CSongTreeView& view, const STYLE_ITEM_PATH&) { view.rebuild(true); }
+
 void remove_unused(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     // The selected band style may be one that goes.
     if (path.lpband_style) view.select_and_show(view.tree_ctrl()->GetRootItem());
@@ -117,6 +119,7 @@ const STYLE_TREE_COMMAND VIEW_COMMANDS[] = {
      [](CSongTreeView& v, const STYLE_ITEM_PATH&) { expand_or_collapse_all(v, false); }},
     {REFRESH_SONG, 0, always, refresh},
     {REFRESH, 0, always, refresh},
+    {REBUILD_KEY, 0, always, rebuild_from_root},
     {REMOVE_UNUSED, stcmd::REMOVE_UNUSED, has_band_styles, remove_unused},
     {0, stcmd::COLLAPSE_MUSICIANS, always,
      [](CSongTreeView& v, const STYLE_ITEM_PATH& p) { collapse_in_band_style(v, p, true, false, false); }},

@@ -26,4 +26,6 @@ namespace tree_cmd {
 inline constexpr int EXPAND_ALL = 32942, COLLAPSE_ALL = 32941, REFRESH_SONG = 32946, REFRESH = 32883,
                      REMOVE_UNUSED = 32964, PASTE = 57637, COPY = 57634, CUT = 57635, RENAME = 32947,
                      CONTEXT_MENU_KEY = 32781, IMPORT_MIDI_INTO_RIFF = 32917, PASTE_MIDI_INTO_RIFF = 32918;
+// F5: the tree rebuilt with the song node selected; a key of its own, in no menu.
+inline constexpr int REBUILD_KEY = -1;
 }

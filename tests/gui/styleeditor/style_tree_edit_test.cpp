@@ -528,6 +528,12 @@ TEST_F(StyleTreeEdit, CollapseAllKeepsTheBandStylesInViewAndF12ExpandsAgain) {
     key(WXK_F12, wxMOD_ALT);
     EXPECT_FALSE(tree()->IsExpanded(view->find_item_by_id(band(1).id)));
     EXPECT_TRUE(tree()->IsExpanded(root));
+    // F5 rebuilds the tree with the song node selected.
+    click_node(band(1).id);
+    const int rebuilds = view->rebuild_count();
+    key(WXK_F5);
+    EXPECT_EQ(view->rebuild_count(), rebuilds + 1);
+    EXPECT_EQ(tree()->GetSelection(), tree()->GetRootItem());
 }
 
 TEST_F(StyleTreeEdit, AltClickSolosTheRiffAndComposesOnlyItsPattern) {
