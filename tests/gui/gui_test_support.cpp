@@ -182,6 +182,20 @@ wxImage window_picture(wxWindow* window, const std::string& name) {
     return root.GetSubImage(window->GetScreenRect().Intersect(wxRect(root.GetSize())));
 }
 
+bool show_drawn(wxWindow* window, int timeout_ms) {
+    bool drawn = false;
+    const auto on_paint = [&drawn](wxPaintEvent& e) {
+        drawn = true;
+        e.Skip();   // the window paints itself as usual
+    };
+    window->Bind(wxEVT_PAINT, on_paint);
+    window->Show();
+    window->Refresh();
+    pump_until([&] { return drawn; }, timeout_ms);
+    window->Unbind(wxEVT_PAINT, on_paint);
+    return drawn;
+}
+
 int f1_help_context(wxWindow* window) {
     wxKeyEvent f1(wxEVT_CHAR_HOOK);
     f1.m_keyCode = WXK_F1;
