@@ -135,7 +135,7 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
             }
             // Keys that went elsewhere leave the menu up: Escape closes it, and the test
             // fails on what the choice did not do instead of hanging in the menu's loop.
-            if (now - keys_at > 3000) {
+            if (now - keys_at > no_menu_ms) {
                 keys_at = now;
                 sim.Char(WXK_ESCAPE);
             }
