@@ -4,6 +4,8 @@
 #include "base/message_boxes.h"
 #include "document/layout_text.h"
 
+#include <new>
+
 CTrackLayouts g_track_layouts;
 
 namespace {
@@ -124,6 +126,7 @@ void CTrackLayouts::remove_at(int index) {
 }
 
 CGridLayout* CTrackLayouts::append(std::string name) {
+    if (m_fail_allocations) throw std::bad_alloc();
     m_layouts.push_back(std::make_unique<CGridLayout>(std::move(name)));
     return m_layouts.back().get();
 }

@@ -49,6 +49,10 @@ public:
     // The key of a column type; "UNKNOWN" outside 0..20.
     static const char* type_to_key(int type);
 
+    // Tests stand in for memory running out: while set, appending a layout and choosing
+    // one for a window throw std::bad_alloc.
+    bool m_fail_allocations = false;
+
     std::string m_file_name = FILE_NAME;
     std::string m_folder;
     std::string m_path;

@@ -1,6 +1,7 @@
 #include "document/track_layout_choice.h"
 
 #include <array>
+#include <new>
 
 std::vector<GRID_COLUMN> default_track_columns() {
     struct Column { int width; const char* caption; };
@@ -23,6 +24,7 @@ CGridLayout* find_track_layout(const CTrackLayouts& store, const std::string& na
 }
 
 CGridLayout* choose_track_layout(const CTrackLayouts& store, std::string& song_layout, const std::string& default_name) {
+    if (store.m_fail_allocations) throw std::bad_alloc();
     CGridLayout* found = nullptr;
     if (song_layout.empty() || !(found = find_track_layout(store, song_layout))) {
         found = find_track_layout(store, default_name);

@@ -86,48 +86,78 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
                      const std::function<void()>& while_up) {
     SHOWN_MENU seen;
     wxMenu* top = nullptr;
+    bool closed = false;
     auto on_open = [&](wxMenuEvent& e) {
         if (!top && e.GetMenu() && !e.GetMenu()->GetParent()) top = e.GetMenu();
+        e.Skip();
+    };
+    auto on_close = [&](wxMenuEvent& e) {
+        if (top && e.GetMenu() == top) closed = true;
         e.Skip();
     };
     window->Bind(wxEVT_MENU_OPEN, on_open);
     // The chosen command may replace the window (a page made anew).
     wxWeakRef<wxWindow> alive(window);
-    bool done = false;
-    // Polls until the menu is up (a loaded machine may take a while to show it), then
-    // reads it and chooses; with no menu after a while, Escape closes whatever came up.
+    window->Bind(wxEVT_MENU_CLOSE, on_close);
+    // The wait for a menu grows with the test time limit: a sanitizer build on a loaded
+    // machine may take seconds to show one.
+    const char* limit = std::getenv("VORBEL_GUI_TEST_TIMEOUT");
+    const long no_menu_ms = std::max(3000L, (limit ? std::atol(limit) : 60) * 50L);
     const wxLongLong started = wxGetLocalTimeMillis();
+    wxLongLong keys_at = 0;
+    bool acted = false, gave_up = false;
+    // Made before the menu is asked for: made while a popup is being set up, the
+    // simulator can block the event loop for good (the menu never seen, never closed).
+    wxUIActionSimulator sim;
     wxTimer read;
     int ticks_up = 0;   // the menu takes its grab a moment after it opens
     read.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (top) ++ticks_up;
-        if (done || (top ? ticks_up < 2 : wxGetLocalTimeMillis() - started < 3000)) return;
-        done = true;
-        read.Stop();
-        wxUIActionSimulator sim;
-        if (top) {
-            seen.shown = true;
-            if (while_up) while_up();
-            read_menu(top, seen.items);
-            int downs = 0;
-            for (wxMenuItem* item : top->GetMenuItems()) {
-                if (item->IsSeparator() || !item->IsEnabled()) continue;
-                ++downs;
-                if (item->GetId() == choose) break;
-            }
-            if (choose && seen.find(choose) && seen.find(choose)->enabled) {
-                for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
-                sim.Char(WXK_RETURN);
+        const wxLongLong now = wxGetLocalTimeMillis();
+        if (top && !closed) {
+            if (!acted) {
+                if (++ticks_up < 2) return;
+                acted = true;
+                keys_at = now;
+                seen.shown = true;
+                if (while_up) while_up();
+                read_menu(top, seen.items);
+                int downs = 0;
+                for (wxMenuItem* item : top->GetMenuItems()) {
+                    if (item->IsSeparator() || !item->IsEnabled()) continue;
+                    ++downs;
+                    if (item->GetId() == choose) break;
+                }
+                if (choose && seen.find(choose) && seen.find(choose)->enabled) {
+                    for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
+                    sim.Char(WXK_RETURN);
+                    return;
+                }
+                sim.Char(WXK_ESCAPE);
                 return;
             }
+            // Keys that went elsewhere leave the menu up: Escape closes it, and the test
+            // fails on what the choice did not do instead of hanging in the menu's loop.
+            if (now - keys_at > no_menu_ms) {
+                keys_at = now;
+                sim.Char(WXK_ESCAPE);
+            }
+            return;
         }
-        sim.Char(WXK_ESCAPE);
+        if (!top && !gave_up && now - started > no_menu_ms) {
+            gave_up = true;
+            sim.Char(WXK_ESCAPE);   // whatever came up without saying so
+        }
     });
     read.Start(150);
     open();
-    pump_until([&] { return done; }, 6000);
+    if (top) closed = true;   // the menu's own loop ended with open()
+    pump_until([&] { return closed || gave_up; }, int(no_menu_ms) + 5000);
+    read.Stop();
     pump_events(50);
-    if (alive) alive->Unbind(wxEVT_MENU_OPEN, on_open);
+    if (alive) {
+        alive->Unbind(wxEVT_MENU_CLOSE, on_close);
+        alive->Unbind(wxEVT_MENU_OPEN, on_open);
+    }
     return seen;
 }
 
@@ -182,6 +212,20 @@ wxImage window_picture(wxWindow* window, const std::string& name) {
     std::filesystem::remove(whole);
     if (!root.IsOk()) return {};
     return root.GetSubImage(window->GetScreenRect().Intersect(wxRect(root.GetSize())));
+}
+
+bool show_drawn(wxWindow* window, int timeout_ms) {
+    bool drawn = false;
+    const auto on_paint = [&drawn](wxPaintEvent& e) {
+        drawn = true;
+        e.Skip();   // the window paints itself as usual
+    };
+    window->Bind(wxEVT_PAINT, on_paint);
+    window->Show();
+    window->Refresh();
+    pump_until([&] { return drawn; }, timeout_ms);
+    window->Unbind(wxEVT_PAINT, on_paint);
+    return drawn;
 }
 
 int f1_help_context(wxWindow* window) {

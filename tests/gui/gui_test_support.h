@@ -59,6 +59,9 @@ public:
 // the window's part of it as "$VORBEL_SCREENSHOT_DIR/<name>.png" when that variable is
 // set. False when no picture was kept.
 bool keep_window_shot(wxWindow* window, const std::string& name);
+// Shows the window and runs the events until the display drew it (its first paint),
+// as a picture of it needs; false when no paint came within the limit.
+bool show_drawn(wxWindow* window, int timeout_ms = 5000);
 // Presses F1 in the window as the key reaches it (a char hook rising to its parents);
 // the help context last asked for. The viewer is closed again.
 int f1_help_context(wxWindow* window);

@@ -17,8 +17,11 @@
 class JackPeer {
 public:
     struct Message {
-        uint8_t bytes[3];
-        uint8_t len;
+        static constexpr size_t MAX_BYTES = 8;   // a short system exclusive message fits
+        uint8_t bytes[MAX_BYTES];
+        uint8_t len;      // the bytes kept: a longer message is cut, which any comparison shows
+        uint32_t at_ms;   // plat::tick_count_ms() in the cycle that carried it
+        std::vector<uint8_t> data() const { return std::vector<uint8_t>(bytes, bytes + len); }
     };
 
     explicit JackPeer(const std::string& name, size_t capacity = 1 << 20) : m_messages(capacity) {
@@ -68,6 +71,7 @@ private:
             return 0;
         }
         size_t count = self->m_count.load(std::memory_order_relaxed);
+        const uint32_t now = events > 0 ? plat::tick_count_ms() : 0;
         for (uint32_t i = 0; i < events; ++i) {
             jack_midi_event_t e;
             if (jack_midi_event_get(&e, buffer, i) != 0) continue;
@@ -76,9 +80,10 @@ private:
                 continue;
             }
             Message& m = self->m_messages[count++];
-            m.len = uint8_t(e.size < 3 ? e.size : 3);
+            m.len = uint8_t(e.size < Message::MAX_BYTES ? e.size : Message::MAX_BYTES);
             for (size_t b = 0; b < m.len; ++b) m.bytes[b] = e.buffer[b];
-            for (size_t b = m.len; b < 3; ++b) m.bytes[b] = 0;
+            for (size_t b = m.len; b < Message::MAX_BYTES; ++b) m.bytes[b] = 0;
+            m.at_ms = now;
         }
         self->m_count.store(count, std::memory_order_release);
         return 0;

@@ -1,11 +1,9 @@
 // The engine library on its own 1 ms timer, playing through the JACK back end to a
-// second JACK client made with plain RtMidi. Run through tests/with-jackd.sh.
+// second JACK client that never misses a cycle itself. Run through tests/with-jackd.sh.
 #include "Sequencer32/engine_fixture.h"
 #include "Sequencer32/note_balance.h"
 #include "jack/jack_peer.h"
 #include "platform/platform_time.h"
-
-#include <rtmidi/RtMidi.h>
 
 #include <dlfcn.h>
 
@@ -33,38 +31,23 @@ struct Arrival {
     uint32_t at_ms;
 };
 
-// One input port of the peer client.
+// One input port of a peer client that never misses a cycle itself; what arrived since
+// the last clear.
 class PeerPort {
 public:
-    explicit PeerPort(const std::string& client) : m_in(RtMidi::UNIX_JACK, client) {
-        m_in.ignoreTypes(false, false, false);   // clocks and sysex too: nothing unexpected may pass
-        m_in.setCallback(&PeerPort::input, this);
-        m_in.openVirtualPort("in");
-    }
+    explicit PeerPort(const std::string& client) : m_peer(client) {}
     std::vector<Arrival> wait_for(size_t n, std::chrono::milliseconds timeout = 5s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            {
-                std::lock_guard guard(m_lock);
-                if (m_items.size() >= n || std::chrono::steady_clock::now() > end) return m_items;
-            }
-            std::this_thread::sleep_for(2ms);
-        }
+        const std::vector<JackPeer::Message> got = m_peer.wait_for(m_from + n, timeout);
+        std::vector<Arrival> out;
+        for (size_t i = m_from; i < got.size(); ++i) out.push_back({got[i].data(), got[i].at_ms});
+        return out;
     }
-    void clear() {
-        std::lock_guard guard(m_lock);
-        m_items.clear();
-    }
+    void clear() { m_from = m_peer.count(); }
+    uint64_t xruns() const { return m_peer.xruns(); }
 
 private:
-    static void input(double, std::vector<unsigned char>* message, void* user) {
-        auto* self = static_cast<PeerPort*>(user);
-        std::lock_guard guard(self->m_lock);
-        self->m_items.push_back({*message, plat::tick_count_ms()});
-    }
-    RtMidiIn m_in;
-    std::mutex m_lock;
-    std::vector<Arrival> m_items;
+    JackPeer m_peer;
+    size_t m_from = 0;
 };
 
 // What arrived, as hex bytes, to show which messages a failed count lost.
@@ -180,28 +163,38 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
     ASSERT_EQ(ports[0].expected.size(), 32u);
     ASSERT_EQ(ports[1].expected.size(), 20u);
 
-    // Content and order exactly; times against the tempo, less the common offset.
+    // Content and order exactly; times against the tempo, less the common offset. In a run
+    // where the server reported a late cycle JACK may have lost messages of it: then what
+    // arrived must still be the expected messages in order, none added.
     std::vector<double> offsets;
     std::vector<std::pair<double, std::string>> timed;
     for (Port& p : ports) {
         SCOPED_TRACE(p.name);
         // The song's end sends All Notes Off on each channel it played, and the output
         // repeats it in the next four cycles.
-        std::vector<std::vector<uint8_t>> silences;
+        std::vector<Due> due = p.expected;
         for (int copy = 0; copy < 5; ++copy)
-            for (uint8_t ch : p.channels) silences.push_back({uint8_t(0xB0 | ch), 123, 0});
-        std::vector<Arrival> got = p.peer.wait_for(p.expected.size() + silences.size());
+            for (uint8_t ch : p.channels) due.push_back({UINT32_MAX, {uint8_t(0xB0 | ch), 123, 0}});
+        p.peer.wait_for(due.size());
         std::this_thread::sleep_for(50ms);
         const std::vector<Arrival> all = p.peer.wait_for(0);
-        ASSERT_EQ(all.size(), p.expected.size() + silences.size()) << "messages lost or added:" << hex(all);
-        for (size_t i = 0; i < silences.size(); ++i) EXPECT_EQ(got[p.expected.size() + i].bytes, silences[i]);
-        got.resize(p.expected.size());
-        for (size_t i = 0; i < got.size(); ++i) {
-            ASSERT_EQ(got[i].bytes, p.expected[i].bytes) << "message " << i;
-            const double offset = double(int32_t(got[i].at_ms - started)) - clock_ms(p.expected[i].clocks);
-            offsets.push_back(offset);
-            timed.push_back({offset, std::string(p.name) + " message " + std::to_string(i)});
+        const bool late_cycles = p.peer.xruns() > 0;
+        if (!late_cycles) ASSERT_EQ(all.size(), due.size()) << "messages lost or added:" << hex(all);
+        size_t next = 0;   // the expected message the next arrival is matched against
+        for (size_t i = 0; i < all.size(); ++i) {
+            while (late_cycles && next < due.size() && all[i].bytes != due[next].bytes) ++next;
+            ASSERT_LT(next, due.size()) << "message " << i << " added or out of order:" << hex(all);
+            ASSERT_EQ(all[i].bytes, due[next].bytes) << "message " << i << ":" << hex(all);
+            if (due[next].clocks != UINT32_MAX) {
+                const double offset = double(int32_t(all[i].at_ms - started)) - clock_ms(due[next].clocks);
+                offsets.push_back(offset);
+                timed.push_back({offset, std::string(p.name) + " message " + std::to_string(next)});
+            }
+            ++next;
         }
+        if (late_cycles)
+            std::printf("%s: %zu of %zu messages arrived in a run with %llu late cycles\n", p.name, all.size(),
+                        due.size(), static_cast<unsigned long long>(p.peer.xruns()));
     }
     std::vector<double> sorted = offsets;
     std::sort(sorted.begin(), sorted.end());

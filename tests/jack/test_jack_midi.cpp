@@ -1,4 +1,5 @@
-// The platform's MIDI ports against a second JACK client made with plain RtMidi.
+// The platform's MIDI ports against a second JACK client: the allocation-free peer
+// receives, a plain RtMidi client sends.
 // Run through tests/with-jackd.sh, which provides the server.
 #include "platform/platform_midi.h"
 #include "platform/platform_time.h"
@@ -46,10 +47,6 @@ struct Collector {
     }
 };
 
-void peer_input(double, std::vector<unsigned char>* message, void* user) {
-    static_cast<Collector*>(user)->add(*message, plat::tick_count_ms());
-}
-
 void platform_input(plat::MidiHandle, uint32_t msg, uint32_t time_ms, void* user) {
     std::vector<uint8_t> bytes{static_cast<uint8_t>(msg), static_cast<uint8_t>(msg >> 8),
                                static_cast<uint8_t>(msg >> 16)};
@@ -90,11 +87,7 @@ TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
 
 TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     ASSERT_EQ(plat::midi_backend_name(), "jack");
-    Collector got;
-    RtMidiIn peer(RtMidi::UNIX_JACK, "vorbel-peer");
-    peer.ignoreTypes(false, false, false);
-    peer.setCallback(&peer_input, &got);
-    peer.openVirtualPort("in");
+    JackPeer peer("vorbel-peer");
 
     const int id = find_id(true, "vorbel-peer:in");
     ASSERT_GE(id, 0) << "the peer's port is not listed";
@@ -115,13 +108,13 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     const std::vector<uint8_t> sysex{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     ASSERT_EQ(plat::midi_out_long(out, sysex.data(), sysex.size()), plat::MIDI_OK);
 
-    const auto items = got.wait_for(COUNT + 1);
+    const auto items = peer.wait_for(COUNT + 1);
     ASSERT_EQ(items.size(), COUNT + 1);
     for (uint32_t n = 0; n < COUNT; ++n) {
-        ASSERT_EQ(items[n].bytes, message(n)) << "message " << n;
+        ASSERT_EQ(items[n].data(), message(n)) << "message " << n;
         EXPECT_LE(items[n].at_ms - sent_at[n], LATE_LIMIT_MS) << "message " << n;
     }
-    EXPECT_EQ(items[COUNT].bytes, sysex);
+    EXPECT_EQ(items[COUNT].data(), sysex);
 }
 
 // A burst far beyond what one JACK cycle carries arrives whole and in order; a flood

@@ -16,6 +16,7 @@
 #include <wx/menu.h>
 
 #include <string>
+#include <vector>
 
 int g_tile_without_asking = 0;
 
@@ -73,19 +74,44 @@ void move_page_to_pane_of(wxAuiNotebook& notebook, wxWindow* page, wxWindow* int
     notebook.AddPage(page, caption, false);
 }
 
+// The panes of the notebook's tab controls (the hidden "dummy" pane left out).
+int tab_pane_count(wxAuiNotebook& notebook) {
+    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
+    const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
+    int count = 0;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].name != "dummy") ++count;
+    return count;
+}
+
+// Every page into the pane of `into`: a split left by an earlier tiling (another song's,
+// or this one's the other way round) would otherwise keep its share of the height.
+void gather_pages(wxAuiNotebook& notebook, wxWindow* into) {
+    wxAuiTabCtrl* home = nullptr;
+    int index = -1;
+    if (!notebook.FindTab(into, &home, &index)) return;
+    std::vector<wxWindow*> elsewhere;
+    for (size_t i = 0; i < notebook.GetPageCount(); ++i) {
+        wxWindow* page = notebook.GetPage(i);
+        wxAuiTabCtrl* ctrl = nullptr;
+        if (notebook.FindTab(page, &ctrl, &index) && ctrl != home) elsewhere.push_back(page);
+    }
+    for (wxWindow* page : elsewhere) move_page_to_pane_of(notebook, page, into);
+}
+
 // The lower window in a pane of its own below the upper one, `lower_height` pixels high
-// where AUI allows; two windows stacked the other way round or side by side are gathered first.
+// where AUI allows. Unless the two are already so and alone, every window is gathered
+// into one pane first and the lower one split off again.
 void stack(wxView* upper, wxView* lower, int lower_height) {
     wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
     if (!notebook) return;
     wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
     wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
     if (!upper_pane || !lower_pane) return;
-    if (upper_pane != lower_pane && lower_pane->dock_direction != wxAUI_DOCK_BOTTOM) {
-        move_page_to_pane_of(*notebook, upper->GetFrame(), lower->GetFrame());
-        upper_pane = lower_pane = pane_of(*notebook, lower->GetFrame());
-    }
-    if (lower_pane && upper_pane == lower_pane) {
+    const bool stacked = upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
+                         lower_pane->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(*notebook) == 2;
+    if (!stacked) {
+        gather_pages(*notebook, upper->GetFrame());
         notebook->Split(size_t(notebook->GetPageIndex(lower->GetFrame())), wxBOTTOM);
         lower_pane = pane_of(*notebook, lower->GetFrame());
     }

@@ -281,8 +281,7 @@ TEST_F(OldFiles, OverwriteQuestionPicture) {
     class Shot : public wxExpectModalBase<COverwriteDlg> {
     protected:
         int OnInvoked(COverwriteDlg* dlg) const override {
-            dlg->Show();
-            gui_test::pump_events(100);
+            EXPECT_TRUE(gui_test::show_drawn(dlg));
             gui_test::keep_window_shot(dlg, "issue-67-overwrite-question");
             dlg->Hide();
             press(dlg, SKIP_BUTTON_ID);
@@ -356,8 +355,7 @@ TEST_F(Migrate, TheDialogOffersCountsAndOverwriteAllCarriesOverToSongs) {
     wxTEST_DIALOG(choose_styles_item(cmd::MIGRATE_FILES), MigrateAnswer([&](CMigrateDlg* d) {
                       for (int id : {MIGRATE_BAND_STYLES_ID, MIGRATE_DRUM_STYLES_ID, MIGRATE_SONGS_ID})
                           boxes_seen.push_back(seen(d, id));
-                      d->Show();
-                      gui_test::pump_events(100);
+                      EXPECT_TRUE(gui_test::show_drawn(d));
                       gui_test::keep_window_shot(d, "issue-67-migration-dialog");
                       f1 = gui_test::f1_help_context(d);
                       press(d, HELP_BUTTON_ID);

@@ -209,7 +209,7 @@ TEST_F(TestMenu, SizeMainFrameIsLimitedToTheScreen) {
     std::string title, shown_width;
     wxTEST_DIALOG(choose(dev::SIZE_MAIN_FRAME), number("70000", &title), number("500"));
     EXPECT_EQ(title, "Enter Width");
-    gui_test::pump_events(100);
+    EXPECT_TRUE(gui_test::pump_until([] { return g_main_frame->GetSize().y == 500; }, 5000));
     const wxSize size = g_main_frame->GetSize();
     EXPECT_LE(size.x, area.width);
     EXPECT_EQ(size.y, 500);

@@ -113,7 +113,7 @@ TEST_F(ExportReplace, NoToReplaceReturnsToTheFileNameAndTheNextNameIsExported) {
                 sim.Char(WXK_RETURN);   // No is the question's default button
             } else if (stage == 1 && !dialogs.question) {
                 stage = 2;
-                gui_test::pump_events(200);
+                gui_test::pump_until_idle(5000);   // whatever the answer set going has run
                 still_open_after_no = dialogs.file_dialog && dialogs.file_dialog->IsShownOnScreen();
                 if (!still_open_after_no) return;
                 if (!type_name(dialogs.file_dialog, next)) step_failure = "second name not typed";
@@ -130,6 +130,6 @@ TEST_F(ExportReplace, NoToReplaceReturnsToTheFileNameAndTheNextNameIsExported) {
         EXPECT_TRUE(still_open_after_no) << "No ended the export";
         EXPECT_EQ(test::read_file(dir / "Keep.mid"), "old");
         EXPECT_TRUE(std::filesystem::exists(dir / (next + ".mid")));
-        gui_test::pump_events(100);
+        gui_test::pump_until_idle(5000);
     }
 }

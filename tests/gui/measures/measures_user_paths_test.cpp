@@ -138,7 +138,6 @@ TEST_F(MeasuresUserPaths, ToolBarPunchButtonsAndMenuAct) {
     CMeasuresToolBar* bar = view->toolbar();
     ASSERT_NE(bar, nullptr);
     canvas->navigator().set_cursor(measure(3) + 480, true);
-    gui_test::pump_events(100);   // the tool bar's update runs at idle time
     struct BUTTON_ROW {
         int id;
         const char* name;
@@ -147,7 +146,8 @@ TEST_F(MeasuresUserPaths, ToolBarPunchButtonsAndMenuAct) {
     for (const BUTTON_ROW& r : rows) {
         CBitmapPushButton* b = bar->button(r.id);
         ASSERT_NE(b, nullptr) << r.name;
-        EXPECT_TRUE(gui_test::pump_until([&] { return b->IsThisEnabled(); }, 1000)) << "tool bar: " << r.name;
+        // The tool bar's update runs at idle time.
+        EXPECT_TRUE(gui_test::pump_until([&] { return b->IsThisEnabled(); }, 5000)) << "tool bar: " << r.name;
     }
     gui_test::keep_window_shot(bar, "issue-50-measures-tool-bar");
     song().set_punch_range(0, measure(8) - 1, true);

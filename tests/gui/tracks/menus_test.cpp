@@ -15,6 +15,7 @@
 #include "views/tracks/track_routing_cells.h"
 
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/testing.h>
 
@@ -46,6 +47,15 @@ std::function<void()> pick(int downs) {
         for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
     };
+}
+
+// A right press on a caption: the layouts, then the three commands.
+void right_press_on_header(CTracksGrid* grid) {
+    wxMouseEvent e(wxEVT_RIGHT_DOWN);
+    e.SetPosition(wxPoint(10, grid->header()->GetClientSize().y / 2));
+    e.SetEventObject(grid->header());
+    grid->header()->GetEventHandler()->ProcessEvent(e);
+    gui_test::pump_events(200);
 }
 
 }  // namespace
@@ -80,14 +90,7 @@ TEST_F(TracksWindow, TheHeadersMenuChoosesAndSavesLayouts) {
     std::vector<std::unique_ptr<CGridLayout>> saved = std::move(g_track_layouts.m_layouts);
     g_track_layouts.remove_all();
     g_track_layouts.append("Small")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
-    // A right press on a caption: the layouts, then the three commands.
-    auto right_press_on_caption = [&] {
-        wxMouseEvent e(wxEVT_RIGHT_DOWN);
-        e.SetPosition(wxPoint(10, grid->header()->GetClientSize().y / 2));
-        e.SetEventObject(grid->header());
-        grid->header()->GetEventHandler()->ProcessEvent(e);
-        gui_test::pump_events(200);
-    };
+    auto right_press_on_caption = [&] { right_press_on_header(grid); };
     {
         Later choose(pick(1));
         right_press_on_caption();
@@ -103,4 +106,52 @@ TEST_F(TracksWindow, TheHeadersMenuChoosesAndSavesLayouts) {
     ASSERT_EQ(g_track_layouts.get_count(), 2);
     EXPECT_EQ(g_track_layouts.get_at(1)->m_columns.size(), 2u);
     g_track_layouts.m_layouts = std::move(saved);
+}
+
+// Memory running out while a window takes its layout or a layout is saved: the user is
+// told, the window opens all the same, and the store and the song keep what they had.
+TEST_F(TracksWindow, LayoutFailuresAreToldAndLoseNothing) {
+    struct Restore {
+        std::vector<std::unique_ptr<CGridLayout>> layouts = std::move(g_track_layouts.m_layouts);
+        ~Restore() {
+            g_track_layouts.m_fail_allocations = false;
+            g_track_layouts.m_layouts = std::move(layouts);
+        }
+    } restore;
+    g_track_layouts.remove_all();
+    g_track_layouts.append("Small")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
+    {
+        Later choose(pick(1));
+        right_press_on_header(grid);
+    }
+    ASSERT_EQ(song().m_track_layout_name, "Small");
+    std::vector<std::string> told;
+    auto box = gui_test::Answering<wxMessageDialog>([&](wxMessageDialog* d) {
+        told.push_back(d->GetMessage().utf8_string());
+        return wxID_OK;
+    });
+
+    g_track_layouts.m_fail_allocations = true;
+    {
+        LayoutName name("Lost");
+        Later choose(pick(2));   // "Save as new layout..."
+        wxTEST_DIALOG(right_press_on_header(grid), name, box);
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"Unable to save layout."});
+    EXPECT_EQ(song().m_track_layout_name, "Small");
+    ASSERT_EQ(g_track_layouts.get_count(), 1);   // no empty layout left behind
+    EXPECT_EQ(g_track_layouts.get_at(0)->m_columns.size(), 2u);
+    EXPECT_EQ(grid->column_count(), 2);
+
+    told.clear();
+    CVorbelDoc* other = nullptr;
+    wxTEST_DIALOG(other = wxGetApp().new_empty_song(), box);
+    g_track_layouts.m_fail_allocations = false;
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{"Unable to create track layout."});
+    EXPECT_NE(tracks_view(other), nullptr);
+    gui_test::settle_song_windows(other);
+    other->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(other, true);
+    gui_test::pump_until_idle(3000);
 }

@@ -123,6 +123,9 @@ int lower_share(wxView* upper, wxView* lower) {
     const wxRect down = lower->GetFrame()->GetScreenRect();
     EXPECT_LT(up.GetBottom(), down.GetTop());
     const int total = g_main_frame->GetNotebook()->GetClientSize().y;
+    // The two share the whole height but for their tab rows and the sash: no other pane
+    // takes a part.
+    EXPECT_GT(up.height + down.height, total * 85 / 100) << up.height << " + " << down.height << " of " << total;
     return (down.height * 100 + total / 2) / total;
 }
 
@@ -168,6 +171,62 @@ TEST_F(ViewWindows, TileAsksTheSecondTimeWithTheLastAnswer) {
     g_doc_command_hooks.enter_number = [](const std::string&, const std::string&, int, int, int, int&) { return false; };
     run(cmd::TILE_TRACKS_AND_MEASURES);   // Cancel changes nothing
     EXPECT_EQ(g_settings_values.tracks_view_auto_tile_vertical_pct, 40);
+}
+
+// A first run tiles its start-up song unasked. A song made later and tiled takes the
+// whole height, with that song still open and after it was closed: no pane of the
+// earlier tiling keeps a share.
+TEST_F(ViewWindows, TileAfterTheStartUpSongWasTiledTakesTheWholeHeight) {
+    int answer = 70;
+    g_doc_command_hooks.enter_number = [&](const std::string&, const std::string&, int, int, int, int& value) {
+        value = answer;
+        return true;
+    };
+    std::vector<CVorbelDoc*> songs;
+    struct CloseSongs {
+        std::vector<CVorbelDoc*>& songs;
+        ~CloseSongs() {
+            for (CVorbelDoc* song : songs) {
+                song->Modify(false);
+                wxGetApp().doc_manager()->CloseDocument(song, true);
+            }
+            gui_test::pump_until_idle(3000);
+        }
+    } close_songs{songs};
+    g_settings_values.first_time_run = 1;
+    g_settings_values.tracks_view_window_placement = {};
+    g_settings_values.always_open_measures_view = 1;
+    CVorbelDoc* start_up = app.new_empty_song();
+    ASSERT_NE(start_up, nullptr);
+    songs.push_back(start_up);
+    gui_test::settle_song_windows(start_up, false);
+    ASSERT_TRUE(gui_test::pump_until_idle(3000));
+    wxView* start_up_measures = find_song_view(start_up, app.m_measures_template);
+    ASSERT_NE(start_up_measures, nullptr);
+    // Tiled by itself, the chord sheet opened last on top.
+    ASSERT_NEAR(lower_share(start_up_measures, start_up->find_tracks_view()), 50, 6);
+    g_settings_values.first_time_run = 0;
+    g_settings_values.tracks_view_window_placement = saved_settings.tracks_view_window_placement;
+    g_settings_values.always_open_measures_view = 0;
+
+    CVorbelDoc* later = app.new_empty_song();
+    ASSERT_NE(later, nullptr);
+    songs.push_back(later);
+    gui_test::settle_song_windows(later);
+    wxView* tracks = later->find_tracks_view();
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    wxView* measures = find_song_view(later, app.m_measures_template);
+    ASSERT_NE(measures, nullptr);
+    EXPECT_NEAR(lower_share(tracks, measures), 30, 6);
+
+    // The start-up song closed as the user closes it, by its tracks window.
+    start_up->Modify(false);
+    start_up->find_tracks_view()->GetFrame()->Close();
+    songs.erase(songs.begin());
+    ASSERT_TRUE(gui_test::pump_until_idle(3000));
+    answer = 40;
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    EXPECT_NEAR(lower_share(tracks, measures), 60, 6);
 }
 
 TEST_F(ViewWindows, TileReopensAClosedTracksWindowBelowTheActiveMeasures) {

@@ -123,10 +123,11 @@ TEST(MainRoad, F7SpaceListenSpaceSave) {
     press(view->grid(), WXK_SPACE);
     ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, 3000));
     std::uint32_t lowest = song.get_current_clocks();
+    // A second of play; a loaded machine running the sanitizer build may take several.
     gui_test::pump_until([&] {
         lowest = std::min(lowest, song.get_current_clocks());
         return song.get_current_clocks() > stopped_at + 240;
-    }, 3000);
+    }, 10000);
     EXPECT_GE(lowest, stopped_at);
     EXPECT_GT(song.get_current_clocks(), stopped_at + 240);
     press(view->grid(), WXK_SPACE);
