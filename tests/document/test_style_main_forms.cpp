@@ -344,16 +344,16 @@ TEST_F(StyleMainForms, BenderProfileRangesAndHiddenFields) {
     at(5026) = 101;
     BENDER_PROFILE out = p;
     store_bender_profile(out, values);
-    EXPECT_EQ(out.slide_rate_pct, 150u);
-    EXPECT_EQ(out.vibrato_depth, 1);
-    EXPECT_EQ(out.vibrato_depth_after_bend, 16383);
-    EXPECT_EQ(out.slide_into_held_pct, 100);
-    EXPECT_EQ(out.linear_bend_duration_ms, 250u);
-    EXPECT_EQ(out.modulation_depth, 77);
-    EXPECT_EQ(out.min_mod_note_duration, 1234);
+    EXPECT_EQ(+out.slide_rate_pct, 150u);
+    EXPECT_EQ(+out.vibrato_depth, 1);
+    EXPECT_EQ(+out.vibrato_depth_after_bend, 16383);
+    EXPECT_EQ(+out.slide_into_held_pct, 100);
+    EXPECT_EQ(+out.linear_bend_duration_ms, 250u);
+    EXPECT_EQ(+out.modulation_depth, 77);
+    EXPECT_EQ(+out.min_mod_note_duration, 1234);
     g_settings_values.bender_profile_dlg_slide_rate_max = 100;
     store_bender_profile(out, values);
-    EXPECT_EQ(out.slide_rate_pct, 100u);
+    EXPECT_EQ(+out.slide_rate_pct, 100u);
 
     // Loaded and stored unchanged, a profile within the ranges stays byte for byte.
     BENDER_PROFILE again = p;
