@@ -1,5 +1,6 @@
 #include "styleeditor/CWeightFaderPage.h"
 
+
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
@@ -12,6 +13,8 @@
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
 #include "styleeditor/style_page_fields.h"
+#include "styleeditor/style_tree_commands.h"
+#include "styleeditor/style_tree_menus.h"
 #include "ui/command_ids.h"
 #include "ui/engine_messages.h"
 
@@ -258,6 +261,22 @@ std::string CWeightFaderPage::noun_plural() const {
     }
 }
 
+// The tree's command that deletes the page's items chosen from a check list.
+int CWeightFaderPage::select_delete_command() const {
+    switch (m_kind) {
+        case WEIGHT_KIND::GROOVE: return 32866;
+        case WEIGHT_KIND::TRANSITION: return 32867;
+        case WEIGHT_KIND::RIFF: return path().is_transition ? 33037 : 32819;
+    }
+    return 0;
+}
+
+bool CWeightFaderPage::select_delete_usable() const {
+    const STYLE_TREE_COMMAND* c = find_style_tree_command(select_delete_command());
+    STYLE_ITEM_PATH now{};
+    return c && tree() && tree()->get_current_path(now) && c->enabled(*tree(), now);
+}
+
 void CWeightFaderPage::show_delete_menu() {
     if (!m_ready || targets().empty()) return;
     const std::string n = noun_plural();
@@ -269,11 +288,18 @@ void CWeightFaderPage::show_delete_menu() {
         menu.append("Delete All Muted " + n, WEIGHT_MENU_DELETE_MUTED);
         menu.append("Delete All Un-weighted " + n, WEIGHT_MENU_DELETE_UNWEIGHTED);
         menu.append("Delete All " + n, WEIGHT_MENU_DELETE_ALL);
-        // The tree's check list of items to delete is still to come.
-        menu.enable(WEIGHT_MENU_SELECT_DELETE, false);
+        menu.enable(WEIGHT_MENU_SELECT_DELETE, select_delete_usable());
         chosen = menu.track_at_window(true, POPUP_LEFT_EDGE, find_item(m_ids.del), this);
     } catch (const std::exception&) {
         report_error(ERR_UNABLE_TO_CREATE_MENU);
+        return;
+    }
+    if (chosen == WEIGHT_MENU_SELECT_DELETE) {
+        // The tree's check list; what it deletes remakes this page, so it runs after the
+        // menu's handler has returned.
+        CSongTreeView* t = tree();
+        const int command = select_delete_command();
+        CallAfter([t, command] { run_style_tree_command(*t, command); });
         return;
     }
     WEIGHT_DELETE which;

@@ -75,6 +75,8 @@ private:
     void run_weight_command(int id);
     void on_columns_changed();
     std::string noun_plural() const;
+    int select_delete_command() const;
+    bool select_delete_usable() const;
 
     WEIGHT_PAGE_IDS m_ids;
     WEIGHT_KIND m_kind;

@@ -1,6 +1,7 @@
 // A musician's groove and transition weights pages, reached from its node and tabs:
 // faders clicked, menus chosen from their popups, the drum list and the sliders.
 #include "base/message_boxes.h"
+#include "controls/CChecklistDlg.h"
 #include "controls/CColorComboBox.h"
 #include "controls/CEnterNumberDlg.h"
 #include "controls/CPercentSlider.h"
@@ -192,6 +193,18 @@ TEST_F(WeightPages, FaderWeightsFeedTheGroovePoolAndDeleteMutedWithNoneMuted) {
     ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() == before + 1; }));
     EXPECT_STREQ(doc->get_undo_manager()->m_undo_list[0]->name, "Delete Muted Grooves");
     EXPECT_EQ(m().grooves.count(), 3);
+
+    // "Select Grooves To Delete..." is the tree's check list.
+    std::vector<std::string> listed;
+    wxTEST_DIALOG(button_menu(GROOVE_WEIGHTS_DELETE_ID, WEIGHT_MENU_SELECT_DELETE);
+                  gui_test::pump_until([&] { return m().grooves.count() == 2; }),
+                  gui_test::Answering<CChecklistDlg>([&](CChecklistDlg* d) {
+                      listed = d->m_items;
+                      d->m_checks = {1, 0, 0};
+                      return IDOK;
+                  }));
+    EXPECT_EQ(listed.size(), 3u);
+    EXPECT_EQ(doc->get_undo_manager()->undo_count(), before + 2);
 }
 
 }  // namespace
