@@ -156,6 +156,13 @@ void CEditMusicianForm::fill_controls() {
     if (m_musician->composer_type == COMPOSER_DRUMS) select_list_row(*this, MUSICIAN_FORM_DRUM_NOTE_ID, m_form.drum_note_row);
 }
 
+void CEditMusicianForm::on_document_update(int hint) {
+    CSong* s = song();
+    if (hint == HINT_PREFERENCES_CHANGED && initialised() && !m_replaced && s &&
+        s->is_valid_musician_pointer(m_musician))
+        fill_controls();
+}
+
 void CEditMusicianForm::store_controls() {
     if (!initialised() || !m_musician || m_replaced) return;
     set_document_modified();

@@ -38,6 +38,8 @@ public:
     void fill_controls();
     void store_controls();
     MUSICIAN_STYLE* musician() const { return m_musician; }
+    // A preferences change may change what the page shows (the name-from-patch box).
+    void on_document_update(int hint) override;
 
 protected:
     void on_initial_update() override;

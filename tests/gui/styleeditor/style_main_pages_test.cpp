@@ -1,6 +1,8 @@
 // The main pages of band styles, musicians and riffs and the riff's revoicing page,
 // reached as a user does (a node clicked, a header-bar tab pressed), with the Effects
 // and Set Riff Length dialogs they open.
+#include "app/preferences.h"
+#include "app/ui/preferences_command.h"
 #include "base/message_boxes.h"
 #include "controls/CColorComboBox.h"
 #include "document/ui/CHintObject.h"
@@ -228,6 +230,21 @@ TEST_F(StyleMainPages, ComposerTypeChangesMakeThePageAnew) {
     page = dynamic_cast<CEditMusicianForm*>(view->page());
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(shown(page, MUSICIAN_FORM_EFFECTS_ID));
+}
+
+TEST_F(StyleMainPages, APreferencesChangeShowsOnTheMusicianPage) {
+    g_settings_values.style_editor_set_musician_name_when_selecting_style_patch = 1;
+    open_with_ctrl_3();
+    auto* page = page_of<CEditMusicianForm>(musician(0, 0).id, MUSICIAN_PAGE_MAIN);
+    ASSERT_NE(page, nullptr);
+    auto* box = page->item<wxCheckBox>(MUSICIAN_FORM_SET_NAME_ID);
+    EXPECT_TRUE(box->GetValue());
+    // Preferences closed with the setting off: the open page shows it at once.
+    g_settings_values.style_editor_set_musician_name_when_selecting_style_patch = 0;
+    apply_preferences_changes(PREFERENCES_CHANGES{});
+    gui_test::pump_until_idle();
+    EXPECT_FALSE(box->GetValue());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
