@@ -48,6 +48,8 @@ CVorbelDoc* composed_normal_song() {
     wxTEST_DIALOG(app.on_file_new(), normal);
     CVorbelDoc* doc = app.get_active_document();
     if (!doc) return nullptr;
+    // Its windows' opening steps first: on a loaded machine they may still be queued.
+    gui_test::settle_song_windows(doc);
     const int replay = g_settings_values.composer_replay_after_compose;
     g_settings_values.composer_replay_after_compose = 0;
     wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
@@ -160,7 +162,7 @@ struct PianoRoll : ::testing::Test {
 }  // namespace
 
 TEST_F(PianoRoll, OpensOnAComposedTrackInCompiledTypeColours) {
-    open_on_composed_track();
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
     EXPECT_TRUE(wxString(g_main_frame->GetMenuBar()->GetLabel(menu_id(cmd::VIEW_PIANO_ROLL))).Contains("Ctrl+P"));
     EXPECT_EQ(window->GetLabel(), "Piano Roll");
     for (const char* name : {"Edit Area", "Controllers", "Splitter", "Keys", "Controller Legend", "Scale", "Toolbar", "Status"})
@@ -194,7 +196,7 @@ TEST_F(PianoRoll, OpensOnAComposedTrackInCompiledTypeColours) {
 }
 
 TEST_F(PianoRoll, ZoomButtonsKeypadAndWheelZoomAndScroll) {
-    open_on_composed_track();
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
     CPianoRollModel& m = window->model();
     m.set_h_level(4);
     m.set_v_level(6);
@@ -238,7 +240,7 @@ TEST_F(PianoRoll, ZoomButtonsKeypadAndWheelZoomAndScroll) {
 // Ctrl with keypad + and - pressed on the display's keyboard, as the frame dispatches them:
 // the piano roll zooms vertically; the main window's tempo keys do not take them.
 TEST_F(PianoRoll, ControlKeypadKeysZoomVerticallyAndLeaveTheTempo) {
-    open_on_composed_track();
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
     CPianoRollModel& m = window->model();
     m.set_v_level(6);
     int tempo_changes = 0;
@@ -263,7 +265,7 @@ TEST_F(PianoRoll, ControlKeypadKeysZoomVerticallyAndLeaveTheTempo) {
 // The note pane's context menu opened with the right button: the tool items show the
 // tool in use, and a chosen tool becomes the tool.
 TEST_F(PianoRoll, NotePaneContextMenuShowsAndSetsTheTool) {
-    open_on_composed_track();
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
     CPianoRollModel& m = window->model();
     CPianoRollEditArea* area = window->edit_area();
     ASSERT_NE(area, nullptr);
@@ -287,7 +289,7 @@ TEST_F(PianoRoll, NotePaneContextMenuShowsAndSetsTheTool) {
 }
 
 TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {
-    open_on_composed_track();
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
     CSong& song = doc->song();
     song.clear_selection(false, nullptr, true, false);
     std::vector<std::uint32_t> chosen;
@@ -337,7 +339,7 @@ TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {
 
 TEST_F(PianoRoll, PlayCursorFollowsPlaybackAndAuditionsGoToTheTracksChannel) {
     LoopbackOutputs outputs(2);
-    open_on_composed_track();
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
     CSong& song = doc->song();
     CSongTrack* track = song.find_track_by_event_list(view->list());
     ASSERT_NE(track, nullptr);
@@ -376,7 +378,7 @@ TEST_F(PianoRoll, PlayCursorFollowsPlaybackAndAuditionsGoToTheTracksChannel) {
 }
 
 TEST_F(PianoRoll, ClosesWithItsOwnTrackOnly) {
-    open_on_composed_track();
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
     CSong& song = doc->song();
     const int own = song.index_of_event_list_track(view->list());
     const int other = own == 0 ? 1 : 0;
