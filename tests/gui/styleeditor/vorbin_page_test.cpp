@@ -79,9 +79,12 @@ TEST_F(VorbinPage, TwelveRiffsFillTheColumnsTheCombosChoose) {
     EXPECT_FALSE(doc->IsModified());   // showing a page changes nothing
 
     view->GetFrame()->SetSize(900, 420);
-    gui_test::pump_events(100);
     std::set<int> columns;
-    for (int i = 0; i < 12; ++i) columns.insert(fader(i)->GetPosition().x);
+    gui_test::pump_until([&] {
+        columns.clear();
+        for (int i = 0; i < 12; ++i) columns.insert(fader(i)->GetPosition().x);
+        return columns.size() >= 2;
+    });
     EXPECT_GE(columns.size(), 2u);
     gui_test::keep_window_shot(view->GetFrame(), "issue-61-riff-weights");
 

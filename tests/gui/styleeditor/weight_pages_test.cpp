@@ -88,7 +88,7 @@ TEST_F(WeightPages, ADrumMusicianShowsItsDrumListAboveTheFadersAndKeepsTheSlider
     weights(false, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120});
     CMusicianWeightsPage* p = open(false);
     ASSERT_NE(p, nullptr);
-    gui_test::pump_events(200);   // the sliders' own fill reports
+    gui_test::pump_until_idle();   // the sliders' own fill reports
     EXPECT_FALSE(doc->IsModified());
     wxWindow* drums = p->find_item(GROOVE_WEIGHTS_DRUM_NOTE_ID);
     ASSERT_TRUE(drums->IsShown());
@@ -97,7 +97,7 @@ TEST_F(WeightPages, ADrumMusicianShowsItsDrumListAboveTheFadersAndKeepsTheSlider
     EXPECT_FALSE(cascade->IsEnabled());
     EXPECT_EQ(cascade->get_value(), 40);
     view->GetFrame()->SetSize(900, 460);
-    gui_test::pump_events(100);
+    gui_test::pump_until([&] { return fader(11)->GetPosition().x != fader(0)->GetPosition().x; });
     EXPECT_NE(fader(11)->GetPosition().x, fader(0)->GetPosition().x);
     gui_test::keep_window_shot(view->GetFrame(), "issue-61-groove-weights");
 
@@ -223,7 +223,7 @@ TEST_F(WeightPages, TransitionSettingsStoreWhatChangesAndKeepTheHiddenOnes) {
     m().cadence_tritonic = 9;
     CMusicianWeightsPage* p = open(true);
     ASSERT_NE(p, nullptr);
-    gui_test::pump_events(200);   // the sliders' own fill reports
+    gui_test::pump_until_idle();   // the sliders' own fill reports
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(p->find_item(TRANS_EDIT_MIN_LENGTH_ID)->IsShown());
     EXPECT_FALSE(p->find_item(TRANS_CHECK_JOINING_ID)->IsShown());
