@@ -1,0 +1,42 @@
+#pragma once
+// The Style Builder's window: one page at a time, a history of the pages reached for
+// "<< Back", and the data the pages share.
+#include "document/CWizardStyleData.h"
+#include "ui/CSongWindowView.h"
+
+#include <wx/font.h>
+
+#include <cstdint>
+#include <vector>
+
+class CVorbelDoc;
+class CWizardStylePage;
+
+class CWizardStyleChildFrame : public CSongChildFrame {
+public:
+    CWizardStyleChildFrame();
+    ~CWizardStyleChildFrame() override;
+
+    // Replaces the page shown by a new page of the code; false when none could be made
+    // (the old page is gone either way).
+    bool show_page(int code);
+    // Appends the code to the history, then shows its page.
+    void go_to_page(int code);
+    // "<< Back": the page before the last in the history, when there is one.
+    void go_back();
+    // Closes without "Close the Style Builder?"; with select_in_tree the style editor
+    // opens and selects the band style of m_data.
+    void close_without_asking(CVorbelDoc* doc, bool select_in_tree);
+    CWizardStylePage* page() const { return m_page; }
+
+    std::vector<uint32_t> m_page_history;   // the last entry is the page shown
+    wxFont m_header_font;
+    int m_positioned = 0;
+    int m_ask_before_closing = 1;
+    CWizardStyleData m_data;
+    int m_started_at_create = 0;     // "<< Back" hidden on the Create New Band Style page
+    int m_started_at_location = 0;   // "<< Back" hidden on the Select Band Style Location page
+
+private:
+    CWizardStylePage* m_page = nullptr;
+};
