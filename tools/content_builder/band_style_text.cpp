@@ -87,7 +87,8 @@ struct RIFF_TEXT {
 
 class BandStyleReader {
 public:
-    BandStyleReader(CSong& song, const PRESETS& presets) : m_song(song), m_presets(presets) {}
+    BandStyleReader(CSong& song, const PRESETS& presets, const BUILD_OPTIONS& options)
+        : m_song(song), m_presets(presets), m_options(options) {}
 
     BAND_STYLE& read(const std::string& path) {
         for (const TEXT_LINE& line : read_text_lines(path)) take(line);
@@ -123,7 +124,7 @@ private:
         else if (!m_musician) line.fail("'" + key + "' outside a musician");
         else if (key == "set") set_musician_field(*m_musician, line);
         else if (key == "follows") m_followers.push_back({m_musician_index, line});
-        else if (key == "setup") m_setup = &find_compiler_preset(m_presets.setups, line.word(1), line);
+        else if (key == "setup") take_setup(line);
         else if (key == "groove" || key == "transition") start_vorbin(line, key == "transition");
         else if (key == "riff") start_riff(line);
         else line.fail("unknown line '" + key + "'");
@@ -161,6 +162,12 @@ private:
         m_musician->remove_from_drum_fills = composer == COMPOSER_DRUMS ? 1 : 0;
         m_vorbin = nullptr;
         m_setup = nullptr;
+        if (m_options.musician_setups) m_options.musician_setups->resize(m_musician_index + 1);
+    }
+
+    void take_setup(const TEXT_LINE& line) {
+        m_setup = &find_compiler_preset(m_presets.setups, line.word(1), line);
+        if (m_options.musician_setups) (*m_options.musician_setups)[m_musician_index] = m_setup->name;
     }
 
     void start_vorbin(const TEXT_LINE& line, bool transition) {
@@ -235,6 +242,13 @@ private:
                          [](const EVENT32& a, const EVENT32& b) { return a.clocks < b.clocks; });
         RIFF& r = *text.riff;
         const uint32_t length = steps * text.step;
+        if (is_fundamental(m_vorbin->name)) {
+            // Only a straight grid of whole beats has a swung twin.
+            if (text.step != 30 && text.step != 60 && text.step != 120)
+                text.head.fail("a fundamental riff steps in quarters, eighths or sixteenths");
+            if (length % 120) text.head.fail("a fundamental riff lasts whole beats");
+            if (m_options.feel != FEEL::straight) swing(events, m_options.feel == FEEL::swing ? 72 : 80);
+        }
         r.events.clear();
         check(r.events.append(events.size() + 1, 1), text.head);
         std::copy(events.begin(), events.end(), r.events.data());
@@ -368,12 +382,21 @@ private:
         }
     }
 
+    static void swing(std::vector<EVENT32>& events, uint32_t long_part) {
+        for (EVENT32& e : events) {
+            const uint32_t start = swung_clock(e.clocks, long_part);
+            if (is_note_on(&e)) e.dur = static_cast<uint16_t>(std::max<uint32_t>(swung_clock(e.clocks + e.dur, long_part) - start, 1));
+            e.clocks = start;
+        }
+    }
+
     static void check(int code, const TEXT_LINE& line) {
         if (code) line.fail("the style store refused: error " + std::to_string(code));
     }
 
     CSong& m_song;
     const PRESETS& m_presets;
+    const BUILD_OPTIONS& m_options;
     BAND_STYLE* m_band = nullptr;
     MUSICIAN_STYLE* m_musician = nullptr;
     std::size_t m_musician_index = 0;
@@ -385,9 +408,20 @@ private:
 
 }  // namespace
 
-BAND_STYLE& build_band_style(CSong& song, const std::string& path, const PRESETS& presets) {
-    BandStyleReader reader(song, presets);
+BAND_STYLE& build_band_style(CSong& song, const std::string& path, const PRESETS& presets,
+                             const BUILD_OPTIONS& options) {
+    BandStyleReader reader(song, presets, options);
     return reader.read(path);
+}
+
+bool is_fundamental(const char* vorbin_name) {
+    return std::strncmp(vorbin_name, FUNDAMENTAL_PREFIX, std::strlen(FUNDAMENTAL_PREFIX)) == 0;
+}
+
+uint32_t swung_clock(uint32_t clock, uint32_t long_part) {
+    const uint32_t beat = 120, half = beat / 2;
+    const uint32_t base = clock - clock % beat, p = clock % beat;
+    return base + (p <= half ? p * long_part / half : long_part + (p - half) * (beat - long_part) / half);
 }
 
 GUID guid_of_name(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "band_style_text.h"
 #include "base/message_boxes.h"
+#include "libraries.h"
 #include "fileio/song_files.h"
 #include "fileio/style_files.h"
 #include "midi/device_files.h"
@@ -37,6 +38,7 @@ void load_style_patches(const std::string& stypatch_ini) {
 
 std::vector<fs::path> style_files(const fs::path& folder) {
     std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) throw TextError(folder.string() + ": no such folder");
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".style") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -77,6 +79,7 @@ std::vector<std::string> write_default_content(const std::string& content_dir, c
     make_folder(bands);
     make_folder(drums);
     std::vector<std::string> band_files;
+    LibraryWriter libraries(out, presets, written);
     for (const fs::path& text : style_files(in / "styles")) {
         CSong song;
         BAND_STYLE& band = build_band_style(song, text.string(), presets);
@@ -87,7 +90,10 @@ std::vector<std::string> write_default_content(const std::string& content_dir, c
         const fs::path drum_path = drums / style_file_name(band.name, ".dsty");
         check_write(save_drum_style_file(song, drum_path.string(), &band), drum_path);
         wrote(drum_path);
+        libraries.add_band_style_items(song, band);
     }
+    for (const fs::path& text : style_files(in / "musicians")) libraries.add_musician_library(text);
+    libraries.add_midi_to_style_templates(in / "midi_to_style.style");
 
     const fs::path templates = out / "Templates";
     make_folder(templates);

@@ -7,6 +7,7 @@
 //   Progression Styles/<name>.prog
 //   Band Styles/<name>.bsty, Drum Styles/<name>.dsty
 //   Templates/<name>.cmt
+//   Grooves/, Transitions/, Musicians/ and Templates/MIDI To Style/ (libraries.h)
 // The same text gives the same bytes on every run.
 #include <string>
 #include <vector>
