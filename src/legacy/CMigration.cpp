@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -67,7 +68,20 @@ std::vector<fs::path> list_files(const fs::path& folder) {
 
 }  // namespace
 
-CMigration::CMigration() = default;
+const FACTORY_FILE factory_files[] = {
+    {CMigration::BAND_STYLES, "Bossa.bsty"},         {CMigration::BAND_STYLES, "Country Waltz.bsty"},
+    {CMigration::BAND_STYLES, "Medium Swing.bsty"},  {CMigration::BAND_STYLES, "Pop 8ths.bsty"},
+    {CMigration::BAND_STYLES, "Rock Straight.bsty"}, {CMigration::BAND_STYLES, "Slow Ballad.bsty"},
+    {CMigration::DRUM_STYLES, "Bossa.dsty"},         {CMigration::DRUM_STYLES, "Country Waltz.dsty"},
+    {CMigration::DRUM_STYLES, "Medium Swing.dsty"},  {CMigration::DRUM_STYLES, "Pop 8ths.dsty"},
+    {CMigration::DRUM_STYLES, "Rock Straight.dsty"}, {CMigration::DRUM_STYLES, "Slow Ballad.dsty"},
+    // No songs are shipped: the song templates live in "Templates/", not "Songs/".
+};
+const std::size_t factory_file_count = std::size(factory_files);
+
+CMigration::CMigration() {
+    for (const FACTORY_FILE& f : factory_files) m_factory[f.kind].push_back(f.name);
+}
 
 const char* CMigration::subfolder(Kind kind) { return kinds[kind].subfolder; }
 const char* CMigration::progress_label(Kind kind) { return kinds[kind].progress; }

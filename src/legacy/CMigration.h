@@ -4,6 +4,7 @@
 // folder comes from the per-user registry; factory files it installed are not offered.
 #include "base/overwrite_answer.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ public:
     // Where the copies go: the kinds' folders under the data root unless set.
     void set_target_root(const std::string& root) { m_target_root = root; }
     const std::vector<std::string>& found(Kind kind) const { return m_found[kind]; }
+    // Files the program ships itself (factory_files), filled in by the constructor.
     std::vector<std::string>& factory_names(Kind kind) { return m_factory[kind]; }
     // "Copy %i band styles" ... for a kind with files, else the plain resource title.
     std::string check_box_title(Kind kind) const;
@@ -61,6 +63,15 @@ private:
     std::vector<std::string> m_factory[KIND_COUNT];
     std::vector<std::string> m_found[KIND_COUNT];
 };
+
+// The band styles, drum styles and songs the program ships, by file name: copies of
+// them in the old folder are not the user's own. Kept equal to the shipped content.
+struct FACTORY_FILE {
+    CMigration::Kind kind;
+    const char* name;
+};
+extern const FACTORY_FILE factory_files[];
+extern const std::size_t factory_file_count;
 
 // The message shown when there is nothing to migrate.
 inline constexpr const char* NOTHING_TO_MIGRATE_TEXT = "There were no VORBEL Pro 5 files found that need migrating.";
