@@ -3,7 +3,8 @@
 // folder for each composer type with the feel variants folded in, and the swung twins
 // are swung; library items compose on their musician's track; MIDI To Style on a
 // recorded song picks the templates and compiler setups through the shipped maps; the
-// migration knows the shipped files as factory files.
+// migration knows the shipped files as factory files; the generator refuses library
+// text that would ship something broken.
 #include "content_fixture.h"
 
 #include "document/load_grooves_rules.h"
@@ -331,6 +332,47 @@ TEST(ShippedLibraries, MigrationKnowsTheShippedStylesAsFactoryFiles) {
     EXPECT_EQ(m.factory_names(CMigration::BAND_STYLES), files("Band Styles", ".bsty"));
     EXPECT_EQ(m.factory_names(CMigration::DRUM_STYLES), files("Drum Styles", ".dsty"));
     EXPECT_TRUE(m.factory_names(CMigration::SONGS).empty());
+}
+
+// The generator refuses library text that would ship something broken.
+TEST(LibraryGenerator, RefusesFundamentalTripletsTwoItemsInOneFileAndMissingTemplates) {
+    load_shipped_tables();
+    content::PRESETS presets;
+    presets.setups = content::read_compiler_presets(std::string(VORBEL_CONTENT_SOURCE) + "/compiler_setups.txt");
+    const std::string head = "band \"Drums\"\nmusician \"Kit\" drummer drums \"Standard Drum Kit\"\n  setup \"Drum part\"\n";
+    struct Case { const char* what; std::string text; const char* message; bool templates; };
+    const Case cases[] = {
+        {"a triplet fundamental groove",
+         head + "  groove \"-- Shuffle\"\n    riff \"A\" step=8t\n      hat x.x|x.x|x.x|x.x\n",
+         "a fundamental riff steps in quarters, eighths or sixteenths", false},
+        {"a fundamental groove of half a beat",
+         head + "  groove \"-- Short\"\n    riff \"A\" step=16\n      hat x.\n", "a fundamental riff lasts whole beats",
+         false},
+        {"two grooves of one name",
+         head + "  groove \"Beat\"\n    riff \"A\" step=8\n      hat xxxxxxxx\n  groove \"beat\"\n    riff \"B\" step=8\n"
+                "      hat x.x.x.x.\n",
+         "would be written twice", false},
+        {"a musician without grooves", head, "has no grooves", false},
+        {"templates without a melody player",
+         "band \"MIDI To Style\"\nmusician \"Drummer\" drummer drums \"Standard Drum Kit\"\n  setup \"Drum part\"\n"
+         "musician \"Bass Player\" bass bass \"Fingered Bass\"\n  setup \"Bass part\"\n"
+         "musician \"Rhythm Player\" rhythm1 rhythm \"Acoustic Grand Piano\"\n  setup \"Bass part\"\n",
+         "one template each for drums, bass, rhythm and melody", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        test::write_file(dir / "library.style", c.text);
+        std::vector<std::string> written;
+        content::LibraryWriter writer(dir / "out", presets, written);
+        try {
+            if (c.templates) writer.add_midi_to_style_templates(dir / "library.style");
+            else writer.add_musician_library(dir / "library.style");
+            ADD_FAILURE() << "no error";
+        } catch (const content::TextError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
