@@ -134,7 +134,6 @@ bool CLoadGroovesDlg::drum_grooves() const {
 void CLoadGroovesDlg::on_init() {
     record_layout();
     SetSizeHints(LOAD_GROOVES_MIN_WIDTH, LOAD_GROOVES_MIN_HEIGHT);
-    place_from_settings();
     if (!m_caption.empty()) SetTitle(wxString::FromUTF8(m_caption));
     set_up_buttons();
 
@@ -213,7 +212,8 @@ void CLoadGroovesDlg::set_up_buttons() {
 
 // ---- window rectangle and layout -------------------------------------------------
 
-void CLoadGroovesDlg::place_from_settings() {
+void CLoadGroovesDlg::place_window() {
+    CentreOnParent();
     SETTINGS_VALUES& s = g_settings_values;
     const LOAD_GROOVES_RECT saved =
         transitions() ? LOAD_GROOVES_RECT{s.style_editor_load_trans_dlg_left, s.style_editor_load_trans_dlg_top,

@@ -62,12 +62,13 @@ protected:
     void on_ok() override;
     void on_cancel() override;
     void on_command(int id) override;
+    // Centred, unless a remembered rectangle lies on the desktop.
+    void place_window() override;
 
 private:
     bool transitions() const { return m_kind != 0; }
     bool drum_grooves() const;
     void set_up_buttons();
-    void place_from_settings();
     void store_rect();
     void fill_folders();
     void on_folder_changed();
