@@ -106,6 +106,9 @@ const ANCHOR_RULE ANCHOR_RULES[] = {
     {HELP_BUTTON_ID, true, true, false, false},
 };
 
+// One column across the list.
+void fit_column(CReportListCtrl* list) { list->SetColumnWidth(0, std::max(10, list->GetClientSize().x - 2)); }
+
 bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
 // Shows the never-show-again notice once a run unless silenced; its box becomes the setting.
@@ -150,7 +153,10 @@ void CLoadGroovesDlg::on_init() {
     const char* column = transitions() ? "Transitions" : "Grooves";
     folder_list()->InsertColumn(0, "Folders");
     item_list()->InsertColumn(0, column);
-    for (CReportListCtrl* list : {folder_list(), item_list()}) list->add_extended_style(LVS_EX_GRIDLINES);
+    for (CReportListCtrl* list : {folder_list(), item_list()}) {
+        list->add_extended_style(LVS_EX_GRIDLINES);
+        fit_column(list);
+    }
     if (transitions()) {
         item<wxStaticText>(LG_PROMPT_ID)->SetLabel("Select the transitions you want to load and click Load Transitions");
         find_item(LG_PREVIEW_GROUP_ID)->SetLabel("Preview the Selected Transitions");
@@ -271,7 +277,7 @@ void CLoadGroovesDlg::fill_folders() {
     CReportListCtrl* list = folder_list();
     list->DeleteAllItems();
     for (const std::string& f : groove_folders(m_base_folder)) list->append_row(f);
-    list->SetColumnWidth(0, std::max(10, list->GetClientSize().x - 2));
+    fit_column(list);
 }
 
 void CLoadGroovesDlg::on_folder_changed() {
@@ -295,7 +301,7 @@ void CLoadGroovesDlg::fill_items() {
     std::vector<std::string> titles;
     list_files(titles, m_folder_path, "*.vsty", false, true, false);
     for (const std::string& row : groove_rows(titles)) list->append_row(row);
-    list->SetColumnWidth(0, std::max(10, list->GetClientSize().x - 2));
+    fit_column(list);
     list->set_redraw(true);
     m_filling = false;
     const auto& remembered = g_rows[m_kind != 0];
