@@ -268,6 +268,7 @@ TEST_F(LoadGrooves, LoadTransitionsFromTheTreeGivesDefaultPercentagesAndAsksToKe
         Answering<CLoadGroovesDlg>([&](CLoadGroovesDlg* d) {
             ++runs;
             EXPECT_EQ(d->GetTitle(), "Load Transitions");
+            EXPECT_EQ(gui_test::f1_help_context(d), 579);
             EXPECT_EQ(d->find_item(IDOK)->GetLabel(), "Load Transitions");
             EXPECT_EQ(selected(d->folder_list()), std::vector<std::string>{"Rhythm Players"});
             choose(d->item_list(), {"Fill A"});
@@ -298,6 +299,7 @@ TEST_F(LoadGrooves, TheFolderAndRowAreRememberedAndTheWindowKeepsItsLimits) {
     wxRect first_rect;
     add_new(false, [&](CLoadGroovesDlg* d) {
         first_rect = d->GetRect();
+        EXPECT_EQ(gui_test::f1_help_context(d), 578);
         d->SetSize(200, 100);
         EXPECT_GE(d->GetSize().x, LOAD_GROOVES_MIN_WIDTH);
         EXPECT_GE(d->GetSize().y, LOAD_GROOVES_MIN_HEIGHT);
