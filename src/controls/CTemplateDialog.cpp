@@ -66,7 +66,7 @@ bool CTemplateDialog::create() {
     std::vector<CShadedButton*> row;
     for (int id : m_template.button_row) row.push_back(item<CShadedButton>(id));
     arrange_dialog_buttons(this, row);
-    CentreOnParent();
+    place_window();
     return true;
 }
 

@@ -101,6 +101,8 @@ protected:
     virtual void on_ok();
     virtual void on_cancel();
     virtual void on_command(int id) { (void)id; }
+    // Where the built window goes before it shows: centred on its parent.
+    virtual void place_window() { CentreOnParent(); }
 
     // What Enter and Escape do.
     void press_default();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -56,4 +58,28 @@ std::string groove_file_for_feel(const std::string& folder, const std::string& r
     if (!tail) return plain;
     const std::string variant = folder + row + tail;
     return readable && readable(variant) ? variant : plain;
+}
+
+std::vector<std::string> groove_folders(const std::string& base) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !it->is_directory(ec)) continue;
+        out.push_back(name);
+    }
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    });
+    return out;
+}
+
+bool saved_rect_usable(const LOAD_GROOVES_RECT& saved, const LOAD_GROOVES_RECT& desktop) {
+    if (saved.right <= saved.left || saved.bottom <= saved.top) return false;
+    auto inside = [&desktop](int x, int y) {
+        return x >= desktop.left && x < desktop.right && y >= desktop.top && y < desktop.bottom;
+    };
+    return inside(saved.left, saved.top) && inside(saved.right - 1, saved.bottom - 1);
 }

@@ -19,3 +19,14 @@ std::vector<std::string> groove_rows(const std::vector<std::string>& file_titles
 // The file a row loads: the feel variant when it can be read, else the plain file.
 std::string groove_file_for_feel(const std::string& folder, const std::string& row, int feel,
                                  const std::function<bool(const std::string&)>& readable);
+
+// The subfolders of the base folder that the folder list offers, sorted without case;
+// hidden ones (a leading dot) left out. Empty when the folder cannot be read.
+std::vector<std::string> groove_folders(const std::string& base);
+
+// A remembered window rectangle is used only when it is not empty and both its corners
+// lie on the desktop.
+struct LOAD_GROOVES_RECT {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+bool saved_rect_usable(const LOAD_GROOVES_RECT& saved, const LOAD_GROOVES_RECT& desktop);

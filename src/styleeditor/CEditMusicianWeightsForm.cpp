@@ -1,17 +1,22 @@
 #include "styleeditor/CEditMusicianWeightsForm.h"
 
+#include "base/settings_values.h"
 #include "controls/CPercentSlider.h"
 #include "document/CUndoManager.h"
 #include "document/style_main_forms.h"
 #include "document/transition_settings.h"
 #include "controls/CValueEdit.h"
+#include "document/ui/CLoadGroovesDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "document/ui/color_combo_item.h"
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
 #include "styleeditor/style_page_fields.h"
 #include "ui/CResourceManager.h"
+#include "ui/command_ids.h"
 #include "ui/engine_messages.h"
+
+#include <wx/weakref.h>
 
 namespace {
 
@@ -199,9 +204,14 @@ void CMusicianWeightsPage::on_initial_update() {
     const bool any = !targets().empty();
     find_item(m_transitions ? TRANS_WEIGHTS_DELETE_ID : GROOVE_WEIGHTS_DELETE_ID)->Enable(any);
     find_item(MUSICIAN_WEIGHTS_BUTTON_ID)->Enable(any);
-    // Loading grooves from files is still to come.
-    find_item(m_transitions ? TRANS_WEIGHTS_ADD_ID : GROOVE_WEIGHTS_ADD_ID)->Enable(false);
-    tree()->m_add_on_open = 0;
+    // The tree's Load Grooves / Load Transitions showed this page to open the dialog.
+    if (tree()->m_add_on_open) {
+        tree()->m_add_on_open = 0;
+        wxWeakRef<CMusicianWeightsPage> alive(this);
+        CallAfter([alive] {
+            if (alive) alive->on_add();
+        });
+    }
 
     Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& event) {
         if (event.message() == WM_WEIGHT_SLIDER_CHANGED)
@@ -298,4 +308,41 @@ bool CMusicianWeightsPage::record_weight_undo(const std::string& name) {
 int CMusicianWeightsPage::delete_marked(const std::vector<std::uint8_t>& marks) {
     return m_transitions ? song()->delete_transitions(m_musician, marks.data())
                          : song()->delete_grooves(m_musician, marks.data());
+}
+
+void CMusicianWeightsPage::on_add() {
+    CVorbelDoc* doc = document();
+    CSong* s = song();
+    if (!m_musician || !doc || !s) return;
+    CUndoManager* undo = doc->get_undo_manager();
+    // The tree may replace this page while the dialog runs (a sample's compose): the
+    // dialog belongs to the frame, and only these locals are used after it.
+    CLoadGroovesDlg dlg(wxGetTopLevelParent(this));
+    dlg.m_kind = m_transitions ? 1 : 0;
+    dlg.set_caption(m_transitions ? "Load Transitions" : "Load Grooves");
+    dlg.set_base_folder(m_transitions ? g_settings_values.trans_style_path : g_settings_values.groove_style_path);
+    dlg.m_musician = m_musician;
+    dlg.m_band_style = s->find_band_style_of_musician(m_musician);
+    dlg.m_song = s;
+    wxWeakRef<CVorbelDoc> doc_alive(doc);
+    dlg.m_compose = [doc_alive] {
+        if (doc_alive) doc_alive->run_command(cmd::COMPOSE);
+    };
+    // Kept in the history even when the dialog is cancelled.
+    if (undo) undo->add_song_item(UNDO_SONG_AND_STYLES, m_transitions ? "Add Transitions" : "Add Grooves", s);
+    {
+        // The samples' composes record nothing of their own.
+        struct SUSPENDED {
+            CUndoManager* undo;
+            std::int32_t was;
+            explicit SUSPENDED(CUndoManager* u) : undo(u), was(u ? u->m_recording_suspended : 0) {
+                if (undo) undo->m_recording_suspended = 1;
+            }
+            ~SUSPENDED() {
+                if (undo) undo->m_recording_suspended = was;
+            }
+        } suspended(undo);
+        dlg.run();
+    }
+    if (doc_alive) doc_alive->send_hint(HINT_SONG_CHANGED);
 }

@@ -35,7 +35,7 @@ protected:
     int child_of(int index) const override;
     bool record_weight_undo(const std::string& name) override;
     int delete_marked(const std::vector<std::uint8_t>& marks) override;
-    void on_add() override {}
+    void on_add() override;
     void on_columns_stored() override { set_document_modified(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "document/load_grooves_rules.h"
 
+#include "common/test_support.h"
 #include "styles/style_records.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,28 @@ TEST(LoadGroovesRules, FeelVariantsShareTheirGroovesRowAndFallBack) {
     EXPECT_EQ(groove_file_for_feel("/g/", "Funk", LOAD_FEEL_SWING, readable), "/g/Funk.swing.vsty");
     EXPECT_EQ(groove_file_for_feel("/g/", "Funk", LOAD_FEEL_SWING_6_8, readable), "/g/Funk.vsty");
     EXPECT_EQ(groove_file_for_feel("/g/", "Rock", LOAD_FEEL_SWING, readable), "/g/Rock.vsty");
+}
+
+TEST(LoadGroovesRules, FoldersAreTheVisibleSubfoldersSortedWithoutCase) {
+    test::TempDir base;
+    for (const char* f : {"bass Players", "Drums - Beats", ".cache", "Aux"}) std::filesystem::create_directory(base / f);
+    test::write_file(base / "Loose.vsty", "x");
+    EXPECT_EQ(groove_folders(base.path().string() + "/"), (std::vector<std::string>{"Aux", "bass Players", "Drums - Beats"}));
+    EXPECT_TRUE(groove_folders((base / "none").string()).empty());
+}
+
+TEST(LoadGroovesRules, ASavedRectangleCountsOnlyWhenItLiesOnTheDesktop) {
+    const LOAD_GROOVES_RECT desk{0, 0, 1280, 1024};
+    struct CASE {
+        LOAD_GROOVES_RECT saved;
+        bool usable;
+    };
+    const CASE cases[] = {
+        {{100, 100, 800, 500}, true},   {{0, 0, 1280, 1024}, true},  {{0, 0, 0, 0}, false},
+        {{500, 400, 300, 600}, false},  {{-20, 100, 700, 500}, false}, {{900, 700, 1600, 1100}, false},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(saved_rect_usable(c.saved, desk), c.usable) << c.saved.left << "," << c.saved.top << " " << c.saved.right;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/settings_values.h"
 #include "controls/CShadedButton.h"
 #include "document/track_layout_choice.h"
+#include "document/ui/CLoadGroovesDlg.h"
 #include "document/ui/CLoadStyleDlg.h"
 #include "document/ui/CMidiExportSettingsDlg.h"
 #include "document/ui/CVorbelDoc.h"
@@ -337,5 +338,28 @@ TEST_F(SongWindow, TheFirstSongRoadReads) {
             gui_test::pump_events(40);
         },
         [&](CLoadStyleDlg& d) { check(&d, "Load Band Style"); });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
+}
+
+// Both kinds of Load Grooves, with the drum list shown for a drummer and the texts of
+// the transitions kind in place.
+TEST(LayoutWindows, LoadGroovesFitsItsTextsInBothKinds) {
+    std::vector<LAYOUT_FAULT> faults;
+    MUSICIAN_STYLE drummer{};
+    drummer.composer_type = COMPOSER_DRUMS;
+    for (int kind : {0, 1}) {
+        with_modal<CLoadGroovesDlg>(
+            [&] {
+                CLoadGroovesDlg dlg(wxTheApp->GetTopWindow());
+                dlg.m_kind = kind;
+                dlg.m_musician = &drummer;
+                dlg.set_caption(kind ? "Load Transitions" : "Load Grooves");
+                dlg.run();
+            },
+            [&](CLoadGroovesDlg& d) {
+                const auto found = check_layout(&d, kind ? "Load Transitions" : "Load Grooves");
+                faults.insert(faults.end(), found.begin(), found.end());
+            });
+    }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

@@ -14,6 +14,7 @@
 #include "document/CUndoManager.h"
 #include "document/document_hints.h"
 #include "document/ui/CLoadBandStyleOptionsDlg.h"
+#include "document/ui/CLoadGroovesDlg.h"
 #include "document/ui/CHintObject.h"
 #include "fileio/midi_clipboard.h"
 #include "fileio/style_files.h"
@@ -264,8 +265,20 @@ TEST_F(StyleFiles, LoadGroovesAndTransitionsLeaveHarmonyAndDrumFillMusiciansAlon
     EXPECT_FALSE(tool.find(menu_id(stcmd::LOAD_TRANSITIONS))->enabled);
     EXPECT_EQ(view->m_add_on_open, 0);
 
-    tree_menu(musician(0, 0).id, 32869);   // Load Transitions on a bass musician
-    // The transition weights page shows and takes the request to load.
+    // Load Transitions on a bass musician: the transition weights page shows and takes
+    // the request to load, opening its load dialog once.
+    int opened = 0;
+    wxTEST_DIALOG(
+        {
+            tree_menu(musician(0, 0).id, 32869);
+            gui_test::pump_until([&] { return opened > 0; });
+        },
+        gui_test::Answering<CLoadGroovesDlg>([&opened](CLoadGroovesDlg*) {
+            ++opened;
+            return int(IDCANCEL);
+        }));
+    gui_test::pump_until_idle();
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
     EXPECT_EQ(view->m_add_on_open, 0);
 }

@@ -17,6 +17,7 @@
 #include "common/test_support.h"
 #include "compose/band_song.h"
 #include "model/event32.h"
+#include "document/ui/CLoadGroovesDlg.h"
 #include "style_editor_fixture.h"
 #include "styleeditor/CSelectMusicianTypeDlg.h"
 #include "styleeditor/CStyleTreeEditing.h"
@@ -325,21 +326,40 @@ TEST_F(StyleTreeEdit, InsAndDelRunTheMenusNewAndDeleteOneUndoStepEach) {
     undo_and_expect_restored();
 
     // On a musician Ins and Alt+Ins open its grooves and transitions pages, which take
-    // the request to load.
+    // the request to load and open their load dialog; cancelled, it changes nothing but
+    // leaves its undo item.
     select(m().id);
-    key(WXK_INSERT);
+    std::vector<std::string> titles;
+    auto cancel_load = [&titles](CLoadGroovesDlg* d) {
+        titles.push_back(d->GetTitle().utf8_string());
+        return int(IDCANCEL);
+    };
+    wxTEST_DIALOG(
+        {
+            key(WXK_INSERT);
+            gui_test::pump_until([&] { return titles.size() == 1; });
+        },
+        gui_test::Answering<CLoadGroovesDlg>(cancel_load));
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_GROOVES);
     EXPECT_EQ(view->m_add_on_open, 0);
-    key(WXK_INSERT, wxMOD_ALT);
+    wxTEST_DIALOG(
+        {
+            key(WXK_INSERT, wxMOD_ALT);
+            gui_test::pump_until([&] { return titles.size() == 2; });
+        },
+        gui_test::Answering<CLoadGroovesDlg>(cancel_load));
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
     EXPECT_EQ(view->m_add_on_open, 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Load Grooves", "Load Transitions"}));
+    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 2);
+    EXPECT_EQ(song().m_undo_manager->undo_name(), "Add Transitions");
     EXPECT_EQ(snapshot(), before);
 
     // The song node has nothing to delete: the key, the tool bar and the Edit menu agree.
     select(style_node_id(*tree(), tree()->GetRootItem()));
     key(WXK_DELETE);
     key('x', wxMOD_CONTROL);
-    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items);
+    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 2);
     EXPECT_EQ(snapshot(), before);
     const gui_test::SHOWN_MENU deletes = tool_menu(STB_DELETE, 0);
     ASSERT_NE(deletes.find(menu_id(stcmd::DELETE_CURRENT)), nullptr);

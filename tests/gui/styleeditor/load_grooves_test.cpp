@@ -1,0 +1,343 @@
+// The Load Grooves dialog as a user reaches it: the weights page's "Add New Grooves..."
+// and the tree's Load Transitions, over folders of groove files the tests make.
+#include "../common/test_support.h"
+#include "controls/CNeverShowAgainDlg.h"
+#include "controls/CReportListCtrl.h"
+#include "controls/CShadedButton.h"
+#include "controls/shared_dialogs.h"
+#include "document/load_grooves_rules.h"
+#include "document/style_main_forms.h"
+#include "document/ui/CLoadGroovesDlg.h"
+#include "fileio/style_files.h"
+#include "model/compiled_note_types.h"
+#include "style_editor_fixture.h"
+#include "styleeditor/CEditMusicianWeightsForm.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
+
+#include <filesystem>
+
+namespace {
+
+using gui_test::Answering;
+namespace fs = std::filesystem;
+
+class LoadGrooves : public StyleEditor {
+protected:
+    void SetUp() override {
+        StyleEditor::SetUp();
+        g_settings_values.groove_style_path = (root / "Grooves").string() + "/";
+        g_settings_values.trans_style_path = (root / "Transitions").string() + "/";
+        // The source of the files: the second band's first musician, its riffs drum notes.
+        MUSICIAN_STYLE& source = musician(1, 0);
+        RIFF& r = source.grooves[0].riffs[0];
+        r.events.clear();
+        ASSERT_EQ(r.events.append(3, 1), 0);
+        r.events[0] = drum(0, 38, CNT_DRUM_SYSTEM);
+        r.events[1] = drum(120, 50, CNT_RAW_MIDI_NOTE);
+        r.events[2] = EVENT32{};
+        r.events[2].clocks = 480;
+        r.events[2].status = EV_END_OF_TRACK;
+        write("Grooves/Drums - Beats", {"Funk", "Funk.swing", "Rock", "Shuffle"}, source.grooves[0]);
+        write("Grooves/Latin Drums", {"Samba", "Bossa"}, source.grooves[1]);
+        write("Grooves/Rhythm Players", {"Strum", "Chop"}, source.grooves[1]);
+        write("Transitions/Rhythm Players", {"Fill A"}, source.transitions[0], true);
+        // Notices that would interrupt; the test of the notice lets it through.
+        g_settings_values.dont_show_load_grooves_feel_info = 1;
+        g_settings_values.dont_show_load_grooves_force_riff_drum_notes = 1;
+    }
+    static EVENT32 drum(std::uint32_t clocks, std::uint8_t note, std::uint8_t ctype) {
+        EVENT32 e{};
+        e.clocks = clocks;
+        e.status = 0x99;
+        e.data1 = e.cval = note;
+        e.data2 = 100;
+        e.dur = 30;
+        e.ctype = ctype;
+        return e;
+    }
+    void write(const std::string& folder, const std::vector<std::string>& titles, VORBIN_STYLE& v,
+               bool transition = false) {
+        fs::create_directories(root / folder);
+        for (const std::string& t : titles) {
+            const std::string file = (root / folder / (t + ".vsty")).string();
+            ASSERT_EQ(transition ? save_trans_style_file(song(), file, &v) : save_groove_style_file(song(), file, &v), 0);
+        }
+    }
+    MUSICIAN_STYLE& m() { return musician(0, 0); }
+    void place_band() { song().m_band_style_list.append_band_style(0, band(0).id); }
+    // The musician's weights page with the tab clicked.
+    CMusicianWeightsPage* open_page(bool transitions) {
+        open_with_ctrl_3();
+        click_node(m().id);
+        if (shown_page() != STYLE_PAGE::MUSICIAN_GROOVES) click_tab(MUSICIAN_PAGE_GROOVES);
+        if (transitions) click_tab(MUSICIAN_PAGE_TRANSITIONS);
+        return dynamic_cast<CMusicianWeightsPage*>(view->page());
+    }
+    // "Add New ..." pressed on the page, the dialog answered by `answer`.
+    void add_new(bool transitions, const std::function<int(CLoadGroovesDlg*)>& answer) {
+        CMusicianWeightsPage* page = open_page(transitions);
+        ASSERT_NE(page, nullptr);
+        wxWindow* button = page->find_item(transitions ? TRANS_WEIGHTS_ADD_ID : GROOVE_WEIGHTS_ADD_ID);
+        ASSERT_TRUE(button->IsEnabled());
+        int runs = 0;
+        wxTEST_DIALOG(click_at(button, wxPoint(10, button->GetSize().y / 2)),
+                      Answering<CLoadGroovesDlg>([&](CLoadGroovesDlg* d) {
+                          ++runs;
+                          return answer(d);
+                      }));
+        EXPECT_EQ(runs, 1);
+        gui_test::pump_until_idle();
+    }
+    static std::vector<std::string> rows(CReportListCtrl* list) {
+        std::vector<std::string> out;
+        for (long r = 0; r < list->GetItemCount(); ++r) out.push_back(list->GetItemText(r).utf8_string());
+        return out;
+    }
+    static std::vector<std::string> selected(CReportListCtrl* list) {
+        std::vector<long> picked;
+        list->get_selected_rows(picked);
+        std::vector<std::string> out;
+        for (long r : picked) out.push_back(list->GetItemText(r).utf8_string());
+        return out;
+    }
+    // Rows chosen as a click (Ctrl+click for more) leaves them.
+    static void choose(CReportListCtrl* list, const std::vector<std::string>& texts) {
+        list->clear_selection();
+        for (const std::string& t : texts) {
+            const long r = list->find_row(t);
+            ASSERT_GE(r, 0) << t;
+            list->select_row(r);
+            wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
+            e.SetEventObject(list);
+            e.m_itemIndex = r;
+            list->GetEventHandler()->ProcessEvent(e);
+        }
+    }
+    static void pick(CLoadGroovesDlg* d, int id, int row) {
+        auto* c = d->item<wxChoice>(id);
+        c->SetSelection(row);
+        gui_test::send_command(c, wxEVT_CHOICE, row);
+    }
+    std::string status_text() { return g_main_frame->GetStatusBar()->GetStatusText(0).utf8_string(); }
+    std::vector<int> flags() {
+        std::vector<int> out;
+        for (const VORBIN_STYLE& v : m().grooves) out.push_back(v.flags);
+        return out;
+    }
+    // The musician as a file, but for the ids of its grooves, transitions and riffs
+    // (every style file load renews those throughout the store).
+    std::string musician_bytes() {
+        MUSICIAN_STYLE copy = m();
+        for (auto* list : {&copy.grooves, &copy.transitions})
+            for (VORBIN_STYLE& v : *list) {
+                v.id = 0;
+                for (RIFF& r : v.riffs) r.id = 0;
+            }
+        const std::string file = (root / "musician.msty").string();
+        EXPECT_EQ(save_musician_style_file(song(), file, &copy), 0);
+        return test::read_file(file);
+    }
+
+    test::TempDir root;
+};
+
+TEST_F(LoadGrooves, FeelVariantsShareARowAndADrummerLoadsThemForcedToOneNote) {
+    m().composer_type = COMPOSER_DRUMS;
+    g_settings_values.default_weight = 60;
+    g_settings_values.dont_show_load_grooves_feel_info = 0;
+    const std::size_t before = m().grooves.count();
+    std::vector<std::string> notices;
+    add_new(false, [&](CLoadGroovesDlg* d) {
+        EXPECT_EQ(d->GetTitle(), "Load Grooves");
+        EXPECT_EQ(selected(d->folder_list()), std::vector<std::string>{"Drums - Beats"});
+        EXPECT_EQ(rows(d->folder_list()),
+                  (std::vector<std::string>{"Drums - Beats", "Latin Drums", "Rhythm Players"}));
+        EXPECT_EQ(rows(d->item_list()), (std::vector<std::string>{"Funk", "Rock", "Shuffle"}));
+        EXPECT_FALSE(d->find_item(IDOK)->IsEnabled());
+        EXPECT_FALSE(d->find_item(LG_SAMPLE_ID)->IsEnabled());
+        EXPECT_TRUE(d->find_item(LG_DRUM_NOTE_ID)->IsShown());
+        choose(d->item_list(), {"Funk", "Rock"});
+        EXPECT_TRUE(d->find_item(IDOK)->IsEnabled());
+        // The feel notice comes once a run, with its box silencing it for good.
+        wxTEST_DIALOG(
+            {
+                pick(d, LG_FEEL_ID, LOAD_FEEL_SWING);
+                pick(d, LG_FEEL_ID, LOAD_FEEL_SWING_6_8);
+                pick(d, LG_FEEL_ID, LOAD_FEEL_SWING);
+            },
+            Answering<CNeverShowAgainDlg>([&](CNeverShowAgainDlg* n) {
+                notices.push_back(n->m_caption_text);
+                n->m_check_state = 1;
+                return IDOK;
+            }));
+        const auto& drums = forced_drum_note_items();
+        const long tight = std::find(drums.begin(), drums.end(), "Tight Kick") - drums.begin();
+        pick(d, LG_DRUM_NOTE_ID, int(tight));
+        d->Show();
+        gui_test::keep_window_shot(d, "issue-61-load-grooves");
+        d->Hide();
+        d->item<CShadedButton>(IDOK)->click();
+        return d->GetReturnCode();
+    });
+    EXPECT_EQ(notices, std::vector<std::string>{"Load Grooves"});
+    EXPECT_EQ(g_settings_values.dont_show_load_grooves_feel_info, 1);
+    ASSERT_EQ(m().grooves.count(), before + 2);
+    EXPECT_STREQ(m().grooves[before].name, "Funk.swing");   // the swing file
+    EXPECT_STREQ(m().grooves[before + 1].name, "Rock");     // no swing file: the plain one
+    const EVENT32* e = m().grooves[before].riffs[0].events.data();
+    EXPECT_EQ(e[0].data1, 36);   // "Tight Kick"
+    EXPECT_EQ(e[0].cval, 36);
+    EXPECT_EQ(e[1].data1, 50);   // not a compiled drum note
+    EXPECT_EQ(m().grooves[before + 1].weight, 60);
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Add Grooves");
+    EXPECT_EQ(doc->get_undo_manager()->m_recording_suspended, 0);
+}
+
+TEST_F(LoadGrooves, SamplesReplaceEachOtherAndCancelRestoresTheMusicianExactly) {
+    m().composer_type = COMPOSER_RHYTHM;
+    m().grooves[0].flags = VORBIN_MUTED;
+    m().grooves[1].flags = VORBIN_SOLO;
+    gui_test::LoopbackOutputs outputs;
+    std::string before;
+    const std::vector<int> flags_before = flags();
+    std::vector<std::string> names_after_samples;
+    std::vector<int> flags_while_sampling;
+    std::string first_status, status;
+    add_new(false, [&](CLoadGroovesDlg* d) {
+        before = musician_bytes();
+        EXPECT_EQ(selected(d->folder_list()), std::vector<std::string>{"Rhythm Players"});
+        EXPECT_TRUE(d->item<wxCheckBox>(LG_PUNCH_LOOP_ID)->GetValue());
+        EXPECT_TRUE(d->item<wxCheckBox>(LG_MUTE_EXISTING_ID)->GetValue());
+        EXPECT_FALSE(d->find_item(LG_DRUM_NOTE_ID)->IsShown());
+        choose(d->item_list(), {"Strum"});
+        {
+            // Not placed in the song: a warning and nothing loaded.
+            test::BoxRecorder boxes;
+            d->item<CShadedButton>(LG_SAMPLE_ID)->click();
+            gui_test::pump_until_idle();
+            EXPECT_EQ(boxes.boxes.size(), 1u);
+            for (const auto& box : boxes.boxes)
+                EXPECT_EQ(box.text.rfind("The band style you are editing is not assigned \nto a measure", 0),
+                          0u);
+            EXPECT_EQ(m().grooves.count(), 2u);
+        }
+        place_band();
+        d->item<CShadedButton>(LG_SAMPLE_ID)->click();
+        gui_test::pump_until([&] { return status_text().rfind("Composed", 0) == 0; }, 5000);
+        first_status = status_text();
+        choose(d->item_list(), {"Chop"});
+        d->item<CShadedButton>(LG_SAMPLE_ID)->click();
+        gui_test::pump_until_idle();
+        for (const VORBIN_STYLE& v : m().grooves) names_after_samples.push_back(v.name);
+        flags_while_sampling = flags();
+        d->item<CShadedButton>(LG_STOP_ID)->click();
+        d->item<CShadedButton>(IDCANCEL)->click();
+        return d->GetReturnCode();
+    });
+    EXPECT_EQ(first_status.rfind("Composed", 0), 0u) << first_status;
+    EXPECT_EQ(names_after_samples, (std::vector<std::string>{"Groove 1.1.1", "Groove 1.1.2", "Chop"}));
+    EXPECT_EQ(flags_while_sampling, (std::vector<int>{VORBIN_MUTED, VORBIN_MUTED, 0}));
+    EXPECT_EQ(flags(), flags_before);
+    EXPECT_TRUE(musician_bytes() == before);   // byte for byte; a failure would print both files
+    EXPECT_NE(song().m_punch_out, 0u);   // the punch range set around the band style stays
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Add Grooves");   // kept although cancelled
+}
+
+TEST_F(LoadGrooves, LoadTransitionsFromTheTreeGivesDefaultPercentagesAndAsksToKeepThem) {
+    m().composer_type = COMPOSER_RHYTHM;
+    m().trans_into_chords_pct = m().trans_into_riff_pct = m().trans_into_notes_pct = 0;
+    place_band();
+    gui_test::LoopbackOutputs outputs;
+    open_with_ctrl_3();
+    int runs = 0, questions = 0;
+    std::vector<int> sampled;
+    std::string question;
+    auto keep_question = Answering<CNeverShowAgainDlg>([&](CNeverShowAgainDlg* n) {
+        ++questions;
+        question = n->m_caption_text + "|" + n->m_ok_text + "|" + n->m_cancel_text;
+        return IDCANCEL;   // "No", the box unticked
+    });
+    wxTEST_DIALOG(
+        {
+            tree_menu(m().id, 32869);
+            gui_test::pump_until([&] { return runs > 0; }, 5000);
+        },
+        Answering<CLoadGroovesDlg>([&](CLoadGroovesDlg* d) {
+            ++runs;
+            EXPECT_EQ(d->GetTitle(), "Load Transitions");
+            EXPECT_EQ(gui_test::f1_help_context(d), 579);
+            EXPECT_EQ(d->find_item(IDOK)->GetLabel(), "Load Transitions");
+            EXPECT_EQ(selected(d->folder_list()), std::vector<std::string>{"Rhythm Players"});
+            choose(d->item_list(), {"Fill A"});
+            d->item<CShadedButton>(LG_SAMPLE_ID)->click();
+            sampled = {m().trans_into_chords_pct, m().trans_into_riff_pct, m().trans_into_notes_pct};
+            gui_test::pump_until_idle();
+            d->item<CShadedButton>(IDCANCEL)->click();
+            return d->GetReturnCode();
+        }),
+        keep_question);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(view->m_add_on_open, 0);
+    EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
+    EXPECT_EQ(sampled, (std::vector<int>{100, 20, 10}));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(question, "Keep Transition Percentages|Yes|No");
+    EXPECT_EQ(m().trans_into_chords_pct + m().trans_into_riff_pct + m().trans_into_notes_pct, 0);
+    EXPECT_EQ(m().transitions.count(), 1u);
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Add Transitions");
+}
+
+TEST_F(LoadGrooves, TheFolderAndRowAreRememberedAndTheWindowKeepsItsLimits) {
+    m().composer_type = COMPOSER_DRUMS;
+    g_settings_values.style_editor_load_grooves_dlg_left = -400;   // partly off the desktop
+    g_settings_values.style_editor_load_grooves_dlg_top = 10;
+    g_settings_values.style_editor_load_grooves_dlg_right = 400;
+    g_settings_values.style_editor_load_grooves_dlg_bottom = 500;
+    wxRect first_rect;
+    add_new(false, [&](CLoadGroovesDlg* d) {
+        first_rect = d->GetRect();
+        EXPECT_EQ(gui_test::f1_help_context(d), 578);
+        d->SetSize(200, 100);
+        EXPECT_GE(d->GetSize().x, LOAD_GROOVES_MIN_WIDTH);
+        EXPECT_GE(d->GetSize().y, LOAD_GROOVES_MIN_HEIGHT);
+        auto corner_gap = [d] {
+            const wxRect help = d->find_item(HELP_BUTTON_ID)->GetRect();
+            return d->GetClientSize() - wxSize(help.GetRight(), help.GetBottom());
+        };
+        const wxSize gap = corner_gap();
+        d->SetSize(900, 600);
+        // The item list takes the growth; the buttons keep to the corner.
+        const wxRect list = d->item_list()->GetRect();
+        EXPECT_EQ(corner_gap(), gap);
+        EXPECT_GT(list.width, 400);
+        EXPECT_LT(list.GetBottom(), d->find_item(LG_PREVIEW_GROUP_ID)->GetRect().GetTop());
+        choose(d->folder_list(), {"Latin Drums"});
+        EXPECT_EQ(d->folder_path(), g_settings_values.groove_style_path + "Latin Drums/");
+        EXPECT_EQ(rows(d->item_list()), (std::vector<std::string>{"Bossa", "Samba"}));
+        choose(d->item_list(), {"Samba"});
+        d->SetSize(120, 140, 700, 480);
+        d->item<CShadedButton>(IDCANCEL)->click();
+        return d->GetReturnCode();
+    });
+    EXPECT_NE(first_rect.GetLeft(), -400);
+    EXPECT_EQ(g_settings_values.style_editor_load_grooves_dlg_left, 120);
+    EXPECT_EQ(g_settings_values.style_editor_load_grooves_dlg_right, 820);
+
+    std::vector<std::string> folder, row;
+    wxRect placed;
+    add_new(false, [&](CLoadGroovesDlg* d) {
+        folder = selected(d->folder_list());
+        row = selected(d->item_list());
+        placed = d->GetRect();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(folder, std::vector<std::string>{"Latin Drums"});
+    EXPECT_EQ(row, std::vector<std::string>{"Samba"});
+    EXPECT_EQ(placed.GetLeft(), 120);
+    EXPECT_EQ(placed.GetWidth(), 700);
+}
+
+}  // namespace
