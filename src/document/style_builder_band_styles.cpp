@@ -54,18 +54,6 @@ std::string band_style_name_or_default(const std::string& typed) {
     return name.empty() ? NEW_BAND_STYLE_NAME : name;
 }
 
-std::string band_style_measures_text(CSong& song, uint32_t band_style_id) {
-    std::string text;
-    CCompEventList& list = song.m_band_style_list;
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        const EVENT32& ev = list[i];
-        if (ev.status != EV_BAND_STYLE || event_id(ev) != band_style_id) continue;
-        if (!text.empty()) text += ", ";
-        text += std::to_string(song.m_time_sig_list.measure_at(ev.clocks) + 1);
-    }
-    return text.empty() ? "Not assigned" : text;
-}
-
 int first_measure_of(const std::string& measures_text) {
     if (measures_text.empty() || !std::isdigit(static_cast<unsigned char>(measures_text[0]))) return 0;
     long value = 0;

@@ -21,10 +21,8 @@ int time_sig_number(const std::string& text);
 // The name typed for a new band style, trimmed; "New Band Style" when that leaves nothing.
 std::string band_style_name_or_default(const std::string& typed);
 
-// The one-based measures of the song's changes to the band style, "1, 9, 17";
-// "Not assigned" without any.
-std::string band_style_measures_text(CSong& song, uint32_t band_style_id);
-// The first number of such a text, 0 when it does not begin with a digit.
+// The first number of a band style's measures text (band_style_placements.h), 0 when
+// it does not begin with a digit.
 int first_measure_of(const std::string& measures_text);
 
 // The largest one-based measure the pages accept: its start clock fits in 32 bits.

@@ -6,6 +6,7 @@
 #include "controls/CValueEdit.h"
 #include "controls/dialog_template.h"
 #include "document/document_hints.h"
+#include "document/band_style_placements.h"
 #include "document/style_builder_band_styles.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
