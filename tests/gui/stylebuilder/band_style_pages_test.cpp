@@ -341,3 +341,38 @@ TEST_F(BandStylePages, MidiSourceFromTheSongGoesToItsMeasures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each page shown as the user reaches it: its header, in the large font, fits the page;
+// with VORBEL_SCREENSHOT_DIR set a picture of each is kept.
+TEST_F(BandStylePages, EveryPageFitsItsHeaderAndIsPictured) {
+    add_band_style(song(), "Rock");
+    open();
+    auto shoot = [&](const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(gui_test::show_drawn(page()));
+        auto* header = dynamic_cast<wxStaticText*>(page()->FindWindow(STYLE_BUILDER_HEADER_ID));
+        ASSERT_NE(header, nullptr);
+        EXPECT_GE(header->GetSize().y, header->GetBestSize().y);
+        EXPECT_LE(header->GetBestSize().x, page()->template_size().x);
+        gui_test::keep_window_shot(frame, std::string("issue-65-") + name);
+    };
+    shoot("main");
+    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+    shoot("create-band-style");
+    ASSERT_TRUE(click(SB_FROM_MIDI_ID));
+    shoot("midi-source");
+    frame->go_back();
+    ASSERT_TRUE(click(SB_EMPTY_BAND_STYLE_ID));
+    shoot("band-style-properties");
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    shoot("band-style-location");
+    frame->m_page_history = {SB_PAGE_MAIN};
+    frame->show_page(SB_PAGE_MAIN);
+    ASSERT_TRUE(click(SB_MAIN_EDIT_ID));
+    shoot("edit-existing-band-style");
+}
+
+}  // namespace
