@@ -6,13 +6,12 @@
 
 #include <wx/font.h>
 
-class wxCloseEvent;
-
 #include <cstdint>
 #include <vector>
 
 class CVorbelDoc;
 class CWizardStylePage;
+class wxCloseEvent;
 
 class CWizardStyleChildFrame : public CSongChildFrame {
 public:
