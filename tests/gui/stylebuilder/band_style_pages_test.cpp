@@ -226,6 +226,21 @@ TEST_F(BandStylePages, LocationWaitingForItsBandStyleClosesOnASongChange) {
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text.substr(0, 32), "There are no selected measures. ");
     }
+    // The measures view comes forward to select measures in; the wizard stays.
+    for (wxView* v : doc->GetViewsVector())
+        if (v->GetClassInfo() == wxGetApp().m_measures_template->GetViewClassInfo()) v->GetFrame()->Close(true);
+    gui_test::pump_until_idle();
+    ASSERT_TRUE(click(SB_ACTIVATE_MEASURES_ID));
+    wxView* measures = nullptr;
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        for (wxView* v : doc->GetViewsVector())
+            if (v->GetClassInfo() == wxGetApp().m_measures_template->GetViewClassInfo()) measures = v;
+        return measures != nullptr;
+    }));
+    EXPECT_EQ(g_main_frame->GetActiveChild(), measures->GetFrame());
+    ASSERT_EQ(find_style_builder(doc), frame);
+    frame->Activate();
+    gui_test::pump_until_idle();
     song().set_selection(2 * MEASURE, 6 * MEASURE, false, nullptr);
     ASSERT_TRUE(click(SB_GET_LOCATION_ID));
     EXPECT_EQ(value_edit(SB_PLACE_MEASURE_ID)->get_value(), 3);
