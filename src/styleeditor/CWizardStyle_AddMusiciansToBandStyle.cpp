@@ -17,6 +17,8 @@
 #include "midi/ui/CChooseStylePatchDlg.h"
 #include "song/CSong.h"
 #include "styleeditor/CWizardStyleChildFrame.h"
+#include "styleeditor/style_pages.h"
+#include "ui/CResourceManager.h"
 #include "styleeditor/style_tree_pictures.h"
 #include "ui/shell_services.h"
 #include "views/measures/CMeasuresView.h"
@@ -63,6 +65,8 @@ const DIALOG_TEMPLATE ADD_MUSICIANS_TEMPLATE = {
         {CHOOSE_MORE, DLG_BUTTON, "Choose More Musicians...", {296, 250, 100, 18}},
     },
     {},
+    FORM_BACKGROUND_BITMAP_ID,
+    STYLE_PAGE_TEXT_COLOUR,
 };
 
 std::string text_of(const char* field, std::size_t size) { return {field, strnlen(field, size)}; }
@@ -135,12 +139,12 @@ void CWizardStyle_AddMusiciansToBandStyle::on_initial_update() {
     Bind(wxEVT_CHECKBOX, [](wxCommandEvent& event) {
         g_settings_values.style_builder_auto_compose_when_adding_musicians = event.IsChecked() ? 1 : 0;
     }, AUTO_COMPOSE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_finished(); }, FINISHED);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_add_musician(); }, ADD_MUSICIAN);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_compose_sample(); }, COMPOSE_SAMPLE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_remove(); }, REMOVE);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { shell_services().stop_playback(); }, STOP);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_choose_more(); }, CHOOSE_MORE);
+    on_button(FINISHED, [this] { on_finished(); });
+    on_button(ADD_MUSICIAN, [this] { on_add_musician(); });
+    on_button(COMPOSE_SAMPLE, [this] { on_compose_sample(); });
+    on_button(REMOVE, [this] { on_remove(); });
+    on_button(STOP, [] { shell_services().stop_playback(); });
+    on_button(CHOOSE_MORE, [this] { on_choose_more(); });
 
     // The first subfolder becomes the current folder, as if the user had chosen it.
     chooser->SetSelection(1);
