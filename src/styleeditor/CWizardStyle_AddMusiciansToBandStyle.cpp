@@ -260,8 +260,10 @@ void CWizardStyle_AddMusiciansToBandStyle::on_load_drum_style() {
     }
     if (close_if_gone()) return;
     const uint32_t id = data().m_band_style_id;
-    const std::string path = choose_drum_style_file(g_last_drum_style_folder, DRUM_STYLE_FILTER, 2, this,
-                                                    loader_for(*measures), song()->find_band_style(id));
+    const std::string& folder =
+        g_last_drum_style_folder.empty() ? g_settings_values.drum_style_path : g_last_drum_style_folder;
+    const std::string path =
+        choose_drum_style_file(folder, DRUM_STYLE_FILTER, 2, this, loader_for(*measures), song()->find_band_style(id));
     if (path.empty() || close_if_gone()) return;
     // Auditioning may have moved the store: the band style is looked up again.
     if (!loader_for(*measures).load_drum(path, song()->find_band_style(id))) warning_box("Error loading drum style");

@@ -12,6 +12,9 @@
 #include "controls/CNeverShowAgainDlg.h"
 #include "controls/CReportListCtrl.h"
 #include "document/CUndoManager.h"
+#include "document/ui/CLoadStyleDlg.h"
+#include "controls/CFileDialog_Ex.h"
+#include "midi/ui/CChooseStylePatchDlg.h"
 #include "document/band_style_loads.h"
 #include "document/style_builder_musicians.h"
 #include "fileio/style_files.h"
@@ -19,9 +22,12 @@
 #include "styleeditor/CSongTreeView.h"
 #include "styleeditor/CWizardStyle_AddMusiciansToBandStyle.h"
 #include "styles/style_item_defaults.h"
+#include "ui/shell_services.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
@@ -35,6 +41,14 @@ namespace fs = std::filesystem;
 using namespace add_musicians_ids;
 using Page = CWizardStyle_AddMusiciansToBandStyle;
 using Strings = std::vector<std::string>;
+
+void press(wxWindow* dlg, int id) {
+    wxWindow* button = dlg->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
 
 fs::path shipped(const char* folder) {
     return fs::path(wxStandardPaths::Get().GetExecutablePath().utf8_string()).parent_path() / folder;
@@ -306,6 +320,61 @@ TEST_F(AddMusicians, OneDrumFillPerBandAndADamagedFileKeepsTheOldMusician) {
     EXPECT_EQ(band_musicians().size(), 2u);
     EXPECT_EQ(rows(p()->band_list(), 3), (Strings{"Fill Two", bass}));
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), undo_items);
+}
+
+TEST_F(AddMusicians, StylePatchByDoubleClickAndDrumStyleFromTheMeasuresWindow) {
+    g_settings_values.drum_style_path = shipped("Drum Styles").string();
+    const std::string last_drum_folder = g_last_drum_style_folder;
+    g_last_drum_style_folder.clear();
+    start();
+    const std::string bass = bass_player();
+    click_available(bass);
+    ASSERT_TRUE(click(ADD_MUSICIAN));
+    ASSERT_EQ(band_musicians(), Strings{band().musicians[0].name});
+
+    // A double click on the musician changes its style patch.
+    const std::string old_patch = band().musicians[0].style_patch;
+    std::string chosen;
+    wxTEST_DIALOG(click_row(p()->band_list(), 0, true), gui_test::Answering<CChooseStylePatchDlg>([&](CChooseStylePatchDlg* d) {
+                      auto* list = dynamic_cast<wxListBox*>(d->find_item(CHOOSE_STYLE_PATCH_LIST_ID));
+                      for (unsigned i = 0; list && i < list->GetCount(); ++i)
+                          if (list->GetString(i).utf8_string() != old_patch) {
+                              list->SetSelection(static_cast<int>(i));
+                              chosen = list->GetString(i).utf8_string();
+                              break;
+                          }
+                      press(d, IDOK);
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(std::string(band().musicians[0].style_patch), chosen);
+    EXPECT_EQ(rows(p()->band_list()), Strings{chosen});
+    EXPECT_EQ(selected(p()->band_list()), 0);
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Change Style Patch");
+
+    // A drum style through the measures window's dialog joins its drummers to the band.
+    std::string offered;
+    wxTEST_DIALOG(choose_folder("Load Drum Style File..."), gui_test::Answering<CLoadStyleDlg>([&](CLoadStyleDlg* d) {
+                      offered = d->GetTitle().utf8_string();
+                      d->name_edit()->ChangeValue("Medium Swing.dsty");
+                      press(d, FILE_OK_BUTTON_ID);
+                      return IDOK;
+                  }));
+    EXPECT_FALSE(offered.empty());
+    EXPECT_GT(band_musicians().size(), 1u);
+    EXPECT_EQ(rows(p()->band_list(), 1), band_musicians());
+    EXPECT_EQ(p()->folder_chooser()->GetSelection(), 0);
+
+    // Without a measures window the item only says so.
+    wxView* measures = doc->find_view(SONG_VIEW_KIND::measures);
+    ASSERT_NE(measures, nullptr);
+    measures->GetFrame()->Close(true);
+    ASSERT_TRUE(gui_test::pump_until([&] { return doc->find_view(SONG_VIEW_KIND::measures) == nullptr; }));
+    test::BoxRecorder boxes;
+    choose_folder("Load Drum Style File...");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "The Measures View must be open for this item to work.");
+    g_last_drum_style_folder = last_drum_folder;
 }
 
 TEST_F(AddMusicians, EachFolderRemembersItsMusicianAndTheNextPageStartsAtTheFirstFolder) {
