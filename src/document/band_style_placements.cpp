@@ -21,3 +21,12 @@ std::vector<BAND_STYLE_PLACEMENT> band_style_placements_of(CSong& song, std::uin
     }
     return places;
 }
+
+std::string band_style_measures_text(CSong& song, std::uint32_t band_style_id) {
+    std::string text;
+    for (const BAND_STYLE_PLACEMENT& place : band_style_placements_of(song, band_style_id)) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(place.measure);
+    }
+    return text.empty() ? "Not assigned" : text;
+}

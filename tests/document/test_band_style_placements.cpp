@@ -40,4 +40,10 @@ TEST_F(BandStylePlacements, NoneBeforeTheFirstChangeOrForAMissingBandStyle) {
     EXPECT_TRUE(at(5000).empty());   // the change at 4320 names no band style of the song
 }
 
+TEST_F(BandStylePlacements, MeasuresTextListsEveryChangeOrSaysNotAssigned) {
+    EXPECT_EQ(band_style_measures_text(song, 700), "2, 6, 8");
+    EXPECT_EQ(band_style_measures_text(song, 800), "4");
+    EXPECT_EQ(band_style_measures_text(song, 5), "Not assigned");
+}
+
 }  // namespace
