@@ -20,6 +20,8 @@
 #include "fileio/style_files.h"
 #include "platform/platform_midi.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CWizardStyleBandStylePages.h"
+#include "styleeditor/CWizardStyle_Main.h"
 #include "styleeditor/CWizardStyle_AddMusiciansToBandStyle.h"
 #include "styles/style_item_defaults.h"
 #include "ui/shell_services.h"
@@ -90,8 +92,11 @@ protected:
         root = folders.path() / "Musicians";
         write_musician_folders();
         g_settings_values.musician_style_path = root.string();
+    }
 
-        // An empty band style on measure 1, as the measures window's New Band Style makes it.
+    // An empty band style on measure 1, as the measures window's New Band Style makes it,
+    // with the punch range on its first four measures.
+    void make_band() {
         ASSERT_TRUE(add_new_band_style_at_measure(song(), 1));
         band_id = song().m_isr_song->band_styles.back().id;
         set_style_text(band().name, "Wizard Band");
@@ -145,6 +150,7 @@ protected:
 
     // The page reached through the band style start request the tracks tool bar leaves.
     void start() {
+        if (!band_id) make_band();
         g_style_builder_band_style_id = band_id;
         open();
         ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_ADD_MUSICIANS; }));
@@ -206,6 +212,7 @@ protected:
 };
 
 TEST_F(AddMusicians, PageListsTheBandAndTheFirstMusicianFolder) {
+    make_band();
     set_style_text(band().name, "A Band Style With A Rather Long Name");
     start();
     auto* header = dynamic_cast<wxStaticText*>(page()->FindWindow(STYLE_BUILDER_HEADER_ID));
@@ -410,17 +417,40 @@ TEST_F(AddMusicians, EachFolderRemembersItsMusicianAndTheNextPageStartsAtTheFirs
     EXPECT_EQ(p()->current_folder(), root.string() + "/Bass/");
 }
 
-TEST_F(AddMusicians, SampleIsComposedAndHeardAndFinishedOpensTheStyleEditorOnIt) {
+// The whole road from the first page: an empty band style named and in 3/4, placed on
+// the location page, two musicians added with a sample composed and heard each time,
+// then "Finished".
+TEST_F(AddMusicians, FromScratchASampleIsHeardAndFinishedOpensTheStyleEditorOnIt) {
     gui_test::LoopbackOutputs outputs;
     g_settings_values.composer_replay_after_compose = 1;
-    for (int m = 0; m < 4; ++m) {
+    for (int m = 0; m < 8; ++m) {
         EVENT32 chord{};
         chord.clocks = static_cast<uint32_t>(m) * 480;
         chord.status = EV_CHORD;
         chord.data1 = static_cast<uint8_t>(m % 2 ? 5 : 0);
         song().m_chord_list.insert(chord, true);
     }
-    start();
+    open();
+    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click(SB_EMPTY_BAND_STYLE_ID));
+    ASSERT_EQ(page_code(), SB_PAGE_FROM_SCRATCH);
+    auto* name = dynamic_cast<wxTextCtrl*>(page()->FindWindow(SB_NAME_ID));
+    ASSERT_NE(name, nullptr);
+    name->SetValue("Scratch Band");
+    auto* numerator = dynamic_cast<wxChoice*>(page()->FindWindow(SB_NUMERATOR_ID));
+    ASSERT_NE(numerator, nullptr);
+    numerator->SetStringSelection("3");
+    gui_test::send_command(numerator, wxEVT_CHOICE, numerator->GetSelection());
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    ASSERT_EQ(page_code(), SB_PAGE_LOCATION);
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    ASSERT_EQ(page_code(), SB_PAGE_ADD_MUSICIANS);
+    band_id = frame->m_data.m_band_style_id;
+    ASSERT_NE(song().find_band_style(band_id), nullptr);
+    EXPECT_EQ(band().time_sig_numerator, 3);
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(page()->FindWindow(STYLE_BUILDER_HEADER_ID))->GetLabel(),
+              "Add Musicians to Band: Scratch Band");
+
     auto* box = dynamic_cast<wxCheckBox*>(page()->FindWindow(AUTO_COMPOSE));
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->GetValue());
