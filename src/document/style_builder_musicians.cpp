@@ -4,13 +4,12 @@
 #include "base/error_codes.h"
 #include "base/file_lists.h"
 #include "base/message_boxes.h"
-#include "document/CUndoManager.h"
+#include "document/band_style_loads.h"
 #include "document/CWizardStyleData.h"
 #include "fileio/style_files.h"
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
 #include "song/band_placement.h"
-#include "song/song_document_hooks.h"
 #include "styles/style_item_defaults.h"
 
 #include <algorithm>
@@ -25,19 +24,6 @@ std::map<std::string, std::string> g_musician_folder_selection;
 namespace {
 
 constexpr std::size_t HEADER_NAME_LIMIT = 30;
-
-bool record_undo(CSong& song, const char* name) {
-    CUndoManager* undo = song.m_undo_manager;
-    return !undo || undo->add_song_item(UNDO_SONG_AND_STYLES, name, &song) != 0;
-}
-
-void discard_undo(CSong& song) {
-    if (song.m_undo_manager) song.m_undo_manager->discard_last_undo_item();
-}
-
-void set_modified(CSong& song) {
-    if (g_song_document_hooks.set_modified) g_song_document_hooks.set_modified(song.m_document, true);
-}
 
 // The byte length of the first `count` UTF-8 characters of the text.
 std::size_t utf8_prefix(const std::string& text, std::size_t count) {
@@ -140,13 +126,13 @@ BAND_EDIT_RESULT add_band_musician(CSong& song, uint32_t band_style_id, const st
     const uint32_t replaced_id = replace_index >= 0 && static_cast<std::size_t>(replace_index) < band->musicians.count()
                                      ? band->musicians[static_cast<std::size_t>(replace_index)].id
                                      : 0;
-    if (!record_undo(song, replaced_id ? "Replace Musician" : "Add Musician")) return BAND_EDIT_RESULT::failed;
+    if (!record_style_undo(song, replaced_id ? "Replace Musician" : "Add Musician")) return BAND_EDIT_RESULT::failed;
     band = song.find_band_style(band_style_id);
     if (!band) return BAND_EDIT_RESULT::gone;
     const std::size_t n = band->musicians.count();
 
     if (const int rc = load_musician_style_file(song, path, band, false)) {
-        discard_undo(song);
+        discard_style_undo(song);
         report_error(rc);
         return BAND_EDIT_RESULT::failed;
     }
@@ -167,7 +153,7 @@ BAND_EDIT_RESULT add_band_musician(CSong& song, uint32_t band_style_id, const st
         if (at >= 0) {
             if (const int rc = song.delete_musician(band, static_cast<uint32_t>(at))) {
                 report_error(rc);
-                set_modified(song);
+                set_song_modified(song);
                 return BAND_EDIT_RESULT::failed;
             }
             --kept_before;
@@ -176,10 +162,10 @@ BAND_EDIT_RESULT add_band_musician(CSong& song, uint32_t band_style_id, const st
     if (kept_before > 0 && brought_drum_fill)
         if (const int rc = keep_last_drum_fill(song, *band)) {
             report_error(rc);
-            set_modified(song);
+            set_song_modified(song);
             return BAND_EDIT_RESULT::failed;
         }
-    set_modified(song);
+    set_song_modified(song);
     return BAND_EDIT_RESULT::done;
 }
 
@@ -187,15 +173,15 @@ BAND_EDIT_RESULT remove_band_musician(CSong& song, uint32_t band_style_id, uint3
     BAND_STYLE* band = song.find_band_style(band_style_id);
     if (!band) return BAND_EDIT_RESULT::gone;
     if (index >= band->musicians.count()) return BAND_EDIT_RESULT::failed;
-    if (!record_undo(song, "Remove Musician")) return BAND_EDIT_RESULT::failed;
+    if (!record_style_undo(song, "Remove Musician")) return BAND_EDIT_RESULT::failed;
     band = song.find_band_style(band_style_id);
     if (!band) return BAND_EDIT_RESULT::gone;
     if (const int rc = song.delete_musician(band, index)) {
-        discard_undo(song);
+        discard_style_undo(song);
         report_error(rc);
         return BAND_EDIT_RESULT::failed;
     }
-    set_modified(song);
+    set_song_modified(song);
     return BAND_EDIT_RESULT::done;
 }
 
@@ -204,11 +190,11 @@ BAND_EDIT_RESULT set_band_musician_style_patch(CSong& song, uint32_t band_style_
     BAND_STYLE* band = song.find_band_style(band_style_id);
     if (!band) return BAND_EDIT_RESULT::gone;
     if (index >= band->musicians.count()) return BAND_EDIT_RESULT::failed;
-    if (!record_undo(song, "Change Style Patch")) return BAND_EDIT_RESULT::failed;
+    if (!record_style_undo(song, "Change Style Patch")) return BAND_EDIT_RESULT::failed;
     band = song.find_band_style(band_style_id);
     if (!band) return BAND_EDIT_RESULT::gone;
     set_style_text(band->musicians[index].style_patch, style_patch.c_str());
-    set_modified(song);
+    set_song_modified(song);
     return BAND_EDIT_RESULT::done;
 }
 
@@ -228,7 +214,7 @@ BAND_EDIT_RESULT place_wizard_band_style(CSong& song, CWizardStyleData& data, in
     }
 
     song.stop_if_playing();
-    if (!record_undo(song, "Place Band Style")) return BAND_EDIT_RESULT::failed;
+    if (!record_style_undo(song, "Place Band Style")) return BAND_EDIT_RESULT::failed;
     BAND_STYLE* band = song.find_band_style(data.m_band_style_id);
     if (!band) return BAND_EDIT_RESULT::gone;
     LOAD_BAND_STYLE_OPTIONS options{};
@@ -250,6 +236,6 @@ BAND_EDIT_RESULT place_wizard_band_style(CSong& song, CWizardStyleData& data, in
         CSongTrack* track = m.track_id ? song.find_track_by_id(m.track_id) : nullptr;
         if (track && track->is_style_track()) track->m_name = m.name;
     }
-    set_modified(song);
+    set_song_modified(song);
     return BAND_EDIT_RESULT::done;
 }
