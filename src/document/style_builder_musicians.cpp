@@ -67,6 +67,20 @@ int keep_last_drum_fill(CSong& song, BAND_STYLE& band) {
     return 0;
 }
 
+// The band style for an edit of its musician at `index`, looked up again after the
+// edit's undo item was recorded; null, with the result, when the edit cannot go on.
+BAND_STYLE* band_for_musician_edit(CSong& song, uint32_t band_style_id, uint32_t index, const char* undo_name,
+                                   BAND_EDIT_RESULT& result) {
+    result = BAND_EDIT_RESULT::gone;
+    BAND_STYLE* band = song.find_band_style(band_style_id);
+    if (!band) return nullptr;
+    result = BAND_EDIT_RESULT::failed;
+    if (index >= band->musicians.count() || !record_style_undo(song, undo_name)) return nullptr;
+    band = song.find_band_style(band_style_id);
+    result = band ? BAND_EDIT_RESULT::done : BAND_EDIT_RESULT::gone;
+    return band;
+}
+
 }  // namespace
 
 std::string add_musicians_header(const std::string& band_style_name) {
@@ -170,12 +184,9 @@ BAND_EDIT_RESULT add_band_musician(CSong& song, uint32_t band_style_id, const st
 }
 
 BAND_EDIT_RESULT remove_band_musician(CSong& song, uint32_t band_style_id, uint32_t index) {
-    BAND_STYLE* band = song.find_band_style(band_style_id);
-    if (!band) return BAND_EDIT_RESULT::gone;
-    if (index >= band->musicians.count()) return BAND_EDIT_RESULT::failed;
-    if (!record_style_undo(song, "Remove Musician")) return BAND_EDIT_RESULT::failed;
-    band = song.find_band_style(band_style_id);
-    if (!band) return BAND_EDIT_RESULT::gone;
+    BAND_EDIT_RESULT result = BAND_EDIT_RESULT::done;
+    BAND_STYLE* band = band_for_musician_edit(song, band_style_id, index, "Remove Musician", result);
+    if (!band) return result;
     if (const int rc = song.delete_musician(band, index)) {
         discard_style_undo(song);
         report_error(rc);
@@ -187,12 +198,9 @@ BAND_EDIT_RESULT remove_band_musician(CSong& song, uint32_t band_style_id, uint3
 
 BAND_EDIT_RESULT set_band_musician_style_patch(CSong& song, uint32_t band_style_id, uint32_t index,
                                                const std::string& style_patch) {
-    BAND_STYLE* band = song.find_band_style(band_style_id);
-    if (!band) return BAND_EDIT_RESULT::gone;
-    if (index >= band->musicians.count()) return BAND_EDIT_RESULT::failed;
-    if (!record_style_undo(song, "Change Style Patch")) return BAND_EDIT_RESULT::failed;
-    band = song.find_band_style(band_style_id);
-    if (!band) return BAND_EDIT_RESULT::gone;
+    BAND_EDIT_RESULT result = BAND_EDIT_RESULT::done;
+    BAND_STYLE* band = band_for_musician_edit(song, band_style_id, index, "Change Style Patch", result);
+    if (!band) return result;
     set_style_text(band->musicians[index].style_patch, style_patch.c_str());
     set_song_modified(song);
     return BAND_EDIT_RESULT::done;
