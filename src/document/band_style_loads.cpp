@@ -21,19 +21,6 @@ namespace {
 // The drum style reader's "nothing to load" code: it ends a load without a message.
 constexpr int ERR_DRUM_STYLE_SILENT = 133;
 
-bool record_undo(CSong& song, const char* name) {
-    CUndoManager* undo = song.m_undo_manager;
-    return !undo || undo->add_song_item(UNDO_SONG_AND_STYLES, name, &song) != 0;
-}
-
-void discard_undo(CSong& song) {
-    if (song.m_undo_manager) song.m_undo_manager->discard_last_undo_item();
-}
-
-void set_modified(CSong& song) {
-    if (g_song_document_hooks.set_modified) g_song_document_hooks.set_modified(song.m_document, true);
-}
-
 void update_title() {
     if (g_style_tool_hooks.update_title) g_style_tool_hooks.update_title();
 }
@@ -89,7 +76,7 @@ void finish_musicians_added(CSong& song, void* sender) {
     finish_style_tracks(song);
     song.unlink_unassigned_tracks();
     tell_song_views(song, sender, HINT_BAND_STYLES_CHANGED);
-    set_modified(song);
+    set_song_modified(song);
     tell_song_views(song, sender, HINT_TRACKS_CHANGED);
 }
 
@@ -169,6 +156,19 @@ bool has_drummer(const BAND_STYLE& band_style) {
 
 }  // namespace
 
+bool record_style_undo(CSong& song, const char* name) {
+    CUndoManager* undo = song.m_undo_manager;
+    return !undo || undo->add_song_item(UNDO_SONG_AND_STYLES, name, &song) != 0;
+}
+
+void discard_style_undo(CSong& song) {
+    if (song.m_undo_manager) song.m_undo_manager->discard_last_undo_item();
+}
+
+void set_song_modified(CSong& song) {
+    if (g_song_document_hooks.set_modified) g_song_document_hooks.set_modified(song.m_document, true);
+}
+
 bool is_drum_musician(const MUSICIAN_STYLE& musician) {
     if (musician.composer_type == COMPOSER_DRUMS || musician.composer_type == COMPOSER_DRUM_FILL) return true;
     const std::string patch(musician.style_patch, strnlen(musician.style_patch, sizeof musician.style_patch));
@@ -186,7 +186,7 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     song.m_one_bass_track = options.one_bass_track != 0 ? 1 : 0;
     if (path.empty()) return 0;
 
-    if (!record_undo(song, "Load Band Style")) return 0;
+    if (!record_style_undo(song, "Load Band Style")) return 0;
     const uint32_t before = band_style_count(song);
     if (const int rc = load_band_style_file(song, path)) {
         report_error(rc);
@@ -194,7 +194,7 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     }
     if (band_style_count(song) <= before) {
         warning_box("No band styles were loaded.");
-        discard_undo(song);
+        discard_style_undo(song);
         return 0;
     }
     BAND_STYLE& loaded = song.m_isr_song->band_styles[band_style_count(song) - 1];
@@ -210,7 +210,7 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     song.m_tempo_list.strip_redundant();
     song.unlink_unassigned_tracks();
     update_title();
-    set_modified(song);
+    set_song_modified(song);
     tell_song_views(song, sender, HINT_BAND_STYLES_CHANGED);
     tell_song_views(song, sender, HINT_TRACKS_CHANGED);
     return 1;
@@ -221,7 +221,7 @@ int load_drum_style_into_band_style(CSong& song, const std::string& path, BAND_S
     song.stop_if_playing();
     if (path.empty() || !band_style) return 0;
     const uint32_t target_id = band_style->id;
-    if (!no_undo && !record_undo(song, "Load Drum Style")) return 0;
+    if (!no_undo && !record_style_undo(song, "Load Drum Style")) return 0;
     // The undo copy may have moved nothing, but look the target up by id all the same.
     band_style = song.find_band_style(target_id);
     if (!band_style) return 0;
@@ -229,13 +229,13 @@ int load_drum_style_into_band_style(CSong& song, const std::string& path, BAND_S
     CSong scratch;
     if (const int rc = load_drum_style_file(scratch, path)) {
         if (rc != ERR_DRUM_STYLE_SILENT) report_error(rc);
-        if (!no_undo) discard_undo(song);
+        if (!no_undo) discard_style_undo(song);
         return 0;
     }
     const BAND_STYLE* source = band_style_count(scratch) ? &scratch.m_isr_song->band_styles[0] : nullptr;
     if (!source || !has_drummer(*source)) {
         warning_box("No band styles were loaded.");
-        if (!no_undo) discard_undo(song);
+        if (!no_undo) discard_style_undo(song);
         return 0;
     }
 
@@ -279,7 +279,7 @@ int load_drum_style_into_band_style(CSong& song, const std::string& path, BAND_S
 
 int load_musician_style_into_song(CSong& song, const std::string& path, void* sender) {
     if (path.empty()) return 0;
-    if (!record_undo(song, "Load Musician Style")) return 0;
+    if (!record_style_undo(song, "Load Musician Style")) return 0;
     CSong scratch;
     if (const int rc = scratch.add_band_styles(1)) {
         report_error(rc);
@@ -341,7 +341,7 @@ int last_placeable_measure(CSong& song) {
 
 bool add_new_band_style_at_measure(CSong& song, int measure) {
     if (measure < 1 || measure > last_placeable_measure(song)) return false;
-    if (!record_undo(song, "New Band Style")) return false;
+    if (!record_style_undo(song, "New Band Style")) return false;
     if (const int rc = song.add_band_styles(1)) {
         report_error(rc);
         return false;
@@ -352,7 +352,7 @@ bool add_new_band_style_at_measure(CSong& song, int measure) {
     EVENT32* ev = song.m_band_style_list.find_next_of_kind(start, EV_BAND_STYLE);
     if (ev && ev->clocks < next) set_event_id(*ev, id);
     else insert_change(song, start, id);
-    set_modified(song);
+    set_song_modified(song);
     tell_song_views(song, nullptr, HINT_SONG_CHANGED);
     return true;
 }
@@ -365,13 +365,13 @@ bool has_current_measure_band_style(CSong& song) {
 
 void delete_current_band_style(CSong& song, void* sender) {
     CBandStyleOrphanCleanup cleanup(song);
-    if (!record_undo(song, "Delete Current Band Style")) return;
+    if (!record_style_undo(song, "Delete Current Band Style")) return;
     uint32_t start = 0, next = 0;
     song.m_time_sig_list.measure_bounds(song.get_current_clocks(), start, next);
     if (next > start) remove_changes(song, start, next - 1);
     const bool deleted = cleanup.finish();
     update_title();
-    set_modified(song);
+    set_song_modified(song);
     tell_song_views(song, sender, HINT_BAND_STYLE_EVENTS_CHANGED);
     if (deleted) tell_song_views(song, sender, HINT_BAND_STYLES_CHANGED);
 }

@@ -15,6 +15,14 @@ class CSong;
 struct BAND_STYLE;
 struct MUSICIAN_STYLE;
 
+// The undo item of a style command (the song and its styles); true when recorded or
+// when the song keeps no history.
+bool record_style_undo(CSong& song, const char* name);
+// Drops the item of a command that then changed nothing.
+void discard_style_undo(CSong& song);
+// Marks the song's document modified.
+void set_song_modified(CSong& song);
+
 // Drummers: a drum or drum fill composer, a drum musician type, or a drum style patch.
 bool is_drum_musician(const MUSICIAN_STYLE& musician);
 

@@ -1,6 +1,7 @@
 // The Style Builder's pages by their codes, one line per page in code order.
 #include "styleeditor/CWizardStyleBandStylePages.h"
 #include "styleeditor/CWizardStylePage.h"
+#include "styleeditor/CWizardStyle_AddMusiciansToBandStyle.h"
 #include "styleeditor/CWizardStyle_Main.h"
 
 void register_style_builder_pages() {
@@ -9,5 +10,6 @@ void register_style_builder_pages() {
     register_style_builder_page(SB_PAGE_FROM_SCRATCH, make_style_builder_page_of<CWizardStyle_CreateBandStyleFromScratch>);
     register_style_builder_page(SB_PAGE_FROM_MIDI_FILE, make_style_builder_page_of<CWizardStyle_CreateBandStyleFromMidiFile>);
     register_style_builder_page(SB_PAGE_LOCATION, make_style_builder_page_of<CWizardStyle_SelectBandStyleLocation>);
+    register_style_builder_page(SB_PAGE_ADD_MUSICIANS, make_style_builder_page_of<CWizardStyle_AddMusiciansToBandStyle>);
     register_style_builder_page(SB_PAGE_EDIT_EXISTING, make_style_builder_page_of<CWizardStyle_EditExistingBandStyle>);
 }

@@ -47,6 +47,13 @@ BAND_STYLE* band_style_in_force(CSong& song) {
     return change ? song.find_band_style(event_id(*change)) : nullptr;
 }
 
+bool has_band_styles(CMeasuresView& view) {
+    CSong* song = view.song();
+    return song && song->m_isr_song && song->m_isr_song->band_styles.count() > 0;
+}
+
+}  // namespace
+
 STYLE_LOADER loader_for(CMeasuresView& view) {
     STYLE_LOADER loader;
     CMeasuresView* v = &view;
@@ -66,13 +73,6 @@ STYLE_LOADER loader_for(CMeasuresView& view) {
     loader.stop = [] { shell_services().stop_playback(); };
     return loader;
 }
-
-bool has_band_styles(CMeasuresView& view) {
-    CSong* song = view.song();
-    return song && song->m_isr_song && song->m_isr_song->band_styles.count() > 0;
-}
-
-}  // namespace
 
 void on_load_band_style(CMeasuresView& view) {
     CSong* song = view.song();

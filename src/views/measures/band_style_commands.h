@@ -5,6 +5,7 @@
 // Shift+letter keys to them).
 class CMeasuresView;
 class wxMenu;
+struct STYLE_LOADER;
 
 namespace cmd {
 inline constexpr int ASSIGN_BAND_STYLE = 32957;
@@ -27,3 +28,6 @@ void on_load_musician_style(CMeasuresView& view);
 void on_new_band_style(CMeasuresView& view);
 void on_assign_band_style(CMeasuresView& view);
 void on_delete_current_band_style(CMeasuresView& view);
+
+// What the style file dialogs audition and load with: the view's loads, which redraw it.
+STYLE_LOADER loader_for(CMeasuresView& view);
