@@ -1,0 +1,103 @@
+#include "styleeditor/CWizardStyle_SelectTracks.h"
+
+#include "base/message_boxes.h"
+#include "document/CWizardStyleData.h"
+#include "document/style_builder_midi.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
+#include "styleeditor/CWizardStyleChildFrame.h"
+#include "styleeditor/style_builder_midi_ids.h"
+#include "styleeditor/style_pages.h"
+#include "ui/CResourceManager.h"
+
+#include <wx/checklst.h>
+
+#include <algorithm>
+
+namespace {
+
+const DIALOG_TEMPLATE SELECT_TRACKS_FORM = {
+    "",
+    490,
+    260,
+    {
+        {STYLE_BUILDER_HEADER_ID, DLG_STATIC, "Select Tracks", {0, 8, 490, 20}, wxALIGN_CENTRE_HORIZONTAL},
+        {SB_TRACK_LIST_ID, DLG_CUSTOM, "", {20, 38, 290, 186}},
+        {SB_SELECT_ALL_ID, DLG_BUTTON, "Select All", {322, 38, 70, 15}},
+        {SB_SELECT_NONE_ID, DLG_BUTTON, "Select None", {322, 58, 70, 15}},
+        {ID_STATIC, DLG_STATIC,
+         "Tip: To select multiple tracks at once, click and drag to select them then click in one of the check "
+         "boxes to the left of the track number to toggle the selection.",
+         {322, 84, 150, 58}},
+        {ID_STATIC, DLG_STATIC,
+         "Note that the only tracks that will be processed are those containing MIDI events in the range of "
+         "measures you chose.",
+         {322, 148, 150, 42}},
+        {SB_BACK_ID, DLG_BUTTON, "<< Back", {326, 236, 70, 16}},
+        {SB_NEXT_ID, DLG_DEFAULT_BUTTON, "Next >>", {402, 236, 70, 16}},
+    },
+    {},
+    FORM_BACKGROUND_BITMAP_ID,
+    STYLE_PAGE_TEXT_COLOUR,
+};
+REGISTER_DIALOG_TEMPLATE(SELECT_TRACKS_FORM);
+
+}  // namespace
+
+CWizardStyle_SelectTracks::CWizardStyle_SelectTracks(wxWindow* parent, CWizardStyleChildFrame* frame)
+    : CWizardStylePage(parent, frame, SELECT_TRACKS_FORM, SB_PAGE_SELECT_TRACKS) {
+    // Ticking a row by hand and selecting several rows at once both work.
+    set_item_factory(SB_TRACK_LIST_ID, [](wxWindow* p, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
+        return new wxCheckListBox(p, item.id, pos, size, 0, nullptr, wxLB_EXTENDED | wxLB_HSCROLL);
+    });
+}
+
+wxCheckListBox* CWizardStyle_SelectTracks::track_list() const { return item<wxCheckListBox>(SB_TRACK_LIST_ID); }
+
+void CWizardStyle_SelectTracks::on_initial_update() {
+    fill_rows();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (CSong* s = song()) data().collect_track_flags(*s, true, true);
+        fill_rows();
+    }, SB_SELECT_ALL_ID);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        wxCheckListBox* list = track_list();
+        for (unsigned row = 0; row < list->GetCount(); ++row) list->Check(row, false);
+    }, SB_SELECT_NONE_ID);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        store_checks();
+        frame()->go_back();
+    }, SB_BACK_ID);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_next(); }, SB_NEXT_ID);
+}
+
+void CWizardStyle_SelectTracks::fill_rows() {
+    wxCheckListBox* list = track_list();
+    list->Clear();
+    CSong* s = song();
+    if (!s) return;
+    const auto& flags = data().m_track_flags;
+    for (int i = 0; i < s->m_tracks.get_size(); ++i) {
+        const CSongTrack* track = s->m_tracks.get_at(i);
+        const std::string name = track ? track->m_name : std::string();
+        const int row = list->Append(wxString::Format("%i. %s", i + 1, wxString::FromUTF8(name)));
+        list->Check(static_cast<unsigned>(row), i < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(i)]);
+    }
+}
+
+void CWizardStyle_SelectTracks::store_checks() {
+    wxCheckListBox* list = track_list();
+    auto& flags = data().m_track_flags;
+    const unsigned rows = std::min<unsigned>(list->GetCount(), static_cast<unsigned>(flags.size()));
+    for (unsigned row = 0; row < rows; ++row) flags[row] = list->IsChecked(row) ? 1 : 0;
+}
+
+void CWizardStyle_SelectTracks::on_next() {
+    store_checks();
+    CSong* s = song();
+    if (s && ticked_tracks_have_events(*s, data())) {
+        frame()->go_to_page(SB_PAGE_REFERENCE_CHORD);
+        return;
+    }
+    warning_box(SB_NO_MIDI_EVENTS_TEXT);
+}
