@@ -78,10 +78,12 @@ void CWizardStyle_SelectMeasures::on_initial_update() {
         edit->set_value_type(VET_INT, false);
         edit->set_range(1, limit);
     }
-    // Alone in the history: started for a MIDI file just opened as a new song.
+    // Alone in the history: started for a MIDI file just opened as a new song. Its
+    // selection is read once, so coming back from the next page keeps what was chosen.
     if (frame()->m_page_history.size() == 1) {
         if (wxWindow* back = find_item(SB_BACK_ID)) back->Disable();
-        if (s) {
+        if (s && !data().m_riff_source_read) {
+            data().m_riff_source_read = 1;
             data().set_measures_from_selection(*s);
             data().collect_track_flags(*s, true, true);
         }
