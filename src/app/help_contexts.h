@@ -14,6 +14,7 @@ inline constexpr int HELP_CONTEXT_EVENT_LIST = 401;
 inline constexpr int HELP_CONTEXT_CHORD_VOICINGS = 400;
 inline constexpr int HELP_CONTEXT_PIANO_ROLL = 402;
 inline constexpr int HELP_CONTEXT_PROGRESSION_STYLE = 425;
+inline constexpr int HELP_CONTEXT_STYLE_BUILDER = 568;
 
 // The context of a menu command's topic, or default_context for a command without one.
 int help_context_for_command(int command, int default_context);

@@ -6,6 +6,8 @@
 
 #include <wx/font.h>
 
+class wxCloseEvent;
+
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,9 @@ public:
     // opens and selects the band style of m_data.
     void close_without_asking(CVorbelDoc* doc, bool select_in_tree);
     CWizardStylePage* page() const { return m_page; }
+    CVorbelDoc* document() const;
+    // Shows the first page, the frame's only view just made (the history stays empty).
+    void show_first_page();
 
     std::vector<uint32_t> m_page_history;   // the last entry is the page shown
     wxFont m_header_font;
@@ -38,5 +43,14 @@ public:
     int m_started_at_location = 0;   // "<< Back" hidden on the Select Band Style Location page
 
 private:
+    void on_close(wxCloseEvent& event);
+
     CWizardStylePage* m_page = nullptr;
 };
+
+// The song's Style Builder window, null when it has none open.
+CWizardStyleChildFrame* find_style_builder(CVorbelDoc* doc);
+// Before a window starts another operation on a song whose Style Builder is open: asks
+// "The Style Builder is already in use..."; Yes closes it (true: go on), No brings it
+// forward (false). True at once when none is open.
+bool close_style_builder_to_continue(CVorbelDoc* doc);

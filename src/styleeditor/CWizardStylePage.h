@@ -2,6 +2,7 @@
 // A page of the Style Builder: a form in the wizard's frame, made afresh each time it
 // is shown, that reads what it shows from the frame's shared data.
 #include "controls/CTemplateForm.h"
+#include "document/CWizardStyleData.h"
 
 #include <functional>
 #include <string>
@@ -27,14 +28,22 @@ public:
     CSong* song() const;
     // Replaces the header text.
     void set_header(const std::string& text);
-    // A document update hint; most pages ignore them.
+    // A document update hint from another window; most pages ignore them.
     virtual void on_document_update(int /*hint*/) {}
+    // The page's control of the id (its buttons), null when it has none.
+    wxWindow* button(int id) const;
 
 protected:
     virtual void on_initial_update() {}
     // Tells the other views after a change the page made to the song
     // (HINT_SONG_CHANGED with this page as sender).
     void song_changed();
+    // Runs the handler when the button of the id is pressed.
+    void on_button(int id, std::function<void()> handler);
+    // Makes the form's item of the id a picture button (before the page is built): no
+    // caption, the picture pair with magenta as the see-through colour, the pointing
+    // hand and the tool tip.
+    void make_picture_button(int id, unsigned hover_bitmap, unsigned normal_bitmap, const char* tool_tip);
 
 private:
     CWizardStyleChildFrame* m_frame;
@@ -44,6 +53,11 @@ private:
 using STYLE_BUILDER_PAGE_FACTORY = std::function<CWizardStylePage*(wxWindow* parent, CWizardStyleChildFrame* frame)>;
 // One registration per page code (style_builder_pages.cpp); the last one holds.
 void register_style_builder_page(int code, STYLE_BUILDER_PAGE_FACTORY factory);
+// The factory of a page class constructed as PAGE(parent, frame).
+template <class PAGE>
+CWizardStylePage* make_style_builder_page_of(wxWindow* parent, CWizardStyleChildFrame* frame) {
+    return new PAGE(parent, frame);
+}
 // The page of the code (the first page for codes outside 1-10); null when it could
 // not be made.
 CWizardStylePage* make_style_builder_page(int code, wxWindow* parent, CWizardStyleChildFrame* frame);

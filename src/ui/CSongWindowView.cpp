@@ -30,7 +30,7 @@ bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
     if (!wxView::OnCreate(doc, flags) || !main_frame) return false;
     // Made in two steps, so that its creation already runs CSongChildFrame's own realize step.
-    auto* frame = new CSongChildFrame;
+    CSongChildFrame* frame = new_frame();
     if (!frame->Create(doc, this, main_frame, wxID_ANY, wxString::FromUTF8(frame_title()))) {
         delete frame;
         return false;

@@ -44,6 +44,9 @@ public:
     virtual const CEventList* shown_event_list() const { return nullptr; }
 
 protected:
+    // The frame the window lives in, not yet created; a kind of window with a frame
+    // class of its own makes that one.
+    virtual CSongChildFrame* new_frame() const { return new CSongChildFrame; }
     // Fills the new frame (before it is laid out and shown).
     virtual void create_content(wxWindow* frame);
 

@@ -59,6 +59,7 @@
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CWizardStyleView.h"
 
 #include <wx/anybutton.h>
 #include <wx/choicdlg.h>
@@ -250,7 +251,7 @@ void CMainApp::create_document_templates() {
     m_progression_style_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CSongProgressionStyleView));
     install_progression_style_window(m_progression_style_template);
     m_chord_voicings_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CChordVoicingsView));
-    m_style_wizard_template = make(wxTEMPLATE_INVISIBLE);
+    m_style_wizard_template = make(wxTEMPLATE_INVISIBLE, CLASSINFO(CWizardStyleView));
 }
 
 void CMainApp::open_first_song(const std::string& file) {

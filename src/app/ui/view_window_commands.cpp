@@ -191,7 +191,8 @@ void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu) {
         {cmd::VIEW_TRACKS, &CMainApp::m_tracks_template},
         {cmd::VIEW_MEASURES, &CMainApp::m_measures_template},
         {cmd::VIEW_CHORD_VOICINGS, &CMainApp::m_chord_voicings_template},
-        {cmd::VIEW_STYLE_EDITOR, &CMainApp::m_style_editor_template}};
+        {cmd::VIEW_STYLE_EDITOR, &CMainApp::m_style_editor_template},
+        {cmd::STYLE_BUILDER, &CMainApp::m_style_wizard_template}};
     for (const auto& [command, view_template] : windows)
         frame.add_command(command, {[t = view_template] { open_view_command(t); }, has_song, {}});
     // The event list editor has an opener of its own (views/eventlist).

@@ -1,0 +1,99 @@
+#pragma once
+// A song with its windows open, and its Style Builder started as a user starts it:
+// Styles > Style Builder... from the menu bar. Pages are read back from the frame and
+// their buttons pressed as a click presses them.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "controls/COwnerDrawButton.h"
+#include "document/ui/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "song/CSong.h"
+#include "styleeditor/CWizardStyleChildFrame.h"
+#include "styleeditor/CWizardStylePage.h"
+#include "styleeditor/CWizardStyleView.h"
+#include "ui/command_ids.h"
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+
+#include <vector>
+
+class StyleBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_style_builder_midi_file_pending = 0;
+        g_style_builder_band_style_id = 0;
+        g_style_builder_create_pending = 0;
+        doc = wxGetApp().new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);
+    }
+    void TearDown() override {
+        g_style_builder_midi_file_pending = 0;
+        g_style_builder_band_style_id = 0;
+        g_style_builder_create_pending = 0;
+        for (CVorbelDoc* d : extra_docs) close_song(d);
+        close_song(doc);
+    }
+    static void close_song(CVorbelDoc* d) {
+        if (!d) return;
+        d->Modify(false);
+        wxGetApp().doc_manager()->CloseDocument(d, true);
+        gui_test::pump_events(10);
+    }
+
+    // The state of Styles > Style Builder... in the menu bar, as the menu shows it.
+    static bool command_enabled() { return gui_test::menu_bar_item(menu_id(cmd::STYLE_BUILDER)).enabled; }
+
+    // Runs Styles > Style Builder... from the menu bar for the active song; the song's
+    // Style Builder afterwards (null when the command was disabled or opened none).
+    CWizardStyleChildFrame* run_style_builder() {
+        if (!command_enabled()) return nullptr;
+        wxCommandEvent run(wxEVT_MENU, menu_id(cmd::STYLE_BUILDER));
+        run.SetEventObject(g_main_frame);
+        g_main_frame->ProcessWindowEvent(run);
+        gui_test::pump_until_idle();
+        frame = find_style_builder(doc);
+        return frame;
+    }
+    // The same, failing the test when no Style Builder opened.
+    void open() {
+        ASSERT_NE(run_style_builder(), nullptr);
+        ASSERT_NE(frame->page(), nullptr);
+    }
+
+    CWizardStylePage* page() const { return frame ? frame->page() : nullptr; }
+    template <class PAGE>
+    PAGE* page_as() const {
+        return dynamic_cast<PAGE*>(page());
+    }
+    int page_code() const { return page() ? page()->code() : -1; }
+    std::vector<uint32_t> history() const { return frame ? frame->m_page_history : std::vector<uint32_t>{}; }
+
+    // The page's button of the id as the user sees it: shown and enabled, or not.
+    bool button_usable(int id) const {
+        wxWindow* b = page() ? page()->button(id) : nullptr;
+        return b && b->IsShownOnScreen() && b->IsEnabled();
+    }
+    // Clicks the page's button of the id, then runs what it queued; false when the page
+    // has no such button or the user could not press it (hidden or disabled).
+    bool click(int id) {
+        if (!button_usable(id)) return false;
+        auto* b = dynamic_cast<COwnerDrawButton*>(page()->button(id));
+        if (!b) return false;
+        b->click();
+        gui_test::pump_until_idle();
+        return true;
+    }
+
+    // Waits until the Style Builder's window has gone.
+    bool wait_closed() {
+        const bool gone = gui_test::pump_until([this] { return find_style_builder(doc) == nullptr; });
+        if (gone) frame = nullptr;
+        return gone;
+    }
+
+    CVorbelDoc* doc = nullptr;
+    CWizardStyleChildFrame* frame = nullptr;
+    std::vector<CVorbelDoc*> extra_docs;   // other songs a test opened, closed after it
+};
