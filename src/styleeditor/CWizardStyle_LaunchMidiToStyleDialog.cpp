@@ -30,16 +30,16 @@ const DIALOG_TEMPLATE LAUNCH_MIDI_TO_STYLE_FORM = {
          {20, 62, 450, 18}},
         {SB_SHOW_MIDI_TO_STYLE_ID, DLG_CHECK_BOX, "Check here to show the MIDI To Style dialog in the next step",
          {20, 88, 300, 10}},
-        {ID_STATIC, DLG_GROUP_BOX, "Another way to create style data from MIDI data", {14, 108, 462, 100}},
+        {ID_STATIC, DLG_GROUP_BOX, "Another way to create style data from MIDI data", {14, 108, 462, 80}},
         {ID_STATIC, DLG_STATIC,
          "There is another way to convert MIDI data to style data and that is to use the MIDI To Style dialog. In "
          "fact, that is exactly what is happening here 'behind the scenes'. However, using the MIDI To Style dialog "
          "directly gives you more control.",
-         {24, 124, 440, 34}},
+         {24, 122, 440, 26}},
         {ID_STATIC, DLG_STATIC,
          "Tip: To use the MIDI To Style dialog on its own, first select the tracks and measures you want to use and "
          "select MIDI To Style from the Styles menu.",
-         {24, 166, 440, 26}},
+         {24, 152, 440, 24}},
         {SB_BACK_ID, DLG_BUTTON, "<< Back", {326, 236, 70, 16}},
         {SB_NEXT_ID, DLG_DEFAULT_BUTTON, "Create Style", {402, 236, 70, 16}},
     },
@@ -57,8 +57,8 @@ CWizardStyle_LaunchMidiToStyleDialog::CWizardStyle_LaunchMidiToStyleDialog(wxWin
 
 void CWizardStyle_LaunchMidiToStyleDialog::on_initial_update() {
     item<wxCheckBox>(SB_SHOW_MIDI_TO_STYLE_ID)->SetValue(false);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_create_style(); }, SB_NEXT_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { frame()->go_back(); }, SB_BACK_ID);
+    on_button(SB_NEXT_ID, [this] { on_create_style(); });
+    on_button(SB_BACK_ID, [this] { frame()->go_back(); });
 }
 
 void CWizardStyle_LaunchMidiToStyleDialog::on_create_style() {

@@ -90,15 +90,14 @@ void CWizardStyle_SelectMeasures::on_initial_update() {
     }
     show_measures();
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_get_location(); }, SB_GET_LOCATION_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    on_button(SB_GET_LOCATION_ID, [this] { on_get_location(); });
+    on_button(SB_ACTIVATE_MEASURES_ID, [this] {
         CShellServices& shell = shell_services();
         if (CVorbelDoc* doc = document()) shell.open_song_view(doc, shell.view_template(SONG_VIEW_KIND::measures));
-    }, SB_ACTIVATE_MEASURES_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { g_help_system.show_topic(TELL_ME_MORE_TOPIC, this); },
-         SB_TELL_ME_MORE_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { frame()->go_back(); }, SB_BACK_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_next(); }, SB_NEXT_ID);
+    });
+    on_button(SB_TELL_ME_MORE_ID, [this] { g_help_system.show_topic(TELL_ME_MORE_TOPIC, this); });
+    on_button(SB_BACK_ID, [this] { frame()->go_back(); });
+    on_button(SB_NEXT_ID, [this] { on_next(); });
 }
 
 void CWizardStyle_SelectMeasures::show_measures() {

@@ -56,19 +56,19 @@ wxCheckListBox* CWizardStyle_SelectTracks::track_list() const { return item<wxCh
 
 void CWizardStyle_SelectTracks::on_initial_update() {
     fill_rows();
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    on_button(SB_SELECT_ALL_ID, [this] {
         if (CSong* s = song()) data().collect_track_flags(*s, true, true);
         fill_rows();
-    }, SB_SELECT_ALL_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    });
+    on_button(SB_SELECT_NONE_ID, [this] {
         wxCheckListBox* list = track_list();
         for (unsigned row = 0; row < list->GetCount(); ++row) list->Check(row, false);
-    }, SB_SELECT_NONE_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    });
+    on_button(SB_BACK_ID, [this] {
         store_checks();
         frame()->go_back();
-    }, SB_BACK_ID);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_next(); }, SB_NEXT_ID);
+    });
+    on_button(SB_NEXT_ID, [this] { on_next(); });
 }
 
 void CWizardStyle_SelectTracks::fill_rows() {

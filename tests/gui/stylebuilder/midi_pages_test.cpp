@@ -96,14 +96,11 @@ protected:
         song().m_key_sig_list.insert_key_sig(ev);
     }
 
-    // From the first page: "Create a New Band Style", "Start with MIDI file", "Use
-    // existing tracks and measures".
+    // The Style Builder started as a song just opened from a MIDI file starts it.
     void reach_select_measures() {
-        if (!frame) open();
-        ASSERT_TRUE(click(6180));
-        ASSERT_TRUE(click(6195));
-        ASSERT_TRUE(click(6200));
-        ASSERT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
+        g_style_builder_midi_file_pending = 1;
+        open();
+        ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_SELECT_MEASURES; }, 5000));
     }
     CValueEdit* edit(int id) const { return page()->item<CValueEdit>(id); }
     // Types the number into the edit as a user does: the edit focused, its text selected.
@@ -189,11 +186,15 @@ TEST_F(MidiPages, ChordAtTheFirstRiffMeasureAndThruRaised) {
     EXPECT_EQ(data().m_riff_from_measure, 4);
     EXPECT_EQ(data().m_riff_to_measure, 4);
     ASSERT_EQ(page_code(), SB_PAGE_SELECT_TRACKS);
+    // The ticks were taken over measures 1 thru 2; Select All takes them over 5 again.
+    EXPECT_TRUE(checked_rows().empty());
+    ASSERT_TRUE(click(SB_SELECT_ALL_ID));
+    EXPECT_EQ(checked_rows(), std::vector<unsigned>{0});
     ASSERT_TRUE(click(SB_NEXT_ID));
     EXPECT_EQ(chosen(SB_REF_ROOT_ID), "A# / Bb");
     EXPECT_EQ(page()->item<wxChoice>(SB_REF_TYPE_ID)->GetSelection(), chord.data2);
 
-    // Back twice shows the raised range again.
+    // Back shows the raised range again.
     ASSERT_TRUE(click(SB_BACK_ID));
     ASSERT_TRUE(click(SB_BACK_ID));
     ASSERT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
@@ -302,14 +303,12 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     test::write_file(script, BAND_SCRIPT);
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + midi + "'").c_str()), 0);
 
-    g_style_builder_midi_file_pending = 1;
     CVorbelDoc* played = wxGetApp().open_document_file(midi);
     ASSERT_NE(played, nullptr);
-    extra_docs.push_back(played);
-    ASSERT_TRUE(gui_test::pump_until([&] { return find_style_builder(played) != nullptr; }, 5000));
+    gui_test::settle_song_windows(played);
+    extra_docs.push_back(doc);   // the fixture's empty song
     doc = played;
-    frame = find_style_builder(played);
-    ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_SELECT_MEASURES; }, 5000));
+    reach_select_measures();
     EXPECT_EQ(history(), std::vector<uint32_t>{SB_PAGE_SELECT_MEASURES});
     EXPECT_FALSE(button_usable(SB_BACK_ID));
     EXPECT_EQ(edit(SB_RIFF_FIRST_MEASURE_ID)->get_value(), 1);
