@@ -18,6 +18,8 @@
 #include "styleeditor/CWizardStyle_SetReferenceChord.h"
 #include "styleeditor/style_builder_midi_ids.h"
 #include "styles/test_riff_compiler_fixture.h"
+#include "ui/CHelpSystem.h"
+#include "views/measures/CMeasuresView.h"
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -204,7 +206,7 @@ TEST_F(MidiPages, ChordAtTheFirstRiffMeasureAndThruRaised) {
 
 // "Get Location From Selected Measures" reads the song's selection, and says how to
 // make one when there is none.
-TEST_F(MidiPages, GetLocationFromTheSelection) {
+TEST_F(MidiPages, SelectMeasuresButtons) {
     reach_select_measures();
     {
         test::BoxRecorder boxes;
@@ -216,6 +218,18 @@ TEST_F(MidiPages, GetLocationFromTheSelection) {
     ASSERT_TRUE(click(SB_GET_LOCATION_ID));
     EXPECT_EQ(edit(SB_RIFF_FIRST_MEASURE_ID)->get_value(), 7);
     EXPECT_EQ(edit(SB_RIFF_THRU_MEASURE_ID)->get_value(), 9);
+
+    // The other two buttons: the help topic, and the song's chord sheet brought forward
+    // with the Style Builder left open.
+    ASSERT_TRUE(click(SB_TELL_ME_MORE_ID));
+    EXPECT_EQ(g_help_system.last_context(), 569);
+    g_help_system.close_all();
+    ASSERT_TRUE(click(SB_ACTIVATE_MEASURES_ID));
+    EXPECT_TRUE(gui_test::pump_until([this] {
+        auto* view = dynamic_cast<CMeasuresView*>(doc->GetDocumentManager()->GetCurrentView());
+        return view && view->GetDocument() == doc;
+    }, 3000));
+    EXPECT_EQ(find_style_builder(doc), frame);
 }
 
 // Unticking every track and pressing Next warns and stays; a ticked track whose only
