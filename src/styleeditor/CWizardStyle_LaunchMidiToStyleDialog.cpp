@@ -67,7 +67,7 @@ void CWizardStyle_LaunchMidiToStyleDialog::on_create_style() {
     if (!doc || !s) return;
     {
         wxBusyCursor wait;
-        select_riff_source(*s, data(), this);
+        select_riff_source(*s, data(), frame()->GetView());
         doc->run_midi_to_style(item<wxCheckBox>(SB_SHOW_MIDI_TO_STYLE_ID)->GetValue(), reference_chord(data()));
     }
     // Whatever MIDI To Style reported, the Style Builder's work is done.
