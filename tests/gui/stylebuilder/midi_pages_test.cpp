@@ -4,6 +4,7 @@
 #include "style_builder_fixture.h"
 
 #include "base/settings_values.h"
+#include "common/mido_files.h"
 #include "common/test_support.h"
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
@@ -27,7 +28,6 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -37,29 +37,12 @@ using gui_test::Answering;
 
 constexpr uint32_t MEASURE = 480;   // 4/4
 
-// Two measures of a drummer on channel 10, a bass and a guitar strumming D minor, then
-// two measures of rest, at 120 clocks a beat.
-constexpr const char* BAND_SCRIPT = R"(
-import mido, sys
-f = mido.MidiFile(ticks_per_beat=120)
-def track(name, channel, program, notes):
-    t = mido.MidiTrack()
-    t.append(mido.MetaMessage('track_name', name=name, time=0))
-    if program is not None:
-        t.append(mido.Message('program_change', channel=channel, program=program, time=0))
-    timed = []
-    for start, number, length in notes:
-        timed.append((start, 1, mido.Message('note_on', channel=channel, note=number, velocity=96)))
-        timed.append((start + length, 0, mido.Message('note_off', channel=channel, note=number, velocity=0)))
-    now = 0
-    for at, _, message in sorted(timed, key=lambda e: (e[0], e[1])):
-        t.append(message.copy(time=at - now))
-        now = at
-    f.tracks.append(t)
+// Two measures of a drummer on channel 10, a bass and a guitar strumming D minor.
+constexpr const char* BAND_TRACKS = R"(
 beats = range(0, 8 * 120, 120)
-track('Drums', 9, None, [(b, 36 if b % 240 == 0 else 38, 40) for b in beats])
-track('Bass', 2, 34, [(b, 38, 110) for b in beats])
-track('Guitar', 3, 25, [(b, n, 200) for b in range(0, 8 * 120, 240) for n in (62, 65, 69)])
+track(9, None, [(b, 36 if b % 240 == 0 else 38, 40) for b in beats], 'Drums')
+track(2, 34, [(b, 38, 110) for b in beats], 'Bass')
+track(3, 25, [(b, n, 200) for b in range(0, 8 * 120, 240) for n in (62, 65, 69)], 'Guitar')
 f.save(sys.argv[1])
 )";
 
@@ -313,9 +296,7 @@ TEST_F(MidiPages, DialogShowsThePartsWithTheChosenReferenceChord) {
 TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     ASSERT_TRUE(std::filesystem::exists(g_compiler_folder + "Drum part.csp"));
     const std::string midi = (dir.path() / "band.mid").string();
-    const std::string script = (dir.path() / "band.py").string();
-    test::write_file(script, BAND_SCRIPT);
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + midi + "'").c_str()), 0);
+    ASSERT_TRUE(test::write_midi_with_mido(midi, BAND_TRACKS));
 
     CVorbelDoc* played = wxGetApp().open_document_file(midi);
     ASSERT_NE(played, nullptr);
