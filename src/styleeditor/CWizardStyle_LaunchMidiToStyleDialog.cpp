@@ -5,48 +5,35 @@
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "styleeditor/CWizardStyleChildFrame.h"
-#include "styleeditor/style_builder_midi_ids.h"
-#include "styleeditor/style_pages.h"
-#include "ui/CResourceManager.h"
+#include "styleeditor/style_builder_midi_pages.h"
 
 #include <wx/checkbox.h>
 #include <wx/utils.h>
 
 namespace {
 
-const DIALOG_TEMPLATE LAUNCH_MIDI_TO_STYLE_FORM = {
-    "",
-    490,
-    260,
-    {
-        {STYLE_BUILDER_HEADER_ID, DLG_STATIC, "Create Style From MIDI Data", {0, 8, 490, 20}, wxALIGN_CENTRE_HORIZONTAL},
-        {ID_STATIC, DLG_STATIC,
-         "VORBEL now has the information it needs to create a new band style for you. Press the Create Style button "
-         "to create a new style and close the Style Builder.",
-         {20, 38, 450, 18}},
-        {ID_STATIC, DLG_STATIC,
-         "The new band style will be opened in the Style Editor so that you can edit it further, assign it to a "
-         "measure, save it or copy it to another song.",
-         {20, 62, 450, 18}},
-        {SB_SHOW_MIDI_TO_STYLE_ID, DLG_CHECK_BOX, "Check here to show the MIDI To Style dialog in the next step",
-         {20, 88, 300, 10}},
-        {ID_STATIC, DLG_GROUP_BOX, "Another way to create style data from MIDI data", {14, 108, 462, 80}},
-        {ID_STATIC, DLG_STATIC,
-         "There is another way to convert MIDI data to style data and that is to use the MIDI To Style dialog. In "
-         "fact, that is exactly what is happening here 'behind the scenes'. However, using the MIDI To Style dialog "
-         "directly gives you more control.",
-         {24, 122, 440, 26}},
-        {ID_STATIC, DLG_STATIC,
-         "Tip: To use the MIDI To Style dialog on its own, first select the tracks and measures you want to use and "
-         "select MIDI To Style from the Styles menu.",
-         {24, 152, 440, 24}},
-        {SB_BACK_ID, DLG_BUTTON, "<< Back", {326, 236, 70, 16}},
-        {SB_NEXT_ID, DLG_DEFAULT_BUTTON, "Create Style", {402, 236, 70, 16}},
-    },
-    {},
-    FORM_BACKGROUND_BITMAP_ID,
-    STYLE_PAGE_TEXT_COLOUR,
-};
+const DIALOG_TEMPLATE LAUNCH_MIDI_TO_STYLE_FORM = midi_page_form("Create Style From MIDI Data", {
+    {ID_STATIC, DLG_STATIC,
+     "VORBEL now has the information it needs to create a new band style for you. Press the Create Style button "
+     "to create a new style and close the Style Builder.",
+     {20, 38, 450, 18}},
+    {ID_STATIC, DLG_STATIC,
+     "The new band style will be opened in the Style Editor so that you can edit it further, assign it to a "
+     "measure, save it or copy it to another song.",
+     {20, 62, 450, 18}},
+    {SB_SHOW_MIDI_TO_STYLE_ID, DLG_CHECK_BOX, "Check here to show the MIDI To Style dialog in the next step",
+     {20, 88, 300, 10}},
+    {ID_STATIC, DLG_GROUP_BOX, "Another way to create style data from MIDI data", {14, 108, 462, 80}},
+    {ID_STATIC, DLG_STATIC,
+     "There is another way to convert MIDI data to style data and that is to use the MIDI To Style dialog. In "
+     "fact, that is exactly what is happening here 'behind the scenes'. However, using the MIDI To Style dialog "
+     "directly gives you more control.",
+     {24, 122, 440, 26}},
+    {ID_STATIC, DLG_STATIC,
+     "Tip: To use the MIDI To Style dialog on its own, first select the tracks and measures you want to use and "
+     "select MIDI To Style from the Styles menu.",
+     {24, 152, 440, 24}},
+}, "Create Style");
 REGISTER_DIALOG_TEMPLATE(LAUNCH_MIDI_TO_STYLE_FORM);
 
 }  // namespace

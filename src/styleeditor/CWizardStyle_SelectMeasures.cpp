@@ -7,10 +7,8 @@
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "styleeditor/CWizardStyleChildFrame.h"
-#include "styleeditor/style_builder_midi_ids.h"
-#include "styleeditor/style_pages.h"
+#include "styleeditor/style_builder_midi_pages.h"
 #include "ui/CHelpSystem.h"
-#include "ui/CResourceManager.h"
 #include "ui/shell_services.h"
 
 #include <wx/button.h>
@@ -19,44 +17,33 @@ namespace {
 
 constexpr int TELL_ME_MORE_TOPIC = 569;
 
-const DIALOG_TEMPLATE SELECT_MEASURES_FORM = {
-    "",
-    490,
-    260,
-    {
-        {STYLE_BUILDER_HEADER_ID, DLG_STATIC, "Select Measures", {0, 8, 490, 20}, wxALIGN_CENTRE_HORIZONTAL},
-        {ID_STATIC, DLG_STATIC,
-         "IMPORTANT: For best results, the range of measures that you choose here should be short in length "
-         "(typically one or two bars) and should consist of music that is played over a single chord, not over a "
-         "changing chord progression.",
-         {20, 38, 450, 26}},
-        {ID_STATIC, DLG_STATIC, "Use these measures to create riffs:", {20, 76, 130, 9}},
-        {SB_RIFF_FIRST_MEASURE_ID, DLG_CUSTOM, "", {152, 74, 50, 13}},
-        {ID_STATIC, DLG_STATIC, "thru", {208, 76, 20, 9}},
-        {SB_RIFF_THRU_MEASURE_ID, DLG_CUSTOM, "", {230, 74, 50, 13}},
-        {ID_STATIC, DLG_STATIC,
-         "If you know the measures that you want to use, select them in the Measures View first, before opening "
-         "this window. If you do this, the measure numbers will be entered here automatically.",
-         {20, 98, 450, 18}},
-        {SB_GET_LOCATION_ID, DLG_BUTTON, "Get Location From Selected Measures", {20, 122, 150, 15}},
-        {SB_ACTIVATE_MEASURES_ID, DLG_BUTTON, "Activate Measures View", {178, 122, 110, 15}},
-        {ID_STATIC, DLG_STATIC,
-         "You can also use the above Activate button to switch to the Measures View where you should select the "
-         "desired measure range. Once that is done, click on the main tool bar or use the Window menu to switch "
-         "back here and click the Get Location button.",
-         {20, 146, 450, 26}},
-        {ID_STATIC, DLG_STATIC,
-         "Once you are done with the current process, if you want to add more musicians or riffs to the style that "
-         "you create here, you can do this using the MIDI To Style dialog.",
-         {20, 180, 450, 18}},
-        {SB_TELL_ME_MORE_ID, DLG_BUTTON, "Tell Me More...", {20, 236, 70, 16}},
-        {SB_BACK_ID, DLG_BUTTON, "<< Back", {326, 236, 70, 16}},
-        {SB_NEXT_ID, DLG_DEFAULT_BUTTON, "Next >>", {402, 236, 70, 16}},
-    },
-    {},
-    FORM_BACKGROUND_BITMAP_ID,
-    STYLE_PAGE_TEXT_COLOUR,
-};
+const DIALOG_TEMPLATE SELECT_MEASURES_FORM = midi_page_form("Select Measures", {
+    {ID_STATIC, DLG_STATIC,
+     "IMPORTANT: For best results, the range of measures that you choose here should be short in length "
+     "(typically one or two bars) and should consist of music that is played over a single chord, not over a "
+     "changing chord progression.",
+     {20, 38, 450, 26}},
+    {ID_STATIC, DLG_STATIC, "Use these measures to create riffs:", {20, 76, 130, 9}},
+    {SB_RIFF_FIRST_MEASURE_ID, DLG_CUSTOM, "", {152, 74, 50, 13}},
+    {ID_STATIC, DLG_STATIC, "thru", {208, 76, 20, 9}},
+    {SB_RIFF_THRU_MEASURE_ID, DLG_CUSTOM, "", {230, 74, 50, 13}},
+    {ID_STATIC, DLG_STATIC,
+     "If you know the measures that you want to use, select them in the Measures View first, before opening "
+     "this window. If you do this, the measure numbers will be entered here automatically.",
+     {20, 98, 450, 18}},
+    {SB_GET_LOCATION_ID, DLG_BUTTON, "Get Location From Selected Measures", {20, 122, 150, 15}},
+    {SB_ACTIVATE_MEASURES_ID, DLG_BUTTON, "Activate Measures View", {178, 122, 110, 15}},
+    {ID_STATIC, DLG_STATIC,
+     "You can also use the above Activate button to switch to the Measures View where you should select the "
+     "desired measure range. Once that is done, click on the main tool bar or use the Window menu to switch "
+     "back here and click the Get Location button.",
+     {20, 146, 450, 26}},
+    {ID_STATIC, DLG_STATIC,
+     "Once you are done with the current process, if you want to add more musicians or riffs to the style that "
+     "you create here, you can do this using the MIDI To Style dialog.",
+     {20, 180, 450, 18}},
+    {SB_TELL_ME_MORE_ID, DLG_BUTTON, "Tell Me More...", {20, 236, 70, 16}},
+});
 REGISTER_DIALOG_TEMPLATE(SELECT_MEASURES_FORM);
 
 }  // namespace

@@ -6,9 +6,7 @@
 #include "song/CSong.h"
 #include "song/CSongTrack.h"
 #include "styleeditor/CWizardStyleChildFrame.h"
-#include "styleeditor/style_builder_midi_ids.h"
-#include "styleeditor/style_pages.h"
-#include "ui/CResourceManager.h"
+#include "styleeditor/style_builder_midi_pages.h"
 
 #include <wx/checklst.h>
 
@@ -16,30 +14,19 @@
 
 namespace {
 
-const DIALOG_TEMPLATE SELECT_TRACKS_FORM = {
-    "",
-    490,
-    260,
-    {
-        {STYLE_BUILDER_HEADER_ID, DLG_STATIC, "Select Tracks", {0, 8, 490, 20}, wxALIGN_CENTRE_HORIZONTAL},
-        {SB_TRACK_LIST_ID, DLG_CUSTOM, "", {20, 38, 290, 186}},
-        {SB_SELECT_ALL_ID, DLG_BUTTON, "Select All", {322, 38, 70, 15}},
-        {SB_SELECT_NONE_ID, DLG_BUTTON, "Select None", {322, 58, 70, 15}},
-        {ID_STATIC, DLG_STATIC,
-         "Tip: To select multiple tracks at once, click and drag to select them then click in one of the check "
-         "boxes to the left of the track number to toggle the selection.",
-         {322, 84, 150, 58}},
-        {ID_STATIC, DLG_STATIC,
-         "Note that the only tracks that will be processed are those containing MIDI events in the range of "
-         "measures you chose.",
-         {322, 148, 150, 42}},
-        {SB_BACK_ID, DLG_BUTTON, "<< Back", {326, 236, 70, 16}},
-        {SB_NEXT_ID, DLG_DEFAULT_BUTTON, "Next >>", {402, 236, 70, 16}},
-    },
-    {},
-    FORM_BACKGROUND_BITMAP_ID,
-    STYLE_PAGE_TEXT_COLOUR,
-};
+const DIALOG_TEMPLATE SELECT_TRACKS_FORM = midi_page_form("Select Tracks", {
+    {SB_TRACK_LIST_ID, DLG_CUSTOM, "", {20, 38, 290, 186}},
+    {SB_SELECT_ALL_ID, DLG_BUTTON, "Select All", {322, 38, 70, 15}},
+    {SB_SELECT_NONE_ID, DLG_BUTTON, "Select None", {322, 58, 70, 15}},
+    {ID_STATIC, DLG_STATIC,
+     "Tip: To select multiple tracks at once, click and drag to select them then click in one of the check "
+     "boxes to the left of the track number to toggle the selection.",
+     {322, 84, 150, 42}},
+    {ID_STATIC, DLG_STATIC,
+     "Note that the only tracks that will be processed are those containing MIDI events in the range of "
+     "measures you chose.",
+     {322, 134, 150, 34}},
+});
 REGISTER_DIALOG_TEMPLATE(SELECT_TRACKS_FORM);
 
 }  // namespace

@@ -4,42 +4,29 @@
 #include "document/style_builder_midi.h"
 #include "model/chord_types.h"
 #include "styleeditor/CWizardStyleChildFrame.h"
-#include "styleeditor/style_builder_midi_ids.h"
-#include "styleeditor/style_pages.h"
-#include "ui/CResourceManager.h"
+#include "styleeditor/style_builder_midi_pages.h"
 
 #include <wx/choice.h>
 
 namespace {
 
-const DIALOG_TEMPLATE REFERENCE_CHORD_FORM = {
-    "",
-    490,
-    260,
-    {
-        {STYLE_BUILDER_HEADER_ID, DLG_STATIC, "Set Reference Chord", {0, 8, 490, 20}, wxALIGN_CENTRE_HORIZONTAL},
-        {ID_STATIC, DLG_STATIC,
-         "This sets the reference chord root and mode that will be used for the created riffs and should be set to "
-         "the chord that the source material is playing over.",
-         {20, 38, 450, 18}},
-        {ID_STATIC, DLG_STATIC,
-         "By setting a reference chord you are telling the VORBEL composition engine how to be able to play riffs "
-         "over different chord changes so it is crucial that this be set correctly.",
-         {20, 62, 450, 18}},
-        {SB_REF_ROOT_ID, DLG_DROP_LIST, "", {20, 90, 80, 14}},
-        {SB_REF_TYPE_ID, DLG_DROP_LIST, "", {108, 90, 110, 14}},
-        {ID_STATIC, DLG_STATIC,
-         "If you do not know the reference chord and need to guess, try something simple like setting the reference "
-         "chord root to the key of the source material and the reference chord type to major or minor, \"C minor\" "
-         "for example.",
-         {20, 116, 450, 26}},
-        {SB_BACK_ID, DLG_BUTTON, "<< Back", {326, 236, 70, 16}},
-        {SB_NEXT_ID, DLG_DEFAULT_BUTTON, "Next >>", {402, 236, 70, 16}},
-    },
-    {},
-    FORM_BACKGROUND_BITMAP_ID,
-    STYLE_PAGE_TEXT_COLOUR,
-};
+const DIALOG_TEMPLATE REFERENCE_CHORD_FORM = midi_page_form("Set Reference Chord", {
+    {ID_STATIC, DLG_STATIC,
+     "This sets the reference chord root and mode that will be used for the created riffs and should be set to "
+     "the chord that the source material is playing over.",
+     {20, 38, 450, 18}},
+    {ID_STATIC, DLG_STATIC,
+     "By setting a reference chord you are telling the VORBEL composition engine how to be able to play riffs "
+     "over different chord changes so it is crucial that this be set correctly.",
+     {20, 62, 450, 18}},
+    {SB_REF_ROOT_ID, DLG_DROP_LIST, "", {20, 90, 80, 14}},
+    {SB_REF_TYPE_ID, DLG_DROP_LIST, "", {108, 90, 110, 14}},
+    {ID_STATIC, DLG_STATIC,
+     "If you do not know the reference chord and need to guess, try something simple like setting the reference "
+     "chord root to the key of the source material and the reference chord type to major or minor, \"C minor\" "
+     "for example.",
+     {20, 116, 450, 26}},
+});
 REGISTER_DIALOG_TEMPLATE(REFERENCE_CHORD_FORM);
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "styleeditor/CWizardStyle_SelectMeasures.h"
 #include "styleeditor/CWizardStyle_SelectTracks.h"
 #include "styleeditor/CWizardStyle_SetReferenceChord.h"
-#include "styleeditor/style_builder_midi_ids.h"
+#include "styleeditor/style_builder_midi_pages.h"
 #include "styles/test_riff_compiler_fixture.h"
 #include "ui/CHelpSystem.h"
 #include "views/measures/CMeasuresView.h"

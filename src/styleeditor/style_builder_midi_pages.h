@@ -1,6 +1,9 @@
 #pragma once
-// Control ids of the Style Builder's MIDI pages (the pages' "Next >>" and "<< Back" are
-// shared by every page).
+// What the Style Builder's MIDI pages share: their control ids, boxes and form frame.
+#include "controls/dialog_template.h"
+
+#include <vector>
+
 inline constexpr int SB_NEXT_ID = 6165;
 inline constexpr int SB_BACK_ID = 6162;
 inline constexpr int SB_RIFF_FIRST_MEASURE_ID = 6185;
@@ -22,3 +25,7 @@ inline constexpr const char* SB_NO_MIDI_EVENTS_TEXT =
     "There were no MIDI events found in the \nmeasures you chose on the tracks you \nselected. Since no MIDI data "
     "was found,\nVORBEL cannot create a style for you.\n\nTry selecting a different range of measures\nor different "
     "tracks and try again.";
+
+// A page's form: the header on top, the items, then "<< Back" and the forward button
+// (captioned `next`) at the bottom right.
+DIALOG_TEMPLATE midi_page_form(const char* header, std::vector<DIALOG_ITEM> items, const char* next = "Next >>");
