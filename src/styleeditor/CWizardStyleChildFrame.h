@@ -41,6 +41,11 @@ public:
     CWizardStyleData m_data;
     int m_started_at_create = 0;     // "<< Back" hidden on the Create New Band Style page
     int m_started_at_location = 0;   // "<< Back" hidden on the Select Band Style Location page
+    // The copy the Edit Existing Band Style page made and what it copied: Back and Next
+    // again go on with that copy instead of appending another.
+    const void* m_copied_from_song = nullptr;
+    uint32_t m_copied_from_id = 0;
+    uint32_t m_copy_id = 0;
 
 private:
     void on_close(wxCloseEvent& event);

@@ -14,6 +14,9 @@ class CWizardStyleData;
 
 // The centred header text of every page.
 inline constexpr int STYLE_BUILDER_HEADER_ID = 6164;
+// The buttons most pages have.
+inline constexpr int STYLE_BUILDER_BACK_ID = 6162;
+inline constexpr int STYLE_BUILDER_NEXT_ID = 6165;
 
 class CWizardStylePage : public CTemplateForm {
 public:

@@ -44,8 +44,8 @@ CWizardStyle_LaunchMidiToStyleDialog::CWizardStyle_LaunchMidiToStyleDialog(wxWin
 
 void CWizardStyle_LaunchMidiToStyleDialog::on_initial_update() {
     item<wxCheckBox>(SB_SHOW_MIDI_TO_STYLE_ID)->SetValue(false);
-    on_button(SB_NEXT_ID, [this] { on_create_style(); });
-    on_button(SB_BACK_ID, [this] { frame()->go_back(); });
+    on_button(STYLE_BUILDER_NEXT_ID, [this] { on_create_style(); });
+    on_button(STYLE_BUILDER_BACK_ID, [this] { frame()->go_back(); });
 }
 
 void CWizardStyle_LaunchMidiToStyleDialog::on_create_style() {

@@ -31,8 +31,8 @@ const DIALOG_TEMPLATE SELECT_MEASURES_FORM = midi_page_form("Select Measures", {
      "If you know the measures that you want to use, select them in the Measures View first, before opening "
      "this window. If you do this, the measure numbers will be entered here automatically.",
      {20, 98, 450, 18}},
-    {SB_GET_LOCATION_ID, DLG_BUTTON, "Get Location From Selected Measures", {20, 122, 150, 15}},
-    {SB_ACTIVATE_MEASURES_ID, DLG_BUTTON, "Activate Measures View", {178, 122, 110, 15}},
+    {SB_RIFF_GET_LOCATION_ID, DLG_BUTTON, "Get Location From Selected Measures", {20, 122, 150, 15}},
+    {SB_RIFF_ACTIVATE_MEASURES_ID, DLG_BUTTON, "Activate Measures View", {178, 122, 110, 15}},
     {ID_STATIC, DLG_STATIC,
      "You can also use the above Activate button to switch to the Measures View where you should select the "
      "desired measure range. Once that is done, click on the main tool bar or use the Window menu to switch "
@@ -68,7 +68,7 @@ void CWizardStyle_SelectMeasures::on_initial_update() {
     // Alone in the history: started for a MIDI file just opened as a new song. Its
     // selection is read once, so coming back from the next page keeps what was chosen.
     if (frame()->m_page_history.size() == 1) {
-        if (wxWindow* back = find_item(SB_BACK_ID)) back->Disable();
+        if (wxWindow* back = find_item(STYLE_BUILDER_BACK_ID)) back->Disable();
         if (s && !data().m_riff_source_read) {
             data().m_riff_source_read = 1;
             data().set_measures_from_selection(*s);
@@ -77,14 +77,14 @@ void CWizardStyle_SelectMeasures::on_initial_update() {
     }
     show_measures();
 
-    on_button(SB_GET_LOCATION_ID, [this] { on_get_location(); });
-    on_button(SB_ACTIVATE_MEASURES_ID, [this] {
+    on_button(SB_RIFF_GET_LOCATION_ID, [this] { on_get_location(); });
+    on_button(SB_RIFF_ACTIVATE_MEASURES_ID, [this] {
         CShellServices& shell = shell_services();
         if (CVorbelDoc* doc = document()) shell.open_song_view(doc, shell.view_template(SONG_VIEW_KIND::measures));
     });
     on_button(SB_TELL_ME_MORE_ID, [this] { g_help_system.show_topic(TELL_ME_MORE_TOPIC, this); });
-    on_button(SB_BACK_ID, [this] { frame()->go_back(); });
-    on_button(SB_NEXT_ID, [this] { on_next(); });
+    on_button(STYLE_BUILDER_BACK_ID, [this] { frame()->go_back(); });
+    on_button(STYLE_BUILDER_NEXT_ID, [this] { on_next(); });
 }
 
 void CWizardStyle_SelectMeasures::show_measures() {

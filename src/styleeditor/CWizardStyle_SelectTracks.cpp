@@ -51,11 +51,11 @@ void CWizardStyle_SelectTracks::on_initial_update() {
         wxCheckListBox* list = track_list();
         for (unsigned row = 0; row < list->GetCount(); ++row) list->Check(row, false);
     });
-    on_button(SB_BACK_ID, [this] {
+    on_button(STYLE_BUILDER_BACK_ID, [this] {
         store_checks();
         frame()->go_back();
     });
-    on_button(SB_NEXT_ID, [this] { on_next(); });
+    on_button(STYLE_BUILDER_NEXT_ID, [this] { on_next(); });
 }
 
 void CWizardStyle_SelectTracks::fill_rows() {

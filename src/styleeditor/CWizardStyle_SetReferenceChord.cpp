@@ -43,10 +43,10 @@ void CWizardStyle_SetReferenceChord::on_initial_update() {
     root_choice()->SetSelection(data().m_ref_root % 12);
     type_choice()->SetSelection(data().m_ref_chord_type % NUMBER_OF_CHORD_TYPES_DEFINED);
 
-    on_button(SB_NEXT_ID, [this] {
+    on_button(STYLE_BUILDER_NEXT_ID, [this] {
         data().m_ref_root = static_cast<uint8_t>(root_choice()->GetSelection());
         data().m_ref_chord_type = static_cast<uint8_t>(type_choice()->GetSelection());
         frame()->go_to_page(SB_PAGE_LAUNCH_MIDI_TO_STYLE);
     });
-    on_button(SB_BACK_ID, [this] { frame()->go_back(); });
+    on_button(STYLE_BUILDER_BACK_ID, [this] { frame()->go_back(); });
 }

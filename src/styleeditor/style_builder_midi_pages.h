@@ -4,12 +4,10 @@
 
 #include <vector>
 
-inline constexpr int SB_NEXT_ID = 6165;
-inline constexpr int SB_BACK_ID = 6162;
 inline constexpr int SB_RIFF_FIRST_MEASURE_ID = 6185;
 inline constexpr int SB_RIFF_THRU_MEASURE_ID = 6197;
-inline constexpr int SB_GET_LOCATION_ID = 6186;
-inline constexpr int SB_ACTIVATE_MEASURES_ID = 6168;
+inline constexpr int SB_RIFF_GET_LOCATION_ID = 6186;
+inline constexpr int SB_RIFF_ACTIVATE_MEASURES_ID = 6168;
 inline constexpr int SB_TELL_ME_MORE_ID = 6202;
 inline constexpr int SB_TRACK_LIST_ID = 6191;
 inline constexpr int SB_SELECT_ALL_ID = 6166;

@@ -1,4 +1,5 @@
 // The Style Builder's pages by their codes, one line per page in code order.
+#include "styleeditor/CWizardStyleBandStylePages.h"
 #include "styleeditor/CWizardStylePage.h"
 #include "styleeditor/CWizardStyle_LaunchMidiToStyleDialog.h"
 #include "styleeditor/CWizardStyle_Main.h"
@@ -8,6 +9,11 @@
 
 void register_style_builder_pages() {
     register_style_builder_page(SB_PAGE_MAIN, make_style_builder_page_of<CWizardStyle_Main>);
+    register_style_builder_page(SB_PAGE_CREATE_BAND_STYLE, make_style_builder_page_of<CWizardStyle_CreateBandStyle>);
+    register_style_builder_page(SB_PAGE_FROM_SCRATCH, make_style_builder_page_of<CWizardStyle_CreateBandStyleFromScratch>);
+    register_style_builder_page(SB_PAGE_FROM_MIDI_FILE, make_style_builder_page_of<CWizardStyle_CreateBandStyleFromMidiFile>);
+    register_style_builder_page(SB_PAGE_LOCATION, make_style_builder_page_of<CWizardStyle_SelectBandStyleLocation>);
+    register_style_builder_page(SB_PAGE_EDIT_EXISTING, make_style_builder_page_of<CWizardStyle_EditExistingBandStyle>);
     register_style_builder_page(SB_PAGE_SELECT_TRACKS, make_style_builder_page_of<CWizardStyle_SelectTracks>);
     register_style_builder_page(SB_PAGE_SELECT_MEASURES, make_style_builder_page_of<CWizardStyle_SelectMeasures>);
     register_style_builder_page(SB_PAGE_REFERENCE_CHORD, make_style_builder_page_of<CWizardStyle_SetReferenceChord>);

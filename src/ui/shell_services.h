@@ -55,6 +55,9 @@ public:
     // Queues Tile Tracks and Measures with the tracks height it was last given, unasked.
     virtual void queue_tile_without_asking() {}
     virtual CVorbelDoc* active_document() const { return nullptr; }
+    // Opens a file (a song or a Standard MIDI File) as a new song, as File > Open does;
+    // null when it could not be opened (the user has been told).
+    virtual CVorbelDoc* open_song_file(const std::string&) { return nullptr; }
     virtual void collect_open_documents(std::vector<CVorbelDoc*>&) const {}
     // A song is going away: the shell forgets it as the last active one. False when
     // there is no application.

@@ -68,6 +68,9 @@ public:
         wxQueueEvent(g_main_frame, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES)));
     }
     CVorbelDoc* active_document() const override { return app() ? app()->get_active_document() : nullptr; }
+    CVorbelDoc* open_song_file(const std::string& path) override {
+        return app() ? app()->open_document_file(path) : nullptr;
+    }
     void collect_open_documents(std::vector<CVorbelDoc*>& docs) const override {
         if (CMainApp* a = app()) a->collect_open_documents(docs);
     }

@@ -13,6 +13,8 @@
 #include "model/chord_types.h"
 #include "song/CSongTrack.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CWizardStyleBandStylePages.h"
+#include "styleeditor/CWizardStyle_Main.h"
 #include "styleeditor/CWizardStyle_LaunchMidiToStyleDialog.h"
 #include "styleeditor/CWizardStyle_SelectMeasures.h"
 #include "styleeditor/CWizardStyle_SelectTracks.h"
@@ -81,8 +83,18 @@ protected:
         song().m_key_sig_list.insert_key_sig(ev);
     }
 
-    // The Style Builder started as a song just opened from a MIDI file starts it.
+    // From the first page: "Create a New Band Style", "Start with MIDI file", "Use
+    // existing tracks and measures".
     void reach_select_measures() {
+        open();
+        ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+        ASSERT_TRUE(click(SB_FROM_MIDI_ID));
+        ASSERT_TRUE(click(SB_USE_SONG_TRACKS_ID));
+        ASSERT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
+        EXPECT_TRUE(button_usable(STYLE_BUILDER_BACK_ID));
+    }
+    // The Style Builder a song just opened from a MIDI file starts.
+    void start_for_midi_file() {
         g_style_builder_midi_file_pending = 1;
         open();
         ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_SELECT_MEASURES; }, 5000));
@@ -143,9 +155,9 @@ TEST_F(MidiPages, ReferenceChordFromTheKeyWithoutChords) {
     for (const Case& c : {Case{2, 1, "D", "minor"}, Case{4, 4, "E", "major"}}) {
         set_key(c.tonic, c.mode);
         reach_select_measures();
-        ASSERT_TRUE(click(SB_NEXT_ID));
+        ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
         ASSERT_EQ(page_code(), SB_PAGE_SELECT_TRACKS);
-        ASSERT_TRUE(click(SB_NEXT_ID));
+        ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
         ASSERT_EQ(page_code(), SB_PAGE_REFERENCE_CHORD);
         EXPECT_EQ(chosen(SB_REF_ROOT_ID), c.root);
         EXPECT_EQ(chosen(SB_REF_TYPE_ID), c.type);
@@ -167,7 +179,7 @@ TEST_F(MidiPages, ChordAtTheFirstRiffMeasureAndThruRaised) {
     reach_select_measures();
     type_into(SB_RIFF_FIRST_MEASURE_ID, "5");
     type_into(SB_RIFF_THRU_MEASURE_ID, "3");
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     EXPECT_EQ(data().m_riff_from_measure, 4);
     EXPECT_EQ(data().m_riff_to_measure, 4);
     ASSERT_EQ(page_code(), SB_PAGE_SELECT_TRACKS);
@@ -175,13 +187,13 @@ TEST_F(MidiPages, ChordAtTheFirstRiffMeasureAndThruRaised) {
     EXPECT_TRUE(checked_rows().empty());
     ASSERT_TRUE(click(SB_SELECT_ALL_ID));
     EXPECT_EQ(checked_rows(), std::vector<unsigned>{0});
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     EXPECT_EQ(chosen(SB_REF_ROOT_ID), "A# / Bb");
     EXPECT_EQ(page()->item<wxChoice>(SB_REF_TYPE_ID)->GetSelection(), chord.data2);
 
     // Back shows the raised range again.
-    ASSERT_TRUE(click(SB_BACK_ID));
-    ASSERT_TRUE(click(SB_BACK_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_BACK_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_BACK_ID));
     ASSERT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
     EXPECT_EQ(edit(SB_RIFF_FIRST_MEASURE_ID)->get_value(), 5);
     EXPECT_EQ(edit(SB_RIFF_THRU_MEASURE_ID)->get_value(), 5);
@@ -193,12 +205,12 @@ TEST_F(MidiPages, SelectMeasuresButtons) {
     reach_select_measures();
     {
         test::BoxRecorder boxes;
-        ASSERT_TRUE(click(SB_GET_LOCATION_ID));
+        ASSERT_TRUE(click(SB_RIFF_GET_LOCATION_ID));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, SB_NO_SELECTED_MEASURES_TEXT);
     }
     song().set_selection(6 * MEASURE + 20, 9 * MEASURE, false, nullptr);
-    ASSERT_TRUE(click(SB_GET_LOCATION_ID));
+    ASSERT_TRUE(click(SB_RIFF_GET_LOCATION_ID));
     EXPECT_EQ(edit(SB_RIFF_FIRST_MEASURE_ID)->get_value(), 7);
     EXPECT_EQ(edit(SB_RIFF_THRU_MEASURE_ID)->get_value(), 9);
 
@@ -207,7 +219,7 @@ TEST_F(MidiPages, SelectMeasuresButtons) {
     ASSERT_TRUE(click(SB_TELL_ME_MORE_ID));
     EXPECT_EQ(g_help_system.last_context(), 569);
     g_help_system.close_all();
-    ASSERT_TRUE(click(SB_ACTIVATE_MEASURES_ID));
+    ASSERT_TRUE(click(SB_RIFF_ACTIVATE_MEASURES_ID));
     EXPECT_TRUE(gui_test::pump_until([this] {
         auto* view = dynamic_cast<CMeasuresView*>(doc->GetDocumentManager()->GetCurrentView());
         return view && view->GetDocument() == doc;
@@ -221,7 +233,7 @@ TEST_F(MidiPages, TicksDecideWhetherTheTrackPagePasses) {
     track(0, "Piano", {rc::note(0, 60, 100)});
     track(1, "Volume", {rc::controller(10, 7, 90)});
     reach_select_measures();
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_SELECT_TRACKS);
     EXPECT_EQ(checked_rows(), (std::vector<unsigned>{0, 1}));
     EXPECT_EQ(track_list()->GetString(1), "2. Volume");
@@ -230,7 +242,7 @@ TEST_F(MidiPages, TicksDecideWhetherTheTrackPagePasses) {
     EXPECT_TRUE(checked_rows().empty());
     {
         test::BoxRecorder boxes;
-        ASSERT_TRUE(click(SB_NEXT_ID));
+        ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].kind, BoxKind::warning);
         EXPECT_EQ(boxes.boxes[0].text, SB_NO_MIDI_EVENTS_TEXT);
@@ -246,12 +258,12 @@ TEST_F(MidiPages, TicksDecideWhetherTheTrackPagePasses) {
     wxUIActionSimulator().Char(WXK_SPACE);
     ASSERT_TRUE(gui_test::pump_until([this] { return checked_rows() == std::vector<unsigned>{1}; }, 3000));
 
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_REFERENCE_CHORD);
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_LAUNCH_MIDI_TO_STYLE);
     const int band_styles = song().m_isr_song->band_style_count();
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_TRUE(wait_closed());
     ASSERT_EQ(song().m_isr_song->band_style_count(), band_styles + 1);
     EXPECT_EQ(song().m_isr_song->band_styles[static_cast<std::size_t>(band_styles)].musician_count(), 0);
@@ -268,18 +280,18 @@ TEST_F(MidiPages, DialogShowsThePartsWithTheChosenReferenceChord) {
     track(0, "Piano", {rc::note(0, 60, 100)});
     track(2, "Bass", {rc::note(MEASURE, 40, 100)});
     reach_select_measures();
-    ASSERT_TRUE(click(SB_NEXT_ID));
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_REFERENCE_CHORD);
     choose(SB_REF_ROOT_ID, 0);   // C major: given, not taken for "none"
     choose(SB_REF_TYPE_ID, 0);
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     wxCheckBox* show = page()->item<wxCheckBox>(SB_SHOW_MIDI_TO_STYLE_ID);
     EXPECT_FALSE(show->GetValue());
     click_at(show, wxPoint(8, show->GetSize().y / 2));
     ASSERT_TRUE(gui_test::pump_until([show] { return show->GetValue(); }, 3000));
     std::vector<std::pair<int, int>> chords;
-    wxTEST_DIALOG(click(SB_NEXT_ID),
+    wxTEST_DIALOG(click(STYLE_BUILDER_NEXT_ID),
                   Answering<CMidiToStyleDlg>([&](CMidiToStyleDlg* dlg) {
                       for (int i = 0; i < dlg->m_parts->count(); ++i)
                           chords.emplace_back((*dlg->m_parts)[i]->m_reference_root, (*dlg->m_parts)[i]->m_chord_type);
@@ -303,23 +315,23 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     gui_test::settle_song_windows(played);
     extra_docs.push_back(doc);   // the fixture's empty song
     doc = played;
-    reach_select_measures();
+    start_for_midi_file();
     EXPECT_EQ(history(), std::vector<uint32_t>{SB_PAGE_SELECT_MEASURES});
-    EXPECT_FALSE(button_usable(SB_BACK_ID));
+    EXPECT_FALSE(button_usable(STYLE_BUILDER_BACK_ID));
     EXPECT_EQ(edit(SB_RIFF_FIRST_MEASURE_ID)->get_value(), 1);
     EXPECT_EQ(edit(SB_RIFF_THRU_MEASURE_ID)->get_value(), 2);
     screenshot("select-measures");
 
     // What was typed is kept on coming back: the new song's selection is read only once.
     type_into(SB_RIFF_THRU_MEASURE_ID, "1");
-    ASSERT_TRUE(click(SB_NEXT_ID));
-    ASSERT_TRUE(click(SB_BACK_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_BACK_ID));
     ASSERT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
-    EXPECT_FALSE(button_usable(SB_BACK_ID));
+    EXPECT_FALSE(button_usable(STYLE_BUILDER_BACK_ID));
     EXPECT_EQ(edit(SB_RIFF_THRU_MEASURE_ID)->get_value(), 1);
     type_into(SB_RIFF_THRU_MEASURE_ID, "2");
 
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_SELECT_TRACKS);
     const std::vector<unsigned> rows = checked_rows();
     ASSERT_EQ(rows.size(), 3u);
@@ -328,17 +340,17 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     EXPECT_EQ(names, (std::set<std::string>{"Drums", "Bass", "Guitar"}));
     screenshot("select-tracks");
 
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_REFERENCE_CHORD);
     // D minor is what the guitar plays.
     choose(SB_REF_ROOT_ID, 2);
     choose(SB_REF_TYPE_ID, 1);
     screenshot("set-reference-chord");
 
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_LAUNCH_MIDI_TO_STYLE);
     screenshot("create-style-from-midi-data");
-    ASSERT_TRUE(click(SB_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_TRUE(wait_closed());
 
     CSong& made_in = played->song();
