@@ -257,6 +257,11 @@ TEST_F(MidiPages, TicksDecideWhetherTheTrackPagePasses) {
     gui_test::pump_events(30);
     wxUIActionSimulator().Char(WXK_SPACE);
     ASSERT_TRUE(gui_test::pump_until([this] { return checked_rows() == std::vector<unsigned>{1}; }, 3000));
+    // Back keeps the ticks for the next visit.
+    ASSERT_TRUE(click(STYLE_BUILDER_BACK_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    ASSERT_EQ(page_code(), SB_PAGE_SELECT_TRACKS);
+    EXPECT_EQ(checked_rows(), std::vector<unsigned>{1});
 
     ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     ASSERT_EQ(page_code(), SB_PAGE_REFERENCE_CHORD);
