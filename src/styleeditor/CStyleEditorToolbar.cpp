@@ -100,10 +100,7 @@ bool CStyleEditorToolbar::button_is_built(int id) {
     if (!items.empty())
         return std::any_of(items.begin(), items.end(),
                            [](const STYLE_TOOL_MENU_ITEM& i) { return menu_command_is_built(i.command); });
-    switch (id) {
-        case STB_STYLE_BUILDER: return false;
-        default: return true;
-    }
+    return true;
 }
 
 STYLE_TOOL_MENU_STATE CStyleEditorToolbar::menu_state(int command) const {
@@ -154,6 +151,7 @@ void CStyleEditorToolbar::on_button(wxCommandEvent& event) {
         case STB_CUT: run_style_tree_command(*m_view, tree_cmd::CUT); break;
         case STB_COMPOSE: shell_services().compose_active_song(); break;
         case STB_PUNCH_LOOP: set_punch_and_loop(); break;
+        case STB_STYLE_BUILDER: run_style_tree_command(*m_view, stcmd::LOAD_IN_STYLE_BUILDER); break;
         case STB_GO_TO_MEASURE: go_to_measure(); break;
         case STB_GO_TO_TRACK: go_to_track(); break;
         case STB_REWIND: shell_services().rewind_active_song(); break;

@@ -102,15 +102,16 @@ CWizardStyleChildFrame* find_style_builder(CVorbelDoc* doc) {
     return nullptr;
 }
 
-bool close_style_builder_to_continue(CVorbelDoc* doc) {
+bool close_style_builder_in_use(CVorbelDoc* doc) {
     CWizardStyleChildFrame* frame = find_style_builder(doc);
-    if (!frame) return true;
-    if (yes_no_box(IN_USE_QUESTION, IDYES) == IDYES) {
-        frame->close_without_asking(doc, false);
-        return true;
-    }
-    frame->Activate();
-    return false;
+    if (!frame || yes_no_box(IN_USE_QUESTION, IDYES) != IDYES) return false;
+    frame->close_without_asking(doc, false);
+    return true;
+}
+
+void run_style_builder(CVorbelDoc* doc) {
+    CShellServices& shell = shell_services();
+    if (doc) shell.open_song_view(doc, shell.view_template(SONG_VIEW_KIND::style_builder));
 }
 
 // --- the view -----------------------------------------------------------------------

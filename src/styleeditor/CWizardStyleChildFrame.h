@@ -55,7 +55,9 @@ private:
 
 // The song's Style Builder window, null when it has none open.
 CWizardStyleChildFrame* find_style_builder(CVorbelDoc* doc);
-// Before a window starts another operation on a song whose Style Builder is open: asks
-// "The Style Builder is already in use..."; Yes closes it (true: go on), No brings it
-// forward (false). True at once when none is open.
-bool close_style_builder_to_continue(CVorbelDoc* doc);
+// Before a window starts the Style Builder on a song whose Style Builder is open: asks
+// "The Style Builder is already in use..."; Yes closes it without asking and gives true
+// (the caller starts again once it has gone); No, or none open, gives false.
+bool close_style_builder_in_use(CVorbelDoc* doc);
+// The song's Style Builder command: brings its Style Builder forward or opens one.
+void run_style_builder(CVorbelDoc* doc);

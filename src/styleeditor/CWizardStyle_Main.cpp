@@ -46,6 +46,10 @@ void CWizardStyle_Main::on_initial_update() {
     on_button(SB_MAIN_EDIT_ID, [this] { on_edit(); });
     // The frame fills its tab of the main window: there is nothing to size or place.
     frame()->m_positioned = 1;
+    // Shown in place of a page that is missing, it leaves the requests alone.
+    const std::vector<uint32_t>& history = frame()->m_page_history;
+    if (!history.empty() && history.back() >= SB_PAGE_CREATE_BAND_STYLE && history.back() <= SB_PAGE_LAUNCH_MIDI_TO_STYLE)
+        return;
     // The first request set wins; the others wait for a later Style Builder.
     if (g_style_builder_midi_file_pending) {
         g_style_builder_midi_file_pending = 0;

@@ -1,5 +1,7 @@
 #include "styleeditor/style_tree_commands.h"
 
+#include "styleeditor/style_builder_commands.h"
+
 #include <array>
 
 const STYLE_TREE_COMMAND* find_style_tree_command(int id) {
@@ -8,6 +10,7 @@ const STYLE_TREE_COMMAND* find_style_tree_command(int id) {
         style_tree_view_commands(),
         style_tree_edit_commands(),
         style_tree_file_commands(),
+        style_tree_builder_commands(),
     };
     for (const std::span<const STYLE_TREE_COMMAND> group : GROUPS)
         for (const STYLE_TREE_COMMAND& c : group)

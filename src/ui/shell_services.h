@@ -18,7 +18,7 @@ class wxView;
 struct DOCUMENT_HINT;
 
 // The kinds of song window whose document template a window may ask for.
-enum class SONG_VIEW_KIND { tracks, measures, event_list };
+enum class SONG_VIEW_KIND { tracks, measures, event_list, style_builder };
 
 class CShellServices {
 public:
@@ -58,6 +58,10 @@ public:
     // Opens a file (a song or a Standard MIDI File) as a new song, as File > Open does;
     // null when it could not be opened (the user has been told).
     virtual CVorbelDoc* open_song_file(const std::string&) { return nullptr; }
+    // Before a window starts the Style Builder on a song whose Style Builder is open: asks
+    // whether to close that one; true when it was closed (the caller starts again once it
+    // has gone), false when none is open or the user keeps it.
+    virtual bool close_style_builder_in_use(CVorbelDoc*) { return false; }
     virtual void collect_open_documents(std::vector<CVorbelDoc*>&) const {}
     // A song is going away: the shell forgets it as the last active one. False when
     // there is no application.

@@ -11,6 +11,7 @@
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CWizardStyleChildFrame.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ public:
             case SONG_VIEW_KIND::tracks: return a->m_tracks_template;
             case SONG_VIEW_KIND::measures: return a->m_measures_template;
             case SONG_VIEW_KIND::event_list: return a->m_event_list_template;
+            case SONG_VIEW_KIND::style_builder: return a->m_style_wizard_template;
         }
         return nullptr;
     }
@@ -68,6 +70,7 @@ public:
         wxQueueEvent(g_main_frame, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES)));
     }
     CVorbelDoc* active_document() const override { return app() ? app()->get_active_document() : nullptr; }
+    bool close_style_builder_in_use(CVorbelDoc* doc) override { return ::close_style_builder_in_use(doc); }
     CVorbelDoc* open_song_file(const std::string& path) override {
         return app() ? app()->open_document_file(path) : nullptr;
     }

@@ -7,6 +7,7 @@
 #include "controls/CBitmapCaption.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CPopupMenu.h"
+#include "document/CWizardStyleData.h"
 #include "document/band_style_placements.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
@@ -189,7 +190,7 @@ void CTracksToolBar::update_buttons() {
         {ID_ERASE_MODE, band_style && has_content && view_answers(cmd::SET_CURRENT_TRACK_TO_ERASE)},
         {ID_EDIT_MUSICIAN,
          track && track->find_musician_in_band_style(song, position) && view_answers(cmd::EDIT_TRACK_MUSICIAN)},
-        {ID_STYLE_BUILDER, false},   // there is no Style Builder to open yet
+        {ID_STYLE_BUILDER, band_style},
         {ID_GO_TO_MEASURE, band_style},
     };
     for (const auto& [id, on] : rules)
@@ -214,6 +215,7 @@ void CTracksToolBar::on_button(wxCommandEvent& event) {
         case ID_ERASE_MODE: run_view_command(cmd::SET_CURRENT_TRACK_TO_ERASE); break;
         case ID_EDIT_MUSICIAN: run_view_command(cmd::EDIT_TRACK_MUSICIAN); break;
         case ID_GO_TO_MEASURE: go_to_band_style_measure(); break;
+        case ID_STYLE_BUILDER: start_style_builder(); break;
         case ID_REWIND: app.rewind_active_song(); break;
         case ID_STOP: app.stop_playback(); break;
         case ID_PLAY: app.play_active_song(); break;
@@ -255,6 +257,21 @@ void CTracksToolBar::go_to_band_style_measure() {
     CSong& song = m_doc->song();
     go_to_band_style_placement(*m_doc, band_style_placements(song, song.get_current_clocks()),
                                button(ID_GO_TO_MEASURE), this);
+}
+
+void CTracksToolBar::start_style_builder() {
+    CShellServices& shell = shell_services();
+    // Once the open one has gone, the button starts the new one.
+    if (shell.close_style_builder_in_use(m_doc)) {
+        CallAfter(&CTracksToolBar::start_style_builder);
+        return;
+    }
+    CSong& song = m_doc->song();
+    const BAND_STYLE* band_style = song.get_band_style_at(song.get_current_clocks());
+    if (!band_style) return;
+    song.locate_band_style(band_style, true, true, true);
+    g_style_builder_band_style_id = band_style->id;
+    shell.open_song_view(m_doc, shell.view_template(SONG_VIEW_KIND::style_builder));
 }
 
 void go_to_band_style_placement(CVorbelDoc& doc, const std::vector<BAND_STYLE_PLACEMENT>& places, wxWindow* button,

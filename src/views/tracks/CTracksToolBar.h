@@ -42,6 +42,8 @@ private:
     void choose_patch();
     void delete_tracks();
     void go_to_band_style_measure();
+    // Adds musicians to the band style in force at the song position in the Style Builder.
+    void start_style_builder();
 
     CVorbelDoc* m_doc = nullptr;
     std::vector<wxWindow*> m_items;   // buttons and separators, left to right

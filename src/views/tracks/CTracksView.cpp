@@ -7,6 +7,7 @@
 #include "ui/shell_services.h"
 #include "base/settings_values.h"
 #include "controls/unasked_boxes.h"
+#include "document/CWizardStyleData.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
@@ -91,6 +92,13 @@ void CTracksView::create_content(wxWindow* frame) {
     // once the reading is done. The first run counts as it was when the window opened.
     const bool first_run = g_settings_values.first_time_run != 0;
     CallAfter([this, first_run] { open_windows_of_the_song(first_run); });
+    // A MIDI file the Style Builder opened: its Style Builder starts on this song (the
+    // first page takes the request), after the song's own windows.
+    if (g_style_builder_midi_file_pending)
+        CallAfter([] {
+            if (wxWindow* main = shell_services().main_frame())
+                wxQueueEvent(main, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::STYLE_BUILDER)));
+        });
     if (!g_tracks_welcome_shown && !g_settings_values.dont_show_welcome_message) {
         g_tracks_welcome_shown = true;
         CallAfter(&CTracksView::show_welcome);

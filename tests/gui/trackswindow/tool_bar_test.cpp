@@ -125,7 +125,7 @@ TEST_F(ToolBar, BandStyleButtonsWaitForTheFirstBandStyleChange) {
         EXPECT_EQ(enabled(ERASE_MODE), c.keep_erase);
         EXPECT_EQ(enabled(EDIT_MUSICIAN), c.musician);
         EXPECT_EQ(enabled(GO_TO_MEASURE), c.go_to);
-        EXPECT_FALSE(enabled(STYLE_BUILDER));   // no Style Builder to open
+        EXPECT_EQ(enabled(STYLE_BUILDER), c.go_to);   // a band style in force to add musicians to
         EXPECT_TRUE(enabled(TRACK_TYPE));
     }
     song().set_current_clocks_quiet(480);
