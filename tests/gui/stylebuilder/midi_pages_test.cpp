@@ -3,6 +3,7 @@
 // the measures typed and the boxes and dialogs they bring answered.
 #include "style_builder_fixture.h"
 
+#include "base/CFilePath.h"
 #include "base/settings_values.h"
 #include "common/mido_files.h"
 #include "common/test_support.h"
@@ -62,6 +63,11 @@ protected:
         g_settings_values = saved_settings;
     }
     CSong& song() { return doc->song(); }
+    static std::vector<CVorbelDoc*> open_songs() {
+        std::vector<CVorbelDoc*> docs;
+        wxGetApp().collect_open_documents(docs);
+        return docs;
+    }
     CWizardStyleData& data() { return frame->m_data; }
 
     // A MIDI track of the song with the events, named.
@@ -92,12 +98,6 @@ protected:
         ASSERT_TRUE(click(SB_USE_SONG_TRACKS_ID));
         ASSERT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
         EXPECT_TRUE(button_usable(STYLE_BUILDER_BACK_ID));
-    }
-    // The Style Builder a song just opened from a MIDI file starts.
-    void start_for_midi_file() {
-        g_style_builder_midi_file_pending = 1;
-        open();
-        ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_SELECT_MEASURES; }, 5000));
     }
     CValueEdit* edit(int id) const { return page()->item<CValueEdit>(id); }
     // Types the number into the edit as a user does: the edit focused, its text selected.
@@ -315,12 +315,32 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     const std::string midi = (dir.path() / "band.mid").string();
     ASSERT_TRUE(test::write_midi_with_mido(midi, BAND_TRACKS));
 
-    CVorbelDoc* played = wxGetApp().open_document_file(midi);
-    ASSERT_NE(played, nullptr);
-    gui_test::settle_song_windows(played);
+    // "Create a New Band Style", "Start with MIDI file", "Use MIDI File" and the file chosen.
+    open();
+    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click(SB_FROM_MIDI_ID));
+    const FileDialogHook saved = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST& request, std::string& chosen) {
+        EXPECT_EQ(request.default_extension, "mid");
+        chosen = midi;
+        return true;
+    });
+    ASSERT_TRUE(click(SB_USE_MIDI_FILE_ID));
+    set_file_dialog_hook(saved);
+    ASSERT_TRUE(wait_closed());   // this song's Style Builder closes without asking
+
+    // The file opens as a new song, whose own Style Builder starts at Select Measures.
+    CVorbelDoc* played = nullptr;
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        for (CVorbelDoc* d : open_songs())
+            if (d != doc && find_style_builder(d)) played = d;
+        return played != nullptr;
+    }, 10000));
+    EXPECT_EQ(played->GetFilename(), wxString::FromUTF8(midi));
     extra_docs.push_back(doc);   // the fixture's empty song
     doc = played;
-    start_for_midi_file();
+    frame = find_style_builder(played);
+    ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_SELECT_MEASURES; }, 5000));
+    EXPECT_EQ(g_style_builder_midi_file_pending, 0);
     EXPECT_EQ(history(), std::vector<uint32_t>{SB_PAGE_SELECT_MEASURES});
     EXPECT_FALSE(button_usable(STYLE_BUILDER_BACK_ID));
     EXPECT_EQ(edit(SB_RIFF_FIRST_MEASURE_ID)->get_value(), 1);
