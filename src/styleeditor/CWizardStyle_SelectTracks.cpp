@@ -56,6 +56,16 @@ void CWizardStyle_SelectTracks::on_initial_update() {
         frame()->go_back();
     });
     on_button(STYLE_BUILDER_NEXT_ID, [this] { on_next(); });
+    // Ticking a selected row ticks (or unticks) every selected row, as the page's tip says.
+    track_list()->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
+        wxCheckListBox* list = track_list();
+        const int row = event.GetInt();
+        if (row < 0 || !list->IsSelected(row)) return;
+        const bool on = list->IsChecked(static_cast<unsigned>(row));
+        wxArrayInt rows;
+        list->GetSelections(rows);
+        for (int r : rows) list->Check(static_cast<unsigned>(r), on);
+    });
 }
 
 void CWizardStyle_SelectTracks::fill_rows() {

@@ -240,6 +240,17 @@ TEST_F(MidiPages, TicksDecideWhetherTheTrackPagePasses) {
 
     ASSERT_TRUE(click(SB_SELECT_NONE_ID));
     EXPECT_TRUE(checked_rows().empty());
+    // Rows 1-3 selected with the keyboard, then Space on one ticks all three.
+    track_list()->SetFocus();
+    track_list()->SetSelection(0);
+    gui_test::pump_events(30);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN, wxMOD_SHIFT);
+    keys.Char(WXK_DOWN, wxMOD_SHIFT);
+    gui_test::pump_events(30);
+    keys.Char(WXK_SPACE);
+    ASSERT_TRUE(gui_test::pump_until([this] { return checked_rows() == std::vector<unsigned>{0, 1, 2}; }, 3000));
+    ASSERT_TRUE(click(SB_SELECT_NONE_ID));
     {
         test::BoxRecorder boxes;
         ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
