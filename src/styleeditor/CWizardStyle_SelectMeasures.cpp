@@ -11,8 +11,6 @@
 #include "ui/CHelpSystem.h"
 #include "ui/shell_services.h"
 
-#include <wx/button.h>
-
 namespace {
 
 constexpr int TELL_ME_MORE_TOPIC = 569;
