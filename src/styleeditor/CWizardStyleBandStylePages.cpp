@@ -12,6 +12,7 @@
 #include "ui/CResourceManager.h"
 #include "ui/shell_services.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -166,7 +167,11 @@ void CWizardStyle_CreateBandStyleFromMidiFile::use_midi_file() {
     g_style_builder_midi_file_pending = 1;
     frame()->close_without_asking(doc, false);
     const std::string path = chosen.get_path();
-    CallAfter([path] { shell_services().open_song_file(path); });
+    // Queued on the application: this page goes with the Style Builder's window.
+    wxTheApp->CallAfter([path] {
+        // A file that did not open leaves no request for whatever song opens next.
+        if (!shell_services().open_song_file(path)) g_style_builder_midi_file_pending = 0;
+    });
 }
 
 // --- New Band Style Properties ----------------------------------------------------

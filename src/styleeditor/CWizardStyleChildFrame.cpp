@@ -61,6 +61,7 @@ bool CWizardStyleChildFrame::show_page(int code) {
     CWizardStylePage* page = make_style_builder_page(code, this, this);
     if (!page) return false;
     m_page = page;
+    bind_help_key(page, HELP_CONTEXT_STYLE_BUILDER);   // the form keeps its keys from the frame
     if (!GetSizer()) SetSizer(new wxBoxSizer(wxVERTICAL));
     GetSizer()->Add(page, 1, wxEXPAND);
     page->initial_update();

@@ -8,6 +8,7 @@
 
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <map>
 
 void register_style_builder_pages();   // style_builder_pages.cpp
@@ -19,8 +20,11 @@ void CWizardStylePage::initial_update() {
     build();
     if (auto* header = item<wxStaticText>(STYLE_BUILDER_HEADER_ID); header && m_frame) {
         header->SetFont(m_frame->m_header_font);
-        // The template's line was measured in the form's font.
-        header->SetSize(-1, -1, -1, header->GetBestSize().y, wxSIZE_USE_EXISTING);
+        // The template's line was measured in the form's font, and GTK reports the label's
+        // size in the new font only once it has drawn it: the text's own height instead.
+        int height = 0;
+        header->GetTextExtent(header->GetLabel(), nullptr, &height, nullptr, nullptr, &m_frame->m_header_font);
+        header->SetSize(-1, -1, -1, std::max(height, header->GetBestSize().y), wxSIZE_USE_EXISTING);
     }
     on_initial_update();
 }

@@ -69,6 +69,16 @@ TEST_F(StyleBuilderSong, SampleOfAPlacedBandStyleEndsBeforeTheNextChange) {
     EXPECT_EQ(data.m_loop_to_measure, 15);
 }
 
+TEST_F(StyleBuilderSong, SampleStaysOnMeasuresWhoseClocksFit) {
+    const int last = last_style_builder_measure(song);
+    ASSERT_GT(last, 1000);
+    sample_from_placement(song, last + 5, data);
+    EXPECT_EQ(data.m_place_measure, last - 1);
+    EXPECT_EQ(data.m_loop_to_measure, last - 1);
+    set_sample_range(song, data.m_loop_from_measure, data.m_loop_to_measure);
+    EXPECT_GT(song.m_punch_out, song.m_punch_in);   // no wrapped clock
+}
+
 TEST_F(StyleBuilderSong, SampleRangeSetsPunchAndLoopAndTurnsLoopingOn) {
     song.m_looping_disabled = 1;
     set_sample_range(song, 2, 4);

@@ -3,10 +3,12 @@
 // copying band styles, and the location that sets punch and loop.
 #include "style_builder_fixture.h"
 
+#include "base/settings_values.h"
 #include "common/test_support.h"
 #include "controls/CReportListCtrl.h"
 #include "controls/CValueEdit.h"
 #include "document/CUndoManager.h"
+#include "fileio/style_files.h"
 #include "styleeditor/CWizardStyleBandStylePages.h"
 #include "styleeditor/CWizardStyle_Main.h"
 #include "styles/style_item_defaults.h"
@@ -16,6 +18,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -338,6 +342,90 @@ TEST_F(BandStylePages, MidiSourceFromTheSongGoesToItsMeasures) {
                                SB_PAGE_SELECT_MEASURES}));
     EXPECT_EQ(frame->m_data.m_riff_from_measure, 3);
     EXPECT_EQ(frame->m_data.m_riff_to_measure, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Each page shown as the user reaches it: its header, in the large font, fits the page;
+// with VORBEL_SCREENSHOT_DIR set a picture of each is kept.
+TEST_F(BandStylePages, EveryPageFitsItsHeaderAndIsPictured) {
+    add_band_style(song(), "Rock");
+    open();
+    auto shoot = [&](const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(gui_test::show_drawn(page()));
+        auto* header = dynamic_cast<wxStaticText*>(page()->FindWindow(STYLE_BUILDER_HEADER_ID));
+        ASSERT_NE(header, nullptr);
+        EXPECT_GE(header->GetSize().y, header->GetBestSize().y);
+        EXPECT_LE(header->GetBestSize().x, page()->template_size().x);
+        gui_test::keep_window_shot(frame, std::string("issue-65-") + name);
+    };
+    shoot("main");
+    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+    shoot("create-band-style");
+    ASSERT_TRUE(click(SB_FROM_MIDI_ID));
+    shoot("midi-source");
+    frame->go_back();
+    ASSERT_TRUE(click(SB_EMPTY_BAND_STYLE_ID));
+    shoot("band-style-properties");
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    shoot("band-style-location");
+    frame->m_page_history = {SB_PAGE_MAIN};
+    frame->show_page(SB_PAGE_MAIN);
+    ASSERT_TRUE(click(SB_MAIN_EDIT_ID));
+    shoot("edit-existing-band-style");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BandStylePages, LoadedBandStyleIsSelectedAndRecordedForUndo) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "style_builder_load";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "Bossa.bsty").string();
+    {
+        CSong source;
+        ASSERT_EQ(source.add_band_styles(1), 0);
+        set_style_text(source.m_isr_song->band_styles[0].name, "Bossa");
+        ASSERT_EQ(save_band_style_file(source, file, &source.m_isr_song->band_styles[0]), 0);
+    }
+    CVorbelDoc* other = wxGetApp().new_empty_song();   // listed after this song
+    ASSERT_NE(other, nullptr);
+    extra_docs.push_back(other);
+    gui_test::settle_song_windows(other);
+    add_band_style(other->song(), "Other");
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+    gui_test::pump_until_idle();
+    open();
+    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click(SB_COPY_MUSICIANS_ID));
+    gui_test::Choosers choosers;
+    choosers.file = file;
+    const int undo_items = doc->get_undo_manager()->undo_count();
+    ASSERT_TRUE(click(SB_LOAD_BAND_STYLE_ID));
+    ASSERT_EQ(choosers.files_offered.size(), 1u);
+    EXPECT_EQ(choosers.files_offered[0].initial_folder, g_settings_values.band_style_path);
+    EXPECT_EQ(choosers.files_offered[0].filter_index, 2);
+    ASSERT_EQ(band_style_count(), 1);
+    EXPECT_STREQ(song().m_isr_song->band_styles[0].name, "Bossa");
+    // This song's new row is selected, though the other song's rows come after it.
+    ASSERT_EQ(list()->GetSelectedItemCount(), 1);
+    const long selected = list()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(list()->GetItemText(selected, 0), "Bossa");
+    EXPECT_EQ(list()->GetItemText(selected, 1), doc->GetUserReadableName());
+    EXPECT_TRUE(button_usable(STYLE_BUILDER_NEXT_ID));
+    EXPECT_EQ(doc->get_undo_manager()->undo_count(), undo_items + 1);
+    // The next load starts in the folder of this one.
+    choosers.file = {};
+    ASSERT_TRUE(click(SB_LOAD_BAND_STYLE_ID));
+    ASSERT_EQ(choosers.files_offered.size(), 2u);
+    EXPECT_EQ(choosers.files_offered[1].initial_folder, folder.string());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

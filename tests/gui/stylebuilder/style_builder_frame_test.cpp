@@ -3,6 +3,7 @@
 // from the window's close box or File > Close Window, which asks first.
 #include "style_builder_fixture.h"
 
+#include "app/help_contexts.h"
 #include "common/test_support.h"
 
 #include <wx/aui/auibook.h>
@@ -25,6 +26,7 @@ TEST_F(StyleBuilderTest, CommandOpensOneWindowAndBringsItForward) {
     EXPECT_EQ(header->GetLabel(), "VORBEL Pro Style Builder");
     EXPECT_EQ(header->GetFont().GetPointSize(), 18);
     EXPECT_EQ(frame->GetTitle().utf8_string(), doc->GetUserReadableName().utf8_string() + " - Style Builder");
+    EXPECT_EQ(gui_test::f1_help_context(page()), HELP_CONTEXT_STYLE_BUILDER);
 
     // Another window of the song comes forward; the command brings the Style Builder back.
     CWizardStyleChildFrame* first = frame;

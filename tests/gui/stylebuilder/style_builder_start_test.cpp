@@ -228,6 +228,19 @@ TEST_F(StyleBuilderStarts, AMidiFileOpensAsASongWhoseStyleBuilderStartsAtItsMeas
         EXPECT_EQ(choosers.files_offered[0].filter, "Standard MIDI Files (*.mid)|*.mid|");
         EXPECT_EQ(page_code(), SB_PAGE_FROM_MIDI_FILE);
     }
+    {
+        // A file that cannot be opened is reported and leaves no request behind.
+        test::BoxRecorder boxes;
+        gui_test::Choosers choosers;
+        choosers.file = (path.parent_path() / "missing" / "gone.mid").string();
+        ASSERT_TRUE(click(SB_USE_MIDI_FILE_ID));
+        EXPECT_TRUE(wait_closed());
+        EXPECT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }));
+        EXPECT_EQ(g_style_builder_midi_file_pending, 0);
+    }
+    open();
+    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click(SB_FROM_MIDI_ID));
     test::BoxRecorder boxes;
     gui_test::Choosers choosers;
     choosers.file = path.string();
