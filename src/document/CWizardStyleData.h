@@ -50,6 +50,7 @@ public:
     int m_riff_to_measure = 0;
     uint8_t m_ref_root = 0;        // 0 = C ... 11 = B
     uint8_t m_ref_chord_type = 0;  // index of the chord table: 0 major, 1 minor
+    int m_riff_source_read = 0;    // the measures and tracks of a just opened MIDI file were read
 };
 
 // Left by other windows just before they run the Style Builder command; the first

@@ -2,7 +2,11 @@
 #include "styleeditor/CWizardStyleBandStylePages.h"
 #include "styleeditor/CWizardStylePage.h"
 #include "styleeditor/CWizardStyle_AddMusiciansToBandStyle.h"
+#include "styleeditor/CWizardStyle_LaunchMidiToStyleDialog.h"
 #include "styleeditor/CWizardStyle_Main.h"
+#include "styleeditor/CWizardStyle_SelectMeasures.h"
+#include "styleeditor/CWizardStyle_SelectTracks.h"
+#include "styleeditor/CWizardStyle_SetReferenceChord.h"
 
 void register_style_builder_pages() {
     register_style_builder_page(SB_PAGE_MAIN, make_style_builder_page_of<CWizardStyle_Main>);
@@ -12,4 +16,9 @@ void register_style_builder_pages() {
     register_style_builder_page(SB_PAGE_LOCATION, make_style_builder_page_of<CWizardStyle_SelectBandStyleLocation>);
     register_style_builder_page(SB_PAGE_ADD_MUSICIANS, make_style_builder_page_of<CWizardStyle_AddMusiciansToBandStyle>);
     register_style_builder_page(SB_PAGE_EDIT_EXISTING, make_style_builder_page_of<CWizardStyle_EditExistingBandStyle>);
+    register_style_builder_page(SB_PAGE_SELECT_TRACKS, make_style_builder_page_of<CWizardStyle_SelectTracks>);
+    register_style_builder_page(SB_PAGE_SELECT_MEASURES, make_style_builder_page_of<CWizardStyle_SelectMeasures>);
+    register_style_builder_page(SB_PAGE_REFERENCE_CHORD, make_style_builder_page_of<CWizardStyle_SetReferenceChord>);
+    register_style_builder_page(SB_PAGE_LAUNCH_MIDI_TO_STYLE,
+                                make_style_builder_page_of<CWizardStyle_LaunchMidiToStyleDialog>);
 }

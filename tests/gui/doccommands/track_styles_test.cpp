@@ -8,6 +8,7 @@
 #include "controls/CShadedButton.h"
 #include "controls/CValueEdit.h"
 #include "controls/shared_dialogs.h"
+#include "common/mido_files.h"
 #include "doc_fixture.h"
 #include "document/CUndoManager.h"
 #include "document/band_style_loads.h"
@@ -542,22 +543,8 @@ TEST_F(TrackStyles, EvenSplitShorterThanTheRiffCountIsRefused) {
 namespace {
 
 // Four measures at 120 clocks a beat: drums on channel 10, a bass on C, a piano C major.
-constexpr const char* FOUR_MEASURES_SCRIPT = R"(
-import mido, sys
-f = mido.MidiFile(ticks_per_beat=120)
-def track(channel, program, notes):
-    t = mido.MidiTrack()
-    if program is not None:
-        t.append(mido.Message('program_change', channel=channel, program=program, time=0))
-    events = []
-    for start, number, length in notes:
-        events.append((start, 1, mido.Message('note_on', channel=channel, note=number, velocity=100)))
-        events.append((start + length, 0, mido.Message('note_off', channel=channel, note=number, velocity=0)))
-    now = 0
-    for at, _, message in sorted(events, key=lambda e: (e[0], e[1])):
-        t.append(message.copy(time=at - now))
-        now = at
-    f.tracks.append(t)
+// The tracks of a ".mid" written by python3-mido.
+constexpr const char* FOUR_MEASURES_TRACKS = R"(
 beats = range(0, 16 * 120, 120)
 track(9, None, [(b, 36 if (b // 120) % 2 == 0 else 38, 30) for b in beats] + [(b + 60, 42, 30) for b in beats])
 track(1, 33, [(b, 36, 100) for b in beats])
@@ -584,9 +571,7 @@ TEST_F(TrackStyles, FromAMidiFileToAStyleThatFollowsTheChords) {
     g_compiler_folder = saved_compiler_folder;   // the compiler setups the program ships
     ASSERT_TRUE(std::filesystem::exists(g_compiler_folder + "Drum part.csp"));
     const std::string midi = (dir / "band.mid").string();
-    const std::string script = (dir / "band.py").string();
-    test::write_file(script, FOUR_MEASURES_SCRIPT);
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + midi + "'").c_str()), 0);
+    ASSERT_TRUE(test::write_midi_with_mido(midi, FOUR_MEASURES_TRACKS));
     CVorbelDoc* played = wxGetApp().open_document_file(midi);
     ASSERT_NE(played, nullptr);
     gui_test::pump_events(50);
