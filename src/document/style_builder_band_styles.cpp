@@ -2,7 +2,6 @@
 
 #include "base/error_codes.h"
 #include "base/ini_text.h"
-#include "document/CUndoManager.h"
 #include "document/CWizardStyleData.h"
 #include "document/band_style_loads.h"
 #include "fileio/style_files.h"
@@ -17,15 +16,6 @@ namespace {
 
 constexpr int DENOMINATORS[] = {2, 4, 8, 16, 32};
 constexpr int SAMPLE_MEASURES = 8;
-
-bool record_undo(CSong& song, const char* name) {
-    CUndoManager* undo = song.m_undo_manager;
-    return !undo || undo->add_song_item(UNDO_SONG_AND_STYLES, name, &song) != 0;
-}
-
-void discard_undo(CSong& song) {
-    if (song.m_undo_manager) song.m_undo_manager->discard_last_undo_item();
-}
 
 uint32_t measure_start(CSong& song, int measure) { return song.m_time_sig_list.measure_to_clocks(measure); }
 
@@ -112,9 +102,9 @@ void take_band_style_properties(const BAND_STYLE& band_style, CWizardStyleData& 
 }
 
 int create_band_style(CSong& song, CWizardStyleData& data) {
-    if (!record_undo(song, "New Band Style")) return STYLE_BUILDER_NOT_RECORDED;
+    if (!record_style_undo(song, "New Band Style")) return STYLE_BUILDER_NOT_RECORDED;
     if (const int code = song.add_band_styles(1)) {
-        discard_undo(song);
+        discard_style_undo(song);
         return code;
     }
     BAND_STYLE& created = song.m_isr_song->band_styles[band_style_count(song) - 1];
@@ -127,26 +117,26 @@ int copy_band_style(CSong& song, CSong& source_song, uint32_t source_id, uint32_
     uint16_t count = 0;
     const uint16_t index = source_song.find_band_style_index(source_id, &count);
     if (index == 0xFFFF) return ERR_INVALID_FILE_CONTEXT;
-    if (!record_undo(song, "Copy Band Style")) return STYLE_BUILDER_NOT_RECORDED;
+    if (!record_style_undo(song, "Copy Band Style")) return STYLE_BUILDER_NOT_RECORDED;
     const uint32_t end = band_style_count(song);
     const int code = &source_song == &song
                          ? song.duplicate_band_style(index, end, copy_id)
                          : song.insert_band_style_copy(source_song.m_isr_song->band_styles[index], end, copy_id, false);
-    if (code) discard_undo(song);
+    if (code) discard_style_undo(song);
     return code;
 }
 
 int rename_band_style(CSong& song, const CWizardStyleData& data) {
     BAND_STYLE* band_style = song.find_band_style(data.m_band_style_id);
     if (!band_style) return 0;
-    if (!record_undo(song, "Band Style Properties")) return STYLE_BUILDER_NOT_RECORDED;
+    if (!record_style_undo(song, "Band Style Properties")) return STYLE_BUILDER_NOT_RECORDED;
     store_band_style_properties(data, *band_style);
     return 0;
 }
 
 int load_band_style_file_into_store(CSong& song, const std::string& path) {
-    if (!record_undo(song, "Load Band Style")) return STYLE_BUILDER_NOT_RECORDED;
+    if (!record_style_undo(song, "Load Band Style")) return STYLE_BUILDER_NOT_RECORDED;
     const int code = load_band_style_file(song, path);
-    if (code) discard_undo(song);
+    if (code) discard_style_undo(song);
     return code;
 }

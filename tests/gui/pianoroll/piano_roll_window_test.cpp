@@ -12,6 +12,7 @@
 #include "controls/drawing_helpers.h"
 #include "document/CUndoManager.h"
 #include "document/piano_roll_notes.h"
+#include "document/ui/doc_command_hooks.h"
 #include "document/ui/CVorbelDoc.h"
 #include "ui/shell_hooks.h"
 #include "gui_test_support.h"
@@ -34,6 +35,8 @@
 #include <wx/scrolbar.h>
 #include <wx/testing.h>
 
+#include <utility>
+
 using tracks_test::LoopbackOutputs;
 
 namespace {
@@ -52,8 +55,12 @@ CVorbelDoc* composed_normal_song() {
     gui_test::settle_song_windows(doc);
     const int replay = g_settings_values.composer_replay_after_compose;
     g_settings_values.composer_replay_after_compose = 0;
+    // Composes the whole song whatever the X server still counts as held after an
+    // earlier test's Ctrl+key (a held Ctrl composes only the current track).
+    auto keys = std::exchange(g_doc_command_hooks.compose_keys, [] { return 0; });
     wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
     doc->ProcessEvent(compose);
+    g_doc_command_hooks.compose_keys = std::move(keys);
     g_settings_values.composer_replay_after_compose = replay;
     doc->song().m_looping_disabled = 1;
     return doc;
