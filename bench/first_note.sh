@@ -26,7 +26,7 @@ cleanup() {
   [ -n "$program" ] && kill -KILL "$program" 2>/dev/null
   [ -n "$peer" ] && kill "$peer" 2>/dev/null
   wait 2>/dev/null
-  [ -n "${KEEP_PEER:-}" ] && cp "$work/peer" "$KEEP_PEER"; rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
