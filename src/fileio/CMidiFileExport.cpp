@@ -637,8 +637,8 @@ void CMidiFileExport::write_format0() {
     MergeState& merge = m_merge;
     const std::size_t track_count = m_export_tracks.size();
     merge.next.assign(track_count, NO_CLOCK);
-    merge.shapes.clear();
-    for (const auto& t : m_export_tracks) merge.shapes.push_back(shape_of(*t));
+    m_shapes.clear();
+    for (const auto& t : m_export_tracks) m_shapes.push_back(shape_of(*t));
     merge.entries.clear();
     merge.gathered.clear();
     std::size_t pos = 0;
@@ -715,7 +715,7 @@ void CMidiFileExport::write_format0() {
         const std::size_t end = merge.entries.size();
         while (pos < end && merge.entries[pos].clock <= m_current_clock) {
             const MergeEntry& e = merge.entries[pos++];
-            write_event(*m_export_tracks[e.track], merge.shapes[e.track], e.event);
+            write_event(*m_export_tracks[e.track], m_shapes[e.track], e.event);
         }
         if (pos == merge.entries.size() && !gather()) break;
         // Nothing happens on the clocks in between: go straight to the next one that has work.

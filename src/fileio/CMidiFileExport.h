@@ -155,9 +155,6 @@ private:
     };
     struct MergeState {
         std::vector<uint64_t> next;   // the clock of each track's next event
-        // Each track's shape side by side: read for every event, while the tracks
-        // themselves lie far apart between their events.
-        std::vector<TrackShape> shapes;
         std::vector<MergeEntry> gathered, entries;
         std::vector<uint32_t> counts;
         uint64_t span = 64;   // clocks taken at once
@@ -175,6 +172,9 @@ private:
     uint32_t m_pending_order = 0;
     std::string m_out;
     std::size_t m_size = 0;
+    // Each track's shape side by side: read for every event, while the tracks
+    // themselves lie far apart between their events.
+    std::vector<TrackShape> m_shapes;
 };
 
 // The SMF key signature bytes of a tonic (0-11) and mode (0-6): sharps (+) or
