@@ -78,7 +78,13 @@ EOT
   reader=$!
   stdbuf -oL jack_midi_dump >"$work/fifo" 2>/dev/null &
   peer=$!
-  until jack_lsp 2>/dev/null | grep -q '^midi-monitor:input$'; do sleep 0.01; done
+  # The name is free again only once the server has dropped the last run's peer.
+  i=0
+  until jack_lsp 2>/dev/null | grep -q '^midi-monitor:input$'; do
+    i=$((i + 1))
+    [ $i -gt 1000 ] && { echo "run $run: the peer's port midi-monitor:input did not appear" >&2; exit 1; }
+    sleep 0.01
+  done
 
   start=$(now_us)
   VORBEL_MIDI_BACKEND=jack "$bin/vorbel" >"$work/log" 2>&1 &
@@ -114,4 +120,5 @@ EOT
   kill "$peer" 2>/dev/null
   wait "$peer" "$reader" 2>/dev/null
   peer=""
+  for _ in $(seq 500); do jack_lsp 2>/dev/null | grep -q '^midi-monitor:' || break; sleep 0.01; done
 done
