@@ -511,16 +511,16 @@ void CMidiFileExport::flush_note_offs() {
 
 uint64_t CMidiFileExport::earliest_due() const { return m_pending.empty() ? UINT64_MAX : m_pending.top_key() >> 32; }
 
-void CMidiFileExport::write_event(CMidiExportTrack& t, TrackShape shape, const EVENT32& ev) {
+void CMidiFileExport::write_event(CMidiExportTrack& t, const EVENT32& ev) {
     const uint8_t kind = status_kind(ev.status);
-    const bool single = shape.channel < 16;
+    const bool single = t.m_channel < 16;
     const int channel = ev.status & 0x0F;
     if (kind == EV_NOTE_ON) {
-        int note = ev.data1 + shape.transpose;
+        int note = ev.data1 + t.m_transpose;
         while (note > 127) note -= 12;
         while (note < 0) note += 12;
-        const int velocity = clamp_7bit(ev.data2 + shape.velocity_offset);
-        const uint8_t out_channel = single ? shape.channel : static_cast<uint8_t>(channel);
+        const int velocity = clamp_7bit(ev.data2 + t.m_velocity_offset);
+        const uint8_t out_channel = single ? t.m_channel : static_cast<uint8_t>(channel);
         add_pending(ev.dur, static_cast<uint8_t>(note), out_channel);
         write_channel_msg(static_cast<uint8_t>(0x90 | out_channel), static_cast<uint8_t>(note),
                           static_cast<uint8_t>(velocity));
@@ -528,7 +528,7 @@ void CMidiFileExport::write_event(CMidiExportTrack& t, TrackShape shape, const E
     }
     if (kind >= 0x80 && kind <= 0xE0) {
         if (single) {
-            write_channel_msg(static_cast<uint8_t>(kind | shape.channel), ev.data1, ev.data2);
+            write_channel_msg(static_cast<uint8_t>(kind | t.m_channel), ev.data1, ev.data2);
         } else {
             if (kind == EV_CONTROLLER && ev.data1 == 7) t.m_channel_level[channel] = ev.data2 & 0x7F;
             write_channel_msg(ev.status, ev.data1, ev.data2);
@@ -637,8 +637,6 @@ void CMidiFileExport::write_format0() {
     MergeState& merge = m_merge;
     const std::size_t track_count = m_export_tracks.size();
     merge.next.assign(track_count, NO_CLOCK);
-    m_shapes.clear();
-    for (const auto& t : m_export_tracks) m_shapes.push_back(shape_of(*t));
     merge.entries.clear();
     merge.gathered.clear();
     std::size_t pos = 0;
@@ -663,17 +661,13 @@ void CMidiFileExport::write_format0() {
         const uint64_t span = merge.span;
         const uint64_t to = from + span;
         merge.gathered.clear();
-        // Counted as they come, for a counting sort by clock: stable, so tracks stay in
-        // index order within a clock.
-        merge.counts.assign(span + 1, 0);
         for (std::size_t i = 0; i < track_count; ++i) {
             uint64_t clock = merge.next[i];
             if (clock >= to) continue;
             CMidiExportTrack& t = *m_export_tracks[i];
             const EVENT32* ev = t.m_cursor;
             do {
-                merge.gathered.push_back(MergeEntry{*ev, static_cast<uint32_t>(clock), static_cast<uint32_t>(i)});
-                ++merge.counts[clock - from + 1];
+                merge.gathered.push_back(MergeEntry{ev, static_cast<uint32_t>(clock), static_cast<uint32_t>(i)});
                 ++ev;
                 const uint32_t time = effective_time(t, *ev);
                 if (ev->status == EV_END_OF_TRACK || time > m_to) {
@@ -686,6 +680,9 @@ void CMidiFileExport::write_format0() {
             t.m_cursor = const_cast<EVENT32*>(ev);
             merge.next[i] = clock;
         }
+        // Counting sort by clock: stable, so tracks stay in index order within a clock.
+        merge.counts.assign(span + 1, 0);
+        for (const MergeEntry& e : merge.gathered) ++merge.counts[e.clock - from + 1];
         for (uint64_t k = 1; k <= span; ++k) merge.counts[k] += merge.counts[k - 1];
         merge.entries.resize(merge.gathered.size());
         for (const MergeEntry& e : merge.gathered) merge.entries[merge.counts[e.clock - from]++] = e;
@@ -715,7 +712,7 @@ void CMidiFileExport::write_format0() {
         const std::size_t end = merge.entries.size();
         while (pos < end && merge.entries[pos].clock <= m_current_clock) {
             const MergeEntry& e = merge.entries[pos++];
-            write_event(*m_export_tracks[e.track], m_shapes[e.track], e.event);
+            write_event(*m_export_tracks[e.track], *e.event);
         }
         if (pos == merge.entries.size() && !gather()) break;
         // Nothing happens on the clocks in between: go straight to the next one that has work.
@@ -801,7 +798,6 @@ void CMidiFileExport::write_format1() {
         m_pending.clear();
         const std::size_t length_at = begin_track_chunk();
         write_track_start(t, true);
-        const TrackShape shape = shape_of(t);
         for (;;) {
             flush_note_offs();
             const EVENT32& ev = *t.m_cursor;
@@ -819,7 +815,7 @@ void CMidiFileExport::write_format1() {
                 }
             }
             if (end || time > m_to) break;
-            write_event(t, shape, ev);
+            write_event(t, ev);
             ++t.m_cursor;
         }
         while (!m_pending.empty()) {

@@ -118,14 +118,7 @@ private:
     uint32_t effective_time(const CMidiExportTrack& track, const EVENT32& ev) const;
     void write_track_start(CMidiExportTrack& track, bool format1);
     void write_level(CMidiExportTrack& track);
-    // What writing a channel message takes from its track, apart from the track.
-    struct TrackShape {
-        uint8_t channel;
-        int8_t transpose;
-        int8_t velocity_offset;
-    };
-    static TrackShape shape_of(const CMidiExportTrack& t) { return {t.m_channel, t.m_transpose, t.m_velocity_offset}; }
-    void write_event(CMidiExportTrack& track, TrackShape shape, const EVENT32& ev);
+    void write_event(CMidiExportTrack& track, const EVENT32& ev);
     void add_pending(uint32_t duration, uint8_t note, uint8_t channel);
     void write_first_pending();
     void flush_note_offs();
@@ -146,10 +139,8 @@ private:
     // The one-chunk merge's work space, kept between exports of one writer.
     static constexpr uint64_t NO_CLOCK = UINT64_MAX;
     static constexpr uint64_t MAX_SPAN = 1 << 16;
-    // A copy of the event: with hundreds of tracks, the stretch's events lie on as many
-    // cache lines as tracks, and those are gone again by the time the event is written.
     struct MergeEntry {
-        EVENT32 event;
+        const EVENT32* event;
         uint32_t clock;
         uint32_t track;
     };
@@ -172,9 +163,6 @@ private:
     uint32_t m_pending_order = 0;
     std::string m_out;
     std::size_t m_size = 0;
-    // Each track's shape side by side: read for every event, while the tracks
-    // themselves lie far apart between their events.
-    std::vector<TrackShape> m_shapes;
 };
 
 // The SMF key signature bytes of a tonic (0-11) and mode (0-6): sharps (+) or
