@@ -1,18 +1,21 @@
 #!/bin/bash
-# Time from starting the program with a song until its first note-on reaches another
-# JACK client, Play fired as a user fires it: the Space key typed into the main window
-# (xdotool, through the X server's test extension). Each run starts on a fresh data root
-# whose settings skip the first start's questions and send output 1 to the peer
-# (jack_midi_dump). Prints per run: main window mapped, song shown, first note-on, each
-# from the process start, and the last stage (key to note) alone. Run it as
-#   tests/run-isolated.sh tests/with-xvfb.sh tests/with-jackd.sh bench/first_note.sh build/bin [song] [runs]
-# Without a song it plays small.mid (1,000 events in 256 tracks, from bench_midi_files).
+# Time from starting the program to the first note of its starting song, composed: the
+# program starts on a fresh data root, opens its starting song ("Normal": a band style and
+# chords), F7 composes it and Space plays it, both typed into the main window as a user
+# types them (xdotool, through the X server's test extension). The settings skip the first
+# start's questions, send output 1 to another JACK client (jack_midi_dump), leave playing
+# to the Space key (no replay after composing) and have the composer write its log, whose
+# last line tells that composing is over. Prints per run, from the process start: main
+# window mapped, starting song shown, compose done, play started (the first message at the
+# peer after Space) and first note-on; then F7 to compose done and Space to first note-on.
+# Run it as
+#   tests/run-isolated.sh tests/with-xvfb.sh tests/with-jackd.sh bench/first_note.sh build/bin [runs]
 set -u
-bin=${1:?folder of vorbel and bench_midi_files}
-song=${2:-}
-runs=${3:-5}
+bin=${1:?folder of vorbel}
+runs=${2:-5}
 root=${VORBEL_HOME:?run it through tests/run-isolated.sh}
 [ -n "${JACK_DEFAULT_SERVER:-}" ] || { echo "run it through tests/with-jackd.sh" >&2; exit 1; }
+[ -n "${XDG_RUNTIME_DIR:-}" ] || { echo "run it through tests/run-isolated.sh" >&2; exit 1; }
 for tool in xdotool jack_midi_dump stdbuf; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
@@ -27,19 +30,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ -z "$song" ]; then
-  "$bin/bench_midi_files" --write-files "$work" || exit 1
-  song="$work/small.mid"
-fi
-title=$(basename "$song")
-title=${title%.*}
-
-now_ns() { date +%s%N; }
-ms() { echo $(( ($2 - $1) / 1000000 )); }
+compose_log="$XDG_RUNTIME_DIR/vorbel/VORBEL Rozavediradi compose log.txt"
+# Microseconds, without a process per reading.
+now_us() { echo "${EPOCHREALTIME/./}"; }
+ms() { echo $(( ($2 - $1) / 1000 )); }
 
 . "$(dirname "$0")/fresh_root.sh"
 
-# Waits (up to 20 s) until a window whose name holds $1 is mapped; prints its id.
+# Waits (up to 20 s) until a window whose name matches $1 is mapped; prints its id.
 window_named() {
   local id i=0
   while :; do
@@ -51,46 +49,76 @@ window_named() {
   done
 }
 
+# Waits (up to 60 s) until a line of file $1 holds $2.
+line_in() {
+  local i=0
+  until grep -qF -- "$2" "$1" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 12000 ] && return 1
+    sleep 0.005
+  done
+}
+
 for run in $(seq "$runs"); do
   fresh_root "$root" "midi-monitor:input"
-  rm -f "$work/note"
-  # The peer: the first note-on line it prints is time-stamped here, as it arrives.
+  cat >>"$root/Application Data/Config/Settings.ini" <<EOT
+[Composer]
+composer_replay_after_compose=0
+composer_write_log_file_when_composing=1
+EOT
+  rm -f "$compose_log" "$work/peer"
+  # The peer: each line it prints is time-stamped here as it arrives, up to the first
+  # note-on. Its lines read "frame: status data1 data2 text", in hex.
   rm -f "$work/fifo" && mkfifo "$work/fifo"
-  # Its lines read "frame: status data1 data2 text", in hex.
   (while read -r _ status _ velocity _; do
-     case "$status" in 9?) [ "$velocity" != 00 ] && { now_ns >"$work/note"; break; } ;; esac
-   done; exec cat >/dev/null) <"$work/fifo" &
+     case "$status" in 9?) [ "$velocity" != 00 ] && status=note ;; esac
+     echo "${EPOCHREALTIME/./} $status"
+     [ "$status" = note ] && break
+   done >"$work/peer"; exec cat >/dev/null) <"$work/fifo" &
   reader=$!
   stdbuf -oL jack_midi_dump >"$work/fifo" 2>/dev/null &
   peer=$!
-  until jack_lsp 2>/dev/null | grep -q '^midi-monitor:input$'; do sleep 0.01; done
+  # The name is free again only once the server has dropped the last run's peer.
+  i=0
+  until jack_lsp 2>/dev/null | grep -q '^midi-monitor:input$'; do
+    i=$((i + 1))
+    [ $i -gt 1000 ] && { echo "run $run: the peer's port midi-monitor:input did not appear" >&2; exit 1; }
+    sleep 0.01
+  done
 
-  start=$(now_ns)
-  VORBEL_MIDI_BACKEND=jack "$bin/vorbel" "$song" >"$work/log" 2>&1 &
+  start=$(now_us)
+  VORBEL_MIDI_BACKEND=jack "$bin/vorbel" >"$work/log" 2>&1 &
   program=$!
   window_named "VORBEL Rozavediradi 6" >/dev/null || { echo "run $run: no main window" >&2; exit 1; }
-  mapped=$(now_ns)
-  # The song is shown when its name is in the main window's title.
-  id=$(window_named "$title") || { echo "run $run: the song did not open" >&2; exit 1; }
-  shown=$(now_ns)
+  mapped=$(now_us)
+  id=$(window_named "New Song 1") || { echo "run $run: the starting song did not open" >&2; exit 1; }
+  shown=$(now_us)
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-  key=$(now_ns)
+  f7=$(now_us)
+  xdotool key F7
+  line_in "$compose_log" "=== end of compose()" || { echo "run $run: composing did not end within 60 s" >&2; exit 1; }
+  composed=$(now_us)
+  space=$(now_us)
   xdotool key space
   i=0
-  while [ ! -s "$work/note" ]; do
+  until grep -q note "$work/peer" 2>/dev/null; do
     i=$((i + 1))
     [ $i -gt 2000 ] && { echo "run $run: no note-on within 20 s" >&2; exit 1; }
     sleep 0.01
   done
-  note=$(cat "$work/note")
+  note=$(awk '$2 == "note" { print $1 }' "$work/peer")
+  # Anything sent before Space (the stop before composing) is not the play's.
+  played=$(awk -v t="$space" '$1 >= t { print $1; exit }' "$work/peer")
   echo "run $run: window mapped $(ms $start $mapped) ms, song shown $(ms $start $shown) ms," \
-    "first note-on $(ms $start $note) ms (Space to note-on $(ms $key $note) ms)"
-  kill -TERM "$program" 2>/dev/null
-  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+    "compose done $(ms $start $composed) ms, play started $(ms $start $played) ms," \
+    "first note-on $(ms $start $note) ms (F7 to compose done $(ms $f7 $composed) ms," \
+    "Space to note-on $(ms $space $note) ms)"
+  # The composed song is not saved: the program would ask about it on a polite end.
   kill -KILL "$program" 2>/dev/null
   wait "$program" 2>/dev/null
   program=""
   kill "$peer" 2>/dev/null
   wait "$peer" "$reader" 2>/dev/null
   peer=""
+  for _ in $(seq 500); do jack_lsp 2>/dev/null | grep -q '^midi-monitor:' || break; sleep 0.01; done
 done

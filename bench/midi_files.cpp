@@ -78,6 +78,7 @@ BENCHMARK(BM_ExportMidi)
     ->Args({kBigEvents, 1})
     ->Args({kMegabyteEvents, 0})
     ->Args({kMegabyteEvents, 1})
+    ->Args({kTenThousandEvents, 0})
     ->Args({kTenThousandEvents, 1})
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -111,33 +112,61 @@ void remove_temporaries_in(const std::string& folder, const std::string& base, i
     for (const std::string& sub : subfolders) remove_temporaries_in(sub, base, depth - 1);
 }
 
-// The one way a file is replaced: `fill` writes the contents into the temporary.
-int replace_file(const std::string& path, mode_t mode, const std::function<int(int fd)>& fill, bool* not_created) {
+// A replacement under way: the temporary, written and held locked until the rename.
+struct Replacement {
+    std::string path, folder, temp;
+    int fd = -1;
+    int lock = -1;
+};
+
+// Writes the temporary through `fill`; 0, or the errno of the failing step (the
+// temporary is gone then). The data is not yet flushed.
+int begin_replacement(Replacement& r, mode_t mode, const std::function<int(int fd)>& fill, bool* not_created) {
     if (not_created) *not_created = false;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t slash = r.path.find_last_of('/');
+    r.folder = slash == std::string::npos ? std::string(".") : r.path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? r.path : r.path.substr(slash + 1);
     // What an earlier, interrupted save of this file left behind.
-    remove_temporaries_in(slash == std::string::npos ? std::string(".") : path.substr(0, slash), base, 0);
-    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + TEMP_TAG + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);   // O_EXCL: never follows a planted link
-    if (fd < 0) {
+    remove_temporaries_in(slash == std::string::npos ? std::string(".") : r.path.substr(0, slash), base, 0);
+    r.temp = (slash == std::string::npos ? std::string() : r.folder) + "." + base + TEMP_TAG + "XXXXXX";
+    r.fd = ::mkostemp(r.temp.data(), O_CLOEXEC);   // O_EXCL: never follows a planted link
+    if (r.fd < 0) {
         if (not_created) *not_created = true;
         return errno;
     }
     // Held on a second descriptor until the rename, so that the temporary is never
     // taken for a leftover while this save writes it.
-    const int lock = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (lock >= 0) ::flock(lock, LOCK_EX);
-    int err = ::fchmod(fd, mode | OWNER_READ_WRITE) == 0 ? 0 : errno;
-    if (!err) err = fill(fd);
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) ::unlink(temp.c_str());
-    if (lock >= 0) ::close(lock);
-    if (err) return err;
-    return sync_folder(folder);
+    r.lock = ::open(r.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (r.lock >= 0) ::flock(r.lock, LOCK_EX);
+    int err = ::fchmod(r.fd, mode | OWNER_READ_WRITE) == 0 ? 0 : errno;
+    if (!err) err = fill(r.fd);
+    if (err) {
+        ::close(r.fd);
+        ::unlink(r.temp.c_str());
+        if (r.lock >= 0) ::close(r.lock);
+        r.fd = r.lock = -1;
+    }
+    return err;
+}
+
+// Flushes the temporary and renames it over the file; the folder is left to the caller.
+int finish_replacement(Replacement& r) {
+    int err = ::fsync(r.fd) != 0 && errno != EINVAL ? errno : 0;
+    if (::close(r.fd) != 0 && !err) err = errno;
+    if (!err && ::rename(r.temp.c_str(), r.path.c_str()) != 0) err = errno;
+    if (err) ::unlink(r.temp.c_str());
+    if (r.lock >= 0) ::close(r.lock);
+    r.fd = r.lock = -1;
+    return err;
+}
+
+// The one way a file is replaced: `fill` writes the contents into the temporary.
+int replace_file(const std::string& path, mode_t mode, const std::function<int(int fd)>& fill, bool* not_created) {
+    Replacement r;
+    r.path = path;
+    if (const int err = begin_replacement(r, mode, fill, not_created)) return err;
+    if (const int err = finish_replacement(r)) return err;
+    return sync_folder(r.folder);
 }
 
 }  // namespace
@@ -157,6 +186,40 @@ int copy_file_atomically(const std::string& from, const std::string& to) {
     if (!err) err = replace_file(to, st.st_mode & 07777, [&](int out) { return copy_all(in, out); }, nullptr);
     ::close(in);
     return err;
+}
+
+int copy_files_atomically(const std::vector<std::pair<std::string, std::string>>& copies) {
+    // Each file's own flush would commit the file system's journal once per file, a few
+    // milliseconds each: seeding a new data root copies about a hundred. So the copies
+    // are all written first, their write-back started together, and then each is
+    // flushed (mostly finding its data on disk already) and renamed; each folder is
+    // flushed once at the end. Every file is still complete or absent after a crash.
+    constexpr std::size_t BATCH = 64;   // descriptors held at once
+    int copied = 0;
+    for (std::size_t first = 0; first < copies.size(); first += BATCH) {
+        std::vector<Replacement> started;
+        for (std::size_t i = first; i < std::min(copies.size(), first + BATCH); ++i) {
+            const int in = ::open(copies[i].first.c_str(), O_RDONLY | O_CLOEXEC);
+            if (in < 0) continue;
+            struct stat st {};
+            Replacement r;
+            r.path = copies[i].second;
+            if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode) &&
+                begin_replacement(r, st.st_mode & 07777, [&](int out) { return copy_all(in, out); }, nullptr) == 0) {
+                ::sync_file_range(r.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+                started.push_back(std::move(r));
+            }
+            ::close(in);
+        }
+        std::vector<std::string> folders;
+        for (Replacement& r : started) {
+            if (finish_replacement(r) != 0) continue;
+            ++copied;
+            if (std::find(folders.begin(), folders.end(), r.folder) == folders.end()) folders.push_back(r.folder);
+        }
+        for (const std::string& folder : folders) sync_folder(folder);
+    }
+    return copied;
 }
 
 void remove_interrupted_saves(const std::string& folder, int depth) { remove_temporaries_in(folder, std::string(), depth); }

@@ -5,6 +5,8 @@
 // temporary is removed and the old file stays as it was.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Returns 0, or the errno of the step that failed; `not_created` then tells whether
 // the temporary file could not even be created. The new file keeps the permissions of
@@ -14,6 +16,10 @@ int write_file_atomically(const std::string& path, std::string_view bytes, bool*
 // Copies `from` over `to` the same way: `to` is either the complete copy or as it was.
 // The copy takes the source's permissions (owner read and write added). Returns 0 or an errno.
 int copy_file_atomically(const std::string& from, const std::string& to);
+
+// Copies each pair's first file over its second the same way, flushing them together;
+// a copy that fails is left out. Returns the number copied.
+int copy_files_atomically(const std::vector<std::pair<std::string, std::string>>& copies);
 
 // Removes the temporaries that interrupted saves left in `folder` and, to `depth`
 // levels, in its subfolders: only regular files of this user named as this code names

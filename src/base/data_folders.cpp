@@ -68,7 +68,7 @@ int seed_data_folder(const std::string& shipped_data_folder, const std::string& 
     std::error_code ec;
     if (!fs::is_directory(shipped_data_folder, ec)) return 0;
     if (fs::equivalent(shipped_data_folder, data_folder, ec)) return 0;
-    int copied = 0;
+    std::vector<std::pair<std::string, std::string>> copies;
     for (auto it = fs::recursive_directory_iterator(shipped_data_folder, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path rel = fs::relative(it->path(), shipped_data_folder, ec);
@@ -79,10 +79,10 @@ int seed_data_folder(const std::string& shipped_data_folder, const std::string& 
             fs::create_directories(target, ec2);
         } else if (it->is_regular_file(ec2) && !fs::exists(fs::symlink_status(target, ec2))) {
             fs::create_directories(target.parent_path(), ec2);
-            if (copy_file_atomically(it->path().string(), target.string()) == 0) ++copied;
+            copies.emplace_back(it->path().string(), target.string());
         }
     }
-    return copied;
+    return copy_files_atomically(copies);
 }
 
 int prepare_user_folders(const std::string& program_folder, const std::string& root,

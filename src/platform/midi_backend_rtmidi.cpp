@@ -102,12 +102,14 @@ private:
 
 class RtMidiBackend : public MidiBackend {
 public:
-    RtMidiBackend(RtMidi::Api api, std::unique_ptr<RtMidiOut> out_list, std::unique_ptr<RtMidiIn> in_list)
-        : m_api(api), m_out_list(std::move(out_list)), m_in_list(std::move(in_list)) {}
+    RtMidiBackend(RtMidi::Api api, std::unique_ptr<RtMidiOut> out_list) : m_api(api), m_out_list(std::move(out_list)) {}
 
     std::string name() const override { return alsa() ? "alsa" : "jack"; }
     std::vector<std::string> outputs() override { return list_names(*m_out_list, alsa()); }
-    std::vector<std::string> inputs() override { return list_names(*m_in_list, alsa()); }
+    std::vector<std::string> inputs() override {
+        RtMidiIn* list = in_list();
+        return list ? list_names(*list, alsa()) : std::vector<std::string>{};
+    }
 
     std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) override {
         if (!alsa()) {
@@ -174,6 +176,18 @@ public:
 
 private:
     bool alsa() const { return m_api == RtMidi::LINUX_ALSA; }
+    // Made when inputs are first listed: with JACK each is a client of its own, whose
+    // opening costs tens of milliseconds of a start that opens no input.
+    RtMidiIn* in_list() {
+        if (!m_in_list) {
+            try {
+                m_in_list = std::make_unique<RtMidiIn>(m_api, CLIENT_NAME);
+            } catch (const RtMidiError&) {
+                return nullptr;
+            }
+        }
+        return m_in_list.get();
+    }
 
     RtMidi::Api m_api;
     std::unique_ptr<RtMidiOut> m_out_list;   // used only to list devices
@@ -221,8 +235,7 @@ std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api_name, bo
     if (jack && require_server && !jack_server_runs()) return nullptr;
     try {
         auto out = std::make_unique<RtMidiOut>(api, CLIENT_NAME);
-        auto in = std::make_unique<RtMidiIn>(api, CLIENT_NAME);
-        return std::make_unique<RtMidiBackend>(api, std::move(out), std::move(in));
+        return std::make_unique<RtMidiBackend>(api, std::move(out));
     } catch (const RtMidiError&) {
         return nullptr;   // ALSA without a sequencer device throws here
     }

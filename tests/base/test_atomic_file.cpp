@@ -110,6 +110,38 @@ TEST(AtomicFile, CopiesTakeTheSourcesPermissionsWithOwnerReadWrite) {
     EXPECT_EQ(test::read_file(target), "seed");
 }
 
+TEST(AtomicFile, ABatchOfCopiesFlushesEveryFileBeforeItsRenameAndEachFolderOnceAfter) {
+    test::TempDir source, dir;
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    test::write_file(source / "1", "one");
+    test::write_file(source / "2", "two");
+    test::write_file(source / "3", "three");
+    test::write_file(dir / "a/2", "old");
+    const std::vector<std::pair<std::string, std::string>> copies = {
+        {(source / "1").string(), (dir / "a/1").string()},
+        {(source / "missing").string(), (dir / "a/missing").string()},
+        {(source / "2").string(), (dir / "a/2").string()},
+        {(source / "3").string(), (dir / "b/3").string()},
+    };
+    test::SyncLog log;
+    EXPECT_EQ(copy_files_atomically(copies), 3);
+    EXPECT_EQ(test::read_file(dir / "a/1"), "one");
+    EXPECT_EQ(test::read_file(dir / "a/2"), "two");
+    EXPECT_EQ(test::read_file(dir / "b/3"), "three");
+    EXPECT_EQ(listing(dir / "a"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(listing(dir / "b"), std::vector<std::string>{"3"});
+    // Three temporaries with every byte, then the two folders with the renames in them.
+    ASSERT_EQ(log.syncs.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(log.syncs[i].folder);
+        EXPECT_NE(log.syncs[i].path.find(".vorbel-save-"), std::string::npos) << log.syncs[i].path;
+    }
+    EXPECT_TRUE(log.syncs[3].folder && log.syncs[4].folder);
+    EXPECT_EQ(log.syncs[3].names, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(log.syncs[4].names, std::vector<std::string>{"3"});
+}
+
 TEST(AtomicFile, AMissingFolderIsReportedAsNotCreated) {
     test::TempDir dir;
     bool not_created = false;
