@@ -216,13 +216,16 @@ protected:
             song().m_chord_list.insert(chord, true);
         }
     }
-    // The note-ons the loopback outputs carried since the last read, per channel.
-    static std::set<int> heard_channels() {
-        std::set<int> channels;
+    // The note-ons the loopback outputs carried since the last read; their channels join `channels`.
+    static int heard(std::set<int>* channels = nullptr) {
+        int notes = 0;
         for (int port = 0; port < plat::LOOPBACK_PORTS; ++port)
             for (const plat::TappedMessage& m : plat::loopback_tap_read(port))
-                if (m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0) channels.insert(int(m.msg & 0x0F));
-        return channels;
+                if (m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0) {
+                    ++notes;
+                    if (channels) channels->insert(int(m.msg & 0x0F));
+                }
+        return notes;
     }
 
     SETTINGS_VALUES saved = g_settings_values;
@@ -486,13 +489,6 @@ TEST_F(AddMusicians, FromScratchASampleIsHeardAndFinishedOpensTheStyleEditorOnIt
         if (const CSongTrack* t = song().find_track_by_id(m.track_id)) named += t->m_name == m.name;
     EXPECT_EQ(named, 2);
 
-    auto heard = [] {
-        int notes = 0;
-        for (int port = 0; port < plat::LOOPBACK_PORTS; ++port)
-            for (const plat::TappedMessage& m : plat::loopback_tap_read(port))
-                notes += m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0;
-        return notes;
-    };
     int notes = 0;
     EXPECT_TRUE(gui_test::pump_until([&] { return (notes += heard()) > 4; }, 8000)) << "nothing heard";
     ASSERT_TRUE(click(STOP));
@@ -575,27 +571,24 @@ TEST_F(ShippedMusicians, EveryFolderIsOfferedAndADrummerBassAndPianoAreHeardOnTh
         click_available(name, true);
     }
     ASSERT_EQ(band_musicians(), (Strings{"Rock Drummer", "Rock Bass", "Pop Piano"}));
-    heard_channels();   // what the adds sent goes unheard
+    heard();   // what the adds sent is not the sample
     ASSERT_TRUE(click(COMPOSE_SAMPLE));
-    std::set<int> channels;
-    std::set<int> expected;
+    // Each musician composed onto a track of its own, which plays on its own channel.
+    std::set<int> expected, channels;
     for (const MUSICIAN_STYLE& m : band().musicians) {
         const CSongTrack* t = song().find_track_by_id(m.track_id);
         ASSERT_NE(t, nullptr) << m.name;
+        int notes = 0;
+        for (uint32_t i = 0; i < t->m_event_list.count(); ++i) notes += is_note_on_status(t->m_event_list[i].status);
+        EXPECT_GT(notes, 4) << m.name;
         expected.insert(t->m_channel);
     }
     ASSERT_EQ(expected.size(), 3u);
     EXPECT_TRUE(gui_test::pump_until([&] {
-        for (int c : heard_channels()) channels.insert(c);
+        heard(&channels);
         return std::includes(channels.begin(), channels.end(), expected.begin(), expected.end());
     }, 8000));
     song().stop_if_playing();
-    for (const MUSICIAN_STYLE& m : band().musicians) {
-        int notes = 0;
-        const CSongTrack* t = song().find_track_by_id(m.track_id);
-        for (uint32_t i = 0; i < t->m_event_list.count(); ++i) notes += is_note_on_status(t->m_event_list[i].status);
-        EXPECT_GT(notes, 4) << m.name;
-    }
 }
 
 }  // namespace
