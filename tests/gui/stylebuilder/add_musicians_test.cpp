@@ -35,7 +35,9 @@
 #include <wx/stdpaths.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -204,6 +206,27 @@ protected:
         return {};
     }
     std::string add_caption() const { return page()->button(ADD_MUSICIAN)->GetLabel().utf8_string(); }
+    // C and F changing every beat over the first two measures.
+    void add_chords() {
+        for (int m = 0; m < 8; ++m) {
+            EVENT32 chord{};
+            chord.clocks = static_cast<uint32_t>(m) * 480;
+            chord.status = EV_CHORD;
+            chord.data1 = static_cast<uint8_t>(m % 2 ? 5 : 0);
+            song().m_chord_list.insert(chord, true);
+        }
+    }
+    // The note-ons the loopback outputs carried since the last read; their channels join `channels`.
+    static int heard(std::set<int>* channels = nullptr) {
+        int notes = 0;
+        for (int port = 0; port < plat::LOOPBACK_PORTS; ++port)
+            for (const plat::TappedMessage& m : plat::loopback_tap_read(port))
+                if (m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0) {
+                    ++notes;
+                    if (channels) channels->insert(int(m.msg & 0x0F));
+                }
+        return notes;
+    }
 
     SETTINGS_VALUES saved = g_settings_values;
     test::TempDir folders;
@@ -423,13 +446,7 @@ TEST_F(AddMusicians, EachFolderRemembersItsMusicianAndTheNextPageStartsAtTheFirs
 TEST_F(AddMusicians, FromScratchASampleIsHeardAndFinishedOpensTheStyleEditorOnIt) {
     gui_test::LoopbackOutputs outputs;
     g_settings_values.composer_replay_after_compose = 1;
-    for (int m = 0; m < 8; ++m) {
-        EVENT32 chord{};
-        chord.clocks = static_cast<uint32_t>(m) * 480;
-        chord.status = EV_CHORD;
-        chord.data1 = static_cast<uint8_t>(m % 2 ? 5 : 0);
-        song().m_chord_list.insert(chord, true);
-    }
+    add_chords();
     open();
     ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
     ASSERT_TRUE(click(SB_EMPTY_BAND_STYLE_ID));
@@ -472,13 +489,6 @@ TEST_F(AddMusicians, FromScratchASampleIsHeardAndFinishedOpensTheStyleEditorOnIt
         if (const CSongTrack* t = song().find_track_by_id(m.track_id)) named += t->m_name == m.name;
     EXPECT_EQ(named, 2);
 
-    auto heard = [] {
-        int notes = 0;
-        for (int port = 0; port < plat::LOOPBACK_PORTS; ++port)
-            for (const plat::TappedMessage& m : plat::loopback_tap_read(port))
-                notes += m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0;
-        return notes;
-    };
     int notes = 0;
     EXPECT_TRUE(gui_test::pump_until([&] { return (notes += heard()) > 4; }, 8000)) << "nothing heard";
     ASSERT_TRUE(click(STOP));
@@ -529,6 +539,56 @@ TEST_F(AddMusicians, PlacementRefusedAndCancelledKeepsTheWizardAndTheSong) {
     song().delete_band_style(song().find_band_style_index(band_id));
     doc->send_hint(HINT_BAND_STYLES_CHANGED);
     EXPECT_TRUE(wait_closed());
+}
+
+// The musician library the program ships, as start-up seeded it into the data root.
+class ShippedMusicians : public AddMusicians {
+protected:
+    void SetUp() override {
+        AddMusicians::SetUp();
+        g_settings_values.musician_style_path = saved.musician_style_path;
+    }
+};
+
+TEST_F(ShippedMusicians, EveryFolderIsOfferedAndADrummerBassAndPianoAreHeardOnTheirTracks) {
+    gui_test::LoopbackOutputs outputs;
+    g_settings_values.composer_replay_after_compose = 1;
+    add_chords();
+    start();
+    Strings offered;
+    for (const wxString& item : p()->folder_chooser()->GetStrings()) offered.push_back(item.utf8_string());
+    Strings folders;
+    for (const auto& e : fs::directory_iterator(shipped("Musicians")))
+        if (e.is_directory()) folders.push_back(e.path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    ASSERT_GE(folders.size(), 7u);
+    ASSERT_GE(offered.size(), folders.size() + 1);
+    EXPECT_EQ(Strings(offered.begin() + 1, offered.begin() + 1 + std::ptrdiff_t(folders.size())), folders);
+
+    for (const auto& [folder, name] : {std::pair{"Drums", "Rock Drummer"}, std::pair{"Bass", "Rock Bass"},
+                                       std::pair{"Rhythm Piano", "Pop Piano"}}) {
+        choose_folder(folder);
+        click_available(name, true);
+    }
+    ASSERT_EQ(band_musicians(), (Strings{"Rock Drummer", "Rock Bass", "Pop Piano"}));
+    heard();   // what the adds sent is not the sample
+    ASSERT_TRUE(click(COMPOSE_SAMPLE));
+    // Each musician composed onto a track of its own, which plays on its own channel.
+    std::set<int> expected, channels;
+    for (const MUSICIAN_STYLE& m : band().musicians) {
+        const CSongTrack* t = song().find_track_by_id(m.track_id);
+        ASSERT_NE(t, nullptr) << m.name;
+        int notes = 0;
+        for (uint32_t i = 0; i < t->m_event_list.count(); ++i) notes += is_note_on_status(t->m_event_list[i].status);
+        EXPECT_GT(notes, 4) << m.name;
+        expected.insert(t->m_channel);
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_TRUE(gui_test::pump_until([&] {
+        heard(&channels);
+        return std::includes(channels.begin(), channels.end(), expected.begin(), expected.end());
+    }, 8000));
+    song().stop_if_playing();
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The Load Grooves dialog as a user reaches it: the weights page's "Add New Grooves..."
-// and the tree's Load Transitions, over folders of groove files the tests make.
+// and the tree's Load Transitions, over folders of groove files the tests make and over
+// the libraries the program ships.
 #include "../common/test_support.h"
 #include "controls/CNeverShowAgainDlg.h"
 #include "controls/CReportListCtrl.h"
 #include "controls/CShadedButton.h"
 #include "controls/shared_dialogs.h"
+#include "document/band_style_loads.h"
 #include "document/load_grooves_rules.h"
 #include "document/style_main_forms.h"
 #include "document/ui/CLoadGroovesDlg.h"
 #include "fileio/style_files.h"
 #include "model/compiled_note_types.h"
+#include "song/CSongTrack.h"
 #include "style_editor_fixture.h"
 #include "styleeditor/CEditMusicianWeightsForm.h"
 
@@ -66,7 +69,7 @@ protected:
             ASSERT_EQ(transition ? save_trans_style_file(song(), file, &v) : save_groove_style_file(song(), file, &v), 0);
         }
     }
-    MUSICIAN_STYLE& m() { return musician(0, 0); }
+    MUSICIAN_STYLE& m() { return player ? *player : musician(0, 0); }
     void place_band() { song().m_band_style_list.append_band_style(0, band(0).id); }
     // The musician's weights page with the tab clicked.
     CMusicianWeightsPage* open_page(bool transitions) {
@@ -142,6 +145,7 @@ protected:
     }
 
     test::TempDir root;
+    MUSICIAN_STYLE* player = nullptr;   // the musician the pages open on; the first one when null
 };
 
 TEST_F(LoadGrooves, FeelVariantsShareARowAndADrummerLoadsThemForcedToOneNote) {
@@ -338,6 +342,93 @@ TEST_F(LoadGrooves, TheFolderAndRowAreRememberedAndTheWindowKeepsItsLimits) {
     EXPECT_EQ(row, std::vector<std::string>{"Samba"});
     EXPECT_EQ(placed.GetLeft(), 120);
     EXPECT_EQ(placed.GetWidth(), 700);
+}
+
+// The shipped libraries, as start-up seeded them into the data root, loaded into the
+// musicians of a shipped band style, which play on tracks of their own.
+class ShippedGrooves : public LoadGrooves {
+protected:
+    void SetUp() override {
+        LoadGrooves::SetUp();
+        g_settings_values.groove_style_path = saved_settings.groove_style_path;
+        g_settings_values.trans_style_path = saved_settings.trans_style_path;
+        LOAD_STYLE_OPTIONS options;
+        options.enable_melody = 1;
+        ASSERT_EQ(load_band_style_into_song(song(), g_settings_values.band_style_path + "Rock Straight.bsty", 0,
+                                            options, nullptr),
+                  1);
+        shipped_band = song().m_isr_song->band_styles.back().id;
+        song().set_drum_fill(song().m_time_sig_list.measure_to_clocks(3), DRUM_FILL_FULL_MEASURE, 0);
+        g_settings_values.composer_replay_after_compose = 0;
+    }
+    // The band's musician of the composer type becomes the one the pages open on.
+    void choose_player(int composer) {
+        player = nullptr;
+        for (MUSICIAN_STYLE& p : song().find_band_style(shipped_band)->musicians)
+            if (p.composer_type == composer) player = &p;
+        ASSERT_NE(player, nullptr);
+    }
+    // The track the player composes onto (drum fills share the song's one).
+    CSongTrack* player_track() {
+        return m().composer_type == COMPOSER_DRUM_FILL ? song().m_tracks.find_drum_fill_track(false)
+                                                       : song().find_track_by_id(m().track_id);
+    }
+    int notes_on_track() {
+        const CSongTrack* t = player_track();
+        int n = 0;
+        for (uint32_t i = 0; t && i < t->m_event_list.count(); ++i) n += is_note_on_status(t->m_event_list[i].status);
+        return n;
+    }
+    uint32_t shipped_band = 0;
+};
+
+TEST_F(ShippedGrooves, EachComposerFindsItsFolderWithTheFeelsFoldedAndASampleComposesOnItsTrack) {
+    struct Case {
+        int composer;
+        const char* folder;
+        const char* row;
+    };
+    const Case cases[] = {
+        {COMPOSER_DRUMS, "Drums - Beats", "-- Rock Kick Snare 8ths"},
+        {COMPOSER_BASS, "Bass Players", "-- Bass Funk 16ths"},
+        {COMPOSER_RHYTHM, "Rhythm Players", "-- Piano Eighth Pulse"},
+        {COMPOSER_MELODY, "Melody Players", "-- Sax Eighth Lines"},
+        {COMPOSER_DRUM_FILL, "Drums - Fills", "-- Snare Roll 16ths"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        choose_player(c.composer);
+        const std::size_t before = m().grooves.count();
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(fs::path(g_settings_values.groove_style_path) / c.folder))
+            files.push_back(e.path().stem().string());
+        std::vector<std::string> shown;
+        int sampled = -1;
+        add_new(false, [&](CLoadGroovesDlg* d) {
+            EXPECT_EQ(selected(d->folder_list()), std::vector<std::string>{c.folder});
+            shown = rows(d->item_list());
+            choose(d->item_list(), {c.row});
+            pick(d, LG_FEEL_ID, LOAD_FEEL_SWING);
+            // Whatever an earlier sample composed there goes first.
+            if (CSongTrack* t = player_track()) t->m_event_list.remove_range(0, UINT32_MAX - 1, true);
+            d->item<CShadedButton>(LG_SAMPLE_ID)->click();
+            gui_test::pump_until([&] { return notes_on_track() > 0; }, 5000);
+            sampled = notes_on_track();
+            d->item<CShadedButton>(IDOK)->click();
+            return d->GetReturnCode();
+        });
+        // Every file is a row or a feel of one; the rows are plain titles.
+        EXPECT_GE(shown.size(), 6u);
+        EXPECT_LT(shown.size(), files.size());
+        for (const std::string& file : files) {
+            const std::string plain = file.substr(0, file.find(".swing"));
+            EXPECT_NE(std::find(shown.begin(), shown.end(), plain), shown.end()) << file;
+        }
+        for (const std::string& row : shown) EXPECT_EQ(row.find(".swing"), std::string::npos) << row;
+        EXPECT_GT(sampled, 0);
+        ASSERT_EQ(m().grooves.count(), before + 1);
+        EXPECT_EQ(std::string(m().grooves[before].name), std::string(c.row) + ".swing");
+    }
 }
 
 }  // namespace
