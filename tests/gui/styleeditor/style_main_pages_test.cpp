@@ -327,8 +327,8 @@ TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
         return IDOK;
     });
     EXPECT_EQ(m.bender.slide_into_held_pct, 40);
-    EXPECT_EQ(m.bender.vibrato_depth, 1);
-    EXPECT_EQ(m.bender.linear_bend_duration_ms, 250u);
+    EXPECT_EQ(+m.bender.vibrato_depth, 1);
+    EXPECT_EQ(+m.bender.linear_bend_duration_ms, 250u);
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -344,7 +344,7 @@ TEST_F(StyleMainPages, BenderSlideRateFollowsTheSettings) {
             press(dlg, IDOK);
             return IDOK;
         });
-        EXPECT_EQ(m.bender.slide_rate_pct, stored) << max;
+        EXPECT_EQ(+m.bender.slide_rate_pct, stored) << max;
     }
 }
 
