@@ -485,6 +485,16 @@ bool CSongTreeView::OnClose(bool delete_window) {
     }
     save_state();
     if (!CSongWindowView::OnClose(delete_window)) return false;
+    // The frame goes later, the song with the document now: the pages go now, and with
+    // them the events still queued for them, which would write into the freed records.
+    if (m_splitter) {
+        if (m_page && m_splitter->IsSplit()) m_splitter->Unsplit(m_page);
+        std::vector<wxWindow*> pages;
+        for (wxWindow* child : m_splitter->GetChildren())
+            if (dynamic_cast<CStylePage*>(child)) pages.push_back(child);
+        for (wxWindow* page : pages) page->Destroy();
+        m_page = nullptr;
+    }
     if (m_song) m_song->m_style_editor_open = 0;
     m_song = nullptr;
     return true;
