@@ -258,7 +258,11 @@ void CWizardStyle_SelectBandStyleLocation::on_initial_update() {
     on_button(STYLE_BUILDER_NEXT_ID, [this] { on_next(); });
     on_button(SB_GET_LOCATION_ID, [this] { get_location(); });
     on_button(SB_ACTIVATE_MEASURES_ID, [this] { activate_measures_view(document()); });
-    on_button(STYLE_BUILDER_BACK_ID, [this] { frame()->go_back(); });
+    // The typed measures are shown again when the user comes back with Next.
+    on_button(STYLE_BUILDER_BACK_ID, [this] {
+        read_edits();
+        frame()->go_back();
+    });
 }
 
 void CWizardStyle_SelectBandStyleLocation::fill_edits() {
