@@ -150,6 +150,14 @@ void CWizardStyle_EditExistingBandStyle::on_next() {
     const long selected = list()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (selected < 0 || selected >= static_cast<long>(m_rows.size())) return;
     const ROW row = m_rows[static_cast<size_t>(selected)];
+    // The row's song may have been closed since the list was filled: the list is
+    // filled again from the songs still open, and nothing is copied.
+    std::vector<CVorbelDoc*> open_docs;
+    shell_services().collect_open_documents(open_docs);
+    if (std::find(open_docs.begin(), open_docs.end(), row.doc) == open_docs.end()) {
+        fill();
+        return;
+    }
     if (data().m_create_mode == 0) edit(row);
     else copy(row);
 }

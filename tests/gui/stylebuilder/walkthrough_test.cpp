@@ -1,13 +1,17 @@
 // A new user's way through the Style Builder's band style pages: what they type on a
-// page is still there after "<< Back" and coming forward again.
+// page is still there after "<< Back" and coming forward again, and a song closed while
+// its band styles are listed is not copied from.
 #include "style_builder_fixture.h"
 
+#include "controls/CReportListCtrl.h"
 #include "controls/CValueEdit.h"
+#include "styles/style_item_defaults.h"
 #include "styleeditor/CWizardStyleBandStylePages.h"
 #include "styleeditor/CWizardStyle_Main.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -69,6 +73,45 @@ TEST_F(StyleBuilderWalkthrough, BackKeepsWhatWasTypedOnThePropertiesAndLocationP
     type_into(name_edit(), " ");
     ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
     EXPECT_EQ(frame->m_data.m_band_style_name, "New Band Style");
+    frame->close_without_asking(doc, false);
+    EXPECT_TRUE(wait_closed());
+}
+
+TEST_F(StyleBuilderWalkthrough, ASongClosedWhileItsBandStylesAreListedIsNotCopiedFrom) {
+    CVorbelDoc* other = wxGetApp().new_empty_song();
+    ASSERT_NE(other, nullptr);
+    extra_docs.push_back(other);
+    gui_test::settle_song_windows(other);
+    ASSERT_EQ(other->song().add_band_styles(1), 0);
+    set_style_text(other->song().m_isr_song->band_styles.back().name, "Samba");
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+    gui_test::pump_until_idle();
+    ASSERT_EQ(wxGetApp().get_active_document(), doc);
+
+    open();
+    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click(SB_COPY_MUSICIANS_ID));
+    ASSERT_EQ(page_code(), SB_PAGE_EDIT_EXISTING);
+    auto* list = page()->item<CReportListCtrl>(SB_BAND_STYLE_LIST_ID);
+    auto samba_row = [list] {
+        for (long r = 0; r < list->GetItemCount(); ++r)
+            if (list->GetItemText(r) == "Samba") return r;
+        return -1L;
+    };
+    ASSERT_GE(samba_row(), 0);
+    list->select_only(samba_row());
+    gui_test::pump_until_idle();
+
+    // The other song is closed while its row is selected; Next copies nothing.
+    close_song(other);
+    extra_docs.clear();
+    const uint16_t before = doc->song().m_isr_song->band_style_count();
+    if (button_usable(STYLE_BUILDER_NEXT_ID)) ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    EXPECT_EQ(page_code(), SB_PAGE_EDIT_EXISTING);
+    EXPECT_EQ(doc->song().m_isr_song->band_style_count(), before);
+    EXPECT_EQ(samba_row(), -1);
+    EXPECT_FALSE(button_usable(STYLE_BUILDER_NEXT_ID));
     frame->close_without_asking(doc, false);
     EXPECT_TRUE(wait_closed());
 }
