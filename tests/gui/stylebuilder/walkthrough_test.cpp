@@ -11,7 +11,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/aui/tabmdi.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -78,15 +77,11 @@ TEST_F(StyleBuilderWalkthrough, BackKeepsWhatWasTypedOnThePropertiesAndLocationP
 }
 
 TEST_F(StyleBuilderWalkthrough, ASongClosedWhileItsBandStylesAreListedIsNotCopiedFrom) {
-    CVorbelDoc* other = wxGetApp().new_empty_song();
+    CVorbelDoc* other = open_other_song();
     ASSERT_NE(other, nullptr);
-    extra_docs.push_back(other);
-    gui_test::settle_song_windows(other);
     ASSERT_EQ(other->song().add_band_styles(1), 0);
     set_style_text(other->song().m_isr_song->band_styles.back().name, "Samba");
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
-    gui_test::pump_until_idle();
+    bring_forward(doc);
     ASSERT_EQ(wxGetApp().get_active_document(), doc);
 
     open();
@@ -107,7 +102,7 @@ TEST_F(StyleBuilderWalkthrough, ASongClosedWhileItsBandStylesAreListedIsNotCopie
     close_song(other);
     extra_docs.clear();
     const uint16_t before = doc->song().m_isr_song->band_style_count();
-    if (button_usable(STYLE_BUILDER_NEXT_ID)) ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));   // the closed song's row is still shown
     EXPECT_EQ(page_code(), SB_PAGE_EDIT_EXISTING);
     EXPECT_EQ(doc->song().m_isr_song->band_style_count(), before);
     EXPECT_EQ(samba_row(), -1);
