@@ -192,16 +192,26 @@ void CWizardStyle_CreateBandStyleFromScratch::on_initial_update() {
     item<wxCheckBox>(SB_ROCK_FEEL_ID)->SetValue(d.m_rock_feel != 0);
     item<wxCheckBox>(SB_LIGHT_FEEL_ID)->SetValue(d.m_light_feel != 0);
     on_button(STYLE_BUILDER_NEXT_ID, [this] { on_next(); });
-    on_button(STYLE_BUILDER_BACK_ID, [this] { frame()->go_back(); });
+    // What the user typed is shown again when the page comes back.
+    on_button(STYLE_BUILDER_BACK_ID, [this] {
+        read_fields();
+        frame()->go_back();
+    });
 }
 
-void CWizardStyle_CreateBandStyleFromScratch::on_next() {
+void CWizardStyle_CreateBandStyleFromScratch::read_fields() {
     CWizardStyleData& d = data();
-    d.m_band_style_name = band_style_name_or_default(item<wxTextCtrl>(SB_NAME_ID)->GetValue().utf8_string());
+    d.m_band_style_name = item<wxTextCtrl>(SB_NAME_ID)->GetValue().utf8_string();
     d.m_rock_feel = item<wxCheckBox>(SB_ROCK_FEEL_ID)->GetValue() ? 1 : 0;
     d.m_light_feel = item<wxCheckBox>(SB_LIGHT_FEEL_ID)->GetValue() ? 1 : 0;
     d.m_time_sig_numerator = time_sig_number(item<wxChoice>(SB_NUMERATOR_ID)->GetStringSelection().utf8_string());
     d.m_time_sig_denominator = time_sig_number(item<wxChoice>(SB_DENOMINATOR_ID)->GetStringSelection().utf8_string());
+}
+
+void CWizardStyle_CreateBandStyleFromScratch::on_next() {
+    read_fields();
+    CWizardStyleData& d = data();
+    d.m_band_style_name = band_style_name_or_default(d.m_band_style_name);
     // The copy made on the band style page, found by its id: the song's last band style
     // may be another one the user added meanwhile.
     if (d.m_create_mode == 1 && d.m_band_style_id != 0) {

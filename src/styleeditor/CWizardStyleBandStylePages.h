@@ -62,6 +62,9 @@ public:
 
 protected:
     void on_initial_update() override;
+
+private:
+    void read_fields();
 };
 
 class CWizardStyle_EditExistingBandStyle : public CWizardStylePage {

@@ -150,6 +150,14 @@ void CWizardStyle_EditExistingBandStyle::on_next() {
     const long selected = list()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (selected < 0 || selected >= static_cast<long>(m_rows.size())) return;
     const ROW row = m_rows[static_cast<size_t>(selected)];
+    // The row's song may have been closed since the list was filled: the list is
+    // filled again from the songs still open, and nothing is copied.
+    std::vector<CVorbelDoc*> open_docs;
+    shell_services().collect_open_documents(open_docs);
+    if (std::find(open_docs.begin(), open_docs.end(), row.doc) == open_docs.end()) {
+        fill();
+        return;
+    }
     if (data().m_create_mode == 0) edit(row);
     else copy(row);
 }
@@ -258,7 +266,11 @@ void CWizardStyle_SelectBandStyleLocation::on_initial_update() {
     on_button(STYLE_BUILDER_NEXT_ID, [this] { on_next(); });
     on_button(SB_GET_LOCATION_ID, [this] { get_location(); });
     on_button(SB_ACTIVATE_MEASURES_ID, [this] { activate_measures_view(document()); });
-    on_button(STYLE_BUILDER_BACK_ID, [this] { frame()->go_back(); });
+    // The typed measures are shown again when the user comes back with Next.
+    on_button(STYLE_BUILDER_BACK_ID, [this] {
+        read_edits();
+        frame()->go_back();
+    });
 }
 
 void CWizardStyle_SelectBandStyleLocation::fill_edits() {

@@ -295,16 +295,11 @@ TEST_F(BandStylePages, EditingAPlacedBandStyleSamplesItUpToTheNextChange) {
 }
 
 TEST_F(BandStylePages, CopyOfAnotherSongsBandStyleIsNamedByIdAndMadeOnce) {
-    CVorbelDoc* other = wxGetApp().new_empty_song();
+    CVorbelDoc* other = open_other_song();
     ASSERT_NE(other, nullptr);
-    extra_docs.push_back(other);
-    gui_test::settle_song_windows(other);
     add_band_style(other->song(), "Jazz", 3);
     add_band_style(song(), "Rock");
-    // Back to the first song's window.
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
-    gui_test::pump_until_idle();
+    bring_forward(doc);   // back to the first song's window
     ASSERT_EQ(wxGetApp().get_active_document(), doc);
     open();
     ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
@@ -408,14 +403,10 @@ TEST_F(BandStylePages, LoadedBandStyleIsSelectedAndRecordedForUndo) {
         set_style_text(source.m_isr_song->band_styles[0].name, "Bossa");
         ASSERT_EQ(save_band_style_file(source, file, &source.m_isr_song->band_styles[0]), 0);
     }
-    CVorbelDoc* other = wxGetApp().new_empty_song();   // listed after this song
+    CVorbelDoc* other = open_other_song();   // listed after this song
     ASSERT_NE(other, nullptr);
-    extra_docs.push_back(other);
-    gui_test::settle_song_windows(other);
     add_band_style(other->song(), "Other");
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
-    gui_test::pump_until_idle();
+    bring_forward(doc);
     open();
     ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
     ASSERT_TRUE(click(SB_COPY_MUSICIANS_ID));

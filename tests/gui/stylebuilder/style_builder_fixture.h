@@ -14,6 +14,7 @@
 #include "ui/command_ids.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 
 #include <vector>
@@ -84,6 +85,21 @@ protected:
         b->click();
         gui_test::pump_until_idle();
         return true;
+    }
+
+    // Another new song, with its windows open, closed after the test.
+    CVorbelDoc* open_other_song() {
+        CVorbelDoc* other = wxGetApp().new_empty_song();
+        if (!other) return nullptr;
+        extra_docs.push_back(other);
+        gui_test::settle_song_windows(other);
+        return other;
+    }
+    // Brings the song's windows forward, making it the active song.
+    static void bring_forward(CVorbelDoc* d) {
+        for (wxView* v : d->GetViewsVector())
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+        gui_test::pump_until_idle();
     }
 
     // Waits until the Style Builder's window has gone.
