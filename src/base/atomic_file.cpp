@@ -1,12 +1,15 @@
 #include "base/atomic_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <system_error>
+#include <thread>
 #include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -160,6 +163,35 @@ int finish_replacement(Replacement& r) {
     return err;
 }
 
+// Runs job(i) for every i below n on up to eight threads, this one among them.
+void side_by_side(std::size_t n, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) job(i);
+    };
+    constexpr std::size_t WORKERS = 8;
+    std::vector<std::thread> helpers;
+    try {
+        while (helpers.size() + 1 < std::min(WORKERS, n)) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers: this thread does what they would have done.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+}
+
+// Copies `from` over r.path, flushed and renamed; the folder is left to the caller.
+int copy_into(const std::string& from, Replacement& r) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat st {};
+    int err = ::fstat(in, &st) == 0 ? 0 : errno;
+    if (!err && !S_ISREG(st.st_mode)) err = EINVAL;
+    if (!err) err = begin_replacement(r, st.st_mode & 07777, [&](int out) { return copy_all(in, out); }, nullptr);
+    ::close(in);
+    return err ? err : finish_replacement(r);
+}
+
 // The one way a file is replaced: `fill` writes the contents into the temporary.
 int replace_file(const std::string& path, mode_t mode, const std::function<int(int fd)>& fill, bool* not_created) {
     Replacement r;
@@ -178,47 +210,31 @@ int write_file_atomically(const std::string& path, std::string_view bytes, bool*
 }
 
 int copy_file_atomically(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno;
-    struct stat st {};
-    int err = ::fstat(in, &st) == 0 ? 0 : errno;
-    if (!err && !S_ISREG(st.st_mode)) err = EINVAL;
-    if (!err) err = replace_file(to, st.st_mode & 07777, [&](int out) { return copy_all(in, out); }, nullptr);
-    ::close(in);
-    return err;
+    Replacement r;
+    r.path = to;
+    if (const int err = copy_into(from, r)) return err;
+    return sync_folder(r.folder);
 }
 
 int copy_files_atomically(const std::vector<std::pair<std::string, std::string>>& copies) {
-    // Each file's own flush would commit the file system's journal once per file, a few
-    // milliseconds each: seeding a new data root copies about a hundred. So the copies
-    // are all written first, their write-back started together, and then each is
-    // flushed (mostly finding its data on disk already) and renamed; each folder is
-    // flushed once at the end. Every file is still complete or absent after a crash.
-    constexpr std::size_t BATCH = 64;   // descriptors held at once
+    // A new data root gets about three hundred files. Each flush waits for its own disk
+    // writes (without a journal, or on a virtual disk, one after another), so the copies
+    // run side by side and wait together; each folder is flushed once at the end. Every
+    // file is still complete or absent after a crash.
+    std::vector<std::string> folder_of(copies.size());   // empty where the copy failed
+    side_by_side(copies.size(), [&](std::size_t i) {
+        Replacement r;
+        r.path = copies[i].second;
+        if (copy_into(copies[i].first, r) == 0) folder_of[i] = r.folder;
+    });
     int copied = 0;
-    for (std::size_t first = 0; first < copies.size(); first += BATCH) {
-        std::vector<Replacement> started;
-        for (std::size_t i = first; i < std::min(copies.size(), first + BATCH); ++i) {
-            const int in = ::open(copies[i].first.c_str(), O_RDONLY | O_CLOEXEC);
-            if (in < 0) continue;
-            struct stat st {};
-            Replacement r;
-            r.path = copies[i].second;
-            if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode) &&
-                begin_replacement(r, st.st_mode & 07777, [&](int out) { return copy_all(in, out); }, nullptr) == 0) {
-                ::sync_file_range(r.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-                started.push_back(std::move(r));
-            }
-            ::close(in);
-        }
-        std::vector<std::string> folders;
-        for (Replacement& r : started) {
-            if (finish_replacement(r) != 0) continue;
-            ++copied;
-            if (std::find(folders.begin(), folders.end(), r.folder) == folders.end()) folders.push_back(r.folder);
-        }
-        for (const std::string& folder : folders) sync_folder(folder);
+    std::vector<std::string> folders;
+    for (const std::string& folder : folder_of) {
+        if (folder.empty()) continue;
+        ++copied;
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
+    for (const std::string& folder : folders) sync_folder(folder);
     return copied;
 }
 

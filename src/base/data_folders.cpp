@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -64,16 +65,18 @@ bool create_data_folders(const DATA_FOLDERS& folders, std::string& error) {
     return true;
 }
 
-int seed_data_folder(const std::string& shipped_data_folder, const std::string& data_folder) {
+namespace {
+
+// Adds the copies that bring `data_folder` up to the shipped folder: the files it lacks.
+void add_seed_copies(const std::string& shipped_data_folder, const std::string& data_folder,
+                     std::vector<std::pair<std::string, std::string>>& copies) {
     std::error_code ec;
-    if (!fs::is_directory(shipped_data_folder, ec)) return 0;
-    if (fs::equivalent(shipped_data_folder, data_folder, ec)) return 0;
-    std::vector<std::pair<std::string, std::string>> copies;
+    if (!fs::is_directory(shipped_data_folder, ec)) return;
+    if (fs::equivalent(shipped_data_folder, data_folder, ec)) return;
     for (auto it = fs::recursive_directory_iterator(shipped_data_folder, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path rel = fs::relative(it->path(), shipped_data_folder, ec);
-        if (ec) break;
-        const fs::path target = fs::path(data_folder) / rel;
+        // Lexical: the entries are the shipped folder's own paths, and a first start stats enough.
+        const fs::path target = fs::path(data_folder) / it->path().lexically_relative(shipped_data_folder);
         std::error_code ec2;
         if (it->is_directory(ec2)) {
             fs::create_directories(target, ec2);
@@ -82,12 +85,20 @@ int seed_data_folder(const std::string& shipped_data_folder, const std::string& 
             copies.emplace_back(it->path().string(), target.string());
         }
     }
+}
+
+}  // namespace
+
+int seed_data_folder(const std::string& shipped_data_folder, const std::string& data_folder) {
+    std::vector<std::pair<std::string, std::string>> copies;
+    add_seed_copies(shipped_data_folder, data_folder, copies);
     return copy_files_atomically(copies);
 }
 
 int prepare_user_folders(const std::string& program_folder, const std::string& root,
                          const std::vector<std::string>& folders) {
-    int seeded = 0;
+    // All folders' copies go together, so that their flushes are shared.
+    std::vector<std::pair<std::string, std::string>> copies;
     for (std::string folder : folders) {
         for (char& c : folder)
             if (c == '\\') c = '/';
@@ -96,9 +107,12 @@ int prepare_user_folders(const std::string& program_folder, const std::string& r
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (folder.compare(0, root.size(), root) == 0 && folder.size() > root.size())
-            seeded += seed_data_folder(program_folder + folder.substr(root.size()), folder);
+            add_seed_copies(program_folder + folder.substr(root.size()), folder, copies);
     }
-    return seeded;
+    // Two settings may name one folder: its first shipped file of a name is the one copied.
+    std::unordered_set<std::string> targets;
+    std::erase_if(copies, [&](const auto& copy) { return !targets.insert(copy.second).second; });
+    return copy_files_atomically(copies);
 }
 
 void set_shell_data_folders(const DATA_FOLDERS& folders) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -89,6 +90,8 @@ extern "C" int fsync(int fd) {
             if (sync.folder)
                 for (const auto& entry : fs::directory_iterator(sync.path, ec)) sync.names.push_back(entry.path().filename());
             std::sort(sync.names.begin(), sync.names.end());
+            static std::mutex lock;   // copies flush from several threads
+            std::lock_guard guard(lock);
             log->syncs.push_back(std::move(sync));
         }
     }
