@@ -51,9 +51,20 @@ public:
 };
 
 std::unique_ptr<MidiBackend> make_loopback_backend();
-// A JACK client of its own with one MIDI output connected to the target port (its
-// full JACK name); result receives a MidiResult.
-std::unique_ptr<MidiOutPort> open_jack_output(const char* client_name, const std::string& target, int* result);
+// JACK outputs, each a client of its own with one MIDI output connected to its target
+// port (its full JACK name). Opening a client takes tens of milliseconds, so one is
+// opened ahead, when the back end is made, for the first output to take.
+class JackOutputs {
+public:
+    explicit JackOutputs(const char* client_name);
+    ~JackOutputs();
+    // result receives a MidiResult; nullptr on failure.
+    std::unique_ptr<MidiOutPort> open(const std::string& target, int* result);
+
+private:
+    const char* m_client_name;
+    std::unique_ptr<MidiOutPort> m_spare;   // active, connected to nothing
+};
 // api: "alsa" or "jack". Returns nullptr when the system cannot be reached (no ALSA
 // sequencer; no running JACK server when require_server is set).
 std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api, bool require_server);

@@ -102,7 +102,9 @@ private:
 
 class RtMidiBackend : public MidiBackend {
 public:
-    RtMidiBackend(RtMidi::Api api, std::unique_ptr<RtMidiOut> out_list) : m_api(api), m_out_list(std::move(out_list)) {}
+    RtMidiBackend(RtMidi::Api api, std::unique_ptr<RtMidiOut> out_list) : m_api(api), m_out_list(std::move(out_list)) {
+        if (!alsa()) m_jack_outputs = std::make_unique<JackOutputs>(CLIENT_NAME);
+    }
 
     std::string name() const override { return alsa() ? "alsa" : "jack"; }
     std::vector<std::string> outputs() override { return list_names(*m_out_list, alsa()); }
@@ -119,7 +121,7 @@ public:
                 return nullptr;
             }
             try {
-                return open_jack_output(CLIENT_NAME, m_out_list->getPortName(static_cast<unsigned>(index)), result);
+                return m_jack_outputs->open(m_out_list->getPortName(static_cast<unsigned>(index)), result);
             } catch (const RtMidiError& e) {
                 *result = result_of(e);
                 return nullptr;
@@ -192,6 +194,7 @@ private:
     RtMidi::Api m_api;
     std::unique_ptr<RtMidiOut> m_out_list;   // used only to list devices
     std::unique_ptr<RtMidiIn> m_in_list;
+    std::unique_ptr<JackOutputs> m_jack_outputs;   // JACK only
 };
 
 // Asks libjack itself whether a server runs, with its messages silenced meanwhile:

@@ -44,8 +44,8 @@ public:
                          static_cast<unsigned long long>(n), m_target.c_str());
     }
 
-    int open(const char* client_name, const std::string& target) {
-        m_target = target;
+    // The client and its output, active but connected to nothing yet.
+    int start(const char* client_name) {
         m_queue = jack_ringbuffer_create(QUEUE_BYTES);
         if (!m_queue) return MIDI_NO_MEMORY;
         jack_ringbuffer_mlock(m_queue);
@@ -56,8 +56,12 @@ public:
         if (!m_port || jack_set_process_callback(m_client, &JackOut::process, this) != 0 ||
             jack_activate(m_client) != 0)
             return MIDI_ERROR;
-        if (jack_connect(m_client, jack_port_name(m_port), target.c_str()) != 0) return MIDI_BAD_DEVICE_ID;
         return MIDI_OK;
+    }
+
+    int connect(const std::string& target) {
+        m_target = target;
+        return jack_connect(m_client, jack_port_name(m_port), target.c_str()) == 0 ? MIDI_OK : MIDI_BAD_DEVICE_ID;
     }
 
     // Called with the port's lock held: one writer at a time.
@@ -153,9 +157,24 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MidiOutPort> open_jack_output(const char* client_name, const std::string& target, int* result) {
+JackOutputs::JackOutputs(const char* client_name) : m_client_name(client_name) {
+    auto spare = std::make_unique<JackOut>();
+    if (spare->start(client_name) == MIDI_OK) m_spare = std::move(spare);
+}
+
+JackOutputs::~JackOutputs() = default;
+
+std::unique_ptr<MidiOutPort> JackOutputs::open(const std::string& target, int* result) {
+    // The spare first; should its client have died meanwhile, a new one.
+    if (std::unique_ptr<MidiOutPort> spare = std::move(m_spare)) {
+        if (static_cast<JackOut&>(*spare).connect(target) == MIDI_OK) {
+            *result = MIDI_OK;
+            return spare;
+        }
+    }
     auto out = std::make_unique<JackOut>();
-    *result = out->open(client_name, target);
+    *result = out->start(m_client_name);
+    if (*result == MIDI_OK) *result = out->connect(target);
     if (*result != MIDI_OK) return nullptr;
     return out;
 }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 namespace plat {
 namespace detail {
@@ -198,6 +200,26 @@ void input_sink(void* ctx, const uint8_t* data, size_t len, uint32_t stamp_ms) {
 }
 
 }  // namespace
+
+void midi_choose_backend_early() {
+    // Held for the whole run, so that an exit soon after the start waits for the
+    // choice rather than pulling the MIDI libraries from under it.
+    struct Chooser {
+        std::thread thread;
+        ~Chooser() {
+            if (thread.joinable()) thread.join();
+        }
+    };
+    static Chooser chooser;
+    if (chooser.thread.joinable()) return;
+    // Set here, before the toolkit's threads run: setenv beside another thread's getenv is a race.
+    setenv("JACK_NO_START_SERVER", "1", 0);
+    try {
+        chooser.thread = std::thread([] { midi_out_count(); });
+    } catch (const std::system_error&) {
+        // The first port call chooses it then.
+    }
+}
 
 std::string midi_backend_name() {
     Ports& p = ports();

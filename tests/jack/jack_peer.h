@@ -46,6 +46,7 @@ public:
         return std::vector<Message>(m_messages.begin(), m_messages.begin() + long(count));
     }
     size_t count() const { return m_count.load(); }
+    jack_client_t* client() const { return m_client; }
     uint64_t lost() const { return m_lost.load(); }
     // Cycles the server reported late (a client not finished in time): in such a cycle
     // JACK itself may lose or repeat what a client wrote, whatever the client did.

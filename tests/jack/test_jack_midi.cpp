@@ -85,6 +85,48 @@ struct CloseOutputOnExit {
 
 TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
 
+// The program's JACK outputs ("<client>:Output"), each with what it is connected to.
+std::vector<std::pair<std::string, std::vector<std::string>>> own_outputs(jack_client_t* client) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> outputs;
+    const char** names = jack_get_ports(client, "^VORBEL Rozavediradi[^:]*:Output$", JACK_DEFAULT_MIDI_TYPE, 0);
+    for (const char** n = names; n && *n; ++n) {
+        std::vector<std::string> connected;
+        const char** to = jack_port_get_all_connections(client, jack_port_by_name(client, *n));
+        for (const char** t = to; t && *t; ++t) connected.push_back(*t);
+        jack_free(to);
+        outputs.emplace_back(*n, connected);
+    }
+    jack_free(names);
+    return outputs;
+}
+
+// Opening a JACK client takes tens of milliseconds, so the back end makes one ahead and
+// the first output opened takes it. This must stay the program's first output open.
+TEST(JackMidi, TheFirstOutputTakesTheClientMadeAheadAndTheNextMakesItsOwn) {
+    ASSERT_EQ(plat::midi_backend_name(), "jack");
+    JackPeer peer("vorbel-peer");
+    const auto ahead = own_outputs(peer.client());
+    ASSERT_EQ(ahead.size(), 1u);
+    EXPECT_TRUE(ahead[0].second.empty());
+
+    const int id = find_id(true, "vorbel-peer:in");
+    ASSERT_GE(id, 0);
+    for (int round = 0; round < 2; ++round) {
+        plat::MidiHandle out = 0;
+        ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
+        const CloseOutputOnExit close_on_exit{out};
+        const auto opened = own_outputs(peer.client());
+        ASSERT_EQ(opened.size(), 1u) << "round " << round;
+        if (round == 0) {
+            EXPECT_EQ(opened[0].first, ahead[0].first);
+        }
+        EXPECT_EQ(opened[0].second, std::vector<std::string>{"vorbel-peer:in"}) << "round " << round;
+        ASSERT_EQ(plat::midi_out_short(out, 0x403C90), plat::MIDI_OK);
+        ASSERT_EQ(peer.wait_for(round + 1).size(), size_t(round + 1)) << "round " << round;
+    }
+    EXPECT_TRUE(own_outputs(peer.client()).empty());
+}
+
 TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     ASSERT_EQ(plat::midi_backend_name(), "jack");
     JackPeer peer("vorbel-peer");

@@ -2,6 +2,7 @@
 #include "app/ui/CMainApp.h"
 #include "base/program_folder.h"
 #include "platform/platform_memory.h"
+#include "platform/platform_midi.h"
 
 #include <cstdlib>
 
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     // choose its visuals: with Mesa that maps LLVM, about 50 MB resident for nothing. A
     // value the user set stays.
     setenv("GDK_GL", "disable", 0);
+    // The MIDI system is reached while the toolkit and the data folders start.
+    plat::midi_choose_backend_early();
     return wxEntry(argc, argv);
 }
