@@ -3,6 +3,7 @@
 #include "base/CIniFile.h"
 #include "base/CRegistryKey.h"
 #include "base/atomic_file.h"
+#include "base/data_folders.h"
 #include "base/ini_text.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -129,6 +131,18 @@ std::vector<std::string> user_folder_settings() {
     return {s.song_path,           s.song_template_path, s.m2s_template_path, s.band_style_path,
             s.drum_style_path,     s.musician_style_path, s.groove_style_path, s.trans_style_path,
             s.riff_path,           s.voicing_table_path, s.progression_style_path};
+}
+
+std::future<int> start_preparing_user_folders(const std::string& program_folder, const std::string& root) {
+    std::vector<std::string> folders = user_folder_settings();
+    const int voicings = prepare_user_folders(program_folder, root, {g_settings_values.voicing_table_path});
+    try {
+        return std::async(std::launch::async, [=] { return voicings + prepare_user_folders(program_folder, root, folders); });
+    } catch (const std::system_error&) {
+        std::promise<int> done;
+        done.set_value(voicings + prepare_user_folders(program_folder, root, folders));
+        return done.get_future();
+    }
 }
 
 STYLE_LIBRARY_CONVERSION style_library_conversion(bool drums) {

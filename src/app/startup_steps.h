@@ -3,6 +3,7 @@
 // registry, the previous version's device files, the single-instance lock's folder,
 // the user's folders, and the proposals of the library conversion.
 #include <cstdint>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,13 @@ void prepare_process_for_saves();
 // The folders the settings name for the user's files: songs, templates, styles,
 // musicians, grooves, transitions, riffs, voicing tables and progression styles.
 std::vector<std::string> user_folder_settings();
+
+// Makes those folders and copies into them the shipped files they lack (a first start
+// copies some hundreds). The chord voicings folder is done before the return, since the
+// engine's start reads it; the rest goes on on a thread of its own while the main window
+// is built. Wait for the result before a song or style is opened; the result's
+// destructor waits too. Returns the number of files copied.
+std::future<int> start_preparing_user_folders(const std::string& program_folder, const std::string& root);
 
 // What Convert Band (or Drum) Style Library proposes: the old library file to start
 // from (any ".slb" in the home folder), the output folder

@@ -86,6 +86,28 @@ TEST(DataRoot, UserFoldersAreMadeAndSeededFromTheProgramFolder) {
     EXPECT_TRUE(fs::is_empty(elsewhere / "mine"));
 }
 
+// The engine's start reads the chord voicings as soon as the call returns; the other
+// folders are complete once the result is had.
+TEST(DataRoot, VoicingsAreCopiedAtOnceAndTheOtherFoldersByTheResult) {
+    test::TempDir program, root;
+    const std::string p = program.path().string() + "/", r = root.path().string() + "/";
+    fs::create_directories(program / "Chord Voicings");
+    fs::create_directories(program / "Grooves");
+    test::write_file(program / "Chord Voicings/Default.vt", "voicings");
+    for (int i = 0; i < 40; ++i) test::write_file(program / ("Grooves/" + std::to_string(i) + ".sty"), "groove");
+    const SETTINGS_VALUES saved = g_settings_values;
+    g_settings_values = SETTINGS_VALUES{};
+    g_settings_values.voicing_table_path = r + "Chord Voicings/";
+    g_settings_values.groove_style_path = r + "Grooves/";
+    g_settings_values.song_path = r + "Songs/";
+    std::future<int> copied = start_preparing_user_folders(p, r);
+    EXPECT_EQ(test::read_file(root / "Chord Voicings/Default.vt"), "voicings");
+    EXPECT_EQ(copied.get(), 41);
+    EXPECT_EQ(test::read_file(root / "Grooves/39.sty"), "groove");
+    EXPECT_TRUE(fs::is_directory(root / "Songs"));
+    g_settings_values = saved;
+}
+
 TEST(DataRoot, UncreatableFolderIsNamed) {
     test::TempDir root;
     test::write_file(root / "Application Data", "a file in the way");

@@ -180,7 +180,9 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     }
     // 5. Settings, and the folders they name.
     load_settings();
+    // Swept before the shipped files are copied in, so that no copy under way is taken for a leftover.
     remove_interrupted_saves(current_data_root(), 3);
+    std::future<int> user_folders = start_preparing_user_folders(get_program_folder(), current_data_root());
     // 6. The previous major version's device files.
     previous_version_handover(g_devices_folder);
     // 7. The engine.
@@ -219,6 +221,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     std::string file;
     for (const std::string& a : args)
         if (!a.empty() && a[0] != '-') file = a;
+    user_folders.wait();   // the starting song's template and styles
     open_first_song(file);
     g_settings_values.first_time_run = 0;
     return true;
@@ -231,7 +234,6 @@ void CMainApp::load_settings() {
     if (m_settings->load_failed())
         warning_box("Unable to load " + path + ".\n" + m_settings->load_failure() +
                     "\n\nVORBEL runs with the default settings and leaves this file as it is.");
-    prepare_user_folders(get_program_folder(), current_data_root(), user_folder_settings());
 }
 
 void CMainApp::create_document_templates() {
