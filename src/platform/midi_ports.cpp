@@ -201,25 +201,38 @@ void input_sink(void* ctx, const uint8_t* data, size_t len, uint32_t stamp_ms) {
 
 }  // namespace
 
+namespace {
+
+// The early choice's thread. Joined at the latest by the exit's destructors; but what the
+// choice itself made static would be torn down before that, so main joins it first.
+struct EarlyChoice {
+    std::thread thread;
+    ~EarlyChoice() { join(); }
+    void join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+EarlyChoice& early_choice() {
+    static EarlyChoice choice;
+    return choice;
+}
+
+}  // namespace
+
 void midi_choose_backend_early() {
-    // Held for the whole run, so that an exit soon after the start waits for the
-    // choice rather than pulling the MIDI libraries from under it.
-    struct Chooser {
-        std::thread thread;
-        ~Chooser() {
-            if (thread.joinable()) thread.join();
-        }
-    };
-    static Chooser chooser;
-    if (chooser.thread.joinable()) return;
+    EarlyChoice& choice = early_choice();
+    if (choice.thread.joinable()) return;
     // Set here, before the toolkit's threads run: setenv beside another thread's getenv is a race.
     setenv("JACK_NO_START_SERVER", "1", 0);
     try {
-        chooser.thread = std::thread([] { midi_out_count(); });
+        choice.thread = std::thread([] { midi_out_count(); });
     } catch (const std::system_error&) {
         // The first port call chooses it then.
     }
 }
+
+void midi_end_early_choice() { early_choice().join(); }
 
 std::string midi_backend_name() {
     Ports& p = ports();

@@ -31,8 +31,11 @@ inline constexpr int MIDI_MAPPER_ID = -1;   // opens the back end's first output
 // Starts choosing the back end and listing its outputs on a thread of its own (with
 // JACK each takes a client, tens of milliseconds apiece), so that the caller's start
 // goes on meanwhile; the first port call waits for the choice. Call it before any
-// other thread runs: it sets the environment the MIDI libraries read.
+// other thread runs (it sets the environment the MIDI libraries read), and call
+// midi_end_early_choice before the program ends: an exit while the choice still runs
+// would tear down what it uses.
 VPLAT_API void midi_choose_backend_early();
+VPLAT_API void midi_end_early_choice();
 VPLAT_API std::string midi_backend_name();   // "alsa", "jack" or "loopback"
 // While the loopback ports stand in because no MIDI system answered (not when
 // $VORBEL_MIDI_BACKEND asks for them), looks again: a JACK server or ALSA sequencer

@@ -19,5 +19,7 @@ int main(int argc, char** argv) {
     setenv("GDK_GL", "disable", 0);
     // The MIDI system is reached while the toolkit and the data folders start.
     plat::midi_choose_backend_early();
-    return wxEntry(argc, argv);
+    const int result = wxEntry(argc, argv);
+    plat::midi_end_early_choice();
+    return result;
 }
