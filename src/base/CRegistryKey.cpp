@@ -79,6 +79,9 @@ bool CRegistryKey::set_string(const std::string& name, const std::string& value)
     if (!m_open || name == KEY_MARKER) return false;
     CIniFile ini;
     if (!load(ini)) return false;
+    // Every start records the same values again: an unchanged file is not written (and flushed) anew.
+    const INI_ENTRY* old = ini.find_entry(m_key, name);
+    if (old && old->value == value && ini.find_entry(m_key, KEY_MARKER)) return true;
     ini.set_string(m_key, KEY_MARKER, "");
     ini.set_string(m_key, name, value);
     return store(ini);

@@ -136,6 +136,25 @@ TEST_F(ShellSteps, RegistryKeysKeepValuesAcrossOpens) {
     EXPECT_EQ(read_profile_int("Special", "Enable Debug Output", 7), 7);
 }
 
+// Each start records the program's path and version again: the file is rewritten (and
+// flushed) only when a value changes.
+TEST_F(ShellSteps, RegistryFileIsRewrittenOnlyForAChangedValue) {
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(CRegistryKey::file_path().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ASSERT_TRUE(write_profile_string("Application", "Path", "/opt/v/vorbel"));
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    test::SyncLog log;
+    ASSERT_TRUE(write_profile_string("Application", "Path", "/opt/v/vorbel"));
+    EXPECT_EQ(inode(), first);
+    EXPECT_TRUE(log.syncs.empty());
+    ASSERT_TRUE(write_profile_string("Application", "Path", "/opt/w/vorbel"));
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(read_profile_string("Application", "Path", ""), "/opt/w/vorbel");
+}
+
 TEST_F(ShellSteps, VersionRecordIsReplacedOnlyByANewerVersion) {
     EXPECT_EQ(version_pair("6.0.2.15"), std::make_pair(6u * 65536u, 2u * 65536u + 15u));
     EXPECT_EQ(version_pair("6.1"), std::make_pair(6u * 65536u + 1u, 1u * 65536u + 1u));
