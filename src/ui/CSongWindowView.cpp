@@ -7,6 +7,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
 
@@ -29,6 +30,8 @@ void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
     if (!wxView::OnCreate(doc, flags) || !main_frame) return false;
+    // The new page, its sizing and its activation each lay the windows out: painted once, at the end.
+    wxWindowUpdateLocker frozen(main_frame);
     // Made in two steps, so that its creation already runs CSongChildFrame's own realize step.
     CSongChildFrame* frame = new_frame();
     if (!frame->Create(doc, this, main_frame, wxID_ANY, wxString::FromUTF8(frame_title()))) {
