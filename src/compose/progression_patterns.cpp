@@ -66,47 +66,62 @@ std::vector<TABLE_PLAN> plans() {
     };
 }
 
+constexpr int MAX_LENGTH = 4;
+using PATTERN = std::array<CHORD, MAX_LENGTH>;   // the first `length` chords are used
+
 // Start kind (on the tonic or not) and ending kind (tonic, fifth, other): 6 classes.
-int pattern_class(const std::vector<CHORD>& p, bool minor) {
+int pattern_class(const PATTERN& p, int length, bool minor) {
     const uint8_t tonic = minor ? 9 : 0, fifth = minor ? 4 : 7;
-    const int start = p.front().root == tonic ? 0 : 1;
-    const uint8_t last = p.back().root;
+    const int start = p[0].root == tonic ? 0 : 1;
+    const uint8_t last = p[length - 1].root;
     const int ending = last == tonic ? 0 : last == fifth ? 1 : 2;
     return start * 3 + ending;
 }
 
+bool same_pattern(const PATTERN& a, const PATTERN& b, int length) {
+    for (int i = 0; i < length; ++i)
+        if (!same(a[i], b[i])) return false;
+    return true;
+}
+
 // Fills a table: the seeds, then patterns over the vocabulary taken in turn from the
 // six start/ending classes so that every class is present, in a fixed scattered
-// order (the tables are constants: no random generator is used).
+// order (the tables are constants: no random generator is used). Built at the first
+// compose, so the candidates (up to 13^4) are walked without an allocation each, and a
+// class keeps no more candidates than the table can take from it.
 std::vector<PROGRESSION_PATTERN_CHORD> build(const TABLE_PLAN& plan) {
-    std::vector<std::vector<CHORD>> chosen = plan.seeds;
-    std::array<std::vector<std::vector<CHORD>>, 6> pools;
+    const int length = plan.length;
+    std::vector<PATTERN> chosen;
+    for (const auto& seed : plan.seeds) {
+        PATTERN p{};
+        for (int i = 0; i < length; ++i) p[i] = seed[i];
+        chosen.push_back(p);
+    }
+    const std::size_t room = static_cast<std::size_t>(plan.size);
+    std::array<std::vector<PATTERN>, 6> pools;
     const uint32_t v = static_cast<uint32_t>(plan.vocabulary.size());
     uint32_t total = 1;
-    for (int i = 0; i < plan.length; ++i) total *= v;
+    for (int i = 0; i < length; ++i) total *= v;
     uint32_t stride = 7919;
     while (std::gcd(stride, total) != 1) ++stride;
     for (uint32_t n = 0; n < total; ++n) {
         uint32_t code = static_cast<uint32_t>((uint64_t{n} * stride) % total);
-        std::vector<CHORD> p;
-        for (int i = 0; i < plan.length; ++i) {
-            p.push_back(plan.vocabulary[code % v]);
+        PATTERN p{};
+        for (int i = 0; i < length; ++i) {
+            p[i] = plan.vocabulary[code % v];
             code /= v;
         }
         bool ok = true;
-        for (int i = 1; i < plan.length && ok; ++i)
+        for (int i = 1; i < length && ok; ++i)
             if (same(p[i], p[i - 1]) && !(plan.repeats && i == 1)) ok = false;
-        for (const auto& s : chosen) {
-            bool eq = true;
-            for (int i = 0; i < plan.length; ++i) eq = eq && same(s[i], p[i]);
-            if (eq) ok = false;
-        }
-        if (ok) pools[pattern_class(p, plan.minor)].push_back(p);
+        for (std::size_t s = 0; s < plan.seeds.size() && ok; ++s) ok = !same_pattern(chosen[s], p, length);
+        std::vector<PATTERN>& pool = pools[pattern_class(p, length, plan.minor)];
+        if (ok && pool.size() < room) pool.push_back(p);
     }
     std::array<std::size_t, 6> next{};
-    while (static_cast<int>(chosen.size()) < plan.size) {
+    while (chosen.size() < room) {
         bool any = false;
-        for (int c = 0; c < 6 && static_cast<int>(chosen.size()) < plan.size; ++c) {
+        for (int c = 0; c < 6 && chosen.size() < room; ++c) {
             if (next[c] < pools[c].size()) {
                 chosen.push_back(pools[c][next[c]++]);
                 any = true;
@@ -115,8 +130,8 @@ std::vector<PROGRESSION_PATTERN_CHORD> build(const TABLE_PLAN& plan) {
         if (!any) break;
     }
     std::vector<PROGRESSION_PATTERN_CHORD> out;
-    for (const auto& p : chosen)
-        for (const CHORD& c : p) out.push_back({c.type, c.root, c.bass, 0});
+    for (const PATTERN& p : chosen)
+        for (int i = 0; i < length; ++i) out.push_back({p[i].type, p[i].root, p[i].bass, 0});
     out.push_back({PATTERN_END_TYPE, 0, 0, 0});
     return out;
 }

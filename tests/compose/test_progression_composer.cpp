@@ -319,6 +319,20 @@ TEST(ProgressionMeters, NoSyncopationMeters) {
     EXPECT_EQ(CProgressionComposer::cells_per_measure(4, 0), 0);
 }
 
+// Songs compose from these tables: any change in them, or in their order, changes what
+// is composed. FNV-1a over every table, chord by chord.
+TEST(ProgressionPatterns, TablesAreUnchanged) {
+    uint64_t digest = 1469598103934665603ull;
+    for (int family = 0; family < 4; ++family)
+        for (const bool minor : {false, true})
+            for (const int length : {3, 4})
+                for (const PROGRESSION_PATTERN_CHORD* p = progression_pattern_table(family, minor, length);; ++p) {
+                    for (const uint8_t byte : {p->type, p->root, p->bass}) digest = (digest ^ byte) * 1099511628211ull;
+                    if (p->type == PATTERN_END_TYPE) break;
+                }
+    EXPECT_EQ(digest, 17140687373024360204ull);
+}
+
 TEST(ProgressionPatterns, TablesHaveTheirSizesEveryStartAndEndingAndTheKnownPatterns) {
     struct Size {
         int family;
