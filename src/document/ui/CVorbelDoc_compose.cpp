@@ -10,6 +10,7 @@
 #include "song/CSong.h"
 
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 namespace {
 
@@ -56,6 +57,10 @@ void CVorbelDoc::on_compose() {
 }
 
 void CVorbelDoc::compose_range(int mode, std::string& name) {
+    // Composing tells the song's windows of each step (the undo item, the chords, the
+    // tracks, the position): they show the result once.
+    wxWindowUpdateLocker frozen;
+    if (wxWindow* main = shell_services().main_frame()) frozen.Lock(main);
     const COMPOSE_PLAN plan = run_compose_command(*m_song, mode);
     name = plan.name;
     const std::string status = compose_status_text(*m_song, plan);
