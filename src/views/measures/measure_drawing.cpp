@@ -1,6 +1,7 @@
 #include "views/measures/measure_drawing.h"
 
 #include "controls/drawing_helpers.h"
+#include "views/grid/grid_drawing.h"
 #include "views/measures/measure_text_cache.h"
 
 #include <wx/dc.h>
@@ -46,7 +47,7 @@ void draw_measured_text(wxDC& dc, const RECT& box, const wxString& s, wxCoord w,
     }
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(to_colour(colour));
-    dc.DrawText(s, box.left, y);
+    draw_cell_text(dc, s, box.left, y);   // the extent is known: not measured again
 }
 
 }  // namespace
