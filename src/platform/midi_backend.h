@@ -42,6 +42,8 @@ public:
     virtual std::unique_ptr<MidiOutPort> open_output(const std::string& device, int* result) = 0;
     virtual std::unique_ptr<MidiInPort> open_input(const std::string& device, MidiInSink sink, void* ctx,
                                                    int* result) = 0;
+    // Closes an output client made ahead and not taken (see JackOutputs).
+    virtual void drop_spare_output() {}
     // Whether what goes out on the output device comes straight back on the input device.
     virtual bool loops_back(const std::string& input, const std::string& output) const {
         (void)input;
@@ -60,6 +62,7 @@ public:
     ~JackOutputs();
     // result receives a MidiResult; nullptr on failure.
     std::unique_ptr<MidiOutPort> open(const std::string& target, int* result);
+    void drop_spare();
 
 private:
     const char* m_client_name;

@@ -171,6 +171,10 @@ public:
         return nullptr;
     }
 
+    void drop_spare_output() override {
+        if (m_jack_outputs) m_jack_outputs->drop_spare();
+    }
+
     // ALSA's own through port sends back whatever it is given.
     bool loops_back(const std::string& input, const std::string& output) const override {
         return alsa() && input == output && input.rfind("Midi Through", 0) == 0;

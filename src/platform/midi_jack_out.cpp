@@ -164,6 +164,8 @@ JackOutputs::JackOutputs(const char* client_name) : m_client_name(client_name) {
 
 JackOutputs::~JackOutputs() = default;
 
+void JackOutputs::drop_spare() { m_spare.reset(); }
+
 std::unique_ptr<MidiOutPort> JackOutputs::open(const std::string& target, int* result) {
     // The spare first; should its client have died meanwhile, a new one.
     if (std::unique_ptr<MidiOutPort> spare = std::move(m_spare)) {

@@ -234,6 +234,12 @@ void midi_choose_backend_early() {
 
 void midi_end_early_choice() { early_choice().join(); }
 
+void midi_drop_spare_output() {
+    Ports& p = ports();
+    std::lock_guard lock(p.open_mutex);
+    p.backend->drop_spare_output();
+}
+
 std::string midi_backend_name() {
     Ports& p = ports();
     std::lock_guard lock(p.open_mutex);

@@ -36,6 +36,9 @@ inline constexpr int MIDI_MAPPER_ID = -1;   // opens the back end's first output
 // would tear down what it uses.
 VPLAT_API void midi_choose_backend_early();
 VPLAT_API void midi_end_early_choice();
+// Closes the output client the back end made ahead for the first output, when no output
+// took it (the start's outputs are open by then): no idle port stays in the JACK graph.
+VPLAT_API void midi_drop_spare_output();
 VPLAT_API std::string midi_backend_name();   // "alsa", "jack" or "loopback"
 // While the loopback ports stand in because no MIDI system answered (not when
 // $VORBEL_MIDI_BACKEND asks for them), looks again: a JACK server or ALSA sequencer

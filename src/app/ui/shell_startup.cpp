@@ -17,6 +17,7 @@
 #include "midi/style_patches.h"
 #include "midi/ui/midi_port_opening.h"
 #include "model/utils.h"
+#include "platform/platform_midi.h"
 #include "platform/platform_rand.h"
 #include "platform/platform_time.h"
 #include "song/song_engine.h"
@@ -68,6 +69,7 @@ int open_ports_and_start_timer() {
     if (!seq32_get_midi_port_ptr()) return 0;
     // Ports that fail to open are reported, not fatal: the engine plays to those that opened.
     open_midi_ports();
+    plat::midi_drop_spare_output();
     MIDI_PORT_BLOCK* block = seq32_get_midi_port_ptr();
     if (!block) return 0;
     block->timer_interval = static_cast<uint16_t>(g_settings_values.sequencer_timer_interval);

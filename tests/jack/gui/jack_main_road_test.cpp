@@ -15,12 +15,14 @@
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 #include <wx/choicdlg.h>
 #include <wx/uiaction.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -51,10 +53,27 @@ void press(wxWindow* focus, int key) {
     gui_test::pump_events(50);
 }
 
+// The program's JACK output ports that nothing is connected to.
+std::vector<std::string> idle_own_outputs() {
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open("vorbel-road-look", JackNoStartServer, &status);
+    if (!client) return {"no JACK server"};
+    std::vector<std::string> idle;
+    const char** names = jack_get_ports(client, "^VORBEL Rozavediradi[^:]*:Output$", JACK_DEFAULT_MIDI_TYPE, 0);
+    for (const char** n = names; n && *n; ++n)
+        if (jack_port_connected(jack_port_by_name(client, *n)) == 0) idle.push_back(*n);
+    jack_free(names);
+    jack_client_close(client);
+    return idle;
+}
+
 }  // namespace
 
+// The program's first output opens here (this file's tests run first).
 TEST(JackMainRoad, F7AndSpacePlayTheFirstSongIntoAnotherClient) {
     ASSERT_EQ(plat::midi_backend_name(), "jack");
+    // The start chose no output: the client made ahead for one is gone, not left idle in the graph.
+    EXPECT_EQ(idle_own_outputs(), std::vector<std::string>{});
     NoteCounter synth;
     set_port_block_names(true, {"vorbel-road-synth:in"});
     ASSERT_FALSE(open_port_block().failed);
