@@ -58,9 +58,10 @@ void CVorbelDoc::on_compose() {
 
 void CVorbelDoc::compose_range(int mode, std::string& name) {
     // Composing tells the song's windows of each step (the undo item, the chords, the
-    // tracks, the position): they show the result once.
+    // tracks, the position): they show the result once. A refusal's box leaves the
+    // window as it is.
     wxWindowUpdateLocker frozen;
-    if (wxWindow* main = shell_services().main_frame()) frozen.Lock(main);
+    if (wxWindow* main = shell_services().main_frame(); main && can_compose()) frozen.Lock(main);
     const COMPOSE_PLAN plan = run_compose_command(*m_song, mode);
     name = plan.name;
     const std::string status = compose_status_text(*m_song, plan);
