@@ -98,6 +98,8 @@ int CMidiFileExport::build(int mode) {
     m_lead_in_clocks = 0;
     m_pending.clear();
     m_pending.reserve(MAX_PENDING);
+    m_duration_trim = g_settings_values.midi_file_export_duration_trim;
+    m_min_duration = g_settings_values.event_list_min_allowed_duration;
     m_out.clear();
     m_size = 0;
     if (m_export_tracks.empty()) {
@@ -489,27 +491,7 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
     if (t.m_channel < 17) m_channel_done[p][t.m_channel] = 1;
 }
 
-void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
-    int32_t delay = static_cast<int32_t>(duration) - g_settings_values.midi_file_export_duration_trim;
-    if (delay < g_settings_values.event_list_min_allowed_duration) delay = g_settings_values.event_list_min_allowed_duration;
-    if (delay < 0) delay = 0;
-    uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
-    if (due > m_to) due = m_to;
-    // The table is full: the note-off due first is written now, so no note hangs.
-    if (m_pending.size() >= MAX_PENDING) write_first_pending();
-    m_pending.push(due << 32 | m_pending_order++, static_cast<uint16_t>(note | channel << 8));
-}
-
-void CMidiFileExport::write_first_pending() {
-    const uint16_t p = m_pending.pop();
-    write_channel_msg(static_cast<uint8_t>(0x80 | (p >> 8 & 0x0F)), static_cast<uint8_t>(p), 0);
-}
-
-void CMidiFileExport::flush_note_offs() {
-    while (!m_pending.empty() && earliest_due() <= m_current_clock) write_first_pending();
-}
-
-uint64_t CMidiFileExport::earliest_due() const { return m_pending.empty() ? UINT64_MAX : m_pending.top_key() >> 32; }
+void CMidiFileExport::write_first_pending_cold() { write_first_pending(); }
 
 void CMidiFileExport::write_event(CMidiExportTrack& t, const EVENT32& ev) {
     const uint8_t kind = status_kind(ev.status);
