@@ -493,30 +493,10 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
 
 void CMidiFileExport::write_first_pending_cold() { write_first_pending(); }
 
-void CMidiFileExport::write_event(CMidiExportTrack& t, const EVENT32& ev) {
+void CMidiFileExport::write_other_event(CMidiExportTrack& t, const EVENT32& ev) {
     const uint8_t kind = status_kind(ev.status);
     const bool single = t.m_channel < 16;
     const int channel = ev.status & 0x0F;
-    if (kind == EV_NOTE_ON) {
-        int note = ev.data1 + t.m_transpose;
-        while (note > 127) note -= 12;
-        while (note < 0) note += 12;
-        const int velocity = clamp_7bit(ev.data2 + t.m_velocity_offset);
-        const uint8_t out_channel = single ? t.m_channel : static_cast<uint8_t>(channel);
-        add_pending(ev.dur, static_cast<uint8_t>(note), out_channel);
-        write_channel_msg(static_cast<uint8_t>(0x90 | out_channel), static_cast<uint8_t>(note),
-                          static_cast<uint8_t>(velocity));
-        return;
-    }
-    if (kind >= 0x80 && kind <= 0xE0) {
-        if (single) {
-            write_channel_msg(static_cast<uint8_t>(kind | t.m_channel), ev.data1, ev.data2);
-        } else {
-            if (kind == EV_CONTROLLER && ev.data1 == 7) t.m_channel_level[channel] = ev.data2 & 0x7F;
-            write_channel_msg(ev.status, ev.data1, ev.data2);
-        }
-        return;
-    }
     if (kind == EV_CUSTOM_CONTROLLER) {
         if (ev.data1 != 7) return;
         if (single) {

@@ -125,7 +125,32 @@ private:
     uint32_t effective_time(const CMidiExportTrack& track, const EVENT32& ev) const;
     void write_track_start(CMidiExportTrack& track, bool format1);
     void write_level(CMidiExportTrack& track);
-    void write_event(CMidiExportTrack& track, const EVENT32& ev);
+    // Notes and channel messages, almost every event, inline; the rest out of line.
+    void write_event(CMidiExportTrack& t, const EVENT32& ev) {
+        const uint8_t status = ev.status;
+        if (status < 0x80 || status > 0xEF) [[unlikely]] {
+            write_other_event(t, ev);
+            return;
+        }
+        const bool single = t.m_channel < 16;
+        const uint8_t kind = status & 0xF0;
+        if (kind == EV_NOTE_ON) {
+            int note = ev.data1 + t.m_transpose;
+            while (note > 127) note -= 12;
+            while (note < 0) note += 12;
+            const int velocity = clamp_7bit(ev.data2 + t.m_velocity_offset);
+            const uint8_t out_channel = single ? t.m_channel : static_cast<uint8_t>(status & 0x0F);
+            add_pending(ev.dur, static_cast<uint8_t>(note), out_channel);
+            write_channel_msg(static_cast<uint8_t>(0x90 | out_channel), static_cast<uint8_t>(note),
+                              static_cast<uint8_t>(velocity));
+        } else if (single) {
+            write_channel_msg(static_cast<uint8_t>(kind | t.m_channel), ev.data1, ev.data2);
+        } else {
+            if (kind == EV_CONTROLLER && ev.data1 == 7) t.m_channel_level[status & 0x0F] = ev.data2 & 0x7F;
+            write_channel_msg(status, ev.data1, ev.data2);
+        }
+    }
+    [[gnu::noinline]] void write_other_event(CMidiExportTrack& track, const EVENT32& ev);
     // These run for every note: inline, with the rare full table out of line.
     void add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
         int32_t delay = static_cast<int32_t>(duration) - m_duration_trim;
