@@ -639,6 +639,14 @@ void CMidiFileExport::write_format0() {
                 }
                 clock = std::max<uint64_t>(time, clock);
             } while (clock < to);
+            if (ev) {
+                // Its next stretch is read only after this one's events of every track are
+                // written; the memory of 256 lists read a few events at a time is not
+                // fetched ahead by itself, so ask for about as much as this stretch took.
+                const char* p = reinterpret_cast<const char*>(ev);
+                const char* end = p + std::min<std::ptrdiff_t>(ev - t.m_cursor, 32) * std::ptrdiff_t{sizeof(EVENT32)};
+                for (; p < end; p += 64) __builtin_prefetch(p);
+            }
             t.m_cursor = const_cast<EVENT32*>(ev);
             merge.next[i] = clock;
         }

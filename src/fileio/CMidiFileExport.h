@@ -126,7 +126,7 @@ private:
     void write_track_start(CMidiExportTrack& track, bool format1);
     void write_level(CMidiExportTrack& track);
     // Notes and channel messages, almost every event, inline; the rest out of line.
-    void write_event(CMidiExportTrack& t, const EVENT32& ev) {
+    [[gnu::always_inline]] void write_event(CMidiExportTrack& t, const EVENT32& ev) {
         const uint8_t status = ev.status;
         if (status < 0x80 || status > 0xEF) [[unlikely]] {
             write_other_event(t, ev);
