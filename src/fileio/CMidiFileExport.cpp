@@ -665,6 +665,7 @@ void CMidiFileExport::write_format0() {
         return true;
     };
 
+    constexpr std::size_t PREFETCH_AHEAD = 8;
     bool first_pass = true;
     for (;;) {
         step_meta(tempo, first_pass, META_TEMPO);
@@ -681,6 +682,8 @@ void CMidiFileExport::write_format0() {
 
         const std::size_t end = merge.entries.size();
         while (pos < end && merge.entries[pos].clock <= m_current_clock) {
+            // The events of a stretch lie in as many lists as tracks: ask for one a few entries ahead.
+            if (pos + PREFETCH_AHEAD < end) __builtin_prefetch(merge.entries[pos + PREFETCH_AHEAD].event);
             const MergeEntry& e = merge.entries[pos++];
             write_event(*m_export_tracks[e.track], *e.event);
         }
