@@ -98,6 +98,8 @@ int CMidiFileExport::build(int mode) {
     m_lead_in_clocks = 0;
     m_pending.clear();
     m_pending.reserve(MAX_PENDING);
+    m_duration_trim = g_settings_values.midi_file_export_duration_trim;
+    m_min_duration = g_settings_values.event_list_min_allowed_duration;
     m_out.clear();
     m_size = 0;
     if (m_export_tracks.empty()) {
@@ -489,52 +491,12 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
     if (t.m_channel < 17) m_channel_done[p][t.m_channel] = 1;
 }
 
-void CMidiFileExport::add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
-    int32_t delay = static_cast<int32_t>(duration) - g_settings_values.midi_file_export_duration_trim;
-    if (delay < g_settings_values.event_list_min_allowed_duration) delay = g_settings_values.event_list_min_allowed_duration;
-    if (delay < 0) delay = 0;
-    uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
-    if (due > m_to) due = m_to;
-    // The table is full: the note-off due first is written now, so no note hangs.
-    if (m_pending.size() >= MAX_PENDING) write_first_pending();
-    m_pending.push(due << 32 | m_pending_order++, static_cast<uint16_t>(note | channel << 8));
-}
+void CMidiFileExport::write_first_pending_cold() { write_first_pending(); }
 
-void CMidiFileExport::write_first_pending() {
-    const uint16_t p = m_pending.pop();
-    write_channel_msg(static_cast<uint8_t>(0x80 | (p >> 8 & 0x0F)), static_cast<uint8_t>(p), 0);
-}
-
-void CMidiFileExport::flush_note_offs() {
-    while (!m_pending.empty() && earliest_due() <= m_current_clock) write_first_pending();
-}
-
-uint64_t CMidiFileExport::earliest_due() const { return m_pending.empty() ? UINT64_MAX : m_pending.top_key() >> 32; }
-
-void CMidiFileExport::write_event(CMidiExportTrack& t, const EVENT32& ev) {
+void CMidiFileExport::write_other_event(CMidiExportTrack& t, const EVENT32& ev) {
     const uint8_t kind = status_kind(ev.status);
     const bool single = t.m_channel < 16;
     const int channel = ev.status & 0x0F;
-    if (kind == EV_NOTE_ON) {
-        int note = ev.data1 + t.m_transpose;
-        while (note > 127) note -= 12;
-        while (note < 0) note += 12;
-        const int velocity = clamp_7bit(ev.data2 + t.m_velocity_offset);
-        const uint8_t out_channel = single ? t.m_channel : static_cast<uint8_t>(channel);
-        add_pending(ev.dur, static_cast<uint8_t>(note), out_channel);
-        write_channel_msg(static_cast<uint8_t>(0x90 | out_channel), static_cast<uint8_t>(note),
-                          static_cast<uint8_t>(velocity));
-        return;
-    }
-    if (kind >= 0x80 && kind <= 0xE0) {
-        if (single) {
-            write_channel_msg(static_cast<uint8_t>(kind | t.m_channel), ev.data1, ev.data2);
-        } else {
-            if (kind == EV_CONTROLLER && ev.data1 == 7) t.m_channel_level[channel] = ev.data2 & 0x7F;
-            write_channel_msg(ev.status, ev.data1, ev.data2);
-        }
-        return;
-    }
     if (kind == EV_CUSTOM_CONTROLLER) {
         if (ev.data1 != 7) return;
         if (single) {
@@ -677,6 +639,14 @@ void CMidiFileExport::write_format0() {
                 }
                 clock = std::max<uint64_t>(time, clock);
             } while (clock < to);
+            if (ev) {
+                // Its next stretch is read only after this one's events of every track are
+                // written; the memory of 256 lists read a few events at a time is not
+                // fetched ahead by itself, so ask for about as much as this stretch took.
+                const char* p = reinterpret_cast<const char*>(ev);
+                const char* end = p + std::min<std::ptrdiff_t>(ev - t.m_cursor, 32) * std::ptrdiff_t{sizeof(EVENT32)};
+                for (; p < end; p += 64) __builtin_prefetch(p);
+            }
             t.m_cursor = const_cast<EVENT32*>(ev);
             merge.next[i] = clock;
         }
@@ -695,6 +665,7 @@ void CMidiFileExport::write_format0() {
         return true;
     };
 
+    constexpr std::size_t PREFETCH_AHEAD = 8;
     bool first_pass = true;
     for (;;) {
         step_meta(tempo, first_pass, META_TEMPO);
@@ -711,6 +682,8 @@ void CMidiFileExport::write_format0() {
 
         const std::size_t end = merge.entries.size();
         while (pos < end && merge.entries[pos].clock <= m_current_clock) {
+            // The events of a stretch lie in as many lists as tracks: ask for one a few entries ahead.
+            if (pos + PREFETCH_AHEAD < end) __builtin_prefetch(merge.entries[pos + PREFETCH_AHEAD].event);
             const MergeEntry& e = merge.entries[pos++];
             write_event(*m_export_tracks[e.track], *e.event);
         }

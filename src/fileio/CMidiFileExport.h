@@ -10,6 +10,7 @@
 #include "model/CEventList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -96,13 +97,19 @@ private:
             write_channel_msg_slow(status, data1, data2);
             return;
         }
-        char* p = m_out.data() + m_size;
-        p[0] = static_cast<char>(delta);
-        p[1] = static_cast<char>(status);
-        p[2] = static_cast<char>(data1 & 0x7F);
-        p[3] = static_cast<char>(data2 & 0x7F);   // room is there; counted only when it belongs
+        // One store for the four bytes; the fourth is counted only when it belongs.
+        const uint32_t bytes = delta | uint32_t{status} << 8 | uint32_t{data1 & 0x7Fu} << 16 |
+                               uint32_t{data2 & 0x7Fu} << 24;
+        store_le32(m_out.data() + m_size, bytes);
         m_size += (status & 0xE0) == 0xC0 ? 3 : 4;   // program change and channel pressure have one data byte
         m_last_clock = m_current_clock;
+    }
+    static void store_le32(char* p, uint32_t v) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> (8 * i));
+        }
     }
     void write_channel_msg_slow(uint8_t status, uint8_t data1, uint8_t data2);
     void write_controller(int controller, int value, int channel);
@@ -118,11 +125,52 @@ private:
     uint32_t effective_time(const CMidiExportTrack& track, const EVENT32& ev) const;
     void write_track_start(CMidiExportTrack& track, bool format1);
     void write_level(CMidiExportTrack& track);
-    void write_event(CMidiExportTrack& track, const EVENT32& ev);
-    void add_pending(uint32_t duration, uint8_t note, uint8_t channel);
-    void write_first_pending();
-    void flush_note_offs();
-    uint64_t earliest_due() const;
+    // Notes and channel messages, almost every event, inline; the rest out of line.
+    [[gnu::always_inline]] void write_event(CMidiExportTrack& t, const EVENT32& ev) {
+        const uint8_t status = ev.status;
+        if (status < 0x80 || status > 0xEF) [[unlikely]] {
+            write_other_event(t, ev);
+            return;
+        }
+        const bool single = t.m_channel < 16;
+        const uint8_t kind = status & 0xF0;
+        if (kind == EV_NOTE_ON) {
+            int note = ev.data1 + t.m_transpose;
+            while (note > 127) note -= 12;
+            while (note < 0) note += 12;
+            const int velocity = clamp_7bit(ev.data2 + t.m_velocity_offset);
+            const uint8_t out_channel = single ? t.m_channel : static_cast<uint8_t>(status & 0x0F);
+            add_pending(ev.dur, static_cast<uint8_t>(note), out_channel);
+            write_channel_msg(static_cast<uint8_t>(0x90 | out_channel), static_cast<uint8_t>(note),
+                              static_cast<uint8_t>(velocity));
+        } else if (single) {
+            write_channel_msg(static_cast<uint8_t>(kind | t.m_channel), ev.data1, ev.data2);
+        } else {
+            if (kind == EV_CONTROLLER && ev.data1 == 7) t.m_channel_level[status & 0x0F] = ev.data2 & 0x7F;
+            write_channel_msg(status, ev.data1, ev.data2);
+        }
+    }
+    [[gnu::noinline]] void write_other_event(CMidiExportTrack& track, const EVENT32& ev);
+    // These run for every note: inline, with the rare full table out of line.
+    void add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
+        int32_t delay = static_cast<int32_t>(duration) - m_duration_trim;
+        if (delay < m_min_duration) delay = m_min_duration;
+        if (delay < 0) delay = 0;
+        uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
+        if (due > m_to) due = m_to;
+        // The table is full: the note-off due first is written now, so no note hangs.
+        if (m_pending.size() >= MAX_PENDING) [[unlikely]] write_first_pending_cold();
+        m_pending.push(due << 32 | m_pending_order++, static_cast<uint16_t>(note | channel << 8));
+    }
+    void write_first_pending() {
+        const uint16_t p = m_pending.pop();
+        write_channel_msg(static_cast<uint8_t>(0x80 | (p >> 8 & 0x0F)), static_cast<uint8_t>(p), 0);
+    }
+    [[gnu::noinline]] void write_first_pending_cold();
+    void flush_note_offs() {
+        while (!m_pending.empty() && (m_pending.top_key() >> 32) <= m_current_clock) write_first_pending();
+    }
+    uint64_t earliest_due() const { return m_pending.empty() ? UINT64_MAX : m_pending.top_key() >> 32; }
     EVENT32* first_event_from(CMidiExportTrack& track, uint32_t clock);
 
     // ---- meta cursors (index into the list's events, -1 none) ----
@@ -161,6 +209,8 @@ private:
     // (so that note-offs due together go out in that order); the value is note | channel << 8.
     DueQueue<uint16_t> m_pending;
     uint32_t m_pending_order = 0;
+    int32_t m_duration_trim = 0;   // the settings' note length trim and shortest note, read once
+    int32_t m_min_duration = 0;
     std::string m_out;
     std::size_t m_size = 0;
 };

@@ -1,5 +1,6 @@
 // The note-off queue against an ordered map: it must give the keys in the one order a
-// heap gives, whether they wait in its ring of clocks or, stretched too far, in its heap.
+// heap gives, whether they wait in its sorted run, its ring of clocks or, stretched too
+// far, in its heap.
 #include "fileio/due_queue.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@ TEST(DueQueue, PopsTheSmallestKeyWithItsValueHoweverFarTheClocksSpread) {
     struct Case {
         uint32_t spread;   // due clocks fall this far either side of the moving clock
         std::size_t limit;
-    } cases[] = {{1, 3}, {60, 255}, {3000, 255}, {70000, 40}, {0x7FFFFFFF, 255}};
+        uint32_t push_percent = 50;
+    } cases[] = {{1, 3}, {60, 255}, {3000, 255}, {70000, 40}, {0x7FFFFFFF, 255},
+                 {2, 600, 70}};   // more than the run holds, mostly in order
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spread);
         std::mt19937 random(c.spread);
@@ -30,7 +33,7 @@ TEST(DueQueue, PopsTheSmallestKeyWithItsValueHoweverFarTheClocksSpread) {
             const uint64_t due = clock + random() % (2 * uint64_t{c.spread}) - c.spread;
             const uint64_t key = due << 32 | order++;
             const auto value = static_cast<uint16_t>(random());
-            if (queue.size() < c.limit && (random() % 2 == 0 || queue.empty())) {
+            if (queue.size() < c.limit && (random() % 100 < c.push_percent || queue.empty())) {
                 queue.push(key, value);
                 expected.emplace(key, value);
             } else {
