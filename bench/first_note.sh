@@ -67,7 +67,8 @@ composer_replay_after_compose=0
 composer_write_log_file_when_composing=1
 EOT
   # The last run's files (a few hundred made and removed) are written out first: their
-  # write-back would otherwise stall this run's first flush, as it would on no quiet machine.
+  # write-back would otherwise stall this run's first flush, which a quiet machine's start
+  # does not meet.
   sync
   rm -f "$compose_log" "$work/peer"
   # The peer: each line it prints is time-stamped here as it arrives, up to the first

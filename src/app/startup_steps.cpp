@@ -136,6 +136,7 @@ std::vector<std::string> user_folder_settings() {
 std::future<int> start_preparing_user_folders(const std::string& program_folder, const std::string& root) {
     std::vector<std::string> folders = user_folder_settings();
     const int voicings = prepare_user_folders(program_folder, root, {g_settings_values.voicing_table_path});
+    std::erase(folders, g_settings_values.voicing_table_path);
     try {
         return std::async(std::launch::async, [=] { return voicings + prepare_user_folders(program_folder, root, folders); });
     } catch (const std::system_error&) {

@@ -168,7 +168,7 @@ private:
     }
     [[gnu::noinline]] void write_first_pending_cold();
     void flush_note_offs() {
-        while (!m_pending.empty() && (m_pending.top_key() >> 32) <= m_current_clock) write_first_pending();
+        while (earliest_due() <= m_current_clock) write_first_pending();
     }
     uint64_t earliest_due() const { return m_pending.empty() ? UINT64_MAX : m_pending.top_key() >> 32; }
     EVENT32* first_event_from(CMidiExportTrack& track, uint32_t clock);

@@ -5,6 +5,7 @@
 #include "platform/platform_time.h"
 #include "common/note_balance.h"
 #include "jack/jack_peer.h"
+#include "jack/own_ports.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -84,21 +85,6 @@ struct CloseOutputOnExit {
 };
 
 TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
-
-// The program's JACK outputs ("<client>:Output"), each with what it is connected to.
-std::vector<std::pair<std::string, std::vector<std::string>>> own_outputs(jack_client_t* client) {
-    std::vector<std::pair<std::string, std::vector<std::string>>> outputs;
-    const char** names = jack_get_ports(client, "^VORBEL Rozavediradi[^:]*:Output$", JACK_DEFAULT_MIDI_TYPE, 0);
-    for (const char** n = names; n && *n; ++n) {
-        std::vector<std::string> connected;
-        const char** to = jack_port_get_all_connections(client, jack_port_by_name(client, *n));
-        for (const char** t = to; t && *t; ++t) connected.push_back(*t);
-        jack_free(to);
-        outputs.emplace_back(*n, connected);
-    }
-    jack_free(names);
-    return outputs;
-}
 
 // Opening a JACK client takes tens of milliseconds, so the back end makes one ahead and
 // the first output opened takes it. This must stay the program's first output open.

@@ -6,6 +6,7 @@
 #include "document/CUndoManager.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "jack/own_ports.h"
 #include "transport/first_song.h"
 #include "midi/midi_port_setup.h"
 #include "platform/platform_midi.h"
@@ -15,7 +16,6 @@
 #include "views/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
-#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 #include <wx/choicdlg.h>
 #include <wx/uiaction.h>
@@ -59,10 +59,8 @@ std::vector<std::string> idle_own_outputs() {
     jack_client_t* client = jack_client_open("vorbel-road-look", JackNoStartServer, &status);
     if (!client) return {"no JACK server"};
     std::vector<std::string> idle;
-    const char** names = jack_get_ports(client, "^VORBEL Rozavediradi[^:]*:Output$", JACK_DEFAULT_MIDI_TYPE, 0);
-    for (const char** n = names; n && *n; ++n)
-        if (jack_port_connected(jack_port_by_name(client, *n)) == 0) idle.push_back(*n);
-    jack_free(names);
+    for (const auto& [name, connected] : own_outputs(client))
+        if (connected.empty()) idle.push_back(name);
     jack_client_close(client);
     return idle;
 }
