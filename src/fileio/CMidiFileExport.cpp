@@ -786,6 +786,9 @@ void CMidiFileExport::write_format1() {
                         next = std::min<uint64_t>(time, std::max(next, earliest_due()));
                     m_current_clock = static_cast<uint32_t>(next);
                 }
+                // Note-offs due at this event's clock go first: a note struck again where
+                // its previous one ends must not be silenced by that one's note-off.
+                flush_note_offs();
             }
             if (end || time > m_to) break;
             write_event(t, ev);

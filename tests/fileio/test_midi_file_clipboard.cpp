@@ -80,6 +80,15 @@ TEST_F(MidiClipboardTest, SongCopiedToTheClipboardPastesIntoAnotherSong) {
     EXPECT_EQ(target.m_tracks.get_size(), SONG_TRACK_COUNT);
 }
 
+TEST_F(MidiClipboardTest, RestruckNotesKeepTheirLength) {
+    CSong source;
+    CSongTrack& t = *source.m_tracks.get_at(0);
+    t.m_kind = TRACK_KIND_MIDI;
+    for (uint32_t c : {0u, 60u, 120u}) t.m_event_list.append(ev(c, 0x90, 64, 100, 60));
+    ASSERT_EQ(export_song_to_clipboard(source, all_on()), 0) << g_error_text;
+    EXPECT_EQ(sounding_ticks(list_smf(clipboard_.formats.begin()->second), 64), 180u);
+}
+
 TEST_F(MidiClipboardTest, FormatNamesAreComparedWithoutCase) {
     CSong source;
     source.m_tracks.get_at(0)->m_kind = TRACK_KIND_MIDI;
@@ -182,6 +191,11 @@ TEST_F(RiffExportTest, SeveralChannelsAreKept) {
     for (const auto& e : events)
         if ((e.bytes[0] & 0xF0) == 0x90) statuses.push_back(e.bytes[0]);
     EXPECT_EQ(statuses, (std::vector<int>{0x90, 0x99}));
+}
+
+TEST_F(RiffExportTest, RestruckNotesKeepTheirLength) {
+    for (uint32_t c : {0u, 30u, 60u}) add(ev(c, 0x99, 42, 100, 30));
+    EXPECT_EQ(sounding_ticks(export_riff(), 42), 90u);
 }
 
 TEST_F(RiffExportTest, MissingRiffAndFailedWrite) {

@@ -151,19 +151,19 @@ TEST_F(MidiWriterTest, LevelOffsetsAndScaleMakeController7) {
     EXPECT_EQ(values, (std::vector<int>{100, 80, 40, 100}));
 }
 
-TEST_F(MidiWriterTest, NoteOffAtNextNoteClockOrderDiffersByFormat) {
+// A note struck again where its previous one ends: that one's note-off goes first, in
+// both formats, or every player silences the new note.
+TEST_F(MidiWriterTest, ANoteStruckAgainWhereItsLastOneEndsKeepsItsLength) {
     for (int mode : {CMidiFileExport::MODE_FORMAT_0, CMidiFileExport::MODE_FORMAT_1}) {
         CMidiFileExport w;
-        w.add_track(track_with({ev(0, 0x90, 60, 100, 120), ev(120, 0x90, 60, 90, 60)}, 0));
+        w.add_track(track_with({ev(0, 0x90, 60, 100, 120), ev(120, 0x90, 60, 90, 60), ev(180, 0x90, 60, 80, 60)}, 0));
         const Smf smf = list_smf(write(w, mode));
         std::vector<std::vector<uint8_t>> at120;
         for (const auto& e : smf.events)
             if (e.tick == 120 && e.bytes[0] < 0xF0) at120.push_back(e.bytes);
         ASSERT_EQ(at120.size(), 2u);
-        if (mode == CMidiFileExport::MODE_FORMAT_0)
-            EXPECT_EQ(at120[0], B({0x80, 60, 0}));
-        else
-            EXPECT_EQ(at120[1], B({0x80, 60, 0}));
+        EXPECT_EQ(at120[0], B({0x80, 60, 0})) << "format " << mode;
+        EXPECT_EQ(sounding_ticks(smf, 60), 240u) << "format " << mode;
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(MidiWriterTest, ManyTracksKeepTheirBytesInBothFormats) {
     EXPECT_EQ(f0.size(), 88003u);
     EXPECT_EQ(fnv(f0), 8138818547258481359ull);
     EXPECT_EQ(f1.size(), 89211u);
-    EXPECT_EQ(fnv(f1), 10517671558938126496ull);
+    EXPECT_EQ(fnv(f1), 5438124346946649252ull);  // note-offs before note-ons at one clock
 }
 
 // The one-chunk merge on 300 tracks of mixed density inside an export range: runs of

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -81,6 +82,25 @@ inline Smf list_smf(const std::string& s) {
         ++track;
     }
     return out;
+}
+
+// How long `key` sounds over the whole file, as a player hears it: a note-on starts it
+// (again), a note-off or a note-on of velocity 0 ends it. A note struck again on the clock
+// where its previous one ends, with the old note-off written after the new note-on, is
+// heard as cut to nothing.
+inline uint32_t sounding_ticks(const Smf& smf, int key) {
+    std::vector<SmfEvent> events = smf.events;
+    std::stable_sort(events.begin(), events.end(), [](const SmfEvent& a, const SmfEvent& b) { return a.tick < b.tick; });
+    uint32_t total = 0, since = 0;
+    bool on = false;
+    for (const SmfEvent& e : events) {
+        const int kind = e.bytes[0] & 0xF0;
+        if ((kind != 0x80 && kind != 0x90) || e.bytes[1] != key) continue;
+        if (on) total += e.tick - since;
+        on = kind == 0x90 && e.bytes[2] > 0;
+        since = e.tick;
+    }
+    return total;
 }
 
 inline std::vector<uint8_t> B(std::initializer_list<int> v) {

@@ -285,4 +285,40 @@ TEST_F(MidiSongFileTest, MidoReadsBothFormats) {
     }
 }
 
+// A key struck again where its last note ends (drums, pads) keeps every note whole in the
+// file: as our importer reads it back and as mido plays it.
+TEST_F(MidiSongFileTest, RestruckNotesKeepTheirLengthForOtherReaders) {
+    CEventList& notes = song_.m_tracks.get_at(1)->m_event_list;
+    notes.free_events();
+    for (uint32_t c : {0u, 120u, 240u}) notes.append(ev(c, 0x92, 38, 100, 120));
+    std::string python;
+    if (std::system("/usr/bin/python3 -c 'import mido' >/dev/null 2>&1") == 0) python = "/usr/bin/python3";
+    for (int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        const auto path = dir_ / ("restruck" + std::to_string(format) + ".mid");
+        settings_.format = static_cast<uint8_t>(format);
+        ASSERT_EQ(export_midi_file(song_, path.string(), settings_), 1);
+        const std::string bytes = test::read_file(path);
+        EXPECT_EQ(sounding_ticks(list_smf(bytes), 38), 360u);
+        CSong back;
+        ASSERT_EQ(import_midi_bytes(back, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr), 0);
+        std::vector<int> lengths;
+        for (uint32_t t = 0; t < 4; ++t)
+            for (const Note& n : channel_events(back.m_tracks.get_at(t)->m_event_list))
+                if (n.note == 38) lengths.push_back(n.dur);
+        EXPECT_EQ(lengths, (std::vector<int>{120, 120, 120}));
+        if (python.empty()) continue;
+        // mido plays the messages in file order: the key sounds from each note-on to the next message of that key.
+        const std::string heard = run(python + " -c \"import mido,sys\n"
+                                      "now=0; on=None; total=0\n"
+                                      "for m in mido.merge_tracks(mido.MidiFile(sys.argv[1]).tracks):\n"
+                                      "  now+=m.time\n"
+                                      "  if m.type in ('note_on','note_off') and m.note==38:\n"
+                                      "    total+=0 if on is None else now-on\n"
+                                      "    on=now if m.type=='note_on' and m.velocity>0 else None\n"
+                                      "print(total)\" '" + path.string() + "'");
+        EXPECT_EQ(heard, "360\n");
+    }
+}
+
 }  // namespace
