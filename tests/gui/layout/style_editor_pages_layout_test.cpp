@@ -28,3 +28,9 @@ TEST_F(StyleEditorPagesLayout, DrummerMainPage) {
     open_with_ctrl_3();
     EXPECT_EQ(faults_of(musician(0, 0).id, MUSICIAN_PAGE_MAIN, "drummer main page"), "");
 }
+
+// The band style's progression tab: the progression style form under the header bar.
+TEST_F(StyleEditorPagesLayout, BandStyleProgressionPage) {
+    open_with_ctrl_3();
+    EXPECT_EQ(faults_of(band(0).id, BAND_STYLE_PAGE_PROGRESSION, "band style progression page"), "");
+}
