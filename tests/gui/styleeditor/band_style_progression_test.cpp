@@ -8,12 +8,18 @@
 #include "platform/platform_rand.h"
 #include "styleeditor/CBandStyleProgressionPage.h"
 #include "styleeditor/CEditBandStyleFormProgression.h"
+#include "styleeditor/CEditBandStyleForm.h"
 #include "ui/CHelpSystem.h"
+#include "ui/help_pages.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -49,7 +55,60 @@ protected:
     }
 };
 
+// The words of the help book's part for "page.htm#part": from its anchor to the next
+// heading, without tags, blanks folded, in lower case.
+std::string help_part_text(const std::string& page_and_part) {
+    const std::string page = page_and_part.substr(0, page_and_part.find('#'));
+    const std::string part = page_and_part.substr(page_and_part.find('#') + 1);
+    std::ifstream in(std::filesystem::path(VORBEL_TEST_DATA) / "../../resources/help" / page);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string html = all.str();
+    std::size_t at = html.find("name=\"" + part + "\"");
+    if (at == std::string::npos) return "";
+    at = html.find("</h2>", at);
+    const std::string body = html.substr(at, html.find("<h2>", at) - at);
+    std::string text;
+    bool in_tag = false;
+    for (char c : body) {
+        if (c == '<') in_tag = true;
+        else if (c == '>') in_tag = false;
+        else if (!in_tag) {
+            const char folded = std::isspace(static_cast<unsigned char>(c)) ? ' ' : char(std::tolower(c));
+            if (folded != ' ' || (!text.empty() && text.back() != ' ')) text += folded;
+        }
+    }
+    return text;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 }  // namespace
+
+// F1 on a band style page opens the part of the book that describes what the pages hold:
+// their tabs and the main page's switches, and no control the pages lack.
+TEST_F(BandStyleProgression, HelpDescribesTheBandStylePagesAsTheyAre) {
+    open_with_ctrl_3();
+    click_node(band(0).id);
+    auto* main_page = dynamic_cast<CEditBandStyleForm*>(view->page());
+    ASSERT_NE(main_page, nullptr);
+    const char* part = find_help_page(view->help_context());
+    ASSERT_NE(part, nullptr);
+    const std::string text = help_part_text(part);
+    ASSERT_FALSE(text.empty()) << part;
+    for (const char* tab : {"main", "mixer", "progression"}) EXPECT_NE(text.find(tab), std::string::npos) << tab;
+    for (wxWindow* child : main_page->GetChildren())
+        if (auto* box = dynamic_cast<wxCheckBox*>(child); box && box->IsShown()) {
+            std::string label = lower(box->GetLabel().utf8_string());
+            if (!label.empty() && label.back() == ':') label.pop_back();
+            EXPECT_NE(text.find(label), std::string::npos) << label;
+        }
+    for (const char* absent : {"mute", "solo", "list of musicians"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+}
 
 TEST_F(BandStyleProgression, TabEditsTheBandStylesProgressionStyleAndTheComposerFollows) {
     open_with_ctrl_3();
