@@ -272,6 +272,7 @@ constexpr ARTWORK_ITEM artwork_table[] = {
     {SE, B, 330, nullptr, 637, 42, NO, "header bar: riff"},
     {SE, B, 312, nullptr, 54, 35, NO, "header bar tab: Main, selected"},
     {SE, B, 313, nullptr, 59, 35, NO, "header bar tab: Mixer, selected"},
+    {SE, B, 314, nullptr, 101, 35, NO, "header bar tab: Progression, selected"},
     {SE, B, 325, nullptr, 54, 35, NO, "header bar tab: Main, selected"},
     {SE, B, 320, nullptr, 94, 35, NO, "header bar tab: Drum Fills, selected"},
     {SE, B, 321, nullptr, 78, 35, NO, "header bar tab: Grooves, selected"},

@@ -230,9 +230,13 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
     log.line("=== prog composer\n");
     if (passes.progression && m_progression_composer_enabled) {
         CChordEventList chords;
-        const COMPOSER_STATUS st =
-            compose_progression_chords(*this, from, plus_one(thru), s.progression_max_chords_per_measures,
-                                       s.progression_max_measures_per_part, chords);
+        // Asked for chords alone, the song composes them also where it has no progression
+        // style of its own, from its band styles' own; the other modes keep those chords.
+        CProgressionEventList band_led;
+        if (mode == COMPOSE_PROGRESSION) band_style_led_progressions(*this, band_led);
+        const COMPOSER_STATUS st = compose_progression_chords(
+            *this, from, plus_one(thru), s.progression_max_chords_per_measures, s.progression_max_measures_per_part,
+            chords, mode == COMPOSE_PROGRESSION ? &band_led : nullptr);
         if (st.result) {
             state.progression_composed = true;
             if (chords.count() > 0)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CProgressionEventList;
 class CSong;
 class CSongTrack;
 struct MUSICIAN_STYLE;
@@ -84,8 +85,14 @@ extern COMPOSE_ENGINE g_compose_engine;
 COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& params, int compose_riffs,
                                                  int compose_transitions, CEventList& out);
 COMPOSER_STATUS compose_harmony_tracks(const COMPOSE_PARAMETERS& params, std::vector<CSongTrack*>& tracks);
+// `styles`: the progression styles to compose from; null for the song's own.
 COMPOSER_STATUS compose_progression_chords(CSong& song, uint32_t from, uint32_t end, int max_chords_per_measure,
-                                           int max_measures_per_part, CChordEventList& out);
+                                           int max_measures_per_part, CChordEventList& out,
+                                           CProgressionEventList* styles = nullptr);
+// The song's progression styles, led where the song has none yet (before its first
+// progression style, or everywhere) by the progression style of each band style placed
+// there, in Compose mode.
+void band_style_led_progressions(CSong& song, CProgressionEventList& out);
 uint8_t choose_drum_fill_crash_note(const COMPOSE_PARAMETERS& params, const MUSICIAN_STYLE& musician);
 bool drum_fill_crash_near(const CEventList& list, uint32_t clock, uint32_t window, const MUSICIAN_STYLE& musician,
                           const uint8_t* drum_note_map);

@@ -77,12 +77,13 @@ COMPOSER_STATUS compose_harmony_tracks(const COMPOSE_PARAMETERS& params, std::ve
 }
 
 COMPOSER_STATUS compose_progression_chords(CSong& song, uint32_t from, uint32_t end, int max_chords_per_measure,
-                                           int max_measures_per_part, CChordEventList& out) {
+                                           int max_measures_per_part, CChordEventList& out,
+                                           CProgressionEventList* styles) {
     if (g_compose_engine.progression_composer)
         return g_compose_engine.progression_composer(song, from, end, max_chords_per_measure, max_measures_per_part,
                                                      out);
     CProgressionComposer composer;
-    composer.m_styles = &song.m_progression_style_list;
+    composer.m_styles = styles ? styles : &song.m_progression_style_list;
     composer.m_key_sigs = &song.m_key_sig_list;
     composer.m_time_sigs = &song.m_time_sig_list;
     composer.m_song_chords = &song.m_chord_list;
@@ -97,6 +98,31 @@ COMPOSER_STATUS compose_progression_chords(CSong& song, uint32_t from, uint32_t 
     else
         out.free_events();
     return st;
+}
+
+void band_style_led_progressions(CSong& song, CProgressionEventList& out) {
+    out.remove_all();
+    const CMeasureItemEventList& own = song.m_progression_style_list.items();
+    uint32_t first_own = UINT32_MAX;
+    for (uint32_t i = 0; i < own.count(); ++i)
+        if (own[i].status == EV_MEASURE_ITEM) {
+            first_own = own[i].clocks;
+            break;
+        }
+    const CCompEventList& changes = song.m_band_style_list;
+    uint32_t last_id = 0;
+    for (uint32_t i = 0; i < changes.count() && changes[i].clocks < first_own; ++i) {
+        if (changes[i].status != EV_BAND_STYLE) continue;
+        const uint32_t id = event_id(changes[i]);
+        const BAND_STYLE* band = id == last_id ? nullptr : song.find_band_style(id);
+        if (!band) continue;
+        last_id = id;
+        out.add_style(changes[i].clocks, &band->progression, false);
+    }
+    for (uint32_t i = 0; i < own.count(); ++i)
+        if (own[i].status == EV_MEASURE_ITEM)
+            if (const PROGRESSION_RECORD* record = song.m_progression_style_list.record_of(own[i]))
+                out.add_style(own[i].clocks, record->data(), (own[i].flags & 0x01) != 0);
 }
 
 uint8_t choose_drum_fill_crash_note(const COMPOSE_PARAMETERS& params, const MUSICIAN_STYLE& musician) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -60,8 +61,10 @@ bool piano_roll_finish_note_drag(CPianoRollModel& model, std::uint32_t index, in
     if (!list || index >= list->count() || !is_note_on_status((*list)[index].status)) return false;
     switch (zone) {
         case PR_ZONE_PITCH: {
+            const auto pitch = std::uint8_t(clamp_7bit(model.note_at(at.y)));
+            if (pitch == (*list)[index].data1) return false;
             piano_roll_record_undo(model, PR_UNDO_EDIT_PITCH);
-            (*list)[index].data1 = std::uint8_t(clamp_7bit(model.note_at(at.y)));
+            (*list)[index].data1 = pitch;
             return true;
         }
         case PR_ZONE_MOVE: {
@@ -72,8 +75,10 @@ bool piano_roll_finish_note_drag(CPianoRollModel& model, std::uint32_t index, in
             return true;
         }
         case PR_ZONE_DURATION: {
+            const std::uint16_t dur = dragged_duration(model, (*list)[index].clocks, at.x);
+            if (dur == (*list)[index].dur) return false;
             piano_roll_record_undo(model, PR_UNDO_EDIT_DURATION);
-            (*list)[index].dur = dragged_duration(model, (*list)[index].clocks, at.x);
+            (*list)[index].dur = dur;
             return true;
         }
         default: return false;
@@ -97,11 +102,17 @@ bool piano_roll_band_select(CPianoRollModel& model, const RECT& band, int mode) 
     CEventList* list = model.m_list;
     if (!list || list->is_empty()) return false;
     CSong* song = model.riff_mode() ? nullptr : model.m_song;
+    // A riff's selection lives in its notes alone: only a note whose mark changes counts.
+    std::vector<bool> was_selected(list->count());
+    for (std::uint32_t i = 0; i < list->count(); ++i) was_selected[i] = ((*list)[i].flags & EVF_SELECTED) != 0;
     bool changed = false;
     if (mode == PR_SELECT_REPLACE) {
-        if (song) song->clear_selection(true, nullptr, true, false);
-        else list->clear_selection();
-        changed = true;
+        if (song) {
+            song->clear_selection(true, nullptr, true, false);
+            changed = true;
+        } else {
+            list->clear_selection();
+        }
     } else if (song && song->has_selection()) {
         const std::uint32_t from = song->get_select_from(), to = song->get_select_to();
         song->clear_selection(true, nullptr, true, false);
@@ -110,12 +121,12 @@ bool piano_roll_band_select(CPianoRollModel& model, const RECT& band, int mode) 
     for (std::uint32_t i = 0; i < list->count(); ++i) {
         EVENT32& ev = (*list)[i];
         if (!is_note_on_status(ev.status) || !intersects(piano_roll_note_rect(model, &ev, true), band)) continue;
-        const std::uint8_t before = ev.flags;
         if (mode == PR_SELECT_TOGGLE) ev.flags ^= EVF_SELECTED;
         else if (mode == PR_SELECT_REMOVE) ev.flags &= std::uint8_t(~EVF_SELECTED);
         else ev.flags |= EVF_SELECTED;
-        changed = changed || ev.flags != before;
     }
+    for (std::uint32_t i = 0; i < list->count() && !changed; ++i)
+        changed = was_selected[i] != (((*list)[i].flags & EVF_SELECTED) != 0);
     return changed;
 }
 

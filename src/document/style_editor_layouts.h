@@ -28,7 +28,7 @@ struct HEADER_BAR_LAYOUT {
     std::span<const HEADER_BAR_REGION> regions;
 };
 
-inline constexpr HEADER_BAR_REGION band_style_header_regions[] = {{312, 0, 7, 54}, {313, 0, 65, 59}};
+inline constexpr HEADER_BAR_REGION band_style_header_regions[] = {{312, 0, 7, 54}, {313, 0, 65, 59}, {314, 0, 128, 101}};
 inline constexpr HEADER_BAR_REGION drum_fill_musician_header_regions[] = {
     {325, 0, 7, 54}, {}, {}, {}, {320, 0, 66, 94}, {321, 322, 165, 78}, {}};
 inline constexpr HEADER_BAR_REGION musician_header_regions[] = {

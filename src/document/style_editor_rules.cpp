@@ -43,9 +43,11 @@ STYLE_PAGE choose_style_page(const STYLE_ITEM_PATH& path, bool control_held, STY
         case STYLE_LEVEL_BAND_STYLE: {
             if (!path.lpband_style) return STYLE_PAGE::BLANK;
             int page = control_held ? path.lpband_style->editor_page : pages.band_style;
-            if (page != BAND_STYLE_PAGE_MAIN && page != BAND_STYLE_PAGE_MIX) page = BAND_STYLE_PAGE_MAIN;
+            static constexpr STYLE_PAGE BAND_STYLE_PAGES[] = {STYLE_PAGE::BAND_STYLE_MAIN, STYLE_PAGE::BAND_STYLE_MIX,
+                                                              STYLE_PAGE::BAND_STYLE_PROGRESSION};
+            if (page < 0 || page > BAND_STYLE_PAGE_PROGRESSION) page = BAND_STYLE_PAGE_MAIN;
             pages.band_style = path.lpband_style->editor_page = static_cast<std::uint8_t>(page);
-            return page == BAND_STYLE_PAGE_MIX ? STYLE_PAGE::BAND_STYLE_MIX : STYLE_PAGE::BAND_STYLE_MAIN;
+            return BAND_STYLE_PAGES[page];
         }
         case STYLE_LEVEL_MUSICIAN: {
             MUSICIAN_STYLE* m = path.lpmusician;
@@ -102,6 +104,7 @@ bool store_chosen_page(const STYLE_ITEM_PATH& path, int page, STYLE_TREE_PAGES& 
 int page_number(STYLE_PAGE page) {
     switch (page) {
         case STYLE_PAGE::BAND_STYLE_MIX: return BAND_STYLE_PAGE_MIX;
+        case STYLE_PAGE::BAND_STYLE_PROGRESSION: return BAND_STYLE_PAGE_PROGRESSION;
         case STYLE_PAGE::MUSICIAN_RANGE: return MUSICIAN_PAGE_RANGE;
         case STYLE_PAGE::MUSICIAN_CHORDS: return MUSICIAN_PAGE_CHORDS;
         case STYLE_PAGE::MUSICIAN_HARMONY: return MUSICIAN_PAGE_HARMONY;
@@ -120,6 +123,7 @@ const char* page_failure_text(STYLE_PAGE page) {
         "Failed to create song pane\n",
         "Failed to create band style pane\n",
         "Failed to create band style mix pane\n",
+        "Failed to create band style progression pane\n",
         "Failed to create musician style pane\n",
         "Failed to create musician style note range pane\n",
         "Failed to create musician style chords pane\n",
@@ -174,7 +178,7 @@ std::string style_editor_title(const std::string& document_title, bool alternate
             break;
         case STYLE_LEVEL_BAND_STYLE:
             title += " - Band";
-            title += page_text(pages.band_style, {"Main", "Mixer"});
+            title += page_text(pages.band_style, {"Main", "Mixer", "Progression"});
             break;
         default: break;
     }
@@ -192,7 +196,8 @@ HEADER_BAR_STATE header_bar_state(STYLE_PAGE page, const MUSICIAN_STYLE* musicia
             s.selected = -1;
             break;
         case STYLE_PAGE::BAND_STYLE_MAIN:
-        case STYLE_PAGE::BAND_STYLE_MIX: s.kind = HEADER_BAR_KIND::BAND_STYLE; break;
+        case STYLE_PAGE::BAND_STYLE_MIX:
+        case STYLE_PAGE::BAND_STYLE_PROGRESSION: s.kind = HEADER_BAR_KIND::BAND_STYLE; break;
         case STYLE_PAGE::RIFF_MAIN:
         case STYLE_PAGE::RIFF_PIANO_ROLL:
         case STYLE_PAGE::RIFF_REVOICING:

@@ -16,6 +16,7 @@ enum class STYLE_PAGE : int {
     SONG,
     BAND_STYLE_MAIN,
     BAND_STYLE_MIX,
+    BAND_STYLE_PROGRESSION,
     MUSICIAN_MAIN,
     MUSICIAN_RANGE,
     MUSICIAN_CHORDS,
@@ -28,10 +29,10 @@ enum class STYLE_PAGE : int {
     RIFF_PIANO_ROLL,
     RIFF_REVOICING,
 };
-inline constexpr int STYLE_PAGE_COUNT = 15;
+inline constexpr int STYLE_PAGE_COUNT = 16;
 
 // Page numbers within a kind: the index of the page's tab in the header bar.
-inline constexpr int BAND_STYLE_PAGE_MAIN = 0, BAND_STYLE_PAGE_MIX = 1;
+inline constexpr int BAND_STYLE_PAGE_MAIN = 0, BAND_STYLE_PAGE_MIX = 1, BAND_STYLE_PAGE_PROGRESSION = 2;
 inline constexpr int MUSICIAN_PAGE_MAIN = 0, MUSICIAN_PAGE_RANGE = 1, MUSICIAN_PAGE_CHORDS = 2,
                      MUSICIAN_PAGE_HARMONY = 3, MUSICIAN_PAGE_DRUM_FILLS = 4, MUSICIAN_PAGE_GROOVES = 5,
                      MUSICIAN_PAGE_TRANSITIONS = 6;

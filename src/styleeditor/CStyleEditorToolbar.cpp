@@ -123,12 +123,7 @@ void CStyleEditorToolbar::update_buttons() {
     current_path(path);
     const STYLE_TREE_FACTS f = facts();
     for (const STYLE_TOOL_BUTTON_INFO& b : style_tool_buttons()) {
-        bool on = song && button_is_built(b.id) && style_tool_button_enabled(b.id, *song, path, f);
-        if (on && !style_tool_menu(b.id).empty()) {
-            const auto items = style_tool_menu(b.id);
-            on = std::any_of(items.begin(), items.end(),
-                             [this](const STYLE_TOOL_MENU_ITEM& i) { return i.command && menu_state(i.command).enabled; });
-        }
+        const bool on = song && button_is_built(b.id) && style_tool_button_enabled(b.id, *song, path, f);
         if (CBitmapPushButton* button = this->button(b.id); button && button->IsThisEnabled() != on) button->enable(on);
     }
 }

@@ -84,7 +84,7 @@ void CWizardStyleChildFrame::go_back() {
 void CWizardStyleChildFrame::close_without_asking(CVorbelDoc* doc, bool select_in_tree) {
     m_ask_before_closing = 0;
     CallAfter([this] { Close(true); });
-    if (select_in_tree && doc) shell_services().open_style_editor(doc, m_data.m_band_style_id);
+    if (select_in_tree && doc) shell_services().open_style_editor(doc, m_data.m_band_style_id, true);
 }
 
 void CWizardStyleChildFrame::on_close(wxCloseEvent& event) {

@@ -1,9 +1,11 @@
 #include "styleeditor/style_pages.h"
 
+#include "ui/CHelpSystem.h"
 #include "ui/CResourceManager.h"
 #include "controls/CBitmapPanel.h"
 #include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
+#include "styleeditor/CBandStyleProgressionPage.h"
 #include "styleeditor/CEditBandStyleForm.h"
 #include "styleeditor/CEditBandStyleFormMix.h"
 #include "styleeditor/CEditMusicianForm.h"
@@ -34,6 +36,7 @@ void register_built_pages(std::array<STYLE_PAGE_FACTORY, STYLE_PAGE_COUNT>& all)
     all[static_cast<std::size_t>(STYLE_PAGE::SONG)] = make_page<CEditSongForm>;
     all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MAIN)] = make_page<CEditBandStyleForm>;
     all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_MIX)] = make_page<CEditBandStyleFormMix>;
+    all[static_cast<std::size_t>(STYLE_PAGE::BAND_STYLE_PROGRESSION)] = make_page<CBandStyleProgressionPage>;
     all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_MAIN)] = make_page<CEditMusicianForm>;
     all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_RANGE)] = make_page<CEditMusicianStyleFormNoteRange>;
     all[static_cast<std::size_t>(STYLE_PAGE::MUSICIAN_CHORDS)] = make_page<CEditMusicianStyleFormChords>;
@@ -100,6 +103,8 @@ CStylePage::CStylePage(wxWindow* parent, CSongTreeView* tree, const DIALOG_TEMPL
             m_header_bar = bar;
             return bar;
         });
+    // F1 in a control: the form keeps its events from the frame, which answers the key.
+    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_style_editor_help(m_tree); });
 }
 
 void CStylePage::initial_update() {
@@ -125,6 +130,10 @@ CSong* CStylePage::song() const { return m_tree ? m_tree->get_song() : nullptr; 
 void CStylePage::set_document_modified() {
     if (!m_initialised) return;
     if (CVorbelDoc* d = document()) d->set_modified(true);
+}
+
+void show_style_editor_help(const CSongTreeView* tree) {
+    if (tree) g_help_system.show_topic(tree->help_context());
 }
 
 void register_style_page(STYLE_PAGE page, STYLE_PAGE_FACTORY factory) {

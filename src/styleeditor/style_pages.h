@@ -54,6 +54,9 @@ CStylePage* make_style_page(STYLE_PAGE page, wxWindow* parent, CSongTreeView* tr
 // The kinds that have a page of their own.
 bool style_page_is_built(STYLE_PAGE page);
 
+// F1's topic for the tree's selection shown.
+void show_style_editor_help(const CSongTreeView* tree);
+
 // The header bar's control id on every page.
 inline constexpr int STYLE_HEADER_BAR_ID = 6095;
 inline constexpr COLORREF STYLE_PAGE_TEXT_COLOUR = RGB(244, 255, 204);

@@ -72,7 +72,9 @@ public:
     virtual void stop_playback() {}
     virtual int compose_active_song() { return 0; }
     // Opens the song's style editor (or brings it forward) with the style item selected (0: as it was).
-    virtual void open_style_editor(CVorbelDoc*, std::uint32_t /*style_item_id*/) {}
+    // With after_song_change the item is selected once the editor has taken in the song
+    // change its caller announces next (a new editor would otherwise select the song).
+    virtual void open_style_editor(CVorbelDoc*, std::uint32_t /*style_item_id*/, bool /*after_song_change*/) {}
     virtual bool scroll_views_during_playback() const { return false; }
     // Whether MIDI input starts playback (the waiting dialog turns it off while it starts the song).
     virtual int& start_playback_on_midi_input();

@@ -3,6 +3,9 @@
 // and the compose log.
 #include "compose_fixture.h"
 
+#include "platform/platform_rand.h"
+#include "styles/progression_settings.h"
+
 #include "base/user_temp_folder.h"
 
 #include <algorithm>
@@ -181,6 +184,55 @@ TEST_F(ComposeDriver, ProgressionChordsReplaceThePunchRangeOnly) {
     };
     song->compose(COMPOSE_PROGRESSION, 0, 1919, 480, 959, "Compose");
     EXPECT_EQ(g_rec.progression_calls, 0);
+}
+
+// Compose Progression Only composes chords where the song has no progression style of
+// its own from the progression style of the band style placed there; the other modes keep
+// those chords. A style of the song's own holds from its clock on.
+TEST_F(ComposeDriver, ProgressionOnlyComposesFromTheBandStylesOwnWhereTheSongHasNone) {
+    g_compose_engine.progression_composer = nullptr;   // the real one
+    song->m_progression_composer_enabled = 1;
+    song->m_time_sig_list.ensure_start_time_sig();
+    const uint32_t end = 8 * 480 - 1;
+    auto roots = [&] {
+        std::vector<std::pair<uint32_t, int>> out;
+        for (uint32_t i = 0; i < song->m_chord_list.count(); ++i)
+            if (song->m_chord_list[i].status == EV_CHORD)
+                out.emplace_back(song->m_chord_list[i].clocks, song->m_chord_list[i].data1);
+        return out;
+    };
+    auto compose_with_seed = [&](int mode) {
+        plat::srand(7);
+        song->compose(mode, 0, end, 0, end, "Compose");
+    };
+
+    compose_with_seed(COMPOSE_ALL_TRACKS);
+    EXPECT_TRUE(roots().empty());
+    compose_with_seed(COMPOSE_PROGRESSION);
+    const auto in_c = roots();
+    ASSERT_FALSE(in_c.empty());
+
+    // The band style's progression style in its own key, D: the same choices a tone higher.
+    band->progression.use_measure_key_and_time_sig = 0;
+    band->progression.key = 2;
+    compose_with_seed(COMPOSE_PROGRESSION);
+    const auto in_d = roots();
+    ASSERT_EQ(in_d.size(), in_c.size());
+    for (std::size_t i = 0; i < in_c.size(); ++i) {
+        EXPECT_EQ(in_d[i].first, in_c[i].first);
+        EXPECT_EQ(in_d[i].second, (in_c[i].second + 2) % 12);
+    }
+
+    // From measure 5 the song's own style, set to Keep: those chords stay as they were.
+    PROGRESSION_SETTINGS own = g_new_progression;
+    song->m_progression_style_list.add_style(4 * 480, &own, true);
+    song->m_chord_list.free_events();
+    song->m_chord_list.append_event(4 * 480, EV_CHORD, 11, 0, 11);
+    compose_with_seed(COMPOSE_PROGRESSION);
+    const auto mixed = roots();
+    ASSERT_FALSE(mixed.empty());
+    EXPECT_LT(mixed.front().first, 4u * 480u);
+    EXPECT_EQ(mixed.back(), (std::pair<uint32_t, int>{4 * 480, 11}));
 }
 
 TEST_F(ComposeDriver, SectionsWithoutAMusicianKeepOrEraseByTheTracksOwnMode) {

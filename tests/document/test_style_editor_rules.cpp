@@ -90,6 +90,9 @@ TEST_F(StyleEditorRules, SongBandStyleAndVorbinPagesAndNoItem) {
     EXPECT_EQ(pages.band_style, 0);
     band(1).editor_page = BAND_STYLE_PAGE_MIX;
     EXPECT_EQ(choose_style_page(path_of(band(1).id), true, pages), STYLE_PAGE::BAND_STYLE_MIX);
+    band(1).editor_page = BAND_STYLE_PAGE_PROGRESSION;
+    EXPECT_EQ(choose_style_page(path_of(band(1).id), true, pages), STYLE_PAGE::BAND_STYLE_PROGRESSION);
+    EXPECT_EQ(header_bar_state(STYLE_PAGE::BAND_STYLE_PROGRESSION, nullptr).selected, BAND_STYLE_PAGE_PROGRESSION);
     EXPECT_EQ(choose_style_page(path_of(musician(0, 0).transitions[1].id), false, pages), STYLE_PAGE::VORBIN);
     EXPECT_EQ(choose_style_page(path_of(0xDEAD), false, pages), STYLE_PAGE::BLANK);
 }

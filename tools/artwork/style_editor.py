@@ -20,7 +20,7 @@ TAB_DISABLED = (150, 152, 156, 255)
 BARS = {
     335: ("SONG", []),
     315: ("GROOVE / TRANSITION", []),
-    310: ("BAND STYLE", [(312, None, 7, 54, "Main"), (313, None, 65, 59, "Mixer")]),
+    310: ("BAND STYLE", [(312, None, 7, 54, "Main"), (313, None, 65, 59, "Mixer"), (314, None, 128, 101, "Progression")]),
     319: ("DRUM FILL MUSICIAN", [(325, None, 7, 54, "Main"), (320, None, 66, 94, "Drum Fills"),
                                  (321, 322, 165, 78, "Grooves")]),
     316: ("MUSICIAN", [(325, None, 7, 54, "Main"), (326, 327, 66, 64, "Range"), (317, 318, 135, 71, "Chords"),

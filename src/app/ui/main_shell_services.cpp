@@ -96,14 +96,15 @@ public:
         if (CMainApp* a = app()) a->stop_playback();
     }
     int compose_active_song() override { return app() ? app()->compose_active_song() : 0; }
-    void open_style_editor(CVorbelDoc* doc, std::uint32_t style_item_id) override {
+    void open_style_editor(CVorbelDoc* doc, std::uint32_t style_item_id, bool after_song_change) override {
         CMainApp* a = app();
         wxView* view = a && doc ? ::open_song_view(doc, a->m_style_editor_template) : nullptr;
         if (!view || !view->GetFrame() || !style_item_id) return;
         // A musician already selected, or something below it, stays selected.
         int level = 0, transition = 0;
         doc->song().find_style_item_by_id(style_item_id, &level, &transition);
-        post_window_message(view->GetFrame(), WM_STYLE_TREE_SELECT_ID, style_item_id, level == STYLE_LEVEL_MUSICIAN);
+        const int keep = after_song_change ? STYLE_TREE_SELECT_LATER : level == STYLE_LEVEL_MUSICIAN;
+        post_window_message(view->GetFrame(), WM_STYLE_TREE_SELECT_ID, style_item_id, keep);
     }
     bool scroll_views_during_playback() const override { return app() && app()->m_scroll_views_during_playback; }
     int& start_playback_on_midi_input() override {

@@ -230,11 +230,11 @@ bool CVorbelDoc::run_style_command(int command) {
         case cmd::EXPORT_MIDI_FILE_TO_CLIPBOARD: on_export_midi_file_to_clipboard(); return true;
         case cmd::REMOVE_UNUSED_BAND_STYLES: remove_unused_band_styles(*this); return true;
         case cmd::EDIT_CURRENT_BAND_STYLE:
-            if (const BAND_STYLE* band = current_band_style(song)) shell_services().open_style_editor(this, band->id);
+            if (const BAND_STYLE* band = current_band_style(song)) shell_services().open_style_editor(this, band->id, false);
             return true;
         case cmd::EDIT_TRACK_MUSICIAN:
             if (const MUSICIAN_STYLE* musician = current_track_musician(song))
-                shell_services().open_style_editor(this, musician->id);
+                shell_services().open_style_editor(this, musician->id, false);
             return true;
         case cmd::REFRESH_CHORD_VOICINGS: refresh_chord_voicings(*this); return true;
         case cmd::DISABLE_DRUM_FILL_COMPOSER: toggle_switch(*this, song.m_drum_fills_enabled, HINT_STYLE_MARKS_CHANGED); return true;

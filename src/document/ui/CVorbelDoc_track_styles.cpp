@@ -85,5 +85,5 @@ void CVorbelDoc::run_midi_to_style(bool show_dialog, const MIDI_TO_STYLE_CHORD& 
     const std::uint32_t band_style_id = build_midi_to_style(song, parts, target, folders);
     set_modified(true);
     if (band_style_id != 0 && g_settings_values.midi_to_style_dlg_launch_style_editor)
-        shell_services().open_style_editor(this, band_style_id);
+        shell_services().open_style_editor(this, band_style_id, true);
 }

@@ -72,7 +72,7 @@ public:
     void rewind_and_play_active_song() override { m_real.rewind_and_play_active_song(); }
     void stop_playback() override { m_real.stop_playback(); }
     int compose_active_song() override { return m_real.compose_active_song(); }
-    void open_style_editor(CVorbelDoc* d, std::uint32_t id) override { opened.emplace_back(d, id); }
+    void open_style_editor(CVorbelDoc* d, std::uint32_t id, bool) override { opened.emplace_back(d, id); }
     bool scroll_views_during_playback() const override { return m_real.scroll_views_during_playback(); }
     int& start_playback_on_midi_input() override { return m_real.start_playback_on_midi_input(); }
 

@@ -185,6 +185,11 @@ void check_drawn_texts(wxWindow* w, const TEXT_FAULT& fault) {
             }
         const int room = combo->GetSize().x - 2 * LIST_CELL_MARGIN;
         if (widest > room) fault(widest_text, "dropped list item " + room_text(widest, room));
+        // The closed control shows its item beside the drop button.
+        const wxString shown = combo->GetValue();
+        const int shown_width = text_width(w, combo->GetFont(), shown) + 2 * LIST_CELL_MARGIN;
+        if (!shown.empty() && shown_width > combo->GetTextRect().width)
+            fault(shown, "shown item " + room_text(shown_width, combo->GetTextRect().width));
     }
 }
 

@@ -132,6 +132,20 @@ protected:
         gui_test::send_command(list, wxEVT_CHOICE, index);
     }
     std::string chosen(int id) const { return page()->item<wxChoice>(id)->GetStringSelection().ToStdString(); }
+    // The node the song's style editor shows once everything queued has run; 0 when the
+    // song has no style editor.
+    static uint32_t style_editor_selection(CVorbelDoc* d) {
+        CSongTreeView* tree = nullptr;
+        gui_test::pump_until([&] {
+            for (wxView* v : d->GetViewsVector())
+                if ((tree = dynamic_cast<CSongTreeView*>(v))) return tree->rebuild_count() > 0;
+            return false;
+        }, 5000);
+        if (!tree) return 0;
+        gui_test::pump_until_idle();
+        gui_test::pump_events(100);
+        return tree->selected_id();
+    }
     void screenshot(const char* name) {
         gui_test::show_drawn(frame);
         gui_test::keep_window_shot(frame, std::string("issue-65-") + name);
@@ -401,9 +415,25 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
         EXPECT_EQ(riff.end, 2 * MEASURE) << m.name;
     }
     // The style editor opens on it.
-    EXPECT_TRUE(gui_test::pump_until([&] {
-        for (wxObject* view : played->GetViews())
-            if (dynamic_cast<CSongTreeView*>(view)) return true;
-        return false;
-    }, 5000));
+    EXPECT_EQ(style_editor_selection(played), made.id);
+}
+
+// Styles > MIDI To Style with its dialog's OK: the style editor shows the new band style,
+// whether it opens for it or was open already.
+TEST_F(MidiPages, MidiToStyleShowsTheNewBandStyleInTheStyleEditor) {
+    track(0, "Piano", {rc::note(0, 60, 100), rc::note(MEASURE, 64, 100)});
+    for (const bool editor_open : {false, true}) {
+        SCOPED_TRACE(editor_open ? "style editor open" : "style editor closed");
+        bring_forward(doc);
+        song().set_selection(0, 2 * MEASURE, false, nullptr);
+        ASSERT_TRUE(gui_test::menu_bar_item(menu_id(cmd::MIDI_TO_STYLE)).enabled);
+        wxCommandEvent run(wxEVT_MENU, menu_id(cmd::MIDI_TO_STYLE));
+        wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(run), Answering<CMidiToStyleDlg>([](CMidiToStyleDlg* dlg) {
+                          dlg->item<CShadedButton>(IDOK)->click();
+                          return dlg->GetReturnCode();
+                      }));
+        const int count = song().m_isr_song->band_style_count();
+        ASSERT_EQ(count, editor_open ? 2 : 1);
+        EXPECT_EQ(style_editor_selection(doc), song().m_isr_song->band_styles[std::size_t(count - 1)].id);
+    }
 }

@@ -386,6 +386,39 @@ TEST_F(RiffPage, EditsGoIntoTheRiffAndUndoBringsThemBack) {
                                                    shown()->working_events().count() == 3; }, 3000));
 }
 
+// A click that changes nothing records nothing and marks nothing: on an empty spot (a
+// rubber band of no size) and on a note's middle, where a drag would change its pitch.
+TEST_F(RiffPage, ClicksThatChangeNothingMarkNothing) {
+    CEditRiffFormPianoRoll* page = open_riff_page();
+    ASSERT_NE(page, nullptr);
+    CPianoRollWnd* roll = page->piano_roll();
+    roll->model().m_top_note = 72;
+    roll->invalidate_all();
+    // The edit tool, whichever the window kept.
+    roll->SetFocus();
+    gui_test::pump_events(20);
+    sim.Char('s');
+    ASSERT_TRUE(gui_test::pump_until([&] { return roll->model().m_tool == PR_TOOL_EDIT; }));
+    CPianoRollModel& m = roll->model();
+    const std::vector<EVENT32> before(riff().events.begin(), riff().events.end());
+    const struct {
+        const char* what;
+        wxPoint at;
+    } clicks[] = {
+        {"empty spot", wxPoint(m.x_of(720), m.y_of(70) + m.m_row_height / 2)},
+        {"middle of a note", wxPoint((m.x_of(0) + m.x_of(240)) / 2, m.y_of(60) + m.m_row_height / 2)},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        click_at(roll->edit_area(), c.at);
+        gui_test::pump_until_idle();
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->get_undo_manager()->undo_count(), 0) << doc->get_undo_manager()->undo_name();
+        const std::vector<EVENT32> after(riff().events.begin(), riff().events.end());
+        EXPECT_EQ(std::memcmp(after.data(), before.data(), before.size() * sizeof(EVENT32)), 0);
+    }
+}
+
 TEST_F(RiffPage, DrumPatchesShowTheLegendAndDevicesUpdateTheKeyNames) {
     STYLE_PATCH_TABLE saved_patches = g_style_patch_table;
     g_style_patch_table.allocate();

@@ -12,6 +12,7 @@
 #include "controls/CBitmapPanel.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CEnterNumberDlg.h"
+#include "fileio/CCopyBuffer.h"
 #include "controls/CValueEdit.h"
 #include "controls/window_messages.h"
 #include "document/style_store_builder.h"
@@ -296,9 +297,11 @@ TEST_F(StyleEditor, TheSongPageStoresItsFieldsAtOnce) {
 }
 
 TEST_F(StyleEditor, ToolBarStatesFollowTheSelection) {
+    global_copy_buffer().clear();
     open_with_ctrl_3();
-    // The song node: what can be carried out already.
-    for (int id : {STB_DELETE, STB_EXPAND, STB_COMPOSE, STB_REWIND, STB_STOP, STB_PLAY, STB_REWIND_AND_PLAY,
+    // The song node: what can be carried out already, and the menus of New, Load, Delete
+    // and Paste, which stay open to the song whatever their items offer.
+    for (int id : {STB_NEW, STB_LOAD, STB_PASTE, STB_DELETE, STB_EXPAND, STB_COMPOSE, STB_REWIND, STB_STOP, STB_PLAY, STB_REWIND_AND_PLAY,
                    STB_FAST_FORWARD})
         EXPECT_TRUE(button_on(id)) << id;
     for (int id : {STB_CUT, STB_COPY, STB_PARENT, STB_PUNCH_LOOP, STB_GO_TO_MEASURE, STB_GO_TO_TRACK, STB_COMPILE})
