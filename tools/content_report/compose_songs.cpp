@@ -15,7 +15,9 @@ const std::vector<PROGRESSION>& progressions() {
     static const std::vector<PROGRESSION> list = {
         {"pop", {"C", "G", "Am", "F"}, 16, {8, 16}},
         {"blues", {"F7", "Bb7", "F7", "F7", "Bb7", "Bb7", "F7", "F7", "C7", "Bb7", "F7", "C7"}, 24, {12, 24}},
-        {"jazz", {"Dm9", "G13", "Cmaj9", "C6", "Cm9", "F13", "Bbmaj9", "Bb6"}, 16, {8, 16}},
+        {"jazz",
+         {"Dm9", "G13", "Cmaj9", "C6", "Cm9", "F13", "Bbmaj9", "Bb6", "Dm9,G13", "Cmaj9", "Cm9,F13", "Bbmaj9"},
+         16, {8, 16}},
         {"minor", {"Am", "Dm", "E7", "Am", "F", "Dm", "E7", "Am"}, 16, {8, 16}},
     };
     return list;

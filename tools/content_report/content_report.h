@@ -66,6 +66,7 @@ struct FIGURES {
     int changes = 0, changes_on_bass = 0;          // bass: chord changes, with the chord's bass struck there
     int clashes = 0;                               // minor seconds and ninths against other parts
     int bars = 0, silent_bars = 0;                 // harmonic parts (bass, rhythm)
+    int cut_at_changes = 0;                        // harmonic parts: a held note cut at a chord change, then silence
     int pieces = 0, groove_changes = 0;            // riffs drawn and how often the groove changed
     int timekeeper_changes = 0, phrase_breaks = 0; // drummers: changes at bar lines, those inside a 4-bar phrase
     int velocity_min = 127, velocity_max = 0;

@@ -77,6 +77,28 @@ void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     }
 }
 
+// Chord changes where the part's held note (a beat or longer) stops and nothing follows
+// for half a bar: the chord moved and the player fell silent instead of moving with it.
+void cuts_at_changes(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
+    const CChordEventList& chords = s.song->m_chord_list;
+    const uint32_t beat = s.measure_clocks / s.band->time_sig_numerator, half = s.measure_clocks / 2;
+    const EVENT32* last = nullptr;
+    for (uint32_t i = 0; i < chords.count(); ++i) {
+        const EVENT32& c = chords[i];
+        if (c.status != EV_CHORD) continue;
+        const bool change = last && !same_chord(*last, c);
+        last = &c;
+        if (!change) continue;
+        const bool held_into = std::any_of(p.notes.begin(), p.notes.end(), [&](const NOTE& n) {
+            return n.clock + beat <= c.clocks && n.end + ON_BEAT >= c.clocks && n.end <= c.clocks + ON_BEAT;
+        });
+        const bool then_silent = std::none_of(p.notes.begin(), p.notes.end(), [&](const NOTE& n) {
+            return n.clock < c.clocks + half && n.end > c.clocks + ON_BEAT;
+        });
+        f.cut_at_changes += held_into && then_silent;
+    }
+}
+
 void bars_and_grooves(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     if (is_harmonic(p)) {
         for (uint32_t b = 0; b < s.measures; ++b) {
@@ -157,6 +179,7 @@ void FIGURES::add(const FIGURES& o) {
     clashes += o.clashes;
     bars += o.bars;
     silent_bars += o.silent_bars;
+    cut_at_changes += o.cut_at_changes;
     pieces += o.pieces;
     groove_changes += o.groove_changes;
     timekeeper_changes += o.timekeeper_changes;
@@ -179,6 +202,7 @@ SONG_FIGURES measure_song(COMPOSED_SONG& s, bool render) {
         f.song_bars = static_cast<int>(s.measures);
         f.notes = static_cast<int>(p.notes.size());
         if (!p.drums) beats_and_chords(s, p, f);
+        if (is_harmonic(p)) cuts_at_changes(s, p, f);
         bars_and_grooves(s, p, f);
         velocities(p, f);
     }

@@ -39,12 +39,12 @@ std::string percent(int part, int whole) { return whole ? printf_string("%d", pa
 std::string per_8_bars(int count, int bars) { return bars ? printf_string("%.1f", count * 8.0 / bars) : "-"; }
 
 const char* const HEADER =
-    "  %-34s %6s %4s %5s %5s %6s %6s %5s %5s %9s %13s %7s %6s\n";
+    "  %-34s %6s %4s %5s %5s %6s %6s %4s %5s %5s %9s %13s %7s %6s\n";
 
 void print_header(std::ostream& out) {
-    out << printf_string(HEADER, "part", "notes", "CT%", "held", "bass", "rubs", "silent", "bars/", "grv/8", "keeper/8",
+    out << printf_string(HEADER, "part", "notes", "CT%", "held", "bass", "rubs", "silent", "cut", "bars/", "grv/8", "keeper/8",
                          "velocity", "order", "dBFS");
-    out << printf_string(HEADER, "", "", "", "NCT", "@chg", "m2/m9", "bars", "riff", "", "(in 4-bar)", "lo-hi sd",
+    out << printf_string(HEADER, "", "", "", "NCT", "@chg", "m2/m9", "bars", "@chg", "riff", "", "(in 4-bar)", "lo-hi sd",
                          "f0/f1", "");
 }
 
@@ -57,6 +57,7 @@ void print_row(std::ostream& out, const std::string& name, const FIGURES& f) {
         f.strong || f.bars ? std::to_string(f.held_strangers).c_str() : "-",
         percent(f.changes_on_bass, f.changes).c_str(), std::to_string(f.clashes).c_str(),
         harmonic ? std::to_string(f.silent_bars).c_str() : "-",
+        harmonic ? std::to_string(f.cut_at_changes).c_str() : "-",
         f.pieces ? printf_string("%.1f", double(f.song_bars) / f.pieces).c_str() : "-",
         per_8_bars(f.groove_changes, f.pieces ? f.song_bars : 0).c_str(),
         f.timekeeper_changes || f.phrase_breaks
