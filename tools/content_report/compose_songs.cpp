@@ -8,6 +8,7 @@
 #include "song_templates.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace content_report {
 
@@ -46,6 +47,45 @@ const CSongTrack* track_of(CSong& song, const MUSICIAN_STYLE& m) {
     return song.find_track_by_id(m.track_id);
 }
 
+// The track's notes with the pitch a listener hears: a slide or bend into a note starts
+// on another key and moves to its pitch with the wheel (range set by RPN 0, else 2);
+// the pitch is taken three quarters through the note, where a slide has arrived.
+std::vector<NOTE> heard_notes(const CEventList& list) {
+    struct BEND {
+        uint32_t clock;
+        uint8_t channel;
+        double semitones;
+    };
+    std::vector<BEND> bends;
+    int range[16], msb[16], lsb[16];
+    std::fill(std::begin(range), std::end(range), 2);
+    std::fill(std::begin(msb), std::end(msb), 127);
+    std::fill(std::begin(lsb), std::end(lsb), 127);
+    for (uint32_t e = 0; e < list.count(); ++e) {
+        const EVENT32& ev = list[e];
+        const uint8_t ch = ev.status & 0x0F;
+        if ((ev.status & 0xF0) == EV_CONTROLLER) {
+            if (ev.data1 == 101) msb[ch] = ev.data2;
+            if (ev.data1 == 100) lsb[ch] = ev.data2;
+            if (ev.data1 == 6 && msb[ch] == 0 && lsb[ch] == 0) range[ch] = ev.data2;
+        } else if ((ev.status & 0xF0) == EV_PITCH_BEND) {
+            bends.push_back({ev.clocks, ch, ((ev.data1 | ev.data2 << 7) - 8192) * range[ch] / 8192.0});
+        }
+    }
+    std::vector<NOTE> out;
+    for (uint32_t e = 0; e < list.count(); ++e) {
+        const EVENT32& ev = list[e];
+        if (!is_note_on_status(ev.status)) continue;
+        const uint32_t settled = ev.clocks + ev.dur * 3 / 4;
+        double bend = 0;
+        for (const BEND& b : bends)
+            if (b.channel == (ev.status & 0x0F) && b.clock <= settled) bend = b.semitones;
+        const int pitch = std::clamp(ev.data1 + static_cast<int>(std::lround(bend)), 0, 127);
+        out.push_back({ev.clocks, ev.clocks + ev.dur, ev.data1, ev.data2, static_cast<uint8_t>(pitch)});
+    }
+    return out;
+}
+
 }  // namespace
 
 COMPOSED_SONG compose_band_style(const std::string& band_style_path, const PROGRESSION& progression, unsigned seed) {
@@ -76,10 +116,7 @@ COMPOSED_SONG compose_band_style(const std::string& band_style_path, const PROGR
     for (int i = 0; i < song.m_tracks.get_size(); ++i) {
         const CSongTrack& t = *song.m_tracks.get_at(i);
         PART part;
-        for (uint32_t e = 0; e < t.m_event_list.count(); ++e) {
-            const EVENT32& ev = t.m_event_list[e];
-            if (is_note_on_status(ev.status)) part.notes.push_back({ev.clocks, ev.clocks + ev.dur, ev.data1, ev.data2});
-        }
+        part.notes = heard_notes(t.m_event_list);
         if (part.notes.empty()) continue;
         part.name = t.m_name;
         part.composer_type = t.m_composer_type == TRACK_NO_TYPE ? -1 : t.m_composer_type;

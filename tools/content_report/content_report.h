@@ -28,6 +28,7 @@ const std::vector<PROGRESSION>& progressions();
 struct NOTE {
     uint32_t clock, end;
     uint8_t note, velocity;
+    uint8_t pitch;   // what is heard: the key moved by the pitch bend in force when it has settled
 };
 
 // One riff the composer drew for a musician: where, from which groove.

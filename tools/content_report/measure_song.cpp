@@ -53,14 +53,14 @@ void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     const uint32_t strong_gap = s.band->time_sig_numerator % 2 == 0 ? s.measure_clocks / 2 : s.measure_clocks;
     for (const NOTE& n : p.notes) {
         const EVENT32* start = song.m_chord_list.chord_at(n.clock + ON_BEAT);
-        if (n.end - n.clock >= s.measure_clocks / 2 && start && start->status == EV_CHORD && !is_chord_tone(*start, n.note))
+        if (n.end - n.clock >= s.measure_clocks / 2 && start && start->status == EV_CHORD && !is_chord_tone(*start, n.pitch))
             ++f.held_strangers;
         const uint32_t beat = (n.clock + ON_BEAT) / strong_gap * strong_gap;
         if (distance(n.clock, beat) > ON_BEAT) continue;
         const EVENT32* chord = song.m_chord_list.chord_at(beat);
         if (!chord || chord->status != EV_CHORD) continue;
         ++f.strong;
-        f.strong_chord_tones += is_chord_tone(*chord, n.note);
+        f.strong_chord_tones += is_chord_tone(*chord, n.pitch);
     }
     if (p.composer_type != COMPOSER_BASS) return;
     const EVENT32* last = nullptr;
@@ -70,7 +70,7 @@ void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
         if (!last || !same_chord(*last, c)) {
             ++f.changes;
             f.changes_on_bass += std::any_of(p.notes.begin(), p.notes.end(), [&](const NOTE& n) {
-                return distance(n.clock, c.clocks) <= ON_BEAT && n.note % 12 == chord_bass(c);
+                return distance(n.clock, c.clocks) <= ON_BEAT && n.pitch % 12 == chord_bass(c);
             });
         }
         last = &c;
@@ -141,11 +141,11 @@ void clashes(const COMPOSED_SONG& s, SONG_FIGURES& out) {
             if (a.drums || b.drums) continue;
             for (const NOTE& x : a.notes)
                 for (const NOTE& y : b.notes) {
-                    const int gap = std::abs(int(x.note) - int(y.note));
+                    const int gap = std::abs(int(x.pitch) - int(y.pitch));
                     if (gap != 1 && gap != 13) continue;
                     const uint32_t from = std::max(x.clock, y.clock), to = std::min(x.end, y.end);
                     if (to < from + HEARD_TOGETHER) continue;
-                    out.clashes.push_back({from, a.name, b.name, x.note, y.note});
+                    out.clashes.push_back({from, a.name, b.name, x.pitch, y.pitch});
                     ++out.parts[a.name].clashes;
                     ++out.parts[b.name].clashes;
                 }
