@@ -63,6 +63,16 @@ std::map<std::string, GROOVE_OWNER> groove_owners(const fs::path& content_dir) {
 
 std::vector<fs::path> groove_files(const fs::path& content_dir) { return files_of(content_dir / "Grooves", ".vsty"); }
 
+std::vector<fs::path> library_musicians(const fs::path& content_dir) {
+    return files_of(content_dir / "Musicians", ".msty");
+}
+
+bool write_musician_sample(const GROOVE_OWNER& owner, const fs::path& band_file) {
+    CSong song;
+    BAND_STYLE* band = load_owner_band(song, owner);
+    return band && save_band_style_file(song, band_file.string(), band) == 0;
+}
+
 bool write_groove_sample(const GROOVE_OWNER& owner, const fs::path& groove_file, const fs::path& band_file) {
     CSong song;
     BAND_STYLE* band = load_owner_band(song, owner);

@@ -127,6 +127,20 @@ void print_band_styles(const REPORT_OPTIONS& options, std::ostream& out) {
     }
 }
 
+// A row summed over every progression and seed for a band style file in which one
+// musician plays (its part is the one named by `musician`).
+FIGURES sample_figures(const fs::path& band, const std::string& musician) {
+    FIGURES sum;
+    for (const PROGRESSION& p : progressions())
+        for (unsigned seed : SEEDS) {
+            COMPOSED_SONG song = compose_band_style(band.string(), p, seed);
+            const SONG_FIGURES figures = measure_song(song, false);
+            for (const auto& [name, f] : figures.parts)
+                if (figures.musicians.at(name) == musician) sum.add(f);
+        }
+    return sum;
+}
+
 void print_groove_libraries(const REPORT_OPTIONS& options, std::ostream& out) {
     const fs::path content = options.content_dir;
     const std::map<std::string, GROOVE_OWNER> owners = groove_owners(content);
@@ -148,15 +162,26 @@ void print_groove_libraries(const REPORT_OPTIONS& options, std::ostream& out) {
             out << "  " << title << ": no musician to play it\n";
             continue;
         }
-        FIGURES sum;
-        for (const PROGRESSION& p : progressions())
-            for (unsigned seed : SEEDS) {
-                COMPOSED_SONG song = compose_band_style(band.string(), p, seed);
-                const SONG_FIGURES figures = measure_song(song, false);
-                for (const auto& [name, f] : figures.parts)
-                    if (figures.musicians.at(name) == owner->second.musician) sum.add(f);
-            }
-        print_row(out, title, sum);
+        print_row(out, title, sample_figures(band, owner->second.musician));
+        out.flush();
+    }
+
+    // The library musicians as Load Musician gives them, every groove drawn by weight.
+    out << "\nMusician libraries: each musician with all its grooves\n";
+    folder.clear();
+    for (const fs::path& file : library_musicians(content)) {
+        if (file.parent_path().filename().string() != folder) {
+            folder = file.parent_path().filename().string();
+            out << "\n" << folder << "\n";
+            print_header(out);
+        }
+        const fs::path band = dir / "sample.bsty";
+        const GROOVE_OWNER owner{file, true, file.stem().string()};
+        if (!write_musician_sample(owner, band)) {
+            out << "  " << file.stem().string() << ": does not load\n";
+            continue;
+        }
+        print_row(out, file.stem().string(), sample_figures(band, owner.musician));
         out.flush();
     }
     fs::remove_all(dir);
