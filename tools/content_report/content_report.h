@@ -69,7 +69,7 @@ struct FIGURES {
     int bars = 0, silent_bars = 0;                 // harmonic parts (bass, rhythm)
     int cut_at_changes = 0;                        // harmonic parts: a held note cut at a chord change, then silence
     int pieces = 0, groove_changes = 0;            // riffs drawn and how often the groove changed
-    int timekeeper_changes = 0, phrase_breaks = 0; // drummers: changes at bar lines, those inside a 4-bar phrase
+    int timekeeper_changes = 0, phrase_breaks = 0; // drummers: timekeeper or backbeat drum changed at a bar line; inside a 4-bar phrase
     int velocity_min = 127, velocity_max = 0;
     double velocity_sum = 0, velocity_squares = 0;
     int order_faults[2] = {0, 0};                  // note-on then note-off of one key at one clock, formats 0 and 1

@@ -48,6 +48,19 @@ int timekeeper(const PART& p, uint32_t from, uint32_t to) {
     return best;
 }
 
+// The drum that plays the backbeat in a bar: snare, side stick or clap, the one struck
+// most on the beats after the first; -1 when none is.
+int backbeat(const PART& p, uint32_t from, uint32_t to, uint32_t beat) {
+    int count[4] = {};   // notes 37-40
+    for (const NOTE& n : p.notes) {
+        if (n.clock < from + beat / 2 || n.clock >= to || n.note < 37 || n.note > 40) continue;
+        const uint32_t offset = (n.clock - from) % beat;
+        if (offset <= ON_BEAT || beat - offset <= ON_BEAT) ++count[n.note - 37];
+    }
+    const int best = static_cast<int>(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
+    return count[best] ? 37 + best : -1;
+}
+
 void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     CSong& song = *s.song;
     const uint32_t strong_gap = s.band->time_sig_numerator % 2 == 0 ? s.measure_clocks / 2 : s.measure_clocks;
@@ -113,15 +126,21 @@ void bars_and_grooves(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
         for (std::size_t i = 1; i < p.pieces.size(); ++i) f.groove_changes += p.pieces[i].groove != p.pieces[i - 1].groove;
     }
     if (p.composer_type != COMPOSER_DRUMS) return;
-    int last = -1;
+    // The kit's voice: the piece keeping time and the drum on the backbeat (hi-hat to
+    // ride, side stick to snare is another feel).
+    const uint32_t beat = s.measure_clocks / s.band->time_sig_numerator;
+    int last_keeper = -1, last_backbeat = -1;
     for (uint32_t b = 0; b < s.measures; ++b) {
-        const int keeper = timekeeper(p, b * s.measure_clocks, (b + 1) * s.measure_clocks);
-        if (keeper < 0) continue;
-        if (last >= 0 && keeper != last) {
+        const uint32_t from = b * s.measure_clocks, to = from + s.measure_clocks;
+        const int keeper = timekeeper(p, from, to), back = backbeat(p, from, to, beat);
+        const bool changed = (keeper >= 0 && last_keeper >= 0 && keeper != last_keeper) ||
+                             (back >= 0 && last_backbeat >= 0 && back != last_backbeat);
+        if (changed) {
             ++f.timekeeper_changes;
             f.phrase_breaks += b % 4 != 0;
         }
-        last = keeper;
+        if (keeper >= 0) last_keeper = keeper;
+        if (back >= 0) last_backbeat = back;
     }
 }
 
