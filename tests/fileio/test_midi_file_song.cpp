@@ -73,6 +73,13 @@ protected:
         EXPECT_EQ(export_midi_bytes(song_, settings_, out), 1) << g_error_text;
         return out;
     }
+    // The song exported in the format as "<stem><format>.mid" in the test folder.
+    std::string export_file(const std::string& stem, int format, std::filesystem::path& path) {
+        path = dir_ / (stem + std::to_string(format) + ".mid");
+        settings_.format = static_cast<uint8_t>(format);
+        EXPECT_EQ(export_midi_file(song_, path.string(), settings_), 1);
+        return test::read_file(path);
+    }
     CSong song_;
     MIDI_EXPORT_SETTINGS settings_{};
 };
@@ -321,10 +328,8 @@ TEST_F(MidiSongFileTest, RestruckNotesKeepTheirLengthForOtherReaders) {
     for (uint32_t c : {0u, 120u, 240u}) notes.append(ev(c, 0x92, 38, 100, 120));
     for (int format : {0, 1}) {
         SCOPED_TRACE(format);
-        const auto path = dir_ / ("restruck" + std::to_string(format) + ".mid");
-        settings_.format = static_cast<uint8_t>(format);
-        ASSERT_EQ(export_midi_file(song_, path.string(), settings_), 1);
-        const std::string bytes = test::read_file(path);
+        std::filesystem::path path;
+        const std::string bytes = export_file("restruck", format, path);
         EXPECT_EQ(sounding_ticks(list_smf(bytes), 38), 360u);
         EXPECT_EQ(imported_lengths(bytes, 38), (std::vector<int>{120, 120, 120}));
         const std::string heard = heard_by_mido(path, 38);
@@ -347,10 +352,8 @@ TEST_F(MidiSongFileTest, TwoTracksOfOneChannelTakingTurnsOnAKeyKeepEveryNote) {
     for (uint32_t c : {0u, 240u}) drums.append(ev(c, 0x92, 38, 100, 120));
     for (int format : {0, 1}) {
         SCOPED_TRACE(format);
-        const auto path = dir_ / ("turns" + std::to_string(format) + ".mid");
-        settings_.format = static_cast<uint8_t>(format);
-        ASSERT_EQ(export_midi_file(song_, path.string(), settings_), 1);
-        const std::string bytes = test::read_file(path);
+        std::filesystem::path path;
+        const std::string bytes = export_file("turns", format, path);
         const std::vector<int> whole{120, 120, 120}, a_tick_short{119, 119, 120};
         EXPECT_EQ(imported_lengths(bytes, 38), format == 0 ? whole : a_tick_short);
         const std::string heard = heard_by_mido(path, 38);

@@ -2,7 +2,7 @@
 // of the groove libraries, each summed over the progressions and seeds.
 #include "content_report.h"
 
-#include "base/message_boxes.h"
+#include "base/printf_text.h"
 #include "groove_samples.h"
 #include "model/chord_types.h"
 #include "platform/platform_synth.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -25,26 +24,16 @@ namespace {
 
 constexpr unsigned SEEDS[] = {1, 2};
 
-std::string printf_string(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string printf_string(const char* format, ...) {
-    char buf[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    return buf;
-}
-
-std::string percent(int part, int whole) { return whole ? printf_string("%d", part * 100 / whole) : "-"; }
-std::string per_8_bars(int count, int bars) { return bars ? printf_string("%.1f", count * 8.0 / bars) : "-"; }
+std::string percent(int part, int whole) { return whole ? printf_text("%d", part * 100 / whole) : "-"; }
+std::string per_8_bars(int count, int bars) { return bars ? printf_text("%.1f", count * 8.0 / bars) : "-"; }
 
 const char* const HEADER =
     "  %-34s %6s %4s %5s %5s %6s %6s %4s %5s %5s %9s %13s %7s %6s\n";
 
 void print_header(std::ostream& out) {
-    out << printf_string(HEADER, "part", "notes", "CT%", "held", "bass", "rubs", "silent", "cut", "bars/", "grv/8", "keeper/8",
+    out << printf_text(HEADER, "part", "notes", "CT%", "held", "bass", "rubs", "silent", "cut", "bars/", "grv/8", "keeper/8",
                          "velocity", "order", "dBFS");
-    out << printf_string(HEADER, "", "", "", "NCT", "@chg", "m2/m9", "bars", "@chg", "riff", "", "(in 4-bar)", "lo-hi sd",
+    out << printf_text(HEADER, "", "", "", "NCT", "@chg", "m2/m9", "bars", "@chg", "riff", "", "(in 4-bar)", "lo-hi sd",
                          "f0/f1", "");
 }
 
@@ -52,20 +41,20 @@ void print_row(std::ostream& out, const std::string& name, const FIGURES& f) {
     const double mean = f.notes ? f.velocity_sum / f.notes : 0;
     const double sd = f.notes ? std::sqrt(std::max(0.0, f.velocity_squares / f.notes - mean * mean)) : 0;
     const bool harmonic = f.bars > 0;
-    out << printf_string(
+    out << printf_text(
         HEADER, name.substr(0, 34).c_str(), std::to_string(f.notes).c_str(), percent(f.strong_chord_tones, f.strong).c_str(),
         f.strong || f.bars ? std::to_string(f.held_strangers).c_str() : "-",
         percent(f.changes_on_bass, f.changes).c_str(), std::to_string(f.clashes).c_str(),
         harmonic ? std::to_string(f.silent_bars).c_str() : "-",
         harmonic ? std::to_string(f.cut_at_changes).c_str() : "-",
-        f.pieces ? printf_string("%.1f", double(f.song_bars) / f.pieces).c_str() : "-",
+        f.pieces ? printf_text("%.1f", double(f.song_bars) / f.pieces).c_str() : "-",
         per_8_bars(f.groove_changes, f.pieces ? f.song_bars : 0).c_str(),
         f.timekeeper_changes || f.phrase_breaks
             ? (per_8_bars(f.timekeeper_changes, f.song_bars) + " (" + per_8_bars(f.phrase_breaks, f.song_bars) + ")").c_str()
             : "-",
-        printf_string("%d-%d %.0f", f.velocity_min, f.velocity_max, sd).c_str(),
-        printf_string("%d/%d", f.order_faults[0], f.order_faults[1]).c_str(),
-        f.loudness_songs ? printf_string("%.0f", decibels(f.loudness_power / f.loudness_songs)).c_str() : "-");
+        printf_text("%d-%d %.0f", f.velocity_min, f.velocity_max, sd).c_str(),
+        printf_text("%d/%d", f.order_faults[0], f.order_faults[1]).c_str(),
+        f.loudness_songs ? printf_text("%.0f", decibels(f.loudness_power / f.loudness_songs)).c_str() : "-");
 }
 
 std::string note_name(int note) {
