@@ -1,6 +1,7 @@
 #pragma once
 // The shipped style patch table and voicing table, loaded once, for the benchmarks of
-// the shipped default content (built with VORBEL_SHIPPED_STYPATCH and VORBEL_PROGRAM_DIR).
+// the shipped default content and the content report (built with VORBEL_SHIPPED_STYPATCH
+// and VORBEL_PROGRAM_DIR).
 #include "fileio/style_files.h"
 #include "midi/device_files.h"
 #include "midi/style_patches.h"

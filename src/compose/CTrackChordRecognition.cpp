@@ -231,14 +231,18 @@ void CTrackChordRecognition::write_chords(uint32_t from) {
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
         const CANDIDATE& c = m_candidates[i];
         if (!c.group_start) {
+            // The notes of one strike are read one at a time: a change that snaps to the
+            // clock of the chord last written is that chord with all its notes, however
+            // soon the next strike comes.
+            const bool same_strike = !chords.empty() && snap_to_eighth(c.clock) == chords.back().clocks;
             uint32_t next_group = 0;
             // A change just before a new group is the new chord arriving early.
-            if (next_group_clock(i, next_group) && next_group >= c.clock &&
+            if (!same_strike && next_group_clock(i, next_group) && next_group >= c.clock &&
                 ms_at(static_cast<int64_t>(next_group) - c.clock, c.clock) <= min_next_ms)
                 continue;
             // A change soon after the last one means the chord grew.
             if (!chords.empty() && c.clock >= remembered &&
-                ms_at(static_cast<int64_t>(c.clock) - remembered, remembered) < max_added_ms) {
+                (same_strike || ms_at(static_cast<int64_t>(c.clock) - remembered, remembered) < max_added_ms)) {
                 EVENT32& last = chords.back();
                 last.data1 = c.root;
                 last.data2 = c.type;

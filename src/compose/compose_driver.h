@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CMainComposer;
 class CProgressionEventList;
 class CSong;
 class CSongTrack;
@@ -78,6 +79,9 @@ struct COMPOSE_ENGINE {
     std::function<bool(const CEventList& list, uint32_t clock, uint32_t window, const MUSICIAN_STYLE& musician,
                        const uint8_t* drum_note_map)>
         has_crash_near;
+    // Told of each built-in main composer run before the composer goes (a report reads
+    // the riffs it drew from its riff stream).
+    std::function<void(const CMainComposer& composer)> main_composed;
 };
 extern COMPOSE_ENGINE g_compose_engine;
 

@@ -49,6 +49,7 @@ COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& param
     load_parameters(composer, params);
     COMPOSER_STATUS st;
     st.result = composer.compose(compose_riffs, compose_transitions);
+    if (g_compose_engine.main_composed) g_compose_engine.main_composed(composer);
     if (composer.m_output.count())
         out.assign(composer.m_output.events());
     else

@@ -752,8 +752,50 @@ void CMidiFileExport::write_tempo_track() {
     end_track_chunk(length_at);
 }
 
+void CMidiFileExport::collect_shared_strikes() {
+    m_shared_strikes.clear();
+    std::vector<uint16_t> channels(m_export_tracks.size());   // a bit for each channel a track writes notes on
+    int writers[16] = {};
+    for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
+        const CMidiExportTrack& t = *m_export_tracks[i];
+        if (t.m_channel < 16) {
+            channels[i] = static_cast<uint16_t>(1u << t.m_channel);
+        } else {
+            for (uint32_t e = 0; e < t.m_events.count(); ++e) {
+                const uint8_t status = t.m_events[e].status;
+                if ((status & 0xF0) == EV_NOTE_ON) channels[i] |= static_cast<uint16_t>(1u << (status & 0x0F));
+            }
+        }
+        for (int c = 0; c < 16; ++c) writers[c] += channels[i] >> c & 1;
+    }
+    uint16_t shared = 0;
+    for (int c = 0; c < 16; ++c)
+        if (writers[c] > 1) shared |= static_cast<uint16_t>(1u << c);
+    for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
+        if (!(channels[i] & shared)) continue;
+        const CMidiExportTrack& t = *m_export_tracks[i];
+        for (uint32_t e = 0; e < t.m_events.count(); ++e) {
+            const EVENT32& ev = t.m_events[e];
+            if ((ev.status & 0xF0) != EV_NOTE_ON) continue;
+            const uint32_t channel = t.m_channel < 16 ? t.m_channel : ev.status & 0x0Fu;
+            if (!(shared >> channel & 1)) continue;
+            const uint64_t key = uint64_t{effective_time(t, ev)} << 16 | channel << 8 |
+                                 static_cast<uint32_t>(exported_note(ev.data1, t.m_transpose));
+            const auto [at, added] = m_shared_strikes.emplace(key, static_cast<int32_t>(i));
+            if (!added && at->second != static_cast<int32_t>(i)) at->second = -1;
+        }
+    }
+}
+
+uint64_t CMidiFileExport::before_other_tracks_strike(uint64_t due, uint8_t note, uint8_t channel) const {
+    const auto at = m_shared_strikes.find(due << 16 | uint32_t{channel} << 8 | note);
+    if (at == m_shared_strikes.end() || at->second == m_chunk_track || due <= uint64_t{m_current_clock} + 1) return due;
+    return due - 1;
+}
+
 void CMidiFileExport::write_format1() {
     m_current_clock = m_last_clock = m_from;
+    collect_shared_strikes();
     static const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 0, 0, 120};
     put_bytes(header, sizeof header);
     write_tempo_track();
@@ -762,6 +804,7 @@ void CMidiFileExport::write_format1() {
 
     for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
         CMidiExportTrack& t = *m_export_tracks[i];
+        m_chunk_track = static_cast<int32_t>(i);
         uint32_t start = m_from;
         if (i > 0 && m_lead_in_clocks > 0) start = static_cast<uint32_t>(
             std::min<uint64_t>(uint64_t{m_from} + m_lead_in_clocks, 0xFFFFFFFFu));
@@ -807,6 +850,8 @@ void CMidiFileExport::write_format1() {
         end_track_chunk(length_at);
         ++track_count;
     }
+    m_shared_strikes.clear();
+    m_chunk_track = -1;
     m_out[10] = static_cast<char>(track_count >> 8);
     m_out[11] = static_cast<char>(track_count);
 }

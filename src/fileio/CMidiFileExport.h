@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CMidiFileExport {
@@ -135,9 +136,7 @@ private:
         const bool single = t.m_channel < 16;
         const uint8_t kind = status & 0xF0;
         if (kind == EV_NOTE_ON) {
-            int note = ev.data1 + t.m_transpose;
-            while (note > 127) note -= 12;
-            while (note < 0) note += 12;
+            const int note = exported_note(ev.data1, t.m_transpose);
             const int velocity = clamp_7bit(ev.data2 + t.m_velocity_offset);
             const uint8_t out_channel = single ? t.m_channel : static_cast<uint8_t>(status & 0x0F);
             add_pending(ev.dur, static_cast<uint8_t>(note), out_channel);
@@ -151,6 +150,21 @@ private:
         }
     }
     [[gnu::noinline]] void write_other_event(CMidiExportTrack& track, const EVENT32& ev);
+    // A note's key after the track's transpose, folded into 0-127 by octaves.
+    static int exported_note(int note, int transpose) {
+        note += transpose;
+        while (note > 127) note -= 12;
+        while (note < 0) note += 12;
+        return note;
+    }
+    // Format 1 writes each track as a chunk of its own, and players merge chunks at one
+    // tick in chunk order (or any order): a note-off of one track where another track
+    // strikes that key on that channel could come after the note-on and silence it.
+    // Such note-offs are written one tick early. The strikes are kept only for channels
+    // that more than one track writes: tick << 16 | channel << 8 | key -> the track that
+    // strikes there, -1 when several do.
+    void collect_shared_strikes();
+    [[gnu::noinline]] uint64_t before_other_tracks_strike(uint64_t due, uint8_t note, uint8_t channel) const;
     // These run for every note: inline, with the rare full table out of line.
     void add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
         int32_t delay = static_cast<int32_t>(duration) - m_duration_trim;
@@ -158,6 +172,7 @@ private:
         if (delay < 0) delay = 0;
         uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
         if (due > m_to) due = m_to;
+        if (!m_shared_strikes.empty()) [[unlikely]] due = before_other_tracks_strike(due, note, channel);
         // The table is full: the note-off due first is written now, so no note hangs.
         if (m_pending.size() >= MAX_PENDING) [[unlikely]] write_first_pending_cold();
         m_pending.push(due << 32 | m_pending_order++, static_cast<uint16_t>(note | channel << 8));
@@ -205,6 +220,8 @@ private:
     uint32_t m_last_clock = 0;
     uint32_t m_lead_in_clocks = 0;
     std::vector<std::unique_ptr<CMidiExportTrack>> m_export_tracks;
+    std::unordered_map<uint64_t, int32_t> m_shared_strikes;   // while format 1 is written
+    int32_t m_chunk_track = -1;                                // the track format 1 is writing
     // The note-offs still to write, keyed by due clock and then the order of their notes
     // (so that note-offs due together go out in that order); the value is note | channel << 8.
     DueQueue<uint16_t> m_pending;

@@ -56,10 +56,15 @@ struct VOICING_PLAN {
 
 std::vector<VOICING_PLAN> plan_voicings(const CHORD_TONES& t) {
     std::vector<VOICING_PLAN> plans;
-    const Pattern& basic = t.basic;
+    // Over a major seventh the root is left to the bass: played by a chord instrument
+    // it lands a semitone or a minor ninth above the seventh, in its own voicing or in
+    // another instrument's.
+    const bool major_seventh = std::find(t.basic.begin(), t.basic.end(), 11) != t.basic.end();
+    const Pattern basic(t.basic.begin() + (major_seventh ? 1 : 0), t.basic.end());
     const std::size_t n = basic.size();
 
-    // Root position with the tensions an octave up: every chord tone once.
+    // Root position (the third, over a major seventh) with the tensions an octave up:
+    // every chord tone once.
     Pattern full = basic;
     for (int x : t.tensions) full.push_back(x + 12);
     plans.push_back({full, 0});
@@ -88,7 +93,7 @@ std::vector<VOICING_PLAN> plan_voicings(const CHORD_TONES& t) {
 
     if (!t.tensions.empty() && n >= 2) {
         // Rootless voicings: from the third up, and from the middle of that up.
-        const Pattern rootless(full.begin() + 1, full.end());
+        const Pattern rootless(full.begin() + (major_seventh ? 0 : 1), full.end());
         plans.push_back({rootless, 0});
         const std::size_t half = rootless.size() / 2;
         Pattern upper(rootless.begin() + static_cast<std::ptrdiff_t>(half), rootless.end());

@@ -136,6 +136,37 @@ TEST_F(TrackChordsTest, RepeatedChordsAndSnapping) {
     EXPECT_EQ(run(960), (Names{"1020 G", "1560 C"}));
 }
 
+// A piano striking a chord on every beat is named as the same chord held for the bar:
+// all the notes of each strike count, not the first three read, even though the next
+// strike comes sooner than a new chord may follow a change.
+TEST_F(TrackChordsTest, AChordStruckOnEveryBeatIsNamedAsWhenHeld) {
+    struct Case {
+        std::vector<int> notes;   // in the order the track holds them
+        const char* chord;
+    };
+    const Case cases[] = {
+        {{57, 60, 62, 53}, "0 F6"},    // F3 A3 C4 D4: its first three read "Amsus4"
+        {{57, 60, 50, 65}, "0 Dm7"},   // D3 A3 C4 F4: its first three read "Am/D"
+        {{62, 65, 69, 72}, "0 Dm7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chord);
+        std::vector<EVENT32> held, struck;
+        for (int n : c.notes) held.push_back(note(0, n, 470));
+        for (uint32_t beat = 0; beat < 8; ++beat)
+            for (int n : c.notes) struck.push_back(note(beat * 120, n, 108));
+        source(held);
+        EXPECT_EQ(run(), (Names{c.chord}));
+        source(struck);
+        EXPECT_EQ(run(), (Names{c.chord}));
+        m_rec.m_keep_repeated = 1;
+        const Names every_beat = run();
+        m_rec.m_keep_repeated = 0;
+        ASSERT_EQ(every_beat.size(), 8u);
+        EXPECT_EQ(every_beat[7], std::string("840") + (c.chord + 1));
+    }
+}
+
 TEST_F(TrackChordsTest, NotesRequiredAndRootMethods) {
     source({note(0, 64, 400), note(0, 67, 400), note(0, 72, 400)});  // E G C
     EXPECT_EQ(run(), (Names{"0 C/E"}));
@@ -293,3 +324,4 @@ TEST_F(SongChordsTest, PastedChordsReplaceTheRangeAndKeepTheProgression) {
 }
 
 }  // namespace
+

@@ -1,5 +1,5 @@
-// The compose driver on a shipped style: "Medium Swing" (drummer, walking bass with a
-// voice of its own, piano, the vibes that follow the bass, the drum-fill musician)
+// The compose driver on a shipped style: "Medium Swing" (drummer, walking bass that
+// bends its own notes, piano, the vibes that follow the bass, the drum-fill musician)
 // placed at measures 1 and 17 of a 32-measure song with chords, two drum fills and the
 // shipped "Jazz" progression style. Mode 0 writes every kind of track and the chords;
 // one undo gives back the song byte for byte, redo the composed song, and the same seed
@@ -82,12 +82,9 @@ TEST_F(SwingSong, ComposeWritesEveryTrackAndUndoRedoAndSeedRepeatIt) {
         EXPECT_GE(notes_between(t, 0, half), 16) << name;
         EXPECT_GE(notes_between(t, half, end), 16) << name;
     }
-    // The bass's second channel went to its voice track, linked from the bass track.
-    const CSongTrack* bass = track_named("Bass");
-    const CSongTrack* voice = track_named("Bass Voice 2");
-    ASSERT_NE(voice, nullptr);
-    EXPECT_EQ(bass->m_linked_track_ids[1], voice->m_id);
-    EXPECT_GT(notes_between(voice, 0, end), 0);
+    // The bass scoops into beat three by bending its own note: one bass track, no voice
+    // track for a second channel.
+    EXPECT_EQ(track_named("Bass Voice 2"), nullptr);
     // The harmony musician's track follows the bass within its range.
     const MUSICIAN_STYLE* vibes = musician_named(s.band(), "Vibes");
     ASSERT_NE(vibes, nullptr);

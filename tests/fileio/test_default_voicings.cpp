@@ -51,11 +51,13 @@ TEST_F(DefaultVoicingsTest, EveryChordTypeGetsRisingVoicingsOfItsChordTones) {
         ASSERT_GE(bank.voicing_count(), 3);
         for (uint8_t choice : bank.chord_specific) EXPECT_EQ(choice, 255);
 
-        // The first voicing is the whole chord over its root.
-        std::set<int> first;
+        // The first voicing is the whole chord over its root; over a major seventh the
+        // root is left to the bass.
+        std::set<int> first, expected = tones;
+        if (tones.count(11)) expected.erase(0);
         for (int n : pattern_of(bank.voicings[0])) first.insert(n % 12);
-        EXPECT_EQ(first, tones);
-        EXPECT_EQ(bank.voicings[0].pattern[0], 0);
+        EXPECT_EQ(first, expected);
+        EXPECT_EQ(bank.voicings[0].pattern[0] == 0, expected.count(0) == 1);
 
         for (const VOICING& v : bank.voicings) {
             ASSERT_GE(v.pattern_length, 2);
@@ -80,7 +82,7 @@ TEST_F(DefaultVoicingsTest, CommonChordsGetTheUsualShapes) {
         {CHORD_MINOR, {0, 7, 15}, 1},         {CHORD_SUS4, {0, 5, 7}, 0},
         {CHORD_SUS2, {0, 7, 14}, 1},          {CHORD_6, {0, 4, 7, 9}, 0},
         {CHORD_ADD9, {0, 4, 7, 14}, 0},       {CHORD_7, {0, 7, 10, 16}, 1},
-        {CHORD_MAJ7, {0, 7, 11, 16}, 1},       {CHORD_9, {0, 7, 10, 14, 16}, 1},
+        {CHORD_MAJ7, {4, 7, 11}, 0},           {CHORD_9, {0, 7, 10, 14, 16}, 1},
         {CHORD_9, {4, 7, 10, 14}, 0},         {CHORD_9, {10, 14, 16, 19}, 0},
         {CHORD_13, {0, 4, 7, 10, 14, 21}, 0}, {CHORD_9SUS4, {0, 5, 7, 10, 14}, 0},
         {CHORD_M69, {0, 3, 7, 9, 14}, 0},     {17 /* sus2#11 */, {0, 2, 7, 18}, 0},
@@ -97,6 +99,24 @@ TEST_F(DefaultVoicingsTest, CommonChordsGetTheUsualShapes) {
     EXPECT_EQ(open9.octave_step, 12);
     const VOICING& full13 = table().banks[CHORD_13].voicings[0];
     EXPECT_EQ(full13.octave_step, 24);
+}
+
+// A root a semitone or a minor ninth above the major seventh rubs, in one part or between
+// two parts taking their voicings from the table: no voicing of a chord with a major
+// seventh has the root (the bass plays it), whichever of its notes a riff plays.
+TEST_F(DefaultVoicingsTest, MajorSeventhChordsLeaveTheRootToTheBass) {
+    VOICING_TABLE expanded = table();
+    expand_voicing_table(expanded);
+    int checked = 0;
+    for (int type = 0; type < NUMBER_OF_CHORD_TYPES_DEFINED; ++type) {
+        if (!chord_tones(type).count(11)) continue;
+        SCOPED_TRACE(std::string("chord type \"") + chord_type_table[type].suffix + "\"");
+        ++checked;
+        for (const VOICING& v : expanded.banks[type].voicings)
+            for (int k = 0; k < VOICING_NOTES; ++k)
+                EXPECT_NE(v.notes[k] % 12, 0) << "voicing starting " << int(v.pattern[0]) << ", note " << k;
+    }
+    EXPECT_GE(checked, 4);
 }
 
 TEST_F(DefaultVoicingsTest, WrittenTableLoadsAsTheBuiltInTable) {

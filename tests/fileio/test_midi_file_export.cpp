@@ -167,6 +167,27 @@ TEST_F(MidiWriterTest, ANoteStruckAgainWhereItsLastOneEndsKeepsItsLength) {
     }
 }
 
+// Two tracks on one channel (a drummer and its fills): one strikes a key where the
+// other's note of that key ends. Format 0 puts the note-off first; in format 1 the two
+// are in different chunks, which players merge at one tick in chunk order (or any
+// order), so the note-off goes one tick early, whichever chunk comes first.
+TEST_F(MidiWriterTest, ATrackStrikingAKeyWhereAnotherTrackOfItsChannelEndsItKeepsTheNote) {
+    for (int mode : {CMidiFileExport::MODE_FORMAT_0, CMidiFileExport::MODE_FORMAT_1})
+        for (const bool ending_first : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (ending_first ? ", ending track first" : ""));
+            CMidiFileExport w;
+            CMidiExportTrack* ending = track_with({ev(0, 0x99, 36, 100, 120)}, 9);
+            CMidiExportTrack* striking = track_with({ev(120, 0x99, 36, 90, 60), ev(120, 0x99, 42, 90, 60)}, 9);
+            w.add_track(ending_first ? ending : striking);
+            w.add_track(ending_first ? striking : ending);
+            const Smf smf = list_smf(write(w, mode));
+            const uint32_t heard = sounding_ticks(smf, 36);
+            EXPECT_GE(heard, 179u);
+            EXPECT_LE(heard, 180u);
+            EXPECT_EQ(sounding_ticks(smf, 42), 60u);
+        }
+}
+
 // 300 notes sounding at once, more than the 255 note-offs the writer keeps waiting:
 // every note is switched off, never before it starts; a note-off written early to make
 // room is the one due first; note-offs due together follow the order of their notes.
@@ -254,7 +275,9 @@ TEST_F(MidiWriterTest, ManyTracksKeepTheirBytesInBothFormats) {
     EXPECT_EQ(f0.size(), 88003u);
     EXPECT_EQ(fnv(f0), 8138818547258481359ull);
     EXPECT_EQ(f1.size(), 89211u);
-    EXPECT_EQ(fnv(f1), 5438124346946649252ull);  // note-offs before note-ons at one clock
+    // Note-offs before note-ons at one clock; a note-off one tick early where another
+    // track of its channel strikes its key.
+    EXPECT_EQ(fnv(f1), 12713479616838484746ull);
 }
 
 // The one-chunk merge on 300 tracks of mixed density inside an export range: runs of

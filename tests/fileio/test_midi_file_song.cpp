@@ -8,6 +8,7 @@
 #include "fileio/midi_song_import.h"
 #include "midi/midi_devices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -71,6 +72,13 @@ protected:
         std::string out;
         EXPECT_EQ(export_midi_bytes(song_, settings_, out), 1) << g_error_text;
         return out;
+    }
+    // The song exported in the format as "<stem><format>.mid" in the test folder.
+    std::string export_file(const std::string& stem, int format, std::filesystem::path& path) {
+        path = dir_ / (stem + std::to_string(format) + ".mid");
+        settings_.format = static_cast<uint8_t>(format);
+        EXPECT_EQ(export_midi_file(song_, path.string(), settings_), 1);
+        return test::read_file(path);
     }
     CSong song_;
     MIDI_EXPORT_SETTINGS settings_{};
@@ -285,39 +293,73 @@ TEST_F(MidiSongFileTest, MidoReadsBothFormats) {
     }
 }
 
+// How long a key sounds in the file as mido plays it (the chunks merged, then the
+// messages in order: the key sounds from each note-on to its next message); empty when
+// python3-mido is missing.
+std::string heard_by_mido(const std::filesystem::path& path, int key) {
+    if (std::system("/usr/bin/python3 -c 'import mido' >/dev/null 2>&1") != 0) return "";
+    return run("/usr/bin/python3 -c \"import mido,sys\n"
+               "now=0; on=None; total=0\n"
+               "for m in mido.merge_tracks(mido.MidiFile(sys.argv[1]).tracks):\n"
+               "  now+=m.time\n"
+               "  if m.type in ('note_on','note_off') and m.note==" + std::to_string(key) + ":\n"
+               "    total+=0 if on is None else now-on\n"
+               "    on=now if m.type=='note_on' and m.velocity>0 else None\n"
+               "print(total)\" '" + path.string() + "'");
+}
+
+// The lengths of the key's notes as our importer reads the file back.
+std::vector<int> imported_lengths(const std::string& bytes, int key) {
+    CSong back;
+    EXPECT_EQ(import_midi_bytes(back, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr), 0);
+    std::vector<int> lengths;
+    for (uint32_t t = 0; t < 4; ++t)
+        for (const Note& n : channel_events(back.m_tracks.get_at(t)->m_event_list))
+            if (n.note == key) lengths.push_back(n.dur);
+    std::sort(lengths.begin(), lengths.end());
+    return lengths;
+}
+
 // A key struck again where its last note ends (drums, pads) keeps every note whole in the
 // file: as our importer reads it back and as mido plays it.
 TEST_F(MidiSongFileTest, RestruckNotesKeepTheirLengthForOtherReaders) {
     CEventList& notes = song_.m_tracks.get_at(1)->m_event_list;
     notes.free_events();
     for (uint32_t c : {0u, 120u, 240u}) notes.append(ev(c, 0x92, 38, 100, 120));
-    std::string python;
-    if (std::system("/usr/bin/python3 -c 'import mido' >/dev/null 2>&1") == 0) python = "/usr/bin/python3";
     for (int format : {0, 1}) {
         SCOPED_TRACE(format);
-        const auto path = dir_ / ("restruck" + std::to_string(format) + ".mid");
-        settings_.format = static_cast<uint8_t>(format);
-        ASSERT_EQ(export_midi_file(song_, path.string(), settings_), 1);
-        const std::string bytes = test::read_file(path);
+        std::filesystem::path path;
+        const std::string bytes = export_file("restruck", format, path);
         EXPECT_EQ(sounding_ticks(list_smf(bytes), 38), 360u);
-        CSong back;
-        ASSERT_EQ(import_midi_bytes(back, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr), 0);
-        std::vector<int> lengths;
-        for (uint32_t t = 0; t < 4; ++t)
-            for (const Note& n : channel_events(back.m_tracks.get_at(t)->m_event_list))
-                if (n.note == 38) lengths.push_back(n.dur);
-        EXPECT_EQ(lengths, (std::vector<int>{120, 120, 120}));
-        if (python.empty()) continue;
-        // mido plays the messages in file order: the key sounds from each note-on to the next message of that key.
-        const std::string heard = run(python + " -c \"import mido,sys\n"
-                                      "now=0; on=None; total=0\n"
-                                      "for m in mido.merge_tracks(mido.MidiFile(sys.argv[1]).tracks):\n"
-                                      "  now+=m.time\n"
-                                      "  if m.type in ('note_on','note_off') and m.note==38:\n"
-                                      "    total+=0 if on is None else now-on\n"
-                                      "    on=now if m.type=='note_on' and m.velocity>0 else None\n"
-                                      "print(total)\" '" + path.string() + "'");
-        EXPECT_EQ(heard, "360\n");
+        EXPECT_EQ(imported_lengths(bytes, 38), (std::vector<int>{120, 120, 120}));
+        const std::string heard = heard_by_mido(path, 38);
+        if (!heard.empty()) {
+            EXPECT_EQ(heard, "360\n");
+        }
+    }
+}
+
+// Two tracks on one channel (a drummer and its fills), taking turns on one key: each
+// strikes it where the other's note ends. Format 1 keeps them in two chunks, so the
+// note-off goes a tick early there and every note sounds, to mido as to our importer.
+TEST_F(MidiSongFileTest, TwoTracksOfOneChannelTakingTurnsOnAKeyKeepEveryNote) {
+    CSongTrack& fills = *song_.m_tracks.get_at(0);
+    fills.m_channel = 2;
+    fills.m_event_list.free_events();
+    fills.m_event_list.append(ev(120, 0x92, 38, 100, 120));
+    CEventList& drums = song_.m_tracks.get_at(1)->m_event_list;
+    drums.free_events();
+    for (uint32_t c : {0u, 240u}) drums.append(ev(c, 0x92, 38, 100, 120));
+    for (int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        std::filesystem::path path;
+        const std::string bytes = export_file("turns", format, path);
+        const std::vector<int> whole{120, 120, 120}, a_tick_short{119, 119, 120};
+        EXPECT_EQ(imported_lengths(bytes, 38), format == 0 ? whole : a_tick_short);
+        const std::string heard = heard_by_mido(path, 38);
+        if (!heard.empty()) {
+            EXPECT_EQ(heard, format == 0 ? "360\n" : "358\n");
+        }
     }
 }
 

@@ -62,13 +62,19 @@ BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan) {
     options.keep_track_references = 1;
     for (uint32_t m : plan.places) song.place_band_style(m - 1, &band, options);
 
+    // "Dm7,G7" is two chords in the measure, the second from its middle beat.
+    const uint32_t beat = 480u / band.time_sig_denominator;
+    const uint32_t middle = band.time_sig_numerator / 2 * beat;
     for (uint32_t m = 0; m < plan.measures; ++m) {
-        const std::string& name = plan.chords[m % plan.chords.size()];
-        EVENT32 chord{};
-        if (!parse_chord_name(name.c_str(), &chord)) throw TextError("'" + name + "' is no chord");
-        chord.clocks = meter.measure_to_clocks(static_cast<int>(m));
-        chord.status = EV_CHORD;
-        song.m_chord_list.append(chord);
+        std::stringstream names(plan.chords[m % plan.chords.size()]);
+        uint32_t at = meter.measure_to_clocks(static_cast<int>(m));
+        for (std::string name; std::getline(names, name, ','); at += middle) {
+            EVENT32 chord{};
+            if (!parse_chord_name(name.c_str(), &chord)) throw TextError("'" + name + "' is no chord");
+            chord.clocks = at;
+            chord.status = EV_CHORD;
+            song.m_chord_list.append(chord);
+        }
     }
     for (uint32_t m : plan.fill_measures) {
         if (m < 1 || m > plan.measures) throw TextError("a drum fill outside the song");

@@ -27,7 +27,8 @@ struct SONG_TEMPLATE {
 std::vector<SONG_TEMPLATE> read_song_templates(const std::string& path);
 
 // A song on one band style: the band style file loaded and placed at the given 1-based
-// measures (with its tempo and meter), a chord a measure from `chords` (repeated),
+// measures (with its tempo and meter), a chord a measure from `chords` (repeated; "Dm7,G7"
+// gives the measure two chords, the second from its middle beat),
 // half-measure drum fills, and loop and punch over all measures.
 struct STYLE_SONG_PLAN {
     std::string band_style_path;

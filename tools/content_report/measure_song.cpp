@@ -1,0 +1,246 @@
+// The figures of one composed song, part by part: what a musician hears in the notes.
+#include "content_report.h"
+
+#include "model/chord_types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace content_report {
+
+namespace {
+
+constexpr uint32_t ON_BEAT = 15;       // a note this near a beat is played on it (strums, pushes)
+constexpr uint32_t HEARD_TOGETHER = 30; // two notes sounding together a sixteenth make a heard rub
+
+bool is_harmonic(const PART& p) { return p.composer_type == COMPOSER_BASS || p.composer_type == COMPOSER_RHYTHM; }
+
+bool is_chord_tone(const EVENT32& chord, int note) {
+    if (note % 12 == chord_bass(chord)) return true;
+    const CHORD_TYPE_INFO& info = chord_type_info(chord.data2);
+    for (int d = 0; d < 7; ++d)
+        if (info.chord_tone[d] && (chord.data1 + info.scale[d]) % 12 == note % 12) return true;
+    return false;
+}
+
+bool same_chord(const EVENT32& a, const EVENT32& b) {
+    return a.data1 == b.data1 && a.data2 == b.data2 && chord_bass(a) == chord_bass(b);
+}
+
+uint32_t distance(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
+
+// The drum piece that keeps time in a bar: the one struck most, kicks and crashes aside,
+// a cymbal (hi-hat, ride, tambourine, shaker) before a drum on a tie; -1 when the bar has none.
+int timekeeper(const PART& p, uint32_t from, uint32_t to) {
+    static const std::set<int> ignored = {35, 36, 49, 52, 55, 57};
+    static const std::set<int> cymbals = {42, 44, 46, 51, 53, 54, 59, 69, 70, 82};
+    int count[128] = {};
+    for (const NOTE& n : p.notes)
+        if (n.clock >= from && n.clock < to && !ignored.count(n.note)) ++count[n.note];
+    int best = -1;
+    for (int note = 0; note < 128; ++note) {
+        if (!count[note]) continue;
+        if (best < 0 || count[note] > count[best] || (count[note] == count[best] && cymbals.count(note) && !cymbals.count(best)))
+            best = note;
+    }
+    return best;
+}
+
+// The drum that plays the backbeat in a bar: snare, side stick or clap, the one struck
+// most on the beats after the first; -1 when none is.
+int backbeat(const PART& p, uint32_t from, uint32_t to, uint32_t beat) {
+    int count[4] = {};   // notes 37-40
+    for (const NOTE& n : p.notes) {
+        if (n.clock < from + beat / 2 || n.clock >= to || n.note < 37 || n.note > 40) continue;
+        const uint32_t offset = (n.clock - from) % beat;
+        if (offset <= ON_BEAT || beat - offset <= ON_BEAT) ++count[n.note - 37];
+    }
+    const int best = static_cast<int>(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
+    return count[best] ? 37 + best : -1;
+}
+
+void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
+    CSong& song = *s.song;
+    const uint32_t strong_gap = s.band->time_sig_numerator % 2 == 0 ? s.measure_clocks / 2 : s.measure_clocks;
+    for (const NOTE& n : p.notes) {
+        const EVENT32* start = song.m_chord_list.chord_at(n.clock + ON_BEAT);
+        if (n.end - n.clock >= s.measure_clocks / 2 && start && start->status == EV_CHORD && !is_chord_tone(*start, n.pitch))
+            ++f.held_strangers;
+        const uint32_t beat = (n.clock + ON_BEAT) / strong_gap * strong_gap;
+        if (distance(n.clock, beat) > ON_BEAT) continue;
+        const EVENT32* chord = song.m_chord_list.chord_at(beat);
+        if (!chord || chord->status != EV_CHORD) continue;
+        ++f.strong;
+        f.strong_chord_tones += is_chord_tone(*chord, n.pitch);
+    }
+    if (p.composer_type != COMPOSER_BASS) return;
+    const EVENT32* last = nullptr;
+    for (uint32_t i = 0; i < song.m_chord_list.count(); ++i) {
+        const EVENT32& c = song.m_chord_list[i];
+        if (c.status != EV_CHORD) continue;
+        if (!last || !same_chord(*last, c)) {
+            ++f.changes;
+            f.changes_on_bass += std::any_of(p.notes.begin(), p.notes.end(), [&](const NOTE& n) {
+                return distance(n.clock, c.clocks) <= ON_BEAT && n.pitch % 12 == chord_bass(c);
+            });
+        }
+        last = &c;
+    }
+}
+
+// Chord changes where the part's held note (a beat or longer) stops and nothing follows
+// for half a bar: the chord moved and the player fell silent instead of moving with it.
+void cuts_at_changes(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
+    const CChordEventList& chords = s.song->m_chord_list;
+    const uint32_t beat = s.measure_clocks / s.band->time_sig_numerator, half = s.measure_clocks / 2;
+    const EVENT32* last = nullptr;
+    for (uint32_t i = 0; i < chords.count(); ++i) {
+        const EVENT32& c = chords[i];
+        if (c.status != EV_CHORD) continue;
+        const bool change = last && !same_chord(*last, c);
+        last = &c;
+        if (!change) continue;
+        const bool held_into = std::any_of(p.notes.begin(), p.notes.end(), [&](const NOTE& n) {
+            return n.clock + beat <= c.clocks && n.end + ON_BEAT >= c.clocks && n.end <= c.clocks + ON_BEAT;
+        });
+        const bool then_silent = std::none_of(p.notes.begin(), p.notes.end(), [&](const NOTE& n) {
+            return n.clock < c.clocks + half && n.end > c.clocks + ON_BEAT;
+        });
+        f.cut_at_changes += held_into && then_silent;
+    }
+}
+
+void bars_and_grooves(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
+    if (is_harmonic(p)) {
+        for (uint32_t b = 0; b < s.measures; ++b) {
+            const uint32_t from = b * s.measure_clocks, to = from + s.measure_clocks;
+            ++f.bars;
+            f.silent_bars += std::none_of(p.notes.begin(), p.notes.end(),
+                                          [&](const NOTE& n) { return n.clock < to && n.end > from; });
+        }
+    }
+    if (p.composer_type != COMPOSER_DRUM_FILL) {
+        f.pieces += static_cast<int>(p.pieces.size());
+        for (std::size_t i = 1; i < p.pieces.size(); ++i) f.groove_changes += p.pieces[i].groove != p.pieces[i - 1].groove;
+    }
+    if (p.composer_type != COMPOSER_DRUMS) return;
+    // The kit's voice: the piece keeping time and the drum on the backbeat (hi-hat to
+    // ride, side stick to snare is another feel).
+    const uint32_t beat = s.measure_clocks / s.band->time_sig_numerator;
+    int last_keeper = -1, last_backbeat = -1;
+    for (uint32_t b = 0; b < s.measures; ++b) {
+        const uint32_t from = b * s.measure_clocks, to = from + s.measure_clocks;
+        const int keeper = timekeeper(p, from, to), back = backbeat(p, from, to, beat);
+        const bool changed = (keeper >= 0 && last_keeper >= 0 && keeper != last_keeper) ||
+                             (back >= 0 && last_backbeat >= 0 && back != last_backbeat);
+        if (changed) {
+            ++f.timekeeper_changes;
+            f.phrase_breaks += b % 4 != 0;
+        }
+        if (keeper >= 0) last_keeper = keeper;
+        if (back >= 0) last_backbeat = back;
+    }
+}
+
+void velocities(const PART& p, FIGURES& f) {
+    for (const NOTE& n : p.notes) {
+        f.velocity_min = std::min<int>(f.velocity_min, n.velocity);
+        f.velocity_max = std::max<int>(f.velocity_max, n.velocity);
+        f.velocity_sum += n.velocity;
+        f.velocity_squares += double(n.velocity) * n.velocity;
+    }
+}
+
+void clashes(const COMPOSED_SONG& s, SONG_FIGURES& out) {
+    for (std::size_t i = 0; i < s.parts.size(); ++i)
+        for (std::size_t j = i + 1; j < s.parts.size(); ++j) {
+            const PART &a = s.parts[i], &b = s.parts[j];
+            if (a.drums || b.drums) continue;
+            for (const NOTE& x : a.notes)
+                for (const NOTE& y : b.notes) {
+                    const int gap = std::abs(int(x.pitch) - int(y.pitch));
+                    if (gap != 1 && gap != 13) continue;
+                    const uint32_t from = std::max(x.clock, y.clock), to = std::min(x.end, y.end);
+                    if (to < from + HEARD_TOGETHER) continue;
+                    out.clashes.push_back({from, a.name, b.name, x.pitch, y.pitch});
+                    ++out.parts[a.name].clashes;
+                    ++out.parts[b.name].clashes;
+                }
+        }
+}
+
+// Each fault goes to the part that struck that key on that channel at that clock.
+void attribute_order_faults(const COMPOSED_SONG& s, int format, const std::vector<ORDER_FAULT>& faults,
+                            SONG_FIGURES& out) {
+    for (const ORDER_FAULT& fault : faults)
+        for (const PART& p : s.parts) {
+            if (p.channel != fault.channel) continue;
+            if (std::none_of(p.notes.begin(), p.notes.end(),
+                             [&](const NOTE& n) { return n.clock == fault.clock && n.note == fault.key; }))
+                continue;
+            ++out.parts[p.name].order_faults[format];
+            break;
+        }
+}
+
+}  // namespace
+
+void FIGURES::add(const FIGURES& o) {
+    song_bars += o.song_bars;
+    notes += o.notes;
+    strong += o.strong;
+    strong_chord_tones += o.strong_chord_tones;
+    held_strangers += o.held_strangers;
+    changes += o.changes;
+    changes_on_bass += o.changes_on_bass;
+    clashes += o.clashes;
+    bars += o.bars;
+    silent_bars += o.silent_bars;
+    cut_at_changes += o.cut_at_changes;
+    pieces += o.pieces;
+    groove_changes += o.groove_changes;
+    timekeeper_changes += o.timekeeper_changes;
+    phrase_breaks += o.phrase_breaks;
+    velocity_min = std::min(velocity_min, o.velocity_min);
+    velocity_max = std::max(velocity_max, o.velocity_max);
+    velocity_sum += o.velocity_sum;
+    velocity_squares += o.velocity_squares;
+    order_faults[0] += o.order_faults[0];
+    order_faults[1] += o.order_faults[1];
+    loudness_power += o.loudness_power;
+    loudness_songs += o.loudness_songs;
+}
+
+SONG_FIGURES measure_song(COMPOSED_SONG& s, bool render) {
+    SONG_FIGURES out;
+    for (const PART& p : s.parts) {
+        FIGURES& f = out.parts[p.name];
+        out.musicians[p.name] = p.musician;
+        f.song_bars = static_cast<int>(s.measures);
+        f.notes = static_cast<int>(p.notes.size());
+        if (!p.drums) beats_and_chords(s, p, f);
+        if (is_harmonic(p)) cuts_at_changes(s, p, f);
+        bars_and_grooves(s, p, f);
+        velocities(p, f);
+    }
+    clashes(s, out);
+    for (int format : {0, 1}) {
+        const std::string bytes = export_song(*s.song, format);
+        attribute_order_faults(s, format, order_faults(bytes), out);
+        if (format != 1 || !render) continue;
+        const LOUDNESS loud = render_loudness(bytes);
+        for (const auto& [name, power] : loud.power) {
+            const auto part = out.parts.find(name);
+            if (part == out.parts.end()) continue;
+            part->second.loudness_power += power;
+            ++part->second.loudness_songs;
+        }
+    }
+    return out;
+}
+
+double decibels(double power) { return power > 0 ? 10 * std::log10(power) : -120.0; }
+
+}  // namespace content_report
