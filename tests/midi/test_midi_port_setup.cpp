@@ -194,12 +194,14 @@ TEST_F(PortSetup, FirstStartChoosesTheMapperWhenTheSynthesizerIsOffered) {
 
 TEST_F(PortSetup, OpeningHandsTheSynthesizerSettingsToThePlatform) {
     g_settings_values.synth_soundfont = "/home/me/Piano.sf2";
-    g_settings_values.synth_audio_driver = "alsa";
+    g_settings_values.synth_audio_driver = "file";
+    g_settings_values.synth_audio_file = "/home/me/out.wav";
     set_lists({ALLOW_NO_INPUT}, {"Loopback 1"});
     copy_port_names_to_port_block();
     EXPECT_FALSE(open_port_block().failed);
     EXPECT_EQ(plat::synth_options().soundfont, "/home/me/Piano.sf2");
-    EXPECT_EQ(plat::synth_options().audio_driver, "alsa");
+    EXPECT_EQ(plat::synth_options().audio_driver, "file");
+    EXPECT_EQ(plat::synth_options().file_name, "/home/me/out.wav");
     EXPECT_EQ(plat::synth_options().fallbacks, plat::synth_default_soundfonts());
     plat::synth_configure({});
 }
