@@ -64,11 +64,13 @@ void tell_open_notes(const plat::MidiOpenNotes& notes, PORT_OPEN_RESULT& result)
                             : std::string(plat::SYNTH_PORT_NAME) + " uses " + quoted(notes.used_soundfont) + " instead.\n\n";
     }
     if (!notes.mapper_device.empty() && is_stand_in_port(notes.mapper_device)) {
-        result.silence = std::string("No sound: ") + quoted(MIDI_MAPPER) + " plays to " + quoted(notes.mapper_device) +
-                         ", which makes no sound, because " + plat::SYNTH_PORT_NAME + " cannot open" +
-                         (notes.mapper_synth_reason.empty() ? "" : " (" + notes.mapper_synth_reason + ")") +
-                         ". Choose another output port in Settings > MIDI Devices.";
-        result.notes += result.silence + "\n\n";
+        const std::string mapper = std::string("No sound: ") + quoted(MIDI_MAPPER) + " plays to " + quoted(notes.mapper_device);
+        const std::string cause = std::string(plat::SYNTH_PORT_NAME) + " cannot open" +
+                                  (notes.mapper_synth_reason.empty() ? "" : " (" + notes.mapper_synth_reason + ")");
+        result.notes += mapper + ", which makes no sound, because " + cause +
+                        ". Choose another output port in Settings > MIDI Devices.\n\n";
+        // One line for the status bar.
+        result.silence = mapper + ": " + cause + "; see Settings > MIDI Devices";
     }
 }
 

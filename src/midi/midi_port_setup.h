@@ -52,7 +52,8 @@ struct PORT_OPEN_RESULT {
     // "MIDI Mapper" playing to a port that makes no sound, another SoundFont than the
     // chosen one.
     std::string notes;
-    // Why "MIDI Mapper" makes no sound (also among the notes); empty when it sounds.
+    // Why "MIDI Mapper" makes no sound, in one line (the notes say it at length); empty
+    // when it sounds.
     std::string silence;
 };
 // Opens the inputs, then the outputs (each call closes the previous ports of its

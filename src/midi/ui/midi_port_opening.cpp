@@ -79,7 +79,6 @@ void report_port_errors(const PORT_OPEN_RESULT& result, const std::string& no_bu
     errors.m_caption = MIDI_DEVICE_ERRORS_CAPTION;
     wxString text = wxString::FromUTF8((result.have_error_buffer ? result.errors : std::string()) + result.notes);
     text.Replace("\r\n", "\n");   // the engine ends its lines the Windows way
-    text.Trim();
     errors.m_text = text.utf8_string();
     errors.run();
 }
