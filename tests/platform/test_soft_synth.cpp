@@ -296,7 +296,36 @@ TEST(SoftSynthCreate, RefusesADamagedSoundFontAndNamesTheFault) {
     std::filesystem::remove_all(dir);
 }
 
+// Sizes, counts and indexes changed at random in a small SoundFont: the check reads
+// only what the file holds (the sanitizer build sees every read) and says why it refuses.
+TEST(SoftSynthCreate, ChangedBytesAreRefusedOrPassWithoutReadingPastTheFile) {
+    const SoundFontBytes tiny(std::string(VORBEL_TEST_DATA) + "/fuzz/soundfont/tiny.sf2");
+    ASSERT_GT(tiny.bytes.size(), 600u);
+    const auto path = std::filesystem::temp_directory_path() / ("soundfont-changed-" + std::to_string(getpid()) + ".sf2");
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    int refused = 0;
+    for (int round = 0; round < 2000; ++round) {
+        SoundFontBytes changed = tiny;
+        for (int n = 1 + int(next() % 4); n > 0; --n) {
+            const size_t at = next() % changed.bytes.size();
+            changed.bytes[at] = char(next() % 3 == 0 ? 0xFF : next());
+        }
+        if (round % 5 == 0) changed.bytes.resize(next() % changed.bytes.size());
+        const std::string fault = plat::SoftSynth::soundfont_fault(changed.write(path));
+        refused += !fault.empty();
+        if (!fault.empty()) EXPECT_EQ(fault.rfind("damaged SoundFont ", 0), 0u) << fault;
+    }
+    EXPECT_GT(refused, 500);
+    std::filesystem::remove(path);
+}
+
 TEST(SoftSynthCreate, TheDistributionsSoundFontsPassTheCheck) {
+    // The fuzz target's seed, a SoundFont of one preset made by hand, passes and loads.
+    const std::string tiny = std::string(VORBEL_TEST_DATA) + "/fuzz/soundfont/tiny.sf2";
+    EXPECT_EQ(plat::SoftSynth::soundfont_fault(tiny), "");
+    std::string error;
+    EXPECT_TRUE(plat::SoftSynth::create(tiny, RATE, &error)) << error;
     int checked = 0;
     for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
                              "/usr/share/sounds/sf3/default-GM.sf3"}) {
