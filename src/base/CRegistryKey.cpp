@@ -9,14 +9,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
-// A key exists once it has a section marker entry, so empty keys survive a rewrite.
+// A key is made with a section marker entry, so empty keys survive a rewrite.
 constexpr const char* KEY_MARKER = "@";
 
 bool load(CIniFile& ini) { return ini.read(CRegistryKey::file_path()); }
+
+bool same_text_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A key exists once it has its marker entry, or any value: a section written by hand
+// holds only its values.
+bool key_exists(const CIniFile& ini, const std::string& key) {
+    if (ini.find_entry(key, KEY_MARKER)) return true;
+    return std::any_of(ini.m_entries.begin(), ini.m_entries.end(),
+                       [&](const std::unique_ptr<INI_ENTRY>& e) { return same_text_ignoring_case(e->section, key); });
+}
 
 bool store(CIniFile& ini) {
     std::error_code ec;
@@ -49,7 +65,7 @@ bool CRegistryKey::open(const std::string& key, bool create) {
     close();
     CIniFile ini;
     if (!load(ini)) return false;
-    if (!ini.find_entry(key, KEY_MARKER)) {
+    if (!key_exists(ini, key)) {
         if (!create) return false;
         ini.set_string(key, KEY_MARKER, "");
         if (!store(ini)) return false;

@@ -82,6 +82,7 @@ void CAppSettings::bind_keys_midi([[maybe_unused]] const std::string& program_fo
     bind_int("MIDI", "midi_clock_port", &v.midi_clock_port, 0);
     bind_string("MIDI", "synth_soundfont", &v.synth_soundfont, "");
     bind_string("MIDI", "synth_audio_driver", &v.synth_audio_driver, "");
+    bind_string("MIDI", "synth_audio_file", &v.synth_audio_file, "");
 
     // MIDI File Import
     bind_int("MIDI File Import", "midi_file_import_markers", &v.midi_file_import_markers, 1);

@@ -367,6 +367,7 @@ struct SETTINGS_VALUES {
     std::int32_t midi_clock_port = 0;
     std::string synth_soundfont;      // the built-in synthesizer's SoundFont; empty for the distribution's
     std::string synth_audio_driver;   // empty: the first audio driver that opens
+    std::string synth_audio_file;     // the WAV file the audio driver "file" writes
 
     // MIDI File Import
     std::int32_t midi_file_import_markers = 1;

@@ -250,7 +250,8 @@ void CTemplateDialog::on_char_hook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     wxWindow* focus = FindFocus();
     if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(focus); edit && edit->IsMultiLine()) {
+        // A text to read only has no use for Return: it presses the default button.
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(focus); edit && edit->IsMultiLine() && edit->IsEditable()) {
             event.Skip();
             return;
         }

@@ -52,7 +52,11 @@ COMPOSE_PLAN run_compose_command(CSong& song, int mode) {
     // The driver's own refusal, which it reports in a box of its own.
     plan.refused = !song.m_isr_song || song.m_isr_song->band_style_count() == 0 || !song.m_isr_song->lpband_styles();
     song.compose(mode, plan.from, plan.thru, plan.punch_from, plan.punch_thru, plan.name.c_str());
-    if (g_settings_values.composer_replay_after_compose) song.rewind_and_play();
+    if (g_settings_values.composer_replay_after_compose) {
+        song.rewind_and_play();
+        plan.replays = true;
+        plan.plays_from = song.m_current_clocks;
+    }
     return plan;
 }
 
@@ -62,6 +66,9 @@ std::string compose_status_text(CSong& song, const COMPOSE_PLAN& plan) {
     const int last = song.m_time_sig_list.measure_at(plan.punch_thru) + 1;
     std::string text = first == last ? "Composed measure " + std::to_string(first)
                                      : "Composed measures " + std::to_string(first) + " to " + std::to_string(last);
-    if (plan.selection) return text + " (the selected measures)";
-    return text + " (the punch range; select measures to compose others)";
+    text += plan.selection ? " (the selected measures)" : " (the punch range; select measures to compose others)";
+    if (plan.replays)
+        text += "; playing from measure " + std::to_string(song.m_time_sig_list.measure_at(plan.plays_from) + 1) +
+                " (Space stops)";
+    return text;
 }

@@ -2,6 +2,8 @@
 
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
+#include "base/text_encoding.h"
+#include "document/song_document_files.h"
 #include "fileio/style_files.h"
 #include "midi/style_patch_lookups.h"
 #include "song/CRiffBuilder.h"
@@ -246,7 +248,11 @@ void make_midi_to_style_parts(CSong& song, const MIDI_TO_STYLE_MAPS& maps, const
     }
 }
 
-std::string first_free_band_style_name(const CSong& song) {
+std::string first_free_band_style_name(const CSong& song, const std::string& song_path) {
+    if (is_midi_file_path(song_path)) {
+        const std::string title = cut_utf8(path_file_title(song_path), sizeof(BAND_STYLE::name) - 1);
+        if (!title.empty() && !song.band_style_name_exists(title.c_str(), false)) return title;
+    }
     return first_free_name("Band Style ", [&](const char* name) { return song.band_style_name_exists(name, false); });
 }
 
@@ -285,14 +291,14 @@ std::string midi_to_style_missing_setup_text(const std::string& setup_name) {
            "\" was not found. The riffs were compiled with the default compiler setup.";
 }
 
-std::string midi_to_style_new_band_style_name(CSong& song, std::uint32_t select_from) {
+std::string midi_to_style_new_band_style_name(CSong& song, std::uint32_t select_from, const std::string& song_path) {
     CTextEventList& comments = song.m_comments_list;
     const EVENT32* first = comments.items().find_first_at_or_after(select_from);
     if (first && first->status != EV_END_OF_TRACK && song.m_time_sig_list.is_in_measure_of(first->clocks, select_from)) {
         std::string name = comments.get_event_text(*first);
         if (!name.empty()) return name;
     }
-    return first_free_band_style_name(song);
+    return first_free_band_style_name(song, song_path);
 }
 
 int midi_to_style_initial_riff_length(CSong& song, const CMidiToStylePartList& parts) {

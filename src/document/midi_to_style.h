@@ -40,8 +40,11 @@ MIDI_TO_STYLE_MAPS load_midi_to_style_maps(const std::string& template_folder);
 void make_midi_to_style_parts(CSong& song, const MIDI_TO_STYLE_MAPS& maps, const MIDI_TO_STYLE_CHORD& chord,
                               CMidiToStylePartList& parts);
 
-// "Band Style %i" with the smallest number that no band style of the song bears.
-std::string first_free_band_style_name(const CSong& song);
+// The name of a new band style made from the song's MIDI data: the title of the
+// Standard MIDI File the song was read from (song_path, the file the user chose) while
+// no band style of the song bears it, else "Band Style %i" with the smallest number
+// that none bears.
+std::string first_free_band_style_name(const CSong& song, const std::string& song_path = {});
 
 // Where the style goes: an existing band style (its index in the store) or a new one
 // (-1) with its name; the rock feel flag to set (0, 1) or -1 to leave it.
@@ -85,8 +88,8 @@ inline constexpr const char* MIDI_TO_STYLE_LARGE_RIFF_TEXT =
 inline constexpr int MIDI_TO_STYLE_LARGE_RIFF = 4;   // longer riffs earn the warning
 
 // The name a new band style is offered under: a comment in the measure where the
-// selection starts (the first one at or after it), else the first free "Band Style %i".
-std::string midi_to_style_new_band_style_name(CSong& song, std::uint32_t select_from);
+// selection starts (the first one at or after it), else first_free_band_style_name.
+std::string midi_to_style_new_band_style_name(CSong& song, std::uint32_t select_from, const std::string& song_path = {});
 // The riff length the simple view starts with: the first part's first range in
 // measures when under 5, else 2 (2 without parts).
 int midi_to_style_initial_riff_length(CSong& song, const CMidiToStylePartList& parts);

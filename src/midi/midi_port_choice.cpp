@@ -14,10 +14,11 @@ bool is_stand_in_port(const std::string& name) {
     return name.compare(0, 12, "Midi Through") == 0;
 }
 
-std::string proposed_output_port(const std::vector<std::string>& outputs, bool mapper) {
-    if (std::find(outputs.begin(), outputs.end(), BUILT_IN_SYNTH_PORT) != outputs.end()) return BUILT_IN_SYNTH_PORT;
+std::string proposed_output_port(const std::vector<std::string>& outputs, bool mapper, bool synth_fails) {
+    if (!synth_fails && std::find(outputs.begin(), outputs.end(), BUILT_IN_SYNTH_PORT) != outputs.end())
+        return BUILT_IN_SYNTH_PORT;
     for (const std::string& name : outputs)
-        if (name != MIDI_MAPPER && !is_stand_in_port(name)) return name;
+        if (name != MIDI_MAPPER && name != BUILT_IN_SYNTH_PORT && !is_stand_in_port(name)) return name;
     return mapper ? MIDI_MAPPER : "";
 }
 

@@ -3,12 +3,14 @@
 #include "base/app_services.h"
 #include "base/settings_values.h"
 #include "base/text_encoding.h"
+#include "midi/midi_port_choice.h"
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
 #include "platform/platform_synth.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,29 @@ std::vector<std::string> device_names(int (*count)(), bool (*name_of)(int, std::
     return names;
 }
 
+std::string g_first_play_note;
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The platform's notes of an opening in the user's words.
+void tell_open_notes(const plat::MidiOpenNotes& notes, PORT_OPEN_RESULT& result) {
+    if (!notes.missing_soundfont.empty()) {
+        result.notes += "The SoundFont " + quoted(notes.missing_soundfont) + " chosen in Preferences does not exist; ";
+        result.notes += notes.used_soundfont.empty()
+                            ? "no other SoundFont was found either.\n\n"
+                            : std::string(plat::SYNTH_PORT_NAME) + " uses " + quoted(notes.used_soundfont) + " instead.\n\n";
+    }
+    if (!notes.mapper_device.empty() && is_stand_in_port(notes.mapper_device)) {
+        const std::string mapper = std::string("No sound: ") + quoted(MIDI_MAPPER) + " plays to " + quoted(notes.mapper_device);
+        const std::string cause = std::string(plat::SYNTH_PORT_NAME) + " cannot open" +
+                                  (notes.mapper_synth_reason.empty() ? "" : " (" + notes.mapper_synth_reason + ")");
+        result.notes += mapper + ", which makes no sound, because " + cause +
+                        ". Choose another output port in Settings > MIDI Devices.\n\n";
+        // One line for the status bar.
+        result.silence = mapper + ": " + cause + "; see Settings > MIDI Devices";
+    }
+}
+
 }  // namespace
 
 void copy_port_names_to_port_block() {
@@ -69,6 +94,7 @@ void copy_port_names_from_port_block() {
 }
 
 void reset_port_block() {
+    g_first_play_note.clear();
     if (!port_block()) return;
     // The engine's own close empties the opened flags, handles and the open-output count,
     // and stops its timer using them first.
@@ -106,6 +132,7 @@ void configure_builtin_synth() {
     plat::SynthOptions options;
     options.soundfont = g_settings_values.synth_soundfont;
     options.audio_driver = g_settings_values.synth_audio_driver;
+    options.file_name = g_settings_values.synth_audio_file;
     plat::synth_configure(options);
 }
 
@@ -124,6 +151,7 @@ bool port_lists_chosen() {
 
 PORT_OPEN_RESULT open_port_block() {
     PORT_OPEN_RESULT result;
+    g_first_play_note.clear();
     MIDI_PORT_BLOCK* block = port_block();
     if (!block) {
         result.failed = true;
@@ -131,6 +159,7 @@ PORT_OPEN_RESULT open_port_block() {
     }
     block->reserved = 0;
     configure_builtin_synth();
+    plat::midi_take_open_notes();
     char* buffer = seq32_alloc_error_buffer(MIDI_ERROR_BUFFER_SIZE);
     if (buffer) buffer[0] = '\0';
     if (!seq32_open_midi_input_ports()) block->reserved = 1;
@@ -139,8 +168,12 @@ PORT_OPEN_RESULT open_port_block() {
     result.have_error_buffer = buffer != nullptr;
     if (buffer) result.errors.assign(buffer, strnlen(buffer, MIDI_ERROR_BUFFER_SIZE));
     seq32_free_error_buffer();
+    tell_open_notes(plat::midi_take_open_notes(), result);
+    g_first_play_note = result.silence;
     return result;
 }
+
+std::string take_first_play_note() { return std::exchange(g_first_play_note, {}); }
 
 std::uint8_t wrap_output_port(std::uint8_t port) {
     const MIDI_PORT_BLOCK* block = port_block();

@@ -48,10 +48,20 @@ struct PORT_OPEN_RESULT {
     bool failed = false;
     bool have_error_buffer = false;
     std::string errors;
+    // What opened in place of what was asked, a paragraph each, though nothing failed:
+    // "MIDI Mapper" playing to a port that makes no sound, another SoundFont than the
+    // chosen one.
+    std::string notes;
+    // Why "MIDI Mapper" makes no sound, in one line (the notes say it at length); empty
+    // when it sounds.
+    std::string silence;
 };
 // Opens the inputs, then the outputs (each call closes the previous ports of its
 // kind), with an error buffer around both that is freed before returning.
 PORT_OPEN_RESULT open_port_block();
+// Why the ports open now make no sound (the silence of the last opening), once per
+// opening: the first Play after it shows it. Empty after that, and when they sound.
+std::string take_first_play_note();
 
 // A stored port number as the index of an open output: modulo the open outputs, 0
 // when none is open.

@@ -61,17 +61,19 @@ std::string format(const char* fmt, ...) {
 
 // Starts the program and returns at once; a thread of its own reaps it when it ends,
 // so the caller never waits for a desktop opener and no zombie stays behind.
-bool spawn_detached(const std::vector<std::string>& argv) {
+bool spawn_detached(const std::vector<std::string>& argv, std::function<void()> failed = {}) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    std::thread([pid] {
+    std::thread([pid, failed = std::move(failed)] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (failed && done == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) failed();
     }).detach();
     return true;
 }
@@ -299,7 +301,7 @@ ShellLauncher set_shell_launcher(ShellLauncher launcher) {
     return launcher;
 }
 
-bool shell_open(const std::string& file, const std::string& /*parameters*/) {
+bool shell_open(const std::string& file, const std::string& /*parameters*/, std::function<void()> failed) {
     if (file.empty()) return false;
     ShellLauncher launcher;
     {
@@ -307,7 +309,7 @@ bool shell_open(const std::string& file, const std::string& /*parameters*/) {
         launcher = g_launcher;
     }
     const std::vector<std::string> argv{"xdg-open", file};
-    return launcher ? launcher(argv) : spawn_detached(argv);
+    return launcher ? launcher(argv) : spawn_detached(argv, std::move(failed));
 }
 
 bool explore_path(const std::string& path, bool /*explore*/, bool select, bool /*root*/) {

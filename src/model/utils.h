@@ -83,8 +83,10 @@ std::string get_title_and_version();
 // Opens a file, folder or address in the desktop's default program ("xdg-open").
 // The file is handed over as one argument, never through a shell command line. The
 // desktop opener takes one target only, so `parameters` are not passed on. Returns as
-// soon as the opener started (false when it could not start), never waiting for it.
-bool shell_open(const std::string& file, const std::string& parameters = {});
+// soon as the opener started (false when it could not start: there is none), never
+// waiting for it; `failed` is called later, on another thread, when the opener ends
+// without success (no program for the file).
+bool shell_open(const std::string& file, const std::string& parameters = {}, std::function<void()> failed = {});
 // Opens the file manager on a path; with `select` (the path names a file) it opens the
 // file's folder. `explore` and `root` have no counterpart on the desktop here.
 bool explore_path(const std::string& path, bool explore, bool select, bool root);

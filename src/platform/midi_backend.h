@@ -1,6 +1,8 @@
 #pragma once
 // Back ends behind the MIDI port functions of platform_midi.h. Internal to the
 // platform library.
+#include "platform/platform_synth.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,8 +77,11 @@ std::unique_ptr<MidiBackend> make_rtmidi_backend(const std::string& api, bool re
 bool jack_server_runs();
 
 // The built-in synthesizer's port, beside whichever back end was chosen. nullptr with
-// *result and *reason set when it cannot be opened.
+// *result and *reason set when it cannot be opened. A chosen SoundFont that does not
+// exist is noted in open_notes().
 std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason);
+// The notes of this thread's openings, gathered until midi_take_open_notes.
+MidiOpenNotes& open_notes();
 // Whether the port is offered at all ($VORBEL_SYNTH=off hides it).
 bool synth_listed();
 // Waits for SoundFont loads whose port closed before they ended (at exit).

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace plat {
 namespace detail {
@@ -154,6 +155,7 @@ void refresh_outputs(Ports& p) {
 }
 
 thread_local std::string t_failure_reason;
+thread_local MidiOpenNotes t_open_notes;
 
 // The built-in synthesizer, whatever the back end; else the back end's own output.
 std::unique_ptr<MidiOutPort> open_device(Ports& p, const std::string& device, int* result) {
@@ -290,12 +292,17 @@ int midi_out_open(MidiHandle* h, int id) {
         const bool synth_free = std::none_of(p.out.begin(), p.out.end(), [](const OutSlot& s) {
             return s.handle.load(std::memory_order_relaxed) != 0 && s.device == SYNTH_PORT_NAME;
         });
-        if (detail::synth_listed() && synth_free) mapped = detail::open_synth_output(&synth_result, &t_failure_reason);
+        const bool synth_tried = detail::synth_listed() && synth_free;
+        if (synth_tried) mapped = detail::open_synth_output(&synth_result, &t_failure_reason);
         if (mapped) {
             id = static_cast<int>(p.out_names.size()) - 1;
         } else {
             if (p.out_names.empty() || p.out_names[0] == SYNTH_PORT_NAME)
                 return p.out_names.empty() ? MIDI_NO_DEVICE : synth_result;
+            if (synth_tried) {
+                t_open_notes.mapper_device = p.out_names[0];
+                t_open_notes.mapper_synth_reason = t_failure_reason;
+            }
             t_failure_reason.clear();
             id = 0;
         }
@@ -329,6 +336,12 @@ int midi_out_open(MidiHandle* h, int id) {
 }
 
 std::string midi_out_failure_reason() { return t_failure_reason; }
+
+MidiOpenNotes midi_take_open_notes() { return std::exchange(t_open_notes, {}); }
+
+namespace detail {
+MidiOpenNotes& open_notes() { return t_open_notes; }
+}  // namespace detail
 
 int midi_out_close(MidiHandle h) {
     Ports& p = ports();

@@ -44,6 +44,20 @@ VPLAT_API std::string synth_find_soundfont(const SynthOptions& options);
 // found", "no audio device: ..."); empty when the back end gave no reason.
 VPLAT_API std::string midi_out_failure_reason();
 
+// What port openings did in place of what was asked, for the host to tell the user:
+// "MIDI Mapper" opened another output because the synthesizer did not open, or the
+// synthesizer loads another SoundFont than the chosen one.
+struct MidiOpenNotes {
+    std::string mapper_device;        // the output "MIDI Mapper" opened instead of the synthesizer
+    std::string mapper_synth_reason;  // why the synthesizer did not open then
+    std::string missing_soundfont;    // the chosen SoundFont, which does not exist
+    std::string used_soundfont;       // what the synthesizer loads instead; empty when none was found
+};
+// The notes of the openings on this thread since the last call; they are forgotten then.
+VPLAT_API MidiOpenNotes midi_take_open_notes();
+// Why the last opening of the synthesizer failed; empty when it opened (or was never tried).
+VPLAT_API std::string synth_last_failure();
+
 // The synthesizer without an audio device: messages go in stamped with the
 // monotonic time they were sent at, audio comes out of render(). The audio thread of
 // the port calls render() once per period; tests and benchmarks call it themselves.
@@ -57,7 +71,7 @@ public:
     bool load(const std::string& soundfont, std::string* error);
     bool loaded() const;
     // Why the file cannot be a SoundFont to load ("damaged SoundFont <path>: file is
-    // cut off"), from its header alone; empty when the header is sound.
+    // cut off"), from its structure (the sample data is not read); empty when it is sound.
     static std::string soundfont_fault(const std::string& soundfont);
     ~SoftSynth();
     SoftSynth(const SoftSynth&) = delete;

@@ -4,6 +4,7 @@
 #include "platform/platform_synth.h"
 
 #include "platform/fluid_api.h"
+#include "platform/soundfont_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,24 +32,6 @@ bool accepted(const uint8_t* data, size_t len) {
     if (data == nullptr || len == 0 || len > SoftSynth::MAX_MESSAGE || data[0] < 0x80) return false;
     if (data[0] == 0xF0) return len >= 2;
     return true;
-}
-
-uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-
-// The RIFF header names a SoundFont and a length the file really has: libfluidsynth
-// would otherwise read a cut-off file as far as it goes.
-std::string check_soundfont(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "cannot be read";
-    unsigned char head[12] = {};
-    const size_t got = std::fread(head, 1, sizeof head, f);
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    std::fclose(f);
-    if (got != sizeof head || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0)
-        return "not a SoundFont";
-    if (size < 0 || static_cast<uint64_t>(le32(head + 4)) + 8 > static_cast<uint64_t>(size)) return "file is cut off";
-    return {};
 }
 
 }  // namespace
@@ -114,7 +97,7 @@ std::unique_ptr<SoftSynth> SoftSynth::create(const std::string& soundfont, doubl
 }
 
 std::string SoftSynth::soundfont_fault(const std::string& soundfont) {
-    const std::string fault = check_soundfont(soundfont);
+    const std::string fault = detail::soundfont_structure_fault(soundfont);
     return fault.empty() ? fault : "damaged SoundFont " + soundfont + ": " + fault;
 }
 

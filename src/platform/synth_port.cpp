@@ -31,6 +31,7 @@ constexpr int FILE_PERIOD_FRAMES = 256;
 
 std::mutex g_options_mutex;
 SynthOptions g_options;
+std::string g_last_failure;   // guarded by g_options_mutex
 
 bool file_exists(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -245,6 +246,11 @@ std::vector<std::string> synth_default_soundfonts() {
             "/usr/share/sounds/sf2/TimGM6mb.sf2"};
 }
 
+std::string synth_last_failure() {
+    std::lock_guard lock(g_options_mutex);
+    return g_last_failure;
+}
+
 std::string synth_find_soundfont(const SynthOptions& options) {
     if (!options.soundfont.empty() && file_exists(options.soundfont)) return options.soundfont;
     for (const std::string& path : options.fallbacks)
@@ -259,12 +265,18 @@ bool synth_listed() {
     return !(env && std::strcmp(env, "off") == 0);
 }
 
-std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason) {
+namespace {
+
+std::unique_ptr<MidiOutPort> open_synth(int* result, std::string* reason) {
     quiet_synth_log();
     const SynthOptions options = synth_options();
     *result = MIDI_NO_DEVICE;
     if (!detail::load_fluid(reason)) return nullptr;
     const std::string soundfont = synth_find_soundfont(options);
+    if (!options.soundfont.empty() && soundfont != options.soundfont) {
+        open_notes().missing_soundfont = options.soundfont;
+        open_notes().used_soundfont = soundfont;
+    }
     if (soundfont.empty()) {
         *reason = "no SoundFont found";
         return nullptr;
@@ -277,6 +289,11 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
     auto port = std::make_unique<SynthOut>();
     port->m_soundfont = soundfont;
     const bool to_file = options.audio_driver == "file";
+    if (to_file && options.file_name.empty()) {
+        *reason = "the audio driver \"file\" has no file to write to";
+        *result = MIDI_ERROR;
+        return nullptr;
+    }
     double rate = SAMPLE_RATE;
     if (!to_file) {
         if (!open_audio(*port, options.audio_driver, reason)) return nullptr;
@@ -321,6 +338,15 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
     }
     port->m_live.store(port->m_synth.get(), std::memory_order_release);
     *result = MIDI_OK;
+    return port;
+}
+
+}  // namespace
+
+std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason) {
+    std::unique_ptr<MidiOutPort> port = open_synth(result, reason);
+    std::lock_guard lock(g_options_mutex);
+    g_last_failure = port ? std::string() : *reason;
     return port;
 }
 

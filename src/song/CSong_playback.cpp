@@ -3,6 +3,7 @@
 // plays, and taking the engine's recording into the record track.
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
+#include "midi/midi_port_setup.h"
 #include "model/channel_context.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
@@ -212,6 +213,8 @@ void start_playback(CSong* song, bool record) {
             break;
         default: break;
     }
+    if (const std::string note = take_first_play_note(); !note.empty() && g_song_playback_hooks.show_playback_note)
+        g_song_playback_hooks.show_playback_note(note);
 }
 
 // ---- the download -----------------------------------------------------------------

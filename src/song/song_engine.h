@@ -147,5 +147,8 @@ struct SONG_PLAYBACK_HOOKS {
     std::function<void(CSong& song)> redraw_meters;
     // Shows the transport's state for the song (busy while it composes).
     std::function<void(CSong& song)> update_transport_buttons;
+    // Shows a line about the playback that just started where the user looks (the
+    // status bar): why the ports make no sound, at the first Play after they opened.
+    std::function<void(const std::string& text)> show_playback_note;
 };
 extern SONG_PLAYBACK_HOOKS g_song_playback_hooks;

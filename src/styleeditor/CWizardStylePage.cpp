@@ -18,6 +18,7 @@ CWizardStylePage::CWizardStylePage(wxWindow* parent, CWizardStyleChildFrame* fra
 
 void CWizardStylePage::initial_update() {
     build();
+    link_captions();
     if (auto* header = item<wxStaticText>(STYLE_BUILDER_HEADER_ID); header && m_frame) {
         header->SetFont(m_frame->m_header_font);
         // The template's line was measured in the form's font, and GTK reports the label's
@@ -52,7 +53,20 @@ void CWizardStylePage::on_button(int id, std::function<void()> handler) {
     Bind(wxEVT_BUTTON, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, menu_id(id));
 }
 
+void CWizardStylePage::link_captions() {
+    for (const int id : m_pictures) {
+        wxWindow* caption = find_item(picture_caption_id(id));
+        if (!caption) continue;
+        caption->SetCursor(wxCursor(wxCURSOR_HAND));
+        caption->Bind(wxEVT_LEFT_UP, [this, id](wxMouseEvent& event) {
+            event.Skip();
+            if (auto* picture = dynamic_cast<COwnerDrawButton*>(find_item(id))) picture->click();
+        });
+    }
+}
+
 void CWizardStylePage::make_picture_button(int id, unsigned hover_bitmap, unsigned normal_bitmap, const char* tool_tip) {
+    m_pictures.push_back(id);
     set_item_factory(id, [=](wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
         constexpr COLORREF MAGENTA = RGB(255, 0, 255);
         constexpr unsigned POINTING_HAND_CURSOR = 5252;

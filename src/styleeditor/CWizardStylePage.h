@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CSong;
 class CVorbelDoc;
@@ -14,6 +15,8 @@ class CWizardStyleData;
 
 // The centred header text of every page.
 inline constexpr int STYLE_BUILDER_HEADER_ID = 6164;
+// The caption beside a picture button of the id.
+constexpr int picture_caption_id(int picture_id) { return picture_id + 10000; }
 // The buttons most pages have.
 inline constexpr int STYLE_BUILDER_BACK_ID = 6162;
 inline constexpr int STYLE_BUILDER_NEXT_ID = 6165;
@@ -45,12 +48,16 @@ protected:
     void on_button(int id, std::function<void()> handler);
     // Makes the form's item of the id a picture button (before the page is built): no
     // caption, the picture pair with magenta as the see-through colour, the pointing
-    // hand and the tool tip.
+    // hand and the tool tip. Its caption beside it (picture_caption_id) answers a click
+    // as the picture does.
     void make_picture_button(int id, unsigned hover_bitmap, unsigned normal_bitmap, const char* tool_tip);
 
 private:
+    void link_captions();
+
     CWizardStyleChildFrame* m_frame;
     int m_code;
+    std::vector<int> m_pictures;
 };
 
 using STYLE_BUILDER_PAGE_FACTORY = std::function<CWizardStylePage*(wxWindow* parent, CWizardStyleChildFrame* frame)>;

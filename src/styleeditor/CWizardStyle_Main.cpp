@@ -16,9 +16,9 @@ const DIALOG_TEMPLATE MAIN_PAGE_TEMPLATE = {
     {
         {STYLE_BUILDER_HEADER_ID, DLG_STATIC, "VORBEL Pro Style Builder", {0, 10, 490, 12}, wxALIGN_CENTRE_HORIZONTAL},
         {SB_MAIN_CREATE_ID, DLG_CUSTOM, "", {120, 70, 32, 28}},
-        {ID_STATIC, DLG_STATIC, "Create a New Band Style", {160, 80, 200, 10}},
+        {picture_caption_id(SB_MAIN_CREATE_ID), DLG_STATIC, "Create a New Band Style", {160, 80, 200, 10}},
         {SB_MAIN_EDIT_ID, DLG_CUSTOM, "", {120, 130, 32, 28}},
-        {ID_STATIC, DLG_STATIC, "Edit an Existing Band Style", {160, 140, 200, 10}},
+        {picture_caption_id(SB_MAIN_EDIT_ID), DLG_STATIC, "Edit an Existing Band Style", {160, 140, 200, 10}},
     },
     {},
     FORM_BACKGROUND_BITMAP_ID,

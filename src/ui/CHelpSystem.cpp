@@ -5,6 +5,7 @@
 #include "ui/help_pages.h"
 
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
@@ -153,6 +154,14 @@ int CHelpSystem::show_topic(int context, wxWindow* owner) {
 int CHelpSystem::show_command_topic(int command, bool has_command, int default_context, wxWindow* owner) {
     if (!has_command) return show_topic(default_context, nullptr);
     return show_topic(help_context_for_command(command, default_context), owner);
+}
+
+int CHelpSystem::show_file(const std::string& path, wxWindow* owner) {
+    if (!wxFileName::FileExists(wxString::FromUTF8(path)) || !ensure_book()) return 0;
+    set_owner(owner);
+    if (!m_controller->DisplayContents()) return 0;
+    wxHtmlWindow* window = html_window();
+    return window && window->LoadPage(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(path)))) ? 1 : 0;
 }
 
 int CHelpSystem::search(wxWindow* owner) {

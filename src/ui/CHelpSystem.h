@@ -25,6 +25,8 @@ public:
     // Each returns 1 when the viewer shows the page, 0 when nothing opened.
     int show_topic(int context, wxWindow* owner = nullptr);
     int show_command_topic(int command, bool has_command, int default_context, wxWindow* owner = nullptr);
+    // A file of its own (a text such as "Readme.txt") in the viewer, beside the book.
+    int show_file(const std::string& path, wxWindow* owner = nullptr);
     int search(wxWindow* owner = nullptr);
     int show_index(wxWindow* owner = nullptr);
     void close_all();

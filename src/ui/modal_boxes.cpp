@@ -63,6 +63,11 @@ public:
         return true;
     }
 
+    bool ended_by_close(const wxDialog* box) {
+        std::erase_if(m_ended, [](const wxWeakRef<wxDialog>& b) { return !b; });
+        return std::any_of(m_ended.begin(), m_ended.end(), [box](const wxWeakRef<wxDialog>& b) { return b.get() == box; });
+    }
+
     void release(wxWindow* window) {
         const std::vector<wxDialog*> boxes = running();
         bool released = false;
@@ -123,6 +128,7 @@ private:
         if (box != m_ending) {
             m_ending = box;
             m_tries = 0;
+            m_ended.emplace_back(box);
         }
         if (native_box(box))
             answer_native_box(box->GetHandle());
@@ -134,6 +140,7 @@ private:
 
     std::vector<BOX> m_boxes;
     std::vector<CLOSE> m_closes;
+    std::vector<wxWeakRef<wxDialog>> m_ended;   // boxes ended here, not by their user
     const wxDialog* m_ending = nullptr;
     int m_tries = 0;
 };
@@ -153,6 +160,8 @@ bool modal_box_running() { return g_boxes && !g_boxes->running().empty(); }
 bool close_after_modal_boxes(std::function<void()> close, wxWindow* window) {
     return g_boxes && g_boxes->close_after(std::move(close), window);
 }
+
+bool modal_box_ended_by_close(const wxDialog* box) { return g_boxes && box && g_boxes->ended_by_close(box); }
 
 void release_modal_boxes(wxWindow* window) {
     if (g_boxes && window) g_boxes->release(window);

@@ -7,6 +7,7 @@
 // close box would, and is made once none is left.
 #include <functional>
 
+class wxDialog;
 class wxWindow;
 
 // Starts keeping track of the modal boxes that run; once, at start-up.
@@ -20,6 +21,11 @@ bool modal_box_running();
 // true: the caller gives up this attempt. With `window` given, `close` is dropped when
 // that window is gone by then.
 bool close_after_modal_boxes(std::function<void()> close, wxWindow* window = nullptr);
+
+// Whether the box was ended by a close here (a log-out, its owner closed) rather than
+// answered by its user: what it shows as chosen was not chosen. Asked before the box
+// object is destroyed.
+bool modal_box_ended_by_close(const wxDialog* box);
 
 // For a window destroyed all the same: the running boxes it owns (directly or through
 // its children) are taken from it and ended, so that the window does not delete them.

@@ -114,8 +114,16 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
     plat::synth_configure(options(dir / "missing.sf2"));
     set_outputs({"MIDI Mapper"});
     int result = -1;
+    plat::midi_take_open_notes();
     EXPECT_EQ(open_outputs(&result), "");
     EXPECT_EQ(result, 1);
+    // What it opened in its place, and why, is noted for the host to tell.
+    const plat::MidiOpenNotes notes = plat::midi_take_open_notes();
+    EXPECT_EQ(notes.mapper_device, "Loopback 1");
+    EXPECT_EQ(notes.mapper_synth_reason, "no SoundFont found");
+    EXPECT_EQ(notes.missing_soundfont, (dir / "missing.sf2").string());
+    EXPECT_EQ(notes.used_soundfont, "");
+    EXPECT_EQ(plat::synth_last_failure(), "no SoundFont found");
     const EVENT32 cc = ev(0, 0xB0, 7, 98);
     seq32_send_midi_msg(0, &cc);
     tick();
@@ -123,6 +131,7 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
 
     plat::synth_configure(options(SOUNDFONT));
     set_outputs({"MIDI Mapper", "Built-in Synthesizer", "Loopback 1"});
+    plat::midi_take_open_notes();
     EXPECT_EQ(open_outputs(&result), "Error 1003001 opening: Built-in Synthesizer.\r\n\r\n");
     EXPECT_EQ(block->open_output_count, 2);
     EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 1");
@@ -131,8 +140,33 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
     seq32_send_midi_msg(0, &note);
     tick();
     EXPECT_TRUE(msgs_on(0).empty());
+    EXPECT_EQ(plat::midi_take_open_notes().mapper_device, "");
+    EXPECT_EQ(plat::synth_last_failure(), "");
     seq32_close_midi_output_ports();
     EXPECT_TRUE(fs::exists(dir / "out.wav"));
+}
+
+TEST_F(SynthPortTest, AMissingSoundFontIsNotedWithTheOneUsedInstead) {
+    plat::SynthOptions o = options((dir / "Piano.sf2").string());
+    o.fallbacks = {(dir / "none.sf2").string(), SOUNDFONT};
+    plat::synth_configure(o);
+    set_outputs({"Built-in Synthesizer"});
+    plat::midi_take_open_notes();
+    int result = -1;
+    EXPECT_EQ(open_outputs(&result), "");
+    const plat::MidiOpenNotes notes = plat::midi_take_open_notes();
+    EXPECT_EQ(notes.missing_soundfont, (dir / "Piano.sf2").string());
+    EXPECT_EQ(notes.used_soundfont, SOUNDFONT);
+    EXPECT_EQ(notes.mapper_device, "");
+    // The notes are taken once.
+    EXPECT_EQ(plat::midi_take_open_notes().missing_soundfont, "");
+    seq32_close_midi_output_ports();
+
+    // The file driver writes nowhere without a file name, and says so.
+    o.file_name.clear();
+    plat::synth_configure(o);
+    EXPECT_EQ(open_outputs(&result),
+              "Error 1003003 opening: Built-in Synthesizer (the audio driver \"file\" has no file to write to).\r\n\r\n");
 }
 
 size_t thread_count() {

@@ -136,6 +136,16 @@ TEST_F(ShellSteps, RegistryKeysKeepValuesAcrossOpens) {
     EXPECT_EQ(read_profile_int("Special", "Enable Debug Output", 7), 7);
 }
 
+// The developer switches are written into the registry file by hand: a section with
+// only its values (no default-value line "@=") counts.
+TEST_F(ShellSteps, AHandWrittenSpecialSectionIsRead) {
+    fs::create_directories(fs::path(CRegistryKey::file_path()).parent_path());
+    test::write_file(CRegistryKey::file_path(),
+                     "[Software\\Halvern\\VORBEL Rozavediradi 6\\Special]\nAllow Test Code=1\n");
+    EXPECT_EQ(read_profile_int("Special", "Allow Test Code", 0), 1);
+    EXPECT_EQ(read_profile_int("Special", "Allow Riff Event List Editor", 0), 0);
+}
+
 // Each start records the program's path and version again: the file is rewritten (and
 // flushed) only when a value changes.
 TEST_F(ShellSteps, RegistryFileIsRewrittenOnlyForAChangedValue) {

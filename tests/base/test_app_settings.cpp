@@ -93,8 +93,8 @@ protected:
 
 TEST_F(AppSettings, SavingUnchangedDefaultsWritesEveryKeyExactlyAsTheTablesGiveIt) {
     const auto expected = expected_keys();
-    ASSERT_EQ(expected.size(), 732u);
-    ASSERT_EQ(settings.bindings().size(), 732u);
+    ASSERT_EQ(expected.size(), 733u);
+    ASSERT_EQ(settings.bindings().size(), 733u);
 
     // Binding order, sections and types follow the tables row by row.
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -111,7 +111,7 @@ TEST_F(AppSettings, SavingUnchangedDefaultsWritesEveryKeyExactlyAsTheTablesGiveI
     const std::string path = (dir / "Settings.ini").string();
     ASSERT_TRUE(settings.save(path));
     const WrittenFile w = parse_written(test::read_file(path));
-    EXPECT_EQ(w.key_lines, 732);
+    EXPECT_EQ(w.key_lines, 733);
     for (const ExpectedKey& e : expected) {
         const auto sec = w.values.find(e.section);
         ASSERT_NE(sec, w.values.end()) << e.section;
@@ -163,7 +163,7 @@ TEST_F(AppSettings, VariablesStartWithTheDefaultsTheyLoadWith) {
         }
         }
     }
-    EXPECT_EQ(compared, 732 - 8);
+    EXPECT_EQ(compared, 733 - 8);
     EXPECT_EQ(std::string(fresh.mixer_text_font.lfFaceName), "Arial");
     EXPECT_EQ(fresh.mixer_text_font.lfHeight, -9);
     EXPECT_EQ(fresh.mixer_text_font.lfWeight, 400);

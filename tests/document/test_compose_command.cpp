@@ -77,6 +77,12 @@ TEST_F(ComposePlan, TheStatusTextNamesTheMeasuresWrittenAndWhyThose) {
     EXPECT_EQ(compose_status_text(song, plan_compose(song, 0, true)), "Composed measures 1 to 3 (the selected measures)");
     EXPECT_EQ(compose_status_text(song, plan_compose(song, 0, false)),
               "Composed measure 2 (the punch range; select measures to compose others)");
+    // F7 plays at once while the composer replays (the default): the text says so.
+    COMPOSE_PLAN replayed = plan_compose(song, 0, true);
+    replayed.replays = true;
+    replayed.plays_from = 480;
+    EXPECT_EQ(compose_status_text(song, replayed),
+              "Composed measures 1 to 3 (the selected measures); playing from measure 2 (Space stops)");
     // A song without band styles is refused by the driver (with its box): nothing was composed.
     std::vector<std::string> boxes;
     const UiHooks saved = set_ui_hooks({[&](BoxKind, const std::string& text) {

@@ -124,6 +124,22 @@ TEST_F(MidiToStyleTest, NewBandStyleNamesTakeTheFirstFreeNumber) {
     EXPECT_EQ(first_free_band_style_name(song), "Band Style 2");
 }
 
+// A song read from a Standard MIDI File the user chose names its new band style after
+// the file, while no band style bears that name; a song of our own format does not.
+TEST_F(MidiToStyleTest, NewBandStylesOfASongReadFromAMidiFileAreNamedAfterIt) {
+    EXPECT_EQ(first_free_band_style_name(song, "/home/me/City Blues.mid"), "City Blues");
+    EXPECT_EQ(first_free_band_style_name(song, "/home/me/City Blues.MID"), "City Blues");
+    EXPECT_EQ(first_free_band_style_name(song, "/home/me/Songs/City Blues.cmp"), "Band Style 1");
+    EXPECT_EQ(first_free_band_style_name(song, ""), "Band Style 1");
+    ASSERT_EQ(song.add_band_styles(1), 0);
+    set_style_text(band_style(0).name, "City Blues");
+    EXPECT_EQ(first_free_band_style_name(song, "/home/me/City Blues.mid"), "Band Style 1");
+    // A comment in the first measure still names it first, in the dialog.
+    EXPECT_EQ(midi_to_style_new_band_style_name(song, 0, "/home/me/Slow Blues.mid"), "Slow Blues");
+    song.m_comments_list.append_text(0, "Intro");
+    EXPECT_EQ(midi_to_style_new_band_style_name(song, 0, "/home/me/Slow Blues.mid"), "Intro");
+}
+
 // A new band style with a musician per track, "Groove 1" and a compiled riff per range
 // of the range's length; a second run into it adds "Groove 2" to the same musicians.
 TEST_F(MidiToStyleTest, TwoRunsGiveGroove1AndGroove2OnTheSameMusician) {

@@ -22,6 +22,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/inotify.h>
@@ -314,6 +315,34 @@ LoopbackOutputs::LoopbackOutputs() {
 LoopbackOutputs::~LoopbackOutputs() {
     seq32_close_midi_output_ports();
     for (int i = 0; i < 2; ++i) seq32_get_midi_port_ptr()->output_names[i][0] = 0;
+}
+
+SynthWithoutAudioDevice::SynthWithoutAudioDevice() {
+    m_empty_config = (std::filesystem::temp_directory_path() / ("no-alsa-" + std::to_string(getpid()) + ".conf")).string();
+    std::FILE* f = std::fopen(m_empty_config.c_str(), "w");
+    if (f) std::fclose(f);
+    const std::pair<const char*, std::string> settings[] = {
+        {"VORBEL_SYNTH", "on"},
+        {"PIPEWIRE_REMOTE", "vorbel-test-no-such-server"},
+        {"PULSE_SERVER", "unix:/nonexistent/vorbel-test"},
+        {"ALSA_CONFIG_PATH", m_empty_config},
+        {"JACK_DEFAULT_SERVER", "vorbel-test-no-such-server"},
+    };
+    for (const auto& [name, value] : settings) {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? old : "\x01");
+        setenv(name, value.c_str(), 1);
+    }
+}
+
+SynthWithoutAudioDevice::~SynthWithoutAudioDevice() {
+    for (const auto& [name, value] : m_saved) {
+        if (value == "\x01")
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::remove(m_empty_config.c_str());
 }
 
 }  // namespace gui_test

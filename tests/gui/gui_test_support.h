@@ -133,6 +133,21 @@ public:
     LoopbackOutputs& operator=(const LoopbackOutputs&) = delete;
 };
 
+// While the object lives the built-in synthesizer is offered ($VORBEL_SYNTH=on) on a
+// machine where it reaches no audio device, whatever this one has: PipeWire, PulseAudio
+// and ALSA are pointed at nothing and no JACK server is asked.
+class SynthWithoutAudioDevice {
+public:
+    SynthWithoutAudioDevice();
+    ~SynthWithoutAudioDevice();
+    SynthWithoutAudioDevice(const SynthWithoutAudioDevice&) = delete;
+    SynthWithoutAudioDevice& operator=(const SynthWithoutAudioDevice&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;   // name, value ("\x01": unset)
+    std::string m_empty_config;
+};
+
 // Runs `action` once after `ms` milliseconds of the event loop (a popup menu or modal
 // loop started meanwhile is up by then).
 class Later : public wxTimer {

@@ -14,6 +14,7 @@ TEST(MidiPortChoice, TheOutputThatSoundsAndTheInputThatPlaysAreProposed) {
         Names outputs;
         bool mapper;
         std::string output;
+        bool synth_fails = false;
     };
     const Case outputs[] = {
         {"the built-in synthesizer first, wherever it is listed",
@@ -22,9 +23,11 @@ TEST(MidiPortChoice, TheOutputThatSoundsAndTheInputThatPlaysAreProposed) {
         {"else the first port that is no stand-in",
          {"Midi Through:Midi Through Port-0", "fluidsynth:midi_00", "other:in"}, true, "fluidsynth:midi_00"},
         {"only loopback ports: the mapper", {"Loopback 1", "Loopback 2"}, true, MIDI_MAPPER},
+        {"not the synthesizer that failed to open", {"Loopback 1", "Built-in Synthesizer"}, true, MIDI_MAPPER, true},
         {"nothing at all", {}, false, ""},
     };
-    for (const Case& c : outputs) EXPECT_EQ(proposed_output_port(c.outputs, c.mapper), c.output) << c.what;
+    for (const Case& c : outputs)
+        EXPECT_EQ(proposed_output_port(c.outputs, c.mapper, c.synth_fails), c.output) << c.what;
 
     EXPECT_EQ(proposed_input_port({"Loopback 1", "Midi Through:Midi Through Port-0", "USB Keys:USB Keys MIDI 1"}),
               "USB Keys:USB Keys MIDI 1");

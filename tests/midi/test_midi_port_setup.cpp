@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -194,14 +196,42 @@ TEST_F(PortSetup, FirstStartChoosesTheMapperWhenTheSynthesizerIsOffered) {
 
 TEST_F(PortSetup, OpeningHandsTheSynthesizerSettingsToThePlatform) {
     g_settings_values.synth_soundfont = "/home/me/Piano.sf2";
-    g_settings_values.synth_audio_driver = "alsa";
+    g_settings_values.synth_audio_driver = "file";
+    g_settings_values.synth_audio_file = "/home/me/out.wav";
     set_lists({ALLOW_NO_INPUT}, {"Loopback 1"});
     copy_port_names_to_port_block();
     EXPECT_FALSE(open_port_block().failed);
     EXPECT_EQ(plat::synth_options().soundfont, "/home/me/Piano.sf2");
-    EXPECT_EQ(plat::synth_options().audio_driver, "alsa");
+    EXPECT_EQ(plat::synth_options().audio_driver, "file");
+    EXPECT_EQ(plat::synth_options().file_name, "/home/me/out.wav");
     EXPECT_EQ(plat::synth_options().fallbacks, plat::synth_default_soundfonts());
     plat::synth_configure({});
+}
+
+// A chosen SoundFont that does not exist: the synthesizer plays with the distribution's,
+// and the opening says so, naming both, though no port failed.
+TEST_F(PortSetup, AMissingSoundFontIsToldWithTheOneUsedInstead) {
+    const std::vector<std::string> fallbacks = plat::synth_default_soundfonts();
+    std::string used;
+    for (const std::string& f : fallbacks)
+        if (used.empty() && std::filesystem::exists(f)) used = f;
+    if (used.empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    const auto wav = std::filesystem::temp_directory_path() / ("port-setup-" + std::to_string(getpid()) + ".wav");
+    setenv("VORBEL_SYNTH", "on", 1);
+    g_settings_values.synth_soundfont = "/nonexistent/Piano.sf2";
+    g_settings_values.synth_audio_driver = "file";
+    g_settings_values.synth_audio_file = wav.string();
+    set_lists({ALLOW_NO_INPUT}, {"Built-in Synthesizer"});
+    copy_port_names_to_port_block();
+    const PORT_OPEN_RESULT result = open_port_block();
+    EXPECT_FALSE(result.failed) << result.errors;
+    EXPECT_EQ(result.notes, "The SoundFont \"/nonexistent/Piano.sf2\" chosen in Preferences does not exist; "
+                            "Built-in Synthesizer uses \"" + used + "\" instead.\n\n");
+    EXPECT_EQ(result.silence, "");
+    reset_port_block();
+    setenv("VORBEL_SYNTH", "off", 1);
+    plat::synth_configure({});
+    std::filesystem::remove(wav);
 }
 
 }  // namespace

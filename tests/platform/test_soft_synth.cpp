@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -212,19 +217,123 @@ TEST_F(SoftSynthTest, RefusesWhatItCannotTake) {
     EXPECT_TRUE(synth->post(cc, 3, m_clock));
 }
 
-TEST(SoftSynthCreate, NamesADamagedSoundFont) {
+// A SoundFont file, changed in one place: the bytes of a chunk found by its id.
+struct SoundFontBytes {
+    std::vector<char> bytes;
+    explicit SoundFontBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The data of the last chunk with the id (the preset tables lie at the file's end).
+    size_t chunk(const char* id) const {
+        const std::string_view all(bytes.data(), bytes.size());
+        const size_t at = all.rfind(id);
+        return at == std::string_view::npos ? 0 : at + 8;
+    }
+    void put32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(v >> (8 * i));
+    }
+    void put16(size_t at, uint16_t v) {
+        bytes[at] = char(v);
+        bytes[at + 1] = char(v >> 8);
+    }
+    std::string write(const std::filesystem::path& path) const {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return path.string();
+    }
+};
+
+TEST(SoftSynthCreate, RefusesADamagedSoundFontAndNamesTheFault) {
     const std::string sf = small_soundfont();
     if (sf.empty()) GTEST_SKIP() << "no TimGM6mb SoundFont";
-    const auto path = std::filesystem::temp_directory_path() / "soft-synth-garbage.sf2";
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("RIFF\x10\0\0\0sfbkLIST nothing of use", f);
-        std::fclose(f);
+    const auto dir = std::filesystem::temp_directory_path() / ("soundfont-check-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const SoundFontBytes good(sf);
+    struct Case {
+        const char* name;
+        std::function<void(SoundFontBytes&)> damage;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"garbage after a sound header",
+         [](SoundFontBytes& f) {
+             for (size_t i = 12; i < f.bytes.size(); ++i) f.bytes[i] = char(i * 131 % 251);
+         },
+         "the chunk"},
+        {"cut off", [](SoundFontBytes& f) { f.bytes.resize(200000); }, "file is cut off"},
+        {"a table of broken records",
+         [](SoundFontBytes& f) { f.put32(f.chunk("pbag") - 4, 6); },
+         "the chunk"},
+        {"an instrument naming a sample past the last",
+         [](SoundFontBytes& f) {
+             const size_t igen = f.chunk("igen");
+             for (size_t at = igen; at + 4 <= f.bytes.size(); at += 4)
+                 if (uint8_t(f.bytes[at]) == 53 && f.bytes[at + 1] == 0) {
+                     f.put16(at + 2, 0xFFFF);
+                     break;
+                 }
+         },
+         "an instrument names a missing sample"},
+        {"a sample ending past the sample data",
+         [](SoundFontBytes& f) { f.put32(f.chunk("shdr") + 24, 0xFFFFFFF0u); },
+         "a sample lies outside the sample data"},
+        {"a preset whose zones run backwards",
+         [](SoundFontBytes& f) { f.put16(f.chunk("phdr") + 38 + 24, 0xFFFF); },
+         "the presets are damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundFontBytes damaged = good;
+        c.damage(damaged);
+        const std::string path = damaged.write(dir / "damaged.sf2");
+        const std::string fault = plat::SoftSynth::soundfont_fault(path);
+        EXPECT_NE(fault.find("damaged SoundFont " + path + ": "), std::string::npos) << fault;
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        std::string error;
+        EXPECT_FALSE(plat::SoftSynth::create(path, RATE, &error));
+        EXPECT_EQ(error, fault);
     }
-    std::string error;
-    EXPECT_FALSE(plat::SoftSynth::create(path.string(), RATE, &error));
-    EXPECT_NE(error.find("damaged SoundFont"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+// Sizes, counts and indexes changed at random in a small SoundFont: the check reads
+// only what the file holds (the sanitizer build sees every read) and says why it refuses.
+TEST(SoftSynthCreate, ChangedBytesAreRefusedOrPassWithoutReadingPastTheFile) {
+    const SoundFontBytes tiny(std::string(VORBEL_TEST_DATA) + "/fuzz/soundfont/tiny.sf2");
+    ASSERT_GT(tiny.bytes.size(), 600u);
+    const auto path = std::filesystem::temp_directory_path() / ("soundfont-changed-" + std::to_string(getpid()) + ".sf2");
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    int refused = 0;
+    for (int round = 0; round < 2000; ++round) {
+        SoundFontBytes changed = tiny;
+        for (int n = 1 + int(next() % 4); n > 0; --n) {
+            const size_t at = next() % changed.bytes.size();
+            changed.bytes[at] = char(next() % 3 == 0 ? 0xFF : next());
+        }
+        if (round % 5 == 0) changed.bytes.resize(next() % changed.bytes.size());
+        const std::string fault = plat::SoftSynth::soundfont_fault(changed.write(path));
+        refused += !fault.empty();
+        if (!fault.empty()) EXPECT_EQ(fault.rfind("damaged SoundFont ", 0), 0u) << fault;
+    }
+    EXPECT_GT(refused, 500);
     std::filesystem::remove(path);
+}
+
+TEST(SoftSynthCreate, TheDistributionsSoundFontsPassTheCheck) {
+    // The fuzz target's seed, a SoundFont of one preset made by hand, passes and loads.
+    const std::string tiny = std::string(VORBEL_TEST_DATA) + "/fuzz/soundfont/tiny.sf2";
+    EXPECT_EQ(plat::SoftSynth::soundfont_fault(tiny), "");
+    std::string error;
+    EXPECT_TRUE(plat::SoftSynth::create(tiny, RATE, &error)) << error;
+    int checked = 0;
+    for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                             "/usr/share/sounds/sf3/default-GM.sf3"}) {
+        if (!std::filesystem::exists(path)) continue;
+        EXPECT_EQ(plat::SoftSynth::soundfont_fault(path), "") << path;
+        ++checked;
+    }
+    if (checked == 0) GTEST_SKIP() << "no SoundFont installed";
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ void CMainFrame::add_frame_commands() {
     add_command(cmd::HELP_WEB_SITE, {[] { shell_open(WEB_SITE_ADDRESS); }, {}, {}});
     add_command(cmd::HELP_CHECK_FOR_UPDATE,
                 {[] { shell_open(std::string(UPDATE_CHECK_ADDRESS) + "?" + get_product_version()); }, {}, {}});
-    add_command(cmd::HELP_VIEW_README, {[] { shell_open(get_program_folder() + "Readme.txt"); }, {}, {}});
+    add_command(cmd::HELP_VIEW_README, {[this] { m_readme_viewer.view(get_program_folder() + "Readme.txt"); }, {}, {}});
     const std::pair<int, int> tempo_keys[] = {{cmd::TEMPO_UP, 1}, {cmd::TEMPO_UP_10, 10}, {cmd::TEMPO_DOWN, -1},
                                               {cmd::TEMPO_DOWN_10, -10}};
     for (const auto& [command, delta] : tempo_keys)

@@ -6,6 +6,8 @@
 // A menu item is enabled only when something will happen: the commands the shell
 // answers itself are registered here (with their own enable rule), a song's commands
 // are answered by its document, and every other item of ours is disabled.
+#include "app/ui/CReadmeViewer.h"
+
 #include <wx/docview.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/timer.h>
@@ -101,6 +103,7 @@ private:
     wxToolBar* m_tool_bar = nullptr;
     wxMenu* m_file_menu = nullptr;
     wxTimer m_migration_timer;
+    CReadmeViewer m_readme_viewer;
     wxTimer m_indicator_timer;
 };
 

@@ -5,6 +5,7 @@
 #include "app/ui/CTransportBar.h"
 #include "ui/command_ids.h"
 #include "ui/shell_hooks.h"
+#include "ui/shell_services.h"
 #include "app/ui/transport_follow.h"
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
@@ -76,5 +77,6 @@ void install_transport_bar(CMainFrame& frame) {
         if (g_transport_bar) g_transport_bar->update_transport_buttons(&song);
     };
     g_song_playback_hooks.start_on_midi_input = [] { return wxGetApp().m_start_playback_on_midi_input != 0; };
+    g_song_playback_hooks.show_playback_note = [](const std::string& text) { shell_services().show_pane_text(text); };
     install_transport_dialog_hooks();
 }

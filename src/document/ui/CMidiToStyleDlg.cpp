@@ -144,7 +144,8 @@ void CMidiToStyleDlg::on_init() {
     ranges->ClearAll();
     for (const char* column : {"From", "To"}) ranges->AppendColumn(column);
 
-    m_band_style_name = midi_to_style_new_band_style_name(song, m_select_from);
+    m_band_style_name =
+        midi_to_style_new_band_style_name(song, m_select_from, m_doc ? m_doc->GetFilename().utf8_string() : std::string());
     std::vector<std::string> band_styles{m_band_style_name + " (new band style) "};
     for (const BAND_STYLE& b : song.m_isr_song->band_styles) band_styles.emplace_back(b.name);
     item<CColorComboBox>(M2S_BAND_STYLE_ID)->fill(band_styles, m_band_style_index + 1);

@@ -77,7 +77,7 @@ void CVorbelDoc::run_midi_to_style(bool show_dialog, const MIDI_TO_STYLE_CHORD& 
             !g_doc_command_hooks.midi_to_style(this, parts, maps.musician_compilers, target))
             return;
     } else {
-        target.new_name = first_free_band_style_name(song);
+        target.new_name = first_free_band_style_name(song, GetFilename().utf8_string());
     }
     // Recorded with the dialog or without: every run can be undone.
     if (CUndoManager* undo = get_undo_manager())

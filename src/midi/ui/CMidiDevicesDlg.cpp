@@ -9,6 +9,7 @@
 #include "midi/ui/COrderOutputPortsDlg.h"
 #include "midi/ui/midi_port_opening.h"
 #include "platform/platform_midi.h"
+#include "platform/platform_synth.h"
 
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -92,7 +93,7 @@ void CMidiDevicesDlg::on_init() {
     const bool mapper = midi_mapper_present();
     std::vector<std::string> outputs = port_block_names(true);
     fill(output_list(), build_output_port_list(outputs, output_devices, mapper));
-    if (outputs.empty()) outputs = {proposed_output_port(output_devices, mapper)};
+    if (outputs.empty()) outputs = {proposed_output_port(output_devices, mapper, !plat::synth_last_failure().empty())};
     select_names(output_list(), outputs);
     const bool loopback = plat::midi_backend_name() == "loopback";
     item<wxStaticText>(MIDI_DEVICES_INPUT_NOTE_ID)->SetLabel(loopback ? LOOPBACK_INPUT_NOTE : "");
@@ -127,11 +128,10 @@ bool CMidiDevicesDlg::take_outputs() {
 void CMidiDevicesDlg::on_ok() {
     if (!take_inputs() || !take_outputs()) return;
     const PORT_OPEN_RESULT opened = open_port_block();
-    if (opened.failed) {
-        // The user may choose again or cancel; the settings keep the last good choice.
-        report_port_errors(opened, DIALOG_NO_BUFFER_TEXT, this);
-        return;
-    }
+    // The user may choose again or cancel after a failure; the settings keep the last
+    // good choice. What opened in place of what was chosen is said, and kept.
+    report_port_errors(opened, DIALOG_NO_BUFFER_TEXT, this);
+    if (opened.failed) return;
     copy_port_names_from_port_block();
     end_dialog(IDOK);
 }

@@ -47,13 +47,13 @@ void hold_print_key(CMeasuresView* view, bool hold) {
 
 }  // namespace
 
-std::function<bool(CMeasuresView&, wxPrintout&)> CMeasuresView::s_run_printout = [](CMeasuresView& view,
-                                                                                    wxPrintout& printout) {
-    wxPrintDialogData data;
-    prepare_print_dialog_data(data, view.doc());
-    wxPrinter printer(&data);
-    return printer.Print(view.GetFrame(), &printout, true);
-};
+std::function<bool(CMeasuresView&, wxPrintout&, wxPrintDialogData&)> CMeasuresView::s_run_printout =
+    [](CMeasuresView& view, wxPrintout& printout, wxPrintDialogData& data) {
+        wxPrinter printer(&data);
+        const bool printed = printer.Print(view.GetFrame(), &printout, true);
+        data = printer.GetPrintDialogData();
+        return printed;
+    };
 
 CMeasuresView::~CMeasuresView() {
     hold_print_key(this, false);
@@ -132,7 +132,9 @@ void CMeasuresView::on_print() {
     if (!comment || comment->status == EV_END_OF_TRACK || comment->clocks >= to) settings.print_comments = 0;
 
     CMeasuresPrintout printout(*m_printer, GetDocument() ? GetDocument()->GetUserReadableName() : wxString());
-    if (s_run_printout) s_run_printout(*this, printout);
+    wxPrintDialogData data(kept_print_data());
+    prepare_print_dialog_data(data, doc());
+    if (s_run_printout && s_run_printout(*this, printout, data)) keep_print_data(data.GetPrintData());
     m_printer.reset();
 }
 

@@ -13,6 +13,7 @@ class CChordEntryDlg;
 class CChordPositionReadout;
 class CMeasuresPrinter;
 class CPrintSettings;
+class wxPrintDialogData;
 class wxPrintout;
 class CMeasuresCanvas;
 class CMeasuresToolBar;
@@ -32,9 +33,10 @@ public:
 
     // Print (57607): the settings dialog, then the chord sheet through the print job.
     void on_print();
-    // Runs a print job; the program's prints through the system print dialog. Tests put
-    // in a job that writes a file.
-    static std::function<bool(CMeasuresView& view, wxPrintout& printout)> s_run_printout;
+    // Runs a print job; the program's prints through the system print dialog, which
+    // starts from `data` and leaves the user's choice in it. Tests put in a job that
+    // writes a file.
+    static std::function<bool(CMeasuresView& view, wxPrintout& printout, wxPrintDialogData& data)> s_run_printout;
     CPrintSettings* print_settings() const { return m_print_settings.get(); }
 
     CVorbelDoc* doc() const;

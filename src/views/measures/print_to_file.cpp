@@ -48,6 +48,19 @@ std::string proposed_print_uri(wxPrintData& data) {
     return uri ? uri : "";
 }
 
+namespace {
+
+wxPrintData& print_data() {
+    static wxPrintData* data = new wxPrintData;   // for the whole run
+    return *data;
+}
+
+}  // namespace
+
+const wxPrintData& kept_print_data() { return print_data(); }
+
+void keep_print_data(const wxPrintData& data) { print_data() = data; }
+
 void prepare_print_dialog_data(wxPrintDialogData& data, CVorbelDoc* doc) {
     data.SetAllPages(true);
     propose_print_file(data.GetPrintData(), print_file_for(doc));

@@ -18,3 +18,7 @@ std::string proposed_print_uri(wxPrintData& data);
 // What the print dialog of a song's chord sheet starts from: every page, and Print to
 // File proposing the song's PDF.
 void prepare_print_dialog_data(wxPrintDialogData& data, CVorbelDoc* doc);
+// The printer and its settings chosen at the last print of this run (Print to File, a
+// printer, paper ...), where the next print dialog starts; the defaults before.
+const wxPrintData& kept_print_data();
+void keep_print_data(const wxPrintData& data);

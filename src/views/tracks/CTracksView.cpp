@@ -3,6 +3,7 @@
 #include "app/help_contexts.h"
 #include "midi/ui/help_key.h"
 #include "controls/CNeverShowAgainDlg.h"
+#include "ui/modal_boxes.h"
 #include "ui/stand_in_views.h"
 #include "ui/shell_services.h"
 #include "base/settings_values.h"
@@ -148,7 +149,8 @@ void CTracksView::show_welcome() {
         CNeverShowAgainDlg dialog(self->GetFrame());
         dialog.m_check_state = 1;
         dialog.show("Welcome to VORBEL!", WELCOME_TEXT, false);
-        g_settings_values.dont_show_welcome_message = dialog.m_check_state;
+        // A box ended by a log-out was not answered: its ticked box is no choice.
+        if (!modal_box_ended_by_close(&dialog)) g_settings_values.dont_show_welcome_message = dialog.m_check_state;
     });
 }
 

@@ -5,6 +5,8 @@
 #include "ui/command_ids.h"
 #include "base/CFilePath.h"
 #include "base/program_folder.h"
+#include "common/test_support.h"
+#include "ui/CHelpSystem.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "views/measures/CMeasuresView.h"
@@ -13,6 +15,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 TEST(MenuOpen, TheMeasuresMenuBringsTheSongsMeasuresWindowAndItsItemsAnswer) {
     CMainApp& app = wxGetApp();
@@ -42,4 +49,62 @@ TEST(MenuOpen, TheMeasuresMenuBringsTheSongsMeasuresWindowAndItsItemsAnswer) {
 TEST(HelpMenu, ViewReadmeHasAShippedFile) {
     EXPECT_TRUE(gui_test::menu_bar_item(menu_id(cmd::HELP_VIEW_README)).enabled);
     EXPECT_TRUE(file_exists(get_program_folder() + "Readme.txt")) << get_program_folder();
+}
+
+// Help > View Readme, chosen from the menu: the desktop's opener gets the file; where
+// there is no opener, or it finds no program for the file, the help viewer shows it.
+TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
+    test::TempDir bin;
+    const std::string readme = get_program_folder() + "Readme.txt";
+    struct Case {
+        const char* opener;   // the script standing in for xdg-open; null: none
+        bool in_help;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"#!/bin/sh\necho \"$1\" > \"$0.args\"\nexit 3\n", true},
+        {"#!/bin/sh\necho \"$1\" > \"$0.args\"\nexit 0\n", false},
+    };
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.path().c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener ? c.opener : "no opener");
+        const fs::path opener = bin / "xdg-open";
+        fs::remove(opener);
+        fs::remove(bin / "xdg-open.args");
+        if (c.opener) {
+            test::write_file(opener, c.opener);
+            fs::permissions(opener, fs::perms::owner_all);
+        }
+        g_help_system.close_all();
+        gui_test::pump_events(50);
+        g_main_frame->Raise();
+        gui_test::pump_events(50);
+        // Alt+H opens the Help menu, R is View Readme's mnemonic.
+        bool menu_opened = false;
+        auto opened = [&](wxMenuEvent& e) {
+            menu_opened = true;
+            e.Skip();
+        };
+        g_main_frame->Bind(wxEVT_MENU_OPEN, opened);
+        wxUIActionSimulator sim;
+        sim.Char('h', wxMOD_ALT);
+        EXPECT_TRUE(gui_test::pump_until([&] { return menu_opened; }, 3000));
+        gui_test::pump_events(200);
+        sim.Char('r');
+        g_main_frame->Unbind(wxEVT_MENU_OPEN, opened);
+        if (c.in_help) {
+            EXPECT_TRUE(gui_test::pump_until([] { return g_help_system.current_page() == "Readme.txt"; }, 5000));
+        } else {
+            gui_test::pump_events(1500);
+            EXPECT_FALSE(g_help_system.is_open());
+        }
+        if (c.opener) {
+            EXPECT_TRUE(gui_test::pump_until([&] { return fs::exists(bin / "xdg-open.args"); }, 3000));
+            EXPECT_EQ(test::read_file(bin / "xdg-open.args"), readme + "\n");
+        }
+    }
+    setenv("PATH", path.c_str(), 1);
+    g_help_system.close_all();
+    gui_test::pump_events(50);
 }

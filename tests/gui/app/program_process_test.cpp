@@ -264,7 +264,12 @@ TEST(ProgramProcess, AClosedWindowOrALogOutWhileABoxRunsEndsTheBoxAndRunsTheWhol
         }
         if (c.close != "main") program.terminate();
         EXPECT_EQ(program.wait_for_exit(30000), 0) << program.output();
-        EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
+        const std::string saved = test::read_file(run.config / "Settings.ini");
+        EXPECT_NE(saved.find("first_time_run=0\r\n"), std::string::npos);
+        // The welcome box's ticked "never show again" was not answered: it greets again.
+        if (c.box == "Welcome to VORBEL!") {
+            EXPECT_NE(saved.find("dont_show_welcome_message=0\r\n"), std::string::npos);
+        }
         EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));
         EXPECT_FALSE(run.running());
     }

@@ -27,6 +27,7 @@
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <filesystem>
@@ -256,6 +257,24 @@ TEST(SharedDialogs, ErrorsShowTheirLinesUnderTheCaption) {
     dlg.m_text = "line 1\nline 2";
     dlg.m_caption = "Unknown compiled types";
     wxTEST_DIALOG(dlg.run(), Read());
+}
+
+TEST(SharedDialogs, ReturnClosesTheErrorsWhileTheirTextHasTheFocus) {
+    gui_test::RealDialogs real;
+    CErrorsDlg dlg(nullptr);
+    dlg.m_text = "Error 1003005 opening: Built-in Synthesizer (no audio device).";
+    bool pressed = false;
+    wxUIActionSimulator sim;
+    gui_test::Later press([&] {
+        auto* text = dlg.item<wxTextCtrl>(ERRORS_TEXT_ID);
+        ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == text; }, 3000));
+        pressed = true;
+        sim.Char(WXK_RETURN);
+    });
+    gui_test::Later stop([&] { dlg.EndModal(wxID_CANCEL); }, 8000);   // should the key do nothing
+    EXPECT_EQ(dlg.run(), IDOK);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(dlg.item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue(), wxString::FromUTF8(dlg.m_text));
 }
 
 TEST(SharedDialogs, TheStyleToolsAskThroughTheOverwriteAndOkCancelDialogs) {

@@ -1,14 +1,17 @@
 // The README's "First song", step by step as a user takes it, on the fresh data root of
-// this program: MIDI Devices with its proposal, File New, the chord sheet, chords typed
-// on twelve measures (more than a new song's punch range), Load Band Style, Select All
-// Measures, F7 and Space; the notes reach the loopback recorder. Then the help tutorial's
-// last steps: File > Save keeps the song in "Songs/", and File > Export MIDI File writes a
-// ".mid" that another program (python3-mido) reads.
+// this program with the built-in synthesizer offered on a machine without an audio
+// device: the first start's report says why nothing would sound and the device
+// question follows; F7 composes and plays, and the first Play says why it is silent
+// while the notes reach the loopback port. With the audio driver "file" and its file
+// the same road asks nothing and the audio written is heard where the song has notes.
+// Then the help tutorial's last steps: File > Save keeps the song in "Songs/", and
+// File > Export MIDI File writes a ".mid" that another program (python3-mido) reads.
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
+#include "content/synth_playback.h"
+#include "controls/CErrorsDlg.h"
 #include "controls/CFileDialog_Ex.h"
 #include "controls/CShadedButton.h"
 #include "controls/CSuggestionEdit.h"
@@ -17,27 +20,33 @@
 #include "document/ui/CMidiExportSettingsDlg.h"
 #include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "measures/new_song_sheet.h"
 #include "midi/midi_port_setup.h"
 #include "midi/sequencer_binding.h"
 #include "midi/ui/CMidiDevicesDlg.h"
+#include "midi/ui/midi_port_opening.h"
 #include "platform/platform_midi.h"
+#include "platform/platform_time.h"
 #include "song/CSong.h"
 #include "song/song_engine.h"
+#include "ui/command_ids.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/listbox.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <wx/uiaction.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using gui_test::Answering;
 
 // Keys as the focused window takes them (the chord edit, once it opened, keeps the focus).
@@ -71,32 +80,80 @@ int note_ons(const CSong& song, std::uint32_t from, std::uint32_t to) {
     return n;
 }
 
-}  // namespace
+bool playing() { return (song_engine_isr_state() & 0xFF) != 0; }
 
-TEST(FirstSong, TheReadmesRoadEndsWithNotesAtTheRecorder) {
-    const int replay = g_settings_values.composer_replay_after_compose;
-    g_settings_values.composer_replay_after_compose = 0;   // Space plays, as the road says
-    CMainApp& app = wxGetApp();
+double seconds_since(int64_t start_ns) { return double(plat::monotonic_ns() - start_ns) / 1e9; }
 
-    // 1. MIDI Devices, OK on what it proposes (no real device here: the mapper, no input).
-    ASSERT_TRUE(port_block_names(true).empty()) << "not a first start";
+// Step 1 where the synthesizer cannot sound, answered as the README says: the report is
+// read (its picture kept) and closed with Enter, Yes to the question, OK on what MIDI
+// Devices proposes, Yes to having no MIDI input.
+class FirstStartAnswers : public wxModalDialogHook {
+public:
+    FirstStartAnswers() { Register(); }
+    ~FirstStartAnswers() override { Unregister(); }
+
+    std::vector<std::string> reports, questions;
     std::vector<std::string> proposed;
-    wxTEST_DIALOG(
-        {
-            wxCommandEvent command(wxEVT_MENU, menu_id(cmd::MIDI_DEVICES));
-            g_main_frame->ProcessWindowEvent(command);
-        },
-        Answering<CMidiDevicesDlg>([&](CMidiDevicesDlg* dlg) {
-            auto* out = dlg->item<wxListBox>(MIDI_DEVICES_OUTPUT_LIST_ID);
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* errors = dynamic_cast<CErrorsDlg*>(dialog)) {
+            reports.push_back(errors->m_text);
+            return wxID_NONE;   // it runs: the user reads it
+        }
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            questions.push_back(box->GetMessage().utf8_string());
+            return wxID_YES;
+        }
+        if (auto* devices = dynamic_cast<CMidiDevicesDlg*>(dialog)) {
+            auto* out = devices->item<wxListBox>(MIDI_DEVICES_OUTPUT_LIST_ID);
             for (unsigned i = 0; i < out->GetCount(); ++i)
                 if (out->IsSelected(static_cast<int>(i))) proposed.push_back(out->GetString(i).utf8_string());
-            dlg->item<CShadedButton>(IDOK)->click();
-            return dlg->GetReturnCode();
-        }),
-        Answering<wxMessageDialog>([](wxMessageDialog*) { return wxID_YES; }));   // no input is meant
-    EXPECT_EQ(proposed, std::vector<std::string>{MIDI_MAPPER});
-    ASSERT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
+            devices->item<CShadedButton>(IDOK)->click();
+            return devices->GetReturnCode();
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
+// The report that runs for real: once its text has the focus, its picture is kept and
+// Enter closes it, as the README's step 1 says.
+class ReadTheReport : public wxTimer {
+public:
+    explicit ReadTheReport(std::string shot) : m_shot(std::move(shot)) { Start(100); }
+    bool closed_by_enter = false;
+
+    void Notify() override {
+        auto* report = dynamic_cast<CErrorsDlg*>(wxGetTopLevelParent(wxWindow::FindFocus()));
+        if (!report || !report->IsModal() || m_pressed) return;
+        if (wxWindow::FindFocus() != report->find_item(ERRORS_TEXT_ID)) return;
+        m_pressed = true;
+        gui_test::keep_window_shot(report, m_shot);
+        wxUIActionSimulator sim;
+        sim.Char(WXK_RETURN);
+        gui_test::pump_until([report] { return !report->IsModal(); }, 2000);
+        closed_by_enter = !report->IsModal();
+        if (!closed_by_enter) report->EndModal(wxID_CANCEL);
+    }
+
+private:
+    std::string m_shot;
+    bool m_pressed = false;
+};
+
+// What the road leaves behind for the checks of each variant.
+struct ROAD {
+    CVorbelDoc* doc = nullptr;
+    CMeasuresCanvas* sheet = nullptr;
+    std::uint32_t measure = 0;
+    int64_t play_started_ns = 0;   // playback seen running (a little after it started)
+};
+
+// Steps 2-6: a new empty song, twelve measures of chords, "Pop 8ths", Select All
+// Measures, F7, which composes and plays.
+void road_to_f7(ROAD& road) {
+    CMainApp& app = wxGetApp();
     // 2. File > New (Ctrl+N), "-- New Empty Song --".
     const size_t songs_before = app.doc_manager()->GetDocuments().size();
     wxTEST_DIALOG(keys(g_main_frame, 'n', wxMOD_CONTROL), Answering<wxSingleChoiceDialog>([](wxSingleChoiceDialog* dlg) {
@@ -105,21 +162,21 @@ TEST(FirstSong, TheReadmesRoadEndsWithNotesAtTheRecorder) {
                       return wxID_OK;
                   }));
     ASSERT_EQ(app.doc_manager()->GetDocuments().size(), songs_before + 1);
-    CVorbelDoc* doc = app.get_active_document();
-    ASSERT_NE(doc, nullptr);
-    CSong& song = doc->song();
-    const std::uint32_t measure = song.m_time_sig_list.measure_to_clocks(1);
-    ASSERT_EQ(song.m_punch_out + 1, 8 * measure) << "a new empty song's punch range is 8 measures";
+    road.doc = app.get_active_document();
+    ASSERT_NE(road.doc, nullptr);
+    CSong& song = road.doc->song();
+    road.measure = song.m_time_sig_list.measure_to_clocks(1);
+    ASSERT_EQ(song.m_punch_out + 1, 8 * road.measure) << "a new empty song's punch range is 8 measures";
 
     // 3. View > Measures (Ctrl+2); chords typed on measures 1-12, Ctrl+Right between them.
     keys(g_main_frame, '2', wxMOD_CONTROL);
-    ASSERT_TRUE(gui_test::pump_until([&] { return measures_view_of(doc) != nullptr; }, 3000));
-    CMeasuresCanvas* sheet = measures_view_of(doc)->canvas();
+    ASSERT_TRUE(gui_test::pump_until([&] { return measures_view_of(road.doc) != nullptr; }, 3000));
+    CMeasuresCanvas* sheet = road.sheet = measures_view_of(road.doc)->canvas();
     ASSERT_EQ(sheet->navigator().cursor(), 0u);
     const char* chords[] = {"c", "am", "f", "g7"};
     for (int m = 0; m < 12; ++m) {
         if (m > 0) keys(sheet, WXK_RIGHT, wxMOD_CONTROL);
-        ASSERT_EQ(sheet->navigator().cursor(), static_cast<std::uint32_t>(m) * measure);
+        ASSERT_EQ(sheet->navigator().cursor(), static_cast<std::uint32_t>(m) * road.measure);
         keys(sheet, chords[m % 4][0]);
         ASSERT_TRUE(gui_test::pump_until([&] { return sheet->chord_edit() && sheet->chord_edit()->is_open(); }));
         for (const char* c = chords[m % 4] + 1; *c; ++c) type(*c);
@@ -130,7 +187,10 @@ TEST(FirstSong, TheReadmesRoadEndsWithNotesAtTheRecorder) {
     for (std::uint32_t i = 0; i < song.m_chord_list.count(); ++i) typed += song.m_chord_list[i].status == EV_CHORD;
     EXPECT_EQ(typed, 12);
 
-    // 4. Load Band Style (Shift+B): "Pop 8ths.bsty" from the data root's band styles.
+    // 4. Ctrl+Home takes the cursor back to the first measure, where Load Band Style
+    // (Shift+B) puts "Pop 8ths.bsty" from the data root's band styles.
+    keys(sheet, WXK_HOME, wxMOD_CONTROL);
+    ASSERT_EQ(sheet->navigator().cursor(), 0u);
     wxTEST_DIALOG(keys(sheet, 'B', wxMOD_SHIFT), Answering<CLoadStyleDlg>([](CLoadStyleDlg* dlg) {
                       dlg->name_edit()->ChangeValue("Pop 8ths.bsty");
                       wxWindow* ok = dlg->find_item(FILE_OK_BUTTON_ID);
@@ -140,70 +200,209 @@ TEST(FirstSong, TheReadmesRoadEndsWithNotesAtTheRecorder) {
                       return IDOK;
                   }));
     ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
+    ASSERT_EQ(song.m_band_style_list.count() > 0 && song.m_band_style_list[0].clocks == 0, true)
+        << "the band style starts at the first measure";
 
-    // 5. Select > Select All Measures (Ctrl+Shift+M); 6. F7.
+    // 5. The other way the README gives: a click on the first measure's number, Shift and
+    // a click on the right end of the fourth measure select measures 1 to 4.
+    // A point on the measure number's line of a cell, `from_right` pixels left of the cell's right end when given.
+    const auto click = [&](int measure_index, int from_right, bool shift) {
+        wxPoint at = gui_test::measure_item_point(sheet, measure_index, MEASURE_ITEM_KINDS::MEASURE_NUMBER, 2);
+        if (from_right > 0) at.x = sheet->layout().m_cells[measure_index].m_rect.right - from_right;
+        wxUIActionSimulator sim;
+        sim.MouseMove(sheet->ClientToScreen(at));
+        gui_test::pump_events(30);
+        if (shift) sim.KeyDown(WXK_SHIFT);
+        sim.MouseClick();
+        if (shift) sim.KeyUp(WXK_SHIFT);
+        gui_test::pump_events(60);
+    };
+    click(0, 0, false);
+    click(3, 3, true);
+    EXPECT_EQ(song.get_select_from(), 0u);
+    EXPECT_EQ(song.get_select_to(), 4 * road.measure);
+
+    // 5. Select > Select All Measures (Ctrl+Shift+M); 6. F7 composes and plays.
     keys(sheet, 'M', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(song.has_selection());
-    EXPECT_EQ(song.get_select_to(), 12 * measure);
+    EXPECT_EQ(song.get_select_to(), 12 * road.measure);
+    ASSERT_EQ(g_settings_values.composer_replay_after_compose, 1) << "F7 plays, as the README says";
     keys(sheet, WXK_F7);
-    ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 20000));
-    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 13.1.000");
-    EXPECT_EQ(g_main_frame->shown_pane_text(), "Composed measures 1 to 12 (the selected measures)");
-    EXPECT_GT(note_ons(song, 8 * measure, 12 * measure), 0) << "the measures past the punch range got notes";
+    ASSERT_TRUE(gui_test::pump_until([&] { return road.doc->get_undo_manager()->undo_count() > 0; }, 20000));
+    EXPECT_EQ(road.doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 13.1.000");
+    for (std::uint32_t m = 0; m < 12; ++m)
+        EXPECT_GT(note_ons(song, m * road.measure, (m + 1) * road.measure), 0) << "measure " << m + 1 << " got no notes";
+    ASSERT_TRUE(gui_test::pump_until(playing, 5000)) << "F7 did not play";
+    road.play_started_ns = plat::monotonic_ns();
+    EXPECT_EQ(song.get_current_clocks() < road.measure, true) << "it plays from measure 1";
+}
 
-    // 7. Space plays into the mapper's port (Loopback 1), Space stops.
-    plat::loopback_tap_clear(0);
-    keys(sheet, WXK_SPACE);
-    int heard = 0;
-    EXPECT_TRUE(gui_test::pump_until(
-        [&] {
-            heard = 0;
-            for (const plat::TappedMessage& m : plat::loopback_tap_read(0))
-                heard += m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0;
-            return heard > 10;
-        },
-        10000))
-        << heard;
-    keys(sheet, WXK_SPACE);
-    EXPECT_TRUE(gui_test::pump_until([] { return (song_engine_isr_state() & 0xFF) == 0; }, 3000));
+// Step 7: Space stops, Space plays on from there, Space stops, W goes back to the start.
+void space_and_w(ROAD& road) {
+    CSong& song = road.doc->song();
+    keys(road.sheet, WXK_SPACE);
+    ASSERT_TRUE(gui_test::pump_until([] { return !playing(); }, 3000));
+    const std::uint32_t stopped_at = song.get_current_clocks();
+    EXPECT_GT(stopped_at, 0u);
+    keys(road.sheet, WXK_SPACE);
+    EXPECT_TRUE(gui_test::pump_until(playing, 3000));
+    EXPECT_GE(song.get_current_clocks() + road.measure, stopped_at) << "it plays on from where it stopped";
+    keys(road.sheet, WXK_SPACE);
+    EXPECT_TRUE(gui_test::pump_until([] { return !playing(); }, 3000));
+    keys(road.sheet, 'w');
+    EXPECT_TRUE(gui_test::pump_until([&] { return song.get_current_clocks() == 0; }, 2000));
+}
 
-    // 8. File > Save (Ctrl+S): the file dialog offers the song's name in "Songs/"; Save.
+// The lists as a fresh data root has them: nothing chosen, nothing open.
+void no_ports_chosen() {
+    reset_port_block();
+    for (int i = 0; i < MIDI_PORT_LIST_SIZE; ++i) *midi_input_port_setting(i) = *midi_output_port_setting(i) = "";
+}
+
+void close_road(ROAD& road) {
+    no_ports_chosen();
+    if (!road.doc) return;
+    road.doc->song().stop_if_playing();
+    road.doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(road.doc, true);
+    gui_test::pump_events(20);
+}
+
+}  // namespace
+
+TEST(FirstSong, TheReadmesRoadWithoutAnAudioDeviceSaysWhyItIsSilent) {
+    gui_test::SynthWithoutAudioDevice no_audio;
+    gui_test::RealDialogs real;
+    ROAD road;
+
+    // 1. The first start: the report names the cause, Enter closes it, the question
+    // follows, MIDI Devices proposes the mapper.
+    no_ports_chosen();
+    {
+        FirstStartAnswers answers;
+        ReadTheReport read("issue-78-first-start-no-audio-device");
+        open_midi_ports();
+        ASSERT_TRUE(gui_test::pump_until([] { return seq32_get_midi_port_ptr()->open_output_count == 1; }, 20000));
+        gui_test::pump_until_idle();
+        ASSERT_EQ(answers.reports.size(), 1u);
+        EXPECT_EQ(answers.reports[0].rfind("No sound: \"MIDI Mapper\" plays to \"Loopback 1\", which makes no sound, "
+                                           "because Built-in Synthesizer cannot open (no audio device (tried ",
+                                           0),
+                  0u)
+            << answers.reports[0];
+        EXPECT_TRUE(read.closed_by_enter);
+        ASSERT_GE(answers.questions.size(), 1u);
+        EXPECT_EQ(answers.questions[0].rfind("You must select your MIDI devices before VORBEL can play", 0), 0u);
+        EXPECT_EQ(answers.proposed, std::vector<std::string>{MIDI_MAPPER});
+        EXPECT_EQ(g_settings_values.midi_output_port_01, MIDI_MAPPER);
+    }
+
+    road_to_f7(road);
+    if (!HasFatalFailure()) {
+        // The first Play says why nothing sounds, while the notes go out on Loopback 1.
+        const std::string said = g_main_frame->shown_pane_text();
+        EXPECT_EQ(said.rfind("No sound: \"MIDI Mapper\" plays to \"Loopback 1\"", 0), 0u) << said;
+        EXPECT_NE(said.find("(no audio device (tried "), std::string::npos) << said;
+        gui_test::keep_window_shot(g_main_frame, "issue-78-first-play-no-audio-device");
+        int heard = 0;
+        EXPECT_TRUE(gui_test::pump_until(
+            [&] {
+                heard = 0;
+                for (const plat::TappedMessage& m : plat::loopback_tap_read(0))
+                    heard += m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0;
+                return heard > 10;
+            },
+            10000))
+            << heard;
+        space_and_w(road);
+        // The second Play is not told again.
+        EXPECT_EQ(take_first_play_note(), "");
+    }
+
+    // File > Save (Ctrl+S): the file dialog offers the song's name in "Songs/"; Save.
     std::vector<SAVE_PATH_REQUEST> asked;
     const AskSavePathFn file_dialog = set_ask_save_path_hook([&](const SAVE_PATH_REQUEST& request, std::string& path) {
         asked.push_back(request);
         path = request.folder + request.suggested_name;
-        if (std::filesystem::path(path).extension().empty()) path += "." + request.default_extension;
+        if (fs::path(path).extension().empty()) path += "." + request.default_extension;
         return true;
     });
-    keys(sheet, 's', wxMOD_CONTROL);
-    ASSERT_EQ(asked.size(), 1u);
-    const std::filesystem::path saved = doc->GetFilename().utf8_string();
-    EXPECT_EQ(saved.extension(), ".cmp");
-    EXPECT_EQ(saved.parent_path().filename(), "Songs");
-    EXPECT_TRUE(std::filesystem::exists(saved));
-    EXPECT_FALSE(doc->IsModified());
+    if (road.sheet && !HasFatalFailure()) {
+        keys(road.sheet, 's', wxMOD_CONTROL);
+        ASSERT_EQ(asked.size(), 1u);
+        const fs::path saved = road.doc->GetFilename().utf8_string();
+        EXPECT_EQ(saved.extension(), ".cmp");
+        EXPECT_EQ(saved.parent_path().filename(), "Songs");
+        EXPECT_TRUE(fs::exists(saved));
+        EXPECT_FALSE(road.doc->IsModified());
 
-    // 9. File > Export MIDI File: OK on the settings, Save on the ".mid" name offered.
-    wxTEST_DIALOG(
-        {
-            wxCommandEvent command(wxEVT_MENU, menu_id(cmd::EXPORT_MIDI_FILE));
-            g_main_frame->ProcessWindowEvent(command);
-        },
-        Answering<CMidiExportSettingsDlg>([](CMidiExportSettingsDlg* dlg) {
-            dlg->item<CShadedButton>(IDOK)->click();
-            return dlg->GetReturnCode();
-        }));
-    ASSERT_EQ(asked.size(), 2u);
-    const std::string midi = asked[1].folder + asked[1].suggested_name;
-    ASSERT_TRUE(std::filesystem::exists(midi)) << midi;
-    const std::string read_back = "/usr/bin/python3 -c \"import mido, sys; f = mido.MidiFile(sys.argv[1]); "
-                                  "sys.exit(0 if sum(m.type == 'note_on' and m.velocity > 0 for t in f.tracks "
-                                  "for m in t) > 10 else 1)\" '" + midi + "'";
-    EXPECT_EQ(std::system(read_back.c_str()), 0) << "mido does not read the composed notes from " << midi;
+        // File > Export MIDI File: OK on the settings, Save on the ".mid" name offered.
+        wxTEST_DIALOG(
+            {
+                wxCommandEvent command(wxEVT_MENU, menu_id(cmd::EXPORT_MIDI_FILE));
+                g_main_frame->ProcessWindowEvent(command);
+            },
+            Answering<CMidiExportSettingsDlg>([](CMidiExportSettingsDlg* dlg) {
+                dlg->item<CShadedButton>(IDOK)->click();
+                return dlg->GetReturnCode();
+            }));
+        ASSERT_EQ(asked.size(), 2u);
+        const std::string midi = asked[1].folder + asked[1].suggested_name;
+        ASSERT_TRUE(fs::exists(midi)) << midi;
+        const std::string read_back = "/usr/bin/python3 -c \"import mido, sys; f = mido.MidiFile(sys.argv[1]); "
+                                      "sys.exit(0 if sum(m.type == 'note_on' and m.velocity > 0 for t in f.tracks "
+                                      "for m in t) > 10 else 1)\" '" + midi + "'";
+        EXPECT_EQ(std::system(read_back.c_str()), 0) << "mido does not read the composed notes from " << midi;
+    }
     set_ask_save_path_hook(file_dialog);
+    close_road(road);
+}
 
-    g_settings_values.composer_replay_after_compose = replay;
-    reset_port_block();
-    doc->Modify(false);
-    app.doc_manager()->CloseDocument(doc, true);
+TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
+    gui_test::SynthWithoutAudioDevice no_audio;
+    const fs::path wav = fs::temp_directory_path() / ("first-song-" + std::to_string(getpid()) + ".wav");
+    const std::string driver = g_settings_values.synth_audio_driver;
+    g_settings_values.synth_audio_driver = "file";
+    g_settings_values.synth_audio_file = wav.string();
+    ROAD road;
+
+    // 1. The first start asks nothing: "MIDI Mapper" is the synthesizer, writing the file.
+    no_ports_chosen();
+    const int64_t opened_ns = plat::monotonic_ns();
+    open_midi_ports();
+    gui_test::pump_until_idle();
+    EXPECT_EQ(g_settings_values.midi_output_port_01, MIDI_MAPPER);
+    EXPECT_EQ(g_settings_values.midi_input_port_01, ALLOW_NO_INPUT);
+    ASSERT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
+
+    road_to_f7(road);
+    double play_from = 0, play_to = 0;
+    if (!HasFatalFailure()) {
+        EXPECT_EQ(g_main_frame->shown_pane_text(),
+                  "Composed measures 1 to 12 (the selected measures); playing from measure 1 (Space stops)");
+        gui_test::keep_window_shot(g_main_frame, "issue-78-first-play-with-audio");
+        play_from = double(road.play_started_ns - opened_ns) / 1e9;
+        gui_test::pump_events(4000);
+        keys(road.sheet, WXK_SPACE);
+        ASSERT_TRUE(gui_test::pump_until([] { return !playing(); }, 3000));
+        play_to = seconds_since(opened_ns);
+        gui_test::pump_events(1500);   // the file goes on: after the stop, silence
+    }
+    close_road(road);   // the ports close: the file is complete
+    g_settings_values.synth_audio_driver = driver;
+    g_settings_values.synth_audio_file.clear();
+
+    const synth_playback::WAV audio = synth_playback::read_wav(wav.string());
+    fs::remove(wav);
+    ASSERT_EQ(audio.channels, 2);
+    // Heard all through the Play (every beat of the composed measures has notes; the
+    // typed chords were heard before, as their preview), silent once it stopped.
+    ASSERT_GT(play_to - play_from, 3.0);
+    int quiet = 0, windows = 0;
+    for (double t = play_from + 0.2; t + 0.5 < play_to - 0.1; t += 0.5, ++windows)
+        quiet += audio.rms(t, t + 0.5) < 0.002;
+    EXPECT_GE(windows, 5);
+    EXPECT_EQ(quiet, 0) << "of " << windows << " half-second windows from " << play_from << " to " << play_to;
+    EXPECT_GT(audio.rms(play_from + 0.2, play_to - 0.1), 0.005);
+    EXPECT_LT(audio.rms(play_to + 0.3, play_to + 1.2), 0.0005) << "sound after the stop";
 }

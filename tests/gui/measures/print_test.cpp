@@ -145,7 +145,7 @@ protected:
                                                 return IDYES;
                                             },
                                            {}, {}});
-        CMeasuresView::s_run_printout = [this](CMeasuresView&, wxPrintout& po) {
+        CMeasuresView::s_run_printout = [this](CMeasuresView&, wxPrintout& po, wxPrintDialogData&) {
             ++prints;
             return printout_to_pdf(po, pdf);
         };
@@ -283,6 +283,36 @@ TEST_F(PrintMeasures, AnUntitledSongPrintsItsFileNameAndProposesItsPdfBesideIt) 
     const std::string text = packed_text(pdf);
     EXPECT_NE(text.find("MyFirstSong"), std::string::npos) << text;
     EXPECT_EQ(text.find("Untitled"), std::string::npos) << text;
+}
+
+// The printer chosen at a print ("Print to File") is where the next print dialog
+// starts; the file it proposes is still the song's own PDF.
+TEST_F(PrintMeasures, ThePrinterChosenAtAPrintIsWhereTheNextPrintStarts) {
+    using Get = const char* (*)(void*);
+    using Set = void (*)(void*, const char*);
+    const auto get_printer = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get_printer"));
+    const auto set_printer = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set_printer"));
+    ASSERT_TRUE(get_printer && set_printer);
+    ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8((dir / "Blues.cmp").string())));
+    std::vector<std::string> offered, files;
+    CMeasuresView::s_run_printout = [&](CMeasuresView&, wxPrintout& po, wxPrintDialogData& data) {
+        auto* native = wxDynamicCast(data.GetPrintData().GetNativeData(), wxGtkPrintNativeData);
+        EXPECT_NE(native, nullptr);
+        if (!native) return false;
+        const char* printer = get_printer(native->GetPrintConfig());
+        offered.push_back(printer ? printer : "");
+        files.push_back(proposed_print_uri(data.GetPrintData()));
+        set_printer(native->GetPrintConfig(), "Print to File");   // the user's choice
+        ++prints;
+        return printout_to_pdf(po, pdf);
+    };
+    print_ok();
+    print_ok();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_NE(offered[0], "Print to File");
+    EXPECT_EQ(offered[1], "Print to File");
+    EXPECT_EQ(files[1], file_uri((dir / "Blues.pdf").string()));
+    keep_print_data(wxPrintData());   // the next tests start from the defaults
 }
 
 // The system print dialog itself on "Print to File", showing the proposed file. It is

@@ -117,4 +117,47 @@ TEST_F(MidiPorts, AtStartUpASavedPortThatIsGoneIsReportedAndTheRestOpen) {
     EXPECT_EQ(seq32_get_error_buffer(), nullptr);
 }
 
+// Where the built-in synthesizer reaches no audio device, "MIDI Mapper" would play to
+// the first loopback port in silence: the first start says so and why, then asks; the
+// dialog then proposes no synthesizer that fails, and what it keeps is not said twice.
+TEST_F(MidiPorts, AFirstStartWhoseSynthesizerCannotSoundSaysWhyThenAsks) {
+    gui_test::SynthWithoutAudioDevice no_audio;
+    std::string errors;
+    wxTEST_DIALOG(start_up_ports(), Answering<CErrorsDlg>([&](CErrorsDlg* dlg) {
+                      errors = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue().utf8_string();
+                      return wxID_OK;
+                  }),
+                  Answering<wxMessageDialog>([](wxMessageDialog* box) {
+                      EXPECT_EQ(box->GetMessage().utf8_string(), MIDI_PORTS_QUESTION);
+                      return wxID_NO;
+                  }));
+    EXPECT_EQ(errors.rfind("No sound: \"MIDI Mapper\" plays to \"Loopback 1\", which makes no sound, because "
+                           "Built-in Synthesizer cannot open (no audio device (tried ",
+                           0),
+              0u)
+        << errors;
+    EXPECT_NE(errors.find("Choose another output port in Settings > MIDI Devices."), std::string::npos);
+    // No: nothing is kept, and the next start asks again.
+    EXPECT_EQ(seq32_get_midi_port_ptr()->open_output_count, 0);
+    EXPECT_EQ(g_settings_values.midi_output_port_01, "");
+
+    // Yes: MIDI Devices proposes the mapper (the synthesizer fails); OK keeps it without
+    // the same report again.
+    Names proposed;
+    wxTEST_DIALOG(start_up_ports(), Answering<CErrorsDlg>([](CErrorsDlg*) { return wxID_OK; }),
+                  Answering<wxMessageDialog>([](wxMessageDialog*) { return wxID_YES; }),
+                  Answering<CMidiDevicesDlg>([&](CMidiDevicesDlg* dlg) {
+                      proposed = selected_rows(dlg->item<wxListBox>(MIDI_DEVICES_OUTPUT_LIST_ID));
+                      press(dlg, IDOK);
+                      return dlg->GetReturnCode();
+                  }),
+                  Answering<wxMessageDialog>([](wxMessageDialog*) { return wxID_YES; }));   // no input is meant
+    EXPECT_EQ(proposed, Names{MIDI_MAPPER});
+    EXPECT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
+    EXPECT_EQ(g_settings_values.midi_output_port_01, MIDI_MAPPER);
+    // The first Play is told why it is silent.
+    EXPECT_EQ(take_first_play_note().rfind("No sound: ", 0), 0u);
+    EXPECT_EQ(take_first_play_note(), "");
+}
+
 }  // namespace midi_test

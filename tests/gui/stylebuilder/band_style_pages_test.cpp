@@ -150,6 +150,35 @@ TEST_F(BandStylePages, BackToTheFirstPageActsOnARequestSetMeanwhile) {
     EXPECT_EQ(g_style_builder_create_pending, 0);
 }
 
+// The caption beside a picture is clicked as a user clicks it (a real mouse click): it
+// leads where its picture leads, on the first page and the Create New Band Style page.
+TEST_F(BandStylePages, ACaptionBesideAPictureDoesWhatThePictureDoes) {
+    open();
+    const auto click_caption = [&](int picture) {
+        wxWindow* caption = page()->find_item(picture_caption_id(picture));
+        if (!caption || !caption->IsShownOnScreen()) return false;
+        wxUIActionSimulator sim;
+        sim.MouseMove(caption->GetScreenPosition() + wxPoint(4, caption->GetSize().y / 2));
+        gui_test::pump_events(50);
+        wxWindow* under = wxFindWindowAtPoint(caption->GetScreenPosition() + wxPoint(4, caption->GetSize().y / 2));
+        sim.MouseClick();
+        gui_test::pump_events(200);   // the display's click comes back as events
+        gui_test::pump_until_idle();
+        return true;
+    };
+    wxGetTopLevelParent(frame)->Raise();
+    gui_test::pump_events(100);
+    ASSERT_TRUE(click_caption(SB_MAIN_CREATE_ID));
+    EXPECT_EQ(history(), (u32s{SB_PAGE_MAIN, SB_PAGE_CREATE_BAND_STYLE}));
+    ASSERT_TRUE(click_caption(SB_EMPTY_BAND_STYLE_ID));
+    EXPECT_EQ(history(), (u32s{SB_PAGE_MAIN, SB_PAGE_CREATE_BAND_STYLE, SB_PAGE_FROM_SCRATCH}));
+    ASSERT_TRUE(click(STYLE_BUILDER_BACK_ID));
+    ASSERT_TRUE(click_caption(SB_FROM_MIDI_ID));
+    EXPECT_EQ(page_code(), SB_PAGE_FROM_MIDI_FILE);
+    ASSERT_TRUE(click_caption(SB_USE_SONG_TRACKS_ID));
+    EXPECT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
+}
+
 TEST_F(BandStylePages, EditWithoutBandStylesOffersToCreateOne) {
     open();
     {

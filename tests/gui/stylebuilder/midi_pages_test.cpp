@@ -337,7 +337,7 @@ TEST_F(MidiPages, DialogShowsThePartsWithTheChosenReferenceChord) {
 // track, each with a compiled riff, and the style editor opens on it.
 TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     ASSERT_TRUE(std::filesystem::exists(g_compiler_folder + "Drum part.csp"));
-    const std::string midi = (dir.path() / "band.mid").string();
+    const std::string midi = (dir.path() / "City Blues.mid").string();
     ASSERT_TRUE(test::write_midi_with_mido(midi, BAND_TRACKS));
 
     // "Create a New Band Style", "Start with MIDI file", "Use MIDI File" and the file chosen.
@@ -406,6 +406,7 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     CSong& made_in = played->song();
     ASSERT_EQ(made_in.m_isr_song->band_style_count(), 1);
     const BAND_STYLE& made = made_in.m_isr_song->band_styles[0];
+    EXPECT_STREQ(made.name, "City Blues") << "named after the file chosen";
     ASSERT_EQ(made.musician_count(), 3);
     for (const MUSICIAN_STYLE& m : made.musicians) {
         ASSERT_EQ(m.groove_count(), 1) << m.name;
