@@ -260,7 +260,7 @@ TEST_F(BandStyles, ADamagedBandStyleFileIsRefusedInWordsAndChangesNothing) {
         bool shown = false;
         StyleAnswer choose([&](CLoadStyleDlg* dlg) {
             shown = true;
-            dlg->name_edit()->ChangeValue(c.file);
+            dlg->name_edit()->ChangeValue((dir / c.file).string());   // the folder it opens in is the last one used
             press(dlg->find_item(FILE_OK_BUTTON_ID));
             return IDOK;
         });
