@@ -105,6 +105,19 @@ plat::MidiHandle open_output_to_peer() {
     return id >= 0 && plat::midi_out_open(&out, id) == plat::MIDI_OK ? out : 0;
 }
 
+// The allocation-free peer and the output connected to it, settled for a few cycles.
+class JackMidiToPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(plat::midi_backend_name(), "jack");
+        ASSERT_NE(out, 0u);
+        std::this_thread::sleep_for(50ms);
+    }
+    JackPeer peer{"vorbel-peer"};
+    const CloseOutputOnExit output{open_output_to_peer()};
+    const plat::MidiHandle out = output.h;
+};
+
 TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
 
 // Opening a JACK client takes tens of milliseconds, so the back end makes one ahead and
@@ -168,13 +181,7 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
 
 // A burst far beyond what one JACK cycle carries arrives whole and in order; a flood
 // beyond the output's queue loses whole messages only, and says how many.
-TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
-    ASSERT_EQ(plat::midi_backend_name(), "jack");
-    JackPeer peer("vorbel-peer");
-    const CloseOutputOnExit output{open_output_to_peer()};
-    const plat::MidiHandle out = output.h;
-    ASSERT_NE(out, 0u);
-    std::this_thread::sleep_for(50ms);
+TEST_F(JackMidiToPeer, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
 
     constexpr uint32_t BURST = 8000;
     for (uint32_t n = 0; n < BURST; ++n) ASSERT_EQ(plat::midi_out_short(out, pack(pair_message(n))), plat::MIDI_OK);
@@ -204,13 +211,7 @@ TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
 // A receiver the machine holds up now and then, past its cycle: the server misses
 // cycles (it waits for it; see tests/with-jackd.sh), and every message of a stream from
 // the output still arrives once, whole and in order.
-TEST(JackMidi, WhileTheServerMissesCyclesEveryMessageArrivesOnceAndInOrder) {
-    ASSERT_EQ(plat::midi_backend_name(), "jack");
-    JackPeer peer("vorbel-peer");
-    const CloseOutputOnExit output{open_output_to_peer()};
-    const plat::MidiHandle out = output.h;
-    ASSERT_NE(out, 0u);
-    std::this_thread::sleep_for(50ms);
+TEST_F(JackMidiToPeer, WhileTheServerMissesCyclesEveryMessageArrivesOnceAndInOrder) {
     peer.lag(20, 12);   // about every tenth of a second, more than two 5.3 ms cycles late
     constexpr uint32_t STREAM = 24000;   // eight messages a millisecond for three seconds
     for (uint32_t n = 0; n < STREAM; ++n) {
@@ -229,12 +230,7 @@ TEST(JackMidi, WhileTheServerMissesCyclesEveryMessageArrivesOnceAndInOrder) {
 // A client that misses a cycle loses its messages; a pedal up or All Notes Off lost so
 // would leave notes sounding for ever, so each goes out again in the next cycles, but
 // never over a note or pedal sent after it on its channel.
-TEST(JackMidi, ASilenceLostInAMissedCycleStillArrivesAndNeverUndoesWhatFollowsIt) {
-    ASSERT_EQ(plat::midi_backend_name(), "jack");
-    JackPeer peer("vorbel-peer");
-    const CloseOutputOnExit output{open_output_to_peer()};
-    const plat::MidiHandle out = output.h;
-    ASSERT_NE(out, 0u);
+TEST_F(JackMidiToPeer, ASilenceLostInAMissedCycleStillArrivesAndNeverUndoesWhatFollowsIt) {
     NoteBalance heard;
     size_t counted = 0;
     // Waits (10 s at most) until what the peer heard makes `done` true.
