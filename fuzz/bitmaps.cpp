@@ -1,22 +1,29 @@
 // Feeds arbitrary bytes to the reader of the user-replaceable pictures in the data
-// folder's "Bitmaps/" (any picture format wx reads, as the transport bar loads them),
-// then lays a bitmap font's read-out over what was read: every glyph cell lies inside
-// the picture. The first two bytes give the font's cell width and height.
+// folder's "Bitmaps/" (its header check, then the toolkit's decoder), then lays a bitmap
+// font's read-out over what was read: every glyph cell lies inside the picture. The
+// first two bytes give the font's cell width and height. A toolkit assertion, or a
+// picture decoded past the size limit, is a finding.
 #include "fuzz_support.h"
 
 #include "base/bitmap_font_cells.h"
+#include "base/picture_header.h"
+#include "controls/picture_files.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
+#include <cstdio>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static wxInitializer wx;
     static const bool handlers = [] {
         wxInitAllImageHandlers();
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+            std::fprintf(stderr, "wx assertion %s at %s:%d: %s\n", cond.utf8_string().c_str(), file.utf8_string().c_str(),
+                         line, msg.utf8_string().c_str());
+            __builtin_trap();
+        });
         return true;
     }();
     (void)handlers;
@@ -25,11 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int cell_height = 1 + data[1] % 32;
     data += 2;
     size -= 2;
-    wxLogNull quiet;   // as the program reads them: an unreadable picture is a failed load
-    wxMemoryInputStream in(data, size);
     wxImage image;
-    if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk()) return 0;
-    if (static_cast<long long>(image.GetWidth()) * image.GetHeight() > 4096LL * 4096) return 0;
+    if (!decode_picture(data, size, image, nullptr)) return 0;
+    if (image.GetWidth() > MAX_PICTURE_WIDTH || image.GetHeight() > MAX_PICTURE_HEIGHT) __builtin_trap();
     const int first = 32;
     const int last = bitmap_font_last_char(first, image.GetWidth(), cell_width);
     // A picture narrower than one cell holds no glyph: the read-out's blanks then lie

@@ -56,7 +56,11 @@ if ! flock -w 60 8; then
     echo "another JACK test server kept the start lock for 60 s" >&2
     exit 1
 fi
-jackd -n "$name" --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 8>&- 9>&- &
+# Synchronous (-S): a late cycle then makes the server wait for its clients. A server
+# that runs asynchronously (jackd's default) starts the next cycle over clients still in
+# the late one, and a receiver then misses a cycle's messages or reads them twice,
+# whatever the sender did: what a test counts would be JACK's loss, not the program's.
+jackd -n "$name" -S --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 8>&- 9>&- &
 jackd_pid=$!
 
 stop_jackd() {

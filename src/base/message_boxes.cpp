@@ -70,6 +70,136 @@ int show_error_code_for_track(int code, int track) {
 int show_error_code(int code) { return show_error_code_for_track(code, NO_TRACK); }
 int report_error(int code) { return show_error_code(code); }
 
+namespace {
+
+// The part of a file a reader's code complains about; nullptr for the file as a whole.
+const char* damaged_part(int code) {
+    switch (code) {
+    case ERR_INVALID_BAND_STYLE_COUNT:
+    case ERR_FILE_INVALID_BAND_STYLE_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_BAND_STYLE_ENDING_VALIDATION:
+    case ERR_INVALID_BAND_STYLE_INDEX:
+    case ERR_FILE_INVALID_BAND_STYLE_PROGRESSION_SETTINGS: return "a band style";
+    case ERR_INVALID_MUSICIAN_STYLE_COUNT:
+    case ERR_INVALID_MUSICIAN_STYLE_INDEX:
+    case ERR_INVALID_MUSICIAN_STYLE_POOL_TYPE:
+    case ERR_FILE_INVALID_MUSICIAN_STYLE_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_MUSICIAN_STYLE_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_MUSICIAN_STYLE_BENDER_PROFILE:
+    case ERR_FILE_INVALID_BENDER_PROFILE_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_MUSICIAN_STYLE_EXPRESSION_PROFILE:
+    case ERR_FILE_INVALID_EXPRESSION_PROFILE_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_MUSICIAN_STYLE_HARMONY_COMPOSER_SETTINGS:
+    case ERR_FILE_INVALID_HARMONY_COMPOSER_SETTINGS_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_MUSICIAN_STYLE_DRUM_FILL_COMPOSER_SETTINGS:
+    case ERR_FILE_INVALID_DRUM_FILL_COMPOSER_SETTINGS_ENDING_VALIDATION: return "a musician";
+    case ERR_INVALID_VORBIN_STYLE_INDEX:
+    case ERR_FILE_INVALID_GROOVE_STYLE_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_GROOVE_STYLE_STARTING_VALIDATION:
+    case ERR_INVALID_GROOVE_STYLE_COUNT: return "a groove";
+    case ERR_FILE_INVALID_TRANS_STYLE_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_TRANS_STYLE_STARTING_VALIDATION:
+    case ERR_INVALID_TRANS_STYLE_COUNT: return "a transition";
+    case ERR_INVALID_RIFF_INDEX:
+    case ERR_FILE_INVALID_RIFF_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_RIFF_STARTING_VALIDATION:
+    case ERR_INVALID_RIFF_COUNT:
+    case ERR_INVALID_RIFF_EVENT_COUNT:
+    case ERR_INVALID_DRUM_FILL_EVENT_COUNT:
+    case ERR_INVALID_SLAVE_TRACK_EVENT_COUNT: return "a riff";
+    case ERR_INVALID_VOICING_TABLE_COUNT:
+    case ERR_INVALID_VOICING_BANK_PTR:
+    case ERR_INVALID_VOICING_TABLE_INDEX:
+    case ERR_INVALID_VOICING_INDEX:
+    case ERR_FILE_INVALID_VOICING_BANK_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_VOICING_BANK_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_VOICING_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_VOICING_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_VOICING_TABLE_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_VOICING_TABLE_STARTING_VALIDATION:
+    case ERR_INVALID_VOICING_BANK_COUNT:
+    case ERR_INVALID_VOICING_COUNT: return "a chord voicing table";
+    case ERR_INVALID_META_EVENT_STREAM_COUNT:
+    case ERR_INVALID_META_EVENT_INDEX:
+    case ERR_INVALID_META_EVENT_STREAM_INDEX:
+    case ERR_FILE_INVALID_EVENT_STREAM_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_EVENT_STREAM_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_META_EVENT_STREAM_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_META_EVENT_STREAM_STARTING_VALIDATION:
+    case ERR_INVALID_META_EVENT_COUNT: return "an event stream";
+    case ERR_INVALID_PROGRESSION_LIST_EVENT_COUNT:
+    case ERR_INVALID_PROGRESSION_EVENT_LIST:
+    case ERR_FILE_INVALID_PROGRESSION_SETTINGS_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_PROGRESSION_SETTINGS_STRUCTURE_VALIDATION: return "the progression settings";
+    case ERR_FILE_INVALID_TRACKS_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_TRACKS_ENDING_VALIDATION:
+    case ERR_INVALID_TRACK_NUMBER:
+    case ERR_INVALID_TRACK_EVENT_COUNT:
+    case ERR_MISSING_END_OF_TRACK: return "a track";
+    case ERR_FILE_INVALID_ISR_SONG_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_ISR_SONG_ENDING_VALIDATION:
+    case ERR_FILE_INVALID_SONG_STYLE_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_SONG_STYLE_ENDING_VALIDATION: return "the styles";
+    default: return nullptr;
+    }
+}
+
+// What the song has no more room for, or nullptr when the code is no limit.
+const char* exceeded_limit(int code) {
+    switch (code) {
+    case ERR_MAX_BAND_STYLES_EXCEEDED: return "band styles";
+    case ERR_MAX_EVENTS_EXCEEDED: return "events";
+    case ERR_MAX_VORBIN_STYLES_EXCEEDED: return "grooves and transitions";
+    case ERR_MAX_META_EVENTS_EXCEEDED:
+    case ERR_MAX_META_EVENT_STREAMS_EXCEEDED: return "event streams";
+    case ERR_MAX_MUSICIAN_STYLES_EXCEEDED: return "musicians";
+    case ERR_MAX_POOL_ENTRIES_EXCEEDED:
+    case ERR_MAX_GROOVE_STYLE_POOL_ENTRIES_EXCEEDED:
+    case ERR_MAX_GROOVE_STYLE_POOL_WEIGHT_SUM_EXCEEDED:
+    case ERR_MAX_TRANS_STYLE_POOL_ENTRIES_EXCEEDED:
+    case ERR_MAX_TRANS_STYLE_POOL_WEIGHT_SUM_EXCEEDED:
+    case ERR_MAX_MAJOR_CHORD_POOL_ENTRIES_EXCEEDED:
+    case ERR_MAX_MAJOR_CHORD_POOL_WEIGHT_SUM_EXCEEDED: return "style choices";
+    case ERR_MAX_RIFFS_EXCEEDED: return "riffs";
+    case ERR_MAX_VOINCINGS_EXCEEDED: return "chord voicings";
+    case ERR_MAX_VOICING_TABLES_EXCEEDED: return "chord voicing tables";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string load_failure_reason(int code) {
+    switch (code) {
+    case ERR_FILE_EMPTY_FILE: return "The file is empty.";
+    case ERR_FILE_UNEXPECTED_END_OF_FILE: return "The file ends too soon: it was cut short or is damaged.";
+    case ERR_FILE_READ_ERROR: return "The file could not be read.";
+    case ERR_OUT_OF_MEMORY: return "There is not enough memory to load it.";
+    case ERR_CANNOT_LOAD_NEWER_SONG: return "It was saved by a newer version of VORBEL.";
+    case ERR_INVALID_TOKEN_CHECK_BYTE:
+    case ERR_FILE_READ_BAD_DATA_SIZE:
+    case ERR_FILE_INVALID_TOKEN:
+    case ERR_INVALID_SONG_FILE:
+    case ERR_INVALID_SONG_FILE_CONTEXT:
+    case ERR_INVALID_FILE_CONTEXT:
+    case ERR_REQUIRED_TOKEN_NOT_FOUND: return "It is not a VORBEL file of this kind, or it is damaged.";
+    default: break;
+    }
+    if (const char* limit = exceeded_limit(code)) return std::string("The song cannot hold any more ") + limit + ".";
+    if (const char* part = damaged_part(code)) return std::string("The file is damaged: ") + part + " in it cannot be read.";
+    return "The file is damaged.";
+}
+
+int name_load_failure(const std::string& path, int code) {
+    if (code == ERR_NO_ERROR) return code;
+    std::string why = code == ERR_USE_ERROR_STRING ? std::string(g_error_text) : load_failure_reason(code);
+    if (code == ERR_USE_ERROR_STRING && why.find(path) != std::string::npos) return code;
+    std::string text = "Unable to load " + path + ".";
+    if (!why.empty()) text += "\n" + why;
+    copy_to_error_text(text);
+    return ERR_USE_ERROR_STRING;
+}
+
 std::string errno_cause_text(int err) { return get_file_exception_text(file_cause_of_errno(err)); }
 
 int file_cause_of_errno(int err) {

@@ -51,6 +51,13 @@ int show_error_code(int code);
 int report_error(int code);
 // The text show_error_code_for_track would show, without showing it.
 std::string error_code_text(int code, int track = NO_TRACK);
+// What a failed read of a song or style file means, in words: the file readers' codes
+// are names for developers, not for the user.
+std::string load_failure_reason(int code);
+// The message of a failed load naming its file, "Unable to load <path>.\n<why>", put
+// into g_error_text; returns ERR_USE_ERROR_STRING (0 stays 0). A code-1 message that
+// names the file already is kept as it is.
+int name_load_failure(const std::string& path, int code);
 // Text of a file exception cause (0-18), "Unknown cause." otherwise.
 std::string get_file_exception_text(int cause);
 // The file exception cause of a failed system call's errno: the one mapping every file

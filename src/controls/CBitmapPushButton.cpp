@@ -73,15 +73,19 @@ void CBitmapPushButton::grey_disabled_look() {
 }
 
 bool CBitmapPushButton::load_bitmaps(const char* normal_path, const char* pressed_path, const char* disabled_path,
-                                     const char* hover_path, bool in_bitmap_folder, COLORREF transparent) {
+                                     const char* hover_path, bool in_bitmap_folder, COLORREF transparent,
+                                     std::vector<std::string>* failures) {
     m_text_mode = 0;
     delete_bitmaps();
     m_transparent_color = transparent;
     const char* paths[LOOK_COUNT] = {normal_path, pressed_path, disabled_path, hover_path};
     bool all_loaded = true;
     for (int look = 0; look < LOOK_COUNT; ++look) {
-        if (paths[look] && !load_bitmap_file(m_bitmaps[look], paths[look], nullptr, nullptr, in_bitmap_folder))
+        std::string why;
+        if (paths[look] && !load_bitmap_file(m_bitmaps[look], paths[look], nullptr, nullptr, in_bitmap_folder, &why)) {
             all_loaded = false;
+            if (failures) failures->push_back(why);
+        }
     }
     if (GetHandle()) Refresh();
     return all_loaded;

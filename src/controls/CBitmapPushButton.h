@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum BITMAP_BUTTON_STATE { BBS_NORMAL = 0, BBS_PRESSED = 1, BBS_DISABLED = 3, BBS_HOVER = 4 };
 
@@ -35,9 +36,11 @@ public:
     // transparent colour kept, so a disabled button still shows what it is.
     void grey_disabled_look();
     // The same from picture files (null: none); with in_bitmap_folder only the file
-    // name counts, inside the data folder "Bitmaps/". True only when every given file loaded.
+    // name counts, inside the data folder "Bitmaps/". True only when every given file
+    // loaded; each file that did not is added to `failures`, named, with why.
     bool load_bitmaps(const char* normal_path, const char* pressed_path, const char* disabled_path,
-                      const char* hover_path, bool in_bitmap_folder, COLORREF transparent);
+                      const char* hover_path, bool in_bitmap_folder, COLORREF transparent,
+                      std::vector<std::string>* failures = nullptr);
     // The caption look; the bitmaps stay but are not drawn while it is on.
     void set_text_mode(const std::string& caption, COLORREF background, COLORREF light, COLORREF dark,
                        COLORREF text_colour, COLORREF disabled_text_colour);

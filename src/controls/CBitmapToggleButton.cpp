@@ -24,13 +24,18 @@ void CBitmapToggleButton::set_bitmaps(unsigned off_id, unsigned on_id, unsigned 
     if (GetHandle()) Refresh();
 }
 
-bool CBitmapToggleButton::load_bitmaps(const char* off_path, const char* on_path, bool in_bitmap_folder) {
+bool CBitmapToggleButton::load_bitmaps(const char* off_path, const char* on_path, bool in_bitmap_folder,
+                                       std::vector<std::string>* failures) {
     bool all_loaded = true;
     const char* paths[2] = {off_path, on_path};
     for (int look : {OFF, ON}) {
         if (!paths[look]) continue;
         m_bitmaps[look] = wxBitmap();
-        if (!load_bitmap_file(m_bitmaps[look], paths[look], nullptr, nullptr, in_bitmap_folder)) all_loaded = false;
+        std::string why;
+        if (!load_bitmap_file(m_bitmaps[look], paths[look], nullptr, nullptr, in_bitmap_folder, &why)) {
+            all_loaded = false;
+            if (failures) failures->push_back(why);
+        }
     }
     if (GetHandle()) Refresh();
     return all_loaded;

@@ -8,6 +8,9 @@
 
 #include <wx/bitmap.h>
 
+#include <string>
+#include <vector>
+
 class CBitmapToggleButton : public CCustomControl {
 public:
     CBitmapToggleButton();
@@ -18,8 +21,10 @@ public:
     // Bitmap resources by id; 0 leaves a look missing (a missing look paints nothing).
     void set_bitmaps(unsigned off_id, unsigned on_id, unsigned off_hover_id = 0, unsigned on_hover_id = 0);
     // Replaces the off and on looks given (null: keep); with in_bitmap_folder only the
-    // file name counts, inside the data folder "Bitmaps/". True when every given file loaded.
-    bool load_bitmaps(const char* off_path, const char* on_path, bool in_bitmap_folder);
+    // file name counts, inside the data folder "Bitmaps/". True when every given file
+    // loaded; each file that did not is added to `failures`, named, with why.
+    bool load_bitmaps(const char* off_path, const char* on_path, bool in_bitmap_folder,
+                      std::vector<std::string>* failures = nullptr);
 
     // The off bitmap's size.
     int get_width() const;

@@ -3,13 +3,12 @@
 #include "ui/CResourceManager.h"
 #include "base/CFilePath.h"
 #include "base/data_folders.h"
+#include "controls/picture_files.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/log.h>
 
 namespace {
 
@@ -139,14 +138,16 @@ int cached_bitmap_pixel_height(unsigned bitmap_id) {
     return h;
 }
 
-int load_bitmap_file(wxBitmap& bitmap, const std::string& path, int* width, int* height, bool from_bitmaps_folder) {
+int load_bitmap_file(wxBitmap& bitmap, const std::string& path, int* width, int* height, bool from_bitmaps_folder,
+                     std::string* why) {
     std::string file = path;
     if (from_bitmaps_folder) file = g_bitmaps_folder + CFilePath(path).get_file_name();
-    const wxString name = wxString::FromUTF8(file);
-    if (file.empty() || !wxFileName::FileExists(name)) return 0;
-    wxLogNull quiet;   // an unreadable picture is a failed load, not an error box
     wxImage image;
-    if (!image.LoadFile(name) || !image.IsOk()) return 0;
+    std::string refusal;
+    if (!read_picture_file(file, image, &refusal)) {
+        if (why) *why = file + ": " + refusal;
+        return 0;
+    }
     bitmap = wxBitmap(image);
     if (width) *width = bitmap.GetWidth();
     if (height) *height = bitmap.GetHeight();

@@ -46,5 +46,8 @@ int cached_bitmap_pixel_width(unsigned bitmap_id);
 int cached_bitmap_pixel_height(unsigned bitmap_id);
 
 // Loads a picture file (with from_bitmaps_folder only its name counts, inside the data
-// folder "Bitmaps/"); 1 when loaded, 0 with the bitmap and outputs untouched.
-int load_bitmap_file(wxBitmap& bitmap, const std::string& path, int* width, int* height, bool from_bitmaps_folder);
+// folder "Bitmaps/"); 1 when loaded, 0 with the bitmap and outputs untouched and `why`
+// naming the file and what is wrong with it. A picture larger than the program's bars
+// and buttons use is refused before it is decoded (see picture_files.h).
+int load_bitmap_file(wxBitmap& bitmap, const std::string& path, int* width, int* height, bool from_bitmaps_folder,
+                     std::string* why = nullptr);

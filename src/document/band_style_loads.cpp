@@ -13,6 +13,7 @@
 #include "song/style_tool_hooks.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,18 @@ bool record_style_undo(CSong& song, const char* name) {
     return !undo || undo->add_song_item(UNDO_SONG_AND_STYLES, name, &song) != 0;
 }
 
+int read_style_file_alone(const std::string& path, const std::function<int(CSong&)>& read) {
+    CSong scratch;
+    return name_load_failure(path, read(scratch));
+}
+
+int read_musician_style_file_alone(const std::string& path) {
+    return read_style_file_alone(path, [&](CSong& probe) {
+        const int code = probe.add_band_styles(1);
+        return code ? code : load_musician_style_file(probe, path, &probe.m_isr_song->band_styles[0], false);
+    });
+}
+
 void discard_style_undo(CSong& song) {
     if (song.m_undo_manager) song.m_undo_manager->discard_last_undo_item();
 }
@@ -186,10 +199,18 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     song.m_one_bass_track = options.one_bass_track != 0 ? 1 : 0;
     if (path.empty()) return 0;
 
+    if (const int rc = read_style_file_alone(path, [&](CSong& probe) {
+            const int code = load_band_style_file(probe, path);
+            return code || band_style_count(probe) ? code : set_error_text_f("No band styles were loaded.");
+        })) {
+        report_error(rc);
+        return 0;
+    }
     if (!record_style_undo(song, "Load Band Style")) return 0;
     const uint32_t before = band_style_count(song);
     if (const int rc = load_band_style_file(song, path)) {
-        report_error(rc);
+        report_error(name_load_failure(path, rc));
+        discard_style_undo(song);
         return 0;
     }
     if (band_style_count(song) <= before) {
@@ -221,23 +242,22 @@ int load_drum_style_into_band_style(CSong& song, const std::string& path, BAND_S
     song.stop_if_playing();
     if (path.empty() || !band_style) return 0;
     const uint32_t target_id = band_style->id;
-    if (!no_undo && !record_style_undo(song, "Load Drum Style")) return 0;
-    // The undo copy may have moved nothing, but look the target up by id all the same.
-    band_style = song.find_band_style(target_id);
-    if (!band_style) return 0;
 
+    // Read first: a file that brings no drummers records nothing.
     CSong scratch;
     if (const int rc = load_drum_style_file(scratch, path)) {
-        if (rc != ERR_DRUM_STYLE_SILENT) report_error(rc);
-        if (!no_undo) discard_style_undo(song);
+        if (rc != ERR_DRUM_STYLE_SILENT) report_error(name_load_failure(path, rc));
         return 0;
     }
     const BAND_STYLE* source = band_style_count(scratch) ? &scratch.m_isr_song->band_styles[0] : nullptr;
     if (!source || !has_drummer(*source)) {
         warning_box("No band styles were loaded.");
-        if (!no_undo) discard_style_undo(song);
         return 0;
     }
+    if (!no_undo && !record_style_undo(song, "Load Drum Style")) return 0;
+    // The undo copy may have moved nothing, but look the target up by id all the same.
+    band_style = song.find_band_style(target_id);
+    if (!band_style) return 0;
 
     for (uint32_t i = band_style->musician_count(); i > 0; --i) {
         if (!is_drum_musician(band_style->musicians[i - 1])) continue;
@@ -279,7 +299,6 @@ int load_drum_style_into_band_style(CSong& song, const std::string& path, BAND_S
 
 int load_musician_style_into_song(CSong& song, const std::string& path, void* sender) {
     if (path.empty()) return 0;
-    if (!record_style_undo(song, "Load Musician Style")) return 0;
     CSong scratch;
     if (const int rc = scratch.add_band_styles(1)) {
         report_error(rc);
@@ -287,9 +306,10 @@ int load_musician_style_into_song(CSong& song, const std::string& path, void* se
     }
     BAND_STYLE* loaded_into = &scratch.m_isr_song->band_styles[0];
     if (const int rc = load_musician_style_file(scratch, path, loaded_into, true)) {
-        report_error(rc);
+        report_error(name_load_failure(path, rc));
         return 0;
     }
+    if (!record_style_undo(song, "Load Musician Style")) return 0;
     loaded_into = &scratch.m_isr_song->band_styles[0];
     CSong::clear_musician_track_assignments(loaded_into);
 

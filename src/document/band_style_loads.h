@@ -8,6 +8,7 @@
 #include "song/load_style_options.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +19,12 @@ struct MUSICIAN_STYLE;
 // The undo item of a style command (the song and its styles); true when recorded or
 // when the song keeps no history.
 bool record_style_undo(CSong& song, const char* name);
+// A load that cannot change the song must record nothing (no undo item, no modified
+// mark): it reads the file into a scratch song with `read` first. 0, or the failure
+// named for the user (ERR_USE_ERROR_STRING).
+int read_style_file_alone(const std::string& path, const std::function<int(CSong&)>& read);
+// The same for a musician style file, read into a band style of its own.
+int read_musician_style_file_alone(const std::string& path);
 // Drops the item of a command that then changed nothing.
 void discard_style_undo(CSong& song);
 // Marks the song's document modified.

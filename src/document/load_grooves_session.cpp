@@ -59,11 +59,13 @@ int CLoadGroovesSession::remove_added() {
     return code;
 }
 
-int CLoadGroovesSession::load(const std::vector<std::string>& paths) {
+int CLoadGroovesSession::load(const std::vector<std::string>& paths, std::vector<std::string>* failures) {
     MUSICIAN_STYLE* m = musician();
     BAND_STYLE* band = band_style();
     if (!m || !band) return ERR_UNABLE_TO_RETRIEVE_MUSICIAN_STYLE_PTR;
-    return load_vorbin_style_files(m_song, paths, band, m, m_transitions, true);
+    const std::size_t before = failures ? failures->size() : 0;
+    const int code = load_vorbin_style_files(m_song, paths, band, m, m_transitions, true, failures);
+    return failures && failures->size() > before ? 0 : code;
 }
 
 void CLoadGroovesSession::mute_existing() {

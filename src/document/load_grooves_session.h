@@ -33,9 +33,10 @@ public:
     // Deletes what was added, last first, and puts back every remaining item's mute and
     // solo bits; the deletion's error code (the flags are put back anyway).
     int remove_added();
-    // The files, in order, each a new item at the end named after its file; the first
-    // failing file's code (those before it stay).
-    int load(const std::vector<std::string>& paths);
+    // The files, in order, each a new item at the end named after its file; a file that
+    // cannot be read is left out and the others load all the same. The first failure's
+    // code; with `failures`, each failing file's message (naming it) goes there instead.
+    int load(const std::vector<std::string>& paths, std::vector<std::string>* failures = nullptr);
     // Mute, unsolo every item the musician had at the start (a sample of only the new ones).
     void mute_existing();
     // The added items get the default weight and lose their flags. With `drum_note` set,

@@ -116,7 +116,7 @@ int load_song_document(CSong& song, const std::string& path) {
         code = load_song_from_path(song, path);
         g_song_folder = path_folder(path);
     }
-    if (code != ERR_NO_ERROR) report_error(code);
+    if (code != ERR_NO_ERROR) report_error(name_load_failure(path, code));
     song.realign_event_lists();
     return code;
 }

@@ -49,5 +49,6 @@ int create_band_style(CSong& song, CWizardStyleData& data);
 int copy_band_style(CSong& song, CSong& source_song, uint32_t source_id, uint32_t* copy_id);
 // Gives the band style of the data's id the data's properties (none when it has gone).
 int rename_band_style(CSong& song, const CWizardStyleData& data);
-// Loads a band (or drum) style file into the song's style store.
+// Loads a band (or drum) style file into the song's style store; a file that cannot be
+// read records nothing and its failure names it (ERR_USE_ERROR_STRING).
 int load_band_style_file_into_store(CSong& song, const std::string& path);

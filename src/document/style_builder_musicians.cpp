@@ -140,6 +140,10 @@ BAND_EDIT_RESULT add_band_musician(CSong& song, uint32_t band_style_id, const st
     const uint32_t replaced_id = replace_index >= 0 && static_cast<std::size_t>(replace_index) < band->musicians.count()
                                      ? band->musicians[static_cast<std::size_t>(replace_index)].id
                                      : 0;
+    if (const int rc = read_musician_style_file_alone(path)) {
+        report_error(rc);
+        return BAND_EDIT_RESULT::failed;
+    }
     if (!record_style_undo(song, replaced_id ? "Replace Musician" : "Add Musician")) return BAND_EDIT_RESULT::failed;
     band = song.find_band_style(band_style_id);
     if (!band) return BAND_EDIT_RESULT::gone;
@@ -147,7 +151,7 @@ BAND_EDIT_RESULT add_band_musician(CSong& song, uint32_t band_style_id, const st
 
     if (const int rc = load_musician_style_file(song, path, band, false)) {
         discard_style_undo(song);
-        report_error(rc);
+        report_error(name_load_failure(path, rc));
         return BAND_EDIT_RESULT::failed;
     }
     band = song.find_band_style(band_style_id);

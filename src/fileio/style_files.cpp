@@ -211,20 +211,33 @@ int save_song_style_file(CSong& song, const std::string& path) {
 // ---------------------------------------------------------------- loads
 
 int load_vorbin_style_files(CSong& song, const std::vector<std::string>& paths, BAND_STYLE* band_style,
-                            MUSICIAN_STYLE* musician, bool transitions, bool name_from_file) {
+                            MUSICIAN_STYLE* musician, bool transitions, bool name_from_file,
+                            std::vector<std::string>* failures) {
     if (!band_style || !musician) return ERR_INVALID_FILE_CONTEXT;
-    return merge_load(song, [&]() {
+    const uint32_t band_id = band_style->id, musician_id = musician->id;
+    return merge_load(song, [&]() -> int {
+        int first_failure = 0;
         for (const std::string& path : paths) {
+            // A failed file put the store back as it was: the items are looked up again.
+            band_style = song.find_band_style(band_id);
+            musician = band_style ? CSong::find_musician(band_style, musician_id) : nullptr;
+            if (!musician) return ERR_UNABLE_TO_RETRIEVE_MUSICIAN_STYLE_PTR;
             CLoadTarget target;
             store_target(target, song);
             target.set_band_styles(band_style, 0);
             target.set_musician_styles(musician, 0);
-            // After a failure the store was put back: the pointers are not used again.
-            if (const int code = load_into(song, path, target, LOAD_KIND_MUSICIAN)) return code;
+            if (const int code = load_into(song, path, target, LOAD_KIND_MUSICIAN)) {
+                if (!first_failure) first_failure = code;
+                if (failures) {
+                    name_load_failure(path, code);
+                    failures->push_back(g_error_text);
+                }
+                continue;
+            }
             auto& list = transitions ? musician->transitions : musician->grooves;
             if (name_from_file && !list.empty()) set_style_text(list.back().name, title_of(path).c_str());
         }
-        return 0;
+        return first_failure;
     });
 }
 

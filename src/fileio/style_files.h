@@ -34,10 +34,13 @@ int save_song_style_file(CSong& song, const std::string& path);
 
 // ---- loads ----
 // Grooves or transitions (the file tells which) into the musician, one file after the
-// other; the first failure ends the load, files loaded before it stay. With
-// `name_from_file` each new last groove (or transition) takes its file's title.
+// other; a file that cannot be read adds nothing and the others load all the same.
+// Returns the first failure's code; `failures` receives each failure's message, naming
+// its file. With `name_from_file` each new last groove (or transition) takes its file's
+// title.
 int load_vorbin_style_files(CSong& song, const std::vector<std::string>& paths, BAND_STYLE* band_style,
-                            MUSICIAN_STYLE* musician, bool transitions, bool name_from_file);
+                            MUSICIAN_STYLE* musician, bool transitions, bool name_from_file,
+                            std::vector<std::string>* failures = nullptr);
 int load_musician_style_file(CSong& song, const std::string& path, BAND_STYLE* band_style, bool remember_folder);
 int load_band_style_file(CSong& song, const std::string& path);
 int load_drum_style_file(CSong& song, const std::string& path);

@@ -77,3 +77,34 @@ TEST(FileExceptionText, EachStorageFailureSaysWhatHappened) {
     };
     for (const auto& [err, text] : rows) EXPECT_EQ(get_file_exception_text(file_cause_of_errno(err)), text) << err;
 }
+
+// A failed load names its file and says in words what is wrong; no code's own name
+// (meant for developers) reaches the user.
+TEST(LoadFailure, NamesTheFileAndSaysWhatIsWrongInWords) {
+    const struct {
+        int code;
+        const char* why;
+    } rows[] = {
+        {ERR_FILE_EMPTY_FILE, "The file is empty."},
+        {ERR_FILE_UNEXPECTED_END_OF_FILE, "The file ends too soon: it was cut short or is damaged."},
+        {ERR_INVALID_TOKEN_CHECK_BYTE, "It is not a VORBEL file of this kind, or it is damaged."},
+        {ERR_FILE_INVALID_BAND_STYLE_ENDING_VALIDATION, "The file is damaged: a band style in it cannot be read."},
+        {ERR_FILE_INVALID_MUSICIAN_STYLE_BENDER_PROFILE, "The file is damaged: a musician in it cannot be read."},
+        {ERR_MAX_BAND_STYLES_EXCEEDED, "The song cannot hold any more band styles."},
+        {ERR_FILE_INVALID_SONG_STARTING_VALIDATION, "The file is damaged."},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(name_load_failure("/songs/a b.bsty", r.code), ERR_USE_ERROR_STRING);
+        EXPECT_EQ(std::string(g_error_text), std::string("Unable to load /songs/a b.bsty.\n") + r.why) << r.code;
+    }
+    for (int code = ERR_OUT_OF_MEMORY; code < NUMBER_OF_ERROR_CODES; ++code)
+        EXPECT_EQ(load_failure_reason(code).find("ERR_"), std::string::npos) << code;
+
+    EXPECT_EQ(name_load_failure("x.cmp", ERR_NO_ERROR), ERR_NO_ERROR);
+    set_error_text_f("Unable to load %s.\n%s", "x.cmp", "The disk is full.");
+    name_load_failure("x.cmp", ERR_USE_ERROR_STRING);
+    EXPECT_STREQ(g_error_text, "Unable to load x.cmp.\nThe disk is full.");   // named already: kept
+    set_error_text_f("Invalid file, old format file is stamped version 5 or greater.");
+    name_load_failure("x.cmp", ERR_USE_ERROR_STRING);
+    EXPECT_STREQ(g_error_text, "Unable to load x.cmp.\nInvalid file, old format file is stamped version 5 or greater.");
+}

@@ -125,17 +125,34 @@ TEST_F(LoadSong, SpliceRestoresTheStyleInForceBeforeIt) {
     EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {4, "Rock Straight"}, {9, "Bossa"}}));
 }
 
-TEST_F(LoadSong, FilesWithoutBandStylesChangeNothing) {
+// A file that cannot be read records nothing: no undo item, no modified mark, and the
+// box names the file and says what is wrong with it.
+TEST_F(LoadSong, FilesThatCannotBeReadChangeNothingAndAreNamed) {
     ASSERT_EQ(load("Medium Swing", 1, LOAD_MODE_INSERT), 1);
     const int undo_before = undo->undo_count();
-    test::write_file(dir / "broken.bsty", std::string("not a style file at all"));
+    static int marked = 0;
+    g_song_document_hooks.set_modified = [](CVorbelDoc*, bool) { ++marked; };
+    marked = 0;
+    const std::string empty = (dir / "empty.bsty").string(), cut = (dir / "cut.dsty").string(),
+                      text = (dir / "text.msty").string();
+    test::write_file(empty, "");
+    test::write_file(cut, test::read_file(drum("Bossa")).substr(0, 200));
+    test::write_file(text, "not a style file at all");
     LOAD_STYLE_OPTIONS o;
-    EXPECT_EQ(load_band_style_into_song(*song, (dir / "broken.bsty").string(), 0, o, nullptr), 0);
-    EXPECT_FALSE(boxes.boxes.empty());   // the error is reported
+    EXPECT_EQ(load_band_style_into_song(*song, empty, 0, o, nullptr), 0);
+    EXPECT_EQ(load_drum_style_into_band_style(*song, cut, &last_band(), false, nullptr), 0);
+    EXPECT_EQ(load_musician_style_into_song(*song, text, nullptr), 0);
     EXPECT_EQ(load_band_style_into_song(*song, "", 0, o, nullptr), 0);
+    std::vector<std::string> told;
+    for (const auto& box : boxes.boxes) told.push_back(box.text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Unable to load " + empty + ".\nThe file is empty.",
+                        "Unable to load " + cut + ".\nThe file ends too soon: it was cut short or is damaged.",
+                        "Unable to load " + text + ".\nIt is not a VORBEL file of this kind, or it is damaged."}));
     EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}}));
     EXPECT_EQ(song->m_isr_song->band_styles.count(), 1u);
-    EXPECT_LE(undo->undo_count(), undo_before + 1);
+    EXPECT_EQ(undo->undo_count(), undo_before);
+    EXPECT_EQ(marked, 0);
 }
 
 TEST_F(LoadSong, DrumStyleReplacesTheDrummersAndKeepsHarmonyReferencesOnTheCopies) {

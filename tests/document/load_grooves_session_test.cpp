@@ -1,5 +1,6 @@
 #include "document/load_grooves_session.h"
 
+#include "base/message_boxes.h"
 #include "common/test_support.h"
 #include "fileio/style_files.h"
 #include "model/compiled_note_types.h"
@@ -97,11 +98,19 @@ TEST_F(LoadGroovesSession, SamplesReplaceEachOtherAndRemovingRestoresTheMusician
     EXPECT_EQ(musician_bytes(), before);
 }
 
-TEST_F(LoadGroovesSession, AFailedLoadKeepsTheFilesBeforeItAndTheMusicianFoundAgain) {
+TEST_F(LoadGroovesSession, AFileThatCannotBeReadIsNamedAndTheOthersLoad) {
+    test::write_file(path("Empty"), "");
     CLoadGroovesSession session(song, &m(), false);
     EXPECT_NE(session.load({path("New 1"), path("Missing")}), 0);
     ASSERT_NE(session.musician(), nullptr);
     EXPECT_EQ(session.musician()->grooves.count(), 4u);
+    ASSERT_EQ(session.remove_added(), 0);
+
+    std::vector<std::string> failures;
+    EXPECT_EQ(session.load({path("Empty"), path("New 1"), path("Missing"), path("New 2")}, &failures), 0);
+    EXPECT_EQ(style_item_names(session.musician()->grooves), "Groove 1.1.1,Groove 1.1.2,Groove 1.1.3,New 1,New 2");
+    EXPECT_EQ(failures, (std::vector<std::string>{"Unable to load " + path("Empty") + ".\nThe file is empty.",
+                                                   "Unable to load " + path("Missing") + ".\n" + get_file_exception_text(2)}));
     ASSERT_EQ(session.remove_added(), 0);
     EXPECT_EQ(session.musician()->grooves.count(), 3u);
 }

@@ -62,9 +62,18 @@ public:
     // Messages thrown away in missed cycles.
     uint64_t missed() const { return m_missed.load(); }
 
+    // Plays a client that the machine holds up: in about one cycle in `one_in` the
+    // process callback sleeps `ms` before it reads its input, so that the server misses
+    // cycles waiting for it (or, asynchronous, runs the next ones over it).
+    void lag(uint32_t one_in, uint32_t ms) {
+        m_lag_ms.store(ms);
+        m_lag_one_in.store(one_in);
+    }
+
 private:
     static int process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<JackPeer*>(arg);
+        self->lag_now_and_then();
         void* buffer = jack_port_get_buffer(self->m_port, frames);
         const uint32_t events = jack_midi_get_event_count(buffer);
         if (events > 0 && self->misses_this_cycle()) {
@@ -104,6 +113,15 @@ private:
         return miss;
     }
 
+    void lag_now_and_then() {
+        const uint32_t one_in = m_lag_one_in.load(std::memory_order_relaxed);
+        m_lag_random ^= m_lag_random << 13;
+        m_lag_random ^= m_lag_random >> 17;
+        m_lag_random ^= m_lag_random << 5;
+        if (one_in && m_lag_random % one_in == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_lag_ms.load(std::memory_order_relaxed)));
+    }
+
     static int xrun(void* arg) {
         static_cast<JackPeer*>(arg)->m_xruns.fetch_add(1);
         return 0;
@@ -117,5 +135,6 @@ private:
     std::atomic<uint64_t> m_xruns{0};
     std::atomic<uint32_t> m_miss_one_in{0}, m_miss_next{0};
     std::atomic<uint64_t> m_missed{0};
-    uint32_t m_random = 54, m_in_a_row = 0;   // the process thread's own
+    std::atomic<uint32_t> m_lag_one_in{0}, m_lag_ms{0};
+    uint32_t m_random = 54, m_in_a_row = 0, m_lag_random = 77;   // the process thread's own
 };

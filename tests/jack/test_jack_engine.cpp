@@ -163,9 +163,8 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
     ASSERT_EQ(ports[0].expected.size(), 32u);
     ASSERT_EQ(ports[1].expected.size(), 20u);
 
-    // Content and order exactly; times against the tempo, less the common offset. In a run
-    // where the server reported a late cycle JACK may have lost messages of it: then what
-    // arrived must still be the expected messages in order, none added.
+    // Content and order exactly (the server waits for late clients, so a late cycle loses
+    // nothing); times against the tempo, less the common offset.
     std::vector<double> offsets;
     std::vector<std::pair<double, std::string>> timed;
     for (Port& p : ports) {
@@ -178,11 +177,9 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
         p.peer.wait_for(due.size());
         std::this_thread::sleep_for(50ms);
         const std::vector<Arrival> all = p.peer.wait_for(0);
-        const bool late_cycles = p.peer.xruns() > 0;
-        if (!late_cycles) ASSERT_EQ(all.size(), due.size()) << "messages lost or added:" << hex(all);
+        ASSERT_EQ(all.size(), due.size()) << "messages lost or added:" << hex(all);
         size_t next = 0;   // the expected message the next arrival is matched against
         for (size_t i = 0; i < all.size(); ++i) {
-            while (late_cycles && next < due.size() && all[i].bytes != due[next].bytes) ++next;
             ASSERT_LT(next, due.size()) << "message " << i << " added or out of order:" << hex(all);
             ASSERT_EQ(all[i].bytes, due[next].bytes) << "message " << i << ":" << hex(all);
             if (due[next].clocks != UINT32_MAX) {
@@ -192,9 +189,6 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
             }
             ++next;
         }
-        if (late_cycles)
-            std::printf("%s: %zu of %zu messages arrived in a run with %llu late cycles\n", p.name, all.size(),
-                        due.size(), static_cast<unsigned long long>(p.peer.xruns()));
     }
     std::vector<double> sorted = offsets;
     std::sort(sorted.begin(), sorted.end());
@@ -214,7 +208,7 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
 
 // A dense song on the first output, stopped, restarted and moved `operations` times at
 // random moments, then stopped; what `peer` heard, once a synthesizer would be silent
-// (and, unless the server reported a late cycle, every note-on is matched) or 20 s passed.
+// (and every note-on is matched, unless the peer threw cycles away) or 20 s passed.
 class JackDenseTest : public JackEngineTest {
 protected:
     void play_and_stop(JackPeer& peer, int operations, uint32_t seed, NoteBalance& heard) {
@@ -241,7 +235,7 @@ protected:
         do {
             const std::vector<JackPeer::Message> got = peer.wait_for(0);
             for (; counted < got.size(); ++counted) heard.add(got[counted].bytes, got[counted].len);
-            if (heard.silent() && (peer.xruns() > 0 || peer.missed() > 0 || heard.balanced())) break;
+            if (heard.silent() && (peer.missed() > 0 || heard.balanced())) break;
             std::this_thread::sleep_for(10ms);
         } while (std::chrono::steady_clock::now() < end);
         dropped = plat::midi_out_dropped(block->output_handles[0]);
@@ -250,16 +244,15 @@ protected:
     uint64_t dropped = 0;
 };
 
-// Every note-on reaches the other client with its note-off, and every pedal goes up.
-// In a run where the server reported a late cycle, JACK may have lost a cycle of it:
-// then only the silence after the stop is certain.
+// Every note-on reaches the other client with its note-off, and every pedal goes up,
+// also when the server reported late cycles.
 TEST_F(JackDenseTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStartsAndJumps) {
     ASSERT_EQ(plat::midi_backend_name(), "jack");
     JackPeer peer("vorbel-peer-a");
     NoteBalance heard;
     play_and_stop(peer, 300, 55, heard);
     EXPECT_TRUE(heard.silent()) << heard.describe_heard();
-    if (peer.xruns() == 0) EXPECT_TRUE(heard.balanced()) << heard.describe();
+    EXPECT_TRUE(heard.balanced()) << heard.describe();
     EXPECT_GT(heard.note_ons(), 1000u);
     EXPECT_EQ(dropped, 0u);
     EXPECT_EQ(peer.lost(), 0u);

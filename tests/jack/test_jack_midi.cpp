@@ -72,6 +72,20 @@ std::vector<uint8_t> message(uint32_t n) {
     }
 }
 
+// Note-on and note-off pairs, each pair with its own channel, key and velocity.
+std::vector<uint8_t> pair_message(uint32_t n) {
+    const uint32_t note = n / 2;
+    const auto ch = static_cast<uint8_t>(note % 16);
+    const auto key = static_cast<uint8_t>((note / 16) % 128);
+    const auto vel = static_cast<uint8_t>(1 + (note / 2048) % 127);
+    return n % 2 ? std::vector<uint8_t>{static_cast<uint8_t>(0x80 | ch), key, vel}
+                 : std::vector<uint8_t>{static_cast<uint8_t>(0x90 | ch), key, vel};
+}
+
+bool same(const JackPeer::Message& m, const std::vector<uint8_t>& bytes) {
+    return m.len == bytes.size() && std::equal(bytes.begin(), bytes.end(), m.bytes);
+}
+
 uint32_t pack(const std::vector<uint8_t>& m) {
     uint32_t msg = 0;
     for (size_t i = 0; i < m.size(); ++i) msg |= static_cast<uint32_t>(m[i]) << (8 * i);
@@ -82,6 +96,26 @@ uint32_t pack(const std::vector<uint8_t>& m) {
 struct CloseOutputOnExit {
     plat::MidiHandle h;
     ~CloseOutputOnExit() { plat::midi_out_close(h); }
+};
+
+// The output opened on the peer's input; 0 when it could not be.
+plat::MidiHandle open_output_to_peer() {
+    const int id = find_id(true, "vorbel-peer:in");
+    plat::MidiHandle out = 0;
+    return id >= 0 && plat::midi_out_open(&out, id) == plat::MIDI_OK ? out : 0;
+}
+
+// The allocation-free peer and the output connected to it, settled for a few cycles.
+class JackMidiToPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(plat::midi_backend_name(), "jack");
+        ASSERT_NE(out, 0u);
+        std::this_thread::sleep_for(50ms);
+    }
+    JackPeer peer{"vorbel-peer"};
+    const CloseOutputOnExit output{open_output_to_peer()};
+    const plat::MidiHandle out = output.h;
 };
 
 TEST(JackMidi, BackEndIsJack) { ASSERT_EQ(plat::midi_backend_name(), "jack"); }
@@ -147,33 +181,11 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
 
 // A burst far beyond what one JACK cycle carries arrives whole and in order; a flood
 // beyond the output's queue loses whole messages only, and says how many.
-TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
-    ASSERT_EQ(plat::midi_backend_name(), "jack");
-    JackPeer peer("vorbel-peer");
-    const int id = find_id(true, "vorbel-peer:in");
-    ASSERT_GE(id, 0);
-    plat::MidiHandle out = 0;
-    ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
-    const CloseOutputOnExit close_on_exit{out};
-    std::this_thread::sleep_for(50ms);
+TEST_F(JackMidiToPeer, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
 
-    // Note-on and note-off pairs, each pair with its own channel, key and velocity.
-    auto pair_message = [](uint32_t n) {
-        const uint32_t note = n / 2;
-        const auto ch = static_cast<uint8_t>(note % 16);
-        const auto key = static_cast<uint8_t>((note / 16) % 128);
-        const auto vel = static_cast<uint8_t>(1 + (note / 2048) % 127);
-        return n % 2 ? std::vector<uint8_t>{static_cast<uint8_t>(0x80 | ch), key, vel}
-                     : std::vector<uint8_t>{static_cast<uint8_t>(0x90 | ch), key, vel};
-    };
-    auto same = [](const JackPeer::Message& m, const std::vector<uint8_t>& bytes) {
-        return m.len == bytes.size() && std::equal(bytes.begin(), bytes.end(), m.bytes);
-    };
     constexpr uint32_t BURST = 8000;
     for (uint32_t n = 0; n < BURST; ++n) ASSERT_EQ(plat::midi_out_short(out, pack(pair_message(n))), plat::MIDI_OK);
     std::vector<JackPeer::Message> items = peer.wait_for(BURST);
-    // A late cycle reported by the server may lose or repeat a cycle in JACK itself.
-    if (peer.xruns() > 0) GTEST_SKIP() << "the JACK server reported late cycles";
     ASSERT_EQ(items.size(), BURST) << "messages lost";
     for (uint32_t n = 0; n < BURST; ++n) ASSERT_TRUE(same(items[n], pair_message(n))) << "message " << n;
     EXPECT_EQ(plat::midi_out_dropped(out), 0u);
@@ -196,17 +208,29 @@ TEST(JackMidi, BurstsArriveWholeAndInOrderAndAFloodDropsWholeMessagesCounted) {
     }
 }
 
+// A receiver the machine holds up now and then, past its cycle: the server misses
+// cycles (it waits for it; see tests/with-jackd.sh), and every message of a stream from
+// the output still arrives once, whole and in order.
+TEST_F(JackMidiToPeer, WhileTheServerMissesCyclesEveryMessageArrivesOnceAndInOrder) {
+    peer.lag(20, 12);   // about every tenth of a second, more than two 5.3 ms cycles late
+    constexpr uint32_t STREAM = 24000;   // eight messages a millisecond for three seconds
+    for (uint32_t n = 0; n < STREAM; ++n) {
+        ASSERT_EQ(plat::midi_out_short(out, pack(pair_message(n))), plat::MIDI_OK);
+        if (n % 8 == 7) std::this_thread::sleep_for(1ms);
+    }
+    const std::vector<JackPeer::Message> items = peer.wait_for(STREAM + 1, 2s);
+    peer.lag(0, 0);
+    EXPECT_GT(peer.xruns(), 0u) << "the server missed no cycle";
+    EXPECT_EQ(items.size(), STREAM) << "messages lost or repeated";
+    for (uint32_t n = 0; n < std::min<std::size_t>(STREAM, items.size()); ++n)
+        ASSERT_TRUE(same(items[n], pair_message(n))) << "message " << n;
+    EXPECT_EQ(plat::midi_out_dropped(out), 0u);
+}
+
 // A client that misses a cycle loses its messages; a pedal up or All Notes Off lost so
 // would leave notes sounding for ever, so each goes out again in the next cycles, but
 // never over a note or pedal sent after it on its channel.
-TEST(JackMidi, ASilenceLostInAMissedCycleStillArrivesAndNeverUndoesWhatFollowsIt) {
-    ASSERT_EQ(plat::midi_backend_name(), "jack");
-    JackPeer peer("vorbel-peer");
-    const int id = find_id(true, "vorbel-peer:in");
-    ASSERT_GE(id, 0);
-    plat::MidiHandle out = 0;
-    ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
-    const CloseOutputOnExit close_on_exit{out};
+TEST_F(JackMidiToPeer, ASilenceLostInAMissedCycleStillArrivesAndNeverUndoesWhatFollowsIt) {
     NoteBalance heard;
     size_t counted = 0;
     // Waits (10 s at most) until what the peer heard makes `done` true.

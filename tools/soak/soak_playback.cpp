@@ -11,11 +11,14 @@
 // Columns: "heard", keys a synthesizer would still sound at the check, and "pedals" left
 // down; "unmatched", keys whose note-ons and note-offs differ in number, and "stray"
 // note-offs for a key not sounding (after one lost message every later note-off of its
-// key counts); "dropped" by the output or the receiver; "xruns", late cycles the JACK
-// server reported. A JACK client that misses a cycle under load loses what that cycle
-// carried, note-ons and note-offs alike, so over JACK the exact counts may differ while
-// the stop still leaves nothing sounding. Exit status 1 when anything is left sounding
-// or dropped, or, over the loopback port, any count differs.
+// key counts); "repeated", messages the JACK receiver got a second time (counted in its
+// process callback: a second run in one cycle that reads the same events again);
+// "dropped" by the output or the receiver; "xruns", late cycles the JACK server
+// reported. Exit status 1 when anything is left sounding, dropped, unmatched, stray or
+// repeated. tests/with-jackd.sh runs its server synchronous: a late cycle waits for the
+// clients. An asynchronous server runs the next cycle over a client still in the late
+// one, and the receiver then misses or repeats what a cycle carried; no sender can
+// prevent that, and the soak fails.
 #include "midi/sequencer_binding.h"
 #include "platform/platform_midi.h"
 
@@ -49,7 +52,11 @@ struct JackReceiver {
     jack_client_t* client = nullptr;
     jack_port_t* port = nullptr;
     std::vector<uint32_t> ring = std::vector<uint32_t>(SLOTS);
-    std::atomic<uint64_t> written{0}, read{0}, lost{0}, xruns{0};
+    std::atomic<uint64_t> written{0}, read{0}, lost{0}, xruns{0}, repeated{0};
+    // The last run's cycle and events, the process thread's own.
+    jack_nframes_t last_cycle = 0;
+    uint32_t last_count = 0;
+    uint64_t last_hash = 0;
 
     // A cycle the server reports late may be lost or repeated by JACK itself.
     static int xrun(void* arg) {
@@ -60,8 +67,21 @@ struct JackReceiver {
     static int process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<JackReceiver*>(arg);
         void* buffer = jack_port_get_buffer(self->port, frames);
+        const jack_nframes_t cycle = jack_last_frame_time(self->client);
+        const uint32_t n = jack_midi_get_event_count(buffer);
+        uint64_t hash = 14695981039346656037ull;
+        for (uint32_t i = 0; i < n; ++i) {
+            jack_midi_event_t e;
+            if (jack_midi_event_get(&e, buffer, i) == 0)
+                for (size_t b = 0; b < e.size; ++b) hash = (hash ^ e.buffer[b]) * 1099511628211ull;
+        }
+        if (n > 0 && cycle == self->last_cycle && n == self->last_count && hash == self->last_hash)
+            self->repeated.fetch_add(n);
+        self->last_cycle = cycle;
+        self->last_count = n;
+        self->last_hash = hash;
         uint64_t w = self->written.load(std::memory_order_relaxed);
-        for (uint32_t i = 0, n = jack_midi_get_event_count(buffer); i < n; ++i) {
+        for (uint32_t i = 0; i < n; ++i) {
             jack_midi_event_t e;
             if (jack_midi_event_get(&e, buffer, i) != 0 || e.size < 1) continue;
             if (w - self->read.load(std::memory_order_acquire) >= SLOTS) {
@@ -204,8 +224,8 @@ int main(int argc, char** argv) {
 
     std::printf("soak: %d tracks, %s, %.1f minutes, a check every %d s\n", TRACKS, backend.c_str(), minutes,
                 report_seconds);
-    std::printf("%8s %10s %10s %6s %6s %9s %7s %8s %6s %9s %8s\n", "seconds", "note-ons", "note-offs", "heard",
-                "pedals", "unmatched", "stray", "dropped", "xruns", "operations", "RSS kB");
+    std::printf("%8s %10s %10s %6s %6s %9s %7s %8s %8s %6s %9s %8s\n", "seconds", "note-ons", "note-offs", "heard",
+                "pedals", "unmatched", "stray", "repeated", "dropped", "xruns", "operations", "RSS kB");
     std::mt19937 random(54);
     const auto start = Clock::now();
     const auto end = start + std::chrono::milliseconds(long(minutes * 60000));
@@ -219,22 +239,23 @@ int main(int argc, char** argv) {
         if (now >= next_report || last) {
             // Stopped, everything the engine started must have ended once the port has heard it all.
             seq32_stop_playback();
-            const bool exact = backend != "jack";
-            for (int wait = 0; wait < 200 && !(g_balance.silent() && (!exact || g_balance.balanced())); ++wait) {
+            for (int wait = 0; wait < 200 && !(g_balance.silent() && g_balance.balanced()); ++wait) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 jack.drain();
             }
             jack.drain();
             const NoteBalance::Totals r = g_balance.totals();
             const uint64_t dropped = plat::midi_out_dropped(block->output_handles[0]) + jack.lost.load();
-            std::printf("%8.0f %10llu %10llu %6d %6d %9d %7llu %8llu %6llu %9llu %8ld\n",
+            const uint64_t repeated = jack.repeated.load();
+            std::printf("%8.0f %10llu %10llu %6d %6d %9d %7llu %8llu %8llu %6llu %9llu %8ld\n",
                         std::chrono::duration<double>(now - start).count(), (unsigned long long)r.note_ons,
                         (unsigned long long)r.note_offs, r.keys_heard, r.pedals_down, r.keys_sounding,
-                        (unsigned long long)r.unmatched_offs, (unsigned long long)dropped,
-                        (unsigned long long)jack.xruns.load(), (unsigned long long)operations, resident_kb());
+                        (unsigned long long)r.unmatched_offs, (unsigned long long)repeated,
+                        (unsigned long long)dropped, (unsigned long long)jack.xruns.load(),
+                        (unsigned long long)operations, resident_kb());
             std::fflush(stdout);
-            failed = failed || r.keys_heard || r.pedals_down || dropped ||
-                     (exact && (r.keys_sounding || r.unmatched_offs));
+            failed = failed || r.keys_heard || r.pedals_down || dropped || r.keys_sounding || r.unmatched_offs ||
+                     repeated;
             if (last) break;
             next_report += std::chrono::seconds(report_seconds);
             play_from(random() % LENGTH);
@@ -254,6 +275,7 @@ int main(int argc, char** argv) {
     seq32_close_midi_output_ports();
     seq32_free_dll_data();
     if (listener) plat::midi_in_close(listener);
-    std::printf("soak: %s\n", failed ? "FAILED: notes or pedals left sounding, or messages dropped" : "passed");
+    std::printf("soak: %s\n", failed ? "FAILED: notes or pedals left sounding, or messages dropped, unmatched or repeated"
+                                      : "passed");
     return failed ? 1 : 0;
 }

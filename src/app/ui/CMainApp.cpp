@@ -75,6 +75,7 @@
 #include <wx/utils.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -109,6 +110,13 @@ void update_transport_bar() {
 CMainApp::CMainApp() : m_settings(std::make_unique<CAppSettings>()) { g_main_frame = nullptr; }
 
 CMainApp::~CMainApp() = default;
+
+void CMainApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                               const wxChar* msg) {
+    std::fprintf(stderr, "wxWidgets assertion \"%s\" failed in %s() at %s:%d: %s\n", wxString(cond).utf8_str().data(),
+                 wxString(func).utf8_str().data(), wxString(file).utf8_str().data(), line,
+                 wxString(msg).utf8_str().data());
+}
 
 bool CMainApp::OnInit() {
     // The command line is ours to read: song paths are no wx options ("/register" ended in main).

@@ -26,6 +26,10 @@ public:
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
+    // A toolkit assertion goes to standard error: its box would stop the program, before
+    // any window at start-up, with nothing a user could do about it.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
 
     // --- start-up and shut-down
     // The whole start-up; false ends the program (see g_start_aborted).

@@ -77,6 +77,13 @@ bool is_left(int e) { return e == READOUT_LEFT_DOWN || e == READOUT_LEFT_DOUBLE_
 bool is_right(int e) { return e == READOUT_RIGHT_DOWN || e == READOUT_RIGHT_DOUBLE_CLICK; }
 
 CVorbelDoc* active_doc() { return wxGetApp().get_active_document(); }
+void report_picture_failures(const std::vector<std::string>& failures) {
+    if (failures.empty()) return;
+    std::string text = "Unable to load one or more transport bitmaps.\n";
+    for (const std::string& failure : failures) text += "\n" + failure;
+    warning_box(text);
+}
+
 CSong* active_song() {
     CVorbelDoc* doc = active_doc();
     return doc ? doc->get_song() : nullptr;
@@ -91,10 +98,8 @@ CTransportBar::CTransportBar(wxWindow* parent)
       m_show_clocks(g_settings_values.transport_show_clocks_instead_of_time != 0),
       m_show_selection_end(g_settings_values.transport_show_selection_to_instead_of_thru != 0) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    if (!load_bitmaps()) {
-        warning_box("Unable to load one or more transport bitmaps.");
-        m_bitmaps_failed = true;
-    }
+    std::vector<std::string> failures;
+    m_bitmaps_failed = !load_bitmaps(&failures);
     SetMinSize(wxSize(-1, m_background.IsOk() ? m_background.GetHeight() : 64));
     m_engine_window = register_engine_window(this);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -109,7 +114,8 @@ CTransportBar::CTransportBar(wxWindow* parent)
     Bind(EVT_ENGINE_MESSAGE, &CTransportBar::on_message, this);
     Bind(wxEVT_BUTTON, &CTransportBar::on_button, this);
     Bind(wxEVT_IDLE, &CTransportBar::on_idle, this);
-    create_children();
+    create_children(failures);
+    report_picture_failures(failures);
 }
 
 CTransportBar::~CTransportBar() {
@@ -117,24 +123,31 @@ CTransportBar::~CTransportBar() {
     m_tempo_edit.reset();
 }
 
-bool CTransportBar::load_bitmaps() {
+bool CTransportBar::load_bitmaps(std::vector<std::string>* failures) {
     const SETTINGS_VALUES& s = g_settings_values;
     bool ok = true;
-    ok &= load_bitmap_file(m_background, s.transport_background_bmp_fn, nullptr, nullptr, true) != 0;
-    ok &= load_bitmap_file(m_blank_metal, s.transport_background_blank_metal_bmp_fn, nullptr, nullptr, true) != 0;
-    ok &= load_bitmap_file(m_right_end, s.transport_background_right_end_bmp_fn, nullptr, nullptr, true) != 0;
-    ok &= load_bitmap_file(m_led_font, s.transport_led_font_bmp_fn, nullptr, nullptr, true) != 0;
+    const std::pair<wxBitmap*, const std::string*> pictures[] = {
+        {&m_background, &s.transport_background_bmp_fn},
+        {&m_blank_metal, &s.transport_background_blank_metal_bmp_fn},
+        {&m_right_end, &s.transport_background_right_end_bmp_fn},
+        {&m_led_font, &s.transport_led_font_bmp_fn}};
+    for (const auto& [bitmap, name] : pictures) {
+        std::string why;
+        if (load_bitmap_file(*bitmap, *name, nullptr, nullptr, true, &why)) continue;
+        ok = false;
+        if (failures) failures->push_back(why);
+    }
     return ok;
 }
 
-void CTransportBar::create_children() {
+void CTransportBar::create_children(std::vector<std::string>& picture_failures) {
     bool ok = true;
     // Ids of our own beside the transport commands': the frame's menu update would
     // disable any other window whose id lies in the commands' range.
     for (std::size_t i = 0; i < std::size(BUTTONS); ++i) {
         const BUTTON& b = BUTTONS[i];
         auto* button = new CBitmapPushButton;
-        ok &= button->load_bitmaps(b.up, b.down, b.up, nullptr, true, 0);
+        button->load_bitmaps(b.up, b.down, b.up, nullptr, true, 0, &picture_failures);
         const int id = b.command > 1 ? menu_id(b.command) : wxWindow::NewControlId();
         button->create(this, wxRect(m_left_border + b.x, b.y, 1, 1), id, true);
         button->m_right_click_message = b.right_click;
@@ -143,7 +156,7 @@ void CTransportBar::create_children() {
     }
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         auto* light = new CBitmapToggleButton;
-        ok &= light->load_bitmaps("transport_red_light_off.bmp", "transport_red_light_on.bmp", true);
+        light->load_bitmaps("transport_red_light_off.bmp", "transport_red_light_on.bmp", true, &picture_failures);
         light->create(this, wxRect(m_left_border + LIGHT_X[i], 23, 1, 1), wxWindow::NewControlId(), true);
         light->m_locked = 1;
         m_lights[std::size_t(i)] = light;
@@ -173,7 +186,10 @@ void CTransportBar::create_children() {
 void CTransportBar::paint_background(wxDC& dc) {
     if (m_reload_bitmaps) {
         m_reload_bitmaps = false;
-        m_bitmaps_failed = !load_bitmaps();
+        std::vector<std::string> failures;
+        m_bitmaps_failed = !load_bitmaps(&failures);
+        // Told once the paint is over: a box must not run inside it.
+        if (!failures.empty()) CallAfter([failures] { report_picture_failures(failures); });
     }
     const wxSize size = GetClientSize();
     dc.SetBackground(*wxBLACK_BRUSH);

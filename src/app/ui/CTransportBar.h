@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBitmapPushButton;
 class CBitmapTextCtrl;
@@ -72,8 +73,9 @@ public:
     void paint_background(wxDC& dc);
 
 private:
-    bool load_bitmaps();
-    void create_children();
+    // Each picture that did not load goes to `failures`, named, with why.
+    bool load_bitmaps(std::vector<std::string>* failures);
+    void create_children(std::vector<std::string>& picture_failures);
     void set_field(TransportField f, const std::string& text);
     void set_light(TransportLight light, bool on);
     void on_message(CEngineMessageEvent& event);

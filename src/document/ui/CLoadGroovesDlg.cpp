@@ -390,7 +390,11 @@ void CLoadGroovesDlg::load_selected() {
     for (long r : rows)
         paths.push_back(groove_file_for_feel(m_folder_path, item_list()->GetItemText(r).utf8_string(), m_feel, readable));
     if (paths.empty()) return;
-    if (const int code = m_session->load(paths)) report_error(code);
+    std::vector<std::string> failures;
+    if (const int code = m_session->load(paths, &failures)) report_error(code);
+    std::string text;
+    for (const std::string& failure : failures) text += (text.empty() ? "" : "\n\n") + failure;
+    if (!text.empty()) warning_box(text);
 }
 
 void CLoadGroovesDlg::prepare_added() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -132,6 +134,13 @@ public:
         return ready();
     }
     void terminate() { kill(m_pid, SIGTERM); }
+    // Resident memory in kB, from the kernel's account of the process.
+    long resident_kb() const {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        return -1;
+    }
     const std::string& output() const { return m_output; }
 
 private:
@@ -142,7 +151,89 @@ private:
 };
 
 
+void put_u32(std::string& s, uint32_t v, bool big_endian) {
+    for (int i = 0; i < 4; ++i) s += char(big_endian ? v >> (24 - 8 * i) : v >> (8 * i));
+}
+
+// 154 bytes: a 24-bit BMP header declaring 30000 x 30000 pixels, and a few of them.
+std::string huge_bmp() {
+    std::string b = "BM";
+    put_u32(b, 154, false);
+    put_u32(b, 0, false);
+    put_u32(b, 54, false);
+    put_u32(b, 40, false);
+    put_u32(b, 30000, false);
+    put_u32(b, 30000, false);
+    b += std::string("\x01\x00\x18\x00", 4);   // one plane, 24 bits
+    b += std::string(24, '\0');
+    return b + std::string(100, '\x7f');
+}
+
+// A grey PNG of 16000 x 16000 pixels, all black: about 250 kB of file.
+std::string huge_png() {
+    auto chunk = [](std::string& out, const char* type, const std::string& data) {
+        put_u32(out, uint32_t(data.size()), true);
+        const std::string body = type + data;
+        out += body;
+        put_u32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))), true);
+    };
+    constexpr uint32_t SIDE = 16000;
+    std::string header;
+    put_u32(header, SIDE, true);
+    put_u32(header, SIDE, true);
+    header += std::string("\x08\x00\x00\x00\x00", 5);   // 8-bit grey, no interlace
+    z_stream z{};
+    deflateInit(&z, 9);
+    const std::string row(SIDE + 1, '\0');   // filter byte, then the pixels
+    std::string packed;
+    char buffer[1 << 16];
+    for (uint32_t y = 0; y <= SIDE; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        z.avail_in = y < SIDE ? uInt(row.size()) : 0;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, y < SIDE ? Z_NO_FLUSH : Z_FINISH);
+            packed.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
 }  // namespace
+
+// Pictures in the data root's "Bitmaps/" that declare sizes no transport bar needs (a
+// 154-byte BMP of 30000 x 30000 pixels, a small PNG of 16000 x 16000) are refused at
+// start before they are decoded, each named in the box, and the program runs on with
+// the memory it needs.
+TEST(ProgramProcess, PicturesLargerThanTheTransportBarUsesAreRefusedByNameAtStart) {
+    ProgramRoot run;
+    const fs::path bitmaps = run.root / "Application Data/Bitmaps";
+    fs::create_directories(bitmaps);
+    const fs::path background = bitmaps / "transport_background_cyan.bmp", font = bitmaps / "transport_led_font_cyan.bmp";
+    test::write_file(background, huge_bmp());
+    test::write_file(font, huge_png());
+    test::write_file(run.config / "Settings.ini", "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n"
+                                                  "[MIDI Output Ports]\r\nmidi_output_port_01=MIDI Mapper\r\n");
+    std::vector<std::string> env = run.environment();
+    env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+    Program program("/proc/self/exe", env, false);
+    const std::string limit = "; a picture here may be at most 8192 x 1024.";
+    EXPECT_TRUE(program.wait_for_output("box: Unable to load one or more transport bitmaps.\n\n" + background.string() +
+                                            ": the picture is 30000 x 30000 pixels" + limit + "\n" + font.string() +
+                                            ": the picture is 16000 x 16000 pixels" + limit + "\n",
+                                        30000))
+        << program.output();
+    ASSERT_TRUE(program.wait_until([&] { return run.running(); }, 20000)) << program.output();
+    EXPECT_LT(program.resident_kb(), 600 * 1024);
+    program.terminate();
+    EXPECT_EQ(program.wait_for_exit(30000), 0);
+}
 
 // A Standard MIDI File named on the command line opens (and so joins the recent files).
 TEST(ProgramProcess, SigtermClosesTheWindowAndRunsTheWholeExit) {

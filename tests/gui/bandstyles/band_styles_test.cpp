@@ -31,6 +31,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/generic/filectrlg.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
@@ -229,6 +230,58 @@ TEST_F(BandStyles, LoadAndComposeAuditionsAndCloseKeepsTheLastOne) {
     });
     wxTEST_DIALOG(command(cmd::LOAD_BAND_STYLE), again);
     EXPECT_EQ(offered, "Rock Straight.bsty");
+}
+
+// Damaged band style files, chosen in the dialog Shift+B opens: each refusal names the
+// file and says what is wrong in words, and a refused load changes nothing (no undo
+// item, no modified mark on the song).
+TEST_F(BandStyles, ADamagedBandStyleFileIsRefusedInWordsAndChangesNothing) {
+    test::TempDir dir;
+    g_settings_values.band_style_path = dir.path().string();
+    const std::string good = test::read_file(shipped("Band Styles") / "Bossa.bsty");
+    const std::string musician = test::read_file(shipped("Musicians") / "Bass" / "Rock Bass.msty");
+    std::string bad_check = good;
+    bad_check[0] = 'x';
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"Empty.bsty", "", "The file is empty."},
+        {"Cut.bsty", good.substr(0, good.size() / 2), "The file ends too soon: it was cut short or is damaged."},
+        {"Text.bsty", "This is no band style.\n", "It is not a VORBEL file of this kind, or it is damaged."},
+        {"Check.bsty", bad_check, "It is not a VORBEL file of this kind, or it is damaged."},
+        {"Musician.bsty", musician, "No band styles were loaded."},
+    };
+    for (const Case& c : cases) test::write_file(dir / c.file, c.bytes);
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        bool shown = false;
+        StyleAnswer choose([&](CLoadStyleDlg* dlg) {
+            shown = true;
+            dlg->name_edit()->ChangeValue((dir / c.file).string());   // the folder it opens in is the last one used
+            press(dlg->find_item(FILE_OK_BUTTON_ID));
+            return IDOK;
+        });
+        std::string told;
+        gui_test::Answering<wxMessageDialog> box([&](wxMessageDialog* b) {
+            told = b->GetMessage().utf8_string();
+            return wxID_OK;
+        });
+        canvas->SetFocus();
+        gui_test::pump_events(20);
+        wxTEST_DIALOG(
+            {
+                sim.Char('b', wxMOD_SHIFT);
+                gui_test::pump_until([&] { return shown; }, 3000);
+            },
+            choose, box);
+        EXPECT_EQ(told, "Unable to load " + (dir / c.file).string() + ".\n" + c.why);
+        EXPECT_TRUE(song().m_isr_song->band_styles.empty());
+        EXPECT_EQ(doc->get_undo_manager()->undo_count(), 0);
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 TEST_F(BandStyles, TheModeAndPositionFollowTheSelectionAndTheStyles) {

@@ -537,6 +537,36 @@ TEST_F(Prefs, ABitmapChosenInTheBitmapsFolderIsStoredByNameAndTheBarPaintsIt) {
     fs::remove(red_path);
 }
 
+// A picture chosen on the Transport page that declares more pixels than the bar uses is
+// refused before it is decoded, and the box after Close names it.
+TEST_F(Prefs, ABitmapLargerThanTheBarUsesIsRefusedByName) {
+    std::string huge = "BM" + std::string(8, '\0') + std::string("\x36\0\0\0\x28\0\0\0", 8) +
+                       std::string("\x30\x75\0\0\x30\x75\0\0\x01\0\x18\0", 12);   // 30000 x 30000, 24 bits
+    huge += std::string(154 - huge.size(), '\0');
+    const std::string huge_path = g_bitmaps_folder + "transport_background_huge.bmp";
+    test::write_file(huge_path, huge);
+    Choosers choosers;
+    choosers.file = huge_path;
+    run([&](CPreferencesDlg& d) {
+        press(current(d)->find_item(5904));
+        close(d);
+    }, PREFS_TRANSPORT);
+    EXPECT_EQ(g_settings_values.transport_background_bmp_fn, "transport_background_huge.bmp");
+    {
+        test::BoxRecorder boxes;
+        ASSERT_NE(g_transport_bar, nullptr);
+        g_transport_bar->Update();
+        gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 2000);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, "Unable to load one or more transport bitmaps.\n\n" + huge_path +
+                                           ": the picture is 30000 x 30000 pixels; a picture here may be at most 8192 x 1024.");
+    }
+    g_settings_values = saved;
+    g_transport_bar->reload_bitmaps();
+    gui_test::pump_events(20);
+    fs::remove(huge_path);
+}
+
 // ---- colours ------------------------------------------------------------------------------
 
 // The user's choice in the desktop's colour dialog: the dialog reads its colour back

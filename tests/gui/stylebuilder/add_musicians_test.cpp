@@ -337,16 +337,19 @@ TEST_F(AddMusicians, OneDrumFillPerBandAndADamagedFileKeepsTheOldMusician) {
     ASSERT_TRUE(click(ADD_MUSICIAN));
     ASSERT_EQ(band_musicians().size(), 2u);
 
-    // Replacing the bass player by a damaged file: the error shows, the bass player stays.
+    // Replacing the bass player by a damaged file: the box names the file and says what
+    // is wrong with it, and the bass player stays.
     g_settings_values.dont_show_style_wizard_replace_selected_musicians = 1;
     const int undo_items = doc->get_undo_manager()->undo_count();
     click_row(p()->band_list(), 1);
     click_available("Damaged");
-    {
-        test::BoxRecorder boxes;
-        ASSERT_TRUE(click(ADD_MUSICIAN));
-        EXPECT_EQ(boxes.boxes.size(), 1u);
-    }
+    std::string told;
+    wxTEST_DIALOG(ASSERT_TRUE(click(ADD_MUSICIAN)), gui_test::Answering<wxMessageDialog>([&](wxMessageDialog* box) {
+                      told = box->GetMessage().utf8_string();
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(told, "Unable to load " + (root / "Bass" / "Damaged.msty").string() +
+                        ".\nIt is not a VORBEL file of this kind, or it is damaged.");
     EXPECT_EQ(band_musicians().size(), 2u);
     EXPECT_EQ(rows(p()->band_list(), 3), (Strings{"Fill Two", bass}));
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), undo_items);

@@ -17,6 +17,7 @@
 #include "styleeditor/CEditMusicianWeightsForm.h"
 
 #include <wx/checkbox.h>
+#include <wx/msgdlg.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
 
@@ -198,6 +199,35 @@ TEST_F(LoadGrooves, FeelVariantsShareARowAndADrummerLoadsThemForcedToOneNote) {
     EXPECT_EQ(m().grooves[before + 1].weight, 60);
     EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Add Grooves");
     EXPECT_EQ(doc->get_undo_manager()->m_recording_suspended, 0);
+}
+
+// Seventeen grooves chosen, one of them an empty file: the sixteen others load, and the
+// box names the empty one and says what is wrong with it.
+TEST_F(LoadGrooves, AnEmptyFileAmongSeventeenIsNamedAndTheOthersLoad) {
+    std::vector<std::string> titles;
+    for (int i = 1; i <= 16; ++i) titles.push_back("Groove " + std::to_string(100 + i));
+    write("Grooves/Many", titles, musician(1, 0).grooves[0]);
+    test::write_file(root / "Grooves/Many/Empty.vsty", "");
+    const std::size_t before = m().grooves.count();
+    std::string told;
+    add_new(false, [&](CLoadGroovesDlg* d) {
+        choose(d->folder_list(), {"Many"});
+        const std::vector<std::string> all = rows(d->item_list());
+        EXPECT_EQ(all.size(), 17u);
+        choose(d->item_list(), all);
+        wxTEST_DIALOG(d->item<CShadedButton>(IDOK)->click(), Answering<wxMessageDialog>([&](wxMessageDialog* box) {
+                          told = box->GetMessage().utf8_string();
+                          return wxID_OK;
+                      }));
+        return d->GetReturnCode();
+    });
+    EXPECT_EQ(told, "Unable to load " + (root / "Grooves/Many/Empty.vsty").string() + ".\nThe file is empty.");
+    ASSERT_EQ(m().grooves.count(), before + 16);
+    std::vector<std::string> names;
+    for (std::size_t i = before; i < m().grooves.count(); ++i) names.emplace_back(m().grooves[i].name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, titles);
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Add Grooves");
 }
 
 TEST_F(LoadGrooves, SamplesReplaceEachOtherAndCancelRestoresTheMusicianExactly) {

@@ -59,7 +59,8 @@ private:
     int m_fd;
 };
 
-// jackd with the dummy driver under the name with-jackd.sh gave this run.
+// jackd with the dummy driver under the name with-jackd.sh gave this run, synchronous as
+// with-jackd.sh starts it.
 class LateServer {
 public:
     LateServer() {
@@ -67,7 +68,8 @@ public:
         if (!name) return;
         m_name = name;
         TurnLock turn;
-        std::vector<std::string> args = {"jackd", "-n", m_name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"};
+        std::vector<std::string> args = {"jackd", "-n", m_name, "-S", "--no-realtime",
+                                         "-d", "dummy", "-r", "48000", "-p", "256"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
