@@ -101,6 +101,5 @@ void install_dialog_enter_key() {
     if (installed || !wxTheApp) return;
     installed = true;
     wxTheApp->Bind(wxEVT_CHAR_HOOK, &on_unhandled_char_hook);
-    static ListBoxEnter list_box_enter;   // lives to the end of the process, as the filter list does
-    wxEvtHandler::AddFilter(&list_box_enter);
+    wxEvtHandler::AddFilter(new ListBoxEnter);   // lives to the end of the process, as the filter list does
 }
