@@ -1,6 +1,7 @@
 #include "controls/dialog_keys.h"
 
 #include "controls/COwnerDrawButton.h"
+#include "ui/toolkit_calls.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -8,26 +9,27 @@
 #include <wx/eventfilter.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
-
 namespace {
 
 constexpr int GDK_KEY_PRESS = 8;
 
-// True while GTK handles a key press (its development headers are not part of the
-// build: the calls are found in the toolkit wx already loaded).
+// True while GTK handles a key press.
 bool handling_key_press() {
-    using CURRENT = void* (*)();
-    using TYPE = int (*)(const void*);
-    using FREE = void (*)(void*);
-    static const auto current = reinterpret_cast<CURRENT>(dlsym(RTLD_DEFAULT, "gtk_get_current_event"));
-    static const auto type = reinterpret_cast<TYPE>(dlsym(RTLD_DEFAULT, "gdk_event_get_event_type"));
-    static const auto free_event = reinterpret_cast<FREE>(dlsym(RTLD_DEFAULT, "gdk_event_free"));
-    if (!current || !type || !free_event) return false;
-    void* event = current();
+    struct GTK_CALLS : TOOLKIT_CALLS {
+        void* (*current_event)() = nullptr;
+        int (*event_type)(const void*) = nullptr;
+        void (*free_event)(void*) = nullptr;
+        GTK_CALLS() {
+            find(current_event, "gtk_get_current_event");
+            find(event_type, "gdk_event_get_event_type");
+            find(free_event, "gdk_event_free");
+        }
+    };
+    static const GTK_CALLS gtk;
+    void* event = gtk.complete ? gtk.current_event() : nullptr;
     if (!event) return false;
-    const bool key = type(event) == GDK_KEY_PRESS;
-    free_event(event);
+    const bool key = gtk.event_type(event) == GDK_KEY_PRESS;
+    gtk.free_event(event);
     return key;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/modal_boxes.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
@@ -32,12 +33,23 @@ bool owned_by(const wxDialog* box, const wxWindow* window) {
     return false;
 }
 
-// The GTK calls that answer a native box and take a popup menu down, found in the
-// toolkit wx already loaded (its development headers are not part of the build).
+// The GTK calls that answer a native box, bring a box to the front and take a popup
+// menu down, found in the toolkit wx already loaded (its development headers are not
+// part of the build).
 void answer_native_box(void* widget) {
     using RESPONSE = void (*)(void*, int);
     static const auto respond = reinterpret_cast<RESPONSE>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
     if (respond && widget) respond(widget, GTK_RESPONSE_DELETE_EVENT);
+}
+
+void bring_to_front(wxDialog* box) {
+    if (!native_box(box)) {
+        if (box->IsShown()) box->Raise();
+        return;
+    }
+    using PRESENT = void (*)(void*);
+    static const auto present = reinterpret_cast<PRESENT>(dlsym(RTLD_DEFAULT, "gtk_window_present"));
+    if (present && box->GetHandle()) present(box->GetHandle());
 }
 
 void dismiss_popup(wxMenu* menu) {
@@ -108,6 +120,12 @@ public:
 protected:
     int Enter(wxDialog* box) override {
         m_boxes.push_back({box, false});
+        // Once it shows, a box comes to the front: a window manager may have stacked it
+        // under its owner (an owner that was being maximised, say), where it blocks the
+        // owner unseen.
+        if (wxTheApp) wxTheApp->CallAfter([box = wxWeakRef<wxDialog>(box)] {
+            if (box) bring_to_front(box.get());
+        });
         return wxID_NONE;
     }
     void Exit(wxDialog* box) override {
