@@ -7,6 +7,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <dlfcn.h>
@@ -119,18 +120,17 @@ public:
 
 protected:
     int Enter(wxDialog* box) override {
-        m_boxes.push_back({box, false});
-        // Once it shows, a box comes to the front: a window manager may have stacked it
-        // under its owner (an owner that was being maximised, say), where it blocks the
-        // owner unseen.
-        if (wxTheApp) wxTheApp->CallAfter([box = wxWeakRef<wxDialog>(box)] {
-            if (box) bring_to_front(box.get());
+        m_boxes.push_back({box, false, {}});
+        if (wxTheApp) wxTheApp->CallAfter([this, box = wxWeakRef<wxDialog>(box)] {
+            if (box && box_runs(box.get())) on_box_up(box.get());
         });
         return wxID_NONE;
     }
     void Exit(wxDialog* box) override {
         for (auto it = m_boxes.rbegin(); it != m_boxes.rend(); ++it)
             if (it->box.get() == box) {
+                for (const THAWED& t : it->thawed)
+                    for (int i = 0; t.window && i < t.count; ++i) t.window->Freeze();
                 m_boxes.erase(std::next(it).base());
                 break;
             }
@@ -150,10 +150,32 @@ protected:
     }
 
 private:
+    // A window frozen by the code that opened a box, thawed while the box runs.
+    struct THAWED {
+        wxWeakRef<wxWindow> window;
+        int count = 0;
+    };
     struct BOX {
         wxWeakRef<wxDialog> box;
         bool seen_running = false;   // kept from then on until its Exit
+        std::vector<THAWED> thawed;  // frozen again at its Exit
     };
+
+    // Once it shows, a box comes to the front (a window manager may have stacked it under
+    // its owner, say one that was being maximised, where it blocks the owner unseen), and
+    // the windows behind it are drawn: one that its caller froze to paint once at the end
+    // would stay unpainted (black) for as long as the box is up.
+    void on_box_up(wxDialog* box) {
+        bring_to_front(box);
+        auto entry = std::find_if(m_boxes.begin(), m_boxes.end(), [box](const BOX& b) { return b.box.get() == box; });
+        if (entry == m_boxes.end()) return;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window == box || !window->IsFrozen()) continue;
+            THAWED thawed{window, 0};
+            for (; window->IsFrozen(); ++thawed.count) window->Thaw();
+            entry->thawed.push_back(thawed);
+        }
+    }
     struct CLOSE {
         std::function<void()> close;
         wxWeakRef<wxWindow> window;

@@ -135,7 +135,7 @@ bool CPreferencesDlg::create() {
 
     if (m_start_page < 0 || m_start_page >= page_count()) m_start_page = 0;
     if (show_page(m_start_page)) m_current_page = m_start_page;
-    CentreOnParent();
+    centre_on_owner(this);
     return true;
 }
 
