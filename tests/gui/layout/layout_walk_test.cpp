@@ -66,15 +66,6 @@ bool focus_is_in(const wxWindow* field) {
     return false;
 }
 
-// The window itself, or the first of its children, that takes the focus from the keyboard.
-wxWindow* focusable_in(wxWindow* window) {
-    if (!window || !window->IsShown() || !window->IsEnabled()) return nullptr;
-    if (window->AcceptsFocusFromKeyboard()) return window;
-    for (wxWindow* child : window->GetChildren())
-        if (wxWindow* found = focusable_in(child)) return found;
-    return nullptr;
-}
-
 // The dialog's fields that Enter does not belong to: every focusable control but the
 // push buttons (each presses itself) and texts of several lines. One of each class is
 // enough to show what its kind of control does with the key.
