@@ -291,11 +291,13 @@ void CMainFrame::store_placement() {
     const wxRect work = wxDisplay(this).GetClientArea();
     const SCREEN_RECT r = sane_main_window_rect({window.x, window.y, window.width, window.height},
                                                 {work.x, work.y, work.width, work.height});
+    // Stored from the work area's corner, as the next start reads it back (a desktop
+    // panel above would otherwise move the window down by its height at every start).
     SETTINGS_VALUES& s = g_settings_values;
-    s.main_window_placement_left = r.x;
-    s.main_window_placement_top = r.y;
-    s.main_window_placement_right = r.x + r.width;
-    s.main_window_placement_bottom = r.y + r.height;
+    s.main_window_placement_left = r.x - work.x;
+    s.main_window_placement_top = r.y - work.y;
+    s.main_window_placement_right = r.x - work.x + r.width;
+    s.main_window_placement_bottom = r.y - work.y + r.height;
     s.main_window_placement_status = maximized ? 3 : (iconic ? 2 : 1);
 }
 

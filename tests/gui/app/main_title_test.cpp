@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
+#include <wx/display.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -147,9 +148,13 @@ TEST(MainPlacement, TheStoredRectangleAndMaximisedStateComeBack) {
 // way is the window's normal rectangle, kept at a usable size on the screen.
 TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuestion) {
     CMainApp& app = wxGetApp();
-    CVorbelDoc* doc = app.new_empty_song();
-    ASSERT_NE(doc, nullptr);
-    gui_test::settle_song_windows(doc);
+    CVorbelDoc* doc = app.get_active_document();
+    const bool made = !doc;
+    if (made) {
+        doc = app.new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);
+    }
     doc->Modify(true);
     const bool maximized = g_main_frame->IsMaximized();
     const wxRect before = g_main_frame->GetRect();
@@ -179,8 +184,10 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     EXPECT_EQ(g_main_frame->IsMaximized(), maximized);
     EXPECT_EQ(g_main_frame->GetRect(), before);
     const SETTINGS_VALUES& s = g_settings_values;
-    EXPECT_EQ(wxRect(wxPoint(s.main_window_placement_left, s.main_window_placement_top),
-                     wxPoint(s.main_window_placement_right - 1, s.main_window_placement_bottom - 1)),
+    // Stored from the work area's corner.
+    const wxPoint work = wxDisplay(g_main_frame).GetClientArea().GetPosition();
+    EXPECT_EQ(wxRect(wxPoint(s.main_window_placement_left, s.main_window_placement_top) + work,
+                     wxPoint(s.main_window_placement_right - 1, s.main_window_placement_bottom - 1) + work),
               normal);
     EXPECT_GE(s.main_window_placement_right - s.main_window_placement_left, MAIN_WINDOW_MIN_WIDTH);
     EXPECT_GE(s.main_window_placement_bottom - s.main_window_placement_top, MAIN_WINDOW_MIN_HEIGHT);
@@ -188,6 +195,6 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     // The song stays, as Cancel asks.
     EXPECT_TRUE(std::ranges::count(app.doc_manager()->GetDocumentsVector(), doc));
     doc->Modify(false);
-    app.doc_manager()->CloseDocument(doc, true);
+    if (made) app.doc_manager()->CloseDocument(doc, true);
     gui_test::pump_events(20);
 }
