@@ -22,9 +22,17 @@ bool restore_main_window_placement(int left, int top, int right, int bottom, int
                                    MAIN_WINDOW_PLACEMENT& out) {
     if (left < 0 || top < 0 || right < 0 || bottom < 0 || show < 0) return false;
     out.show = show;
-    out.width = right - left;
-    out.height = bottom - top;
+    out.width = std::clamp(right - left, MAIN_WINDOW_MIN_WIDTH, std::max(MAIN_WINDOW_MIN_WIDTH, screen_width));
+    out.height = std::clamp(bottom - top, MAIN_WINDOW_MIN_HEIGHT, std::max(MAIN_WINDOW_MIN_HEIGHT, screen_height));
     out.x = std::min(left + work_x, screen_width - icon_width);
     out.y = std::min(top + work_y, screen_height - icon_height);
     return true;
+}
+
+SCREEN_RECT sane_main_window_rect(SCREEN_RECT window, const SCREEN_RECT& work) {
+    window.width = std::clamp(window.width, MAIN_WINDOW_MIN_WIDTH, std::max(MAIN_WINDOW_MIN_WIDTH, work.width));
+    window.height = std::clamp(window.height, MAIN_WINDOW_MIN_HEIGHT, std::max(MAIN_WINDOW_MIN_HEIGHT, work.height));
+    window.x = std::clamp(window.x, work.x, std::max(work.x, work.x + work.width - window.width));
+    window.y = std::clamp(window.y, work.y, std::max(work.y, work.y + work.height - window.height));
+    return window;
 }

@@ -1,4 +1,5 @@
 #include "controls/CNeverShowAgainDlg.h"
+#include "controls/dialog_helpers.h"
 
 #include "base/message_boxes.h"
 
@@ -10,15 +11,14 @@
 
 namespace {
 
-constexpr int MESSAGE_WIDTH = 194, MESSAGE_HEIGHT = 100;   // dialog units
+constexpr int MESSAGE_WIDTH = 194;   // dialog units
 
 }  // namespace
 
 CNeverShowAgainDlg::CNeverShowAgainDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Title", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
-    m_message_static = new wxStaticText(box->GetStaticBox(), ID_MESSAGE, wxEmptyString, wxDefaultPosition,
-                                        ConvertDialogToPixels(wxSize(MESSAGE_WIDTH, MESSAGE_HEIGHT)));
+    m_message_static = new wxStaticText(box->GetStaticBox(), ID_MESSAGE, wxEmptyString);
     m_check_box = new wxCheckBox(box->GetStaticBox(), ID_CHECK, "Never show this message again");
     box->Add(m_message_static, wxSizerFlags(1).Expand().Border());
     box->Add(m_check_box, wxSizerFlags().Border());
@@ -41,8 +41,11 @@ CNeverShowAgainDlg::CNeverShowAgainDlg(wxWindow* parent)
 void CNeverShowAgainDlg::init_controls() {
     m_check_box->SetValue(m_check_state != 0);
     m_message_static->SetLabel(wxString::FromUTF8(m_message_text));
-    // The text breaks at the message's width and the box grows in height, never in width.
-    m_message_static->Wrap(ConvertDialogToPixels(wxSize(MESSAGE_WIDTH, 0)).x);
+    // The text breaks at the message's width and the box takes the height of its lines:
+    // a one-line question is no larger than it needs, a long message grows downwards.
+    const int width = ConvertDialogToPixels(wxSize(MESSAGE_WIDTH, 0)).x;
+    m_message_static->Wrap(width);
+    m_message_static->SetMinSize(wxSize(width, m_message_static->GetBestSize().y));
     SetTitle(wxString::FromUTF8(m_caption_text));
     if (!m_ok_text.empty()) m_ok_button->SetLabel(wxString::FromUTF8(m_ok_text));
     if (!m_cancel_text.empty()) m_cancel_button->SetLabel(wxString::FromUTF8(m_cancel_text));
@@ -50,7 +53,7 @@ void CNeverShowAgainDlg::init_controls() {
     m_cancel_button->Show(m_show_cancel);
     GetSizer()->Fit(this);
     Layout();
-    CentreOnParent();
+    centre_on_owner(this);
 }
 
 int CNeverShowAgainDlg::show(const std::string& caption, const std::string& message, bool show_cancel) {

@@ -1,4 +1,5 @@
 #include "controls/CProgressDlg.h"
+#include "controls/dialog_helpers.h"
 
 #include "controls/CProgressBar.h"
 #include "controls/CShadedButton.h"
@@ -75,7 +76,7 @@ int CProgressDlg::create(int range, const char* label, wxWindow* parent) {
         if (m_dialog->HasCapture()) m_dialog->ReleaseMouse();
     });
     dialog->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
-    dialog->CentreOnParent();
+    centre_on_owner(dialog);
     return 1;
 }
 

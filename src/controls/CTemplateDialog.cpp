@@ -6,6 +6,7 @@
 #include "controls/CReportListCtrl.h"
 #include "controls/CShadedButton.h"
 #include "controls/dialog_exchange.h"
+#include "controls/dialog_keys.h"
 #include "controls/template_layout.h"
 
 #include <wx/checkbox.h>
@@ -249,18 +250,7 @@ bool CTemplateDialog::press_mnemonic(int key) {
 void CTemplateDialog::on_char_hook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     wxWindow* focus = FindFocus();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
-        // A text to read only has no use for Return: it presses the default button.
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(focus); edit && edit->IsMultiLine() && edit->IsEditable()) {
-            event.Skip();
-            return;
-        }
-        if (auto* button = dynamic_cast<COwnerDrawButton*>(focus); button && button->GetParent() == this)
-            button->click();
-        else
-            press_default();
-        return;
-    }
+    if (handle_dialog_enter(event, focus, [this] { press_default(); })) return;
     if (key == WXK_ESCAPE && !event.HasAnyModifiers()) {
         press_cancel();
         return;

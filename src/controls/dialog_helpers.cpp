@@ -24,6 +24,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 void arrange_dialog_buttons(wxWindow* dialog, const std::vector<CShadedButton*>& buttons) {
@@ -157,6 +158,18 @@ void center_window_with_size(wxWindow* window, int width, int height) {
     const wxRect desk = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
     window->SetSize((desk.x + desk.width) / 2 - width / 2, (desk.y + desk.height) / 2 - height / 2, width, height);
     window->Refresh();
+}
+
+void centre_on_owner(wxWindow* dialog) {
+    if (!dialog) return;
+    wxWindow* owner = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
+    const int index = wxDisplay::GetFromWindow(owner ? owner : dialog);
+    const wxRect work = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxRect around = owner && owner->IsShown() && owner->GetScreenRect().Intersects(work) ? owner->GetScreenRect() : work;
+    wxRect place = wxRect(dialog->GetSize()).CentreIn(around);
+    place.x = std::clamp(place.x, work.x, std::max(work.x, work.GetRight() + 1 - place.width));
+    place.y = std::clamp(place.y, work.y, std::max(work.y, work.GetBottom() + 1 - place.height));
+    dialog->Move(place.GetPosition());
 }
 
 void clear_list_selection(wxListCtrl* list) {

@@ -1,24 +1,25 @@
 #pragma once
-// Modal boxes and the windows they belong to. A box runs its own event loop on the
-// stack of the code that opened it; the box is a child of its owner, and that code
-// often goes on with the owner's objects once the box returns. So no window of ours is
-// destroyed while a box runs: a close that arrives meanwhile (a log-out, a song closed
-// from elsewhere) first ends the boxes, innermost first, each as its Cancel, Escape or
+// Modal boxes and popup menus and the windows they belong to. A box or a popup menu
+// runs its own event loop on the stack of the code that opened it; the box is a child of
+// its owner, and that code often goes on with the owner's objects once the box or menu
+// returns. So no window of ours is destroyed while one runs: a close that arrives
+// meanwhile (a log-out, a song closed from elsewhere) first dismisses the popup menu (it
+// chooses nothing), then ends the boxes, innermost first, each as its Cancel, Escape or
 // close box would, and is made once none is left.
 #include <functional>
 
 class wxDialog;
 class wxWindow;
 
-// Starts keeping track of the modal boxes that run; once, at start-up.
+// Starts keeping track of the modal boxes and popup menus that run; once, at start-up.
 void install_modal_box_tracking();
 
 // True while a modal box runs.
 bool modal_box_running();
 
-// When no modal box runs, false. Otherwise ends the innermost box, makes `close` once
-// every box has returned and its code has gone back to the event loop, and returns
-// true: the caller gives up this attempt. With `window` given, `close` is dropped when
+// When no modal box or popup menu runs, false. Otherwise dismisses the popup menu, else
+// ends the innermost box, makes `close` once every one has returned and its code has gone
+// back to the event loop, and returns true: the caller gives up this attempt. With `window` given, `close` is dropped when
 // that window is gone by then.
 bool close_after_modal_boxes(std::function<void()> close, wxWindow* window = nullptr);
 

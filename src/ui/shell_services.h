@@ -6,6 +6,7 @@
 #include <wx/aui/tabmdi.h>   // needs wxUSE_AUI from wx/defs.h first
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // --- the main window
     // Null before the main window is made and after it closed.
     virtual wxAuiMDIParentFrame* main_frame() const { return nullptr; }
+    // Runs the action once the main window has its place and size on the desktop (a
+    // start's maximise may still be on its way).
+    virtual void when_main_window_placed(std::function<void()> action) { action(); }
     virtual void update_title() {}
     // Every song window calls this when it is activated or deactivated.
     virtual void song_frame_activated(bool) {}
@@ -52,7 +56,8 @@ public:
     virtual wxDocTemplate* view_template(SONG_VIEW_KIND) const { return nullptr; }
     // Brings the song's window of the template forward, or opens one; null when none could be made.
     virtual wxView* open_song_view(CVorbelDoc*, wxDocTemplate*) { return nullptr; }
-    // Queues Tile Tracks and Measures with the tracks height it was last given, unasked.
+    // Queues Tile Tracks and Measures with the tracks height it was last given, unasked,
+    // once the main window has its place and size.
     virtual void queue_tile_without_asking() {}
     virtual CVorbelDoc* active_document() const { return nullptr; }
     // Opens a file (a song or a Standard MIDI File) as a new song, as File > Open does;

@@ -349,6 +349,28 @@ TEST(MainPlacement, StoredRectangleStaysOnScreen) {
     EXPECT_EQ(p.width, 800);
     EXPECT_EQ(p.height, 600);
     EXPECT_EQ(p.show, 3);
+    // A strip left by an earlier run, and a window larger than the screen.
+    ASSERT_TRUE(restore_main_window_placement(0, 900, 640, 965, 1, 0, 0, 1280, 1024, 32, 32, p));
+    EXPECT_EQ(std::make_pair(p.width, p.height), std::make_pair(MAIN_WINDOW_MIN_WIDTH, MAIN_WINDOW_MIN_HEIGHT));
+    ASSERT_TRUE(restore_main_window_placement(0, 0, 3000, 2000, 1, 0, 0, 1280, 1024, 32, 32, p));
+    EXPECT_EQ(std::make_pair(p.width, p.height), std::make_pair(1280, 1024));
+}
+
+TEST(MainPlacement, AStoredNormalRectangleIsAtLeastTheSmallestAndLiesOnTheWorkArea) {
+    const SCREEN_RECT work{0, 24, 1280, 1000};
+    const struct {
+        SCREEN_RECT window, stored;
+    } cases[] = {
+        {{100, 80, 900, 600}, {100, 80, 900, 600}},                                 // as it is
+        {{0, 957, 635, 67}, {0, 544, MAIN_WINDOW_MIN_WIDTH, MAIN_WINDOW_MIN_HEIGHT}},  // the strip, grown upwards
+        {{900, -50, 800, 600}, {480, 24, 800, 600}},                                // off the right and top edges
+        {{-10, 0, 4000, 3000}, {0, 24, 1280, 1000}},                                // larger than the work area
+    };
+    for (const auto& c : cases) {
+        const SCREEN_RECT r = sane_main_window_rect(c.window, work);
+        EXPECT_EQ(std::vector<int>({r.x, r.y, r.width, r.height}),
+                  std::vector<int>({c.stored.x, c.stored.y, c.stored.width, c.stored.height}));
+    }
 }
 
 TEST(SongTemplates, EmptySongFirstThenTemplatesSortedWithTheDefaultPreselected) {

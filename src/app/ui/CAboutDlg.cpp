@@ -1,4 +1,5 @@
 #include "app/ui/CAboutDlg.h"
+#include "controls/dialog_helpers.h"
 
 #include "ui/CResourceManager.h"
 #include "model/utils.h"
@@ -30,5 +31,5 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About VORBE
     ok->SetDefault();
     row->Add(ok, wxSizerFlags().Border().Top());
     SetSizerAndFit(row);
-    CentreOnParent();
+    centre_on_owner(this);
 }

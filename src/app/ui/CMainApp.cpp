@@ -25,6 +25,7 @@
 #include "app/ui/control_hooks.h"
 #include "app/ui/main_shell_services.h"
 #include "controls/dialog_helpers.h"
+#include "controls/dialog_keys.h"
 #include "ui/modal_boxes.h"
 #include "base/CAppSettings.h"
 #include "base/CFilePath.h"
@@ -169,6 +170,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_old_format_loader();
     install_wx_midi_clipboard();
     install_modal_box_tracking();
+    install_dialog_enter_key();
     wxInitAllImageHandlers();
     // Handled on this thread once the event loop runs, by closing the main window.
     SetSignalHandler(SIGTERM, &on_quit_signal);

@@ -12,6 +12,7 @@
 #include "ui/command_ids.h"
 #include "app/ui/main_menus.h"
 #include "ui/menu_help_key.h"
+#include "ui/toolkit_calls.h"
 #include "ui/shell_hooks.h"
 #include "app/ui/song_queries.h"
 #include "base/message_boxes.h"
@@ -35,6 +36,28 @@ CMainFrame* g_main_frame = nullptr;
 
 namespace {
 
+// How long a start waits for the window manager to maximise the window.
+constexpr int PLACEMENT_WAIT_MS = 2000;
+
+// Whether a window manager runs that maximises windows when asked (without one a
+// maximise never comes).
+bool window_manager_maximizes() {
+    struct GDK_CALLS : TOOLKIT_CALLS {
+        void* (*screen_get_default)() = nullptr;
+        void* (*atom_intern)(const char*, int) = nullptr;
+        int (*supports_net_wm_hint)(void*, void*) = nullptr;
+        GDK_CALLS() {
+            find(screen_get_default, "gdk_screen_get_default");
+            find(atom_intern, "gdk_atom_intern");
+            find(supports_net_wm_hint, "gdk_x11_screen_supports_net_wm_hint");
+        }
+    };
+    static const GDK_CALLS gdk;
+    if (!gdk.complete) return true;   // cannot tell: the wait's time limit ends it
+    void* screen = gdk.screen_get_default();
+    return screen && gdk.supports_net_wm_hint(screen, gdk.atom_intern("_NET_WM_STATE_MAXIMIZED_VERT", 0));
+}
+
 struct TOOL {
     int id;
     const char* tip;
@@ -56,6 +79,7 @@ constexpr TOOL tool_bar_186[] = {
 CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATION_TIMER_ID) {
     g_main_frame = this;
     Create(manager, nullptr, wxID_ANY, APPLICATION_TITLE, wxDefaultPosition, wxSize(1200, 800));
+    m_normal_rect = m_previous_normal_rect = GetRect();
     restore_placement();
     if (wxBitmap* icon = g_resource_manager.get_bitmap(186)) {
         wxIcon i;
@@ -79,6 +103,22 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
         for (int i = 0; i < e.GetNumberOfFiles(); ++i) wxGetApp().open_document_file(e.GetFiles()[i].utf8_string());
     });
     Bind(wxEVT_TIMER, &CMainFrame::on_timer, this, MIGRATION_TIMER_ID);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        on_placement_changed();
+        e.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        on_placement_changed();
+        e.Skip();
+    });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) {
+        on_placement_changed();
+        e.Skip();
+    });
+    m_placement_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_maximize_pending = false;
+        run_when_placed();
+    });
     Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& e) {
         m_highlighted_command = e.GetMenuId() > 0 ? command_id(e.GetMenuId()) : 0;
         e.Skip();   // the status bar shows the item's help text
@@ -103,6 +143,7 @@ CMainFrame::~CMainFrame() {
     release_modal_boxes(this);
     m_migration_timer.Stop();
     m_indicator_timer.Stop();
+    m_placement_timer.Stop();
     if (g_main_frame == this) g_main_frame = nullptr;
 }
 
@@ -239,26 +280,67 @@ void CMainFrame::restore_placement() {
                                        wxSystemSettings::GetMetric(wxSYS_ICON_Y), p))
         return;
     if (p.width > 0 && p.height > 0) SetSize(p.x, p.y, p.width, p.height);
+    m_normal_rect = m_previous_normal_rect = GetRect();
     if (p.show == 3) Maximize(true);   // the stored show state: maximised
 }
 
 void CMainFrame::store_placement() {
     const bool maximized = IsMaximized();
     const bool iconic = IsIconized();
-    // The normal rectangle: while maximised wx keeps reporting the maximised one, so
-    // the last normal rectangle is what we restore to.
-    wxRect r = GetRect();
-    if (maximized || iconic) {
-        Maximize(false);
-        Iconize(false);
-        r = GetRect();
-    }
+    const wxRect window = maximized || iconic ? m_normal_rect : GetRect();
+    const wxRect work = wxDisplay(this).GetClientArea();
+    const SCREEN_RECT r = sane_main_window_rect({window.x, window.y, window.width, window.height},
+                                                {work.x, work.y, work.width, work.height});
+    // Stored from the work area's corner, as the next start reads it back (a desktop
+    // panel above would otherwise move the window down by its height at every start).
     SETTINGS_VALUES& s = g_settings_values;
-    s.main_window_placement_left = std::max(0, r.x);
-    s.main_window_placement_top = std::max(0, r.y);
-    s.main_window_placement_right = std::max(0, r.x) + r.width;
-    s.main_window_placement_bottom = std::max(0, r.y) + r.height;
+    s.main_window_placement_left = r.x - work.x;
+    s.main_window_placement_top = r.y - work.y;
+    s.main_window_placement_right = r.x - work.x + r.width;
+    s.main_window_placement_bottom = r.y - work.y + r.height;
     s.main_window_placement_status = maximized ? 3 : (iconic ? 2 : 1);
+}
+
+void CMainFrame::Maximize(bool maximize) {
+    const bool was_maximized = IsMaximized();
+    CMainFrameBase::Maximize(maximize);
+    if (!maximize || was_maximized || !window_manager_maximizes()) return;
+    m_maximize_pending = true;
+    m_size_before_maximize = GetSize();
+    m_placement_timer.StartOnce(PLACEMENT_WAIT_MS);
+}
+
+// GTK reports the normal rectangle only while the window is in it, so it is kept as it
+// changes; a maximise that comes in as a size first is taken back when it is known.
+void CMainFrame::on_placement_changed() {
+    if (IsMaximized()) {
+        if (m_normal_rect == GetRect()) m_normal_rect = m_previous_normal_rect;
+        // GTK passes through a size of a few pixels on the way.
+        const wxSize size = GetSize();
+        const bool placed = size.x >= MAIN_WINDOW_MIN_WIDTH && size.y >= MAIN_WINDOW_MIN_HEIGHT &&
+                            (size != m_size_before_maximize || size == wxDisplay(this).GetClientArea().GetSize());
+        if (m_maximize_pending && placed) {
+            m_maximize_pending = false;
+            m_placement_timer.Stop();
+            CallAfter(&CMainFrame::run_when_placed);   // once the size has been laid out
+        }
+        return;
+    }
+    if (IsIconized() || m_maximize_pending || GetRect() == m_normal_rect) return;
+    m_previous_normal_rect = m_normal_rect;
+    m_normal_rect = GetRect();
+}
+
+void CMainFrame::when_placed(std::function<void()> action) {
+    m_when_placed.push_back(std::move(action));
+    if (!m_maximize_pending) CallAfter(&CMainFrame::run_when_placed);
+}
+
+void CMainFrame::run_when_placed() {
+    if (m_maximize_pending) return;
+    std::vector<std::function<void()>> actions = std::move(m_when_placed);
+    m_when_placed.clear();
+    for (const auto& action : actions) action();
 }
 
 void CMainFrame::on_close(wxCloseEvent& event) {

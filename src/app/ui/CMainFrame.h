@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class wxToolBar;
 class wxStatusBar;
@@ -67,10 +68,18 @@ public:
     bool is_pane_text(const std::string& text) const { return m_pane_text == text; }
     std::string shown_pane_text() const;
 
-    // Stores the window's normal rectangle and show state into the placement settings.
+    // Stores the window's normal rectangle (kept sane: at least the smallest size, on the
+    // work area) and show state into the placement settings, without changing the window.
     void store_placement();
     // Applies the placement settings to the window (as at start-up).
     void restore_placement();
+    // The rectangle the window has when neither maximised nor minimised.
+    wxRect normal_rect() const { return m_normal_rect; }
+    // Runs `action` once the window has its place and size: at once, or when the window
+    // manager has carried out a maximise asked of it (a start maximises the window before
+    // the desktop has placed it, and what is laid out before then gets the wrong size).
+    void when_placed(std::function<void()> action);
+    void Maximize(bool maximize = true) override;
     // Selects the song windows' AUI page and puts the page on the right (two views side by side).
     bool tile_side_by_side();
 
@@ -87,6 +96,8 @@ private:
     // Panes 1-3: Caps Lock, Num Lock and Scroll Lock while they are on.
     void update_key_indicators();
     void on_close(wxCloseEvent& event);
+    void on_placement_changed();
+    void run_when_placed();
     void on_timer(wxTimerEvent& event);
     void on_command(wxCommandEvent& event);
     void on_command_update(wxUpdateUIEvent& event);
@@ -105,6 +116,12 @@ private:
     wxTimer m_migration_timer;
     CReadmeViewer m_readme_viewer;
     wxTimer m_indicator_timer;
+    wxRect m_normal_rect;
+    wxRect m_previous_normal_rect;   // before the last change: a maximise may report its size first
+    bool m_maximize_pending = false;
+    wxSize m_size_before_maximize;
+    std::vector<std::function<void()>> m_when_placed;
+    wxTimer m_placement_timer;   // ends the wait for a maximise that does not come
 };
 
 extern CMainFrame* g_main_frame;

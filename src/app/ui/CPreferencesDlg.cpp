@@ -4,14 +4,12 @@
 #include "app/ui/CSAPrefsSubDlg.h"
 #include "ui/command_ids.h"
 #include "base/message_boxes.h"
-#include "controls/COwnerDrawButton.h"
 #include "controls/CShadedButton.h"
 #include "controls/CTemplateDialog.h"
+#include "controls/dialog_keys.h"
 #include "controls/shared_dialogs.h"
 #include "controls/template_layout.h"
 
-#include <wx/button.h>
-#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -137,7 +135,7 @@ bool CPreferencesDlg::create() {
 
     if (m_start_page < 0 || m_start_page >= page_count()) m_start_page = 0;
     if (show_page(m_start_page)) m_current_page = m_start_page;
-    CentreOnParent();
+    centre_on_owner(this);
     return true;
 }
 
@@ -226,23 +224,7 @@ void CPreferencesDlg::on_char_hook(wxKeyEvent& event) {
         if (inside_page(focus)) on_cancel();   // a page closes the dialog as Cancel; the tree keeps it open
         return;
     }
-    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(focus); edit && edit->IsMultiLine()) {
-            event.Skip();
-            return;
-        }
-        if (auto* button = dynamic_cast<COwnerDrawButton*>(focus)) {
-            if (button->IsEnabled()) button->click();
-            return;
-        }
-        if (dynamic_cast<wxButton*>(focus)) {
-            event.Skip();
-            return;
-        }
-        if (auto* close = dynamic_cast<COwnerDrawButton*>(find_item(IDOK))) close->click();
-        return;
-    }
-    event.Skip();
+    if (!handle_dialog_enter(event, focus, [this] { press_push_button(find_item(IDOK)); })) event.Skip();
 }
 
 REGISTER_DIALOG_TEMPLATE(frame_template())

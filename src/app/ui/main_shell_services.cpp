@@ -65,9 +65,14 @@ public:
         return ::open_song_view(doc, view_template);
     }
     void queue_tile_without_asking() override {
-        if (!g_main_frame) return;
-        g_tile_without_asking = 1;
-        wxQueueEvent(g_main_frame, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES)));
+        when_main_window_placed([] {
+            if (!g_main_frame) return;
+            g_tile_without_asking = 1;
+            wxQueueEvent(g_main_frame, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES)));
+        });
+    }
+    void when_main_window_placed(std::function<void()> action) override {
+        if (g_main_frame) g_main_frame->when_placed(std::move(action));
     }
     CVorbelDoc* active_document() const override { return app() ? app()->get_active_document() : nullptr; }
     bool close_style_builder_in_use(CVorbelDoc* doc) override { return ::close_style_builder_in_use(doc); }

@@ -219,7 +219,7 @@ void CLoadGroovesDlg::set_up_buttons() {
 // ---- window rectangle and layout -------------------------------------------------
 
 void CLoadGroovesDlg::place_window() {
-    CentreOnParent();
+    centre_on_owner(this);
     SETTINGS_VALUES& s = g_settings_values;
     const LOAD_GROOVES_RECT saved =
         transitions() ? LOAD_GROOVES_RECT{s.style_editor_load_trans_dlg_left, s.style_editor_load_trans_dlg_top,

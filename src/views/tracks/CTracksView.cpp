@@ -141,16 +141,19 @@ void CTracksView::open_windows_of_the_song(bool first_run) {
 }
 
 void CTracksView::show_welcome() {
-    // After start-up's own boxes, not on top of them; a window closed meanwhile shows none.
+    // Over the main window once the desktop has placed it, after start-up's own boxes
+    // (not on top of them); a window closed meanwhile shows none.
     wxWeakRef<CTracksView> self(this);
-    show_when_no_dialog_is_open([self] {
-        // The tests and a user who silenced it meanwhile see nothing.
-        if (!self || g_settings_values.dont_show_welcome_message) return;
-        CNeverShowAgainDlg dialog(self->GetFrame());
-        dialog.m_check_state = 1;
-        dialog.show("Welcome to VORBEL!", WELCOME_TEXT, false);
-        // A box ended by a log-out was not answered: its ticked box is no choice.
-        if (!modal_box_ended_by_close(&dialog)) g_settings_values.dont_show_welcome_message = dialog.m_check_state;
+    shell_services().when_main_window_placed([self] {
+        show_when_no_dialog_is_open([self] {
+            // The tests and a user who silenced it meanwhile see nothing.
+            if (!self || g_settings_values.dont_show_welcome_message) return;
+            CNeverShowAgainDlg dialog(self->GetFrame());
+            dialog.m_check_state = 1;
+            dialog.show("Welcome to VORBEL!", WELCOME_TEXT, false);
+            // A box ended by a log-out was not answered: its ticked box is no choice.
+            if (!modal_box_ended_by_close(&dialog)) g_settings_values.dont_show_welcome_message = dialog.m_check_state;
+        });
     });
 }
 

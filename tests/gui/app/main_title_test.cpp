@@ -5,6 +5,7 @@
 #include "base/message_boxes.h"
 #include "app/ui/CMainFrame.h"
 #include "ui/command_ids.h"
+#include "ui/modal_boxes.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
 #include "document/ui/CVorbelDoc.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
+#include <wx/display.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -138,4 +141,60 @@ TEST(MainPlacement, TheStoredRectangleAndMaximisedStateComeBack) {
     }
     s = saved;
     gui_test::pump_events(30);
+}
+
+// Exit (Ctrl+Q) with a changed song: behind the save question the main window stays as
+// it is (maximised on a desktop), Cancel leaves it so, and the placement stored on the
+// way is the window's normal rectangle, kept at a usable size on the screen.
+TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuestion) {
+    CMainApp& app = wxGetApp();
+    CVorbelDoc* doc = app.get_active_document();
+    const bool made = !doc;
+    if (made) {
+        doc = app.new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);
+    }
+    doc->Modify(true);
+    const bool maximized = g_main_frame->IsMaximized();
+    const wxRect before = g_main_frame->GetRect();
+    const wxRect normal = maximized ? g_main_frame->normal_rect() : before;
+    gui_test::RealDialogs real;
+    wxUIActionSimulator sim;
+    bool asked = false, maximized_while_asked = false;
+    wxRect rect_while_asked;
+    gui_test::Later cancel([&] {
+        asked = modal_box_running();
+        maximized_while_asked = g_main_frame->IsMaximized();
+        rect_while_asked = g_main_frame->GetRect();
+        gui_test::keep_window_shot(g_main_frame, "issue-75-exit-question");
+        sim.Char(WXK_ESCAPE);   // Cancel
+    }, 1500);
+    // Ends the question should the key do nothing, so that the test cannot hang.
+    gui_test::Later stop([] { close_after_modal_boxes([] {}); }, 8000);
+    g_main_frame->Raise();
+    sim.MouseMove(g_main_frame->GetScreenRect().GetPosition() + wxPoint(g_main_frame->GetSize().x / 2, 200));
+    gui_test::pump_until([] { return g_main_frame->IsActive(); }, 1000);
+    sim.Char('q', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::pump_until([&] { return asked && !modal_box_running(); }, 10000));
+    EXPECT_TRUE(stop.IsRunning()) << "Escape left the question open";
+    gui_test::pump_events(300);   // what the window manager still had to do
+    EXPECT_EQ(maximized_while_asked, maximized);
+    EXPECT_EQ(rect_while_asked, before);
+    EXPECT_EQ(g_main_frame->IsMaximized(), maximized);
+    EXPECT_EQ(g_main_frame->GetRect(), before);
+    const SETTINGS_VALUES& s = g_settings_values;
+    // Stored from the work area's corner.
+    const wxPoint work = wxDisplay(g_main_frame).GetClientArea().GetPosition();
+    EXPECT_EQ(wxRect(wxPoint(s.main_window_placement_left, s.main_window_placement_top) + work,
+                     wxPoint(s.main_window_placement_right - 1, s.main_window_placement_bottom - 1) + work),
+              normal);
+    EXPECT_GE(s.main_window_placement_right - s.main_window_placement_left, MAIN_WINDOW_MIN_WIDTH);
+    EXPECT_GE(s.main_window_placement_bottom - s.main_window_placement_top, MAIN_WINDOW_MIN_HEIGHT);
+    EXPECT_EQ(s.main_window_placement_status, maximized ? 3 : 1);
+    // The song stays, as Cancel asks.
+    EXPECT_TRUE(std::ranges::count(app.doc_manager()->GetDocumentsVector(), doc));
+    doc->Modify(false);
+    if (made) app.doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(20);
 }

@@ -1,11 +1,26 @@
 // The program as a process of its own, on a fresh data root: a desktop log-out
-// (SIGTERM) runs the whole exit and writes the exit files in order, and an unreadable
-// "Settings.ini" is reported at start-up and left byte for byte as it was.
+// (SIGTERM) runs the whole exit and writes the exit files in order, also while a box or
+// a popup menu is up, and an unreadable "Settings.ini" is reported at start-up and left
+// byte for byte as it was.
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CTransportBar.h"
+#include "app/ui/view_window_commands.h"
 #include "base/program_folder.h"
 #include "common/test_support.h"
+#include "document/ui/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresToolBar.h"
+#include "views/measures/CMeasuresView.h"
+#include "views/tracks/CTracksToolBar.h"
+#include "views/tracks/CTracksView.h"
+#include "controls/CBitmapPushButton.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/eventfilter.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <fstream>
@@ -99,15 +114,19 @@ public:
     // Reads standard output until a line holds `text`; false after the time limit.
     bool wait_for_output(const std::string& text, int timeout_ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (m_output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
-            pollfd p{m_out, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            char buf[1024];
-            const ssize_t n = read(m_out, buf, sizeof buf);
-            if (n <= 0) break;
-            m_output.append(buf, static_cast<size_t>(n));
-        }
+        while (m_output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
+            if (!read_some()) break;
         return m_output.find(text) != std::string::npos;
+    }
+    // The number that follows `text` once its line is whole; 0 after the time limit.
+    int wait_for_number_after(const std::string& text, int timeout_ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
+            const size_t at = m_output.find(text);
+            if (at != std::string::npos && m_output.find('\n', at) != std::string::npos)
+                return std::atoi(m_output.c_str() + at + text.size());
+            if (std::chrono::steady_clock::now() >= end || !read_some()) return 0;
+        }
     }
     // The exit status after the program ended by itself, -1 when it did not within the limit.
     int wait_for_exit(int timeout_ms) {
@@ -148,6 +167,17 @@ private:
     int m_out = -1;
     int m_status = -1;
     std::string m_output;
+
+    // What the program wrote within 50 ms; false once its output has ended.
+    bool read_some() {
+        pollfd p{m_out, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) return true;
+        char buf[1024];
+        const ssize_t n = read(m_out, buf, sizeof buf);
+        if (n <= 0) return false;
+        m_output.append(buf, static_cast<size_t>(n));
+        return true;
+    }
 };
 
 
@@ -233,6 +263,254 @@ TEST(ProgramProcess, PicturesLargerThanTheTransportBarUsesAreRefusedByNameAtStar
     EXPECT_LT(program.resident_kb(), 600 * 1024);
     program.terminate();
     EXPECT_EQ(program.wait_for_exit(30000), 0);
+}
+
+namespace {
+
+// The program runs on a display of its own (its windows, grabs and clicks stay off this
+// program's) through the display script; its process id comes on its output.
+std::string own_display_script() { return (fs::path(VORBEL_TEST_DATA) / "../with-xvfb.sh").string(); }
+std::string this_program() { return fs::read_symlink("/proc/self/exe").string(); }
+
+// Whatever fails, the program started through the display script goes with the test,
+// and then its display.
+struct Reap {
+    Program& program;
+    int pid;
+    ~Reap() {
+        if (program.wait_for_exit(0) >= 0) return;
+        kill(pid, SIGKILL);
+        program.wait_for_exit(10000);
+    }
+};
+
+// In the program that a test runs (VORBEL_TEST_RUN_PROGRAM), VORBEL_TEST_OPEN_POPUP names
+// a popup menu that a real click opens once the first song's windows are up: "chord
+// sheet", "transport bar", "mute menu" or "snap menu", with ",changed" the song changed
+// first. "popup up in <pid>" is printed while the menu shows.
+class PopupOpener : public wxEventFilter {
+public:
+    PopupOpener() {
+        const char* which = std::getenv("VORBEL_TEST_OPEN_POPUP");
+        if (!which || !std::getenv("VORBEL_TEST_RUN_PROGRAM")) return;
+        m_which = which;
+        wxEvtHandler::AddFilter(this);
+    }
+    ~PopupOpener() override {
+        if (!m_which.empty()) wxEvtHandler::RemoveFilter(this);
+    }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN && static_cast<wxMenuEvent&>(event).IsPopup()) {
+            std::printf("popup up in %d\n", int(getpid()));
+            std::fflush(stdout);
+        }
+        if (!m_opening && event.GetEventType() == wxEVT_IDLE && song_windows_up()) {
+            m_opening = true;
+            wxTheApp->CallAfter([this] { m_later = std::make_unique<gui_test::Later>([this] { open(); }, 500); });
+        }
+        return Event_Skip;
+    }
+
+private:
+    static CVorbelDoc* song() {
+        CMainApp& app = wxGetApp();
+        return app.main_frame() && app.main_frame()->IsShown() ? app.get_active_document() : nullptr;
+    }
+    static bool song_windows_up() {
+        CVorbelDoc* doc = song();
+        auto* tracks = doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr;
+        return tracks && tracks->song_windows_opened() && find_song_view(doc, wxGetApp().m_measures_template);
+    }
+    static void click(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(window->ClientToScreen(at));
+        gui_test::pump_events(50);
+        sim.MouseClick(button);
+    }
+    static wxPoint middle(wxWindow* window) { return wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2); }
+    void open() {
+        CVorbelDoc* doc = song();
+        if (!doc) return;
+        if (m_which.find(",changed") != std::string::npos) doc->Modify(true);
+        auto* measures = dynamic_cast<CMeasuresView*>(find_song_view(doc, wxGetApp().m_measures_template));
+        auto* tracks = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+        std::printf("opening %s\n", m_which.c_str());
+        std::fflush(stdout);
+        if (m_which.rfind("chord sheet", 0) == 0) {
+            click(measures->canvas(), middle(measures->canvas()), wxMOUSE_BTN_RIGHT);
+        } else if (m_which.rfind("transport bar", 0) == 0) {
+            click(g_transport_bar, wxPoint(g_transport_bar->GetClientSize().x * 4 / 5, 10), wxMOUSE_BTN_RIGHT);
+        } else if (m_which.rfind("mute menu", 0) == 0) {
+            static_cast<wxAuiMDIChildFrame*>(tracks->GetFrame())->Activate();
+            gui_test::pump_events(100);
+            wxWindow* mute = find_tracks_tool_bar(tracks->GetFrame())->button(MUTE_MENU_ID);
+            click(mute, middle(mute));
+        } else if (m_which.rfind("snap menu", 0) == 0) {
+            wxWindow* snap = measures->toolbar()->button(CMeasuresToolBar::SNAP_ID);
+            click(snap, middle(snap));
+        }
+    }
+    static constexpr int MUTE_MENU_ID = 2890;
+    std::string m_which;
+    bool m_opening = false;
+    std::unique_ptr<gui_test::Later> m_later;
+};
+PopupOpener g_popup_opener;
+
+// In the program that a test runs, VORBEL_TEST_REPORT_FIRST_START makes it say how its
+// first start looks once the desktop has placed the main window: "welcome box:
+// active=<0|1>" while the welcome box is up (then a real click on its OK), and "tiled:
+// tracks=<height> measures=<height> of=<notebook height>" once the song's two windows are
+// tiled, then "reported"; "pid <id>" first. With VORBEL_SCREENSHOT_DIR both moments are
+// kept as pictures.
+class FirstStartReport {
+public:
+    FirstStartReport() {
+        if (!std::getenv("VORBEL_TEST_REPORT_FIRST_START") || !std::getenv("VORBEL_TEST_RUN_PROGRAM")) return;
+        // wx is not up yet: the first idle time starts the look-out.
+        m_start = std::make_unique<StartWhenIdle>([this] {
+            say("pid " + std::to_string(getpid()));
+            m_timer = std::make_unique<wxTimer>();
+            m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { look(); });
+            m_timer->Start(100);
+        });
+    }
+
+private:
+    // Runs once at the first idle event of the program.
+    struct StartWhenIdle : wxEventFilter {
+        explicit StartWhenIdle(std::function<void()> start) : start(std::move(start)) { wxEvtHandler::AddFilter(this); }
+        ~StartWhenIdle() override {
+            if (start) wxEvtHandler::RemoveFilter(this);
+        }
+        int FilterEvent(wxEvent& event) override {
+            if (start && event.GetEventType() == wxEVT_IDLE) {
+                wxEvtHandler::RemoveFilter(this);
+                std::exchange(start, nullptr)();
+            }
+            return Event_Skip;
+        }
+        std::function<void()> start;
+    };
+
+    static void say(const std::string& text) {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+    }
+    static wxDialog* welcome_box() {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->GetTitle() == "Welcome to VORBEL!") return d;
+        return nullptr;
+    }
+    // The song's tracks and measures windows in panes of their own, or nulls.
+    static std::pair<wxWindow*, wxWindow*> tiled_windows() {
+        CVorbelDoc* doc = wxGetApp().get_active_document();
+        wxView* tracks = doc ? doc->find_tracks_view() : nullptr;
+        wxView* measures = doc ? find_song_view(doc, wxGetApp().m_measures_template) : nullptr;
+        if (!tracks || !measures) return {};
+        wxAuiNotebook* notebook = wxGetApp().main_frame()->GetNotebook();
+        wxAuiTabCtrl *upper = nullptr, *lower = nullptr;
+        int index = -1;
+        if (!notebook->FindTab(tracks->GetFrame(), &upper, &index) ||
+            !notebook->FindTab(measures->GetFrame(), &lower, &index) || upper == lower)
+            return {};
+        return {tracks->GetFrame(), measures->GetFrame()};
+    }
+    void look() {
+        CMainFrame* frame = wxGetApp().main_frame();
+        if (!frame || !frame->IsShown()) return;
+        if (wxDialog* box = welcome_box()) {
+            if (m_box_seen_at == 0) m_box_seen_at = wxGetLocalTimeMillis();
+            if (wxGetLocalTimeMillis() - m_box_seen_at < 1500 || m_box_answered) return;   // as the user sees it
+            m_box_answered = true;
+            say("welcome box: active=" + std::to_string(box->IsActive()));
+            gui_test::keep_window_shot(frame, "issue-75-first-start-welcome");
+            wxWindow* ok = box->FindWindow(wxID_OK);
+            wxUIActionSimulator sim;
+            sim.MouseMove(ok->GetScreenRect().GetPosition() + wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+            sim.MouseClick();
+            return;
+        }
+        const auto [tracks, measures] = tiled_windows();
+        if (!tracks) return;
+        if (m_tiled_seen_at == 0) m_tiled_seen_at = wxGetLocalTimeMillis();
+        if (wxGetLocalTimeMillis() - m_tiled_seen_at < 1500) return;   // settled
+        m_timer->Stop();
+        say("tiled: tracks=" + std::to_string(tracks->GetSize().y) + " measures=" + std::to_string(measures->GetSize().y) +
+            " of=" + std::to_string(frame->GetNotebook()->GetClientSize().y));
+        gui_test::keep_window_shot(frame, "issue-75-first-start-tiled");
+        say("reported");
+    }
+    std::unique_ptr<StartWhenIdle> m_start;
+    std::unique_ptr<wxTimer> m_timer;
+    wxLongLong m_box_seen_at = 0, m_tiled_seen_at = 0;
+    bool m_box_answered = false;
+};
+FirstStartReport g_first_start_report;
+
+}  // namespace
+
+// A log-out while a context menu or a tool bar's drop-down menu is up: the menu ends,
+// then the exit runs whole, asking about a changed song as it always does.
+TEST(ProgramProcess, ALogOutWhileAPopupMenuIsUpEndsTheMenuThenRunsTheWholeExit) {
+    for (const std::string popup : {"chord sheet", "transport bar", "mute menu", "snap menu", "chord sheet,changed"}) {
+        SCOPED_TRACE(popup);
+        ProgramRoot run;
+        test::write_file(run.config / "Settings.ini",
+                         "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n[MIDI Output Ports]\r\n"
+                         "midi_output_port_01=MIDI Mapper\r\n\r\n[Don't Show]\r\ndont_show_welcome_message=1\r\n");
+        std::vector<std::string> env = run.environment();
+        env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+        env.push_back("VORBEL_TEST_OPEN_POPUP=" + popup);
+        Program program(own_display_script(), env, false, {this_program()});
+        const int pid = program.wait_for_number_after("popup up in ", 30000);
+        ASSERT_GT(pid, 0) << program.output();
+        const Reap reap{program, pid};
+        kill(pid, SIGTERM);
+        if (popup.find(",changed") != std::string::npos) {
+            // The question comes once the menu is gone; this run's answer keeps the song.
+            EXPECT_TRUE(program.wait_for_output("box: Do you want to save changes to New Song 1?", 10000))
+                << program.output();
+            continue;
+        }
+        ASSERT_EQ(program.wait_for_exit(15000), 0) << program.output();
+        EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
+        EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));
+        EXPECT_FALSE(run.running());
+    }
+}
+
+// A first start on a desktop: the welcome box comes up over the maximised main window
+// with the keyboard, and the song's tracks and chord sheet windows are tiled at half
+// the main window's height each once the window manager has maximised it (with the
+// welcome message off too, where nothing waits for the box).
+TEST(ProgramProcess, AFirstStartShowsTheWelcomeBoxOnTopAndTilesTheMaximisedWindow) {
+    for (const bool welcome : {true, false}) {
+        SCOPED_TRACE(welcome ? "welcome box" : "welcome message off");
+        ProgramRoot run;
+        test::write_file(run.config / "Settings.ini",
+                         "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n[MIDI Output Ports]\r\n"
+                         "midi_output_port_01=MIDI Mapper\r\n\r\n[Don't Show]\r\ndont_show_welcome_message=" +
+                             std::string(welcome ? "0" : "1") + "\r\n");
+        std::vector<std::string> env = run.environment();
+        env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+        env.push_back("VORBEL_TEST_REAL_BOXES=keep");
+        env.push_back("VORBEL_TEST_REPORT_FIRST_START=1");
+        if (!welcome) env.push_back("VORBEL_SCREENSHOT_DIR=");   // the pictures are of the first case
+        Program program(own_display_script(), env, false, {this_program()});
+        const int pid = program.wait_for_number_after("pid ", 30000);
+        ASSERT_GT(pid, 0) << program.output();
+        const Reap reap{program, pid};
+        ASSERT_TRUE(program.wait_for_output("reported", 30000)) << program.output();
+        if (welcome) EXPECT_NE(program.output().find("welcome box: active=1"), std::string::npos) << program.output();
+        const size_t at = program.output().find("tiled: ");
+        int tracks = 0, measures = 0, of = 0;
+        ASSERT_EQ(std::sscanf(program.output().c_str() + at, "tiled: tracks=%d measures=%d of=%d", &tracks, &measures, &of), 3);
+        EXPECT_NEAR(tracks, of / 2, of / 8) << program.output();
+        EXPECT_NEAR(measures, of / 2, of / 8) << program.output();
+        kill(pid, SIGTERM);
+        EXPECT_EQ(program.wait_for_exit(15000), 0) << program.output();
+    }
 }
 
 // A Standard MIDI File named on the command line opens (and so joins the recent files).
@@ -365,3 +643,4 @@ TEST(ProgramProcess, AClosedWindowOrALogOutWhileABoxRunsEndsTheBoxAndRunsTheWhol
         EXPECT_FALSE(run.running());
     }
 }
+

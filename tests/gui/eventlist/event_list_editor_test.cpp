@@ -25,11 +25,13 @@
 #include "views/tracks/CTracksView.h"
 
 #include <wx/choicdlg.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace eventlist_test;
 using gui_test::Answering;
@@ -154,6 +156,54 @@ TEST_F(EditorWindow, PatchFromTheDeviceListBringsItsBankSelects) {
     EXPECT_EQ(grid->current_row(), 4);
     EXPECT_EQ(event_cell_text(list(), 4, EVCOL_DATA1, grid->track(), song().m_time_sig_list), "Warm Strings (48)");
     free_device_tables();
+}
+
+// Enter typed into the dialog's fields (a real key, in the real modal dialog) inserts
+// the event as OK does, wherever the focus is.
+TEST_F(EditorWindow, EnterInAnyFieldOfTheInsertDialogInsertsTheEvent) {
+    fill(track(0).m_event_list);
+    open_editor();
+    gui_test::RealDialogs real;
+    wxUIActionSimulator sim;
+    // The first key a run's display sends can be lost while the toolkit reads its key map.
+    sim.Char(WXK_SHIFT);
+    struct FIELD {
+        const char* name;
+        std::function<wxWindow*(CInsertEventDlg&)> control;
+    };
+    const FIELD fields[] = {
+        {"Event Type list", [](CInsertEventDlg& d) -> wxWindow* { return d.m_type; }},
+        {"Time", [](CInsertEventDlg& d) -> wxWindow* { return d.m_time; }},
+        {"Channel", [](CInsertEventDlg& d) -> wxWindow* { return d.m_channel; }},
+        {"Data 1", [](CInsertEventDlg& d) -> wxWindow* { return d.m_data1; }},
+        {"Duration", [](CInsertEventDlg& d) -> wxWindow* { return d.m_duration; }},
+    };
+    std::uint32_t events = list().count();
+    for (const FIELD& f : fields) {
+        SCOPED_TRACE(f.name);
+        CInsertEventDlg* shown = nullptr;
+        Later enter([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<CInsertEventDlg*>(w); d && d->IsModal()) shown = d;
+            if (!shown) return;
+            shown->Raise();
+            sim.MouseMove(shown->GetScreenRect().GetPosition() + wxPoint(4, 4));
+            wxWindow* field = f.control(*shown);
+            field->SetFocus();
+            gui_test::pump_until([&] { return shown->IsActive() && wxWindow::FindFocus() == field; }, 2000);
+            sim.Char(WXK_RETURN);
+        });
+        // Ends the dialog should the key do nothing, so that the test cannot hang.
+        Later stop([] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<CInsertEventDlg*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+        }, 6000);
+        key(WXK_INSERT);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(stop.IsRunning()) << "Enter left the dialog open";
+        EXPECT_EQ(list().count(), ++events);
+    }
+    EXPECT_EQ(doc->get_undo_manager()->undo_name(), std::string("Insert Event"));
 }
 
 TEST_F(EditorWindow, CtrlInsertDuplicatesBeforeTheEventsAtItsTime) {
