@@ -436,3 +436,100 @@ TEST_F(Migrate, WithoutARecordTheMenuAsksForTheFolderAndStartUpStaysSilent) {
     EXPECT_EQ(title, "Copy 2 songs");
     EXPECT_FALSE(fs::exists(fs::path(root) / "Songs/Tune.cmp"));
 }
+
+namespace {
+
+// A user at the display: every 100 ms the shown modal dialog is looked at and `act`
+// says which of its items to click (null: wait). The pointer moves to the item on one
+// look and clicks on the next. Each look starts the next one first: a click whose
+// handler runs a modal loop of its own (the simulator lets events through) holds this
+// look until the loop ends, and the next look must come meanwhile.
+class UserAtDialogs : public wxTimer {
+public:
+    explicit UserAtDialogs(std::function<wxWindow*(wxDialog*)> act) : m_act(std::move(act)) { StartOnce(100); }
+    ~UserAtDialogs() override { m_stopped = true; }
+    void stop() {
+        m_stopped = true;
+        Stop();
+    }
+
+    void Notify() override {
+        if (m_stopped) return;
+        StartOnce(100);
+        if (m_pending) {
+            m_pending = false;
+            m_sim.MouseClick();
+            return;
+        }
+        wxDialog* shown = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) shown = d;
+        if (!shown) return;
+        wxWindow* target = m_act(shown);
+        if (!target) return;
+        shown->Raise();
+        m_pending = true;
+        m_sim.MouseMove(target->GetScreenPosition() + target->GetSize() / 2);
+    }
+
+private:
+    std::function<wxWindow*(wxDialog*)> m_act;
+    wxUIActionSimulator m_sim;
+    bool m_pending = false, m_stopped = false;
+};
+
+}  // namespace
+
+// With files already there, each answer of the real question goes on with the run:
+// "Overwrite" asks again for the next existing file, "Overwrite All" for none.
+TEST_F(Migrate, OverwriteAnswersGoOnThroughEveryFile) {
+    record_previous_version(old_dir.path().string() + "/");
+    for (const int answer : {OVERWRITE_BUTTON_ID, OVERWRITE_ALL_BUTTON_ID}) {
+        SCOPED_TRACE(answer == OVERWRITE_BUTTON_ID ? "Overwrite" : "Overwrite All");
+        clear_targets();
+        for (const char* rel : {"Band Styles/Mine.bsty", "Band Styles/Rock/Deep/Deeper.bsty", "Songs/Tune.cmp"}) {
+            fs::create_directories((fs::path(root) / rel).parent_path());
+            test::write_file(fs::path(root) / rel, "kept");
+        }
+        gui_test::RealDialogs real;
+        test::BoxRecorder boxes;
+        std::vector<std::string> prompts;
+        bool copy_clicked = false;
+        UserAtDialogs user([&](wxDialog* d) -> wxWindow* {
+            if (auto* migrate = dynamic_cast<CMigrateDlg*>(d)) {
+                if (copy_clicked) return nullptr;
+                copy_clicked = true;
+                return migrate->find_item(IDOK);
+            }
+            if (auto* question = dynamic_cast<COverwriteDlg*>(d)) {
+                const std::string prompt = question->item<wxStaticText>(OVERWRITE_PROMPT_ID)->GetLabel().utf8_string();
+                if (!prompts.empty() && prompts.back() == prompt) return nullptr;   // clicked, not gone yet
+                prompts.push_back(prompt);
+                return question->find_item(answer);
+            }
+            return nullptr;
+        });
+        // Ends whatever is still up should the run stall, so that the test cannot hang.
+        gui_test::Later stop([] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+        }, 20000);
+        choose_styles_item(cmd::MIGRATE_FILES);
+        gui_test::pump_events(100);
+        user.stop();
+        for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(stop.IsRunning()) << "the run stalled";
+        EXPECT_TRUE(copy_clicked);
+        const std::vector<std::string> asked =
+            answer == OVERWRITE_BUTTON_ID ? std::vector<std::string>{"Mine.bsty", "Deeper.bsty", "Tune.cmp"}
+                                          : std::vector<std::string>{"Mine.bsty"};
+        std::vector<std::string> expected_prompts;
+        for (const std::string& name : asked) expected_prompts.push_back("This file already exists, overwrite?\n\n" + name);
+        EXPECT_EQ(prompts, expected_prompts);
+        for (const char* rel : {"Band Styles/Mine.bsty", "Band Styles/Rock/Deep/Deeper.bsty", "Drum Styles/Kit.dsty",
+                                "Songs/Tune.cmp", "Songs/Sub/Two.CMP"})
+            EXPECT_EQ(target(rel), std::string("new ") + rel);
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_TRUE(g_main_frame->IsEnabled());
+    }
+}
