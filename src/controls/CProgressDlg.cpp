@@ -83,6 +83,9 @@ void CProgressDlg::Show() {
     if (!m_dialog) return;
     m_disabler = std::make_unique<wxWindowDisabler>(m_dialog);
     m_dialog->Show();
+    // The only window left enabled takes the keys, so that Escape cancels at once.
+    m_dialog->Raise();
+    m_cancel->SetFocus();
 }
 
 int CProgressDlg::update(int position, const char* label) {
