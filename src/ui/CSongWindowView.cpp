@@ -41,6 +41,7 @@ bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
         return false;
     }
     create_content(frame);
+    frame->SetTitle(wxString::FromUTF8(frame_title()));   // what the content shows may name the window
     SetFrame(frame);
     m_engine_window = register_engine_window(frame);
     frame->Layout();   // AUI sized the page before the panel existed
