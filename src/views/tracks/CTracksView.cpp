@@ -178,7 +178,13 @@ void CTracksView::OnUpdate(wxView*, wxObject* hint_object) {
         case HINT_NONE:
             // Also the title's update: only a song read from its file (new tracks, its
             // own layout) changes the grid.
-            if (hint_object || !m_grid->shows_other_song()) break;
+            if (hint_object) break;
+            if (!m_grid->shows_other_song()) {
+                // The cells show the tracks just read: the columns at their built-in
+                // widths are measured again.
+                if (m_grid->fit_default_widths()) m_grid->refresh();
+                break;
+            }
             m_grid->relayout(false);
             s->m_tracks.send_settings_once_per_port_channel();
             m_grid->set_midi_thru_to_current_track();
@@ -253,6 +259,7 @@ void CTracksView::renew_track_leds() {
 void CTracksView::on_tracks_changed() {
     CSong* s = song();
     m_grid->bind_cells_to_tracks();
+    m_grid->fit_default_widths();   // composed or new tracks may show longer texts
     m_grid->refresh();
     const int state = song_engine_isr_state();
     if (state != 4 && state != 5) s->m_tracks.send_settings_once_per_port_channel();

@@ -10,7 +10,9 @@
 #include "app/ui/CPreferencesDlg.h"
 #include "app/ui/CSAPrefsSubDlg.h"
 #include "app/ui/preferences_command.h"
+#include "base/data_folders.h"
 #include "base/settings_values.h"
+#include "controls/drawing_helpers.h"
 #include "controls/CShadedButton.h"
 #include "document/track_layout_choice.h"
 #include "document/ui/CLoadGroovesDlg.h"
@@ -216,6 +218,59 @@ TEST_F(SongWindow, TracksCaptionsAndCellsFitTheirDefaultWidths) {
             EXPECT_GE(grid->widths()[c], dc.GetTextExtent("Style: Fingered Electric Bass").x) << captions[c];
         }
     shoot(view->GetFrame(), "tracks-window");
+}
+
+// The rightmost column of the cell's ink when the cell is drawn far wider than its
+// column, from the left of the cell; -1 for a cell that draws nothing.
+int rightmost_ink(CTracksGrid& grid, CGridCell& cell, int height) {
+    const wxRect rect(0, 0, 1000, height);
+    wxBitmap bitmap(rect.GetSize(), 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(grid.GetFont());
+    cell.draw_background(dc, rect);
+    const SETTINGS_VALUES& v = g_settings_values;   // the grid's insets
+    cell.draw(dc, wxRect(v.tracks_view_cell_left_margin, v.tracks_view_cell_top_margin,
+                         rect.width - v.tracks_view_cell_left_margin - v.tracks_view_cell_right_margin,
+                         rect.height - v.tracks_view_cell_top_margin - v.tracks_view_cell_bottom_margin));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour background = colour_of(g_settings_values.tracks_view_background_color);
+    for (int x = rect.width - 1; x >= 0; --x)
+        for (int y = 0; y < height; ++y)
+            if (image.GetRed(x, y) != background.Red() || image.GetGreen(x, y) != background.Green() ||
+                image.GetBlue(x, y) != background.Blue())
+                return x;
+    return -1;
+}
+
+// A song read from its file (File > Open): the columns at their built-in widths show
+// their cells' texts whole.
+TEST_F(SongWindow, TracksColumnsFitTheCellsOfASongRead) {
+    gui_test::Choosers choose;
+    choose.file = current_data_root() + "/Templates/Pop 8ths.cmt";
+    wxCommandEvent open(wxEVT_MENU, menu_id(cmd::FILE_OPEN));
+    g_main_frame->ProcessWindowEvent(open);
+    doc = wxGetApp().get_active_document();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    CTracksGrid* grid = view->grid();
+    ASSERT_EQ(doc->song().m_tracks.get_track(0)->m_style_patch_name, "Fingered Bass");
+    const std::vector<GRID_COLUMN> defaults = default_track_columns();
+    for (std::size_t c = 0; c < grid->columns().size(); ++c) {
+        const GRID_COLUMN& column = grid->columns()[c];
+        if (column.width != defaults[std::size_t(column.type)].width) continue;   // the user's width
+        if (column.type != TRACK_NAME && column.type != TRACK_TYPE && column.type != TRACK_PORT &&
+            column.type != TRACK_PATCH && column.type != TRACK_PLAYER && column.type != TRACK_ACTION)
+            continue;   // bars, buttons and centred marks fill whatever width they get
+        for (int row = 0; row < 6; ++row) {
+            CGridCell* cell = grid->get_cell(row, int(c));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_LT(rightmost_ink(*grid, *cell, 18), grid->widths()[c] - g_settings_values.tracks_view_cell_right_margin)
+                << column.caption << " row " << row + 1;
+        }
+    }
 }
 
 TEST_F(SongWindow, TracksKeepAWidthTheUserChose) {
