@@ -14,6 +14,7 @@
 #include "base/settings_values.h"
 #include "controls/drawing_helpers.h"
 #include "controls/CShadedButton.h"
+#include "controls/CValueEdit.h"
 #include "document/track_layout_choice.h"
 #include "document/ui/CLoadGroovesDlg.h"
 #include "document/ui/CLoadStyleDlg.h"
@@ -185,6 +186,35 @@ TEST_F(SongWindow, MidiExportOpensWithItsFirstFieldFocused) {
                           : std::string("none"));
             const auto faults = check_layout(&d, "MIDI File Export Settings");
             EXPECT_TRUE(faults.empty()) << describe(faults);
+        });
+}
+
+// The note-value arrow beside "Note duration:" is one button with one arrow, not a
+// second spin: from the arrow down to its frame the face shades evenly, with no edge
+// of another face across it.
+TEST_F(SongWindow, MidiExportNoteDurationShowsOneSpinAndOneArrowButton) {
+    doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    MIDI_EXPORT_SETTINGS settings;
+    with_modal<CMidiExportSettingsDlg>(
+        [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },
+        [](CMidiExportSettingsDlg& d) {
+            wxWindow* edit = d.find_item(MES_DURATION_ID);
+            ASSERT_NE(edit, nullptr);
+            wxWindow* arrow = edit->GetParent()->FindWindow(DURATION_ARROW_ID);
+            ASSERT_NE(arrow, nullptr);
+            const wxImage picture = gui_test::window_picture(arrow, "duration-arrow");
+            ASSERT_TRUE(picture.IsOk());
+            auto row_light = [&](int y) {
+                int sum = 0;
+                for (int x = 2; x < picture.GetWidth() - 2; ++x)
+                    sum += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y);
+                return sum / (3 * std::max(1, picture.GetWidth() - 4));
+            };
+            const int below_arrow = 12;   // the arrow's rows lie above
+            for (int y = below_arrow; y + 3 < picture.GetHeight(); ++y)
+                EXPECT_LT(std::abs(row_light(y + 1) - row_light(y)), 30) << "an edge across the button at row " << y;
         });
 }
 
