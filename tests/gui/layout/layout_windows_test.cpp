@@ -11,6 +11,7 @@
 #include "app/ui/CSAPrefsSubDlg.h"
 #include "app/ui/preferences_command.h"
 #include "base/data_folders.h"
+#include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "controls/drawing_helpers.h"
 #include "controls/CShadedButton.h"
@@ -215,6 +216,39 @@ TEST_F(SongWindow, MidiExportNoteDurationShowsOneSpinAndOneArrowButton) {
             const int below_arrow = 12;   // the arrow's rows lie above
             for (int y = below_arrow; y + 3 < picture.GetHeight(); ++y)
                 EXPECT_LT(std::abs(row_light(y + 1) - row_light(y)), 30) << "an edge across the button at row " << y;
+        });
+}
+
+// The buttons of a template's bottom row (OK, Cancel, Help side by side) each show an
+// edge a user tells as a button's, where they meet and along their top.
+TEST_F(SongWindow, TheBottomRowButtonsShowTheirEdges) {
+    doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    MIDI_EXPORT_SETTINGS settings;
+    with_modal<CMidiExportSettingsDlg>(
+        [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },
+        [](CMidiExportSettingsDlg& d) {
+            wxWindow* ok = d.find_item(IDOK);
+            wxWindow* cancel = d.find_item(IDCANCEL);
+            ASSERT_TRUE(ok && cancel);
+            ASSERT_EQ(ok->GetRect().GetRight() + 1, cancel->GetRect().GetLeft());   // side by side
+            const wxImage picture = gui_test::window_picture(&d, "bottom-row");
+            ASSERT_TRUE(picture.IsOk());
+            const wxPoint origin = d.GetClientAreaOrigin() + d.ClientToScreen(wxPoint(0, 0)) - d.GetScreenPosition();
+            auto light = [&](wxPoint p) {
+                p += origin;
+                return picture.GetRed(p.x, p.y) + picture.GetGreen(p.x, p.y) + picture.GetBlue(p.x, p.y);
+            };
+            // Where they meet, a line darker than the faces beside it runs down the row.
+            const wxRect r = ok->GetRect();
+            int depth = 0;
+            for (int y = r.y + 4; y < r.GetBottom() - 4; ++y) {
+                int darkest = 3 * 255;
+                for (int x = r.GetRight() - 3; x <= r.GetRight() + 3; ++x) darkest = std::min(darkest, light({x, y}));
+                depth += (light({r.GetRight() - 8, y}) + light({r.GetRight() + 9, y})) / 2 - darkest;
+            }
+            EXPECT_GT(depth / (r.height - 8), 150) << "no edge where OK meets Cancel";
         });
 }
 
