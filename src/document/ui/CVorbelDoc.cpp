@@ -389,6 +389,11 @@ void CVorbelDoc::get_view_placement(wxView* view, WINDOWPLACEMENT& placement, bo
         const wxRect r = frame->GetRect();
         placement.rcNormalPosition = RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()};
         if (wxTopLevelWindow* top = frame_window(view)) iconic = top->IsIconized();
+        // A page of the window area fills it but for its tab row; a tiled one has a part.
+        if (const wxWindow* area = frame->GetParent()) {
+            const wxSize whole = area->GetClientSize();
+            if (4 * r.GetWidth() < 3 * whole.x || 4 * r.GetHeight() < 3 * whole.y) placement.flags |= WPF_SHARED_AREA;
+        }
     }
     maximized = is_any_view_maximized();
 }
