@@ -96,6 +96,16 @@ protected:
         wxGetApp().doc_manager()->CloseDocument(doc, true);
         gui_test::pump_events(10);
     }
+    // A new song in its windows, then the MIDI export settings dialog over them with
+    // `act` done on it while it is up.
+    void with_midi_export_dialog(const std::function<void(CMidiExportSettingsDlg&)>& act) {
+        doc = wxGetApp().new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);   // the chord sheet opens before the dialog, not under it
+        MIDI_EXPORT_SETTINGS settings;
+        with_modal<CMidiExportSettingsDlg>(
+            [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); }, act);
+    }
     CVorbelDoc* doc = nullptr;
 };
 
@@ -173,83 +183,65 @@ TEST(LayoutWindows, EveryPushButtonOfATemplateHasItsFace) {
 }
 
 TEST_F(SongWindow, MidiExportOpensWithItsFirstFieldFocused) {
-    doc = wxGetApp().new_empty_song();
-    ASSERT_NE(doc, nullptr);
-    gui_test::settle_song_windows(doc);   // the chord sheet opens before the dialog, not under it
-    MIDI_EXPORT_SETTINGS settings;
-    with_modal<CMidiExportSettingsDlg>(
-        [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },
-        [](CMidiExportSettingsDlg& d) {
-            wxWindow* focus = wxWindow::FindFocus();
-            EXPECT_EQ(focus, d.find_item(MES_TRACKS_ID))
-                << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " " +
-                                std::to_string(focus->GetId()) + " in " + std::to_string(focus->GetParent()->GetId())
-                          : std::string("none"));
-            const auto faults = check_layout(&d, "MIDI File Export Settings");
-            EXPECT_TRUE(faults.empty()) << describe(faults);
-        });
+    with_midi_export_dialog([](CMidiExportSettingsDlg& d) {
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_EQ(focus, d.find_item(MES_TRACKS_ID))
+            << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " " +
+                            std::to_string(focus->GetId()) + " in " + std::to_string(focus->GetParent()->GetId())
+                      : std::string("none"));
+        const auto faults = check_layout(&d, "MIDI File Export Settings");
+        EXPECT_TRUE(faults.empty()) << describe(faults);
+    });
 }
 
 // The note-value arrow beside "Note duration:" is one button with one arrow, not a
 // second spin: from the arrow down to its frame the face shades evenly, with no edge
 // of another face across it.
 TEST_F(SongWindow, MidiExportNoteDurationShowsOneSpinAndOneArrowButton) {
-    doc = wxGetApp().new_empty_song();
-    ASSERT_NE(doc, nullptr);
-    gui_test::settle_song_windows(doc);
-    MIDI_EXPORT_SETTINGS settings;
-    with_modal<CMidiExportSettingsDlg>(
-        [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },
-        [](CMidiExportSettingsDlg& d) {
-            wxWindow* edit = d.find_item(MES_DURATION_ID);
-            ASSERT_NE(edit, nullptr);
-            wxWindow* arrow = edit->GetParent()->FindWindow(DURATION_ARROW_ID);
-            ASSERT_NE(arrow, nullptr);
-            const wxImage picture = gui_test::window_picture(arrow, "duration-arrow");
-            ASSERT_TRUE(picture.IsOk());
-            auto row_light = [&](int y) {
-                int sum = 0;
-                for (int x = 2; x < picture.GetWidth() - 2; ++x)
-                    sum += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y);
-                return sum / (3 * std::max(1, picture.GetWidth() - 4));
-            };
-            const int below_arrow = 12;   // the arrow's rows lie above
-            for (int y = below_arrow; y + 3 < picture.GetHeight(); ++y)
-                EXPECT_LT(std::abs(row_light(y + 1) - row_light(y)), 30) << "an edge across the button at row " << y;
-        });
+    with_midi_export_dialog([](CMidiExportSettingsDlg& d) {
+        wxWindow* edit = d.find_item(MES_DURATION_ID);
+        ASSERT_NE(edit, nullptr);
+        wxWindow* arrow = edit->GetParent()->FindWindow(DURATION_ARROW_ID);
+        ASSERT_NE(arrow, nullptr);
+        const wxImage picture = gui_test::window_picture(arrow, "duration-arrow");
+        ASSERT_TRUE(picture.IsOk());
+        auto row_light = [&](int y) {
+            int sum = 0;
+            for (int x = 2; x < picture.GetWidth() - 2; ++x)
+                sum += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y);
+            return sum / (3 * std::max(1, picture.GetWidth() - 4));
+        };
+        const int below_arrow = 12;   // the arrow's rows lie above
+        for (int y = below_arrow; y + 3 < picture.GetHeight(); ++y)
+            EXPECT_LT(std::abs(row_light(y + 1) - row_light(y)), 30) << "an edge across the button at row " << y;
+    });
 }
 
 // The buttons of a template's bottom row (OK, Cancel, Help side by side) each show an
-// edge a user tells as a button's, where they meet and along their top.
+// edge a user tells as a button's where they meet.
 TEST_F(SongWindow, TheBottomRowButtonsShowTheirEdges) {
-    doc = wxGetApp().new_empty_song();
-    ASSERT_NE(doc, nullptr);
-    gui_test::settle_song_windows(doc);
-    MIDI_EXPORT_SETTINGS settings;
-    with_modal<CMidiExportSettingsDlg>(
-        [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },
-        [](CMidiExportSettingsDlg& d) {
-            wxWindow* ok = d.find_item(IDOK);
-            wxWindow* cancel = d.find_item(IDCANCEL);
-            ASSERT_TRUE(ok && cancel);
-            ASSERT_EQ(ok->GetRect().GetRight() + 1, cancel->GetRect().GetLeft());   // side by side
-            const wxImage picture = gui_test::window_picture(&d, "bottom-row");
-            ASSERT_TRUE(picture.IsOk());
-            const wxPoint origin = d.GetClientAreaOrigin() + d.ClientToScreen(wxPoint(0, 0)) - d.GetScreenPosition();
-            auto light = [&](wxPoint p) {
-                p += origin;
-                return picture.GetRed(p.x, p.y) + picture.GetGreen(p.x, p.y) + picture.GetBlue(p.x, p.y);
-            };
-            // Where they meet, a line darker than the faces beside it runs down the row.
-            const wxRect r = ok->GetRect();
-            int depth = 0;
-            for (int y = r.y + 4; y < r.GetBottom() - 4; ++y) {
-                int darkest = 3 * 255;
-                for (int x = r.GetRight() - 3; x <= r.GetRight() + 3; ++x) darkest = std::min(darkest, light({x, y}));
-                depth += (light({r.GetRight() - 8, y}) + light({r.GetRight() + 9, y})) / 2 - darkest;
-            }
-            EXPECT_GT(depth / (r.height - 8), 150) << "no edge where OK meets Cancel";
-        });
+    with_midi_export_dialog([](CMidiExportSettingsDlg& d) {
+        wxWindow* ok = d.find_item(IDOK);
+        wxWindow* cancel = d.find_item(IDCANCEL);
+        ASSERT_TRUE(ok && cancel);
+        ASSERT_EQ(ok->GetRect().GetRight() + 1, cancel->GetRect().GetLeft());   // side by side
+        const wxImage picture = gui_test::window_picture(&d, "bottom-row");
+        ASSERT_TRUE(picture.IsOk());
+        const wxPoint origin = d.GetClientAreaOrigin() + d.ClientToScreen(wxPoint(0, 0)) - d.GetScreenPosition();
+        auto light = [&](wxPoint p) {
+            p += origin;
+            return picture.GetRed(p.x, p.y) + picture.GetGreen(p.x, p.y) + picture.GetBlue(p.x, p.y);
+        };
+        // Where they meet, a line darker than the faces beside it runs down the row.
+        const wxRect r = ok->GetRect();
+        int depth = 0;
+        for (int y = r.y + 4; y < r.GetBottom() - 4; ++y) {
+            int darkest = 3 * 255;
+            for (int x = r.GetRight() - 3; x <= r.GetRight() + 3; ++x) darkest = std::min(darkest, light({x, y}));
+            depth += (light({r.GetRight() - 8, y}) + light({r.GetRight() + 9, y})) / 2 - darkest;
+        }
+        EXPECT_GT(depth / (r.height - 8), 150) << "no edge where OK meets Cancel";
+    });
 }
 
 TEST_F(SongWindow, TracksCaptionsAndCellsFitTheirDefaultWidths) {
