@@ -121,6 +121,9 @@ void CTracksView::open_windows_of_the_song(bool first_run) {
     CSong* s = song();
     wxAuiMDIParentFrame* main = shell_services().main_frame();
     if (!d || !s || !main) return;
+    // The cells show the tracks just read: the columns at their built-in widths are
+    // measured again.
+    if (m_grid->fit_default_widths()) m_grid->refresh();
     CShellServices& shell = shell_services();
     // With no stored placement, or one that shared the window area (the tracks window was
     // tiled when its song closed), the song's windows are tiled; the first run does it below.
@@ -180,13 +183,7 @@ void CTracksView::OnUpdate(wxView*, wxObject* hint_object) {
         case HINT_NONE:
             // Also the title's update: only a song read from its file (new tracks, its
             // own layout) changes the grid.
-            if (hint_object) break;
-            if (!m_grid->shows_other_song()) {
-                // The cells show the tracks just read: the columns at their built-in
-                // widths are measured again.
-                if (m_grid->fit_default_widths()) m_grid->refresh();
-                break;
-            }
+            if (hint_object || !m_grid->shows_other_song()) break;
             m_grid->relayout(false);
             s->m_tracks.send_settings_once_per_port_channel();
             m_grid->set_midi_thru_to_current_track();
@@ -261,7 +258,6 @@ void CTracksView::renew_track_leds() {
 void CTracksView::on_tracks_changed() {
     CSong* s = song();
     m_grid->bind_cells_to_tracks();
-    m_grid->fit_default_widths();   // composed or new tracks may show longer texts
     m_grid->refresh();
     const int state = song_engine_isr_state();
     if (state != 4 && state != 5) s->m_tracks.send_settings_once_per_port_channel();
