@@ -60,7 +60,7 @@ constexpr ARTWORK_ITEM artwork_table[] = {
     {CTL, B, 136, nullptr, 9, 50, NO, "spin, tiled"},
     {CTL, B, 137, nullptr, 9, 50, NO, "spin pressed, tiled"},
     {CTL, B, 138, nullptr, 9, 50, NO, "spin disabled, tiled"},
-    {CTL, B, 139, nullptr, 9, 18, NO, "drop arrow, tiled"},
+    {CTL, B, 139, nullptr, 9, 50, NO, "drop arrow, tiled"},
     {CTL, B, 140, nullptr, 9, 50, NO, "drop arrow pressed, tiled"},
     {CTL, B, 141, nullptr, 9, 50, NO, "drop arrow disabled, tiled"},
     {CTL, B, 110, nullptr, 26, 14, NO, "voicing option on"},

@@ -38,6 +38,10 @@ struct WINDOWPLACEMENT {
     friend bool operator==(const WINDOWPLACEMENT&, const WINDOWPLACEMENT&) = default;
 };
 
+// A placement flag of this program's own: the window shared the window area with
+// another (tiled) when the placement was taken.
+inline constexpr std::int32_t WPF_SHARED_AREA = 0x100;
+
 // True when no placement was ever stored: every field after the length is 0.
 constexpr bool is_placement_empty(const WINDOWPLACEMENT& p) {
     return p.flags == 0 && p.showCmd == 0 && p.ptMinPosition == POINT{} && p.ptMaxPosition == POINT{} &&

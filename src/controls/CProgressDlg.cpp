@@ -84,6 +84,9 @@ void CProgressDlg::Show() {
     if (!m_dialog) return;
     m_disabler = std::make_unique<wxWindowDisabler>(m_dialog);
     m_dialog->Show();
+    // The only window left enabled takes the keys, so that Escape cancels at once.
+    m_dialog->Raise();
+    m_cancel->SetFocus();
 }
 
 int CProgressDlg::update(int position, const char* label) {
@@ -100,11 +103,11 @@ int CProgressDlg::update(int position, const char* label) {
     // Waking the loop makes at least one dispatch, which runs the queued events and
     // tells of a quit request; the request stays for the main loop, which ends once
     // the operation returns to it. The count keeps an ever-busy queue from holding
-    // the operation.
+    // the operation. Dispatch's result is no quit request: a modal box that ended
+    // meanwhile (an Overwrite? question) asks the enclosing loop to look at its own
+    // flag, and that loop goes on once the operation returns to it.
     loop->WakeUp();
-    for (int n = 0; n < 256 && loop->Pending() && !exit_requested(*loop); ++n) {
-        if (!loop->Dispatch()) return 0;
-    }
+    for (int n = 0; n < 256 && loop->Pending() && !exit_requested(*loop); ++n) loop->Dispatch();
     wxTheApp->ProcessPendingEvents();
     return exit_requested(*loop) ? 0 : 1;
 }

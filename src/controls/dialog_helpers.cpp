@@ -44,7 +44,9 @@ void arrange_dialog_buttons(wxWindow* dialog, const std::vector<CShadedButton*>&
         row[i]->Refresh();
         x += width;
     }
+    // Side by side the flat faces would run into one band: each button keeps its edge.
     const SETTINGS_VALUES& s = g_settings_values;
+    for (CShadedButton* b : row) b->set_flat(false, false);
     for (CShadedButton* b : row)
         b->set_shade(4, static_cast<std::uint8_t>(s.dlg_standard_buttons_granularity),
                      static_cast<std::uint8_t>(s.dlg_standard_buttons_highlight),

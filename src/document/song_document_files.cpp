@@ -41,9 +41,11 @@ bool is_midi_file_path(std::string_view path) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return false;
     const std::string_view ext = name.substr(dot + 1);
-    return ext.size() == 3 && std::tolower(static_cast<unsigned char>(ext[0])) == 'm' &&
-           std::tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
-           std::tolower(static_cast<unsigned char>(ext[2])) == 'd';
+    if (ext.size() < 3) return false;
+    const std::string_view last = ext.substr(ext.size() - 3);
+    return std::tolower(static_cast<unsigned char>(last[0])) == 'm' &&
+           std::tolower(static_cast<unsigned char>(last[1])) == 'i' &&
+           std::tolower(static_cast<unsigned char>(last[2])) == 'd';
 }
 
 std::string path_folder(std::string_view path) {

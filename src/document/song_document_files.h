@@ -13,8 +13,8 @@ class CSong;
 // all documents, never lowered.
 extern std::int32_t g_new_song_counter;
 
-// Only a file whose extension is ".mid" in any case is a Standard MIDI File; any
-// other name (".midi", ".xmid", none) is a native song file.
+// A file whose extension ends in "mid" in any case (".mid", ".xmid") is a Standard MIDI
+// File; any other name (".midi", none) is a native song file.
 bool is_midi_file_path(std::string_view path);
 // The folder of a path with its trailing '/', "" when it has none.
 std::string path_folder(std::string_view path);

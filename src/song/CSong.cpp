@@ -4,6 +4,7 @@
 #include "song/song_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 SONG_DOCUMENT_HOOKS g_song_document_hooks;
@@ -169,17 +170,18 @@ void CSong::set_error_location(uint16_t band_style, uint16_t musician, uint16_t 
     m_error_code = static_cast<int32_t>(code);
 }
 
-void CSong::next_hash_mark_type() {
-    switch (m_hash_mark_type) {
-        case 0: m_hash_mark_type = 1; break;
-        case 1: m_hash_mark_type = 2; break;
-        case 2: m_hash_mark_type = 3; break;
-        case 3: m_hash_mark_type = 5; break;
-        case 4:
-        case 5: m_hash_mark_type = 0; break;
-        default: m_hash_mark_type = 4; break;
-    }
+namespace {
+
+// The type after each of the six types 0..5; any other value steps to 4.
+uint32_t step_hash_mark_type(uint32_t type, const std::array<uint32_t, 6>& after) {
+    return type < after.size() ? after[type] : 4;
 }
+
+}  // namespace
+
+void CSong::next_hash_mark_type() { m_hash_mark_type = step_hash_mark_type(m_hash_mark_type, {1, 2, 3, 5, 0, 0}); }
+
+void CSong::cycle_hash_mark_type() { m_hash_mark_type = step_hash_mark_type(m_hash_mark_type, {1, 2, 3, 5, 0, 4}); }
 
 void CSong::send_hint(void* sender, int hint, void* object) const {
     if (m_document && g_song_document_hooks.update_all_views)

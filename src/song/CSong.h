@@ -85,6 +85,8 @@ public:
     void set_error_location(uint16_t band_style, uint16_t musician, uint16_t vorbin_style, uint16_t riff,
                             uint16_t kind, uint32_t code);
     void next_hash_mark_type();
+    // The measures view's H key: 0, 1, 2, 3, 5, 4 and round again (any other value to 4).
+    void cycle_hash_mark_type();
     // The largest track id any track holds (0 for none).
     uint32_t highest_track_id() const;
 

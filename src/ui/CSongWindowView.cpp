@@ -1,5 +1,7 @@
 #include "ui/CSongWindowView.h"
 
+#include "base/message_boxes.h"
+#include "song/CSong.h"
 #include "ui/engine_messages.h"
 #include "ui/modal_boxes.h"
 #include "ui/shell_services.h"
@@ -39,6 +41,7 @@ bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
         return false;
     }
     create_content(frame);
+    frame->SetTitle(wxString::FromUTF8(frame_title()));   // what the content shows may name the window
     SetFrame(frame);
     m_engine_window = register_engine_window(frame);
     frame->Layout();   // AUI sized the page before the panel existed
@@ -59,6 +62,29 @@ void CSongWindowView::OnDraw(wxDC*) {}
 
 void CSongWindowView::OnUpdate(wxView*, wxObject*) {
     if (m_label && GetDocument()) m_label->SetLabel(wxString::FromUTF8(frame_title()));
+}
+
+void CSongWindowView::follow_track_of(const CSong& song, const CEventList* list) {
+    const CSongTrack* track = list ? song.find_track_by_event_list(list) : nullptr;
+    m_track_id = track ? track->m_id : 0;
+}
+
+CSongTrack* CSongWindowView::moved_track(const CSong& song, const CEventList* shown, const char* window_name,
+                                         bool& gone) {
+    gone = false;
+    if (!m_track_id) return nullptr;
+    CSongTrack* track = song.find_track_by_id(m_track_id);
+    if (track) return &track->m_event_list == shown ? nullptr : track;
+    gone = true;
+    m_track_id = 0;
+    if (wxWindow* frame = GetFrame()) {
+        const std::string text = std::string("The track of this ") + window_name + " no longer exists. Its window is closed.";
+        frame->CallAfter([frame, text] {
+            frame->Close();
+            info_box(text);
+        });
+    }
+    return nullptr;
 }
 
 std::string CSongWindowView::frame_title() const {

@@ -7,9 +7,12 @@
 #include <wx/docview.h>
 #include <wx/aui/tabmdi.h>
 
+#include <cstdint>
 #include <string>
 
 class CEventList;
+class CSong;
+class CSongTrack;
 class wxStaticText;
 
 using CSongChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
@@ -49,9 +52,18 @@ protected:
     virtual CSongChildFrame* new_frame() const { return new CSongChildFrame; }
     // Fills the new frame (before it is laid out and shown).
     virtual void create_content(wxWindow* frame);
+    // Follows the song track whose list the window shows (nothing for other lists).
+    void follow_track_of(const CSong& song, const CEventList* list);
+    // After a change of the whole song. Undo and redo put tracks back slot by slot, so
+    // the record whose list the window holds may now carry another track: the followed
+    // track when its events now lie in another record (the window takes that list),
+    // else null. When the track is gone the frame closes after the hint round, the user
+    // is told ("event list", "piano roll"), and `gone` is set.
+    CSongTrack* moved_track(const CSong& song, const CEventList* shown, const char* window_name, bool& gone);
 
 private:
     wxStaticText* m_label = nullptr;
+    std::uint32_t m_track_id = 0;   // the followed song track; 0: none
     plat::WindowHandle m_engine_window = 0;
 
     wxDECLARE_DYNAMIC_CLASS(CSongWindowView);

@@ -25,13 +25,13 @@ struct SongFiles : ::testing::Test {
 
 }  // namespace
 
-TEST(SongFileNames, OnlyDotMidIsAMidiFile) {
+TEST(SongFileNames, AnExtensionEndingInMidIsAMidiFile) {
     struct Case {
         const char* path;
         bool midi;
     } cases[] = {
         {"/a/song.mid", true},   {"/a/SONG.MID", true},     {"x.Mid", true},
-        {"/a/song.midi", false}, {"/a/song.xmid", false},   {"/a/song.cmp", false},
+        {"/a/song.midi", false}, {"/a/song.xmid", true},    {"/a/song.cmp", false},
         {"/a/mid", false},       {"/a.mid/song", false},    {"/a/song.mid.cmp", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_midi_file_path(c.path), c.midi) << c.path;

@@ -204,11 +204,16 @@ TEST_F(SongTest, TrackIdsStayUniqueAcrossResets) {
 
 TEST_F(SongTest, HashMarkTypeCycle) {
     CSong song;
-    const std::pair<uint32_t, uint32_t> steps[] = {{0, 1}, {1, 2}, {2, 3}, {3, 5}, {5, 0}, {4, 0}, {7, 4}};
-    for (auto [from, to] : steps) {
+    // next: none goes back to 8ths; cycle (the H key): none goes on to quarters.
+    const std::tuple<uint32_t, uint32_t, uint32_t> steps[] = {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {3, 5, 5},
+                                                              {5, 0, 4}, {4, 0, 0}, {7, 4, 4}};
+    for (auto [from, next, cycled] : steps) {
         song.m_hash_mark_type = from;
         song.next_hash_mark_type();
-        EXPECT_EQ(song.m_hash_mark_type, to) << from;
+        EXPECT_EQ(song.m_hash_mark_type, next) << from;
+        song.m_hash_mark_type = from;
+        song.cycle_hash_mark_type();
+        EXPECT_EQ(song.m_hash_mark_type, cycled) << from;
     }
 }
 

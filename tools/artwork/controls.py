@@ -214,7 +214,7 @@ def draw():
     images = {
         104: combo_button(),
         136: spin("normal"), 137: spin("pressed"), 138: spin("disabled"),
-        139: drop_arrow("normal", 18), 140: drop_arrow("pressed", 50), 141: drop_arrow("disabled", 50),
+        139: drop_arrow("normal", 50), 140: drop_arrow("pressed", 50), 141: drop_arrow("disabled", 50),
         110: option(True), 111: option(False),
         102: tabs(1), 103: tabs(0),
         419: tool_separator(),

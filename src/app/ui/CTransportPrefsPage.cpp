@@ -9,7 +9,7 @@ namespace {
 DIALOG_TEMPLATE page_template() {
     DIALOG_TEMPLATE t{"", 342, 82, {}, {}};
     t.items.push_back({ID_STATIC, DLG_STATIC,
-                       "Note: all of these files must exist in the same folder as the VORBEL executable (.exe) file",
+                       "Note: all of these files must exist in the \"Application Data/Bitmaps\" folder of the data root",
                        {4, 2, 334, 8}});
     for (int r = 0; r < TRANSPORT_ROW_COUNT; ++r) {
         const TRANSPORT_ROW& row = TRANSPORT_ROWS[r];

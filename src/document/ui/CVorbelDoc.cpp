@@ -165,6 +165,8 @@ bool CVorbelDoc::OnSaveDocument(const wxString& path) {
     return true;
 }
 
+std::string CVorbelDoc::song_name() const { return title_with_mark(to_utf8(GetTitle()), false); }
+
 bool CVorbelDoc::OnSaveModified() {
     const std::string path = to_utf8(GetFilename());
     if (IsModified() && is_midi_file_path(path)) {
@@ -175,8 +177,8 @@ bool CVorbelDoc::OnSaveModified() {
         if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(from_utf8(song_path));
     }
     if (!IsModified()) return true;
-    // The song's name without the title's "*", under the program's name as every box.
-    const std::string name = title_with_mark(to_utf8(GetTitle()), false);
+    // The song's name, under the program's name as every box.
+    const std::string name = song_name();
     wxMessageDialog question(GetDocumentWindow(), from_utf8("Do you want to save changes to " + name + "?"),
                              APPLICATION_TITLE, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
     switch (question.ShowModal()) {
@@ -323,7 +325,7 @@ bool CVorbelDoc::on_file_save() {
 bool CVorbelDoc::on_file_save_as() {
     SAVE_PATH_REQUEST request;
     request.folder = g_song_folder;
-    request.suggested_name = title_with_mark(to_utf8(GetTitle()), false);
+    request.suggested_name = song_name();
     request.default_extension = "cmp";
     request.filter = SONG_FILTER;
     std::string path;
@@ -387,6 +389,11 @@ void CVorbelDoc::get_view_placement(wxView* view, WINDOWPLACEMENT& placement, bo
         const wxRect r = frame->GetRect();
         placement.rcNormalPosition = RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()};
         if (wxTopLevelWindow* top = frame_window(view)) iconic = top->IsIconized();
+        // A page of the window area fills it but for its tab row; a tiled one has a part.
+        if (const wxWindow* area = frame->GetParent()) {
+            const wxSize whole = area->GetClientSize();
+            if (4 * r.GetWidth() < 3 * whole.x || 4 * r.GetHeight() < 3 * whole.y) placement.flags |= WPF_SHARED_AREA;
+        }
     }
     maximized = is_any_view_maximized();
 }

@@ -86,6 +86,9 @@ public:
     void set_modified(bool modified);
     // Keeps one "*" at the end of the title exactly while the song is modified.
     void update_title_mark();
+    // The song's name as boxes, printed sheets and proposed file names carry it: the
+    // title without its modified mark.
+    std::string song_name() const;
     // Stores the title and retitles every view's frame.
     void set_title(const wxString& title);
     // Sets the title of every window of the document.

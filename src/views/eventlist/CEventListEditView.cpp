@@ -36,6 +36,7 @@ void CEventListEditView::create_content(wxWindow* frame) {
     g_event_list_open.list = nullptr;
     auto* panel = new CGridPanel(frame);
     m_grid = new CEventListGrid(panel, this, song(), params);
+    if (song()) follow_track_of(*song(), params.list);
     panel->set_grid(m_grid);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
@@ -123,6 +124,7 @@ void CEventListEditView::OnUpdate(wxView*, wxObject* hint_object) {
             }
             break;
         case HINT_SONG_CHANGED:
+            if (!follow_track()) break;
             d->update_view_titles();
             m_grid->list_changed();
             break;
@@ -148,6 +150,17 @@ void CEventListEditView::OnUpdate(wxView*, wxObject* hint_object) {
             break;
         default: break;
     }
+}
+
+// False when the editor's track is gone and the editor closes.
+bool CEventListEditView::follow_track() {
+    CSong* s = song();
+    bool gone = false;
+    CSongTrack* track = s ? moved_track(*s, list(), "event list", gone) : nullptr;
+    if (!track) return !gone;
+    m_grid->show_list(track->m_event_list, track->m_port, track->m_channel, track->m_bank);
+    m_grid->go_to_clocks(s->get_current_clocks());
+    return true;
 }
 
 // ---- opening --------------------------------------------------------------------------

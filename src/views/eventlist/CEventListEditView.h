@@ -33,6 +33,7 @@ private:
     void bind_commands();
     void restore_placement();
     void save_placement();
+    bool follow_track();
 
     CEventListGrid* m_grid = nullptr;
 

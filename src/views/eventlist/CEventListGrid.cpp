@@ -53,6 +53,13 @@ void CEventListGrid::set_track_output(int port, int channel, std::uint16_t bank)
     m_track.bank = bank;
 }
 
+void CEventListGrid::show_list(CEventList& list, int port, int channel, std::uint16_t bank) {
+    m_list = &list;
+    m_anchor_row = -1;
+    set_track_output(port, channel, bank);
+    list_changed();
+}
+
 bool CEventListGrid::load_columns() {
     if (g_event_list_layouts.count() != 2 || !g_event_list_layouts.find(NORMAL_LAYOUT) || !g_event_list_layouts.find(STYLE_LAYOUT)) {
         // Written to the file at exit in this order: the editor's own layout last.

@@ -41,6 +41,8 @@ public:
     bool riff_mode() const { return m_riff_mode; }
     const EVENT_LIST_TRACK& track() const { return m_track; }
     void set_track_output(int port, int channel, std::uint16_t bank);
+    // Shows another list (the same track, whose events now lie in another record).
+    void show_list(CEventList& list, int port, int channel, std::uint16_t bank);
 
     int build_grid() override;
     void rebuild_grid() override;

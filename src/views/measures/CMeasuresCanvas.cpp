@@ -318,7 +318,7 @@ void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
             event.Skip();
             return;
         }
-        m_song->next_hash_mark_type();
+        m_song->cycle_hash_mark_type();
         if (on_modified) on_modified();
         break;
     case 'L':

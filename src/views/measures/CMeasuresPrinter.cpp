@@ -1,5 +1,6 @@
 #include "views/measures/CMeasuresPrinter.h"
 
+#include "document/ui/CVorbelDoc.h"
 #include "song/CSong.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/measures/measure_drawing.h"
@@ -130,8 +131,8 @@ void CMeasuresPrinter::prepare_layout(wxDC& dc, const PRINT_INFO& info) {
             m_measuring_dc->GetTextExtent("Ag", &w, &h, &descent, &leading, &m_fonts[index_of(f)]);
             return to_thousandths_y(h + leading);
         });
-    if (m_view && m_view->GetDocument())
-        m_layout->m_untitled_name = m_view->GetDocument()->GetUserReadableName().utf8_string();
+    if (const auto* doc = m_view ? dynamic_cast<const CVorbelDoc*>(m_view->GetDocument()) : nullptr)
+        m_layout->m_untitled_name = doc->song_name();
     m_layout->set_text_extent(
         [this, index_of, to_thousandths_x, to_thousandths_y](const PRINT_FONT& f, std::int32_t,
                                                              const std::string& t) {

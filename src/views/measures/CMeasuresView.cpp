@@ -131,7 +131,7 @@ void CMeasuresView::on_print() {
     const EVENT32* comment = s->m_comments_list.items().find_first_at_or_after(from);
     if (!comment || comment->status == EV_END_OF_TRACK || comment->clocks >= to) settings.print_comments = 0;
 
-    CMeasuresPrintout printout(*m_printer, GetDocument() ? GetDocument()->GetUserReadableName() : wxString());
+    CMeasuresPrintout printout(*m_printer, doc() ? wxString::FromUTF8(doc()->song_name()) : wxString());
     wxPrintDialogData data(kept_print_data());
     prepare_print_dialog_data(data, doc());
     if (s_run_printout && s_run_printout(*this, printout, data)) keep_print_data(data.GetPrintData());

@@ -30,7 +30,7 @@ std::string print_file_for(CVorbelDoc* doc) {
     if (!doc) return {};
     const std::string folder = g_song_folder.empty() ? g_settings_values.song_path : g_song_folder;
     return proposed_print_path(doc->has_been_saved() ? doc->GetFilename().utf8_string() : std::string(),
-                               doc->GetUserReadableName().utf8_string(), folder);
+                               doc->song_name(), folder);
 }
 
 bool propose_print_file(wxPrintData& data, const std::string& path) {

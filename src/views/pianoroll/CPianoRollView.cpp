@@ -46,6 +46,7 @@ void CPianoRollView::create_content(wxWindow* frame) {
     m_list = opening.event_list;
     m_window = new CPianoRollWnd;
     CSong* s = song();
+    if (s) follow_track_of(*s, m_list);
     if (const CSongTrack* track = s ? s->find_track_by_event_list(m_list) : nullptr) m_window->model().m_solo = track->m_solo;
     m_window->set_drum_mode(opening.drum_track ? 1 : 0);
     m_window->set_notification(frame, WM_PIANO_ROLL_CHANGED);
@@ -136,6 +137,21 @@ void CPianoRollView::OnActivateView(bool activate, wxView* activated, wxView* de
     if (activate && m_window) m_window->SetFocus();
 }
 
+// False when the piano roll's track is gone and the window closes.
+bool CPianoRollView::follow_track() {
+    CSong* s = song();
+    bool gone = false;
+    CSongTrack* track = s ? moved_track(*s, m_list, "piano roll", gone) : nullptr;
+    if (!track) return !gone;
+    m_list = &track->m_event_list;
+    CPianoRollModel& model = m_window->model();
+    model.m_list = m_list;
+    model.m_solo = track->m_solo;
+    m_window->toolbar()->set_solo_state(track->m_solo != 0);
+    m_window->keys()->update_key_name_device();
+    return true;
+}
+
 void CPianoRollView::close_frame() {
     if (wxWindow* frame = GetFrame()) frame->CallAfter([frame] { frame->Close(); });
 }
@@ -153,6 +169,7 @@ void CPianoRollView::OnUpdate(wxView*, wxObject* hint_object) {
         case PR_HINT_REPAINT: m_window->invalidate_note_views(); break;
         case PR_HINT_CLOSE: close_frame(); break;
         case PR_HINT_REBUILD:
+            if (!follow_track()) break;
             m_window->rebuild_measure_table();
             m_window->update_hscroll();
             m_window->invalidate_note_views();

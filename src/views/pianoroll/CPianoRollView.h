@@ -35,6 +35,7 @@ private:
     void on_changed(int code);
     void on_frame_message(CEngineMessageEvent& event);
     void close_frame();
+    bool follow_track();
 
     CPianoRollWnd* m_window = nullptr;
     CEventList* m_list = nullptr;

@@ -161,15 +161,14 @@ int CTracksGrid::build_grid() {
     return 1;
 }
 
-// A column still at its built-in width widens to its caption and to the texts its cells
-// show now; a width the user chose is kept.
-void CTracksGrid::fit_default_widths() {
+bool CTracksGrid::fit_default_widths() {
     const std::vector<GRID_COLUMN> defaults = default_track_columns();
     wxBitmap scratch(1, 1);
     wxMemoryDC dc(scratch);
     const SETTINGS_VALUES& v = g_settings_values;
     const int cell_margins = v.tracks_view_cell_left_margin + v.tracks_view_cell_right_margin + 2;
     const wxFont caption_font = make_point_font(GRID_CAPTION_FACE, GRID_CAPTION_TENTHS);   // the header may not exist yet
+    bool widened = false;
     for (int c = 0; c < column_count(); ++c) {
         const GRID_COLUMN& column = m_columns[std::size_t(c)];
         if (column.type < 0 || column.type >= int(defaults.size()) || column.width != defaults[std::size_t(column.type)].width)
@@ -185,8 +184,12 @@ void CTracksGrid::fit_default_widths() {
             if (CGridCell* cell = get_cell(r, c)) cell->draw(dc, wxRect(0, 0, 4096, std::max(1, text_height(dc))));
         needed = std::max(needed, m_measured_text + cell_margins);
         m_measured_text = -1;
-        if (needed != widths()[std::size_t(c)]) set_column(c, needed, column.caption);
+        if (needed > widths()[std::size_t(c)]) {
+            set_column(c, needed, column.caption);
+            widened = true;
+        }
     }
+    return widened;
 }
 
 void CTracksGrid::relayout(bool keep_place) {

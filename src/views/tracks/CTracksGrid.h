@@ -95,6 +95,9 @@ public:
     int text_height(wxDC& dc);
     const std::vector<std::string>& output_names() const { return m_output_names; }
     void before_paint() override;
+    // A column still at its built-in width widens to its caption and to the texts its
+    // cells show now (a width the user chose is kept); true when one widened.
+    bool fit_default_widths();
 
 protected:
     void on_key_down(wxKeyEvent& event) override;
@@ -102,7 +105,6 @@ protected:
 private:
     void note_press_keys(wxMouseEvent& event);
     void after_track_moves(int result);
-    void fit_default_widths();
 
     CTracksView* m_view;
     CSong* m_song;

@@ -122,9 +122,14 @@ void CTracksView::open_windows_of_the_song(bool first_run) {
     CSong* s = song();
     wxAuiMDIParentFrame* main = shell_services().main_frame();
     if (!d || !s || !main) return;
+    // The cells show the tracks just read: the columns at their built-in widths are
+    // measured again.
+    if (m_grid->fit_default_widths()) m_grid->refresh();
     CShellServices& shell = shell_services();
-    // With no stored placement the song's windows are tiled; the first run does it below.
-    if (!first_run && is_placement_empty(g_settings_values.tracks_view_window_placement))
+    // With no stored placement, or one that shared the window area (the tracks window was
+    // tiled when its song closed), the song's windows are tiled; the first run does it below.
+    const WINDOWPLACEMENT& placement = g_settings_values.tracks_view_window_placement;
+    if (!first_run && (is_placement_empty(placement) || (placement.flags & WPF_SHARED_AREA)))
         shell.queue_tile_without_asking();
     if (s->m_style_editor_open) {
         wxCommandEvent open(wxEVT_MENU, menu_id(cmd::VIEW_STYLE_EDITOR));

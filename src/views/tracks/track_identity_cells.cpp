@@ -325,18 +325,11 @@ void CTrackActionCell::choose_mode(int id) {
 
 // ---- Edit Style ----------------------------------------------------------------------
 
-// Until something answers the musician command, the cell shows it greyed and takes nothing.
-bool CTrackEditStyleCell::command_answered() const {
-    return view_answers(grid().view(), cmd::EDIT_TRACK_MUSICIAN);
-}
-
-int CTrackEditStyleCell::is_enabled() { return command_answered() ? CTrackShownCell::is_enabled() : 0; }
-
 SHOWN_TEXT CTrackEditStyleCell::shown() const {
     if (blank_track() || !m_track->is_style_track()) return {};
     const SETTINGS_VALUES& v = g_settings_values;
     if (track_musician_at_position(song(), *m_track))
-        return {"Edit Style", false, command_answered() ? v.tracks_view_text_color : v.tracks_view_inactive_text_color};
+        return {"Edit Style", false, v.tracks_view_text_color};
     return {"---", true, v.tracks_view_inactive_text_color};
 }
 

@@ -131,11 +131,7 @@ private:
 class CTrackEditStyleCell : public CTrackShownCell {
 public:
     int on_enter_key() override;
-    int is_enabled() override;
     SHOWN_TEXT shown() const override;
-
-private:
-    bool command_answered() const;
 };
 
 // The number of events less the End Of Track.

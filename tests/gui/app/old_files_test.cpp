@@ -9,6 +9,7 @@
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "common/test_support.h"
+#include "controls/CFolderBrowser.h"
 #include "controls/COverwriteDlg.h"
 #include "controls/CProgressDlg.h"
 #include "controls/CShadedButton.h"
@@ -22,9 +23,13 @@
 #include "ui/shell_hooks.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
+#include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -435,4 +440,204 @@ TEST_F(Migrate, WithoutARecordTheMenuAsksForTheFolderAndStartUpStaysSilent) {
                   }));
     EXPECT_EQ(title, "Copy 2 songs");
     EXPECT_FALSE(fs::exists(fs::path(root) / "Songs/Tune.cmp"));
+}
+
+namespace {
+
+// What the user does next at the display: clicks an item, presses a key, or waits.
+struct USER_STEP {
+    USER_STEP(wxWindow* click_on = nullptr) : click(click_on) {}
+    static USER_STEP press(int key) {
+        USER_STEP step;
+        step.key = key;
+        return step;
+    }
+    wxWindow* click = nullptr;
+    int key = 0;
+};
+
+// A user at the display: every 100 ms the dialog on top (a modal one, or the progress
+// window) is looked at and `act` says what to do. The pointer moves to an item on one
+// look and clicks on the next. Each look starts the next one first: a click whose
+// handler runs a modal loop of its own (the simulator lets events through) holds this
+// look until the loop ends, and the next look must come meanwhile.
+class UserAtDialogs : public wxTimer {
+public:
+    explicit UserAtDialogs(std::function<USER_STEP(wxDialog*)> act) : m_act(std::move(act)) { StartOnce(100); }
+    ~UserAtDialogs() override { m_stopped = true; }
+    void stop() {
+        m_stopped = true;
+        Stop();
+    }
+
+    void Notify() override {
+        if (m_stopped) return;
+        StartOnce(100);
+        if (m_pending) {
+            m_pending = false;
+            m_sim.MouseClick();
+            return;
+        }
+        wxDialog* shown = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShownOnScreen() && d->IsEnabled() &&
+                                                      (d->IsModal() || d->FindWindow(PROGRESS_BAR_ID)))
+                shown = d;
+        if (!shown) return;
+        const USER_STEP step = m_act(shown);
+        if (step.key) {
+            m_sim.Char(step.key);
+        } else if (step.click) {
+            m_pending = true;
+            m_sim.MouseMove(step.click->GetScreenPosition() + step.click->GetSize() / 2);
+        }
+    }
+
+private:
+    std::function<USER_STEP(wxDialog*)> m_act;
+    wxUIActionSimulator m_sim;
+    bool m_pending = false, m_stopped = false;
+};
+
+}  // namespace
+
+// With files already there, each answer of the real question goes on with the run:
+// "Overwrite" asks again for the next existing file, "Overwrite All" for none.
+TEST_F(Migrate, OverwriteAnswersGoOnThroughEveryFile) {
+    record_previous_version(old_dir.path().string() + "/");
+    for (const int answer : {OVERWRITE_BUTTON_ID, OVERWRITE_ALL_BUTTON_ID}) {
+        SCOPED_TRACE(answer == OVERWRITE_BUTTON_ID ? "Overwrite" : "Overwrite All");
+        clear_targets();
+        for (const char* rel : {"Band Styles/Mine.bsty", "Band Styles/Rock/Deep/Deeper.bsty", "Songs/Tune.cmp"}) {
+            fs::create_directories((fs::path(root) / rel).parent_path());
+            test::write_file(fs::path(root) / rel, "kept");
+        }
+        gui_test::RealDialogs real;
+        test::BoxRecorder boxes;
+        std::vector<std::string> prompts;
+        bool copy_clicked = false;
+        UserAtDialogs user([&](wxDialog* d) -> USER_STEP {
+            if (auto* migrate = dynamic_cast<CMigrateDlg*>(d)) {
+                if (copy_clicked) return nullptr;
+                copy_clicked = true;
+                return migrate->find_item(IDOK);
+            }
+            if (auto* question = dynamic_cast<COverwriteDlg*>(d)) {
+                const std::string prompt = question->item<wxStaticText>(OVERWRITE_PROMPT_ID)->GetLabel().utf8_string();
+                if (!prompts.empty() && prompts.back() == prompt) return nullptr;   // clicked, not gone yet
+                prompts.push_back(prompt);
+                return question->find_item(answer);
+            }
+            return nullptr;
+        });
+        // Ends whatever is still up should the run stall, so that the test cannot hang.
+        gui_test::Later stop([] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+        }, 20000);
+        choose_styles_item(cmd::MIGRATE_FILES);
+        gui_test::pump_events(100);
+        user.stop();
+        for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(stop.IsRunning()) << "the run stalled";
+        EXPECT_TRUE(copy_clicked);
+        const std::vector<std::string> asked =
+            answer == OVERWRITE_BUTTON_ID ? std::vector<std::string>{"Mine.bsty", "Deeper.bsty", "Tune.cmp"}
+                                          : std::vector<std::string>{"Mine.bsty"};
+        std::vector<std::string> expected_prompts;
+        for (const std::string& name : asked) expected_prompts.push_back("This file already exists, overwrite?\n\n" + name);
+        EXPECT_EQ(prompts, expected_prompts);
+        for (const char* rel : {"Band Styles/Mine.bsty", "Band Styles/Rock/Deep/Deeper.bsty", "Drum Styles/Kit.dsty",
+                                "Songs/Tune.cmp", "Songs/Sub/Two.CMP"})
+            EXPECT_EQ(target(rel), std::string("new ") + rel);
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_TRUE(g_main_frame->IsEnabled());
+    }
+}
+
+namespace {
+
+// Notes the paints of the progress window while it lives: a window that is shown but
+// never drawn leaves the screen as it was (the closed folder chooser).
+class ProgressPaints : public wxEventFilter {
+public:
+    ProgressPaints() { wxEvtHandler::AddFilter(this); }
+    ~ProgressPaints() override { wxEvtHandler::RemoveFilter(this); }
+    int paints = 0;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()))
+                if (wxWindow* top = wxGetTopLevelParent(w); top && top->FindWindow(PROGRESS_BAR_ID)) ++paints;
+        return Event_Skip;
+    }
+};
+
+// Runs `body` from a running event loop, as the program's commands run from its main loop.
+void from_running_loop(const std::function<void()>& body) {
+    wxGUIEventLoop loop;
+    wxTheApp->CallAfter([&] {
+        body();
+        loop.ScheduleExit(0);
+    });
+    loop.Run();
+}
+
+}  // namespace
+
+// The desktop's folder chooser closes, then the progress window shows and is drawn,
+// and Escape or its Cancel stops the run, with a short library and a long one.
+TEST_F(OldFiles, TheProgressWindowShowsAfterTheFolderChooserAndCancels) {
+    struct Case {
+        int entries;
+        bool escape;
+    } cases[] = {{8000, true}, {8000, false}, {200, true}, {200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + (c.escape ? " entries, Escape" : " entries, Cancel"));
+        std::error_code ec;
+        fs::remove_all(out, ec);
+        fs::create_directories(out);
+        std::vector<std::string> names;
+        for (int i = 0; i < c.entries; ++i) names.push_back("Style " + std::to_string(10000 + i));
+        write_library(names);
+        // The folder chooser: a modal box of its own, closed by the user's click.
+        const std::string folder = out.string();
+        set_folder_browser_hook([&folder](const std::string&, void* owner, const std::string& title, std::string& chosen) {
+            wxDialog box(static_cast<wxWindow*>(owner), wxID_ANY, wxString::FromUTF8(title));
+            new wxButton(&box, wxID_OK, "Select");
+            chosen = folder;
+            return box.ShowModal() == wxID_OK;
+        });
+        gui_test::RealDialogs real;
+        ProgressPaints paints;
+        test::BoxRecorder boxes;
+        bool chosen = false, window_drawn = false, stopped = false;
+        UserAtDialogs user([&](wxDialog* d) -> USER_STEP {
+            if (d->GetTitle() == "Choose Output Folder" && !chosen) {
+                chosen = true;
+                return d->FindWindow(wxID_OK);
+            }
+            if (!d->FindWindow(PROGRESS_BAR_ID) || paints.paints == 0 || files_in(out).empty() || stopped) return {};
+            window_drawn = true;
+            if (c.entries < 1000) return {};   // a short run is let finish
+            if (c.escape && files_in(out).size() < names.size() / 20) return {};   // the bar on its way
+            stopped = true;
+            if (c.escape) gui_test::keep_window_shot(d, "issue-76-conversion-progress");
+            return c.escape ? USER_STEP::press(WXK_ESCAPE) : USER_STEP(d->FindWindow(wxID_CANCEL));
+        });
+        from_running_loop([&] { choose_styles_item(cmd::CONVERT_BAND_STYLE_LIBRARY); });
+        user.stop();
+        gui_test::pump_events(50);
+        for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(window_drawn);
+        const std::size_t written = files_in(out).size();
+        if (c.entries < 1000) {
+            EXPECT_EQ(written, names.size());
+        } else {
+            EXPECT_TRUE(stopped);
+            EXPECT_LT(written, names.size() / 2) << "the run went on after the user stopped it";
+        }
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_TRUE(g_main_frame->IsEnabled());
+    }
 }

@@ -568,15 +568,17 @@ TEST(FileOpen, EverySongKindOpensFromTheDialogAndTheRecentFiles) {
     test::TempDir dir;
     CVorbelDoc* maker = app.new_empty_song();
     ASSERT_NE(maker, nullptr);
+    // A Standard MIDI File is told by the last three letters of its extension.
     const std::string cmp = (dir / "Tune.cmp").string(), cmt = (dir / "Form.cmt").string(),
-                      mid = (dir / "tune.mid").string();
+                      xmid = (dir / "other.xmid").string(), mid = (dir / "tune.mid").string();
     ASSERT_TRUE(maker->OnSaveDocument(wxString::FromUTF8(cmp)));
     ASSERT_EQ(save_song_template(maker->song(), cmt), 0);
     app.doc_manager()->CloseDocument(maker, true);
     test::write_file(mid, SMALL_MIDI_FILE);
+    test::write_file(xmid, SMALL_MIDI_FILE);
 
     Choosers choose;
-    for (const std::string& path : {cmp, cmt, mid}) {
+    for (const std::string& path : {xmid, cmp, cmt, mid}) {
         choose.file = path;
         run_menu(cmd::FILE_OPEN);
         CVorbelDoc* doc = app.get_active_document();

@@ -10,8 +10,12 @@
 #include "app/ui/CPreferencesDlg.h"
 #include "app/ui/CSAPrefsSubDlg.h"
 #include "app/ui/preferences_command.h"
+#include "base/data_folders.h"
+#include "base/message_boxes.h"
 #include "base/settings_values.h"
+#include "controls/drawing_helpers.h"
 #include "controls/CShadedButton.h"
+#include "controls/CValueEdit.h"
 #include "document/track_layout_choice.h"
 #include "document/ui/CLoadGroovesDlg.h"
 #include "document/ui/CLoadStyleDlg.h"
@@ -92,6 +96,16 @@ protected:
         wxGetApp().doc_manager()->CloseDocument(doc, true);
         gui_test::pump_events(10);
     }
+    // A new song in its windows, then the MIDI export settings dialog over them with
+    // `act` done on it while it is up.
+    void with_midi_export_dialog(const std::function<void(CMidiExportSettingsDlg&)>& act) {
+        doc = wxGetApp().new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);   // the chord sheet opens before the dialog, not under it
+        MIDI_EXPORT_SETTINGS settings;
+        with_modal<CMidiExportSettingsDlg>(
+            [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); }, act);
+    }
     CVorbelDoc* doc = nullptr;
 };
 
@@ -169,21 +183,65 @@ TEST(LayoutWindows, EveryPushButtonOfATemplateHasItsFace) {
 }
 
 TEST_F(SongWindow, MidiExportOpensWithItsFirstFieldFocused) {
-    doc = wxGetApp().new_empty_song();
-    ASSERT_NE(doc, nullptr);
-    gui_test::settle_song_windows(doc);   // the chord sheet opens before the dialog, not under it
-    MIDI_EXPORT_SETTINGS settings;
-    with_modal<CMidiExportSettingsDlg>(
-        [&] { CMidiExportSettingsDlg(wxTheApp->GetTopWindow(), settings, &doc->song()).run(); },
-        [](CMidiExportSettingsDlg& d) {
-            wxWindow* focus = wxWindow::FindFocus();
-            EXPECT_EQ(focus, d.find_item(MES_TRACKS_ID))
-                << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " " +
-                                std::to_string(focus->GetId()) + " in " + std::to_string(focus->GetParent()->GetId())
-                          : std::string("none"));
-            const auto faults = check_layout(&d, "MIDI File Export Settings");
-            EXPECT_TRUE(faults.empty()) << describe(faults);
-        });
+    with_midi_export_dialog([](CMidiExportSettingsDlg& d) {
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_EQ(focus, d.find_item(MES_TRACKS_ID))
+            << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " " +
+                            std::to_string(focus->GetId()) + " in " + std::to_string(focus->GetParent()->GetId())
+                      : std::string("none"));
+        const auto faults = check_layout(&d, "MIDI File Export Settings");
+        EXPECT_TRUE(faults.empty()) << describe(faults);
+    });
+}
+
+// The note-value arrow beside "Note duration:" is one button with one arrow, not a
+// second spin: from the arrow down to its frame the face shades evenly, with no edge
+// of another face across it.
+TEST_F(SongWindow, MidiExportNoteDurationShowsOneSpinAndOneArrowButton) {
+    with_midi_export_dialog([](CMidiExportSettingsDlg& d) {
+        wxWindow* edit = d.find_item(MES_DURATION_ID);
+        ASSERT_NE(edit, nullptr);
+        wxWindow* arrow = edit->GetParent()->FindWindow(DURATION_ARROW_ID);
+        ASSERT_NE(arrow, nullptr);
+        const wxImage picture = gui_test::window_picture(arrow, "duration-arrow");
+        ASSERT_TRUE(picture.IsOk());
+        auto row_light = [&](int y) {
+            int sum = 0;
+            for (int x = 2; x < picture.GetWidth() - 2; ++x)
+                sum += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y);
+            return sum / (3 * std::max(1, picture.GetWidth() - 4));
+        };
+        const int below_arrow = 12;   // the arrow's rows lie above
+        for (int y = below_arrow; y + 3 < picture.GetHeight(); ++y)
+            EXPECT_LT(std::abs(row_light(y + 1) - row_light(y)), 30) << "an edge across the button at row " << y;
+    });
+}
+
+// The buttons of a template's bottom row (OK, Cancel, Help side by side) each show an
+// edge a user tells as a button's where they meet.
+TEST_F(SongWindow, TheBottomRowButtonsShowTheirEdges) {
+    with_midi_export_dialog([](CMidiExportSettingsDlg& d) {
+        wxWindow* ok = d.find_item(IDOK);
+        wxWindow* cancel = d.find_item(IDCANCEL);
+        ASSERT_TRUE(ok && cancel);
+        ASSERT_EQ(ok->GetRect().GetRight() + 1, cancel->GetRect().GetLeft());   // side by side
+        const wxImage picture = gui_test::window_picture(&d, "bottom-row");
+        ASSERT_TRUE(picture.IsOk());
+        const wxPoint origin = d.GetClientAreaOrigin() + d.ClientToScreen(wxPoint(0, 0)) - d.GetScreenPosition();
+        auto light = [&](wxPoint p) {
+            p += origin;
+            return picture.GetRed(p.x, p.y) + picture.GetGreen(p.x, p.y) + picture.GetBlue(p.x, p.y);
+        };
+        // Where they meet, a line darker than the faces beside it runs down the row.
+        const wxRect r = ok->GetRect();
+        int depth = 0;
+        for (int y = r.y + 4; y < r.GetBottom() - 4; ++y) {
+            int darkest = 3 * 255;
+            for (int x = r.GetRight() - 3; x <= r.GetRight() + 3; ++x) darkest = std::min(darkest, light({x, y}));
+            depth += (light({r.GetRight() - 8, y}) + light({r.GetRight() + 9, y})) / 2 - darkest;
+        }
+        EXPECT_GT(depth / (r.height - 8), 150) << "no edge where OK meets Cancel";
+    });
 }
 
 TEST_F(SongWindow, TracksCaptionsAndCellsFitTheirDefaultWidths) {
@@ -216,6 +274,59 @@ TEST_F(SongWindow, TracksCaptionsAndCellsFitTheirDefaultWidths) {
             EXPECT_GE(grid->widths()[c], dc.GetTextExtent("Style: Fingered Electric Bass").x) << captions[c];
         }
     shoot(view->GetFrame(), "tracks-window");
+}
+
+// The rightmost column of the cell's ink when the cell is drawn far wider than its
+// column, from the left of the cell; -1 for a cell that draws nothing.
+int rightmost_ink(CTracksGrid& grid, CGridCell& cell, int height) {
+    const wxRect rect(0, 0, 1000, height);
+    wxBitmap bitmap(rect.GetSize(), 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(grid.GetFont());
+    cell.draw_background(dc, rect);
+    const SETTINGS_VALUES& v = g_settings_values;   // the grid's insets
+    cell.draw(dc, wxRect(v.tracks_view_cell_left_margin, v.tracks_view_cell_top_margin,
+                         rect.width - v.tracks_view_cell_left_margin - v.tracks_view_cell_right_margin,
+                         rect.height - v.tracks_view_cell_top_margin - v.tracks_view_cell_bottom_margin));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour background = colour_of(g_settings_values.tracks_view_background_color);
+    for (int x = rect.width - 1; x >= 0; --x)
+        for (int y = 0; y < height; ++y)
+            if (image.GetRed(x, y) != background.Red() || image.GetGreen(x, y) != background.Green() ||
+                image.GetBlue(x, y) != background.Blue())
+                return x;
+    return -1;
+}
+
+// A song read from its file (File > Open): the columns at their built-in widths show
+// their cells' texts whole.
+TEST_F(SongWindow, TracksColumnsFitTheCellsOfASongRead) {
+    gui_test::Choosers choose;
+    choose.file = current_data_root() + "/Templates/Pop 8ths.cmt";
+    wxCommandEvent open(wxEVT_MENU, menu_id(cmd::FILE_OPEN));
+    g_main_frame->ProcessWindowEvent(open);
+    doc = wxGetApp().get_active_document();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    CTracksGrid* grid = view->grid();
+    ASSERT_EQ(doc->song().m_tracks.get_track(0)->m_style_patch_name, "Fingered Bass");
+    const std::vector<GRID_COLUMN> defaults = default_track_columns();
+    for (std::size_t c = 0; c < grid->columns().size(); ++c) {
+        const GRID_COLUMN& column = grid->columns()[c];
+        if (column.width != defaults[std::size_t(column.type)].width) continue;   // the user's width
+        if (column.type != TRACK_NAME && column.type != TRACK_TYPE && column.type != TRACK_PORT &&
+            column.type != TRACK_PATCH && column.type != TRACK_PLAYER && column.type != TRACK_ACTION)
+            continue;   // bars, buttons and centred marks fill whatever width they get
+        for (int row = 0; row < 6; ++row) {
+            CGridCell* cell = grid->get_cell(row, int(c));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_LT(rightmost_ink(*grid, *cell, 18), grid->widths()[c] - g_settings_values.tracks_view_cell_right_margin)
+                << column.caption << " row " << row + 1;
+        }
+    }
 }
 
 TEST_F(SongWindow, TracksKeepAWidthTheUserChose) {

@@ -114,12 +114,19 @@ TEST(MeasuresFromTracks, CtrlTwoOnAComposedSongShowsStaffChordsAndEachHashMode) 
         image = gui_test::window_picture(canvas, "measures-sheet");
         EXPECT_EQ(runs(image, in.left, row, 1, 0, in.right + 2 - in.left, tick), mode.marks);
     }
-    // H steps the mode from the keyboard: 3 is followed by none.
+    // H steps the mode from the keyboard: 3 is followed by none, none by quarters, and
+    // quarters by 8ths again.
     song.m_hash_mark_type = 3;
     key(canvas, 'H');
     EXPECT_EQ(song.m_hash_mark_type, 5u);
     image = gui_test::window_picture(canvas, "measures-sheet");
     EXPECT_EQ(runs(image, in.left, row, 1, 0, in.right + 2 - in.left, tick), 0);
+    key(canvas, 'H');
+    EXPECT_EQ(song.m_hash_mark_type, 4u);
+    image = gui_test::window_picture(canvas, "measures-sheet");
+    EXPECT_EQ(runs(image, in.left, row, 1, 0, in.right + 2 - in.left, tick), 4);
+    key(canvas, 'H');
+    EXPECT_EQ(song.m_hash_mark_type, 0u);
 
     song.stop_if_playing();
     doc->Modify(false);

@@ -4,6 +4,7 @@
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainFrame.h"
 #include "ui/command_ids.h"
+#include "base/data_folders.h"
 #include "base/message_boxes.h"
 #include "base/settings_values.h"
 #include "clipboard/clipboard_fixture.h"
@@ -313,6 +314,40 @@ TEST_F(PrintMeasures, ThePrinterChosenAtAPrintIsWhereTheNextPrintStarts) {
     EXPECT_EQ(offered[1], "Print to File");
     EXPECT_EQ(files[1], file_uri((dir / "Blues.pdf").string()));
     keep_print_data(wxPrintData());   // the next tests start from the defaults
+}
+
+// A new song, changed and never saved, without a title: the sheet's header and the
+// proposed file carry its name without the modified mark.
+TEST_F(PrintMeasures, AnUntitledChangedSongPrintsItsNameWithoutTheModifiedMark) {
+    song().m_title.clear();
+    doc->set_modified(true);
+    const std::string shown = doc->GetUserReadableName().utf8_string();
+    ASSERT_EQ(shown.back(), '*');
+    const std::string name = shown.substr(0, shown.size() - 1);
+    wxPrintDialogData data;
+    prepare_print_dialog_data(data, doc);
+    const std::string folder = g_song_folder.empty() ? g_settings_values.song_path : g_song_folder;
+    EXPECT_EQ(proposed_print_uri(data.GetPrintData()), file_uri(proposed_print_path("", name, folder)));
+    EXPECT_EQ(proposed_print_uri(data.GetPrintData()).find("%2A"), std::string::npos);
+    // Ctrl+P in the chord sheet, as the user prints.
+    view->canvas()->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == view->canvas(); }, 1000));
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator().Char('p', wxMOD_CONTROL);
+            gui_test::pump_until([&] { return prints == 1; }, 3000);
+        },
+        Answering<CPrintMeasuresSettingsDlg>([](CPrintMeasuresSettingsDlg* d) {
+            press(d, IDOK);
+            return d->GetReturnCode();
+        }));
+    ASSERT_EQ(prints, 1);
+    const std::string text = packed_text(pdf);
+    std::string packed_name;
+    for (char c : name)
+        if (c != ' ') packed_name += c;
+    EXPECT_NE(text.find(packed_name), std::string::npos) << text;
+    EXPECT_EQ(text.find(packed_name + "*"), std::string::npos) << text;
 }
 
 // The system print dialog itself on "Print to File", showing the proposed file. It is

@@ -323,11 +323,13 @@ TEST_F(MidiPorts, ClicksChooseTheRowsAndOkOpensThem) {
         sim.MouseClick();
         gui_test::pump_events(60);
     };
+    // A click toggles its row and leaves the others chosen.
     click_row(inputs_of(&dlg), "Loopback 3");
     click_row(outputs_of(&dlg), "Loopback 4");
+    EXPECT_EQ(selected_rows(inputs_of(&dlg)), (Names{"Loopback 2", "Loopback 3"}));
+    EXPECT_EQ(selected_rows(outputs_of(&dlg)), (Names{"Loopback 1", "Loopback 4"}));
+    click_row(inputs_of(&dlg), "Loopback 2");
     EXPECT_EQ(selected_rows(inputs_of(&dlg)), Names{"Loopback 3"});
-    EXPECT_EQ(selected_rows(outputs_of(&dlg)), Names{"Loopback 4"});
-    outputs_of(&dlg)->SetSelection(0);   // and the saved one again, for the picture and the ports
     gui_test::keep_window_shot(&dlg, "issue-25-midi-devices");
 
     CShadedButton* ok = dlg.item<CShadedButton>(IDOK);

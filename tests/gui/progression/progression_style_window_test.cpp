@@ -19,6 +19,7 @@
 #include "styles/progression_settings.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
@@ -117,7 +118,11 @@ protected:
 TEST_F(ProgressionWindow, OpensOnTheItemAtThePositionWithoutMarkingTheSong) {
     open();
     EXPECT_EQ(form->item_clock(), ITEM_CLOCK);
-    EXPECT_NE(view->frame_title().find(" - Progression Style at "), std::string::npos);
+    // The window's title names the item's place from the start.
+    const std::string at = doc->song().m_time_sig_list.clocks_to_text(ITEM_CLOCK);
+    ASSERT_NE(at, doc->song().m_time_sig_list.clocks_to_text(0));
+    EXPECT_EQ(view->frame_title(), doc->GetUserReadableName().utf8_string() + " - Progression Style at " + at);
+    EXPECT_EQ(static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->GetTitle().utf8_string(), view->frame_title());
     EXPECT_EQ(form->item<CPercentSlider>(6006)->get_value(), 40);
     EXPECT_EQ(preset_lines().front(), "--- Click to load progression presets ---");
     EXPECT_NE(form->item<wxStaticText>(ID_PROGRESSION_TIME)->GetLabel().Find("Time: "), wxNOT_FOUND);

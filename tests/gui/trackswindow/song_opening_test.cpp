@@ -98,7 +98,8 @@ TEST_F(SongOpening, SongInformationOpensByItselfWhenTheSongAsksForIt) {
 }
 
 // Without a stored place the tracks window and the chord sheet are tiled, one above the
-// other; the place is stored when the tracks window closes, and the next song keeps it.
+// other; the place is stored when the tracks window closes, and the next song keeps it:
+// tiled again (a place that was a tab of its own stays one, see ViewWindows).
 TEST_F(SongOpening, TheTracksWindowIsTiledUntilItsPlaceIsStored) {
     g_settings_values.tracks_view_window_placement = WINDOWPLACEMENT{};
     g_settings_values.always_open_measures_view = 1;
@@ -118,9 +119,8 @@ TEST_F(SongOpening, TheTracksWindowIsTiledUntilItsPlaceIsStored) {
     gui_test::pump_until([&] { return measures() != nullptr; }, 2000);
     gui_test::pump_until_idle();
     ASSERT_NE(measures(), nullptr);
-    // Not tiled: the chord sheet is a page of the same pane as the tracks window.
-    EXPECT_EQ(opened->find_tracks_view()->GetFrame()->GetScreenRect().GetTopLeft(),
-              measures()->GetFrame()->GetScreenRect().GetTopLeft());
+    EXPECT_FALSE(opened->find_tracks_view()->GetFrame()->GetScreenRect().Intersects(
+        measures()->GetFrame()->GetScreenRect()));
 }
 
 }  // namespace

@@ -229,6 +229,40 @@ TEST_F(ViewWindows, TileAfterTheStartUpSongWasTiledTakesTheWholeHeight) {
     EXPECT_NEAR(lower_share(tracks, measures), 60, 6);
 }
 
+// The tracks window's place when its song closed comes back with the next song: tiled
+// with the measures window when it was tiled, else alone in its tab.
+TEST_F(ViewWindows, TheNextSongOpensTiledWhenTheLastOneClosedTiled) {
+    g_settings_values.first_time_run = 0;
+    g_settings_values.tracks_view_auto_tile_vertical_pct = 60;
+    g_tile_without_asking = 1;
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    ASSERT_NEAR(lower_share(view, only(app.m_measures_template)), 40, 6);
+    auto close_and_open_another = [this] {
+        doc->Modify(false);
+        view->GetFrame()->Close();   // as the user closes the song, by its tracks window
+        doc = nullptr;
+        view = nullptr;
+        EXPECT_TRUE(gui_test::pump_until_idle(3000));
+        doc = app.new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc, false);
+        EXPECT_TRUE(gui_test::pump_until_idle(3000));
+        view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+        ASSERT_NE(view, nullptr);
+        grid = view->grid();
+    };
+    close_and_open_another();
+    wxView* measures = only(app.m_measures_template);
+    ASSERT_NE(measures, nullptr) << "not tiled again";
+    EXPECT_NEAR(lower_share(view, measures), 40, 6);
+
+    // Alone in its tab when the song closed: alone again.
+    measures->GetFrame()->Close();
+    EXPECT_TRUE(gui_test::pump_until_idle(3000));
+    close_and_open_another();
+    EXPECT_EQ(only(app.m_measures_template), nullptr);
+}
+
 TEST_F(ViewWindows, TileReopensAClosedTracksWindowBelowTheActiveMeasures) {
     run(cmd::VIEW_MEASURES);
     wxView* measures = active();
