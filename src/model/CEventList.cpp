@@ -276,54 +276,58 @@ void CEventList::remove_at(uint32_t index) {
 }
 
 template <class Keep>
-void CEventList::rebuild(Keep keep) {
+void CEventList::compact(Keep keep) {
     m_last_error = 0;
     if (m_count == 0) return;
-    // Build the new contents beside the old array, which stays intact until the
-    // rebuild has succeeded.
-    EVENT32* const old_events = m_events;
-    const uint32_t old_count = m_count, old_capacity = m_capacity;
-    detach_events();
-    free_events();  // an empty array: only lets a subclass drop its derived state
-    try {
-        set_events(allocate_events(old_count), 0, old_count);   // the kept events fit: allocated once
-        bool sorted = true;
-        uint32_t previous = 0;
-        for (const EVENT32* ev = old_events; ev < old_events + old_count && ev->status != EV_END_OF_TRACK; ++ev) {
-            EVENT32 e = *ev;
-            if (!keep(e)) continue;
-            if (m_count && e.clocks < previous) sorted = false;
-            previous = e.clocks;
-            append(e);
-        }
-        fix_end_of_track();
-        if (m_count == 0) free_events();
-        // Events a filter kept in a removed range keep their times while later
-        // ones move down past them: restore the order.
-        if (!sorted) sort_by_clocks();
-    } catch (...) {
-        release_array(m_events);
-        m_events = old_events;
-        m_count = old_count;
-        m_capacity = old_capacity;
-        throw;
+    if (!m_owns_events) make_private_copy();  // never write into an array lent to us
+    // The kept events move down in place: no second array, no append per event.
+    uint32_t kept = 0;
+    bool sorted = true;
+    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
+        EVENT32 e = m_events[i];
+        if (!keep(e)) continue;
+        if (kept && e.clocks < m_events[kept - 1].clocks) sorted = false;
+        m_events[kept++] = e;
     }
-    release_array(old_events);
+    if (kept == 0) {
+        free_events();
+        return;
+    }
+    // The End Of Track made anew, on the last kept event (it is never past the old one).
+    m_events[kept] = EVENT32{};
+    make_end_of_track(m_events[kept], m_events[kept - 1].clocks);
+    m_count = kept + 1;
+    fix_end_of_track();
+    // Events a filter kept in a removed range keep their times while later ones move
+    // down past them: restore the order.
+    if (!sorted) sort_by_clocks();
 }
 
 void CEventList::remove_range(uint32_t from, uint32_t thru, bool keep_times) {
     m_last_error = 0;
     if (m_count == 0 || from > thru) return;
     const uint32_t length = thru - from + 1;
-    rebuild([&](EVENT32& e) {
+    compact([&](EVENT32& e) {
         if (e.clocks >= from && e.clocks <= thru) return !passes_filter(e);
         if (e.clocks > thru && !keep_times) e.clocks -= length;
         return true;
     });
 }
 
+void CEventList::remove_ranges(std::span<const CLOCK_RANGE> ranges) {
+    m_last_error = 0;
+    if (m_count == 0 || ranges.empty()) return;
+    compact([&](EVENT32& e) {
+        // The last range starting at or before the event is the only one that can hold it.
+        const auto after = std::upper_bound(ranges.begin(), ranges.end(), e.clocks,
+                                            [](uint32_t c, const CLOCK_RANGE& r) { return c < r.from; });
+        if (after == ranges.begin() || e.clocks > std::prev(after)->thru) return true;
+        return !passes_filter(e);
+    });
+}
+
 void CEventList::remove_selected() {
-    rebuild([](EVENT32& e) { return (e.flags & EVF_SELECTED) == 0; });
+    compact([](EVENT32& e) { return (e.flags & EVF_SELECTED) == 0; });
 }
 
 void CEventList::remove_selected_among_first(uint32_t n) {

@@ -3,6 +3,7 @@
 // closed by exactly one End Of Track (or empty: no array at all). Every track, riff,
 // song map and temporary list of events is one.
 #include "model/COwningPtrArray.h"
+#include "model/clock_range.h"
 #include "model/event32.h"
 
 #include <cstdint>
@@ -113,6 +114,9 @@ public:
     // ---- removing ----
     void remove_at(uint32_t index);
     void remove_range(uint32_t from, uint32_t thru, bool keep_times);
+    // remove_range(from, thru, true) of each range at once, in one pass over the list;
+    // the ranges are sorted by `from` and do not overlap.
+    void remove_ranges(std::span<const CLOCK_RANGE> ranges);
     void remove_selected();
     // As remove_selected where only the first `n` events can be selected: in place, the
     // rest moved down once, so that a long list is not copied for a few events.
@@ -197,10 +201,10 @@ public:
 protected:
     // Frees an array of this list's kind; false (and a message) for an unknown kind.
     bool release_array(EVENT32* events);
-    // Rebuilds the list from a copy, keeping the events keep(ev) accepts (possibly
-    // changed); restores the copy when an exception escapes.
+    // Keeps the events keep(ev) accepts (possibly changed), in their order, in place;
+    // the End Of Track is made anew. Restores the order by time when keep moved one.
     template <class Keep>
-    void rebuild(Keep keep);
+    void compact(Keep keep);
     [[noreturn]] void raise_memory(int code);
     // Frees the array if owned, then owns `events` (of this list's kind) instead.
     void take_array(EVENT32* events, uint32_t count);
