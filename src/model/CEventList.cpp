@@ -293,10 +293,9 @@ void CEventList::compact(Keep keep) {
         free_events();
         return;
     }
-    // The End Of Track made anew, on the last kept event (it is never past the old one).
-    m_events[kept] = EVENT32{};
-    make_end_of_track(m_events[kept], m_events[kept - 1].clocks);
-    m_count = kept + 1;
+    // The End Of Track made anew, on the last kept event.
+    m_count = kept;
+    make_end_of_track(*add_empty_event(), m_events[kept - 1].clocks);
     fix_end_of_track();
     // Events a filter kept in a removed range keep their times while later ones move
     // down past them: restore the order.

@@ -10,7 +10,7 @@ uint16_t* g_pool_cursor = g_pool;
 }  // namespace
 
 void fill_random_pool() {
-    for (uint16_t& v : g_pool) v = static_cast<uint16_t>(plat::rand());
+    plat::rand_fill(g_pool, RANDOM_POOL_SIZE);
     g_pool_cursor = g_pool_first;
 }
 

@@ -15,8 +15,10 @@
 TEST(RandomPool, FillsFromTheRuntimeGeneratorAndRepeats) {
     plat::srand(99);
     fill_random_pool();
+    const int after_fill = plat::rand();
     plat::srand(99);
     for (int i = 0; i < RANDOM_POOL_SIZE; ++i) ASSERT_EQ(random_pool_values()[i], plat::rand());
+    EXPECT_EQ(after_fill, plat::rand()) << "the generator goes on where the pool's values end";
 
     const uint16_t first = random_pool_values()[0];
     const uint16_t last = random_pool_values()[RANDOM_POOL_SIZE - 1];
