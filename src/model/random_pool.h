@@ -6,7 +6,8 @@
 
 inline constexpr int RANDOM_POOL_SIZE = 16000;
 
-// Fills all values with plat::rand() (0-32767) and puts the cursor on the first.
+// Draws RANDOM_POOL_SIZE values of plat::rand() (0-32767), leaving the generator past
+// them, and puts the cursor on the first.
 void fill_random_pool();
 // The value under the cursor; the cursor wraps after the last value (period 16000).
 uint16_t random_pool_next();

@@ -19,14 +19,16 @@ uint32_t value_of(uint32_t state) { return (state >> 16) & 0x7FFFu; }
 // Steps of the generator taken together: state after n steps = a * state + c.
 struct JUMP {
     uint32_t a = 1, c = 0;
+    // This jump followed by `then`.
+    constexpr JUMP and_then(const JUMP& then) const { return {then.a * a, then.a * c + then.c}; }
 };
-constexpr JUMP jump(int n) {
-    JUMP j;
-    for (int i = 0; i < n; ++i) {
-        j.a *= MULTIPLIER;
-        j.c = j.c * MULTIPLIER + INCREMENT;
-    }
-    return j;
+constexpr JUMP ONE_STEP{MULTIPLIER, INCREMENT};
+
+constexpr JUMP jump(std::size_t n) {
+    JUMP result, power = ONE_STEP;
+    for (; n; n >>= 1, power = power.and_then(power))
+        if (n & 1) result = result.and_then(power);
+    return result;
 }
 
 }  // namespace
@@ -40,12 +42,23 @@ int rand() {
     return static_cast<int>(value_of(s));
 }
 
-void rand_fill(uint16_t* values, std::size_t count) {
+RAND_STREAM rand_take(std::size_t count) {
+    RAND_STREAM stream;
+    stream.state = g_seed.load(std::memory_order_relaxed);
+    stream.left = count;
+    const JUMP j = jump(count);
+    g_seed.store(j.a * stream.state + j.c, std::memory_order_relaxed);
+    return stream;
+}
+
+void rand_stream_read(RAND_STREAM& stream, uint16_t* values, std::size_t count) {
+    count = count < stream.left ? count : stream.left;
+    stream.left -= count;
     // LANES interleaved sequences, each LANES steps at a time, give the values in order
     // with no step waiting on the one before it.
     constexpr std::size_t LANES = 16;
     constexpr JUMP ahead = jump(LANES);
-    uint32_t s = g_seed.load(std::memory_order_relaxed);
+    uint32_t s = stream.state;
     std::size_t i = 0;
     if (count >= LANES) {
         uint32_t lane[LANES];
@@ -60,7 +73,7 @@ void rand_fill(uint16_t* values, std::size_t count) {
         s = s * MULTIPLIER + INCREMENT;
         values[i] = static_cast<uint16_t>(value_of(s));
     }
-    g_seed.store(s, std::memory_order_relaxed);
+    stream.state = s;
 }
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 TEST(RandomPool, FillsFromTheRuntimeGeneratorAndRepeats) {
     plat::srand(99);
@@ -29,6 +30,16 @@ TEST(RandomPool, FillsFromTheRuntimeGeneratorAndRepeats) {
 
     fill_random_pool();  // a refill restarts at the first value
     EXPECT_EQ(random_pool_next(), random_pool_values()[0]);
+}
+
+TEST(RandomPool, ValuesReadOneByOneAreTheGeneratorsAcrossTheWrap) {
+    plat::srand(5);
+    fill_random_pool();
+    plat::srand(5);
+    std::vector<uint16_t> expected;
+    for (int i = 0; i < RANDOM_POOL_SIZE; ++i) expected.push_back(static_cast<uint16_t>(plat::rand()));
+    for (int i = 0; i < RANDOM_POOL_SIZE + 300; ++i)
+        ASSERT_EQ(random_pool_next(), expected[static_cast<std::size_t>(i % RANDOM_POOL_SIZE)]) << "value " << i;
 }
 
 TEST(RandomPool, PercentBounds) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(PlatformRand, MatchesTheClassicRuntimeSequence) {
@@ -24,16 +25,20 @@ TEST(PlatformRand, ReseedingRepeatsAndStaysIn15Bits) {
     }
 }
 
-TEST(PlatformRand, FillGivesTheValuesOfAsManyCallsAndLeavesTheGeneratorThere) {
-    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 33u, 16000u}) {
-        std::vector<uint16_t> filled(count + 1, 0xFFFF);
+TEST(PlatformRand, TakenValuesAreThoseOfAsManyCallsAndTheGeneratorGoesOnPastThem) {
+    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 33u, 16000u, 40000u}) {
+        SCOPED_TRACE(count);
         plat::srand(7);
-        plat::rand_fill(filled.data(), count);
+        plat::RAND_STREAM stream = plat::rand_take(count);
         const int next = plat::rand();
+        // Read in uneven pieces, past the end too.
+        std::vector<uint16_t> taken(count + 5, 0xFFFF);
+        for (std::size_t at = 0, piece = 1; at < count + 5; at += piece, piece = piece * 3 % 37 + 1)
+            plat::rand_stream_read(stream, taken.data() + at, std::min(piece, count + 5 - at));
         plat::srand(7);
-        for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(filled[i], plat::rand()) << count << " values, at " << i;
-        EXPECT_EQ(filled[count], 0xFFFF) << "wrote past " << count;
-        EXPECT_EQ(next, plat::rand()) << "generator after " << count << " values";
+        for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(taken[i], plat::rand()) << "at " << i;
+        for (std::size_t i = count; i < count + 5; ++i) EXPECT_EQ(taken[i], 0xFFFF) << "read past the end";
+        EXPECT_EQ(next, plat::rand()) << "the generator after the taken values";
     }
 }
 
