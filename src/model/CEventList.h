@@ -221,4 +221,7 @@ protected:
     EVENT_FILTER m_filter{};
     int32_t m_filter_on = 0;
     std::vector<uint32_t> m_pending_notes;
+    // False in the lists whose fix_end_of_track keeps state of their own: append then
+    // always calls it, where a plain list only moves its End Of Track up.
+    bool m_plain_end_of_track = true;
 };
