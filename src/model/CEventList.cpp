@@ -205,19 +205,9 @@ EVENT32* CEventList::last_event(bool with_terminator) {
     return m_count >= 2 ? m_events + m_count - 2 : nullptr;
 }
 
-EVENT32* CEventList::append(const EVENT32& ev) {
+EVENT32* CEventList::append_with_fix(const EVENT32& ev) {
     const EVENT32 copy = ev;  // ev may lie in our own array, which growth replaces
     m_last_error = 0;
-    if (m_plain_end_of_track && m_count && m_count < m_capacity && m_events[m_count - 1].status == EV_END_OF_TRACK) {
-        // What the steps below come to when there is room: the event takes the End Of
-        // Track's place, and a new one follows on its clock.
-        EVENT32* stored = m_events + m_count - 1;
-        *stored = copy;
-        m_events[m_count] = EVENT32{};
-        make_end_of_track(m_events[m_count], copy.clocks);
-        ++m_count;
-        return stored;
-    }
     grow_if_full();
     drop_end_of_track();
     const uint32_t index = m_count;

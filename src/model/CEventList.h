@@ -103,7 +103,25 @@ public:
     EVENT32* last_event(bool with_terminator);
 
     // ---- adding ----
-    EVENT32* append(const EVENT32& ev);
+    EVENT32* append(const EVENT32& ev) {
+        if (m_plain_end_of_track && m_count && m_count < m_capacity &&
+            m_events[m_count - 1].status == EV_END_OF_TRACK) {
+            // What append_with_fix comes to when there is room: the event takes the End
+            // Of Track's place, and a new one follows on its clock. Inline, so that an
+            // event built field by field goes straight into the array.
+            const EVENT32 copy = ev;
+            m_last_error = 0;
+            EVENT32* stored = m_events + m_count - 1;
+            *stored = copy;
+            EVENT32& end = m_events[m_count++];
+            end = EVENT32{};
+            end.clocks = copy.clocks;
+            end.status = EV_END_OF_TRACK;
+            end.dur = 1;
+            return stored;
+        }
+        return append_with_fix(ev);
+    }
     EVENT32* append_event(uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2, uint16_t dur);
     EVENT32* insert(const EVENT32& ev, bool after);
     EVENT32* insert_event(const EVENT32& ev, bool after) { return insert(ev, after); }
@@ -206,6 +224,9 @@ protected:
     template <class Keep>
     void compact(Keep keep);
     [[noreturn]] void raise_memory(int code);
+    // append as the steps of its definition: grow if full, drop the End Of Track, store
+    // the event, fix_end_of_track.
+    EVENT32* append_with_fix(const EVENT32& ev);
     // Frees the array if owned, then owns `events` (of this list's kind) instead.
     void take_array(EVENT32* events, uint32_t count);
 
