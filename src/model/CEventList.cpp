@@ -522,6 +522,22 @@ bool CEventList::select_by_index(int64_t first, int64_t last, bool clear_others)
 }
 
 void CEventList::assign(const EVENT32* events) {
+    if (events && m_plain_end_of_track && m_alloc_type != EVENT_ALLOC_CALLER) {
+        // The appends below come to one array of the events and a new End Of Track.
+        uint32_t n = 0;
+        while (events[n].status != EV_END_OF_TRACK) ++n;
+        if (n == 0) {
+            free_events();
+            return;
+        }
+        if (n >= MAX_EVENTS) raise_memory(3);
+        EVENT32* copy = allocate_events(n + 1);
+        std::memcpy(copy, events, std::size_t(n) * sizeof(EVENT32));
+        copy[n] = EVENT32{};
+        make_end_of_track(copy[n], copy[n - 1].clocks);
+        set_events(copy, n + 1, n + 1);
+        return;
+    }
     std::vector<EVENT32> own;
     if (events && m_events && events >= m_events && events < m_events + m_capacity) {
         own = terminated_copy(events);
@@ -530,6 +546,25 @@ void CEventList::assign(const EVENT32* events) {
     free_events();
     if (!events) return;
     for (const EVENT32* ev = events; ev->status != EV_END_OF_TRACK; ++ev) append(*ev);
+}
+
+void CEventList::take_events(CEventList& other) {
+    if (!m_plain_end_of_track || m_alloc_type != other.m_alloc_type || !m_owns_events || !other.m_owns_events ||
+        other.m_count == 0) {
+        assign(other.m_events);
+        return;
+    }
+    swap_events(other);
+    other.free_events();
+    // What assign would keep: the events up to the first End Of Track, and a new one.
+    uint32_t n = 0;
+    while (n < m_count && m_events[n].status != EV_END_OF_TRACK) ++n;
+    if (n == 0) {
+        free_events();
+        return;
+    }
+    m_count = n;
+    make_end_of_track(*add_empty_event(), m_events[n - 1].clocks);
 }
 
 void CEventList::merge_arrays(const EVENT32* a, const EVENT32* b) {

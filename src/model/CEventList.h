@@ -171,6 +171,9 @@ public:
 
     // ---- whole list ----
     void assign(const EVENT32* events);
+    // assign(other.events()), then other emptied; the array itself changes hands when
+    // both lists own arrays of one kind.
+    void take_events(CEventList& other);
     void merge_arrays(const EVENT32* a, const EVENT32* b);
     void merge(const EVENT32* events, bool theirs_first);
     void copy_range_from(uint32_t from, uint32_t to, const CEventList& source);
