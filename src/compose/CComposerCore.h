@@ -178,6 +178,21 @@ protected:
     void init_default_riff();
 
 private:
+    // The scales of the last few chords: a song goes back and forth between a handful,
+    // and building a chord's scales is a good share of a pass.
+    struct SCALES {
+        CHORD_SPEC chord;
+        uint8_t key_tonic, key_mode, options, chord_class;
+        const uint8_t* chord_tones;
+        uint8_t chord_scale[7];
+        uint8_t derived_masks[9][12];
+    };
+    static constexpr int SCALES_KEPT = 8;
+    SCALES m_scales[SCALES_KEPT];
+    int m_scales_count = 0;
+    int m_scales_next = 0;
+
+private:
     void find_next_tempo();
     void find_next_key();
     void find_next_chord_after(EVENT32* ev);
