@@ -96,6 +96,16 @@ void CEventList::grow_if_full() {
     set_events(p, m_count, static_cast<uint32_t>(new_capacity));
 }
 
+void CEventList::reserve(uint32_t more) {
+    m_last_error = 0;
+    const uint64_t wanted = uint64_t{m_count} + more + 1;
+    if (wanted <= m_capacity) return;
+    if (wanted > MAX_EVENTS) raise_memory(3);
+    EVENT32* p = allocate_events(static_cast<uint32_t>(wanted));
+    if (m_count) std::memcpy(p, m_events, std::size_t(m_count) * sizeof(EVENT32));
+    set_events(p, m_count, static_cast<uint32_t>(wanted));
+}
+
 EVENT32* CEventList::add_empty_event() {
     grow_if_full();
     EVENT32* ev = m_events + m_count;
@@ -285,7 +295,7 @@ void CEventList::compact(Keep keep) {
     bool sorted = true;
     for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
         EVENT32 e = m_events[i];
-        if (!keep(e)) continue;
+        if (!keep(e, i)) continue;
         if (kept && e.clocks < m_events[kept - 1].clocks) sorted = false;
         m_events[kept++] = e;
     }
@@ -306,7 +316,7 @@ void CEventList::remove_range(uint32_t from, uint32_t thru, bool keep_times) {
     m_last_error = 0;
     if (m_count == 0 || from > thru) return;
     const uint32_t length = thru - from + 1;
-    compact([&](EVENT32& e) {
+    compact([&](EVENT32& e, uint32_t) {
         if (e.clocks >= from && e.clocks <= thru) return !passes_filter(e);
         if (e.clocks > thru && !keep_times) e.clocks -= length;
         return true;
@@ -316,7 +326,7 @@ void CEventList::remove_range(uint32_t from, uint32_t thru, bool keep_times) {
 void CEventList::remove_ranges(std::span<const CLOCK_RANGE> ranges) {
     m_last_error = 0;
     if (m_count == 0 || ranges.empty()) return;
-    compact([&](EVENT32& e) {
+    compact([&](EVENT32& e, uint32_t) {
         // The last range starting at or before the event is the only one that can hold it.
         const auto after = std::upper_bound(ranges.begin(), ranges.end(), e.clocks,
                                             [](uint32_t c, const CLOCK_RANGE& r) { return c < r.from; });
@@ -326,7 +336,7 @@ void CEventList::remove_ranges(std::span<const CLOCK_RANGE> ranges) {
 }
 
 void CEventList::remove_selected() {
-    compact([](EVENT32& e) { return (e.flags & EVF_SELECTED) == 0; });
+    compact([](EVENT32& e, uint32_t) { return (e.flags & EVF_SELECTED) == 0; });
 }
 
 void CEventList::remove_selected_among_first(uint32_t n) {
@@ -357,18 +367,17 @@ void CEventList::remove_events_of_status(uint8_t status, bool by_kind) {
 }
 
 void CEventList::remove_statuses(std::span<const uint8_t> statuses, bool by_kind) {
-    clear_selection();
     if (m_count == 0) return;
-    for (uint32_t i = 0; i + 1 < m_count; ++i) {
-        EVENT32& ev = m_events[i];
-        for (uint8_t s : statuses) {
-            if (by_kind ? status_kind(ev.status) == status_kind(s) : ev.status == s) {
-                ev.flags |= EVF_SELECTED;
-                break;
-            }
-        }
-    }
-    remove_selected();
+    // Clearing every mark, marking the matching events and removing the marked ones, in
+    // one pass. The last element is never marked (it is the End Of Track).
+    const uint32_t last = m_count - 1;
+    compact([&](EVENT32& e, uint32_t i) {
+        if (i < last)
+            for (uint8_t s : statuses)
+                if (by_kind ? status_kind(e.status) == status_kind(s) : e.status == s) return false;
+        e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        return true;
+    });
 }
 
 EVENT32* CEventList::find_next_of_kind(uint32_t clock, uint8_t kind) {

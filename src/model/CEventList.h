@@ -66,6 +66,8 @@ public:
     static uint32_t max_events() { return MAX_EVENTS; }
     EVENT32* allocate_events(uint32_t n);
     void grow_if_full();
+    // Room for `more` events and the End Of Track beyond the count, made at once.
+    void reserve(uint32_t more);
     EVENT32* add_empty_event();
     void set_events(EVENT32* events, uint32_t count, uint32_t capacity);
     void detach_events();
@@ -222,7 +224,7 @@ public:
 protected:
     // Frees an array of this list's kind; false (and a message) for an unknown kind.
     bool release_array(EVENT32* events);
-    // Keeps the events keep(ev) accepts (possibly changed), in their order, in place;
+    // Keeps the events keep(ev, index) accepts (possibly changed), in their order, in place;
     // the End Of Track is made anew. Restores the order by time when keep moved one.
     template <class Keep>
     void compact(Keep keep);

@@ -355,6 +355,9 @@ void CEventList::paste(const EVENT32* source, uint32_t from, uint32_t thru, uint
     }
     // The pasted events on their own first: the source may lie in this list.
     CEventList block(true, EVENT_ALLOC_ARRAY);
+    uint32_t segment = 0;
+    for (const EVENT32* ev = source; ev && !is_eot(*ev) && ev->clocks <= thru; ++ev) ++segment;
+    if (segment && times) block.reserve(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{segment} * times, MAX_EVENTS - 1)));
     for (uint32_t k = 0; k < times; ++k) copy_segment_to(block, source, from, thru, at + length * k);
     const uint32_t pasted = block.count() ? block.count() - 1 : 0;
 
