@@ -285,33 +285,6 @@ void CEventList::remove_at(uint32_t index) {
     fix_end_of_track();
 }
 
-template <class Keep>
-void CEventList::compact(Keep keep) {
-    m_last_error = 0;
-    if (m_count == 0) return;
-    if (!m_owns_events) make_private_copy();  // never write into an array lent to us
-    // The kept events move down in place: no second array, no append per event.
-    uint32_t kept = 0;
-    bool sorted = true;
-    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
-        EVENT32 e = m_events[i];
-        if (!keep(e, i)) continue;
-        if (kept && e.clocks < m_events[kept - 1].clocks) sorted = false;
-        m_events[kept++] = e;
-    }
-    if (kept == 0) {
-        free_events();
-        return;
-    }
-    // The End Of Track made anew, on the last kept event.
-    m_count = kept;
-    make_end_of_track(*add_empty_event(), m_events[kept - 1].clocks);
-    fix_end_of_track();
-    // Events a filter kept in a removed range keep their times while later ones move
-    // down past them: restore the order.
-    if (!sorted) sort_by_clocks();
-}
-
 void CEventList::remove_range(uint32_t from, uint32_t thru, bool keep_times) {
     m_last_error = 0;
     if (m_count == 0 || from > thru) return;

@@ -142,6 +142,10 @@ public:
     // rest moved down once, so that a long list is not copied for a few events.
     void remove_selected_among_first(uint32_t n);
     void remove_events_of_status(uint8_t status, bool by_kind);
+    // Clears every mark and removes the events doomed(ev) picks (the End Of Track is
+    // never offered): marking them and remove_selected, in one pass. True when any went.
+    template <class Pick>
+    bool clear_marks_and_remove(Pick doomed);
     void remove_statuses(std::span<const uint8_t> statuses, bool by_kind);
 
     // ---- searching ----
@@ -251,3 +255,46 @@ protected:
     // always calls it, where a plain list only moves its End Of Track up.
     bool m_plain_end_of_track = true;
 };
+
+template <class Keep>
+inline void CEventList::compact(Keep keep) {
+    m_last_error = 0;
+    if (m_count == 0) return;
+    if (!m_owns_events) make_private_copy();  // never write into an array lent to us
+    // The kept events move down in place: no second array, no append per event.
+    uint32_t kept = 0;
+    bool sorted = true;
+    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
+        EVENT32 e = m_events[i];
+        if (!keep(e, i)) continue;
+        if (kept && e.clocks < m_events[kept - 1].clocks) sorted = false;
+        m_events[kept++] = e;
+    }
+    if (kept == 0) {
+        free_events();
+        return;
+    }
+    // The End Of Track made anew, on the last kept event.
+    m_count = kept;
+    make_end_of_track(*add_empty_event(), m_events[kept - 1].clocks);
+    fix_end_of_track();
+    // Events a filter kept in a removed range keep their times while later ones move
+    // down past them: restore the order.
+    if (!sorted) sort_by_clocks();
+}
+
+template <class Pick>
+bool CEventList::clear_marks_and_remove(Pick doomed) {
+    bool any = false;
+    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK && !any; ++i) any = doomed(m_events[i]);
+    if (!any) {
+        clear_selection();
+        return false;
+    }
+    compact([&](EVENT32& e, uint32_t) {
+        if (doomed(e)) return false;
+        e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        return true;
+    });
+    return true;
+}
