@@ -230,11 +230,6 @@ int CComposerCore::advance_lookups() {
     return 1;
 }
 
-uint32_t CComposerCore::next_lookup_clock() const {
-    return std::min({m_next_tempo_clock, m_next_key_clock, m_next_chord_clock, m_next_band_style_clock,
-                     m_next_musician_clock});
-}
-
 void CComposerCore::take_next_chord() {
     EVENT32* ev = m_next_chord_event;
     if (!ev) return;

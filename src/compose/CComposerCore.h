@@ -8,6 +8,7 @@
 #include "model/event32.h"
 #include "styles/style_records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -81,7 +82,10 @@ public:
     int start_lookups();
     int advance_lookups();
     // The next clock at which advance_lookups finds a change; COMPOSER_NO_CLOCK when none.
-    uint32_t next_lookup_clock() const;
+    uint32_t next_lookup_clock() const {
+        return std::min({m_next_tempo_clock, m_next_key_clock, m_next_chord_clock, m_next_band_style_clock,
+                         m_next_musician_clock});
+    }
     int rewind_lookups(uint32_t clock);
     void take_next_chord();
     int set_band_style(EVENT32* ev);

@@ -4,37 +4,36 @@
 
 #include <algorithm>
 
-namespace {
 // The values are drawn from the generator at each refill, but computed only as the
 // cursor reaches them: a pass that reads a few hundred pays for a few hundred.
-constexpr int CHUNK = 256;
-uint16_t g_pool[RANDOM_POOL_SIZE];
-int g_ready = 0;  // values computed so far
-int g_cursor = 0;
-plat::RAND_STREAM g_stream;
+namespace random_pool_state {
 
-void make_ready(int n) {
-    const int upto = std::max(n, std::min(g_ready + CHUNK, RANDOM_POOL_SIZE));
-    plat::rand_stream_read(g_stream, g_pool + g_ready, static_cast<std::size_t>(upto - g_ready));
-    g_ready = upto;
-}
+uint16_t values[RANDOM_POOL_SIZE];
+int ready = 0;
+int cursor = 0;
+
+namespace {
+constexpr int CHUNK = 256;
+plat::RAND_STREAM g_stream;
 }  // namespace
 
+void make_ready(int n) {
+    const int upto = std::max(n, std::min(ready + CHUNK, RANDOM_POOL_SIZE));
+    plat::rand_stream_read(g_stream, values + ready, static_cast<std::size_t>(upto - ready));
+    ready = upto;
+}
+
+}  // namespace random_pool_state
+
 void fill_random_pool() {
+    using namespace random_pool_state;
     g_stream = plat::rand_take(RANDOM_POOL_SIZE);
-    g_ready = 0;
-    g_cursor = 0;
+    ready = 0;
+    cursor = 0;
 }
-
-uint16_t random_pool_next() {
-    if (g_cursor == RANDOM_POOL_SIZE) g_cursor = 0;
-    if (g_cursor >= g_ready) make_ready(g_cursor + 1);
-    return g_pool[g_cursor++];
-}
-
-bool random_percent(uint8_t p) { return random_pool_next() % 100 < p; }
 
 const uint16_t* random_pool_values() {
-    if (g_ready < RANDOM_POOL_SIZE) make_ready(RANDOM_POOL_SIZE);
-    return g_pool;
+    using namespace random_pool_state;
+    if (ready < RANDOM_POOL_SIZE) make_ready(RANDOM_POOL_SIZE);
+    return values;
 }
