@@ -457,7 +457,9 @@ bool CEventList::in_range_or_selected(const EVENT32& ev, uint32_t from, uint32_t
 }
 
 EVENT32* CEventList::clear_selection() {
-    for (uint32_t i = 0; i < m_count; ++i) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
+    // Written only where a mark is: a long list without marks is only read.
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (m_events[i].flags & EVF_SELECTED) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
     return m_count ? m_events + m_count - 1 : nullptr;
 }
 
