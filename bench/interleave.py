@@ -4,10 +4,11 @@ interleaved, so that a busy machine slows every build alike; prints the minimum 
 median of each row in each build, the ratio of each build to the first, and for rows
 named <prefix>/<number> the growth over the smallest number of the same prefix.
 
-    bench/interleave.py [--reps N] [--callgrind FUNCTION] PROGRAM FILTER BIN_DIR [BIN_DIR ...]
+    bench/interleave.py [--reps N] [--args ARGS] [--callgrind FUNCTION] PROGRAM FILTER BIN_DIR [BIN_DIR ...]
     bench/interleave.py compose_scale 'compose_scale/Bossa' build-base/bin build/bin
 
-PROGRAM is the name after bench_; FILTER a --benchmark_filter regular expression.
+PROGRAM is the name after bench_; FILTER a --benchmark_filter regular expression; ARGS
+more arguments for each run, split at spaces (--args=--benchmark_min_time=0: one iteration).
 --callgrind also counts each row's instructions at one iteration in each build (valgrind:
 CPU work only, the same on a busy machine), inside the calls of FUNCTION (a callgrind
 --toggle-collect pattern, e.g. 'CSong::compose*'; the untimed set-up is left out).
@@ -29,7 +30,8 @@ def run_once(binary, name_filter, extra=()):
     rows = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type", "iteration") == "iteration" and not b.get("error_occurred"):
-            rows[b["name"]] = b["real_time"] * SCALE[b["time_unit"]]
+            # A row with a fixed iteration count is the same row in a build without it.
+            rows[re.sub(r"/iterations:\d+$", "", b["name"])] = b["real_time"] * SCALE[b["time_unit"]]
     return rows
 
 
@@ -86,9 +88,12 @@ def report(times, labels):
 
 
 def main(argv):
-    reps, grind = 5, None
+    reps, grind, extra = 5, None, []
     while argv and argv[0].startswith("--"):
-        if argv[0] == "--reps":
+        if argv[0].startswith("--args="):
+            extra = argv[0][len("--args="):].split()
+            argv = argv[1:]
+        elif argv[0] == "--reps":
             reps = int(argv[1])
             argv = argv[2:]
         elif argv[0] == "--callgrind":
@@ -101,7 +106,7 @@ def main(argv):
     program, name_filter, dirs = argv[0], argv[1], argv[2:]
     binaries = [os.path.join(d, "bench_" + program) for d in dirs]
     print(f"load average at start: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
-    times = interleaved(binaries, name_filter, reps)
+    times = interleaved(binaries, name_filter, reps, extra)
     report(times, dirs)
     print(f"load average at end: {os.getloadavg()[0]:.1f}")
     if grind:

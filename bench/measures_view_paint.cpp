@@ -1,9 +1,11 @@
 // The chord sheet drawn through wxWidgets into a bitmap: a 500-measure song with a chord
 // on every beat, a band style change and a part name every eight measures, shown from
 // measure 250 in a 1094 x 900 sheet. BM_MeasuresSheetPaint is one full repaint,
-// BM_MeasuresSheetFirstPaint the first paint of a sheet just opened (its window made
-// and shown, not timed), BM_MeasuresSheetPageDownAndPaint a Page Down key and the
-// repaint after it. Needs a display:
+// BM_MeasuresSheetFirstPaint the first paint of the first sheet the program opens (its
+// window made and shown, not timed; the fonts prepared as the program does once it has
+// started), one per process: run it several times (bench/interleave.py).
+// BM_MeasuresSheetPageDownAndPaint is a Page Down key and the repaint after it. Needs a
+// display:
 //   tests/with-xvfb.sh build/bin/bench_measures_view_paint
 #include "app/ui/CMainApp.h"
 #include "gui/measures/sheet_chords.h"
@@ -84,6 +86,7 @@ BENCHMARK(BM_MeasuresSheetPaint)->Unit(benchmark::kMillisecond);
 
 void BM_MeasuresSheetFirstPaint(benchmark::State& state) {
     if (!start_wx_for_bench("bench_measures_view_paint")) return state.SkipWithError("no display");
+    CMeasuresCanvas::prepare_fonts();
     for (auto _ : state) {
         state.PauseTiming();
         auto sheet = std::make_unique<Sheet>();
@@ -96,7 +99,7 @@ void BM_MeasuresSheetFirstPaint(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MeasuresSheetFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasuresSheetFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MeasuresSheetPageDownAndPaint(benchmark::State& state) {
     if (!start_wx_for_bench("bench_measures_view_paint")) return state.SkipWithError("no display");
