@@ -309,7 +309,25 @@ void CEventList::remove_ranges(std::span<const CLOCK_RANGE> ranges) {
 }
 
 void CEventList::remove_selected() {
-    compact([](EVENT32& e, uint32_t) { return (e.flags & EVF_SELECTED) == 0; });
+    // Read first: a list in order with nothing marked comes out of the compaction with
+    // only its End Of Track made anew, which needs no pass that writes.
+    uint32_t n = 0;
+    for (; n < m_count && m_events[n].status != EV_END_OF_TRACK; ++n)
+        if ((m_events[n].flags & EVF_SELECTED) || (n && m_events[n].clocks < m_events[n - 1].clocks)) break;
+    if (n < m_count && m_events[n].status != EV_END_OF_TRACK) {
+        compact([](EVENT32& e, uint32_t) { return (e.flags & EVF_SELECTED) == 0; });
+        return;
+    }
+    m_last_error = 0;
+    if (m_count == 0) return;
+    if (!m_owns_events) make_private_copy();
+    if (n == 0) {
+        free_events();
+        return;
+    }
+    m_count = n;
+    make_end_of_track(*add_empty_event(), m_events[n - 1].clocks);
+    fix_end_of_track();
 }
 
 void CEventList::remove_selected_among_first(uint32_t n) {
