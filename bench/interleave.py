@@ -51,7 +51,7 @@ def callgrind_instructions(binary, row, function):
     with open(os.devnull, "w") as null:
         res = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
                               "--toggle-collect=" + function,
-                              binary, "--benchmark_filter=^" + re.escape(row) + "$", "--benchmark_min_time=0"],
+                              binary, "--benchmark_filter=^" + re.escape(row).replace("\\ ", " ") + "$", "--benchmark_min_time=0"],
                              stdout=null, stderr=subprocess.PIPE, text=True)
     m = re.search(r"Collected : (\d+)", res.stderr)
     return int(m.group(1)) if m else None
