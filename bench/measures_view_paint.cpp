@@ -1,7 +1,10 @@
 // The chord sheet drawn through wxWidgets into a bitmap: a 500-measure song with a chord
 // on every beat, a band style change and a part name every eight measures, shown from
 // measure 250 in a 1094 x 900 sheet. BM_MeasuresSheetPaint is one full repaint,
-// BM_MeasuresSheetPageDownAndPaint a Page Down key and the repaint after it. Needs a
+// BM_MeasuresSheetFirstPaint the first paint of the first sheet the program opens (its
+// window made and shown, not timed; the fonts prepared as the program does once it has
+// started), one per process: run it several times (bench/interleave.py).
+// BM_MeasuresSheetPageDownAndPaint is a Page Down key and the repaint after it. Needs a
 // display:
 //   tests/with-xvfb.sh build/bin/bench_measures_view_paint
 #include "app/ui/CMainApp.h"
@@ -80,6 +83,23 @@ void BM_MeasuresSheetPaint(benchmark::State& state) {
     state.counters["cells"] = sheet.canvas->layout().m_cells.count;
 }
 BENCHMARK(BM_MeasuresSheetPaint)->Unit(benchmark::kMillisecond);
+
+void BM_MeasuresSheetFirstPaint(benchmark::State& state) {
+    if (!start_wx_for_bench("bench_measures_view_paint")) return state.SkipWithError("no display");
+    CMeasuresCanvas::prepare_fonts();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sheet = std::make_unique<Sheet>();
+        sheet->show_from(MEASURES / 2);
+        wxBitmap bitmap(sheet->size, 24);
+        state.ResumeTiming();
+        sheet->paint(bitmap);
+        state.PauseTiming();
+        sheet.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MeasuresSheetFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MeasuresSheetPageDownAndPaint(benchmark::State& state) {
     if (!start_wx_for_bench("bench_measures_view_paint")) return state.SkipWithError("no display");

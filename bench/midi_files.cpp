@@ -1,13 +1,14 @@
 // Standard MIDI File export and import, in memory, so that the figures are those of the
 // writer and the reader: a song of 256 tracks with 1,000,000 events, one of about 1 MB,
 // and a small one of 1,000 events in 256 tracks.
-// The same program writes these files for the peer comparison (bench/midi_peers.sh):
+// The same program writes these files for the peer comparison (bench/midi_peers.py):
 //   bench_midi_files --write-files DIR   big_f0.mid big_f1.mid mb_f0.mid mb_f1.mid 10k_f1.mid small.mid
 //   bench_midi_files --import FILE       one whole import, as a process to time
 #include "big_song.h"
 #include "fileio/midi_song_export.h"
 #include "fileio/midi_song_import.h"
 #include "base/message_boxes.h"
+#include "platform/platform_memory.h"
 #include "song/CSong.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,10 @@
 #include <string>
 
 namespace {
+
+// The program keeps freed heap memory (main.cpp); so does the benchmark: a large list is
+// made again where the last one was, as when the program imports or exports again.
+const bool kept = (plat::keep_freed_heap_memory(), true);
 
 constexpr uint32_t kBigEvents = 1000000;
 constexpr uint32_t kMegabyteEvents = 133000;   // about 1 MB as a file

@@ -2,19 +2,25 @@
 """Standard MIDI File speed against two peers from Debian, on the same files:
 python3-mido (in memory, in this process) and midicsv (as a whole process).
 
-    bench/midi_peers.py [build/bin]
+    bench/midi_peers.py [--reps N] [BIN_DIR ...]      (default build/bin)
 
-Writes the files with bench_midi_files --write-files, then prints, best of several runs:
+Several build folders compare builds in the same run. Every row runs its repetitions
+interleaved (each build's one run, then the peer's, in turn), so that a busy machine
+slows all alike, and prints the minimum and the median of each and the ratios, with
+the worst ratio of one repetition against the peer's run beside it:
   - export in memory of 10,000 events, of about 1 MB (133,000 events) and of 1,000,000
     events: ours (BM_ExportMidi) against mido's save() of the same file
   - import of a 1 MB file as a whole process: ours (bench_midi_files --import) against
     midicsv, format 1 and format 0
+  - import in memory of the 1 MB file and of 1,000,000 events, format 0 against format 1
   - import of 1,000 events in 256 tracks, and of the 1 MB file, in memory: ours
     (BM_ImportMidi) against mido
-  - export of 1,000,000 events in 256 tracks in format 0 and 1 (BM_ExportMidi)
+The files are written by the first build's bench_midi_files --write-files.
 """
 import io
 import json
+import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -22,64 +28,91 @@ import time
 
 import mido
 
-BIN = sys.argv[1] if len(sys.argv) > 1 else "build/bin"
-BENCH = BIN + "/bench_midi_files"
+SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def best(runs, fn):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        fn()
-        times.append(time.perf_counter() - start)
-    return min(times)
+def timed_ms(fn):
+    start = time.perf_counter()
+    fn()
+    return 1e3 * (time.perf_counter() - start)
 
 
-def ours_ms(name):
-    out = subprocess.run([BENCH, "--benchmark_filter=^" + name + "$", "--benchmark_repetitions=5",
-                          "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
-    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-    return min(b["real_time"] * scale[b["time_unit"]] for b in runs)
+def ours_once(binary, name):
+    out = subprocess.run([binary, "--benchmark_filter=^" + name + "$", "--benchmark_format=json"], check=True,
+                         capture_output=True, text=True).stdout
+    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+    return runs[0]["real_time"] * SCALE[runs[0]["time_unit"]]
 
 
-def process_ms(argv, runs=7):
-    return 1e3 * best(runs, lambda: subprocess.run(argv, check=True, stdout=subprocess.DEVNULL))
+def rounds(reps, builds, ours, peer=None):
+    """Interleaved repetitions: {build: [ms]} and the peer's [ms] (or None)."""
+    times = {b: [] for b in builds}
+    peer_times = []
+    for rep in range(reps):
+        for b in (builds if rep % 2 == 0 else list(reversed(builds))):
+            times[b].append(ours(b))
+        if peer:
+            peer_times.append(peer())
+    return times, peer_times
 
 
-def main():
+def stats(t):
+    return f"min {min(t):8.2f} ms, median {statistics.median(t):8.2f} ms"
+
+
+def against_peer(title, builds, times, peer_name, peer_times):
+    print(title)
+    print(f"  {peer_name:<22} {stats(peer_times)}")
+    for b in builds:
+        t = times[b]
+        worst = min(p / o for p, o in zip(peer_times, t))
+        print(f"  ours {b:<17} {stats(t)}: {min(peer_times) / min(t):.0f} x at the minimum, "
+              f"{statistics.median(peer_times) / statistics.median(t):.0f} x at the median, "
+              f"{worst:.0f} x in the worst repetition")
+
+
+def main(argv):
+    reps = 5
+    if argv[:1] == ["--reps"]:
+        reps, argv = int(argv[1]), argv[2:]
+    builds = [os.path.join(d, "bench_midi_files") for d in (argv or ["build/bin"])]
+    label = dict(zip(builds, argv or ["build/bin"]))
+    print(f"load average at start: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
     with tempfile.TemporaryDirectory() as d:
-        subprocess.run([BENCH, "--write-files", d], check=True)
-        for name, events, runs in (("10k_f1.mid", 10000, 20), ("mb_f1.mid", 133000, 5), ("big_f1.mid", 1000000, 3)):
+        subprocess.run([builds[0], "--write-files", d], check=True)
+        for name, events in (("10k_f1.mid", 10000), ("mb_f1.mid", 133000), ("big_f1.mid", 1000000)):
             song = mido.MidiFile(d + "/" + name)
-            mido_save = 1e3 * best(runs, lambda: song.save(file=io.BytesIO()))
-            ours = ours_ms(f"BM_ExportMidi/events:{events}/format:1")
-            print(f"export {events:,} events in memory: ours {ours:.2f} ms, mido save() {mido_save:.1f} ms: "
-                  f"{mido_save / ours:.0f} times")
-            if events == 1000000:
-                ours_save = ours
+            row = f"BM_ExportMidi/events:{events}/format:1"
+            times, peer = rounds(reps if events < 1000000 else max(3, reps // 2), builds,
+                                 lambda b: ours_once(b, row), lambda: timed_ms(lambda: song.save(file=io.BytesIO())))
+            against_peer(f"export of {events:,} events in memory", [label[b] for b in builds],
+                         {label[b]: times[b] for b in builds}, "mido save()", peer)
 
         for fmt in (1, 0):
             path = f"{d}/mb_f{fmt}.mid"
-            ours = process_ms([BENCH, "--import", path])
-            csv = process_ms(["midicsv", path, "/dev/null"])
-            print(f"import of the 1 MB format {fmt} file as a process: ours {ours:.1f} ms, midicsv {csv:.1f} ms: "
-                  f"{csv / ours:.1f} times")
-        f0 = ours_ms("BM_ImportMidi/events:133000/format:0")
-        f1 = ours_ms("BM_ImportMidi/events:133000/format:1")
-        print(f"import of the 1 MB file in memory: format 0 {f0:.2f} ms, format 1 {f1:.2f} ms: {f0 / f1:.2f} times")
-        mb = open(d + "/mb_f1.mid", "rb").read()
-        mido_mb = 1e3 * best(3, lambda: mido.MidiFile(file=io.BytesIO(mb)))
-        print(f"import of the 1 MB format 1 file (256 tracks) in memory: ours {f1:.2f} ms, mido {mido_mb:.0f} ms: "
-              f"{mido_mb / f1:.0f} times")
-        e0 = ours_ms("BM_ExportMidi/events:1000000/format:0")
-        print(f"export of 1,000,000 events in 256 tracks: format 0 {e0:.1f} ms, format 1 {ours_save:.1f} ms")
+            times, peer = rounds(reps, builds,
+                                 lambda b: timed_ms(lambda: subprocess.run([b, "--import", path], check=True)),
+                                 lambda: timed_ms(lambda: subprocess.run(["midicsv", path, "/dev/null"], check=True)))
+            against_peer(f"import of the 1 MB format {fmt} file as a process", [label[b] for b in builds],
+                         {label[b]: times[b] for b in builds}, "midicsv", peer)
 
-        small = open(d + "/small.mid", "rb").read()
-        mido_load = 1e3 * best(20, lambda: mido.MidiFile(file=io.BytesIO(small)))
-        ours_load = ours_ms("BM_ImportMidi/events:1000/format:1")
-        print(f"import of 1,000 events in 256 tracks in memory: ours {ours_load * 1e3:.0f} us, "
-              f"mido {mido_load:.1f} ms: {mido_load / ours_load:.0f} times")
+        for events in (133000, 1000000):
+            f0, _ = rounds(reps, builds, lambda b: ours_once(b, f"BM_ImportMidi/events:{events}/format:0"))
+            f1, _ = rounds(reps, builds, lambda b: ours_once(b, f"BM_ImportMidi/events:{events}/format:1"))
+            print(f"import of {events:,} events in memory, format 0 against format 1")
+            for b in builds:
+                print(f"  {label[b]:<22} format 0 {stats(f0[b])}; format 1 {stats(f1[b])}: "
+                      f"{min(f0[b]) / min(f1[b]):.2f} x at the minimum, "
+                      f"{statistics.median(f0[b]) / statistics.median(f1[b]):.2f} x at the median")
+
+        for name, events, row in (("mb_f1.mid", 133000, "BM_ImportMidi/events:133000/format:1"),
+                                  ("small.mid", 1000, "BM_ImportMidi/events:1000/format:1")):
+            data = open(f"{d}/{name}", "rb").read()
+            times, peer = rounds(reps, builds, lambda b: ours_once(b, row),
+                                 lambda: timed_ms(lambda: mido.MidiFile(file=io.BytesIO(data))))
+            against_peer(f"import of {events:,} events in 256 tracks in memory", [label[b] for b in builds],
+                         {label[b]: times[b] for b in builds}, "mido", peer)
+    print(f"load average at end: {os.getloadavg()[0]:.1f}")
 
 
-main()
+main(sys.argv[1:])

@@ -95,7 +95,7 @@ public:
     static uint32_t scaled_length(uint32_t len, uint32_t cap, uint32_t rate);
     static void split_steps(uint32_t len, uint32_t n, uint32_t& first, uint32_t& step);
 
-    CEventList m_articulated_output{true, EVENT_ALLOC_ARRAY};
+    CEventList m_articulated_output{true, EVENT_ALLOC_HEAP};  // the kind of the main composer's output: swapped, not copied
     bool m_bends = true;
     bool m_expression = true;
     const BENDER_PROFILE* m_profile = nullptr;

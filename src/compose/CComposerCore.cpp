@@ -230,11 +230,6 @@ int CComposerCore::advance_lookups() {
     return 1;
 }
 
-uint32_t CComposerCore::next_lookup_clock() const {
-    return std::min({m_next_tempo_clock, m_next_key_clock, m_next_chord_clock, m_next_band_style_clock,
-                     m_next_musician_clock});
-}
-
 void CComposerCore::take_next_chord() {
     EVENT32* ev = m_next_chord_event;
     if (!ev) return;
@@ -355,9 +350,26 @@ void CComposerCore::set_chord(EVENT32* ev) {
 }
 
 void CComposerCore::rebuild_scales() {
+    const uint8_t options = static_cast<uint8_t>((fit_to_key != 0) | (major_to_dominant != 0) << 1 |
+                                                 (minor6_to_major6 != 0) << 2);
+    for (int i = 0; i < m_scales_count; ++i) {
+        const SCALES& k = m_scales[i];
+        if (k.chord == m_chord && k.key_tonic == m_key_tonic && k.key_mode == m_key_mode && k.options == options &&
+            k.chord_class == m_chord_class && k.chord_tones == m_chord_tone_flags) {
+            std::memcpy(m_chord_scale, k.chord_scale, sizeof m_chord_scale);
+            std::memcpy(m_derived_masks, k.derived_masks, sizeof m_derived_masks);
+            return;
+        }
+    }
     build_chord_scale(m_chord_scale, m_chord, m_key_tonic, m_key_mode, fit_to_key != 0, major_to_dominant != 0,
                       minor6_to_major6 != 0);
     make_derived_masks(m_derived_masks, m_chord_scale, m_chord_tone_flags, m_chord_class);
+    SCALES& k = m_scales[m_scales_next];
+    m_scales_next = (m_scales_next + 1) % SCALES_KEPT;
+    m_scales_count = std::max(m_scales_count, m_scales_next == 0 ? SCALES_KEPT : m_scales_next);
+    k = SCALES{m_chord, m_key_tonic, m_key_mode, options, m_chord_class, m_chord_tone_flags, {}, {}};
+    std::memcpy(k.chord_scale, m_chord_scale, sizeof m_chord_scale);
+    std::memcpy(k.derived_masks, m_derived_masks, sizeof m_derived_masks);
 }
 
 int CComposerCore::band_style_at(BAND_STYLE** out, uint32_t clock) {

@@ -8,6 +8,7 @@
 #include "model/event32.h"
 #include "styles/style_records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -81,7 +82,10 @@ public:
     int start_lookups();
     int advance_lookups();
     // The next clock at which advance_lookups finds a change; COMPOSER_NO_CLOCK when none.
-    uint32_t next_lookup_clock() const;
+    uint32_t next_lookup_clock() const {
+        return std::min({m_next_tempo_clock, m_next_key_clock, m_next_chord_clock, m_next_band_style_clock,
+                         m_next_musician_clock});
+    }
     int rewind_lookups(uint32_t clock);
     void take_next_chord();
     int set_band_style(EVENT32* ev);
@@ -176,6 +180,21 @@ public:
 
 protected:
     void init_default_riff();
+
+private:
+    // The scales of the last few chords: a song goes back and forth between a handful,
+    // and building a chord's scales is a good share of a pass.
+    struct SCALES {
+        CHORD_SPEC chord;
+        uint8_t key_tonic, key_mode, options, chord_class;
+        const uint8_t* chord_tones;
+        uint8_t chord_scale[7];
+        uint8_t derived_masks[9][12];
+    };
+    static constexpr int SCALES_KEPT = 8;
+    SCALES m_scales[SCALES_KEPT];
+    int m_scales_count = 0;
+    int m_scales_next = 0;
 
 private:
     void find_next_tempo();

@@ -6,6 +6,7 @@
 #include "model/CCompEventList.h"
 #include "model/CKeySigEventList.h"
 #include "model/CTempoEventList.h"
+#include "model/event_search.h"
 #include "platform/platform_rand.h"
 #include "song/CSong.h"
 
@@ -329,7 +330,10 @@ void CHarmonyComposer::harmonise_note(const EVENT32& note, const HARMONY_COMPOSE
 
             // The next chord that changes root or type.
             const EVENT32* next = nullptr;
-            for (uint32_t i = 0; i < m_chord_list->count(); ++i) {
+            const uint32_t later = seg == 0xFFFFFFFFu ? m_chord_list->count()
+                                                      : first_index_at_or_after(m_chord_list->events(),
+                                                                                m_chord_list->count(), seg + 1);
+            for (uint32_t i = later; i < m_chord_list->count(); ++i) {
                 const EVENT32& c = (*m_chord_list)[i];
                 if (c.status == EV_END_OF_TRACK) break;
                 if (c.status != EV_CHORD || c.clocks <= seg) continue;

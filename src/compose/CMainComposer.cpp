@@ -398,22 +398,12 @@ int CMainComposer::finish(CEventList& list) {
     }
     if (m_channel_count > 1) {
         // Higher channels carry no notes: their controllers would only disturb the mix.
-        list.clear_selection();
-        bool any = false;
-        for (uint32_t i = 0; i < list.count(); ++i) {
-            EVENT32& e = list[i];
-            if (status_has_channel(e.status) && (e.status & 0x0F) > top) {
-                e.flags |= EVF_SELECTED;
-                any = true;
-            }
-        }
-        if (any) {
-            try {
-                list.remove_selected();
-            } catch (...) {
-                list.free_events();
-                throw;
-            }
+        try {
+            list.clear_marks_and_remove(
+                [top](const EVENT32& e) { return status_has_channel(e.status) && (e.status & 0x0F) > top; });
+        } catch (...) {
+            list.free_events();
+            throw;
         }
     }
     return 1;

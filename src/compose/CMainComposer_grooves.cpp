@@ -726,16 +726,7 @@ void CMainComposer::step_bender_zone(CHANNEL_STATE& ch) {
 
 void CMainComposer::drop_transition_placeholders(CEventList& out) {
     // Placeholders (note 255) that no transition replaced must not reach the track.
-    out.clear_selection();
-    bool any = false;
-    for (uint32_t i = 0; i < out.count(); ++i) {
-        EVENT32& e = out[i];
-        if (is_note_on_status(e.status) && e.data1 > 127) {
-            e.flags |= EVF_SELECTED;
-            any = true;
-        }
-    }
-    if (any) out.remove_selected();
+    out.clear_marks_and_remove([](const EVENT32& e) { return is_note_on_status(e.status) && e.data1 > 127; });
 }
 
 int CMainComposer::compose_articulations(CEventList& list, int bends, int expression) {

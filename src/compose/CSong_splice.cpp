@@ -188,14 +188,7 @@ void CSong::splice_composed_events(CEventList& composed, CEventList& modes, uint
 }
 
 void CSong::remove_orphan_band_style_changes(uint32_t from, uint32_t thru) {
-    m_band_style_list.clear_selection();
-    bool marked = false;
-    for (uint32_t i = 0; i < m_band_style_list.count(); ++i) {
-        EVENT32& ev = m_band_style_list[i];
-        if (ev.status != EV_BAND_STYLE || ev.clocks < from || ev.clocks > thru) continue;
-        if (find_band_style(event_id(ev))) continue;
-        ev.flags |= EVF_SELECTED;
-        marked = true;
-    }
-    if (marked) m_band_style_list.remove_selected();
+    m_band_style_list.clear_marks_and_remove([&](const EVENT32& ev) {
+        return ev.status == EV_BAND_STYLE && ev.clocks >= from && ev.clocks <= thru && !find_band_style(event_id(ev));
+    });
 }

@@ -50,10 +50,7 @@ COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& param
     COMPOSER_STATUS st;
     st.result = composer.compose(compose_riffs, compose_transitions);
     if (g_compose_engine.main_composed) g_compose_engine.main_composed(composer);
-    if (composer.m_output.count())
-        out.assign(composer.m_output.events());
-    else
-        out.free_events();
+    out.take_events(composer.m_output);
     st.error_code = composer.error_code();
     st.error_text = composer.error_text();
     // A caught memory or file exception is a failure, not a composition.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,18 +37,42 @@ void insert_crash(CEventList& list, uint32_t clock, uint8_t note, uint8_t veloci
     list.insert(ev, after);
 }
 
+// The stretches of every fill, by the drum track they silence: each track loses them
+// all at once when the pass ends, in one pass over its events.
+using SILENCES = std::vector<std::pair<CSongTrack*, std::vector<CLOCK_RANGE>>>;
+
+void add_silence(SILENCES& silences, CSongTrack* track, uint32_t p, uint32_t e) {
+    auto it = std::find_if(silences.begin(), silences.end(), [&](const auto& s) { return s.first == track; });
+    if (it == silences.end()) it = silences.insert(silences.end(), {track, {}});
+    it->second.push_back({p, e - 1});
+}
+
+// The ranges sorted, those that overlap or touch made one.
+std::vector<CLOCK_RANGE> merged(std::vector<CLOCK_RANGE> ranges) {
+    std::sort(ranges.begin(), ranges.end(), [](const CLOCK_RANGE& a, const CLOCK_RANGE& b) { return a.from < b.from; });
+    std::vector<CLOCK_RANGE> out;
+    for (const CLOCK_RANGE& r : ranges) {
+        if (!out.empty() && r.from <= uint64_t{out.back().thru} + 1)
+            out.back().thru = std::max(out.back().thru, r.thru);
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
 // The band style's other drummers that leave room for fills lose their events of [p, e).
-void silence_other_drummers(CSong& song, BAND_STYLE& band, const CSongTrack* fills, uint32_t p, uint32_t e) {
+void silence_other_drummers(CSong& song, BAND_STYLE& band, const CSongTrack* fills, uint32_t p, uint32_t e,
+                            SILENCES& silences) {
     for (const MUSICIAN_STYLE& o : band.musicians) {
         if (o.composer_type == COMPOSER_DRUM_FILL || !o.remove_from_drum_fills || o.track_mode == TRACK_MODE_KEEP)
             continue;
         CSongTrack* t = song.find_track_by_id(o.track_id);
         if (!t || t == fills || !t->is_style_track()) continue;
-        t->m_event_list.remove_range(p, e - 1, true);
+        add_silence(silences, t, p, e);
         for (uint32_t id : t->m_linked_track_ids) {
             CSongTrack* voice = song.find_track_by_id(id);
             if (voice && voice != t && voice->is_style_track() && voice->m_compose_mode != TRACK_MODE_KEEP)
-                voice->m_event_list.remove_range(p, e - 1, true);
+                add_silence(silences, voice, p, e);
         }
     }
 }
@@ -72,6 +98,7 @@ void run_drum_fill_pass(CSong& song, COMPOSE_STATE& state, uint32_t punch_from, 
     if (!song.m_isr_song || song.m_isr_song->band_style_count() == 0) return;
 
     const uint8_t* drum_map = get_style_patch_drum_map(fills->m_style_patch_name);
+    SILENCES silences;
     for (; index < items.count(); ++index) {
         const EVENT32 item = items[index];
         if (item.status == EV_END_OF_TRACK || item.clocks > punch_thru) break;
@@ -141,8 +168,9 @@ void run_drum_fill_pass(CSong& song, COMPOSE_STATE& state, uint32_t punch_from, 
             !drum_fill_crash_near(track, end - 1, vicinity, *m, drum_map))
             insert_crash(track, end - 1, choose_drum_fill_crash_note(p, *m), m->drum_fill.crash_velocity, true);
 
-        silence_other_drummers(song, *band, fills, start, end);
+        silence_other_drummers(song, *band, fills, start, end, silences);
         state.events_changed = true;
     }
+    for (auto& [track, ranges] : silences) track->m_event_list.remove_ranges(merged(std::move(ranges)));
     if (state.log) state.log("finished composing drum fills\n");
 }

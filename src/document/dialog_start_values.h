@@ -1,14 +1,11 @@
 #pragma once
 // The values the song-level edit dialogs start from, as the document's commands take
 // them from the time selection, the song position and the song's maps.
+#include "model/clock_range.h"
+
 #include <cstdint>
 
 class CSong;
-
-struct CLOCK_RANGE {
-    std::uint32_t from = 0;
-    std::uint32_t thru = 0;   // inclusive
-};
 
 // The time selection (thru its end minus 1, or 0 when the end is 0), else the song
 // position for both.

@@ -15,6 +15,10 @@ void CMidiExportTrack::reset() {
     m_bend_range = 2;
     m_transpose = 0;
     m_cursor = nullptr;
+    if (!m_events.owns_events()) {
+        m_events.detach_events();  // a track's lent array goes back untouched
+        m_events.set_owns_events(true);
+    }
     m_events.free_events();
     init_channel_contexts(m_context.channel, CONTEXT_ALL_CHANNELS);
     m_track_level_offset = m_style_level_offset = m_riff_level_offset = 0;

@@ -198,7 +198,10 @@ void CMidiFileExport::add_metronome_track() {
             metronome->m_events.append(ev);
         }
 
-        for (auto& track : m_export_tracks) shift_events(track->m_events, m_lead_in_clocks);
+        for (auto& track : m_export_tracks) {
+            if (!track->m_events.owns_events()) track->m_events.make_private_copy();  // not the song's events
+            shift_events(track->m_events, m_lead_in_clocks);
+        }
         const uint64_t to = uint64_t{m_to} + m_lead_in_clocks;
         m_to = to > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(to);
 

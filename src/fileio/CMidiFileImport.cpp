@@ -195,6 +195,7 @@ void CMidiFileImport::finish_track(CMidiImportTrack& t) {
             const EVENT32& ev = list[i];
             const uint32_t e = is_note_on_status(ev.status) ? ev.clocks + ev.dur : ev.clocks;
             end = std::max(end, e);
+            ++t.m_events_by_channel[status_has_channel(ev.status) ? ev.status & 0x0F : 16];
         }
         list[list.count() - 1].clocks = list[list.count() - 2].clocks;
         t.m_end_clocks = end;

@@ -44,10 +44,11 @@ void make_export_track(CMidiExportTrack& x, CSong& song, CSongTrack& t, const MI
     int transpose = t.m_transpose;
     if (!t.is_drum_track()) transpose += song.m_song_transpose;
     x.m_transpose = static_cast<int8_t>(std::max(-128, std::min(127, transpose)));
-    // The whole array at once; a track's list ends in its End Of Track as the copy must.
-    uint32_t count = 0;
-    EVENT32* copy = t.m_event_list.copy_events(count);
-    x.m_events.set_events(copy, count, count);
+    // The track's own array, lent: the writer reads it and takes a copy of its own
+    // before it changes any event (the count-in shift).
+    CEventList& events = t.m_event_list;
+    x.m_events.set_events(events.events(), events.count(), events.capacity());
+    x.m_events.set_owns_events(false);
 }
 
 void chase_context(CMidiExportTrack& x, uint32_t from) {

@@ -55,6 +55,7 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
             song.m_tracks.get_at(i)->m_song = &song;
         }
         const bool format1 = reader.m_format == 1;
+        const std::array<uint32_t, 17>* first_counts = nullptr;   // of the events that went to track 0
         int target = 0;
         for (auto& dp : reader.m_decoded_tracks) {
             CMidiImportTrack& d = *dp;
@@ -66,6 +67,7 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
             // The decoded list is not needed any more: hand its array over.
             t.m_event_list.free_events();
             t.m_event_list.swap_events(d.m_channel_events);
+            if (target == 0) first_counts = &d.m_events_by_channel;
             if (format1) {
                 t.m_name = d.m_track_name;
                 t.m_patch = d.m_start_program;
@@ -88,7 +90,7 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
             ++target;
         }
         if (reader.m_format == 0 && g_settings_values.midi_file_import_split_format_0_midi_files) {
-            if (song.m_tracks.split_by_channel(0)) song.delete_track(0, false);
+            if (song.m_tracks.split_by_channel(0, first_counts)) song.delete_track(0, false);
         }
         if (g_settings_values.midi_file_import_extract_track_parameters)
             for (int i = 0; i < song.m_tracks.get_size(); ++i) song.m_tracks.get_at(i)->take_settings_from_events();

@@ -96,6 +96,16 @@ void CEventList::grow_if_full() {
     set_events(p, m_count, static_cast<uint32_t>(new_capacity));
 }
 
+void CEventList::reserve(uint32_t more) {
+    m_last_error = 0;
+    const uint64_t wanted = uint64_t{m_count} + more + 1;
+    if (wanted <= m_capacity) return;
+    if (wanted > MAX_EVENTS) raise_memory(3);
+    EVENT32* p = allocate_events(static_cast<uint32_t>(wanted));
+    if (m_count) std::memcpy(p, m_events, std::size_t(m_count) * sizeof(EVENT32));
+    set_events(p, m_count, static_cast<uint32_t>(wanted));
+}
+
 EVENT32* CEventList::add_empty_event() {
     grow_if_full();
     EVENT32* ev = m_events + m_count;
@@ -205,7 +215,7 @@ EVENT32* CEventList::last_event(bool with_terminator) {
     return m_count >= 2 ? m_events + m_count - 2 : nullptr;
 }
 
-EVENT32* CEventList::append(const EVENT32& ev) {
+EVENT32* CEventList::append_with_fix(const EVENT32& ev) {
     const EVENT32 copy = ev;  // ev may lie in our own array, which growth replaces
     m_last_error = 0;
     grow_if_full();
@@ -275,55 +285,49 @@ void CEventList::remove_at(uint32_t index) {
     fix_end_of_track();
 }
 
-template <class Keep>
-void CEventList::rebuild(Keep keep) {
-    m_last_error = 0;
-    if (m_count == 0) return;
-    // Build the new contents beside the old array, which stays intact until the
-    // rebuild has succeeded.
-    EVENT32* const old_events = m_events;
-    const uint32_t old_count = m_count, old_capacity = m_capacity;
-    detach_events();
-    free_events();  // an empty array: only lets a subclass drop its derived state
-    try {
-        set_events(allocate_events(old_count), 0, old_count);   // the kept events fit: allocated once
-        bool sorted = true;
-        uint32_t previous = 0;
-        for (const EVENT32* ev = old_events; ev < old_events + old_count && ev->status != EV_END_OF_TRACK; ++ev) {
-            EVENT32 e = *ev;
-            if (!keep(e)) continue;
-            if (m_count && e.clocks < previous) sorted = false;
-            previous = e.clocks;
-            append(e);
-        }
-        fix_end_of_track();
-        if (m_count == 0) free_events();
-        // Events a filter kept in a removed range keep their times while later
-        // ones move down past them: restore the order.
-        if (!sorted) sort_by_clocks();
-    } catch (...) {
-        release_array(m_events);
-        m_events = old_events;
-        m_count = old_count;
-        m_capacity = old_capacity;
-        throw;
-    }
-    release_array(old_events);
-}
-
 void CEventList::remove_range(uint32_t from, uint32_t thru, bool keep_times) {
     m_last_error = 0;
     if (m_count == 0 || from > thru) return;
     const uint32_t length = thru - from + 1;
-    rebuild([&](EVENT32& e) {
+    compact([&](EVENT32& e, uint32_t) {
         if (e.clocks >= from && e.clocks <= thru) return !passes_filter(e);
         if (e.clocks > thru && !keep_times) e.clocks -= length;
         return true;
     });
 }
 
+void CEventList::remove_ranges(std::span<const CLOCK_RANGE> ranges) {
+    m_last_error = 0;
+    if (m_count == 0 || ranges.empty()) return;
+    compact([&](EVENT32& e, uint32_t) {
+        // The last range starting at or before the event is the only one that can hold it.
+        const auto after = std::upper_bound(ranges.begin(), ranges.end(), e.clocks,
+                                            [](uint32_t c, const CLOCK_RANGE& r) { return c < r.from; });
+        if (after == ranges.begin() || e.clocks > std::prev(after)->thru) return true;
+        return !passes_filter(e);
+    });
+}
+
 void CEventList::remove_selected() {
-    rebuild([](EVENT32& e) { return (e.flags & EVF_SELECTED) == 0; });
+    // Read first: a list in order with nothing marked comes out of the compaction with
+    // only its End Of Track made anew, which needs no pass that writes.
+    uint32_t n = 0;
+    for (; n < m_count && m_events[n].status != EV_END_OF_TRACK; ++n)
+        if ((m_events[n].flags & EVF_SELECTED) || (n && m_events[n].clocks < m_events[n - 1].clocks)) break;
+    if (n < m_count && m_events[n].status != EV_END_OF_TRACK) {
+        compact([](EVENT32& e, uint32_t) { return (e.flags & EVF_SELECTED) == 0; });
+        return;
+    }
+    m_last_error = 0;
+    if (m_count == 0) return;
+    if (!m_owns_events) make_private_copy();
+    if (n == 0) {
+        free_events();
+        return;
+    }
+    m_count = n;
+    make_end_of_track(*add_empty_event(), m_events[n - 1].clocks);
+    fix_end_of_track();
 }
 
 void CEventList::remove_selected_among_first(uint32_t n) {
@@ -354,18 +358,17 @@ void CEventList::remove_events_of_status(uint8_t status, bool by_kind) {
 }
 
 void CEventList::remove_statuses(std::span<const uint8_t> statuses, bool by_kind) {
-    clear_selection();
     if (m_count == 0) return;
-    for (uint32_t i = 0; i + 1 < m_count; ++i) {
-        EVENT32& ev = m_events[i];
-        for (uint8_t s : statuses) {
-            if (by_kind ? status_kind(ev.status) == status_kind(s) : ev.status == s) {
-                ev.flags |= EVF_SELECTED;
-                break;
-            }
-        }
-    }
-    remove_selected();
+    // Clearing every mark, marking the matching events and removing the marked ones, in
+    // one pass. The last element is never marked (it is the End Of Track).
+    const uint32_t last = m_count - 1;
+    compact([&](EVENT32& e, uint32_t i) {
+        if (i < last)
+            for (uint8_t s : statuses)
+                if (by_kind ? status_kind(e.status) == status_kind(s) : e.status == s) return false;
+        e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        return true;
+    });
 }
 
 EVENT32* CEventList::find_next_of_kind(uint32_t clock, uint8_t kind) {
@@ -472,7 +475,9 @@ bool CEventList::in_range_or_selected(const EVENT32& ev, uint32_t from, uint32_t
 }
 
 EVENT32* CEventList::clear_selection() {
-    for (uint32_t i = 0; i < m_count; ++i) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
+    // Written only where a mark is: a long list without marks is only read.
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (m_events[i].flags & EVF_SELECTED) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
     return m_count ? m_events + m_count - 1 : nullptr;
 }
 
@@ -519,6 +524,22 @@ bool CEventList::select_by_index(int64_t first, int64_t last, bool clear_others)
 }
 
 void CEventList::assign(const EVENT32* events) {
+    if (events && m_plain_end_of_track && m_alloc_type != EVENT_ALLOC_CALLER) {
+        // The appends below come to one array of the events and a new End Of Track.
+        uint32_t n = 0;
+        while (events[n].status != EV_END_OF_TRACK) ++n;
+        if (n == 0) {
+            free_events();
+            return;
+        }
+        if (n >= MAX_EVENTS) raise_memory(3);
+        EVENT32* copy = allocate_events(n + 1);
+        std::memcpy(copy, events, std::size_t(n) * sizeof(EVENT32));
+        copy[n] = EVENT32{};
+        make_end_of_track(copy[n], copy[n - 1].clocks);
+        set_events(copy, n + 1, n + 1);
+        return;
+    }
     std::vector<EVENT32> own;
     if (events && m_events && events >= m_events && events < m_events + m_capacity) {
         own = terminated_copy(events);
@@ -527,6 +548,25 @@ void CEventList::assign(const EVENT32* events) {
     free_events();
     if (!events) return;
     for (const EVENT32* ev = events; ev->status != EV_END_OF_TRACK; ++ev) append(*ev);
+}
+
+void CEventList::take_events(CEventList& other) {
+    if (!m_plain_end_of_track || m_alloc_type != other.m_alloc_type || !m_owns_events || !other.m_owns_events ||
+        other.m_count == 0) {
+        assign(other.m_events);
+        return;
+    }
+    swap_events(other);
+    other.free_events();
+    // What assign would keep: the events up to the first End Of Track, and a new one.
+    uint32_t n = 0;
+    while (n < m_count && m_events[n].status != EV_END_OF_TRACK) ++n;
+    if (n == 0) {
+        free_events();
+        return;
+    }
+    m_count = n;
+    make_end_of_track(*add_empty_event(), m_events[n - 1].clocks);
 }
 
 void CEventList::merge_arrays(const EVENT32* a, const EVENT32* b) {

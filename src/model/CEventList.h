@@ -3,6 +3,7 @@
 // closed by exactly one End Of Track (or empty: no array at all). Every track, riff,
 // song map and temporary list of events is one.
 #include "model/COwningPtrArray.h"
+#include "model/clock_range.h"
 #include "model/event32.h"
 
 #include <cstdint>
@@ -65,6 +66,8 @@ public:
     static uint32_t max_events() { return MAX_EVENTS; }
     EVENT32* allocate_events(uint32_t n);
     void grow_if_full();
+    // Room for `more` events and the End Of Track beyond the count, made at once.
+    void reserve(uint32_t more);
     EVENT32* add_empty_event();
     void set_events(EVENT32* events, uint32_t count, uint32_t capacity);
     void detach_events();
@@ -102,7 +105,25 @@ public:
     EVENT32* last_event(bool with_terminator);
 
     // ---- adding ----
-    EVENT32* append(const EVENT32& ev);
+    EVENT32* append(const EVENT32& ev) {
+        if (m_plain_end_of_track && m_count && m_count < m_capacity &&
+            m_events[m_count - 1].status == EV_END_OF_TRACK) {
+            // What append_with_fix comes to when there is room: the event takes the End
+            // Of Track's place, and a new one follows on its clock. Inline, so that an
+            // event built field by field goes straight into the array.
+            const EVENT32 copy = ev;
+            m_last_error = 0;
+            EVENT32* stored = m_events + m_count - 1;
+            *stored = copy;
+            EVENT32& end = m_events[m_count++];
+            end = EVENT32{};
+            end.clocks = copy.clocks;
+            end.status = EV_END_OF_TRACK;
+            end.dur = 1;
+            return stored;
+        }
+        return append_with_fix(ev);
+    }
     EVENT32* append_event(uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2, uint16_t dur);
     EVENT32* insert(const EVENT32& ev, bool after);
     EVENT32* insert_event(const EVENT32& ev, bool after) { return insert(ev, after); }
@@ -113,11 +134,18 @@ public:
     // ---- removing ----
     void remove_at(uint32_t index);
     void remove_range(uint32_t from, uint32_t thru, bool keep_times);
+    // remove_range(from, thru, true) of each range at once, in one pass over the list;
+    // the ranges are sorted by `from` and do not overlap.
+    void remove_ranges(std::span<const CLOCK_RANGE> ranges);
     void remove_selected();
     // As remove_selected where only the first `n` events can be selected: in place, the
     // rest moved down once, so that a long list is not copied for a few events.
     void remove_selected_among_first(uint32_t n);
     void remove_events_of_status(uint8_t status, bool by_kind);
+    // Clears every mark and removes the events doomed(ev) picks (the End Of Track is
+    // never offered): marking them and remove_selected, in one pass. True when any went.
+    template <class Pick>
+    bool clear_marks_and_remove(Pick doomed);
     void remove_statuses(std::span<const uint8_t> statuses, bool by_kind);
 
     // ---- searching ----
@@ -149,6 +177,9 @@ public:
 
     // ---- whole list ----
     void assign(const EVENT32* events);
+    // assign(other.events()), then other emptied; the array itself changes hands when
+    // both lists own arrays of one kind.
+    void take_events(CEventList& other);
     void merge_arrays(const EVENT32* a, const EVENT32* b);
     void merge(const EVENT32* events, bool theirs_first);
     void copy_range_from(uint32_t from, uint32_t to, const CEventList& source);
@@ -197,11 +228,14 @@ public:
 protected:
     // Frees an array of this list's kind; false (and a message) for an unknown kind.
     bool release_array(EVENT32* events);
-    // Rebuilds the list from a copy, keeping the events keep(ev) accepts (possibly
-    // changed); restores the copy when an exception escapes.
+    // Keeps the events keep(ev, index) accepts (possibly changed), in their order, in place;
+    // the End Of Track is made anew. Restores the order by time when keep moved one.
     template <class Keep>
-    void rebuild(Keep keep);
+    void compact(Keep keep);
     [[noreturn]] void raise_memory(int code);
+    // append as the steps of its definition: grow if full, drop the End Of Track, store
+    // the event, fix_end_of_track.
+    EVENT32* append_with_fix(const EVENT32& ev);
     // Frees the array if owned, then owns `events` (of this list's kind) instead.
     void take_array(EVENT32* events, uint32_t count);
 
@@ -217,4 +251,50 @@ protected:
     EVENT_FILTER m_filter{};
     int32_t m_filter_on = 0;
     std::vector<uint32_t> m_pending_notes;
+    // False in the lists whose fix_end_of_track keeps state of their own: append then
+    // always calls it, where a plain list only moves its End Of Track up.
+    bool m_plain_end_of_track = true;
 };
+
+template <class Keep>
+inline void CEventList::compact(Keep keep) {
+    m_last_error = 0;
+    if (m_count == 0) return;
+    if (!m_owns_events) make_private_copy();  // never write into an array lent to us
+    // The kept events move down in place: no second array, no append per event.
+    uint32_t kept = 0;
+    bool sorted = true;
+    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
+        EVENT32 e = m_events[i];
+        if (!keep(e, i)) continue;
+        if (kept && e.clocks < m_events[kept - 1].clocks) sorted = false;
+        m_events[kept++] = e;
+    }
+    if (kept == 0) {
+        free_events();
+        return;
+    }
+    // The End Of Track made anew, on the last kept event.
+    m_count = kept;
+    make_end_of_track(*add_empty_event(), m_events[kept - 1].clocks);
+    fix_end_of_track();
+    // Events a filter kept in a removed range keep their times while later ones move
+    // down past them: restore the order.
+    if (!sorted) sort_by_clocks();
+}
+
+template <class Pick>
+bool CEventList::clear_marks_and_remove(Pick doomed) {
+    bool any = false;
+    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK && !any; ++i) any = doomed(m_events[i]);
+    if (!any) {
+        clear_selection();
+        return false;
+    }
+    compact([&](EVENT32& e, uint32_t) {
+        if (doomed(e)) return false;
+        e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        return true;
+    });
+    return true;
+}

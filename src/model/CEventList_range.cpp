@@ -4,6 +4,7 @@
 
 #include "base/atomic_file.h"
 #include "base/message_boxes.h"
+#include "model/event_search.h"
 #include "platform/platform_rand.h"
 
 #include <algorithm>
@@ -352,33 +353,67 @@ void CEventList::paste(const EVENT32* source, uint32_t from, uint32_t thru, uint
     if (source != nullptr) {
         while (!is_eot(*source) && source->clocks < from) ++source;
     }
-    CEventList temp(true, EVENT_ALLOC_ARRAY);
+    // The pasted events on their own first: the source may lie in this list.
+    CEventList block(true, EVENT_ALLOC_ARRAY);
+    uint32_t segment = 0;
+    for (const EVENT32* ev = source; ev && !is_eot(*ev) && ev->clocks <= thru; ++ev) ++segment;
+    if (segment && times) block.reserve(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{segment} * times, MAX_EVENTS - 1)));
+    for (uint32_t k = 0; k < times; ++k) copy_segment_to(block, source, from, thru, at + length * k);
+    const uint32_t pasted = block.count() ? block.count() - 1 : 0;
+
+    // Our events before `at` stay; from `tail` on they follow the block, moved behind it
+    // when not overwriting; those between are overwritten.
     const uint64_t block_end = at + length * times;
-    if (at > 0 && m_count) copy_segment_to(temp, m_events, 0, at - 1, 0);
-    for (uint32_t k = 0; k < times; ++k) copy_segment_to(temp, source, from, thru, at + length * k);
-    if (m_count) {
-        if (overwrite) {
-            if (block_end <= MAX_CLOCK) {
-                EVENT32* rest = find_first_at_or_after(static_cast<uint32_t>(block_end));
-                copy_segment_to(temp, rest, static_cast<uint32_t>(block_end), MAX_CLOCK, block_end);
-            }
-        } else {
-            copy_segment_to(temp, find_first_at_or_after(at), at, MAX_CLOCK, uint64_t{at} + length * times);
+    const uint32_t end = m_count && is_eot(m_events[m_count - 1]) ? m_count - 1 : m_count;
+    const uint32_t head = at > 0 ? first_index_at_or_after(m_events, end, at) : 0;
+    uint32_t tail = head;
+    if (overwrite) tail = block_end <= MAX_CLOCK ? first_index_at_or_after(m_events, end, static_cast<uint32_t>(block_end)) : end;
+    const uint32_t kept_after = end - tail;
+    const uint32_t total = head + pasted + kept_after;
+    if (total == 0) {
+        free_events();
+        return;
+    }
+    if (total >= MAX_EVENTS) raise_memory(3);
+
+    // In place when the array is ours and large enough; else into a new one.
+    EVENT32* out = m_events;
+    uint32_t capacity = m_capacity;
+    if (!m_owns_events || total + 1 > m_capacity) {
+        capacity = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{total} + 1 + total / 8, MAX_EVENTS));
+        out = allocate_events(capacity);
+        if (head) std::memcpy(out, m_events, std::size_t(head) * sizeof(EVENT32));
+        if (kept_after) std::memcpy(out + head + pasted, m_events + tail, std::size_t(kept_after) * sizeof(EVENT32));
+    } else if (kept_after && tail != head + pasted) {
+        std::memmove(out + head + pasted, m_events + tail, std::size_t(kept_after) * sizeof(EVENT32));
+    }
+    if (pasted) std::memcpy(out + head, block.events(), std::size_t(pasted) * sizeof(EVENT32));
+
+    // Notes before `at` end where the block starts (a note is at most 65535 clocks long).
+    if (at > 0 && at - 1 < OPEN_SEGMENT_THRU) {
+        for (uint32_t i = head; i > 0 && uint64_t{out[i - 1].clocks} + 65535 >= at; --i) {
+            EVENT32& ev = out[i - 1];
+            if (is_note_on_status(ev.status) && uint64_t{ev.clocks} + ev.dur > at)
+                ev.dur = clamp_duration(std::min<int64_t>(int64_t{at} - ev.clocks, 65535));
         }
     }
-    temp.fix_end_of_track();
-    if (m_alloc_type == EVENT_ALLOC_ARRAY) {
-        EVENT32* events = temp.events();
-        const uint32_t count = temp.count(), capacity = temp.capacity();
-        temp.detach_events();
-        set_events(events, count, capacity);
+    if (!overwrite) {
+        const uint64_t shift = length * times;
+        for (uint32_t i = head + pasted; i < total; ++i)
+            out[i].clocks = static_cast<uint32_t>(std::min<uint64_t>(out[i].clocks + shift, MAX_CLOCK));
+    }
+    out[total] = EVENT32{};
+    make_end_of_track(out[total], out[total - 1].clocks);
+
+    if (out != m_events) {
+        set_events(out, total + 1, capacity);
     } else {
-        // Arrays of another allocation kind cannot be swapped in: copy the result.
-        uint32_t count = 0;
-        EVENT32* copy = temp.copy_events(count);
-        std::unique_ptr<EVENT32[]> hold(copy);
+        // The same array, but a subclass drops its derived state as for a new one.
+        detach_events();
         free_events();
-        if (copy != nullptr) assign(copy);
+        m_events = out;
+        m_count = total + 1;
+        m_capacity = capacity;
     }
 }
 

@@ -25,7 +25,7 @@ uint32_t truncate_ms(double ms) {
 
 }  // namespace
 
-CTempoEventList::CTempoEventList() : CEventList(true, EVENT_ALLOC_ARRAY) {}
+CTempoEventList::CTempoEventList() : CEventList(true, EVENT_ALLOC_ARRAY) { m_plain_end_of_track = false; }
 
 CTempoEventList::~CTempoEventList() { delete_tempo_times(); }
 

@@ -29,7 +29,9 @@ private:
 
 }  // namespace
 
-CTimeSigEventList::CTimeSigEventList() : CEventList(true, EVENT_ALLOC_ARRAY), m_colons(g_settings_values.use_colons_for_msr_beat_tick) {}
+CTimeSigEventList::CTimeSigEventList() : CEventList(true, EVENT_ALLOC_ARRAY), m_colons(g_settings_values.use_colons_for_msr_beat_tick) {
+    m_plain_end_of_track = false;
+}
 
 bool CTimeSigEventList::is_valid_time_sig(int numerator, int denominator) {
     if (numerator < 1 || numerator > 255) return false;

@@ -85,22 +85,6 @@ void swap_event_records(EVENT32* a, EVENT32* b) {
     copy_event(b, &t);
 }
 
-EVENT32* find_first_at_or_after(uint32_t clock, EVENT32* events, uint32_t count) {
-    if (!events || count == 0) return nullptr;
-    if (clock == 0) return events;
-    if (count >= 2 && events[count - 1].clocks < events[count - 2].clocks)
-        events[count - 1].clocks = events[count - 2].clocks;
-    uint32_t low = 0, high = count - 1;
-    while (low != high) {
-        const uint32_t middle = low + (high - low) / 2;
-        if (clock > events[middle].clocks)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return events + low;
-}
-
 EVENT32* find_event(EVENT32* from, uint8_t kind, int channel, int data1) {
     if (!from) return nullptr;
     for (EVENT32* ev = from; ev->status != EV_END_OF_TRACK; ++ev)

@@ -168,7 +168,21 @@ void swap_event_records(EVENT32* a, EVENT32* b);
 // ---- arrays (terminated by one End Of Track; count includes it) ----
 // First element at or after the clock (binary search, the terminator included).
 // Raises a terminator that lies before the last real event onto that event's clock.
-EVENT32* find_first_at_or_after(uint32_t clock, EVENT32* events, uint32_t count);
+inline EVENT32* find_first_at_or_after(uint32_t clock, EVENT32* events, uint32_t count) {
+    if (!events || count == 0) return nullptr;
+    if (clock == 0) return events;
+    if (count >= 2 && events[count - 1].clocks < events[count - 2].clocks)
+        events[count - 1].clocks = events[count - 2].clocks;
+    uint32_t low = 0, high = count - 1;
+    while (low != high) {
+        const uint32_t middle = low + (high - low) / 2;
+        if (clock > events[middle].clocks)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return events + low;
+}
 // kind: a status kind; channel >= 16 means any; data1 >= 128 means any.
 EVENT32* find_event(EVENT32* from, uint8_t kind, int channel, int data1);
 EVENT32* find_event_backwards(EVENT32* from, EVENT32* begin, uint8_t kind, int channel, int data1);

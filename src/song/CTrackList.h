@@ -3,6 +3,7 @@
 // records; blank tracks always stand after the last track in use.
 #include "song/CSongTrack.h"
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -72,7 +73,9 @@ public:
     CSongTrack* find_drum_fill_track(bool create);
     void normalize_tracks();
 
-    bool split_by_channel(int index);
+    // `counts`, when the caller knows them: the track's events by channel (16: the
+    // events without one), End Of Track aside.
+    bool split_by_channel(int index, const std::array<uint32_t, 17>* counts = nullptr);
     bool split_by_note(int index);
     bool merge_selected_tracks();
 

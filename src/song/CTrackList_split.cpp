@@ -34,12 +34,21 @@ void take_source_settings(CSongTrack& target, const CSongTrack& source) {
 }
 
 // Fills the list with the source's events that `bucket` sends to it, End Of Track excluded.
-// Counted first, so that each list is allocated once.
+// Counted first (unless the counts are known), so that each list is allocated once.
 template <class Bucket>
-std::vector<std::unique_ptr<CEventList>> distribute(const CEventList& source, std::size_t lists, Bucket bucket) {
+std::vector<std::unique_ptr<CEventList>> distribute(const CEventList& source, std::size_t lists, Bucket bucket,
+                                                    const uint32_t* known_counts = nullptr) {
     std::vector<uint32_t> counts(lists, 0);
-    for (uint32_t i = 0; i < source.count(); ++i)
-        if (source[i].status != EV_END_OF_TRACK) ++counts[bucket(source[i])];
+    uint64_t known = 0;
+    if (known_counts)
+        for (std::size_t b = 0; b < lists; ++b) known += known_counts[b];
+    const uint32_t events = source.count() && source[source.count() - 1].status == EV_END_OF_TRACK ? source.count() - 1
+                                                                                                 : source.count();
+    if (known_counts && known == events)
+        counts.assign(known_counts, known_counts + lists);
+    else
+        for (uint32_t i = 0; i < source.count(); ++i)
+            if (source[i].status != EV_END_OF_TRACK) ++counts[bucket(source[i])];
     std::vector<std::unique_ptr<CEventList>> out(lists);
     std::vector<EVENT32*> next(lists, nullptr);
     for (std::size_t b = 0; b < lists; ++b) {
@@ -70,12 +79,13 @@ std::vector<CSongTrack*> CTrackList::collect_blank_after(int index, std::size_t 
     return out;
 }
 
-bool CTrackList::split_by_channel(int index) {
+bool CTrackList::split_by_channel(int index, const std::array<uint32_t, 17>* counts) {
     if (index < 0 || index > get_size() - 2) return false;
     app_stop_playback();
     CSongTrack* source = get_at(index);
-    auto lists = distribute(source->m_event_list, 17,
-                            [](const EVENT32& ev) { return status_has_channel(ev.status) ? ev.status & 0x0F : 16; });
+    auto lists = distribute(
+        source->m_event_list, 17, [](const EVENT32& ev) { return status_has_channel(ev.status) ? ev.status & 0x0F : 16; },
+        counts ? counts->data() : nullptr);
     const std::vector<CSongTrack*> blanks = collect_blank_after(index, 17);
     const std::size_t needed = count_filled(lists);
     if (blanks.size() < needed) return false;

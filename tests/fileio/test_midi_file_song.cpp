@@ -121,6 +121,21 @@ TEST_F(MidiSongFileTest, ExportImportRoundTripsAtDivision120) {
     free_device_tables();
 }
 
+TEST_F(MidiSongFileTest, ExportLeavesTheSongsEventsAsTheyWereCountInIncluded) {
+    const auto bytes_of = [](const CEventList& l) {
+        return std::string(reinterpret_cast<const char*>(l.events()), l.count() * sizeof(EVENT32));
+    };
+    const std::string piano = bytes_of(song_.m_tracks.get_at(0)->m_event_list);
+    const std::string bass = bytes_of(song_.m_tracks.get_at(1)->m_event_list);
+    settings_.lead_in_count = 2;
+    for (int format : {0, 1}) {
+        const std::string first = export_bytes(format);
+        EXPECT_EQ(export_bytes(format), first) << "format " << format << ": a second export differs";
+        EXPECT_EQ(bytes_of(song_.m_tracks.get_at(0)->m_event_list), piano) << "format " << format;
+        EXPECT_EQ(bytes_of(song_.m_tracks.get_at(1)->m_event_list), bass) << "format " << format;
+    }
+}
+
 TEST_F(MidiSongFileTest, TimeSelectionExportsItsRangeFromTickZero) {
     song_.set_selection(1920, 3840, false, nullptr);
     settings_.measure_choice = 1;

@@ -224,6 +224,51 @@ TEST(EventList, RemoveRangeWithFilterStaysSorted) {
     EXPECT_TRUE(well_formed(list));
 }
 
+TEST(EventList, RemovingRangesAtOnceMatchesRemovingThemOneByOne) {
+    const std::vector<CLOCK_RANGE> ranges = {{0, 0}, {100, 239}, {240, 240}, {700, 959}, {2000, 0xFFFFFFFFu}};
+    for (bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "with a filter" : "without a filter");
+        const auto make = [&](CEventList& list) {
+            for (uint32_t c = 0; c < 2400; c += 40) {
+                list.append(note(c, static_cast<uint8_t>(40 + c % 50)));
+                list.append(event(c, 0xB0, 7, static_cast<uint8_t>(c % 128)));
+            }
+            list[5].flags |= EVF_SELECTED;
+            list[list.count() - 1].flags |= EVF_SELECTED;  // a stale mark on the terminator
+            if (filtered) {
+                EVENT_FILTER f{};
+                f.kinds = EF_NOTES;
+                list.set_filter(f);
+            }
+        };
+        CEventList one_by_one, at_once;
+        make(one_by_one);
+        make(at_once);
+        for (const CLOCK_RANGE& r : ranges) one_by_one.remove_range(r.from, r.thru, true);
+        at_once.remove_ranges(ranges);
+        ASSERT_EQ(at_once.count(), one_by_one.count());
+        EXPECT_EQ(std::memcmp(at_once.events(), one_by_one.events(), at_once.count() * sizeof(EVENT32)), 0);
+        EXPECT_TRUE(well_formed(at_once));
+        EXPECT_EQ(at_once[at_once.count() - 1].flags, 0) << "the End Of Track is made anew";
+    }
+    CEventList empty;
+    empty.remove_ranges(ranges);
+    EXPECT_EQ(empty.count(), 0u);
+}
+
+TEST(EventList, RemovingFromABorrowedArrayLeavesTheLenderAlone) {
+    CEventList owner;
+    for (uint32_t c : {0u, 10u, 20u}) owner.append(note(c));
+    owner[1].flags |= EVF_SELECTED;
+    CEventList borrower;
+    borrower.set_events(owner.events(), owner.count(), owner.capacity());
+    borrower.set_owns_events(false);
+    borrower.remove_selected();
+    EXPECT_EQ(clocks(borrower), (V{0, 20}));
+    EXPECT_EQ(clocks(owner), (V{0, 10, 20}));
+    EXPECT_TRUE(borrower.owns_events());
+}
+
 TEST(EventList, RemoveByStatus) {
     CEventList list;
     list.append(note(0));

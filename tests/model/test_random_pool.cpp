@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 TEST(RandomPool, FillsFromTheRuntimeGeneratorAndRepeats) {
     plat::srand(99);
     fill_random_pool();
+    const int after_fill = plat::rand();
     plat::srand(99);
     for (int i = 0; i < RANDOM_POOL_SIZE; ++i) ASSERT_EQ(random_pool_values()[i], plat::rand());
+    EXPECT_EQ(after_fill, plat::rand()) << "the generator goes on where the pool's values end";
 
     const uint16_t first = random_pool_values()[0];
     const uint16_t last = random_pool_values()[RANDOM_POOL_SIZE - 1];
@@ -27,6 +30,16 @@ TEST(RandomPool, FillsFromTheRuntimeGeneratorAndRepeats) {
 
     fill_random_pool();  // a refill restarts at the first value
     EXPECT_EQ(random_pool_next(), random_pool_values()[0]);
+}
+
+TEST(RandomPool, ValuesReadOneByOneAreTheGeneratorsAcrossTheWrap) {
+    plat::srand(5);
+    fill_random_pool();
+    plat::srand(5);
+    std::vector<uint16_t> expected;
+    for (int i = 0; i < RANDOM_POOL_SIZE; ++i) expected.push_back(static_cast<uint16_t>(plat::rand()));
+    for (int i = 0; i < RANDOM_POOL_SIZE + 300; ++i)
+        ASSERT_EQ(random_pool_next(), expected[static_cast<std::size_t>(i % RANDOM_POOL_SIZE)]) << "value " << i;
 }
 
 TEST(RandomPool, PercentBounds) {

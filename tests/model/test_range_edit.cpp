@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <random>
 #include <cstring>
 #include <vector>
 
@@ -406,6 +408,81 @@ TEST(Paste, OwnEventsEmptySourcesAndFilters) {
     CEventList open;
     open.copy_segment(source.events(), 200, 0xFFFFFE1Fu, 0);
     EXPECT_EQ(+open[0].dur, 500);
+}
+
+namespace {
+
+// Paste as a whole new list: our events before `at` (notes cut there), the block, then
+// our events from the block's end (overwrite) or from `at` moved behind the block.
+void paste_by_rebuilding(CEventList& list, const EVENT32* source, uint32_t from, uint32_t thru, uint32_t at,
+                         uint16_t times, bool overwrite) {
+    if (thru < from) return;
+    const uint64_t length = uint64_t{thru} - from + 1;
+    if (source != nullptr)
+        while (source->status != EV_END_OF_TRACK && source->clocks < from) ++source;
+    CEventList temp;
+    const uint64_t block_end = at + length * times;
+    if (at > 0 && list.count()) temp.copy_segment(list.events(), 0, at - 1, 0);
+    for (uint32_t k = 0; k < times; ++k) temp.copy_segment(source, from, thru, static_cast<uint32_t>(at + length * k));
+    if (list.count()) {
+        if (!overwrite && block_end <= 0xFFFFFFFFu) {
+            CEventList rest;
+            rest.copy_segment(list.find_first_at_or_after(at), at, 0xFFFFFFFFu, 0);
+            for (uint32_t i = 0; i + 1 < rest.count(); ++i) {
+                EVENT32 e = rest[i];
+                e.clocks = static_cast<uint32_t>(std::min<uint64_t>(block_end + e.clocks, 0xFFFFFFFFu));
+                temp.append(e);
+            }
+        } else if (overwrite && block_end <= 0xFFFFFFFFu) {
+            const uint32_t b = static_cast<uint32_t>(block_end);
+            temp.copy_segment(list.find_first_at_or_after(b), b, 0xFFFFFFFFu, b);
+        }
+    }
+    uint32_t n = 0;
+    EVENT32* copy = temp.copy_events(n);
+    std::unique_ptr<EVENT32[]> hold(copy);
+    list.free_events();
+    if (copy) list.assign(copy);
+}
+
+}  // namespace
+
+TEST(Paste, InPlaceMatchesBuildingTheListAnew) {
+    std::mt19937 rng(5);
+    const auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    const auto random_list = [&](CEventList& list, uint32_t n) {
+        uint32_t clock = pick(50);
+        for (uint32_t i = 0; i < n; ++i, clock += pick(3) * pick(200)) {
+            if (pick(3) == 0)
+                list.append(ev(clock, 0xB0, 7, static_cast<uint8_t>(pick(128))));
+            else
+                list.append(note(clock, static_cast<uint8_t>(40 + pick(40)), 90, static_cast<uint16_t>(1 + pick(2000))));
+        }
+    };
+    for (int round = 0; round < 400; ++round) {
+        CEventList a, b, source;
+        random_list(a, pick(40));
+        random_list(b, 0);
+        for (uint32_t i = 0; i + 1 < a.count(); ++i) b.append(a[i]);
+        random_list(source, pick(20));
+        const bool own = pick(4) == 0;
+        const uint32_t from = pick(3000), thru = from + pick(3000), at = pick(4) == 0 ? 0 : pick(8000);
+        const uint16_t times = static_cast<uint16_t>(pick(4));
+        const bool overwrite = pick(2) == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << from << "-" << thru << " at " << at << " x"
+                                        << times << (overwrite ? " overwrite" : " insert") << (own ? " own" : ""));
+        std::vector<EVENT32> src(own ? a.events() : source.events(),
+                                 (own ? a.events() : source.events()) + (own ? a.count() : source.count()));
+        if (src.empty()) src.push_back(ev(0, EV_END_OF_TRACK));
+        if (own)
+            a.paste_own(from, thru, at, times, overwrite);
+        else
+            a.paste(source.events(), from, thru, at, times, overwrite);
+        paste_by_rebuilding(b, src.data(), from, thru, at, times, overwrite);
+        ASSERT_EQ(a.count(), b.count());
+        if (a.count()) ASSERT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0);
+        EXPECT_TRUE(invariants(a));
+    }
 }
 
 TEST(Diagnostics, DumpLines) {

@@ -57,6 +57,7 @@
 #include "views/pianoroll/CPianoRollView.h"
 #include "views/measures/CChordPreviewSettingsDlg.h"
 #include "views/measures/CChordVoicingsView.h"
+#include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/tracks/CTracksView.h"
 #include "styleeditor/CSongTreeView.h"
@@ -234,6 +235,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     user_folders.wait();   // the starting song's template and styles
     open_first_song(file);
     g_settings_values.first_time_run = 0;
+    CallAfter([] { CMeasuresCanvas::prepare_fonts(); });
     return true;
 }
 

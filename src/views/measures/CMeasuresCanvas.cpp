@@ -16,6 +16,7 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 CMeasuresCanvas::CMeasuresCanvas(wxWindow* parent, CSong* song, void* sender)
@@ -47,21 +48,44 @@ CMeasuresCanvas::CMeasuresCanvas(wxWindow* parent, CSong* song, void* sender)
         Bind(type, &CMeasuresCanvas::on_scroll, this);
 }
 
-void CMeasuresCanvas::create_fonts() {
+namespace {
+
+// The sheet's fonts by their layout slot: face and size in tenths of a point.
+std::array<std::pair<std::string, int>, CMeasureLayout::FONT_COUNT> sheet_font_specs() {
     const auto& v = g_settings_values;
-    const std::pair<const std::string*, int> specs[CMeasureLayout::FONT_COUNT] = {
-        {&v.measure_number_font_facename, v.measure_number_font_size_times_10},
-        {&v.measure_chord_font_facename, v.measure_chord_font_size_times_10},
-        {&v.measure_part_name_font_facename, v.measure_part_name_font_size_times_10},
-        {&v.measure_style_name_font_facename, v.measure_style_name_font_size_times_10},
-        {&v.measure_comments_font_facename, v.measure_comments_font_size_times_10},
-    };
+    return {{
+        {v.measure_number_font_facename, v.measure_number_font_size_times_10},
+        {v.measure_chord_font_facename, v.measure_chord_font_size_times_10},
+        {v.measure_part_name_font_facename, v.measure_part_name_font_size_times_10},
+        {v.measure_style_name_font_facename, v.measure_style_name_font_size_times_10},
+        {v.measure_comments_font_facename, v.measure_comments_font_size_times_10},
+    }};
+}
+
+}  // namespace
+
+void CMeasuresCanvas::create_fonts() {
+    const auto specs = sheet_font_specs();
     wxClientDC dc(this);
     for (int i = 0; i < CMeasureLayout::FONT_COUNT; ++i) {
-        m_fonts[i] = make_point_font(*specs[i].first, specs[i].second);
+        m_fonts[i] = make_point_font(specs[i].first, specs[i].second);
         dc.SetFont(m_fonts[i]);
         m_layout.set_font(i, &m_fonts[i], dc.GetCharHeight());
     }
+}
+
+void CMeasuresCanvas::prepare_fonts() {
+    // The toolkit finds, loads and renders a font the first time text is drawn in it:
+    // done ahead, the first paint of a sheet costs what any later one does.
+    wxBitmap bitmap(64, 32, 24);
+    wxMemoryDC dc(bitmap);
+    for (const auto& [face, tenths] : sheet_font_specs()) {
+        dc.SetFont(make_point_font(face, tenths));
+        dc.DrawText("C#m7b5/G Bbmaj9(#11) 0123456789 Part", 0, 0);
+    }
+    dc.SetFont(make_pixel_font(g_settings_values.measure_time_sig_font_facename,
+                               g_settings_values.measure_time_sig_font_height));
+    dc.DrawText("0123456789", 0, 0);
 }
 
 const wxFont* CMeasuresCanvas::time_sig_font() {

@@ -92,6 +92,9 @@ public:
     // nothing was played. A sounding preview stops first.
     bool preview_chord(bool chord_only);
     static void stop_chord_preview();
+    // Loads the sheet's fonts into the toolkit (once, while the program is idle), so
+    // that the first sheet opened paints as fast as later ones.
+    static void prepare_fonts();
     static bool chord_preview_sounding();
 
     // Sets the measures per line in force at the cursor (the digit keys, the command).
