@@ -8,6 +8,7 @@
 #include "ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "ui/CResourceManager.h"
+#include "ui/first_show.h"
 #include "app/ui/CTransportBar.h"
 #include "ui/command_ids.h"
 #include "app/ui/main_menus.h"
@@ -190,6 +191,11 @@ bool CMainFrame::ProcessEvent(wxEvent& event) {
     const bool processed = CMainFrameBase::ProcessEvent(event);
     m_running_command = outer;
     return processed;
+}
+
+bool CMainFrame::Show(bool show) {
+    if (show) allocate_before_first_show(this);
+    return CMainFrameBase::Show(show);
 }
 
 void CMainFrame::show_help_for_f1(wxWindow* window) {
