@@ -11,7 +11,36 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
 
+namespace {
+
+bool is_inside(const wxWindow* window, const wxWindow* outer) {
+    for (; window; window = window->GetParent())
+        if (window == outer) return true;
+    return false;
+}
+
+bool takes_focus(const wxWindow* window) {
+    return window && window->IsShownOnScreen() && window->IsEnabled() && !window->IsBeingDeleted();
+}
+
+// The first window inside, depth first, that takes the keyboard.
+wxWindow* first_focusable(const wxWindow* outer) {
+    for (wxWindow* child : outer->GetChildren()) {
+        if (!takes_focus(child)) continue;
+        if (child->AcceptsFocus()) return child;
+        if (wxWindow* inner = first_focusable(child)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CSongChildFrame::CSongChildFrame() {
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus && focus != this && is_inside(focus, this)) m_last_focus = focus;
+    });
     // A close while a box runs waits for the box; bound first, so the window's own close
     // handlers run before this one.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
@@ -26,6 +55,18 @@ CSongChildFrame::CSongChildFrame() {
 CSongChildFrame::~CSongChildFrame() { release_modal_boxes(this); }
 
 void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
+
+wxWindow* CSongChildFrame::focus_target() const {
+    if (takes_focus(m_last_focus) && m_last_focus != this && is_inside(m_last_focus, this)) return m_last_focus;
+    const auto* view = dynamic_cast<const CSongWindowView*>(m_childView);
+    if (wxWindow* keys = view ? view->keyboard_window() : nullptr; takes_focus(keys)) return keys;
+    return first_focusable(this);
+}
+
+void CSongChildFrame::SetFocus() {
+    if (wxWindow* target = focus_target()) target->SetFocus();
+    else CSongChildFrameBase::SetFocus();
+}
 
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
@@ -77,10 +118,18 @@ bool CSongWindowView::OnClose(bool delete_window) {
 }
 
 // wx tells the view before it makes the view current: made current first, the main
-// window's title and the engine follow this song, not the one before.
+// window's title and the engine follow this song, not the one before. The window that
+// comes forward takes the keyboard, unless a click inside it chose where the keys go.
 void CSongWindowView::OnActivateView(bool activate, wxView*, wxView*) {
     if (activate && GetDocumentManager()) GetDocumentManager()->ActivateView(this, true);
     shell_services().song_frame_activated(activate);
+    if (activate) take_keyboard();
+}
+
+void CSongWindowView::take_keyboard() {
+    wxWindow* frame = GetFrame();
+    if (!frame || frame->IsBeingDeleted() || is_inside(wxWindow::FindFocus(), frame)) return;
+    frame->SetFocus();
 }
 
 void CSongWindowView::OnChangeFilename() {
