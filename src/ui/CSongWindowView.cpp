@@ -63,6 +63,16 @@ wxWindow* CSongChildFrame::focus_target() const {
     return first_focusable(this);
 }
 
+void CSongChildFrame::activate_on_click(wxWindow* clicked) {
+    for (wxWindow* w = clicked; w && !w->IsTopLevel(); w = w->GetParent()) {
+        auto* frame = dynamic_cast<CSongChildFrame*>(w);
+        if (!frame) continue;
+        wxAuiMDIParentFrame* main_frame = frame->GetMDIParentFrame();
+        if (main_frame && main_frame->GetActiveChild() != frame) frame->Activate();
+        return;
+    }
+}
+
 void CSongChildFrame::SetFocus() {
     if (wxWindow* target = focus_target()) target->SetFocus();
     else CSongChildFrameBase::SetFocus();

@@ -31,6 +31,10 @@ public:
     void SetFocus() override;
     // The window inside that takes the keys when the frame is given the focus.
     wxWindow* focus_target() const;
+    // A mouse button pressed on the window: a click anywhere into a song window that is
+    // not the active one (its background, a caption) brings it forward, as a click on a
+    // control in it does.
+    static void activate_on_click(wxWindow* clicked);
 
 private:
     wxWeakRef<wxWindow> m_last_focus;

@@ -99,24 +99,6 @@ void gather_pages(wxAuiNotebook& notebook, wxWindow* into) {
     for (wxWindow* page : elsewhere) move_page_to_pane_of(notebook, page, into);
 }
 
-// The lower window in a pane of its own below the upper one, `lower_height` pixels high
-// where AUI allows. Unless the two are already so and alone, every window is gathered
-// into one pane first and the lower one split off again.
-void stack(wxView* upper, wxView* lower, int lower_height) {
-    wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
-    if (!notebook) return;
-    wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
-    wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
-    if (!upper_pane || !lower_pane) return;
-    const bool stacked = upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
-                         lower_pane->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(*notebook) == 2;
-    if (!stacked) {
-        gather_pages(*notebook, upper->GetFrame());
-        notebook->Split(size_t(notebook->GetPageIndex(lower->GetFrame())), wxBOTTOM);
-        lower_pane = pane_of(*notebook, lower->GetFrame());
-    }
-    if (lower_pane && lower_pane->dock_direction == wxAUI_DOCK_BOTTOM) set_dock_size(*notebook, *lower_pane, lower_height);
-}
 
 void open_view_command(wxDocTemplate* CMainApp::* view_template) { open_song_view(active_song(), wxGetApp().*view_template); }
 
@@ -154,6 +136,22 @@ void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
     create_view(doc, view_template);
 }
 
+void stack_song_windows(wxView* upper, wxView* lower, int lower_height) {
+    wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
+    if (!notebook) return;
+    wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
+    wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
+    if (!upper_pane || !lower_pane) return;
+    const bool stacked = upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
+                         lower_pane->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(*notebook) == 2;
+    if (!stacked) {
+        gather_pages(*notebook, upper->GetFrame());
+        notebook->Split(size_t(notebook->GetPageIndex(lower->GetFrame())), wxBOTTOM);
+        lower_pane = pane_of(*notebook, lower->GetFrame());
+    }
+    if (lower_pane && lower_pane->dock_direction == wxAUI_DOCK_BOTTOM) set_dock_size(*notebook, *lower_pane, lower_height);
+}
+
 void tile_tracks_and_measures(CVorbelDoc* doc) {
     if (!doc) return;
     int percent = g_settings_values.tracks_view_auto_tile_vertical_pct;
@@ -180,7 +178,7 @@ void tile_tracks_and_measures(CVorbelDoc* doc) {
     const TILE_SPANS spans = tile_tracks_and_measures_spans(height, percent, tracks_on_top);
     const int lower_height = tracks_on_top ? spans.measures_bottom - spans.measures_top
                                            : spans.tracks_bottom - spans.tracks_top;
-    stack(upper, lower, lower_height);
+    stack_song_windows(upper, lower, lower_height);
     bring_forward(upper);
 }
 

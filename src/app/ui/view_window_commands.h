@@ -19,5 +19,9 @@ wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 // The window of the template that shows the current track's events, brought forward or opened.
 void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 void tile_tracks_and_measures(CVorbelDoc* doc);
+// The lower window in a pane of its own below the upper one, `lower_height` pixels high
+// where AUI allows. Unless the two are already so and alone, every window is gathered
+// into one pane first and the lower one split off again.
+void stack_song_windows(wxView* upper, wxView* lower, int lower_height);
 
 void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu);
