@@ -76,6 +76,13 @@ void CSongChildFrame::activate_on_click(wxWindow* clicked) {
 void CSongChildFrame::SetFocus() {
     if (wxWindow* target = focus_target()) target->SetFocus();
     else CSongChildFrameBase::SetFocus();
+    // AUI gives the focus while it changes pages, before the new page is shown, where a
+    // control cannot take it yet: given again once the page shows.
+    CallAfter([this] {
+        wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
+        if (!main_frame || main_frame->GetActiveChild() != this) return;
+        if (wxWindow* target = focus_target()) target->SetFocus();
+    });
 }
 
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {

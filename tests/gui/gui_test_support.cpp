@@ -95,7 +95,15 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
         if (top && e.GetMenu() == top) closed = true;
         e.Skip();
     };
+    // A menu of the menu bar opened from the keyboard comes up with its first item
+    // highlighted: the Down keys count from there.
+    int highlighted = wxID_NONE;
+    auto on_highlight = [&](wxMenuEvent& e) {
+        highlighted = e.GetMenuId();
+        e.Skip();
+    };
     window->Bind(wxEVT_MENU_OPEN, on_open);
+    window->Bind(wxEVT_MENU_HIGHLIGHT, on_highlight);
     // The chosen command may replace the window (a page made anew).
     wxWeakRef<wxWindow> alive(window);
     window->Bind(wxEVT_MENU_CLOSE, on_close);
@@ -121,14 +129,15 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
                 seen.shown = true;
                 if (while_up) while_up();
                 read_menu(top, seen.items);
-                int downs = 0;
+                int downs = 0, from = 0;
                 for (wxMenuItem* item : top->GetMenuItems()) {
                     if (item->IsSeparator() || !item->IsEnabled()) continue;
                     ++downs;
+                    if (item->GetId() == highlighted) from = downs;
                     if (item->GetId() == choose) break;
                 }
                 if (choose && seen.find(choose) && seen.find(choose)->enabled) {
-                    for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
+                    for (int i = from; i < downs; ++i) sim.Char(WXK_DOWN);
                     sim.Char(WXK_RETURN);
                     return;
                 }
@@ -157,6 +166,7 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     if (alive) {
         alive->Unbind(wxEVT_MENU_CLOSE, on_close);
         alive->Unbind(wxEVT_MENU_OPEN, on_open);
+        alive->Unbind(wxEVT_MENU_HIGHLIGHT, on_highlight);
     }
     return seen;
 }

@@ -20,6 +20,7 @@
 #include "views/eventlist/CEventListEditView.h"
 #include "views/eventlist/CEventListGrid.h"
 #include "views/measures/CChordVoicingsView.h"
+#include "views/measures/chord_voicing_forms.h"
 #include "views/measures/CMeasuresCanvas.h"
 #include "views/measures/CMeasuresView.h"
 #include "views/measures/band_style_commands.h"
@@ -32,18 +33,31 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/eventfilter.h>
+#include <wx/listbox.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
+#include <cstdlib>
+
 namespace focus_test {
 
 void click(wxWindow* window, const wxPoint& at, int button) {
+    // Two clicks on one place within the double-click time are a double click.
+    static wxPoint last_place;
+    static auto last_time = std::chrono::steady_clock::time_point();
+    const wxPoint place = window->ClientToScreen(at);
+    const auto since = std::chrono::steady_clock::now() - last_time;
+    if (std::abs(place.x - last_place.x) < 8 && std::abs(place.y - last_place.y) < 8 && since < std::chrono::milliseconds(600))
+        gui_test::pump_events(600 - int(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
     wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(at));
+    sim.MouseMove(place);
     gui_test::pump_events(30);
     sim.MouseClick(button);
+    last_place = place;
+    last_time = std::chrono::steady_clock::now();
     gui_test::pump_events(60);
 }
 
@@ -187,11 +201,12 @@ const WINDOW_KIND EVENT_LIST = {
     [](wxView& v) { return cell_centre(event_grid(v), 0, EVCOL_DATA2); },
     [](wxView& v, int visit) -> std::string {
         const int velocity = 70 + visit;
+        key(WXK_HOME, wxMOD_CONTROL);   // the note's row, whatever row the editor followed the song to
         typed_number(velocity);
         const CEventList* list = event_grid(v).list();
         if (!list || !gui_test::pump_until([&] { return list->count() > 1 && (*list)[0].data2 == velocity; }, 1000))
             return {};
-        return "\"" + std::to_string(velocity) + "\" Enter in the note's velocity cell: velocity " +
+        return "Ctrl+Home, \"" + std::to_string(velocity) + "\" Enter in the note's velocity cell: velocity " +
                std::to_string(velocity);
     },
     [](wxView& v) -> std::string {
@@ -319,17 +334,32 @@ std::string help_asked(wxView& v, const std::string& name) {
 }
 
 CChordVoicingsView& voicings(wxView& v) { return static_cast<CChordVoicingsView&>(v); }
+wxListBox& chord_types(wxView& v) { return *voicings(v).tables_form()->chord_type_list(); }
 
-// The chord voicing editor: the right pane's free place.
+// The chord voicing editor: its list of chord types, scrolled into its pane as a user does.
 const WINDOW_KIND CHORD_VOICINGS = {
     "chord voicing editor",
     [](CVorbelDoc& doc) { return open_song_view(&doc, app().m_chord_voicings_template); },
-    [](wxView& v) -> wxWindow* { return voicings(v).splitter()->GetWindow2(); },
+    [](wxView& v) -> wxWindow* { return &chord_types(v); },
     [](wxView& v) {
-        const wxSize size = voicings(v).splitter()->GetWindow2()->GetClientSize();
-        return wxPoint(size.x / 2, size.y * 2 / 3);
+        wxListBox& list = chord_types(v);
+        auto* form = voicings(v).tables_form();
+        int unit_x = 1, unit_y = 1;
+        form->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+        const int top = form->CalcUnscrolledPosition(list.GetPosition()).y;
+        form->Scroll(0, unit_y > 0 ? top / unit_y : 0);
+        gui_test::pump_events(50);
+        return wxPoint(list.GetClientSize().x / 2, 10);   // on the first chord type
     },
-    [](wxView& v, int) { return help_asked(v, "chord voicing editor"); },
+    [](wxView& v, int) -> std::string {
+        wxListBox& list = chord_types(v);
+        const int before = list.GetSelection();
+        key(before > 0 ? WXK_UP : WXK_DOWN);
+        if (!gui_test::pump_until([&] { return list.GetSelection() != before && list.GetSelection() >= 0; }, 1000))
+            return {};
+        return std::string(before > 0 ? "Up" : "Down") + " in the list of chord types: \"" +
+               list.GetString(unsigned(list.GetSelection())).utf8_string() + "\" chosen";
+    },
     nullptr,
 };
 
