@@ -4,6 +4,7 @@
 #include "ui/modal_boxes.h"
 #include "ui/shell_services.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -73,6 +74,15 @@ void CSongChildFrame::activate_on_click(wxWindow* clicked) {
     }
 }
 
+void CSongChildFrame::show_tab() {
+    wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
+    wxAuiNotebook* notebook = main_frame ? main_frame->GetNotebook() : nullptr;
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    if (!notebook || !notebook->FindTab(this, &tabs, &index)) return;
+    tabs->MakeTabVisible(index, tabs);
+}
+
 void CSongChildFrame::SetFocus() {
     if (wxWindow* target = focus_target()) target->SetFocus();
     else CSongChildFrameBase::SetFocus();
@@ -140,7 +150,10 @@ bool CSongWindowView::OnClose(bool delete_window) {
 void CSongWindowView::OnActivateView(bool activate, wxView*, wxView*) {
     if (activate && GetDocumentManager()) GetDocumentManager()->ActivateView(this, true);
     shell_services().song_frame_activated(activate);
-    if (activate) take_keyboard();
+    if (!activate) return;
+    // Once the page is laid out and titled.
+    if (auto* frame = dynamic_cast<CSongChildFrame*>(GetFrame())) frame->CallAfter(&CSongChildFrame::show_tab);
+    take_keyboard();
 }
 
 void CSongWindowView::take_keyboard() {

@@ -35,6 +35,9 @@ public:
     // not the active one (its background, a caption) brings it forward, as a click on a
     // control in it does.
     static void activate_on_click(wxWindow* clicked);
+    // Scrolls the frame's tab into view on its tab strip (a new song's tab lands at the
+    // strip's end, past its right edge once many windows are open).
+    void show_tab();
 
 private:
     wxWeakRef<wxWindow> m_last_focus;

@@ -2,6 +2,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/song_window_commands.h"
 #include "app/ui/view_window_commands.h"
+#include "app/ui/window_menu_list.h"
 
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
@@ -23,6 +24,7 @@
 #include "model/utils.h"
 #include "song/song_engine.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -57,6 +59,9 @@ constexpr TOOL tool_bar_186[] = {
 CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATION_TIMER_ID) {
     g_main_frame = this;
     Create(manager, nullptr, wxID_ANY, APPLICATION_TITLE, wxDefaultPosition, wxSize(1200, 800));
+    // Each tab strip offers the list of its windows: a strip holds more tabs than it shows.
+    if (wxAuiNotebook* notebook = GetNotebook())
+        notebook->SetWindowStyleFlag(notebook->GetWindowStyleFlag() | wxAUI_NB_WINDOWLIST_BUTTON);
     restore_placement();
     if (wxBitmap* icon = g_resource_manager.get_bitmap(186)) {
         wxIcon i;
@@ -119,6 +124,7 @@ void CMainFrame::build_menus() {
         window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
         add_song_window_commands(*this, window);
         add_view_window_commands(*this, window);
+        add_window_menu_list(*this, window);
     }
     SetMenuBar(bar);
     // The help opens once the menus are closed.

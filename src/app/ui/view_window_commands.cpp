@@ -28,11 +28,6 @@ bool is_of(const wxView* view, const wxDocTemplate* view_template) {
     return view && view_template && view->GetClassInfo() == view_template->GetViewClassInfo();
 }
 
-void bring_forward(wxView* view) {
-    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
-    view->Activate(true);   // a page already selected in its pane sends no activation
-}
-
 wxView* create_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
     wxView* view = view_template->CreateView(doc, wxDOC_NEW);
     if (view) doc->update_view_titles();
@@ -104,6 +99,11 @@ void open_view_command(wxDocTemplate* CMainApp::* view_template) { open_song_vie
 
 }  // namespace
 
+void bring_song_view_forward(wxView* view) {
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
+    view->Activate(true);   // a page already selected in its pane sends no activation
+}
+
 wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
     if (!doc) return nullptr;
     for (wxView* view : doc->GetViewsVector())
@@ -114,7 +114,7 @@ wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
 wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
     if (!doc || !view_template) return nullptr;
     if (wxView* view = find_song_view(doc, view_template)) {
-        bring_forward(view);
+        bring_song_view_forward(view);
         return view;
     }
     return create_view(doc, view_template);
@@ -127,7 +127,7 @@ void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
     for (wxView* view : doc->GetViewsVector()) {
         auto* window = dynamic_cast<CSongWindowView*>(view);
         if (is_of(view, view_template) && window && window->shown_event_list() == &track->m_event_list) {
-            bring_forward(view);
+            bring_song_view_forward(view);
             return;
         }
     }
@@ -179,7 +179,7 @@ void tile_tracks_and_measures(CVorbelDoc* doc) {
     const int lower_height = tracks_on_top ? spans.measures_bottom - spans.measures_top
                                            : spans.tracks_bottom - spans.tracks_top;
     stack_song_windows(upper, lower, lower_height);
-    bring_forward(upper);
+    bring_song_view_forward(upper);
 }
 
 void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu) {

@@ -12,6 +12,8 @@ class wxView;
 // While set, the next Tile Tracks and Measures does not ask for the height (and clears it).
 extern int g_tile_without_asking;
 
+// Selects the window's page and makes its view the active one (which takes the keyboard).
+void bring_song_view_forward(wxView* view);
 // The song's first window of the template's view class, or null.
 wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 // Brings that window forward, or opens one; the view, or null when none could be made.
