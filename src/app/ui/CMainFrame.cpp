@@ -200,7 +200,10 @@ bool CMainFrame::ProcessEvent(wxEvent& event) {
 }
 
 bool CMainFrame::Show(bool show) {
-    if (show) allocate_before_first_show(this);
+    if (show && !IsShown()) {
+        allocate_before_first_show(this);
+        Layout();   // the children take their places in that size before they are first allocated
+    }
     return CMainFrameBase::Show(show);
 }
 
