@@ -49,6 +49,19 @@ VIEW* view_of(CVorbelDoc* doc) {
     return nullptr;
 }
 
+// A chord name and Enter typed on the keyboard; true when the sheet's song holds the
+// chord at the sheet's cursor.
+bool typed_chord_arrives(CMeasuresView& sheet, const std::string& typed, const std::string& stored) {
+    CSong& song = static_cast<CVorbelDoc*>(sheet.GetDocument())->song();
+    const std::uint32_t at = sheet.canvas()->navigator().cursor();
+    focus_test::type(typed);
+    focus_test::key(WXK_RETURN);
+    return gui_test::pump_until([&] {
+        EVENT32* chord = chord_exactly_at(song, at);
+        return chord && chord_name_at_position(song, *chord) == stored;
+    }, 1500);
+}
+
 class SeveralSongs : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -142,13 +155,7 @@ TEST_F(SeveralSongs, CtrlTwoRightAfterFileNewActsOnTheNewSong) {
         for (int x = 0; x < picture.GetWidth(); x += 3)
             colours.insert(unsigned(picture.GetRed(x, y)) << 16 | unsigned(picture.GetGreen(x, y)) << 8 | picture.GetBlue(x, y));
     EXPECT_GT(colours.size(), 3u) << "the new chord sheet is blank";
-    const std::uint32_t at = canvas->navigator().cursor();
-    focus_test::type("c7");
-    focus_test::key(WXK_RETURN);
-    EXPECT_TRUE(gui_test::pump_until([&] {
-        EVENT32* chord = chord_exactly_at(second->song(), at);
-        return chord && chord_name_at_position(second->song(), *chord) == "C7";
-    }, 1500)) << "the chord typed did not reach the new song's sheet";
+    EXPECT_TRUE(typed_chord_arrives(*sheet, "c7", "C7")) << "the chord typed did not reach the new song's sheet";
 }
 
 // The Window menu lists every window of every song by its title, the active one checked;
@@ -188,11 +195,5 @@ TEST_F(SeveralSongs, TheWindowMenuListsTheWindowsAndBringsTheChosenOneForward) {
     const gui_test::SHOWN_MENU chosen = open_window_menu(sheet_item->id);
     ASSERT_TRUE(chosen.shown);
     EXPECT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == first_sheet; }, 1000));
-    const std::uint32_t at = first_sheet->canvas()->navigator().cursor();
-    focus_test::type("f");
-    focus_test::key(WXK_RETURN);
-    EXPECT_TRUE(gui_test::pump_until([&] {
-        EVENT32* chord = chord_exactly_at(first->song(), at);
-        return chord && chord_name_at_position(first->song(), *chord) == "F";
-    }, 1500)) << "the chord typed did not reach the window chosen";
+    EXPECT_TRUE(typed_chord_arrives(*first_sheet, "f", "F")) << "the chord typed did not reach the window chosen";
 }
