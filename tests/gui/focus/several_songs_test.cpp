@@ -22,6 +22,7 @@
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -172,10 +173,11 @@ TEST_F(SeveralSongs, TheWindowMenuListsTheWindowsAndBringsTheChosenOneForward) {
     ASSERT_TRUE(first_sheet && second_tracks);
     const std::string first_title = first->GetUserReadableName().utf8_string();
     const std::string second_title = second->GetUserReadableName().utf8_string();
-    const auto open_window_menu = [](int choose) {
-        return gui_test::use_popup(g_main_frame, [] { wxUIActionSimulator().Char('w', wxMOD_ALT); }, choose);
+    const auto open_window_menu = [](int choose, const std::function<void()>& while_up = {}) {
+        return gui_test::use_popup(g_main_frame, [] { wxUIActionSimulator().Char('w', wxMOD_ALT); }, choose, while_up);
     };
-    const gui_test::SHOWN_MENU menu = open_window_menu(0);
+    const gui_test::SHOWN_MENU menu =
+        open_window_menu(0, [] { gui_test::keep_window_shot(g_main_frame, "issue-78-window-menu"); });
     ASSERT_TRUE(menu.shown);
     const auto listed = [&](const std::string& title) -> const gui_test::SHOWN_ITEM* {
         for (const gui_test::SHOWN_ITEM& item : menu.items)
