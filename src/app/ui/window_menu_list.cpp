@@ -7,6 +7,9 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 constexpr int FIRST_WINDOW_ID = 6300;
@@ -23,7 +26,17 @@ void bring_forward(CMainFrame& frame, int index) {
     if (child && child->GetView()) bring_song_view_forward(child->GetView());
 }
 
-// The list after the menu's own items, made anew each time the menu opens.
+// What the list shows: each window's title and whether it is the active one.
+std::string listed_state(CMainFrame& frame) {
+    std::string state;
+    wxAuiNotebook* notebook = frame.GetNotebook();
+    for (size_t i = 0; notebook && i < notebook->GetPageCount() && i < size_t(WINDOW_IDS); ++i)
+        if (wxAuiMDIChildFrame* window = listed_window(frame, int(i)))
+            state += (window == frame.GetActiveChild() ? "*" : " ") + window->GetTitle().utf8_string() + "\n";
+    return state;
+}
+
+// The list after the menu's own items.
 void refill(CMainFrame& frame, wxMenu& menu) {
     for (wxMenuItem* item : menu.GetMenuItems())
         if (item->GetId() >= FIRST_WINDOW_ID && item->GetId() < FIRST_WINDOW_ID + WINDOW_IDS) menu.Destroy(item);
@@ -48,8 +61,13 @@ void refill(CMainFrame& frame, wxMenu& menu) {
 void add_window_menu_list(CMainFrame& frame, wxMenu* window_menu) {
     for (int i = 0; i < WINDOW_IDS; ++i)
         frame.add_command(FIRST_WINDOW_ID + i, {[&frame, i] { bring_forward(frame, i); }, {}, {}});
-    frame.Bind(wxEVT_MENU_OPEN, [&frame, window_menu](wxMenuEvent& event) {
-        if (event.GetMenu() == window_menu) refill(frame, *window_menu);
+    // Made anew whenever the windows change, before the menu opens: items added while it
+    // opens fall outside the menu GTK has already sized.
+    frame.Bind(wxEVT_IDLE, [&frame, window_menu, shown = std::string()](wxIdleEvent& event) mutable {
         event.Skip();
+        std::string now = listed_state(frame);
+        if (now == shown) return;
+        shown = std::move(now);
+        refill(frame, *window_menu);
     });
 }

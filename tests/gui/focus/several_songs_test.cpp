@@ -177,7 +177,10 @@ TEST_F(SeveralSongs, TheWindowMenuListsTheWindowsAndBringsTheChosenOneForward) {
         return gui_test::use_popup(g_main_frame, [] { wxUIActionSimulator().Char('w', wxMOD_ALT); }, choose, while_up);
     };
     const gui_test::SHOWN_MENU menu =
-        open_window_menu(0, [] { gui_test::keep_window_shot(g_main_frame, "issue-78-window-menu"); });
+        open_window_menu(0, [] {
+            gui_test::pump_events(500);   // the menu drawn whole
+            gui_test::keep_window_shot(g_main_frame, "issue-78-window-menu");
+        });
     ASSERT_TRUE(menu.shown);
     const auto listed = [&](const std::string& title) -> const gui_test::SHOWN_ITEM* {
         for (const gui_test::SHOWN_ITEM& item : menu.items)
