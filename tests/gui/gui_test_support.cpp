@@ -22,6 +22,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/inotify.h>
@@ -48,6 +49,22 @@ void settle_song_windows(CVorbelDoc* doc, bool tracks_forward) {
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(tracks->GetFrame())) frame->Activate();
     tracks->Activate(true);
     pump_events(20);
+}
+
+bool activate(wxTopLevelWindow* window, int timeout_ms) {
+    if (!window) return false;
+    window->Raise();
+    if (pump_until([window] { return window->IsActive(); }, std::min(timeout_ms, 400))) return true;
+    // A window manager keeps a window shown without a user's event behind the active one;
+    // the user picks it from the task list, which asks the window manager as a pager does.
+    static auto window_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto xid_of = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdk_window = window_of && window->GetHandle() ? window_of(window->GetHandle()) : nullptr;
+    if (gdk_window && xid_of) {
+        const std::string command = "xdotool windowactivate " + std::to_string(xid_of(gdk_window)) + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    return pump_until([window] { return window->IsActive(); }, timeout_ms);
 }
 
 void type_keys(const std::string& text, int interval_ms) {
