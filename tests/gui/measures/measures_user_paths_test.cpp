@@ -58,8 +58,9 @@ protected:
             if (bar.id == 0) continue;
             ++compared;
             EXPECT_EQ(item.enabled, bar.enabled) << surface << ": \"" << item.label << "\" enabled";
-            if (item.checkable && bar.checkable)
+            if (item.checkable && bar.checkable) {
                 EXPECT_EQ(item.checked, bar.checked) << surface << ": \"" << item.label << "\" checked";
+            }
         }
         return compared;
     }
