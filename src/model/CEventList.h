@@ -7,6 +7,7 @@
 #include "model/event32.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -171,6 +172,8 @@ public:
     // from < to: from <= clocks < to; otherwise the marked events.
     bool in_range_or_selected(const EVENT32& ev, uint32_t from, uint32_t to) const;
     EVENT32* clear_selection();
+    // clear_selection, telling whether the events before the End Of Track are in order.
+    bool clear_selection_in_order();
     void clear_selection_by_index(int64_t first, int64_t last);
     bool select_range(uint32_t from, uint32_t to, bool clear_others);
     bool select_by_index(int64_t first, int64_t last, bool clear_others);
@@ -230,8 +233,18 @@ protected:
     bool release_array(EVENT32* events);
     // Keeps the events keep(ev, index) accepts (possibly changed), in their order, in place;
     // the End Of Track is made anew. Restores the order by time when keep moved one.
+    // The events before `first` are kept as they are: the caller knows them kept
+    // unchanged and in order.
     template <class Keep>
-    void compact(Keep keep);
+    void compact(Keep keep, uint32_t first = 0);
+    // The index of the first event from `from` on, before the End Of Track, that is
+    // marked, out of order or picked by stop(ev); the End Of Track's index (or the count)
+    // when none is.
+    template <class Stop>
+    uint32_t unmarked_prefix(uint32_t from, Stop stop) const;
+    // remove_selected where the events before index n are known to be unmarked and in
+    // order, and the event at n (if any before the End Of Track) is marked or misplaced.
+    void remove_selected_from(uint32_t n);
     [[noreturn]] void raise_memory(int code);
     // append as the steps of its definition: grow if full, drop the End Of Track, store
     // the event, fix_end_of_track.
@@ -257,18 +270,23 @@ protected:
 };
 
 template <class Keep>
-inline void CEventList::compact(Keep keep) {
+inline void CEventList::compact(Keep keep, uint32_t first) {
     m_last_error = 0;
     if (m_count == 0) return;
     if (!m_owns_events) make_private_copy();  // never write into an array lent to us
-    // The kept events move down in place: no second array, no append per event.
-    uint32_t kept = 0;
+    // The kept events move down in place: no second array, no append per event. Locals:
+    // a byte written through the array could be our own count for the compiler.
+    EVENT32* const events = m_events;
+    const uint32_t count = m_count;
+    uint32_t kept = first;
     bool sorted = true;
-    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
-        EVENT32 e = m_events[i];
+    for (uint32_t i = first; i < count && events[i].status != EV_END_OF_TRACK; ++i) {
+        // Judged (and changed) where it lies: a slot left behind is written over or cut off.
+        EVENT32& e = events[i];
         if (!keep(e, i)) continue;
-        if (kept && e.clocks < m_events[kept - 1].clocks) sorted = false;
-        m_events[kept++] = e;
+        if (kept && e.clocks < events[kept - 1].clocks) sorted = false;
+        if (kept != i) std::memcpy(events + kept, &e, sizeof e);
+        ++kept;
     }
     if (kept == 0) {
         free_events();
@@ -283,18 +301,37 @@ inline void CEventList::compact(Keep keep) {
     if (!sorted) sort_by_clocks();
 }
 
+template <class Stop>
+uint32_t CEventList::unmarked_prefix(uint32_t from, Stop stop) const {
+    const EVENT32* const events = m_events;
+    const uint32_t count = m_count;
+    uint32_t i = from;
+    for (uint32_t last_clock = i ? events[i - 1].clocks : 0; i < count && events[i].status != EV_END_OF_TRACK; ++i) {
+        const EVENT32& e = events[i];
+        if ((e.flags & EVF_SELECTED) || e.clocks < last_clock || stop(e)) break;
+        last_clock = e.clocks;
+    }
+    return i;
+}
+
 template <class Pick>
 bool CEventList::clear_marks_and_remove(Pick doomed) {
+    // The events up to the first marked, misplaced or doomed one stay as they are:
+    // they are read once, and written only when something is to change.
+    const uint32_t first = unmarked_prefix(0, doomed);
     bool any = false;
-    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK && !any; ++i) any = doomed(m_events[i]);
+    for (uint32_t i = first; i < m_count && m_events[i].status != EV_END_OF_TRACK && !any; ++i) any = doomed(m_events[i]);
     if (!any) {
-        clear_selection();
+        for (uint32_t i = first; i < m_count; ++i)
+            if (m_events[i].flags & EVF_SELECTED) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
         return false;
     }
-    compact([&](EVENT32& e, uint32_t) {
-        if (doomed(e)) return false;
-        e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
-        return true;
-    });
+    compact(
+        [&](EVENT32& e, uint32_t) {
+            if (doomed(e)) return false;
+            e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+            return true;
+        },
+        first);
     return true;
 }

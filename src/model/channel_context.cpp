@@ -1,6 +1,7 @@
 #include "model/channel_context.h"
 
 #include "model/CEventList.h"
+#include "model/event_search.h"
 
 #include <cstring>
 
@@ -190,7 +191,7 @@ EVENT32 make_event(uint32_t clock, uint8_t status, uint8_t data1, uint8_t data2,
 
 void CEventList::write_context_changes(const CHANNEL_CONTEXT* in_force, const CHANNEL_CONTEXT* target, uint32_t clock,
                                        bool all_channels, int channel) {
-    clear_selection();
+    const bool in_order = clear_selection_in_order();
     if (m_count == 0 || in_force == nullptr || target == nullptr) return;
     static constexpr uint8_t controllers[] = {CC_VOLUME, CC_PAN,    CC_REVERB,     CC_CHORUS,
                                               CC_SUSTAIN, CC_EXPRESSION, CC_MODULATION, CC_BREATH};
@@ -265,5 +266,14 @@ void CEventList::write_context_changes(const CHANNEL_CONTEXT* in_force, const CH
             insert(bend, false);
         }
     }
-    remove_selected();
+    if (!in_order) {
+        remove_selected();
+        return;
+    }
+    // Only events on the clock are marked: in a list in order nothing else is read.
+    const uint32_t end = m_count && m_events[m_count - 1].status == EV_END_OF_TRACK ? m_count - 1 : m_count;
+    uint32_t n = first_index_at_or_after(m_events, end, clock);
+    while (n < end && m_events[n].clocks == clock && !(m_events[n].flags & EVF_SELECTED)) ++n;
+    if (n < end && !(m_events[n].flags & EVF_SELECTED)) n = end;
+    remove_selected_from(n);
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <memory>
 
 using namespace evtest;
@@ -553,5 +555,97 @@ TEST(EventList, RemovingSelectedEventsInPlaceMatchesTheRebuild) {
         ASSERT_EQ(a.count(), b.count());
         if (a.count()) EXPECT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0);
         EXPECT_EQ(b.events() == nullptr, a.events() == nullptr);
+    }
+}
+
+// Removing by status, by a pick and by marks, from the first event on or from a long
+// untouched stretch, against the plain definition: every mark cleared, the chosen events
+// gone, the rest in time order (stable), the End Of Track made anew on the last one.
+TEST(EventList, RemovalsMatchTheirDefinition) {
+    std::mt19937 rng(5);
+    const auto random_list = [&](CEventList& list, int n, bool disorder) {
+        uint32_t clock = 0;
+        for (int i = 0; i < n; ++i) {
+            clock += rng() % 3 ? static_cast<uint32_t>(rng() % 40) : 0;
+            EVENT32 e = rng() % 2 ? note(clock, static_cast<uint8_t>(rng() % 140)) : event(clock, static_cast<uint8_t>(0xB0 + rng() % 2));
+            if (rng() % 5 == 0) e.status = EV_RIFF;
+            if (rng() % 7 == 0) e.flags |= EVF_SELECTED;
+            e.cval = static_cast<uint8_t>(i);
+            list.append(e);
+        }
+        if (disorder && list.count() > 3) list[static_cast<uint32_t>(rng() % (list.count() - 1))].clocks = rng() % 400;
+        if (list.count() && rng() % 4 == 0) list[list.count() - 1].flags |= EVF_SELECTED;
+    };
+    // What is left of the list when `gone` picks the events to remove; unless remade
+    // always, a list where nothing goes only has its marks cleared.
+    const auto expected = [](const CEventList& list, auto gone, bool remake_always) {
+        std::vector<EVENT32> out;
+        bool any = false;
+        for (uint32_t i = 0; i < list.count() && list[i].status != EV_END_OF_TRACK; ++i) {
+            EVENT32 e = list[i];
+            if (gone(e)) {
+                any = true;
+                continue;
+            }
+            e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+            out.push_back(e);
+        }
+        if (!any && !remake_always) {
+            out.assign(list.events(), list.events() + list.count());
+            for (EVENT32& e : out) e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+            return out;
+        }
+        std::stable_sort(out.begin(), out.end(), [](const EVENT32& a, const EVENT32& b) { return a.clocks < b.clocks; });
+        if (!out.empty()) {
+            EVENT32 end{};
+            make_end_of_track(end, out.back().clocks);
+            out.push_back(end);
+        }
+        return out;
+    };
+    const auto same = [](const CEventList& list, const std::vector<EVENT32>& want) {
+        return list.count() == want.size() &&
+               (want.empty() || std::memcmp(list.events(), want.data(), want.size() * sizeof(EVENT32)) == 0);
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int n = static_cast<int>(rng() % 40);
+        const bool disorder = round % 3 == 0;
+        const bool lent = round % 5 == 0;
+        const auto take = [&](CEventList& list, CEventList& lender) {
+            random_list(lender, n, disorder);
+            if (!lent) {
+                list.assign(lender.events());
+                for (uint32_t i = 0; i < list.count(); ++i) list[i] = lender[i];
+                return;
+            }
+            list.set_events(lender.events(), lender.count(), lender.capacity());
+            list.set_owns_events(false);
+        };
+        const std::mt19937 start = rng;
+        {
+            CEventList list, lender;
+            take(list, lender);
+            const auto want = expected(list, [](const EVENT32& e) { return e.status == EV_RIFF; }, true);
+            list.remove_events_of_status(EV_RIFF, false);
+            EXPECT_TRUE(same(list, want)) << "by status";
+        }
+        rng = start;
+        {
+            CEventList list, lender;
+            take(list, lender);
+            const auto placeholder = [](const EVENT32& e) { return is_note_on_status(e.status) && e.data1 > 127; };
+            const auto want = expected(list, placeholder, false);
+            list.clear_marks_and_remove(placeholder);
+            EXPECT_TRUE(same(list, want)) << "by pick";
+        }
+        rng = start;
+        {
+            CEventList list, lender;
+            take(list, lender);
+            const auto want = expected(list, [](const EVENT32& e) { return (e.flags & EVF_SELECTED) != 0; }, true);
+            list.remove_selected();
+            EXPECT_TRUE(same(list, want)) << "by marks";
+        }
     }
 }
