@@ -89,7 +89,8 @@ public:
     void restore_expression(uint32_t t);
 
     // ---- timing and random helpers: tempo-scaled clocks and milliseconds, random percentages ----
-    uint32_t ms(uint32_t clocks) const;
+    // clocks_to_ms(clocks) < ms, and ms_to_clocks(ms), at the tempo in force (120 without one).
+    bool shorter_than_ms(uint32_t clocks, uint32_t ms) const;
     uint32_t clocks(uint32_t ms) const;
     static uint32_t pct(uint32_t a, uint32_t lo, uint32_t hi);
     static uint32_t scaled_length(uint32_t len, uint32_t cap, uint32_t rate);
@@ -165,7 +166,7 @@ private:
     int64_t next_note_on(uint32_t after) const;
     uint32_t note_end(uint32_t i) const { return m_in[i].clocks + m_in[i].dur; }
     bool is_held(uint32_t i) const;
-    bool is_too_short(uint32_t duration) const { return ms(duration) < 120; }
+    bool is_too_short(uint32_t duration) const { return shorter_than_ms(duration, 120); }
     bool is_phrase_start(uint32_t t) const;
     bool near_beat(uint32_t t) const;
     uint32_t gap(uint32_t n, uint32_t m) const;

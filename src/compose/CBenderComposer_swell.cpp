@@ -12,7 +12,7 @@ void CBenderComposer::plan_vibrato(uint32_t from, uint32_t rem, uint32_t duratio
     uint32_t delay;
     uint16_t depth;
     if (duration < m_profile->min_held_duration) {
-        if (ms(duration) < 120 || !random_percent(m_profile->transition_note_vibrato_pct)) return;
+        if (shorter_than_ms(duration, 120) || !random_percent(m_profile->transition_note_vibrato_pct)) return;
         delay = after_bend ? pct(m_bpm, 2, 10) : pct(m_bpm, 4, 10);
     } else {
         if (!random_percent(m_profile->held_note_vibrato_pct)) return;

@@ -5,6 +5,7 @@
 // riff in force. Composers report failure by returning 0 with a code and a text.
 #include "compose/CWeightedList.h"
 #include "compose/chord_scales.h"
+#include "compose/tempo_scale.h"
 #include "model/event32.h"
 #include "styles/style_records.h"
 
@@ -177,6 +178,9 @@ public:
     uint8_t m_key_tonic = 0;
     uint8_t m_key_mode = 0;
     const uint8_t* m_key_mode_row = nullptr;
+
+    // Milliseconds and clocks at the tempo in force, for the lengths weighed at every note.
+    mutable CTempoScale m_scale;
 
 protected:
     void init_default_riff();

@@ -128,8 +128,8 @@ int CMainComposer::compose_grooves(CEventList& out) {
                 const bool overlap_ok = (m_riff->flags2 & RIFF_F2_GROOVE_OVERLAPS_ADDED) ||
                                         (m_riff->flags1 & RIFF_F1_RINGING_NOTES);
                 if (m_musician->composer_type == COMPOSER_BASS || !overlap_ok) {
-                    const uint32_t window = m_clock + ms_to_clocks(500, m_bpm, PPQ);
-                    const uint32_t long_note = ms_to_clocks(700, m_bpm, PPQ);
+                    const uint32_t window = m_clock + m_scale.clocks(m_bpm, 500);
+                    const uint32_t long_note = m_scale.clocks(m_bpm, 700);
                     int count = 0;
                     for (EVENT32* e = ev; e->status != EV_END_OF_TRACK && e->clocks <= window; ++e)
                         if (!is_mark(*e) && is_plain_note(*e) && e->dur >= long_note) ++count;
@@ -225,8 +225,8 @@ void CMainComposer::run_expression_sweep(CEventList& out) {
 bool CMainComposer::groove_blocked_by_chord_change(EVENT32* note, EVENT32*& skip_to) {
     const uint32_t nc = m_next_chord_clock;
     if (nc == COMPOSER_NO_CLOCK || nc < note->clocks) return false;
-    if (nc - note->clocks > ms_to_clocks(500, m_bpm, PPQ)) return false;
-    const uint32_t chain_gap = ms_to_clocks(140, m_bpm, PPQ);
+    if (nc - note->clocks > m_scale.clocks(m_bpm, 500)) return false;
+    const uint32_t chain_gap = m_scale.clocks(m_bpm, 140);
     // The chain starts at the note itself and runs on through notes close behind each other.
     EVENT32* first_after = next_plain_note(note + 1);
     if (!first_after) return false;
@@ -234,7 +234,7 @@ bool CMainComposer::groove_blocked_by_chord_change(EVENT32* note, EVENT32*& skip
     for (EVENT32* e = first_after; e && e->clocks - cand->clocks <= chain_gap; e = next_plain_note(e + 1)) cand = e;
     if (cand->clocks < nc) {
         const bool rings = cand->clocks + cand->dur >= nc + m_bpm / 4u;
-        const uint32_t within = ms_to_clocks(rings ? 400 : 140, m_bpm, PPQ);
+        const uint32_t within = m_scale.clocks(m_bpm, rings ? 400 : 140);
         if (nc - cand->clocks > within) return false;
     }
     if (!any_held_ringing(nc)) return true;

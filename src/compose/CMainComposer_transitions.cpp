@@ -111,7 +111,7 @@ void CMainComposer::find_chord_transition(CEventList& list, uint32_t a) {
     rec.start = NONE;
     const uint8_t pct = m_musician->trans_into_chords_pct;
     if (pct == 0 || !m_chord_list) return;
-    const uint32_t window = ms_to_clocks(400, m_bpm, PPQ);
+    const uint32_t window = m_scale.clocks(m_bpm, 400);
     const uint32_t w4 = m_bpm / 4u;
     for (;;) {
         EVENT32* c = m_chord_list->find_next_of_kind(a + 1, EV_CHORD);
