@@ -6,6 +6,7 @@
 #include "compose/CBreakpointCurve.h"
 #include "compose/CComposerCore.h"
 #include "compose/CWeightedList.h"
+#include "compose/vibrato_wave.h"
 #include "model/CEventList.h"
 #include "model/channel_context.h"
 #include "styles/composer_settings.h"
@@ -134,6 +135,7 @@ public:
     uint16_t m_period_count = 0;
     uint16_t m_vibrato_amplitude = 0;
     uint32_t m_centred_vibrato = 1;
+    CVibratoWave m_wave;
 
     uint16_t m_expression_state = EXPRESSION_IDLE;
     uint32_t m_next_expression_clock = NONE;

@@ -52,14 +52,14 @@ void CBenderComposer::next_vibrato_change(uint32_t t, int32_t last) {
     const double amp = m_vibrato_amplitude;
     for (;;) {
         t = std::min(t, m_vibrato_end);
-        const double elapsed = t >= m_period_start ? double(t - m_period_start) : -double(m_period_start - t);
-        const double phase = elapsed / std::max<uint32_t>(1, m_period_clocks) * 2.0 * std::numbers::pi;
+        const double sine = t >= m_period_start ? m_wave.sample(t - m_period_start, m_period_clocks, m_centred_vibrato != 0)
+                                                : CVibratoWave::sine(-double(m_period_start - t), m_period_clocks,
+                                                                     m_centred_vibrato != 0);
         int32_t v;
         if (m_centred_vibrato)
-            v = static_cast<int32_t>(std::trunc(amp * (std::sin(phase + std::numbers::pi) + 1.0) / 2.0)) -
-                m_vibrato_amplitude / 2;
+            v = static_cast<int32_t>(std::trunc(amp * (sine + 1.0) / 2.0)) - m_vibrato_amplitude / 2;
         else
-            v = static_cast<int32_t>(std::trunc(amp * (std::sin(phase + 1.5 * std::numbers::pi) + 1.0) / 2.0));
+            v = static_cast<int32_t>(std::trunc(amp * (sine + 1.0) / 2.0));
         m_pending_bend = m_vibrato_base + v;
         if (t >= m_vibrato_end || m_pending_bend != last) break;
         t += BEND_STEP;
