@@ -40,9 +40,6 @@ CBenderComposer::CBenderComposer() { init_channel_contexts(&m_context, 0); }
 
 // ---- notation -------------------------------------------------------------------
 
-bool CBenderComposer::shorter_than_ms(uint32_t c, uint32_t m) const { return m_scale.shorter(m_bpm ? m_bpm : 120, c, m); }
-uint32_t CBenderComposer::clocks(uint32_t m) const { return m_scale.clocks(m_bpm ? m_bpm : 120, m); }
-
 uint32_t CBenderComposer::pct(uint32_t a, uint32_t lo, uint32_t hi) {
     const uint32_t p = lo >= hi ? hi : lo + random_pool_next() % (hi - lo + 1);
     return a * p / 100;
@@ -96,8 +93,7 @@ int64_t CBenderComposer::next_note_on(uint32_t after) const {
     return -1;
 }
 
-int64_t CBenderComposer::InputCursor::after(const std::vector<EVENT32>& in, uint32_t n) {
-    if (m_searched && (m_found < 0 || m_found > int64_t{n})) return m_found;
+int64_t CBenderComposer::InputCursor::search(const std::vector<EVENT32>& in, uint32_t n) {
     uint32_t k = n + 1;
     while (k < in.size() && in[k].status != EV_END_OF_TRACK && !m_match(in[k])) ++k;
     m_found = k < in.size() && in[k].status != EV_END_OF_TRACK ? int64_t{k} : -1;
@@ -244,7 +240,8 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
                 ++m_notes_since_join;
                 ++m_notes_since_bend;
                 ++m_notes_since_slide;
-                if (m_expression && m_expression_state == EXPRESSION_IDLE) start_expression_swell(i);
+                if (m_expression && m_expression_state == EXPRESSION_IDLE && random_percent(m_expression_profile->swell_pct))
+                    start_expression_swell(i);
                 if (m_bends && m_bend_state == BEND_IDLE) articulate_note(i);
                 write(m_in[i]);
                 note_written(m_in[i]);
@@ -320,7 +317,10 @@ void CBenderComposer::articulate_note(uint32_t n) {
     const uint32_t from = m_bend_state != BEND_IDLE ? m_bend_end : N.clocks;
     const uint32_t end = note_end(n);
     uint32_t rem = end > from ? end - from : 0;
-    plan_trailing(n, m, N.dur, end, rem);
+    if (random_percent(m_profile->trailing_bend_pct))
+        plan_trailing(n, m, N.dur, end, rem, false);
+    else if (random_percent(m_profile->trailing_slide_pct))
+        plan_trailing(n, m, N.dur, end, rem, true);
     plan_vibrato(from, rem, N.dur);
     if (m_vibrato_start != NONE && m_bend_state == BEND_IDLE)
         start_vibrato();
@@ -518,11 +518,7 @@ bool CBenderComposer::hammer_on_pull_off(uint32_t n, int64_t mi) {
     return true;
 }
 
-void CBenderComposer::plan_trailing(uint32_t n, int64_t m, uint32_t duration, uint32_t end, uint32_t& rem) {
-    bool slide;
-    if (random_percent(m_profile->trailing_bend_pct)) slide = false;
-    else if (random_percent(m_profile->trailing_slide_pct)) slide = true;
-    else return;
+void CBenderComposer::plan_trailing(uint32_t n, int64_t m, uint32_t duration, uint32_t end, uint32_t& rem, bool slide) {
     uint32_t steps = slide ? 3 + random_pool_next() % 2 : 5;
     if (m >= 0 && m_in[m].clocks >= end && m_in[m].clocks < end + m_bpm / 3) {
         if (!(m_in[n].data1 >= m_in[m].data1 + 2)) return;
