@@ -194,7 +194,7 @@ int CComposerCore::start_lookups() {
     return 1;
 }
 
-int CComposerCore::advance_lookups() {
+int CComposerCore::take_lookup_changes() {
     m_changes = 0;
     bool stale = false;
     if (m_clock >= m_next_tempo_clock) {

@@ -81,11 +81,18 @@ public:
     int prepare();
     static void copy_settings(CComposerCore& to, const CComposerCore& from);
     int start_lookups();
-    int advance_lookups();
+    // Takes the changes due at m_clock into m_changes; 0 on a failed lookup.
+    int advance_lookups() {
+        if (m_clock < next_lookup_clock()) {
+            m_changes = 0;
+            return 1;
+        }
+        return take_lookup_changes();
+    }
     // The next clock at which advance_lookups finds a change; COMPOSER_NO_CLOCK when none.
     uint32_t next_lookup_clock() const {
-        return std::min({m_next_tempo_clock, m_next_key_clock, m_next_chord_clock, m_next_band_style_clock,
-                         m_next_musician_clock});
+        return std::min(std::min(std::min(m_next_tempo_clock, m_next_key_clock), std::min(m_next_chord_clock, m_next_band_style_clock)),
+                        m_next_musician_clock);
     }
     int rewind_lookups(uint32_t clock);
     void take_next_chord();
@@ -201,6 +208,7 @@ private:
     int m_scales_next = 0;
 
 private:
+    int take_lookup_changes();
     void find_next_tempo();
     void find_next_key();
     void find_next_chord_after(EVENT32* ev);

@@ -438,8 +438,7 @@ int CMainComposer::compose_transitions(CEventList& list) {
         if (m_clock == 0xFFFFFFFFu) break;
         m_clock = next_transition_pass_clock(list, pos, active, cursor);
         // The contexts follow the groove up to the new clock, all clocks passed over at once.
-        if (chased < list.count()) chase_channel_contexts(q, list.events() + chased, m_clock, CONTEXT_ALL_CHANNELS);
-        while (chased < list.count() && list[chased].status != EV_END_OF_TRACK && list[chased].clocks < m_clock) ++chased;
+        if (chased < list.count()) chased += feed_channel_contexts(q, list.events() + chased, m_clock, CONTEXT_ALL_CHANNELS);
     }
     if (active >= 0) end_transition(work, q);
     if (!resolve_wildcard_notes(work)) return 0;

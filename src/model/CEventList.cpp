@@ -91,6 +91,15 @@ void CEventList::grow_if_full() {
         if (m_count >= MAX_EVENTS) raise_memory(3);
         new_capacity = MAX_EVENTS;
     }
+    if (m_alloc_type == EVENT_ALLOC_HEAP && m_owns_events && m_events) {
+        // Grown where it lies when the heap has room after it: a long list is not copied.
+        auto* p = static_cast<EVENT32*>(std::realloc(m_events, std::size_t(new_capacity) * sizeof(EVENT32)));
+        if (!p) raise_memory(2);
+        const uint32_t count = m_count;
+        detach_events();
+        set_events(p, count, static_cast<uint32_t>(new_capacity));
+        return;
+    }
     EVENT32* p = allocate_events(static_cast<uint32_t>(new_capacity));
     if (m_count) std::memcpy(p, m_events, std::size_t(m_count) * sizeof(EVENT32));
     set_events(p, m_count, static_cast<uint32_t>(new_capacity));

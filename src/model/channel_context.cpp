@@ -94,7 +94,15 @@ void chase_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, ui
     const bool per_channel = channel == CONTEXT_ALL_CHANNELS;
     for (int i = 0; i < (per_channel ? 16 : 1); ++i) contexts[i].used = 0;
     if (events == nullptr) return;
-    for (const EVENT32* ev = events; ev->status != EV_END_OF_TRACK && ev->clocks < clock; ++ev) {
+    feed_channel_contexts(contexts, events, clock, channel);
+}
+
+uint32_t feed_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, uint32_t clock, int channel) {
+    const bool per_channel = channel == CONTEXT_ALL_CHANNELS;
+    const EVENT32* ev = events;
+    for (; ev->status != EV_END_OF_TRACK && ev->clocks < clock; ++ev) {
+        // Notes and key aftertouch, most of a track, carry no controller state.
+        if (ev->status >= EV_NOTE_OFF && ev->status < EV_CONTROLLER) continue;
         const uint8_t kind = status_kind(ev->status);
         if (!status_has_channel(ev->status)) {
             CHANNEL_CONTEXT& c = contexts[0];
@@ -134,6 +142,7 @@ void chase_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, ui
             *field = ev->data2;
         }
     }
+    return static_cast<uint32_t>(ev - events);
 }
 
 void CEventList::chase_contexts(CHANNEL_CONTEXT* contexts, uint32_t clock, int channel) const {
