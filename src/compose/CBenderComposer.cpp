@@ -132,14 +132,14 @@ void CBenderComposer::note_written(const EVENT32& ev) {
 void CBenderComposer::send_bend(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_pitch_bend(ev, channel, clock, static_cast<uint16_t>(std::clamp(value, 0, 16383)));
-    write(ev);
+    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
     chase(ev);
 }
 
 void CBenderComposer::send_expression(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_controller(ev, channel, clock, CC_EXPRESSION, static_cast<uint8_t>(std::clamp(value, 0, 127)));
-    write(ev);
+    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
     chase(ev);
 }
 

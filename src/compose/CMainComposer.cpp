@@ -261,19 +261,19 @@ void CMainComposer::emit_riff_piece(uint32_t a, uint32_t b, MAIN_PLAY_STATE& sta
         if (ev->clocks < state.riff_origin_riff) continue;
         const uint32_t song = ev->clocks - state.riff_origin_riff + state.riff_origin_song;
         if (song >= state.piece_end) break;
-        EVENT32 copy = *ev;
-        copy.clocks = song;
-        if (is_note_on_status(copy.status) && song + copy.dur > b) copy.dur = static_cast<uint16_t>(b > song ? b - song : 0);
+        uint16_t dur = ev->dur;
+        if (is_note_on_status(ev->status) && song + dur > b) dur = static_cast<uint16_t>(b > song ? b - song : 0);
+        uint8_t flags = ev->flags;
         if (song < a) {
-            copy.flags |= EVF_NON_GROOVE;
+            flags |= EVF_NON_GROOVE;
         } else {
             if (pending) {
                 m_riff_stream.append_riff(a, r.id);
                 pending = 0;
             }
-            copy.flags &= static_cast<uint8_t>(~EVF_NON_GROOVE);
+            flags &= static_cast<uint8_t>(~EVF_NON_GROOVE);
         }
-        m_riff_stream.append(copy);
+        m_riff_stream.append_placed(*ev, song, dur, flags);
     }
     if (pending) m_riff_stream.append_riff(a, r.id);
 }

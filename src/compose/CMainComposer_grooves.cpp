@@ -440,32 +440,24 @@ void CMainComposer::play_note(CEventList& out, int channel, int note, int veloci
     if (ps.held_count >= MAX_HELD_NOTES) return;
     velocity = clamp_7bit(velocity + m_musician->level_offset_2);
     if (velocity < 1) velocity = 1;  // a zero velocity would be read as a note-off
-    EVENT32 ev{};
-    ev.clocks = m_clock;
-    ev.status = static_cast<uint8_t>(EV_NOTE_ON | (channel & 0x0F));
-    ev.data1 = static_cast<uint8_t>(clamp_7bit(note));
-    ev.data2 = static_cast<uint8_t>(velocity);
-    ev.dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
-    EVENT32* p = out.append(ev);
+    const uint8_t key = static_cast<uint8_t>(clamp_7bit(note));
+    const uint16_t dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
+    EVENT32* p = out.append_made(m_clock, static_cast<uint8_t>(EV_NOTE_ON | (channel & 0x0F)), key,
+                                 static_cast<uint8_t>(velocity), dur);
     if (!p) return;
-    ps.last_note = ev.data1;
-    ps.held[ps.held_count++] = HELD_NOTE{ev.data1, m_clock, m_clock + ev.dur, static_cast<uint8_t>(channel & 0x0F),
-                                         out.index_of(p)};
+    ps.last_note = key;
+    ps.held[ps.held_count++] = HELD_NOTE{key, m_clock, m_clock + dur, static_cast<uint8_t>(channel & 0x0F), out.index_of(p)};
 }
 
 void CMainComposer::play_added_note(CEventList& out, int note, int velocity, uint32_t duration) {
     MAIN_PLAY_STATE& ps = m_play_state;
     if (ps.held_count >= MAX_HELD_NOTES) return;
-    EVENT32 ev{};
-    ev.clocks = m_clock;
-    ev.status = EV_NOTE_ON;
-    ev.data1 = static_cast<uint8_t>(clamp_7bit(note));
-    ev.data2 = static_cast<uint8_t>(std::clamp(velocity, 1, 127));
-    ev.dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
-    EVENT32* p = out.append(ev);
+    const uint8_t key = static_cast<uint8_t>(clamp_7bit(note));
+    const uint16_t dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
+    EVENT32* p = out.append_made(m_clock, EV_NOTE_ON, key, static_cast<uint8_t>(std::clamp(velocity, 1, 127)), dur);
     if (!p) return;
-    ps.last_note = ev.data1;
-    ps.held[ps.held_count++] = HELD_NOTE{ev.data1, m_clock, m_clock + ev.dur, 0, out.index_of(p)};
+    ps.last_note = key;
+    ps.held[ps.held_count++] = HELD_NOTE{key, m_clock, m_clock + dur, 0, out.index_of(p)};
 }
 
 void CMainComposer::queue_pending_note(int channel, int note, int velocity, uint32_t start, uint32_t end) {
@@ -488,16 +480,11 @@ void CMainComposer::emit_pending_notes(CEventList& out) {
             ps.pending_count = 0;
             return;
         }
-        EVENT32 ev{};
-        ev.clocks = m_clock;
-        ev.status = static_cast<uint8_t>(EV_NOTE_ON | p.channel);
-        ev.data1 = p.note;
-        ev.data2 = p.velocity;
         const uint32_t end = std::max(p.end, m_clock + 1);
-        ev.dur = static_cast<uint16_t>(std::min<uint32_t>(end - m_clock, 0xFFFF));
-        if (EVENT32* e = out.append(ev)) {
+        const uint16_t dur = static_cast<uint16_t>(std::min<uint32_t>(end - m_clock, 0xFFFF));
+        if (EVENT32* e = out.append_made(m_clock, static_cast<uint8_t>(EV_NOTE_ON | p.channel), p.note, p.velocity, dur)) {
             ps.last_note = p.note;
-            ps.held[ps.held_count++] = HELD_NOTE{p.note, m_clock, m_clock + ev.dur, p.channel, out.index_of(e)};
+            ps.held[ps.held_count++] = HELD_NOTE{p.note, m_clock, m_clock + dur, p.channel, out.index_of(e)};
         }
         p = ps.pending[--ps.pending_count];
     }

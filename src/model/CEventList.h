@@ -107,23 +107,47 @@ public:
 
     // ---- adding ----
     EVENT32* append(const EVENT32& ev) {
-        if (m_plain_end_of_track && m_count && m_count < m_capacity &&
-            m_events[m_count - 1].status == EV_END_OF_TRACK) {
+        if (EVENT32* slot = end_of_track_slot()) {
             // What append_with_fix comes to when there is room: the event takes the End
             // Of Track's place, and a new one follows on its clock. Inline, so that an
             // event built field by field goes straight into the array.
             const EVENT32 copy = ev;
-            m_last_error = 0;
-            EVENT32* stored = m_events + m_count - 1;
-            *stored = copy;
-            EVENT32& end = m_events[m_count++];
-            end = EVENT32{};
-            end.clocks = copy.clocks;
-            end.status = EV_END_OF_TRACK;
-            end.dur = 1;
-            return stored;
+            *slot = copy;
+            close_after(copy.clocks);
+            return slot;
         }
         return append_with_fix(ev);
+    }
+    // append of a copy of `event` with its clocks, dur and flags replaced. The copy is
+    // made in the array, not first on the stack: an event read back whole just after its
+    // fields were written one by one stalls the processor.
+    EVENT32* append_placed(const EVENT32& event, uint32_t clocks, uint16_t dur, uint8_t flags) {
+        if (EVENT32* slot = end_of_track_slot()) {
+            std::memmove(slot, &event, sizeof event);
+            slot->clocks = clocks;
+            slot->dur = dur;
+            slot->flags = flags;
+            close_after(clocks);
+            return slot;
+        }
+        EVENT32 copy = event;
+        copy.clocks = clocks;
+        copy.dur = dur;
+        copy.flags = flags;
+        return append_with_fix(copy);
+    }
+    // append of an event of these fields, the others 0, made in the array (see
+    // append_placed); unlike append_event, a short note keeps its length.
+    EVENT32* append_made(uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2, uint16_t dur) {
+        if (EVENT32* slot = end_of_track_slot()) {
+            *slot = EVENT32{};
+            make_event_head(*slot, clocks, status, data1, data2, dur);
+            close_after(clocks);
+            return slot;
+        }
+        EVENT32 made{};
+        make_event_head(made, clocks, status, data1, data2, dur);
+        return append_with_fix(made);
     }
     EVENT32* append_event(uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2, uint16_t dur);
     EVENT32* insert(const EVENT32& ev, bool after);
@@ -251,6 +275,23 @@ protected:
     EVENT32* append_with_fix(const EVENT32& ev);
     // Frees the array if owned, then owns `events` (of this list's kind) instead.
     void take_array(EVENT32* events, uint32_t count);
+    // The End Of Track's slot when an event can take it in place (a plain list with room
+    // and its End Of Track last), else null.
+    EVENT32* end_of_track_slot() {
+        if (m_plain_end_of_track && m_count && m_count < m_capacity && m_events[m_count - 1].status == EV_END_OF_TRACK) {
+            m_last_error = 0;
+            return m_events + m_count - 1;
+        }
+        return nullptr;
+    }
+    // A new End Of Track on the clock, after the event that took the old one's slot.
+    void close_after(uint32_t clocks) {
+        EVENT32& end = m_events[m_count++];
+        end = EVENT32{};
+        end.clocks = clocks;
+        end.status = EV_END_OF_TRACK;
+        end.dur = 1;
+    }
 
     EVENT32* m_events = nullptr;
     uint32_t m_count = 0;
@@ -281,11 +322,13 @@ inline void CEventList::compact(Keep keep, uint32_t first) {
     uint32_t kept = first;
     bool sorted = true;
     for (uint32_t i = first; i < count && events[i].status != EV_END_OF_TRACK; ++i) {
-        // Judged (and changed) where it lies: a slot left behind is written over or cut off.
-        EVENT32& e = events[i];
+        // Moved whole into the next free slot, then judged (and changed) there: an event
+        // refused there is written over or cut off. Changed before it is moved, its bytes
+        // would be read back right after being written, which stalls the processor.
+        EVENT32& e = events[kept];
+        if (kept != i) std::memcpy(&e, events + i, sizeof e);
         if (!keep(e, i)) continue;
         if (kept && e.clocks < events[kept - 1].clocks) sorted = false;
-        if (kept != i) std::memcpy(events + kept, &e, sizeof e);
         ++kept;
     }
     if (kept == 0) {

@@ -319,14 +319,13 @@ void copy_segment_to(CEventList& target, const EVENT32* source, uint32_t from, u
     const uint64_t segment_end = to_clock + (uint64_t{thru} - from) + 1;
     for (const EVENT32* ev = source; !is_eot(*ev) && ev->clocks <= thru; ++ev) {
         if (ev->clocks < from || !target.passes_filter(*ev)) continue;
-        EVENT32 copy = *ev;
-        const uint64_t clock = to_clock + (uint64_t{ev->clocks} - from);
-        copy.clocks = static_cast<uint32_t>(std::min<uint64_t>(clock, MAX_CLOCK));
-        if (!open_end && is_note_on_status(copy.status) && uint64_t{copy.clocks} + copy.dur > segment_end) {
-            const uint64_t room = segment_end > copy.clocks ? segment_end - copy.clocks : 0;
-            copy.dur = clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
+        const uint32_t clock = static_cast<uint32_t>(std::min<uint64_t>(to_clock + (uint64_t{ev->clocks} - from), MAX_CLOCK));
+        uint16_t dur = ev->dur;
+        if (!open_end && is_note_on_status(ev->status) && uint64_t{clock} + dur > segment_end) {
+            const uint64_t room = segment_end > clock ? segment_end - clock : 0;
+            dur = clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
         }
-        target.append(copy);
+        target.append_placed(*ev, clock, dur, ev->flags);
     }
 }
 
