@@ -649,3 +649,33 @@ TEST(EventList, RemovalsMatchTheirDefinition) {
         }
     }
 }
+
+// Events made or copied straight into the array come out as append() of the same event
+// would make them, where the End Of Track has room and where the list must grow.
+TEST(EventList, PlacedAndMadeEventsMatchAppend) {
+    for (uint32_t growth : {1u, 64u}) {
+        CEventList placed, made, appended;
+        for (CEventList* l : {&placed, &made, &appended}) l->set_growth(growth, growth);
+        for (uint32_t i = 0; i < 40; ++i) {
+            EVENT32 source = note(7 * i, static_cast<uint8_t>(i));
+            source.cval = 9;
+            source.flags = EVF_SELECTED;
+            EVENT32 moved = source;
+            moved.clocks = 10 * i;
+            moved.dur = static_cast<uint16_t>(i);
+            moved.flags = static_cast<uint8_t>(i);
+            appended.append(moved);
+            placed.append_placed(source, 10 * i, static_cast<uint16_t>(i), static_cast<uint8_t>(i));
+            EVENT32 fresh{};
+            make_event_head(fresh, 10 * i, 0xB1, 7, static_cast<uint8_t>(i), static_cast<uint16_t>(i));
+            appended.append(fresh);
+            placed.append(fresh);
+            made.append(moved);
+            made.append_made(10 * i, 0xB1, 7, static_cast<uint8_t>(i), static_cast<uint16_t>(i));
+        }
+        for (const CEventList* l : {&placed, &made}) {
+            ASSERT_EQ(l->count(), appended.count());
+            EXPECT_EQ(std::memcmp(l->events(), appended.events(), appended.count() * sizeof(EVENT32)), 0);
+        }
+    }
+}
