@@ -41,7 +41,9 @@ void size_output_like(CEventList& out, uint32_t input_count) {
 CComposerCore::CComposerCore() {
     std::memset(m_chromatic_mask, 1, sizeof(m_chromatic_mask));
     std::memset(m_derived_masks, 0, sizeof(m_derived_masks));
-    build_chord_tone_masks();
+    // The tables follow the constant chord types: built once, by the first composer.
+    static const bool masks_built = (build_chord_tone_masks(), true);
+    (void)masks_built;
     m_scale_mask = m_chromatic_mask;
     m_chord_row = &chord_type_table[0];
     m_chord_tone_flags = chord_type_table[0].chord_tone;
