@@ -311,22 +311,47 @@ void CEventList::humanize(uint32_t from, uint32_t to, int direction_change_perce
 
 namespace {
 
+// Where a copied event of the segment from..thru lands when the segment starts at
+// to_clock, and its length: a note reaching past the segment's end is shortened.
+struct PLACED {
+    uint32_t clock;
+    uint16_t dur;
+};
+PLACED place_in_segment(const EVENT32& ev, uint32_t from, uint32_t thru, uint64_t to_clock) {
+    const uint32_t clock = static_cast<uint32_t>(std::min<uint64_t>(to_clock + (uint64_t{ev.clocks} - from), MAX_CLOCK));
+    uint16_t dur = ev.dur;
+    const uint64_t segment_end = to_clock + (uint64_t{thru} - from) + 1;
+    if (thru < OPEN_SEGMENT_THRU && is_note_on_status(ev.status) && uint64_t{clock} + dur > segment_end) {
+        const uint64_t room = segment_end > clock ? segment_end - clock : 0;
+        dur = clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
+    }
+    return {clock, dur};
+}
+
 // Appends the source events with from <= clocks <= thru (passing the target's filter)
 // moved to start at to_clock; notes reaching past the copied segment are shortened.
 void copy_segment_to(CEventList& target, const EVENT32* source, uint32_t from, uint32_t thru, uint64_t to_clock) {
     if (source == nullptr || thru < from) return;
-    const bool open_end = thru >= OPEN_SEGMENT_THRU;
-    const uint64_t segment_end = to_clock + (uint64_t{thru} - from) + 1;
     for (const EVENT32* ev = source; !is_eot(*ev) && ev->clocks <= thru; ++ev) {
         if (ev->clocks < from || !target.passes_filter(*ev)) continue;
-        const uint32_t clock = static_cast<uint32_t>(std::min<uint64_t>(to_clock + (uint64_t{ev->clocks} - from), MAX_CLOCK));
-        uint16_t dur = ev->dur;
-        if (!open_end && is_note_on_status(ev->status) && uint64_t{clock} + dur > segment_end) {
-            const uint64_t room = segment_end > clock ? segment_end - clock : 0;
-            dur = clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
-        }
-        target.append_placed(*ev, clock, dur, ev->flags);
+        const PLACED p = place_in_segment(*ev, from, thru, to_clock);
+        target.append_placed(*ev, p.clock, p.dur, ev->flags);
     }
+}
+
+// copy_segment_to into an array with room and without a filter: the events are written
+// one after the other from `out` on; returns the end of what was written.
+EVENT32* copy_segment_into(EVENT32* out, const EVENT32* source, uint32_t from, uint32_t thru, uint64_t to_clock) {
+    for (const EVENT32* ev = source; !is_eot(*ev) && ev->clocks <= thru; ++ev) {
+        if (ev->clocks < from) continue;
+        const PLACED p = place_in_segment(*ev, from, thru, to_clock);
+        // Copied whole, then changed in place: stores only, nothing read back.
+        std::memcpy(out, ev, sizeof *ev);
+        out->clocks = p.clock;
+        out->dur = p.dur;
+        ++out;
+    }
+    return out;
 }
 
 }  // namespace
@@ -352,13 +377,22 @@ void CEventList::paste(const EVENT32* source, uint32_t from, uint32_t thru, uint
     if (source != nullptr) {
         while (!is_eot(*source) && source->clocks < from) ++source;
     }
-    // The pasted events on their own first: the source may lie in this list.
+    uint32_t segment = 0, copied = 0;
+    for (const EVENT32* ev = source; ev && !is_eot(*ev) && ev->clocks <= thru; ++ev) {
+        ++segment;
+        if (ev->clocks >= from) ++copied;
+    }
+    // A source in another list is copied straight to its place; one in this list is
+    // copied aside first, as its events move.
+    const bool own = source && source >= m_events && source < m_events + m_capacity;
     CEventList block(true, EVENT_ALLOC_ARRAY);
-    uint32_t segment = 0;
-    for (const EVENT32* ev = source; ev && !is_eot(*ev) && ev->clocks <= thru; ++ev) ++segment;
-    if (segment && times) block.reserve(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{segment} * times, MAX_EVENTS - 1)));
-    for (uint32_t k = 0; k < times; ++k) copy_segment_to(block, source, from, thru, at + length * k);
-    const uint32_t pasted = block.count() ? block.count() - 1 : 0;
+    uint64_t pasted64 = uint64_t{copied} * times;
+    if (own || pasted64 >= MAX_EVENTS) {
+        if (segment && times) block.reserve(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{segment} * times, MAX_EVENTS - 1)));
+        for (uint32_t k = 0; k < times; ++k) copy_segment_to(block, source, from, thru, at + length * k);
+        pasted64 = block.count() ? block.count() - 1 : 0;
+    }
+    const uint32_t pasted = static_cast<uint32_t>(pasted64);
 
     // Our events before `at` stay; from `tail` on they follow the block, moved behind it
     // when not overwriting; those between are overwritten.
@@ -386,7 +420,12 @@ void CEventList::paste(const EVENT32* source, uint32_t from, uint32_t thru, uint
     } else if (kept_after && tail != head + pasted) {
         std::memmove(out + head + pasted, m_events + tail, std::size_t(kept_after) * sizeof(EVENT32));
     }
-    if (pasted) std::memcpy(out + head, block.events(), std::size_t(pasted) * sizeof(EVENT32));
+    if (pasted && block.count()) {
+        std::memcpy(out + head, block.events(), std::size_t(pasted) * sizeof(EVENT32));
+    } else if (pasted) {
+        EVENT32* w = out + head;
+        for (uint32_t k = 0; k < times; ++k) w = copy_segment_into(w, source, from, thru, at + length * k);
+    }
 
     // Notes before `at` end where the block starts (a note is at most 65535 clocks long).
     if (at > 0 && at - 1 < OPEN_SEGMENT_THRU) {
