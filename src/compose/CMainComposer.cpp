@@ -345,6 +345,7 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
         m_roll_kind = 0;
         m_roll_kind_2 = 0;
         m_in_transitions = 0;
+        m_output_clean = false;
         m_auto_chord_until = 0;
         m_channel_count = 0;
         clear_error();
@@ -363,7 +364,10 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
                 if (!ok) return 0;
             }
             if (!compose_articulations(m_output, 1, 1)) return 0;
-            finish(m_output);
+            // The articulations add neither placeholders (a note only ever goes down to
+            // a note below it or over to a real neighbour) nor marks.
+            if (m_output_clean) finish_clean(m_output);
+            else finish(m_output);
         } else if (compose_transitions_too) {
             m_in_transitions = 1;
             const int ok = compose_transitions(m_output);
@@ -378,6 +382,10 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
 
 int CMainComposer::finish(CEventList& list) {
     drop_transition_placeholders(list);
+    return finish_clean(list);
+}
+
+int CMainComposer::finish_clean(CEventList& list) {
     if (list.count() == 0 || (list.count() == 1 && list[0].status == EV_END_OF_TRACK)) return 1;
     int top = -1;
     bool bends[16] = {};

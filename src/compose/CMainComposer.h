@@ -31,6 +31,8 @@ public:
     uint32_t next_transition_pass_clock(const CEventList& list, uint32_t pos, int active, const EVENT32* cursor) const;
     int compose_articulations(CEventList& list, int bends, int expression);
     int finish(CEventList& list);
+    // finish on a list known to hold no placeholders and no marks.
+    int finish_clean(CEventList& list);
     static void drop_transition_placeholders(CEventList& out);
 
     // ---- riff stream ----
@@ -152,6 +154,9 @@ public:
     uint8_t m_roll_kind = 0;
     uint8_t m_roll_kind_2 = 0;
     uint32_t m_in_transitions = 0;
+    // The transition pass left m_output without placeholders or marks, and nothing since
+    // has added any: finish need not look for them again.
+    bool m_output_clean = false;
     uint32_t m_auto_chord_until = 0;
 
 private:

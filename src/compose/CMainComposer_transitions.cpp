@@ -444,6 +444,7 @@ int CMainComposer::compose_transitions(CEventList& list) {
     if (!resolve_wildcard_notes(work)) return 0;
     // Placeholders outside the range got no pitch; they must not reach the track.
     drop_transition_placeholders(work);
+    m_output_clean = &list == &m_output;
     if (list.alloc_type() == work.alloc_type() && list.owns_events()) {
         list.swap_events(work);
     } else if (work.count()) {
