@@ -188,11 +188,12 @@ inline EVENT32* find_first_at_or_after(uint32_t clock, EVENT32* events, uint32_t
         events[count - 1].clocks = events[count - 2].clocks;
     uint32_t low = 0, high = count - 1;
     while (low != high) {
+        // Both bounds chosen by a mask, not a branch: the way a search goes cannot be
+        // foreseen, and a wrong guess costs more than the whole step.
         const uint32_t middle = low + (high - low) / 2;
-        if (clock > events[middle].clocks)
-            low = middle + 1;
-        else
-            high = middle;
+        const uint32_t after = 0u - static_cast<uint32_t>(clock > events[middle].clocks);
+        low = (low & ~after) | ((middle + 1) & after);
+        high = (high & after) | (middle & ~after);
     }
     return events + low;
 }
