@@ -192,7 +192,7 @@ int CMainComposer::compose_grooves(CEventList& out) {
 // pass keeps changes on the clocks in between (held notes are trimmed when next read).
 uint32_t CMainComposer::next_groove_clock(const EVENT32* cursor) const {
     const MAIN_PLAY_STATE& ps = m_play_state;
-    uint32_t next = std::min({next_lookup_clock(), ps.next_sweep_clock});
+    uint32_t next = std::min(next_lookup_clock(), ps.next_sweep_clock);
     if (cursor->status != EV_END_OF_TRACK) next = std::min(next, uint32_t{cursor->clocks});
     for (int c = 0; c < m_channel_count && c < 16; ++c) next = std::min(next, m_channels[c].zone_next_clock);
     for (int i = 0; i < ps.pending_count; ++i) next = std::min(next, ps.pending[i].start);
