@@ -90,10 +90,7 @@ public:
         return take_lookup_changes();
     }
     // The next clock at which advance_lookups finds a change; COMPOSER_NO_CLOCK when none.
-    uint32_t next_lookup_clock() const {
-        return std::min(std::min(std::min(m_next_tempo_clock, m_next_key_clock), std::min(m_next_chord_clock, m_next_band_style_clock)),
-                        m_next_musician_clock);
-    }
+    uint32_t next_lookup_clock() const { return m_next_lookup_clock; }
     int rewind_lookups(uint32_t clock);
     void take_next_chord();
     int set_band_style(EVENT32* ev);
@@ -149,6 +146,7 @@ public:
     EVENT32* m_key_event = nullptr;
     EVENT32* m_next_key_event = nullptr;
     uint32_t m_next_key_clock = COMPOSER_NO_CLOCK;
+    uint32_t m_next_lookup_clock = COMPOSER_NO_CLOCK;  // the earliest of the five above
 
     MAIN_PLAY_STATE* m_play_state_ptr = nullptr;
     BAND_STYLE* m_band_style = nullptr;
@@ -209,6 +207,12 @@ private:
 
 private:
     int take_lookup_changes();
+    // Keeps m_next_lookup_clock after one of the next clocks was set.
+    void note_next_lookup() {
+        m_next_lookup_clock = std::min(std::min(std::min(m_next_tempo_clock, m_next_key_clock),
+                                                std::min(m_next_chord_clock, m_next_band_style_clock)),
+                                       m_next_musician_clock);
+    }
     void find_next_tempo();
     void find_next_key();
     void find_next_chord_after(EVENT32* ev);
