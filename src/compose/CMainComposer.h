@@ -8,6 +8,7 @@
 #include "compose/main_play_state.h"
 #include "model/CCompEventList.h"
 #include "model/CEventList.h"
+#include "model/event_cursor.h"
 #include "model/channel_context.h"
 
 #include <cstdint>
@@ -112,6 +113,9 @@ public:
     void begin_transition(CEventList& work, const CTransitionWork& record, const CHANNEL_CONTEXT* q);
     void end_transition(CEventList& work, const CHANNEL_CONTEXT* q);
     void append_wildcard_note(CEventList& work, const EVENT32& e);
+    // list.find_first_at_or_after, through the cursor while the pass follows that list.
+    EVENT32* groove_at_or_after(CEventList& list, uint32_t clock);
+    EVENT32* first_note_on_at_or_after(CEventList& list, uint32_t clock);
     static bool is_wildcard_note(const EVENT32& e);
 
     // ---- wildcard transition notes ----
@@ -141,6 +145,7 @@ public:
     CCompEventList m_riff_stream;
     CCompEventList m_realign_marks;
     CEventList m_transition_output{true, EVENT_ALLOC_HEAP};
+    CEventCursor m_groove_cursor;  // over the groove while the transition pass reads it
     CBenderComposer m_bender;
     const int16_t* m_step_pattern = nullptr;
     uint32_t m_step_pattern_is_shaped = 0;

@@ -12,13 +12,17 @@ namespace {
 
 constexpr uint32_t NONE = COMPOSER_NO_CLOCK;
 
-EVENT32* first_note_on_at_or_after(CEventList& list, uint32_t clock) {
-    for (EVENT32* e = list.find_first_at_or_after(clock); e && e->status != EV_END_OF_TRACK; ++e)
+}  // namespace
+
+EVENT32* CMainComposer::groove_at_or_after(CEventList& list, uint32_t clock) {
+    return m_groove_cursor.list() == &list ? m_groove_cursor.first_at_or_after(clock) : list.find_first_at_or_after(clock);
+}
+
+EVENT32* CMainComposer::first_note_on_at_or_after(CEventList& list, uint32_t clock) {
+    for (EVENT32* e = groove_at_or_after(list, clock); e && e->status != EV_END_OF_TRACK; ++e)
         if (is_note_on_status(e->status)) return e;
     return nullptr;
 }
-
-}  // namespace
 
 bool CMainComposer::is_wildcard_note(const EVENT32& e) {
     if (e.cchn & 0xF0) return false;
@@ -119,7 +123,7 @@ void CMainComposer::find_chord_transition(CEventList& list, uint32_t a) {
         const uint32_t x = c->clocks;
         uint32_t target = x;
         if (x >= window) {
-            for (EVENT32* e = list.find_first_at_or_after(x - window); e && e->status != EV_END_OF_TRACK && e->clocks < x;
+            for (EVENT32* e = groove_at_or_after(list, x - window); e && e->status != EV_END_OF_TRACK && e->clocks < x;
                  ++e) {
                 if (is_note_on_status(e->status) && e->clocks + e->dur >= x + w4) {
                     target = e->clocks;
@@ -145,8 +149,9 @@ void CMainComposer::find_riff_transition(CEventList& list, uint32_t a) {
     const uint8_t pct = m_musician->trans_into_riff_pct;
     if (pct == 0) return;
     for (;;) {
-        EVENT32* e = list.find_next_of_kind(a + 1, EV_RIFF);
-        if (!e) return;
+        EVENT32* e = groove_at_or_after(list, a + 1);
+        while (e && e->status != EV_END_OF_TRACK && status_kind(e->status) != EV_RIFF) ++e;
+        if (!e || e->status == EV_END_OF_TRACK) return;
         const uint32_t x = e->clocks;
         const uint32_t chord_start = m_transition_work[TRANSITION_CHORD].start;
         if (chord_start != NONE && x > chord_start) return;
@@ -315,6 +320,12 @@ int CMainComposer::compose_transitions(CEventList& list) {
     CEventList& work = m_transition_output;
     work.free_events();
     if (list.count() == 0 || !m_musician_list) return 1;
+    // The pass searches the groove at clocks near each other; it does not change it.
+    m_groove_cursor.start(list);
+    struct CursorStop {
+        CEventCursor& cursor;
+        ~CursorStop() { cursor.stop(); }
+    } cursor_stop{m_groove_cursor};
     size_output_like(work, list.count());
     m_clock = m_from;
     uint32_t last_end = m_from;

@@ -1,4 +1,5 @@
 #include "model/CEventList.h"
+#include "model/event_cursor.h"
 #include "model/exceptions.h"
 #include "platform/platform_rand.h"
 
@@ -676,6 +677,48 @@ TEST(EventList, PlacedAndMadeEventsMatchAppend) {
         for (const CEventList* l : {&placed, &made}) {
             ASSERT_EQ(l->count(), appended.count());
             EXPECT_EQ(std::memcmp(l->events(), appended.events(), appended.count() * sizeof(EVENT32)), 0);
+        }
+    }
+}
+
+// The galloping cursor answers as the list's own search, asked about clocks near the
+// last and far from it, on lists in order, out of order, with a low End Of Track and
+// without one; it leaves the list as that search leaves it.
+TEST(EventList, CursorFindsWhatTheSearchFinds) {
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        // Two lists alike: one searched through the cursor, one by its own search.
+        uint32_t last = 0;
+        const auto make = [&](CEventList& list) {
+            std::mt19937 rng(static_cast<uint32_t>(round));
+            uint32_t clock = 0;
+            const int n = static_cast<int>(rng() % 60);
+            for (int i = 0; i < n; ++i) {
+                clock += rng() % 4 ? static_cast<uint32_t>(rng() % 30) : 0;
+                list.append(note(clock));
+            }
+            if (round % 7 == 1 && list.count() > 2) list[1].clocks = clock + 5;  // out of order
+            if (round % 7 == 2 && list.count() > 2) list[list.count() - 1].clocks = 0;  // End Of Track too early
+            if (round % 7 == 3 && list.count() > 2) list.drop_end_of_track();
+            last = clock;
+        };
+        CEventList list, plain;
+        make(list);
+        make(plain);
+        CEventCursor cursor;
+        cursor.start(list);
+        std::mt19937 rng(static_cast<uint32_t>(round) + 1000);
+        uint32_t at = 0;
+        for (int q = 0; q < 50; ++q) {
+            at = q % 3 ? at + static_cast<uint32_t>(rng() % 40) : static_cast<uint32_t>(rng() % (last + 60));
+            if (q % 11 == 0) at = 0;
+            const EVENT32* got = cursor.first_at_or_after(at);
+            const EVENT32* want = plain.find_first_at_or_after(at);
+            ASSERT_EQ(got ? got - list.events() : -1, want ? want - plain.events() : -1) << "clock " << at;
+        }
+        ASSERT_EQ(list.count(), plain.count());
+        if (list.count()) {
+            EXPECT_EQ(std::memcmp(list.events(), plain.events(), list.count() * sizeof(EVENT32)), 0);
         }
     }
 }
