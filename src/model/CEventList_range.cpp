@@ -311,44 +311,53 @@ void CEventList::humanize(uint32_t from, uint32_t to, int direction_change_perce
 
 namespace {
 
-// Where a copied event of the segment from..thru lands when the segment starts at
-// to_clock, and its length: a note reaching past the segment's end is shortened.
-struct PLACED {
-    uint32_t clock;
-    uint16_t dur;
-};
-PLACED place_in_segment(const EVENT32& ev, uint32_t from, uint32_t thru, uint64_t to_clock) {
-    const uint32_t clock = static_cast<uint32_t>(std::min<uint64_t>(to_clock + (uint64_t{ev.clocks} - from), MAX_CLOCK));
-    uint16_t dur = ev.dur;
-    const uint64_t segment_end = to_clock + (uint64_t{thru} - from) + 1;
-    if (thru < OPEN_SEGMENT_THRU && is_note_on_status(ev.status) && uint64_t{clock} + dur > segment_end) {
-        const uint64_t room = segment_end > clock ? segment_end - clock : 0;
-        dur = clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
+// The segment from..thru of a source placed to start at to_clock: where each of its
+// events lands, and how long it lasts there (a note reaching past the segment's end is
+// shortened).
+class SegmentPlace {
+public:
+    SegmentPlace(uint32_t from, uint32_t thru, uint64_t to_clock)
+        : m_from(from), m_to(to_clock), m_end(to_clock + (uint64_t{thru} - from) + 1), m_open(thru >= OPEN_SEGMENT_THRU) {}
+    uint32_t clock(const EVENT32& ev) const {
+        return static_cast<uint32_t>(std::min<uint64_t>(m_to + (uint64_t{ev.clocks} - m_from), MAX_CLOCK));
     }
-    return {clock, dur};
-}
+    uint16_t dur(const EVENT32& ev, uint32_t clock) const {
+        if (m_open || !is_note_on_status(ev.status) || uint64_t{clock} + ev.dur <= m_end) return ev.dur;
+        const uint64_t room = m_end > clock ? m_end - clock : 0;
+        return clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
+    }
+
+private:
+    uint32_t m_from;
+    uint64_t m_to;
+    uint64_t m_end;
+    bool m_open;
+};
 
 // Appends the source events with from <= clocks <= thru (passing the target's filter)
 // moved to start at to_clock; notes reaching past the copied segment are shortened.
 void copy_segment_to(CEventList& target, const EVENT32* source, uint32_t from, uint32_t thru, uint64_t to_clock) {
     if (source == nullptr || thru < from) return;
+    const SegmentPlace place(from, thru, to_clock);
     for (const EVENT32* ev = source; !is_eot(*ev) && ev->clocks <= thru; ++ev) {
         if (ev->clocks < from || !target.passes_filter(*ev)) continue;
-        const PLACED p = place_in_segment(*ev, from, thru, to_clock);
-        target.append_placed(*ev, p.clock, p.dur, ev->flags);
+        const uint32_t clock = place.clock(*ev);
+        target.append_placed(*ev, clock, place.dur(*ev, clock), ev->flags);
     }
 }
 
 // copy_segment_to into an array with room and without a filter: the events are written
 // one after the other from `out` on; returns the end of what was written.
 EVENT32* copy_segment_into(EVENT32* out, const EVENT32* source, uint32_t from, uint32_t thru, uint64_t to_clock) {
+    const SegmentPlace place(from, thru, to_clock);
     for (const EVENT32* ev = source; !is_eot(*ev) && ev->clocks <= thru; ++ev) {
         if (ev->clocks < from) continue;
-        const PLACED p = place_in_segment(*ev, from, thru, to_clock);
+        const uint32_t clock = place.clock(*ev);
+        const uint16_t dur = place.dur(*ev, clock);
         // Copied whole, then changed in place: stores only, nothing read back.
         std::memcpy(out, ev, sizeof *ev);
-        out->clocks = p.clock;
-        out->dur = p.dur;
+        out->clocks = clock;
+        out->dur = dur;
         ++out;
     }
     return out;
