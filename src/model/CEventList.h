@@ -248,8 +248,10 @@ public:
 
     // ---- controller context (defined with CHANNEL_CONTEXT) ----
     void chase_contexts(CHANNEL_CONTEXT* contexts, uint32_t clock, int channel) const;
+    // Leaves the list in order with no event marked; `clean` says it was so already
+    // (after an earlier call), so that it is not read for marks first.
     void write_context_changes(const CHANNEL_CONTEXT* in_force, const CHANNEL_CONTEXT* target, uint32_t clock,
-                               bool all_channels, int channel);
+                               bool all_channels, int channel, bool clean = false);
     EVENT32* find_at_clock(EVENT32* from, uint32_t clock, uint8_t kind, int channel, int data1);
 
 protected:

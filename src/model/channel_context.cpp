@@ -199,8 +199,8 @@ EVENT32 make_event(uint32_t clock, uint8_t status, uint8_t data1, uint8_t data2,
 }  // namespace
 
 void CEventList::write_context_changes(const CHANNEL_CONTEXT* in_force, const CHANNEL_CONTEXT* target, uint32_t clock,
-                                       bool all_channels, int channel) {
-    const bool in_order = clear_selection_in_order();
+                                       bool all_channels, int channel, bool clean) {
+    const bool in_order = clean || clear_selection_in_order();
     if (m_count == 0 || in_force == nullptr || target == nullptr) return;
     static constexpr uint8_t controllers[] = {CC_VOLUME, CC_PAN,    CC_REVERB,     CC_CHORUS,
                                               CC_SUSTAIN, CC_EXPRESSION, CC_MODULATION, CC_BREATH};

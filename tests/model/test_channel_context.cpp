@@ -437,7 +437,8 @@ TEST(ContextRestore, AfterRestoringTheReceiverHoldsTheTarget) {
 }
 
 // Marks anywhere in the track (before, on and after the clock) are cleared and their
-// events kept: the restore comes out as on the same track without marks, in order or not.
+// events kept: the restore comes out as on the same track without marks, in order or not,
+// and leaves the track so that a restore after it need not look for marks.
 TEST(ContextRestore, MarksAroundTheClockAreClearedNotRemoved) {
     std::mt19937 rng(17);
     for (int round = 0; round < 200; ++round) {
@@ -463,6 +464,12 @@ TEST(ContextRestore, MarksAroundTheClockAreClearedNotRemoved) {
         }
         plain.write_context_changes(now.data(), want.data(), clock, all_channels, 3);
         marked.write_context_changes(now.data(), want.data(), clock, all_channels, 3);
+        ASSERT_EQ(marked.count(), plain.count());
+        EXPECT_EQ(std::memcmp(marked.events(), plain.events(), plain.count() * sizeof(EVENT32)), 0);
+        // A restore leaves the track clean: a second one told so does as one not told.
+        const uint32_t later = clock + static_cast<uint32_t>(rng() % 100);
+        plain.write_context_changes(want.data(), now.data(), later, all_channels, 3);
+        marked.write_context_changes(want.data(), now.data(), later, all_channels, 3, true);
         ASSERT_EQ(marked.count(), plain.count());
         EXPECT_EQ(std::memcmp(marked.events(), plain.events(), plain.count() * sizeof(EVENT32)), 0);
     }
