@@ -40,7 +40,8 @@ openbox)
         exit 1
     fi
     # The command starts once openbox manages the screen (its --startup hook has run).
-    openbox --sm-disable --startup "touch $tmp/wm-ready" >"$tmp/wm.log" 2>&1 &
+    openbox --sm-disable --config-file "$(cd "$(dirname "$0")" && pwd)/openbox-rc.xml" --startup "touch $tmp/wm-ready" \
+        >"$tmp/wm.log" 2>&1 &
     wmpid=$!
     i=0
     while [ ! -e "$tmp/wm-ready" ]; do

@@ -447,6 +447,7 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
         m_channel_done[p][16] = 1;
     } else if (t.m_channel < 16 && !m_channel_done[p][t.m_channel]) {
         const int ch = t.m_channel;
+        const std::size_t settings_at = m_size;
         if (t.m_patch < 128 && !g_devices.empty()) {
             if (t.m_bank < 0x4000) {
                 const MIDI_DEVICE* device = get_port_channel_device(p, ch);
@@ -490,8 +491,10 @@ void CMidiFileExport::write_track_start(CMidiExportTrack& t, bool format1) {
             write_controller(91, t.m_reverb, ch);
             write_controller(93, t.m_chorus, ch);
         }
+        // A track with nothing to set up (a drum fill track made empty) leaves its port
+        // and channel to the next track: the drummer's kit and level must still be written.
+        if (m_size > settings_at) m_channel_done[p][ch] = 1;
     }
-    if (t.m_channel < 17) m_channel_done[p][t.m_channel] = 1;
 }
 
 void CMidiFileExport::write_first_pending_cold() { write_first_pending(); }

@@ -48,6 +48,13 @@ public:
     bool is_midi_track() const { return m_kind == TRACK_KIND_MIDI; }
     bool is_style_track() const { return m_kind == TRACK_KIND_STYLE; }
     bool has_single_channel() const { return m_channel < 16; }
+    // Whether the track has a sound of its own to set up (patch, level, pan, reverb or
+    // chorus). One without leaves its port and channel to the next track that has: a
+    // drum fill track made empty must not keep the drummer's kit from being chosen.
+    bool has_start_settings() const {
+        return m_patch < TRACK_NOT_SET || m_level < TRACK_NOT_SET || m_pan < TRACK_NOT_SET ||
+               m_reverb < TRACK_NOT_SET || m_chorus < TRACK_NOT_SET;
+    }
     bool is_drum_track() const;
     bool is_instrument_track() const;
     bool is_bass_track() const;

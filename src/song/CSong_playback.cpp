@@ -243,7 +243,7 @@ bool CSong::download_to_sequencer(bool record) {
         if (!with_context) {
             if (fresh_port_channel) {
                 track.send_settings();
-                sent[track.m_port][track.m_channel] = true;
+                sent[track.m_port][track.m_channel] = track.has_start_settings();
                 ++counted;
             }
             continue;
@@ -262,7 +262,7 @@ bool CSong::download_to_sequencer(bool record) {
             ++counted;
         } else if (fresh_port_channel) {
             send_single_channel_context(*this, track, current);
-            sent[track.m_port][track.m_channel] = true;
+            sent[track.m_port][track.m_channel] = track.has_start_settings();
             ++counted;
         }
     }

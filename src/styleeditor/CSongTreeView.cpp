@@ -54,6 +54,8 @@ CSong* CSongTreeView::get_song() const {
     return d ? &d->song() : nullptr;
 }
 
+wxWindow* CSongTreeView::keyboard_window() const { return m_tree; }
+
 std::string CSongTreeView::frame_title() const {
     const std::string document_title = GetDocument() ? GetDocument()->GetUserReadableName().utf8_string() : "";
     STYLE_ITEM_PATH path{};

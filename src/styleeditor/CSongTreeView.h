@@ -38,6 +38,7 @@ public:
     ~CSongTreeView() override;
 
     std::string frame_title() const override;
+    wxWindow* keyboard_window() const override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool delete_window) override;
     void OnActivateView(bool activate, wxView* activated, wxView* deactivated) override;

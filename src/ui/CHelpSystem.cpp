@@ -2,6 +2,7 @@
 
 #include "app/help_contexts.h"
 #include "base/message_boxes.h"
+#include "ui/first_show.h"
 #include "ui/help_pages.h"
 
 #include <wx/filename.h>
@@ -72,6 +73,7 @@ protected:
                 nb->GetPage(i)->SetSize(nb->GetClientSize());
                 nb->GetPage(i)->Layout();
             }
+        allocate_before_first_show(frame);   // its tool bar is laid out at the frame's size
         return frame;
     }
 };

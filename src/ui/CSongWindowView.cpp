@@ -6,6 +6,7 @@
 #include "ui/modal_boxes.h"
 #include "ui/shell_services.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -13,7 +14,36 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
 
+namespace {
+
+bool is_inside(const wxWindow* window, const wxWindow* outer) {
+    for (; window; window = window->GetParent())
+        if (window == outer) return true;
+    return false;
+}
+
+bool takes_focus(const wxWindow* window) {
+    return window && window->IsShownOnScreen() && window->IsEnabled() && !window->IsBeingDeleted();
+}
+
+// The first window inside, depth first, that takes the keyboard.
+wxWindow* first_focusable(const wxWindow* outer) {
+    for (wxWindow* child : outer->GetChildren()) {
+        if (!takes_focus(child)) continue;
+        if (child->AcceptsFocus()) return child;
+        if (wxWindow* inner = first_focusable(child)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CSongChildFrame::CSongChildFrame() {
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus && focus != this && is_inside(focus, this)) m_last_focus = focus;
+    });
     // A close while a box runs waits for the box; bound first, so the window's own close
     // handlers run before this one.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
@@ -28,6 +58,44 @@ CSongChildFrame::CSongChildFrame() {
 CSongChildFrame::~CSongChildFrame() { release_modal_boxes(this); }
 
 void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
+
+wxWindow* CSongChildFrame::focus_target() const {
+    if (takes_focus(m_last_focus) && m_last_focus != this && is_inside(m_last_focus, this)) return m_last_focus;
+    const auto* view = dynamic_cast<const CSongWindowView*>(m_childView);
+    if (wxWindow* keys = view ? view->keyboard_window() : nullptr; takes_focus(keys)) return keys;
+    return first_focusable(this);
+}
+
+void CSongChildFrame::activate_on_click(wxWindow* clicked) {
+    for (wxWindow* w = clicked; w && !w->IsTopLevel(); w = w->GetParent()) {
+        auto* frame = dynamic_cast<CSongChildFrame*>(w);
+        if (!frame) continue;
+        wxAuiMDIParentFrame* main_frame = frame->GetMDIParentFrame();
+        if (main_frame && main_frame->GetActiveChild() != frame) frame->Activate();
+        return;
+    }
+}
+
+void CSongChildFrame::show_tab() {
+    wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
+    wxAuiNotebook* notebook = main_frame ? main_frame->GetNotebook() : nullptr;
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    if (!notebook || !notebook->FindTab(this, &tabs, &index)) return;
+    tabs->MakeTabVisible(index, tabs);
+}
+
+void CSongChildFrame::SetFocus() {
+    if (wxWindow* target = focus_target()) target->SetFocus();
+    else CSongChildFrameBase::SetFocus();
+    // AUI gives the focus while it changes pages, before the new page is shown, where a
+    // control cannot take it yet: given again once the page shows.
+    CallAfter([this] {
+        wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
+        if (!main_frame || main_frame->GetActiveChild() != this) return;
+        if (wxWindow* target = focus_target()) target->SetFocus();
+    });
+}
 
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
@@ -103,10 +171,21 @@ bool CSongWindowView::OnClose(bool delete_window) {
 }
 
 // wx tells the view before it makes the view current: made current first, the main
-// window's title and the engine follow this song, not the one before.
+// window's title and the engine follow this song, not the one before. The window that
+// comes forward takes the keyboard, unless a click inside it chose where the keys go.
 void CSongWindowView::OnActivateView(bool activate, wxView*, wxView*) {
     if (activate && GetDocumentManager()) GetDocumentManager()->ActivateView(this, true);
     shell_services().song_frame_activated(activate);
+    if (!activate) return;
+    // Once the page is laid out and titled.
+    if (auto* frame = dynamic_cast<CSongChildFrame*>(GetFrame())) frame->CallAfter(&CSongChildFrame::show_tab);
+    take_keyboard();
+}
+
+void CSongWindowView::take_keyboard() {
+    wxWindow* frame = GetFrame();
+    if (!frame || frame->IsBeingDeleted() || is_inside(wxWindow::FindFocus(), frame)) return;
+    frame->SetFocus();
 }
 
 void CSongWindowView::OnChangeFilename() {

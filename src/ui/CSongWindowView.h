@@ -6,6 +6,7 @@
 
 #include <wx/docview.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <string>
@@ -21,11 +22,28 @@ using CSongChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParen
 // must not run the top-level window's realize step, which takes the frame's widget for
 // a GTK window (a GLib warning and a Gtk-CRITICAL per window). Construct it empty and
 // then Create it, so that creation already calls the override.
+//
+// AUI gives the frame itself the focus whenever it selects its page (a click into the
+// window, a command that brings it forward), where no key is handled: the focus goes on
+// to the window inside that had it last, else to the view's keyboard window.
 class CSongChildFrame : public CSongChildFrameBase {
 public:
     CSongChildFrame();
     ~CSongChildFrame() override;
     void GTKHandleRealized() override;
+    void SetFocus() override;
+    // The window inside that takes the keys when the frame is given the focus.
+    wxWindow* focus_target() const;
+    // A mouse button pressed on the window: a click anywhere into a song window that is
+    // not the active one (its background, a caption) brings it forward, as a click on a
+    // control in it does.
+    static void activate_on_click(wxWindow* clicked);
+    // Scrolls the frame's tab into view on its tab strip (a new song's tab lands at the
+    // strip's end, past its right edge once many windows are open).
+    void show_tab();
+
+private:
+    wxWeakRef<wxWindow> m_last_focus;
 };
 
 class CSongWindowView : public wxView {
@@ -39,12 +57,18 @@ public:
     void OnActivateView(bool activate, wxView* activated, wxView* deactivated) override;
     void OnChangeFilename() override;
 
+    // Gives the window's keyboard window the focus unless the focus is inside it already.
+    void take_keyboard();
+
     // The handle through which the engine posts to this window.
     plat::WindowHandle engine_window() const { return m_engine_window; }
     // The frame's title; the song's name unless the kind of window has its own pattern.
     virtual std::string frame_title() const;
     // The track events the window edits (event list and piano roll windows), else null.
     virtual const CEventList* shown_event_list() const { return nullptr; }
+    // The window that takes the keys when this one comes forward (its grid, sheet, tree);
+    // null: the first control inside that takes the focus.
+    virtual wxWindow* keyboard_window() const { return nullptr; }
 
 protected:
     // The frame the window lives in, not yet created; a kind of window with a frame

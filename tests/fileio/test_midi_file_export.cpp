@@ -3,6 +3,7 @@
 
 #include "base/error_codes.h"
 #include "base/message_boxes.h"
+#include "midi/midi_devices.h"
 
 #include <filesystem>
 #include <random>
@@ -135,6 +136,27 @@ TEST_F(MidiWriterTest, StartSettingsOncePerPortAndChannel) {
     EXPECT_EQ(smf.of_track(1)[0].bytes, B({0xB2, 7, 100}));
     EXPECT_EQ(smf.of_track(1)[1].bytes, B({0xB2, 10, 64}));
     EXPECT_EQ(smf.of_track(2)[0].bytes, B({0x92, 60, 100})) << "the second track starts with its note";
+}
+
+// A track with nothing to set up (a drum fill track made empty) does not take its
+// channel's turn: the drummer after it still gets its kit and level written, in both formats.
+TEST_F(MidiWriterTest, ATrackWithNothingToSetUpLeavesTheStartSettingsToTheNext) {
+    MIDI_DEVICE device;
+    device.kind = DEVICE_INSTRUMENT;
+    ASSERT_TRUE(append_device(device));
+    for (int mode : {CMidiFileExport::MODE_FORMAT_0, CMidiFileExport::MODE_FORMAT_1}) {
+        CMidiFileExport w;
+        w.add_track(track_with({ev(0, 0x99, 49, 100, 10)}, 9));
+        auto* drums = track_with({ev(0, 0x99, 36, 100, 10)}, 9);
+        drums->m_patch = 40;
+        drums->m_level = 90;
+        w.add_track(drums);
+        std::vector<std::vector<uint8_t>> settings;
+        for (const auto& e : list_smf(write(w, mode)).events)
+            if ((e.bytes[0] & 0xF0) == 0xC0 || (e.bytes[0] & 0xF0) == 0xB0) settings.push_back(e.bytes);
+        EXPECT_EQ(settings, (std::vector<std::vector<uint8_t>>{B({0xC9, 40}), B({0xB9, 7, 90})})) << "mode " << mode;
+    }
+    free_device_tables();
 }
 
 TEST_F(MidiWriterTest, LevelOffsetsAndScaleMakeController7) {

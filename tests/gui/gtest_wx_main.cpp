@@ -62,7 +62,9 @@ protected:
     int Enter(wxDialog* dialog) override {
         if (gui_test::RealDialogs::active()) return wxID_NONE;
         note_failure();
-        ADD_FAILURE() << "unexpected modal dialog: \"" << dialog->GetTitle().utf8_string() << "\"";
+        const auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ADD_FAILURE() << "unexpected modal dialog: \"" << dialog->GetTitle().utf8_string() << "\""
+                      << (box ? ": " + box->GetMessage().utf8_string() : std::string());
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/inotify.h>
@@ -49,6 +50,22 @@ void settle_song_windows(CVorbelDoc* doc, bool tracks_forward) {
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(tracks->GetFrame())) frame->Activate();
     tracks->Activate(true);
     pump_events(20);
+}
+
+bool activate(wxTopLevelWindow* window, int timeout_ms) {
+    if (!window) return false;
+    window->Raise();
+    if (pump_until([window] { return window->IsActive(); }, std::min(timeout_ms, 400))) return true;
+    // A window manager keeps a window shown without a user's event behind the active one;
+    // the user picks it from the task list, which asks the window manager as a pager does.
+    static auto window_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto xid_of = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdk_window = window_of && window->GetHandle() ? window_of(window->GetHandle()) : nullptr;
+    if (gdk_window && xid_of) {
+        const std::string command = "xdotool windowactivate " + std::to_string(xid_of(gdk_window)) + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    return pump_until([window] { return window->IsActive(); }, timeout_ms);
 }
 
 void type_keys(const std::string& text, int interval_ms) {
@@ -96,7 +113,15 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
         if (top && e.GetMenu() == top) closed = true;
         e.Skip();
     };
+    // A menu of the menu bar opened from the keyboard comes up with its first item
+    // highlighted: the Down keys count from there.
+    int highlighted = wxID_NONE;
+    auto on_highlight = [&](wxMenuEvent& e) {
+        highlighted = e.GetMenuId();
+        e.Skip();
+    };
     window->Bind(wxEVT_MENU_OPEN, on_open);
+    window->Bind(wxEVT_MENU_HIGHLIGHT, on_highlight);
     // The chosen command may replace the window (a page made anew).
     wxWeakRef<wxWindow> alive(window);
     window->Bind(wxEVT_MENU_CLOSE, on_close);
@@ -122,14 +147,15 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
                 seen.shown = true;
                 if (while_up) while_up();
                 read_menu(top, seen.items);
-                int downs = 0;
+                int downs = 0, from = 0;
                 for (wxMenuItem* item : top->GetMenuItems()) {
                     if (item->IsSeparator() || !item->IsEnabled()) continue;
                     ++downs;
+                    if (item->GetId() == highlighted) from = downs;
                     if (item->GetId() == choose) break;
                 }
                 if (choose && seen.find(choose) && seen.find(choose)->enabled) {
-                    for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
+                    for (int i = from; i < downs; ++i) sim.Char(WXK_DOWN);
                     sim.Char(WXK_RETURN);
                     return;
                 }
@@ -158,6 +184,7 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     if (alive) {
         alive->Unbind(wxEVT_MENU_CLOSE, on_close);
         alive->Unbind(wxEVT_MENU_OPEN, on_open);
+        alive->Unbind(wxEVT_MENU_HIGHLIGHT, on_highlight);
     }
     return seen;
 }

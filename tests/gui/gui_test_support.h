@@ -13,6 +13,7 @@
 
 class CVorbelDoc;
 class wxImage;
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace gui_test {
@@ -68,6 +69,11 @@ int f1_help_context(wxWindow* window);
 // The window as the display shows it, cut from ImageMagick's picture of the whole
 // display (`name` names the temporary file); not ok when no picture could be taken.
 wxImage window_picture(wxWindow* window, const std::string& name);
+
+// Brings the top-level window forward and waits until it is the active one: raised, or,
+// where a window manager keeps a new window from taking the keyboard away, chosen as
+// from a task list. False when it did not become active.
+bool activate(wxTopLevelWindow* window, int timeout_ms = 3000);
 
 // Types the text on the display's keyboard as a user does, one key every `interval_ms`
 // milliseconds while the events run; capitals with Shift. Keys reach whatever has the focus.

@@ -316,6 +316,18 @@ TEST_F(PlaybackTest, BeforePlaybackEachPortAndChannelGetsItsSettingsOnce) {
     EXPECT_EQ(g_engine_log.level_requests, std::vector<uint16_t>{0});
 }
 
+TEST_F(PlaybackTest, ATrackWithNothingToSetUpLeavesItsChannelToTheNext) {
+    for (int context : {0, 1}) {
+        g_settings_values.sequencer_send_controller_context = context;
+        g_engine_log.messages.clear();
+        track(0, 0, 9);   // a drum fill track made empty, before the drummer
+        track(1, 0, 9).m_patch = 40;
+        song.play(false);
+        EXPECT_EQ(g_engine_log.messages, (std::vector<SentMessage>{{0, 0xC9, 40, 0}})) << "context " << context;
+        song.stop_if_playing();
+    }
+}
+
 TEST_F(PlaybackTest, WithoutControllerContextOnlyTheTrackSettingsAreSent) {
     g_settings_values.sequencer_send_controller_context = 0;
     track(0, 0, 1).m_patch = 5;

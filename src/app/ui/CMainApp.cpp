@@ -569,7 +569,10 @@ void CMainApp::add_commands() {
 }
 
 int CMainApp::FilterEvent(wxEvent& event) {
-    if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
+        CSongChildFrame::activate_on_click(dynamic_cast<wxWindow*>(event.GetEventObject()));
+    if (type != wxEVT_KEY_DOWN) return Event_Skip;
     const auto& key = static_cast<wxKeyEvent&>(event);
     const int modifiers = key.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
     const wxWindow* focus = wxWindow::FindFocus();

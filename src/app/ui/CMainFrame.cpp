@@ -2,12 +2,14 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/song_window_commands.h"
 #include "app/ui/view_window_commands.h"
+#include "app/ui/window_menu_list.h"
 
 #include "app/help_contexts.h"
 #include "app/main_window_text.h"
 #include "ui/CHelpSystem.h"
 #include "app/ui/CMainApp.h"
 #include "ui/CResourceManager.h"
+#include "ui/first_show.h"
 #include "app/ui/CTransportBar.h"
 #include "ui/command_ids.h"
 #include "app/ui/main_menus.h"
@@ -23,6 +25,7 @@
 #include "model/utils.h"
 #include "song/song_engine.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -80,6 +83,9 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
     g_main_frame = this;
     Create(manager, nullptr, wxID_ANY, APPLICATION_TITLE, wxDefaultPosition, wxSize(1200, 800));
     m_normal_rect = m_previous_normal_rect = GetRect();
+    // Each tab strip offers the list of its windows: a strip holds more tabs than it shows.
+    if (wxAuiNotebook* notebook = GetNotebook())
+        notebook->SetWindowStyleFlag(notebook->GetWindowStyleFlag() | wxAUI_NB_WINDOWLIST_BUTTON);
     restore_placement();
     if (wxBitmap* icon = g_resource_manager.get_bitmap(186)) {
         wxIcon i;
@@ -159,6 +165,7 @@ void CMainFrame::build_menus() {
         window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
         add_song_window_commands(*this, window);
         add_view_window_commands(*this, window);
+        add_window_menu_list(*this, window);
     }
     SetMenuBar(bar);
     // The help opens once the menus are closed.
@@ -231,6 +238,14 @@ bool CMainFrame::ProcessEvent(wxEvent& event) {
     const bool processed = CMainFrameBase::ProcessEvent(event);
     m_running_command = outer;
     return processed;
+}
+
+bool CMainFrame::Show(bool show) {
+    if (show && !IsShown()) {
+        allocate_before_first_show(this);
+        Layout();   // the children take their places in that size before they are first allocated
+    }
+    return CMainFrameBase::Show(show);
 }
 
 void CMainFrame::show_help_for_f1(wxWindow* window) {

@@ -87,6 +87,7 @@ public:
     wxMenu* file_menu() const { return m_file_menu; }
 
     bool ProcessEvent(wxEvent& event) override;
+    bool Show(bool show = true) override;
 
 private:
     void build_menus();

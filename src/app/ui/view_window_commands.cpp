@@ -28,11 +28,6 @@ bool is_of(const wxView* view, const wxDocTemplate* view_template) {
     return view && view_template && view->GetClassInfo() == view_template->GetViewClassInfo();
 }
 
-void bring_forward(wxView* view) {
-    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
-    view->Activate(true);   // a page already selected in its pane sends no activation
-}
-
 wxView* create_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
     wxView* view = view_template->CreateView(doc, wxDOC_NEW);
     if (view) doc->update_view_titles();
@@ -99,10 +94,49 @@ void gather_pages(wxAuiNotebook& notebook, wxWindow* into) {
     for (wxWindow* page : elsewhere) move_page_to_pane_of(notebook, page, into);
 }
 
-// The lower window in a pane of its own below the upper one, `lower_height` pixels high
-// where AUI allows. Unless the two are already so and alone, every window is gathered
-// into one pane first and the lower one split off again.
-void stack(wxView* upper, wxView* lower, int lower_height) {
+
+void open_view_command(wxDocTemplate* CMainApp::* view_template) { open_song_view(active_song(), wxGetApp().*view_template); }
+
+}  // namespace
+
+void bring_song_view_forward(wxView* view) {
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
+    view->Activate(true);   // a page already selected in its pane sends no activation
+}
+
+wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
+    if (!doc) return nullptr;
+    for (wxView* view : doc->GetViewsVector())
+        if (is_of(view, view_template)) return view;
+    return nullptr;
+}
+
+wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
+    if (!doc || !view_template) return nullptr;
+    if (wxView* view = find_song_view(doc, view_template)) {
+        bring_song_view_forward(view);
+        return view;
+    }
+    return create_view(doc, view_template);
+}
+
+void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
+    CWaitCursor wait;
+    CSongTrack* track = current_track(doc);
+    if (!track || !view_template) return;
+    for (wxView* view : doc->GetViewsVector()) {
+        auto* window = dynamic_cast<CSongWindowView*>(view);
+        if (is_of(view, view_template) && window && window->shown_event_list() == &track->m_event_list) {
+            bring_song_view_forward(view);
+            return;
+        }
+    }
+    g_track_view_opening = {&track->m_event_list, track->m_port, track->m_channel, track->m_bank,
+                            track->is_drum_track(), 0, 0};
+    create_view(doc, view_template);
+}
+
+void stack_song_windows(wxView* upper, wxView* lower, int lower_height) {
     wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
     if (!notebook) return;
     wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
@@ -116,42 +150,6 @@ void stack(wxView* upper, wxView* lower, int lower_height) {
         lower_pane = pane_of(*notebook, lower->GetFrame());
     }
     if (lower_pane && lower_pane->dock_direction == wxAUI_DOCK_BOTTOM) set_dock_size(*notebook, *lower_pane, lower_height);
-}
-
-void open_view_command(wxDocTemplate* CMainApp::* view_template) { open_song_view(active_song(), wxGetApp().*view_template); }
-
-}  // namespace
-
-wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
-    if (!doc) return nullptr;
-    for (wxView* view : doc->GetViewsVector())
-        if (is_of(view, view_template)) return view;
-    return nullptr;
-}
-
-wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
-    if (!doc || !view_template) return nullptr;
-    if (wxView* view = find_song_view(doc, view_template)) {
-        bring_forward(view);
-        return view;
-    }
-    return create_view(doc, view_template);
-}
-
-void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
-    CWaitCursor wait;
-    CSongTrack* track = current_track(doc);
-    if (!track || !view_template) return;
-    for (wxView* view : doc->GetViewsVector()) {
-        auto* window = dynamic_cast<CSongWindowView*>(view);
-        if (is_of(view, view_template) && window && window->shown_event_list() == &track->m_event_list) {
-            bring_forward(view);
-            return;
-        }
-    }
-    g_track_view_opening = {&track->m_event_list, track->m_port, track->m_channel, track->m_bank,
-                            track->is_drum_track(), 0, 0};
-    create_view(doc, view_template);
 }
 
 void tile_tracks_and_measures(CVorbelDoc* doc) {
@@ -180,8 +178,8 @@ void tile_tracks_and_measures(CVorbelDoc* doc) {
     const TILE_SPANS spans = tile_tracks_and_measures_spans(height, percent, tracks_on_top);
     const int lower_height = tracks_on_top ? spans.measures_bottom - spans.measures_top
                                            : spans.tracks_bottom - spans.tracks_top;
-    stack(upper, lower, lower_height);
-    bring_forward(upper);
+    stack_song_windows(upper, lower, lower_height);
+    bring_song_view_forward(upper);
 }
 
 void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu) {

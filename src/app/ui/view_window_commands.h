@@ -12,6 +12,8 @@ class wxView;
 // While set, the next Tile Tracks and Measures does not ask for the height (and clears it).
 extern int g_tile_without_asking;
 
+// Selects the window's page and makes its view the active one (which takes the keyboard).
+void bring_song_view_forward(wxView* view);
 // The song's first window of the template's view class, or null.
 wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 // Brings that window forward, or opens one; the view, or null when none could be made.
@@ -19,5 +21,9 @@ wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 // The window of the template that shows the current track's events, brought forward or opened.
 void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 void tile_tracks_and_measures(CVorbelDoc* doc);
+// The lower window in a pane of its own below the upper one, `lower_height` pixels high
+// where AUI allows. Unless the two are already so and alone, every window is gathered
+// into one pane first and the lower one split off again.
+void stack_song_windows(wxView* upper, wxView* lower, int lower_height);
 
 void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu);

@@ -72,6 +72,8 @@ void CEventListEditView::bind_commands() {
     }, menu_id(cmd::EDIT_PASTE));
 }
 
+wxWindow* CEventListEditView::keyboard_window() const { return m_grid; }
+
 std::string CEventListEditView::frame_title() const {
     const CSong* s = song();
     const int index = s && list() ? s->index_of_event_list_track(list()) : -1;

@@ -40,9 +40,6 @@ CEventListGrid::CEventListGrid(wxWindow* parent, CEventListEditView* view, CSong
     set_row_height(g_settings_values.event_list_view_row_height);
     if (m_header) m_header->m_lock_first_column = 1;
     set_track_output(params.port, params.channel, params.bank);
-    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
-        if (!type_character(int(e.GetUnicodeKey() ? e.GetUnicodeKey() : e.GetKeyCode()))) e.Skip();
-    });
 }
 
 CVorbelDoc* CEventListGrid::doc() const { return m_view ? m_view->doc() : nullptr; }

@@ -74,7 +74,7 @@ public:
     // Moves the current row as the Up or Down key would, after the current event.
     void post_row_key(int key_code);
     // What a typed character does on the current cell; true when taken.
-    bool type_character(int character);
+    bool type_character(int character) override;
     // Makes the row current, half a page from the top, and repaints.
     void show_row(int row);
 

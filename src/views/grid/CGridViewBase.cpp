@@ -78,6 +78,10 @@ CGridViewBase::CGridViewBase(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MOTION, &CGridViewBase::on_motion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CGridViewBase::on_capture_lost, this);
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { on_key_down(e); });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
+        if (e.ControlDown() || e.AltDown() || !type_character(int(e.GetUnicodeKey() ? e.GetUnicodeKey() : e.GetKeyCode())))
+            e.Skip();
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { on_timer(e); });
     Bind(EVT_ENGINE_MESSAGE, &CGridViewBase::on_message, this);
     for (auto type : {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP,
@@ -567,8 +571,15 @@ void CGridViewBase::end_drag() {
     if (m_drag_cell) m_drag_cell->end_drag();
 }
 
+bool CGridViewBase::type_character(int) { return false; }
+
 void CGridViewBase::on_key_down(wxKeyEvent& event) {
     const GridKey key = grid_key_of(event.GetKeyCode());
+    // Enter with Ctrl or Alt is a command's key: it opens no edit.
+    if (key == GridKey::enter && (event.ControlDown() || event.AltDown())) {
+        event.Skip();
+        return;
+    }
     const GridPlace place{m_current_row, m_current_column, m_first_row, m_first_column};
     const GridKeyResult result = grid_key(navigator(), place, key, event.ControlDown());
     if (!result.handled) {

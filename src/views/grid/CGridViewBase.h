@@ -179,6 +179,10 @@ protected:
     // A right press on a cell (already made current); true when the view took it itself.
     virtual bool take_right_press(unsigned flags, int x, int y, CGridCell* cell);
     virtual void on_key_down(wxKeyEvent& event);
+    // A character typed into the grid (the concrete grid opens an edit of the current
+    // cell with it, or steps its value); true when taken. One typed with Ctrl or Alt is
+    // a command's key and never comes here.
+    virtual bool type_character(int character);
     virtual void on_size(wxSizeEvent& event);
     virtual void on_timer(wxTimerEvent& event);
     // Clears every pointer to a cell whose row is deleted.

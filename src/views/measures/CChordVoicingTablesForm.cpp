@@ -178,12 +178,15 @@ void CChordVoicingTablesForm::update_from_song() {
     selection_changed();
 }
 
+// The list reaches down to the form's bottom edge, but never shorter than a few rows (a
+// list a few pixels high has no room for its scroll bar); the form scrolls to the rest.
 void CChordVoicingTablesForm::fit_chord_type_list() {
     wxListBox* types = chord_type_list();
     if (!types) return;
-    const int bottom = GetClientSize().y;
     const wxRect r = types->GetRect();
-    if (r.y < bottom) types->SetSize(r.x, r.y, r.width, std::max(1, bottom - CHORD_TYPE_LIST_GAP - r.y));
+    const int top = CalcUnscrolledPosition(r.GetPosition()).y;
+    const int least = 5 * types->GetCharHeight() + 2 * CHORD_TYPE_LIST_GAP;
+    types->SetSize(r.x, r.y, r.width, std::max(least, GetClientSize().y - CHORD_TYPE_LIST_GAP - top));
 }
 
 bool CChordVoicingTablesForm::valid_selection() const {

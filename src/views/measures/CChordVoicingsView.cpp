@@ -7,6 +7,8 @@
 #include "document/ui/CHintObject.h"
 #include "document/ui/CVorbelDoc.h"
 #include "views/measures/chord_voicing_forms.h"
+
+#include <wx/listbox.h>
 #include "app/help_contexts.h"
 #include "midi/ui/help_key.h"
 
@@ -22,6 +24,8 @@ namespace {
 constexpr int MIN_LEFT_PANE = 40;
 
 }  // namespace
+
+wxWindow* CChordVoicingsView::keyboard_window() const { return m_tables ? m_tables->chord_type_list() : nullptr; }
 
 std::string CChordVoicingsView::frame_title() const {
     return song_frame_title(*this, VIEW_TITLE_KIND::chord_voicings);

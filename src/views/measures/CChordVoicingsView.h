@@ -21,6 +21,8 @@ public:
     CChordVoicingsView() = default;
 
     std::string frame_title() const override;
+    // The list of chord types (a table's choice box takes no keyboard focus under GTK).
+    wxWindow* keyboard_window() const override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool delete_window) override;
 

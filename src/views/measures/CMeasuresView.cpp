@@ -62,6 +62,8 @@ CMeasuresView::~CMeasuresView() {
     if (CSong* s = song()) s->m_measures_view_open = 0;
 }
 
+wxWindow* CMeasuresView::keyboard_window() const { return m_canvas; }
+
 std::string CMeasuresView::frame_title() const { return song_frame_title(*this, VIEW_TITLE_KIND::measures); }
 
 CVorbelDoc* CMeasuresView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }

@@ -30,6 +30,7 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
     void OnActivateView(bool activate, wxView* activated, wxView* deactivated) override;
     std::string frame_title() const override;
+    wxWindow* keyboard_window() const override;
 
     // Print (57607): the settings dialog, then the chord sheet through the print job.
     void on_print();

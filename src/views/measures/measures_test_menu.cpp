@@ -81,6 +81,32 @@ private:
     StyleDiagnosticsHooks m_saved;
 };
 
+void size_frame(wxFrame* frame, const wxRect& wanted) {
+    frame->SetSize(wanted);
+    frame->Refresh();
+    if (g_test_menu_hooks.show_tracks_and_tile) g_test_menu_hooks.show_tracks_and_tile(50);
+}
+
+// The size asked for while the main window is being restored from maximised.
+struct SizeWhenRestored {
+    wxFrame* frame = nullptr;
+    wxRect wanted;
+    void wait(wxFrame* main_frame, const wxRect& size) {
+        if (frame) frame->Unbind(wxEVT_SIZE, &SizeWhenRestored::on_size, this);
+        frame = main_frame;
+        wanted = size;
+        frame->Bind(wxEVT_SIZE, &SizeWhenRestored::on_size, this);
+    }
+    void on_size(wxSizeEvent& event) {
+        event.Skip();
+        if (frame->IsMaximized()) return;
+        frame->Unbind(wxEVT_SIZE, &SizeWhenRestored::on_size, this);
+        frame->CallAfter([f = frame, w = wanted] { size_frame(f, w); });
+        frame = nullptr;
+    }
+};
+SizeWhenRestored g_size_when_restored;
+
 void size_main_frame() {
     wxFrame* frame = shell_services().main_frame();
     if (!frame) return;
@@ -96,11 +122,15 @@ void size_main_frame() {
     const dev::FRAME_RECT placed = dev::centred_frame(r.width, r.height, area.width, area.height);
     r.width = placed.width;
     r.height = placed.height;
-    if (frame->IsMaximized()) frame->Maximize(false);
     // The position is only a wish where the window manager places windows itself.
-    frame->SetSize(area.x + placed.x, area.y + placed.y, placed.width, placed.height);
-    frame->Refresh();
-    if (g_test_menu_hooks.show_tracks_and_tile) g_test_menu_hooks.show_tracks_and_tile(50);
+    const wxRect wanted(area.x + placed.x, area.y + placed.y, placed.width, placed.height);
+    if (frame->IsMaximized()) {
+        frame->Maximize(false);
+        // A window manager restores the window later, and a size set before is measured
+        // with the maximised window's borders: set again once the frame is back to normal.
+        g_size_when_restored.wait(frame, wanted);
+    }
+    size_frame(frame, wanted);
 }
 
 void test_memory_manager() {

@@ -114,6 +114,8 @@ void CPianoRollView::on_changed(int code) {
     d->send_hint(h, this);
 }
 
+wxWindow* CPianoRollView::keyboard_window() const { return m_window; }
+
 std::string CPianoRollView::frame_title() const {
     const CSong* s = song();
     const int index = s && m_list ? s->index_of_event_list_track(m_list) : -1;
@@ -132,10 +134,6 @@ bool CPianoRollView::OnClose(bool delete_window) {
     return CSongWindowView::OnClose(delete_window);
 }
 
-void CPianoRollView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {
-    CSongWindowView::OnActivateView(activate, activated, deactivated);
-    if (activate && m_window) m_window->SetFocus();
-}
 
 // False when the piano roll's track is gone and the window closes.
 bool CPianoRollView::follow_track() {

@@ -15,8 +15,8 @@ public:
 
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool delete_window) override;
-    void OnActivateView(bool activate, wxView* activated, wxView* deactivated) override;
     std::string frame_title() const override;
+    wxWindow* keyboard_window() const override;
     const CEventList* shown_event_list() const override { return m_list; }
 
     CVorbelDoc* doc() const;

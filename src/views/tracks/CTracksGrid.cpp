@@ -81,11 +81,6 @@ CTracksGrid::CTracksGrid(wxWindow* parent, CTracksView* view, CSong* song)
     // Bound after the grid's own handlers, so these run first and pass the event on.
     Bind(wxEVT_LEFT_DOWN, &CTracksGrid::note_press_keys, this);
     Bind(wxEVT_RIGHT_DOWN, &CTracksGrid::note_press_keys, this);
-    // A key with Ctrl or Alt is a menu key (Ctrl+2 opens the measures), not typing.
-    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
-        if (e.ControlDown() || e.AltDown() || !type_character(int(e.GetUnicodeKey() ? e.GetUnicodeKey() : e.GetKeyCode())))
-            e.Skip();
-    });
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
         if (!wheel(e.GetWheelRotation(), e.ControlDown())) e.Skip();
     });

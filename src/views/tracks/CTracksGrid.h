@@ -72,7 +72,7 @@ public:
     void run_layout_command(int id);
 
     // What a typed character does on the current cell; true when taken.
-    bool type_character(int character);
+    bool type_character(int character) override;
     // A wheel movement; false when it is too small to scroll.
     bool wheel(int rotation, bool ctrl);
     // Moves the current row as the Up or Down key would.

@@ -62,6 +62,8 @@ CTracksView::~CTracksView() {
     if (m_grid) m_grid->forget_view();
 }
 
+wxWindow* CTracksView::keyboard_window() const { return m_grid; }
+
 std::string CTracksView::frame_title() const { return song_frame_title(*this, VIEW_TITLE_KIND::tracks); }
 
 CVorbelDoc* CTracksView::doc() const { return dynamic_cast<CVorbelDoc*>(GetDocument()); }

@@ -157,8 +157,13 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     }
     doc->Modify(true);
     const bool maximized = g_main_frame->IsMaximized();
-    const wxRect before = g_main_frame->GetRect();
-    const wxRect normal = maximized ? g_main_frame->normal_rect() : before;
+    // Where the window's content lies on the screen: wxGTK's own idea of a maximised
+    // frame's outer corner depends on which of the window manager's notices came last.
+    const auto on_screen = [] {
+        return wxRect(g_main_frame->ClientToScreen(wxPoint(0, 0)), g_main_frame->GetClientSize());
+    };
+    const wxRect before = on_screen();
+    const wxRect normal = maximized ? g_main_frame->normal_rect() : g_main_frame->GetRect();
     gui_test::RealDialogs real;
     wxUIActionSimulator sim;
     bool asked = false, maximized_while_asked = false;
@@ -166,7 +171,7 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     gui_test::Later cancel([&] {
         asked = modal_box_running();
         maximized_while_asked = g_main_frame->IsMaximized();
-        rect_while_asked = g_main_frame->GetRect();
+        rect_while_asked = on_screen();
         gui_test::keep_window_shot(g_main_frame, "issue-75-exit-question");
         sim.Char(WXK_ESCAPE);   // Cancel
     }, 1500);
@@ -182,7 +187,7 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     EXPECT_EQ(maximized_while_asked, maximized);
     EXPECT_EQ(rect_while_asked, before);
     EXPECT_EQ(g_main_frame->IsMaximized(), maximized);
-    EXPECT_EQ(g_main_frame->GetRect(), before);
+    EXPECT_EQ(on_screen(), before);
     const SETTINGS_VALUES& s = g_settings_values;
     // Stored from the work area's corner.
     const wxPoint work = wxDisplay(g_main_frame).GetClientArea().GetPosition();

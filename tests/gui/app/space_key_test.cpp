@@ -19,6 +19,8 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
     CMainApp& app = wxGetApp();
     CVorbelDoc* doc = app.new_empty_song();
     ASSERT_NE(doc, nullptr);
+    // The new song's windows take the keyboard once its opening steps ran: before the dialogs.
+    gui_test::settle_song_windows(doc);
     struct ROW {
         const char* kind;
         std::function<wxWindow*(wxWindow*)> make;
@@ -32,6 +34,9 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
         SCOPED_TRACE(row.kind);
         auto* dlg = new wxDialog(g_main_frame, wxID_ANY, "Entry");
         wxWindow* field = row.make(dlg);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(field, wxSizerFlags().Expand().Border());
+        dlg->SetSizerAndFit(sizer);
         int spaces = 0;
         // The field's own key handling; the play key would never get here.
         std::function<void(wxKeyEvent&)> count = [&](wxKeyEvent& e) {
@@ -40,18 +45,19 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
         };
         field->Bind(wxEVT_KEY_DOWN, count);
         for (wxWindow* child : field->GetChildren()) child->Bind(wxEVT_KEY_DOWN, count);
-        dlg->Show();
-        dlg->Raise();
+        ASSERT_TRUE(gui_test::show_drawn(dlg));
         field->SetFocus();
+        // The user clicks into the field: a window manager then gives the dialog the
+        // keyboard, and without one the keyboard follows the pointer.
+        wxUIActionSimulator sim;
+        sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        gui_test::pump_events(50);
+        sim.MouseClick();
         ASSERT_TRUE(gui_test::pump_until([&] {
             for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
                 if (w == field) return true;
             return false;
         }));
-        // Without a window manager the keyboard follows the pointer: it rests on the dialog.
-        wxUIActionSimulator sim;
-        sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
-        gui_test::pump_events(50);
         sim.Char(' ');
         EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, 1000)) << row.kind;
         EXPECT_FALSE(doc->song().is_this_song_playing()) << row.kind;

@@ -178,7 +178,7 @@ TEST(SnapMenu, TheShownMenuTakesAChoiceFromTheKeyboard) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Snap", wxPoint(40, 40), wxSize(300, 200));
     frame->Show();
     frame->Raise();
-    ASSERT_TRUE(gui_test::pump_until([frame] { return frame->IsActive(); }, 3000));
+    ASSERT_TRUE(gui_test::activate(frame));
     wxUIActionSimulator sim;
     gui_test::Later keys([&sim] {
         sim.Char(WXK_DOWN);   // "&No Snap"

@@ -28,7 +28,7 @@ protected:
         frame->Show();
         frame->Raise();
         edit->SetFocus();
-        ASSERT_TRUE(gui_test::pump_until([this] { return frame->IsActive(); }, 3000));
+        ASSERT_TRUE(gui_test::activate(frame));
     }
     void TearDown() override {
         frame->Destroy();
@@ -93,7 +93,7 @@ TEST_F(ButtonFrame, HoverOnlyInTheActiveWindowAndNeverFromADragIn) {
     other->Show();
     other->Raise();
     other_edit->SetFocus();
-    ASSERT_TRUE(gui_test::pump_until([&] { return other->IsActive(); }, 3000));
+    ASSERT_TRUE(gui_test::activate(other));
     EXPECT_FALSE(first->is_hovered());
     sim.MouseMove(centre_of(second));
     gui_test::pump_events(150);

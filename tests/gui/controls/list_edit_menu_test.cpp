@@ -46,7 +46,7 @@ protected:
         frame->Show();
         frame->Raise();
         owner->SetFocus();
-        ASSERT_TRUE(gui_test::pump_until([this] { return frame->IsActive(); }, 3000));
+        ASSERT_TRUE(gui_test::activate(frame));
     }
     void TearDown() override {
         edit.reset();

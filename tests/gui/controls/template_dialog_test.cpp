@@ -105,7 +105,7 @@ protected:
         dlg.Move(40, 40);
         dlg.Show();
         dlg.Raise();
-        ASSERT_TRUE(gui_test::pump_until([&] { return dlg.IsActive(); }, 3000));
+        ASSERT_TRUE(gui_test::activate(&dlg));
     }
 };
 

@@ -30,7 +30,7 @@ protected:
         owner->Bind(EVT_ENGINE_MESSAGE, [this](CEngineMessageEvent& e) { messages.push_back(e.message()); });
         frame->Show();
         frame->Raise();
-        ASSERT_TRUE(gui_test::pump_until([this] { return frame->IsActive(); }, 3000));
+        ASSERT_TRUE(gui_test::activate(frame));
     }
     void TearDown() override {
         frame->Destroy();

@@ -15,8 +15,8 @@ void ControlFrame::SetUp() {
     frame = new wxFrame(nullptr, wxID_ANY, "Controls", wxPoint(40, 40), wxSize(560, 360));
     frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
     frame->Show();
-    frame->Raise();
-    ASSERT_TRUE(gui_test::pump_until([this] { return frame->IsShownOnScreen(); }, 3000));
+    // Above every other window, so that the pointer moved over a control reaches it.
+    ASSERT_TRUE(gui_test::activate(frame));
     gui_test::pump_events(50);
 }
 

@@ -20,7 +20,7 @@ protected:
         dlg.Move(40, 40);
         dlg.Show();
         dlg.Raise();
-        ASSERT_TRUE(gui_test::pump_until([&] { return dlg.IsActive(); }, 3000));
+        ASSERT_TRUE(gui_test::activate(&dlg));
     }
     void click_item(CChecklistDlg& dlg, int id) {
         wxWindow* button = dlg.find_item(id);

@@ -29,7 +29,7 @@ protected:
         dlg.Move(20, 20);
         dlg.Show();
         dlg.Raise();
-        ASSERT_TRUE(gui_test::pump_until([&] { return dlg.IsActive(); }, 3000));
+        ASSERT_TRUE(gui_test::activate(&dlg));
     }
     void click_item(int id) {
         wxWindow* item = dlg.find_item(id);

@@ -124,7 +124,7 @@ TEST_F(UndoHistory, EditMenuNamesTheItems) {
     if (!std::getenv("VORBEL_SCREENSHOT_DIR")) return;
     // The picture of the open Edit menu, for the record.
     g_main_frame->Raise();
-    gui_test::pump_until([] { return g_main_frame->IsActive(); }, 3000);
+    gui_test::activate(g_main_frame);
     wxUIActionSimulator sim;
     sim.Char('e', wxMOD_ALT);
     gui_test::pump_events(600);

@@ -118,7 +118,7 @@ void DemoFastGrid::add_cells(CGridRow& row) {
 void show_and_wait(wxFrame* frame) {
     frame->Show();
     frame->Raise();
-    gui_test::pump_until([frame] { return frame->IsActive(); }, 3000);
+    gui_test::activate(frame);
     frame->Update();
     gui_test::pump_events(30);
 }

@@ -88,7 +88,7 @@ protected:
         // The main window takes the focus back from the windows these tests showed.
         g_main_frame->Raise();
         g_main_frame->SetFocus();
-        gui_test::pump_until([] { return g_main_frame->IsActive(); }, 1000);
+        gui_test::activate(g_main_frame, 1000);
         g_settings_values = saved_settings;
         g_chord_preview_values = saved_preview;
         g_style_patch_table = saved_patches;

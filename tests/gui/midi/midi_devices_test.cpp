@@ -307,7 +307,7 @@ TEST_F(MidiPorts, ClicksChooseTheRowsAndOkOpensThem) {
     dlg.Move(40, 40);
     dlg.Show();
     dlg.Raise();
-    ASSERT_TRUE(gui_test::pump_until([&] { return dlg.IsActive(); }, 3000));
+    ASSERT_TRUE(gui_test::activate(&dlg));
     EXPECT_EQ(selected_rows(inputs_of(&dlg)), Names{"Loopback 2"});
     EXPECT_EQ(selected_rows(outputs_of(&dlg)), Names{"Loopback 1"});
     wxUIActionSimulator sim;

@@ -303,7 +303,7 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
                                       &musician.grooves[0], &riff, frame));
     frame->Show();
     frame->Raise();
-    ASSERT_TRUE(gui_test::pump_until([frame] { return frame->IsActive(); }, 3000));
+    ASSERT_TRUE(gui_test::activate(frame));
     CPianoRollToolbar* bar = roll->toolbar();
 
     // Transpose: the sixth item (the separator is skipped), 12 up, the top note held at 127.

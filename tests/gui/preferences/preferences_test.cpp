@@ -99,7 +99,7 @@ protected:
             d->Move(30, 30);
             d->Show();
             d->Raise();
-            EXPECT_TRUE(gui_test::pump_until([&] { return d->IsActive(); }, 3000));
+            EXPECT_TRUE(gui_test::activate(d));
             act(*d);
             if (d->IsShown()) d->on_cancel();
             return d->GetReturnCode();

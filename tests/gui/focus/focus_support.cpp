@@ -1,0 +1,434 @@
+#include "focus_support.h"
+
+#include "app/help_contexts.h"
+#include "app/ui/CMainApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/view_window_commands.h"
+#include "compose/ui/CSongProgressionStyleView.h"
+#include "document/measure_chords.h"
+#include "document/ui/CVorbelDoc.h"
+#include "document/ui/doc_command_hooks.h"
+#include "measures/new_song_sheet.h"
+#include "model/CEventList.h"
+#include "song/CSong.h"
+#include "song/CSongTrack.h"
+#include "styleeditor/CSongTreeView.h"
+#include "styleeditor/CWizardStyleChildFrame.h"
+#include "styleeditor/CWizardStylePage.h"
+#include "styles/progression_settings.h"
+#include "ui/command_ids.h"
+#include "views/eventlist/CEventListEditView.h"
+#include "views/eventlist/CEventListGrid.h"
+#include "views/measures/CChordVoicingsView.h"
+#include "views/measures/chord_voicing_forms.h"
+#include "views/measures/CMeasuresCanvas.h"
+#include "views/measures/CMeasuresView.h"
+#include "views/measures/band_style_commands.h"
+#include "views/measures/measures_command_ids.h"
+#include "views/pianoroll/CPianoRollEditArea.h"
+#include "views/pianoroll/CPianoRollView.h"
+#include "views/pianoroll/CPianoRollWnd.h"
+#include "views/tracks/CTracksGrid.h"
+#include "views/tracks/CTracksView.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/eventfilter.h>
+#include <wx/listbox.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace focus_test {
+
+void click(wxWindow* window, const wxPoint& at, int button) {
+    // Two clicks on one place within the double-click time are a double click.
+    static wxPoint last_place;
+    static auto last_time = std::chrono::steady_clock::time_point();
+    const wxPoint place = window->ClientToScreen(at);
+    const auto since = std::chrono::steady_clock::now() - last_time;
+    if (std::abs(place.x - last_place.x) < 8 && std::abs(place.y - last_place.y) < 8 && since < std::chrono::milliseconds(600))
+        gui_test::pump_events(600 - int(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+    wxUIActionSimulator sim;
+    sim.MouseMove(place);
+    gui_test::pump_events(30);
+    sim.MouseClick(button);
+    last_place = place;
+    last_time = std::chrono::steady_clock::now();
+    gui_test::pump_events(60);
+}
+
+void key(int code, int modifiers) {
+    wxUIActionSimulator().Char(code, modifiers);
+    gui_test::pump_events(40);
+}
+
+void type(const std::string& text) { gui_test::type_keys(text, 20); }
+
+namespace {
+
+constexpr std::uint32_t PROGRESSION_CLOCK = 1920;
+
+CMainApp& app() { return wxGetApp(); }
+
+template <class VIEW>
+VIEW* find_view(CVorbelDoc& doc) {
+    for (wxView* v : doc.GetViewsVector())
+        if (auto* found = dynamic_cast<VIEW*>(v)) return found;
+    return nullptr;
+}
+
+wxPoint centre(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
+
+// The first shown text field inside the window, depth first.
+wxTextCtrl* first_text_field(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) return text;
+        if (wxTextCtrl* inner = first_text_field(child)) return inner;
+    }
+    return nullptr;
+}
+
+int grid_column(const CGridViewBase& grid, int type) {
+    for (int c = 0; c < grid.column_count(); ++c)
+        if (grid.columns()[std::size_t(c)].type == type) return c;
+    return -1;
+}
+
+wxPoint cell_centre(const CGridViewBase& grid, int row, int type) {
+    wxRect r;
+    grid.get_cell_rect(r, row, grid_column(grid, type));
+    return centre(r);
+}
+
+CSongTrack& first_track(wxView& view) {
+    return *static_cast<CVorbelDoc*>(view.GetDocument())->song().m_tracks.get_at(0);
+}
+
+// Digits and Enter into the grid's cell that the click made current.
+bool typed_number(int value) {
+    type(std::to_string(value));
+    key(WXK_RETURN);
+    gui_test::pump_events(60);
+    return true;
+}
+
+// ---- tracks ------------------------------------------------------------------------
+
+CTracksGrid& tracks_grid(wxView& v) { return *static_cast<CTracksView&>(v).grid(); }
+
+const WINDOW_KIND TRACKS = {
+    "tracks",
+    [](CVorbelDoc& doc) { return doc.find_tracks_view(); },
+    [](wxView& v) -> wxWindow* { return &tracks_grid(v); },
+    [](wxView& v) { return cell_centre(tracks_grid(v), 0, TRACK_LEVEL); },
+    [](wxView& v, int visit) -> std::string {
+        const int level = 40 + visit;
+        typed_number(level);
+        if (!gui_test::pump_until([&] { return first_track(v).m_level == level; }, 1000)) return {};
+        return "\"" + std::to_string(level) + "\" Enter in track 1's Level cell: level " + std::to_string(level);
+    },
+    [](wxView& v) -> std::string {
+        CTracksGrid& grid = tracks_grid(v);
+        const gui_test::SHOWN_MENU menu =
+            gui_test::use_popup(&grid, [&] { click(&grid, cell_centre(grid, 0, TRACK_LEVEL), wxMOUSE_BTN_RIGHT); });
+        if (!menu.shown) return "no menu";
+        const gui_test::SHOWN_ITEM* event_list = menu.find(menu_id(cmd::VIEW_EVENT_LIST));
+        if (!event_list || !event_list->enabled) return "Event List not enabled";
+        return {};
+    },
+};
+
+// ---- measures ----------------------------------------------------------------------
+
+CMeasuresCanvas& sheet(wxView& v) { return *static_cast<CMeasuresView&>(v).canvas(); }
+
+wxPoint measure_point(wxView& v) {
+    return gui_test::measure_item_point(&sheet(v), 5, MEASURE_ITEM_KINDS::STAFF, 4);
+}
+
+const WINDOW_KIND MEASURES = {
+    "chord sheet",
+    [](CVorbelDoc& doc) { return open_song_view(&doc, app().m_measures_template); },
+    [](wxView& v) -> wxWindow* { return &sheet(v); },
+    measure_point,
+    [](wxView& v, int visit) -> std::string {
+        static const char* const typed[] = {"em7", "dm", "g7", "am"};
+        static const char* const stored[] = {"Em7", "Dm", "G7", "Am"};
+        const int n = visit % 4;
+        CMeasuresCanvas& canvas = sheet(v);
+        CSong& song = static_cast<CVorbelDoc*>(v.GetDocument())->song();
+        const std::uint32_t at = canvas.navigator().cursor();
+        type(typed[n]);
+        key(WXK_RETURN);
+        const bool arrived = gui_test::pump_until([&] {
+            EVENT32* chord = canvas.chord_edit() ? nullptr : chord_exactly_at(song, at);
+            return chord && chord_name_at_position(song, *chord) == stored[n];
+        }, 1500);
+        if (!arrived) return {};
+        return std::string("\"") + typed[n] + "\" Enter on measure 6: chord " + stored[n];
+    },
+    [](wxView& v) -> std::string {
+        CMeasuresCanvas& canvas = sheet(v);
+        const CSong& song = static_cast<CVorbelDoc*>(v.GetDocument())->song();
+        const gui_test::SHOWN_MENU menu =
+            gui_test::use_popup(&canvas, [&] { click(&canvas, measure_point(v), wxMOUSE_BTN_RIGHT); });
+        if (!menu.shown) return "no menu";
+        const gui_test::SHOWN_ITEM* load = menu.find(menu_id(cmd::LOAD_BAND_STYLE));
+        const gui_test::SHOWN_ITEM* edit = menu.find(menu_id(mcmd::EDIT_CHORD));
+        const gui_test::SHOWN_ITEM* snap = menu.find(menu_id(mcmd::SNAP));
+        const gui_test::SHOWN_ITEM* bar = menu.find(menu_id(mcmd::VIEW_TOOL_BAR));
+        if (!load || !load->enabled) return "Load Band Style not enabled";
+        if (!edit || !edit->enabled) return "Edit Chord not enabled";
+        if (!snap || snap->checked != (song.m_measures_snap_active != 0)) return "Snap not as the sheet has it";
+        if (!bar || !bar->checked) return "View Tool Bar not checked";
+        return {};
+    },
+};
+
+// ---- event list --------------------------------------------------------------------
+
+CEventListGrid& event_grid(wxView& v) { return *static_cast<CEventListEditView&>(v).grid(); }
+
+const WINDOW_KIND EVENT_LIST = {
+    "event list",
+    [](CVorbelDoc& doc) -> wxView* { return open_event_list_for_current_track(&doc); },
+    [](wxView& v) -> wxWindow* { return &event_grid(v); },
+    [](wxView& v) { return cell_centre(event_grid(v), 0, EVCOL_DATA2); },
+    [](wxView& v, int visit) -> std::string {
+        const int velocity = 70 + visit;
+        key(WXK_HOME, wxMOD_CONTROL);   // the note's row, whatever row the editor followed the song to
+        typed_number(velocity);
+        const CEventList* list = event_grid(v).list();
+        if (!list || !gui_test::pump_until([&] { return list->count() > 1 && (*list)[0].data2 == velocity; }, 1000))
+            return {};
+        return "Ctrl+Home, \"" + std::to_string(velocity) + "\" Enter in the note's velocity cell: velocity " +
+               std::to_string(velocity);
+    },
+    [](wxView& v) -> std::string {
+        CEventListGrid& grid = event_grid(v);
+        const gui_test::SHOWN_MENU menu =
+            gui_test::use_popup(&grid, [&] { click(&grid, cell_centre(grid, 0, EVCOL_TYPE), wxMOUSE_BTN_RIGHT); });
+        if (!menu.shown) return "no menu";
+        int checked = 0;
+        for (const gui_test::SHOWN_ITEM& item : menu.items) checked += item.checked ? 1 : 0;
+        return checked == 1 ? std::string() : "the event's type is not the one checked";
+    },
+};
+
+// ---- piano roll --------------------------------------------------------------------
+
+CPianoRollWnd& piano(wxView& v) { return *static_cast<CPianoRollView&>(v).window(); }
+
+// Right of the track's one note, in the edit area.
+wxPoint empty_note_place(wxView& v) {
+    const wxSize size = piano(v).edit_area()->GetClientSize();
+    return {size.x * 7 / 10, size.y / 5};
+}
+
+const WINDOW_KIND PIANO_ROLL = {
+    "piano roll",
+    [](CVorbelDoc& doc) -> wxView* {
+        open_current_track_view(&doc, app().m_piano_roll_template);
+        return find_view<CPianoRollView>(doc);
+    },
+    [](wxView& v) -> wxWindow* { return piano(v).edit_area(); },
+    empty_note_place,
+    [](wxView& v, int visit) -> std::string {
+        // The erase and edit tools leave the notes alone where nothing is.
+        const bool erase = visit % 2 == 1;
+        type(erase ? "e" : "s");
+        const int tool = erase ? PR_TOOL_ERASE : PR_TOOL_EDIT;
+        if (!gui_test::pump_until([&] { return piano(v).model().m_tool == tool; }, 1000)) return {};
+        return erase ? "\"e\": the Erase Notes tool" : "\"s\": the Edit Notes tool";
+    },
+    [](wxView& v) -> std::string {
+        wxWindow* area = piano(v).edit_area();
+        const gui_test::SHOWN_MENU menu =
+            gui_test::use_popup(area, [&] { click(area, empty_note_place(v), wxMOUSE_BTN_RIGHT); });
+        if (!menu.shown) return "no menu";
+        const bool erase = piano(v).model().m_tool == PR_TOOL_ERASE;
+        for (const gui_test::SHOWN_ITEM& item : menu.items)
+            if (item.label == (erase ? "Erase Notes" : "Edit Notes")) return item.checked ? "" : "tool not checked";
+        return "no tool items";
+    },
+};
+
+// ---- style editor ------------------------------------------------------------------
+
+wxTreeCtrl& tree(wxView& v) { return *static_cast<CSongTreeView&>(v).tree_ctrl(); }
+
+// A new song's tree holds the song alone, without a menu of its own: F2 renames it.
+const WINDOW_KIND STYLE_EDITOR = {
+    "style editor",
+    [](CVorbelDoc& doc) { return open_song_view(&doc, app().m_style_editor_template); },
+    [](wxView& v) -> wxWindow* { return &tree(v); },
+    [](wxView& v) { return wxPoint(10, tree(v).GetClientSize().y - 10); },   // below the items
+    [](wxView& v, int) -> std::string {
+        wxTreeCtrl& t = tree(v);
+        key(WXK_F2);
+        const bool editing = gui_test::pump_until([&] { return t.GetEditControl() != nullptr; }, 1000);
+        if (!editing) return {};
+        const std::string item = t.GetItemText(t.GetSelection()).utf8_string();
+        key(WXK_ESCAPE);
+        gui_test::pump_until([&] { return t.GetEditControl() == nullptr; }, 1000);
+        return "F2 in the tree: \"" + item + "\" edited (Escape ends it)";
+    },
+    nullptr,
+};
+
+// ---- forms: progression style window, chord voicing editor, Style Builder ------------
+
+wxTextCtrl* form_field(wxView& v) { return first_text_field(v.GetFrame()); }
+
+const WINDOW_KIND PROGRESSION = {
+    "progression style window",
+    [](CVorbelDoc& doc) -> wxView* {
+        g_doc_command_hooks.edit_progression_style(&doc, PROGRESSION_CLOCK);
+        return find_view<CSongProgressionStyleView>(doc);
+    },
+    [](wxView& v) -> wxWindow* { return form_field(v); },
+    [](wxView& v) { return wxPoint(5, form_field(v)->GetClientSize().y / 2); },
+    [](wxView& v, int) -> std::string {
+        wxTextCtrl* field = form_field(v);
+        const wxString before = field->GetValue();
+        key(WXK_END);
+        type("1");
+        if (!gui_test::pump_until([&] { return field->GetValue() != before; }, 1000)) return {};
+        return "\"1\" typed at the end of the progression name: \"" + field->GetValue().utf8_string() + "\"";
+    },
+    nullptr,
+};
+
+// While it lives, F1 reaches no window (no help viewer opens); notes whether the key came
+// to a window inside the one watched.
+class HelpKey : public wxEventFilter {
+public:
+    explicit HelpKey(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~HelpKey() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if ((type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN) || static_cast<wxKeyEvent&>(event).GetKeyCode() != WXK_F1)
+            return Event_Skip;
+        for (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w; w = w->GetParent())
+            if (w == m_window) m_arrived = true;
+        return Event_Processed;
+    }
+    bool arrived() const { return m_arrived; }
+
+private:
+    wxWindow* m_window;
+    bool m_arrived = false;
+};
+
+// F1 in a window whose place clicked holds no field: the help key comes to the window.
+std::string help_asked(wxView& v, const std::string& name) {
+    HelpKey help(v.GetFrame());
+    key(WXK_F1);
+    gui_test::pump_until([&] { return help.arrived(); }, 1000);
+    return help.arrived() ? "F1 came to the " + name : "";
+}
+
+CChordVoicingsView& voicings(wxView& v) { return static_cast<CChordVoicingsView&>(v); }
+wxListBox& chord_types(wxView& v) { return *voicings(v).tables_form()->chord_type_list(); }
+
+// The chord voicing editor: its list of chord types, scrolled into its pane as a user does.
+const WINDOW_KIND CHORD_VOICINGS = {
+    "chord voicing editor",
+    [](CVorbelDoc& doc) { return open_song_view(&doc, app().m_chord_voicings_template); },
+    [](wxView& v) -> wxWindow* { return &chord_types(v); },
+    [](wxView& v) {
+        wxListBox& list = chord_types(v);
+        auto* form = voicings(v).tables_form();
+        int unit_x = 1, unit_y = 1;
+        form->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+        const int top = form->CalcUnscrolledPosition(list.GetPosition()).y;
+        form->Scroll(0, unit_y > 0 ? top / unit_y : 0);
+        gui_test::pump_events(50);
+        return wxPoint(list.GetClientSize().x / 2, 10);   // on the first chord type
+    },
+    [](wxView& v, int) -> std::string {
+        wxListBox& list = chord_types(v);
+        const int before = list.GetSelection();
+        key(before > 0 ? WXK_UP : WXK_DOWN);
+        if (!gui_test::pump_until([&] { return list.GetSelection() != before && list.GetSelection() >= 0; }, 1000))
+            return {};
+        return std::string(before > 0 ? "Up" : "Down") + " in the list of chord types: \"" +
+               list.GetString(unsigned(list.GetSelection())).utf8_string() + "\" chosen";
+    },
+    nullptr,
+};
+
+wxWindow* builder_page(wxView& v) {
+    auto* frame = dynamic_cast<CWizardStyleChildFrame*>(v.GetFrame());
+    return frame ? frame->page() : nullptr;
+}
+
+// Its first page holds picture buttons only, which take no keys.
+const WINDOW_KIND STYLE_BUILDER = {
+    "Style Builder",
+    [](CVorbelDoc& doc) { return open_song_view(&doc, app().m_style_wizard_template); },
+    builder_page,
+    [](wxView& v) { return wxPoint(10, builder_page(v)->GetClientSize().y - 10); },
+    [](wxView& v, int) { return help_asked(v, "Style Builder"); },
+    nullptr,
+};
+
+}  // namespace
+
+const std::vector<WINDOW_KIND>& window_kinds() {
+    static const std::vector<WINDOW_KIND> kinds = {TRACKS,     MEASURES,       STYLE_EDITOR, CHORD_VOICINGS,
+                                                   EVENT_LIST, PIANO_ROLL,     PROGRESSION,  STYLE_BUILDER};
+    return kinds;
+}
+
+void SongWindows::SetUp() {
+    doc = app().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    CSong& song = doc->song();
+    CSongTrack& track = *song.m_tracks.get_at(0);
+    track.m_kind = TRACK_KIND_MIDI;
+    track.m_port = 0;
+    track.m_channel = 0;
+    track.m_event_list.append_event(0, EV_NOTE_ON, 60, 100, 60);
+    CProgressionEventList& styles = song.m_progression_style_list;
+    styles.items().ensure_start_item();
+    PROGRESSION_SETTINGS p = g_new_progression;
+    styles.insert_style(PROGRESSION_CLOCK, &p, false);
+    for (const WINDOW_KIND& kind : window_kinds()) {
+        wxView* view = kind.open(*doc);
+        ASSERT_NE(view, nullptr) << kind.name;
+        views.push_back(view);
+        gui_test::pump_events(50);
+    }
+    doc->Modify(false);
+}
+
+void SongWindows::TearDown() {
+    if (!doc) return;
+    doc->Modify(false);
+    app().doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(20);
+}
+
+wxView* SongWindows::view_of(const WINDOW_KIND& kind) const {
+    const std::vector<WINDOW_KIND>& kinds = window_kinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i].name == kind.name) return views[i];
+    return nullptr;
+}
+
+void SongWindows::arrange(wxView* upper, wxView* lower) {
+    const int height = g_main_frame->GetNotebook()->GetClientSize().y;
+    stack_song_windows(upper, lower, height / 2);
+    for (wxView* v : {lower, upper})
+        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) frame->Activate();
+    gui_test::pump_events(100);
+}
+
+}  // namespace focus_test

@@ -1,0 +1,59 @@
+// The focus walker: for every pair of the song's windows, one above the other in the
+// main window, a real click into one window and then one into the other; the keys typed
+// after each click arrive in the window clicked, and its context menu, opened with the
+// right button, shows that window's states. What arrived is printed, one line a visit.
+#include "focus_support.h"
+
+#include "app/ui/CMainApp.h"
+
+#include <cctype>
+#include <cstdio>
+
+using focus_test::WINDOW_KIND;
+
+namespace {
+
+class FocusWalker : public focus_test::SongWindows, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    // A click into the window, the keys it takes, then its context menu.
+    void visit(const WINDOW_KIND& kind, const WINDOW_KIND& from, int number) {
+        const std::string step = from.name + " -> " + kind.name;
+        SCOPED_TRACE(step);
+        wxView* view = view_of(kind);
+        wxWindow* clicked = kind.clicked(*view);
+        ASSERT_NE(clicked, nullptr);
+        focus_test::click(clicked, kind.click_point(*view));
+        EXPECT_EQ(wxGetApp().get_active_view(), view) << "the window clicked is not the active one";
+        const std::string arrived = kind.type_keys(*view, number);
+        EXPECT_FALSE(arrived.empty()) << "the keys typed after the click did not arrive";
+        if (!arrived.empty()) {
+            std::printf("focus walk: %s: %s\n", step.c_str(), arrived.c_str());
+            std::fflush(stdout);
+        }
+        if (kind.context_menu) EXPECT_EQ(kind.context_menu(*view), "") << "context menu";
+    }
+};
+
+}  // namespace
+
+// One test for each upper window, with every window after it in the list below it.
+TEST_P(FocusWalker, KeysAndContextMenusFollowEveryClickBetweenTwoWindows) {
+    const std::vector<WINDOW_KIND>& kinds = focus_test::window_kinds();
+    const std::size_t a = GetParam();
+    int number = 0;
+    for (std::size_t b = a + 1; b < kinds.size(); ++b) {
+        arrange(view_of(kinds[a]), view_of(kinds[b]));
+        // Into the upper window first, then the lower one, then back.
+        visit(kinds[a], kinds[b], ++number);
+        visit(kinds[b], kinds[a], ++number);
+        visit(kinds[a], kinds[b], ++number);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UpperWindow, FocusWalker, ::testing::Range<std::size_t>(0, focus_test::window_kinds().size() - 1),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (char c : focus_test::window_kinds()[info.param].name)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
