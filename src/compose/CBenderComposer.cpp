@@ -40,9 +40,6 @@ CBenderComposer::CBenderComposer() { init_channel_contexts(&m_context, 0); }
 
 // ---- notation -------------------------------------------------------------------
 
-uint32_t CBenderComposer::ms(uint32_t c) const { return clocks_to_ms(c, m_bpm ? m_bpm : 120, PPQ); }
-uint32_t CBenderComposer::clocks(uint32_t m) const { return ms_to_clocks(m, m_bpm ? m_bpm : 120, PPQ); }
-
 uint32_t CBenderComposer::pct(uint32_t a, uint32_t lo, uint32_t hi) {
     const uint32_t p = lo >= hi ? hi : lo + random_pool_next() % (hi - lo + 1);
     return a * p / 100;
@@ -70,7 +67,7 @@ void CBenderComposer::split_steps(uint32_t len, uint32_t n, uint32_t& first, uin
 bool CBenderComposer::is_held(uint32_t i) const { return m_in[i].dur >= m_profile->min_held_duration; }
 
 bool CBenderComposer::is_phrase_start(uint32_t t) const {
-    return m_last_note == NO_NOTE || ms(t - m_last_note_clock) > 1999;
+    return m_last_note == NO_NOTE || !shorter_than_ms(t - m_last_note_clock, 2000);
 }
 
 bool CBenderComposer::near_beat(uint32_t t) const {
@@ -96,8 +93,7 @@ int64_t CBenderComposer::next_note_on(uint32_t after) const {
     return -1;
 }
 
-int64_t CBenderComposer::InputCursor::after(const std::vector<EVENT32>& in, uint32_t n) {
-    if (m_searched && (m_found < 0 || m_found > int64_t{n})) return m_found;
+int64_t CBenderComposer::InputCursor::search(const std::vector<EVENT32>& in, uint32_t n) {
     uint32_t k = n + 1;
     while (k < in.size() && in[k].status != EV_END_OF_TRACK && !m_match(in[k])) ++k;
     m_found = k < in.size() && in[k].status != EV_END_OF_TRACK ? int64_t{k} : -1;
@@ -136,14 +132,14 @@ void CBenderComposer::note_written(const EVENT32& ev) {
 void CBenderComposer::send_bend(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_pitch_bend(ev, channel, clock, static_cast<uint16_t>(std::clamp(value, 0, 16383)));
-    write(ev);
+    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
     chase(ev);
 }
 
 void CBenderComposer::send_expression(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_controller(ev, channel, clock, CC_EXPRESSION, static_cast<uint8_t>(std::clamp(value, 0, 127)));
-    write(ev);
+    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
     chase(ev);
 }
 
@@ -244,7 +240,8 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
                 ++m_notes_since_join;
                 ++m_notes_since_bend;
                 ++m_notes_since_slide;
-                if (m_expression && m_expression_state == EXPRESSION_IDLE) start_expression_swell(i);
+                if (m_expression && m_expression_state == EXPRESSION_IDLE && random_percent(m_expression_profile->swell_pct))
+                    start_expression_swell(i);
                 if (m_bends && m_bend_state == BEND_IDLE) articulate_note(i);
                 write(m_in[i]);
                 note_written(m_in[i]);
@@ -320,7 +317,10 @@ void CBenderComposer::articulate_note(uint32_t n) {
     const uint32_t from = m_bend_state != BEND_IDLE ? m_bend_end : N.clocks;
     const uint32_t end = note_end(n);
     uint32_t rem = end > from ? end - from : 0;
-    plan_trailing(n, m, N.dur, end, rem);
+    if (random_percent(m_profile->trailing_bend_pct))
+        plan_trailing(n, m, N.dur, end, rem, false);
+    else if (random_percent(m_profile->trailing_slide_pct))
+        plan_trailing(n, m, N.dur, end, rem, true);
     plan_vibrato(from, rem, N.dur);
     if (m_vibrato_start != NONE && m_bend_state == BEND_IDLE)
         start_vibrato();
@@ -329,7 +329,7 @@ void CBenderComposer::articulate_note(uint32_t n) {
 }
 
 bool CBenderComposer::next_is_near_held(uint32_t n, int64_t m) const {
-    return m >= 0 && is_held(static_cast<uint32_t>(m)) && ms(m_in[m].clocks - m_in[n].clocks) < 750;
+    return m >= 0 && is_held(static_cast<uint32_t>(m)) && shorter_than_ms(m_in[m].clocks - m_in[n].clocks, 750);
 }
 
 bool CBenderComposer::direction_rules_pass(uint32_t n, int64_t m) {
@@ -357,20 +357,20 @@ bool CBenderComposer::direction_rules_pass(uint32_t n, int64_t m) {
 bool CBenderComposer::may_articulate_transition(uint32_t n, int64_t m) const {
     const EVENT32& N = m_in[n];
     if (m < 0) {
-        if (ms(N.dur) < 1000) return false;
+        if (shorter_than_ms(N.dur, 1000)) return false;
         return m_last_note == NO_NOTE || N.data1 + 2 >= m_last_note;
     }
     const EVENT32& M = m_in[m];
-    if (gap(n, static_cast<uint32_t>(m)) > static_cast<uint32_t>(m_bpm / 15) && ms(N.dur) < 1000) return false;
+    if (gap(n, static_cast<uint32_t>(m)) > static_cast<uint32_t>(m_bpm / 15) && shorter_than_ms(N.dur, 1000)) return false;
     if (near_beat(M.clocks)) {
         if (uint32_t{M.dur} * 2 >= uint32_t{N.dur} * 3) return false;
         const int64_t p = next_note_on(static_cast<uint32_t>(m));
         if (p < 0) return false;
         if (gap(static_cast<uint32_t>(m), static_cast<uint32_t>(p)) > static_cast<uint32_t>(m_bpm / 15)) return false;
     }
-    if (m_last_note == NO_NOTE || ms(N.clocks - m_last_note_clock) > 500) return true;
+    if (m_last_note == NO_NOTE || !shorter_than_ms(N.clocks - m_last_note_clock, 501)) return true;
     if (M.data1 < N.data1) return false;
-    return ms(M.clocks - N.clocks) <= 400;
+    return shorter_than_ms(M.clocks - N.clocks, 401);
 }
 
 bool CBenderComposer::may_slide_into_held(uint32_t n) const {
@@ -382,7 +382,7 @@ bool CBenderComposer::slide_into_note(uint32_t n, int64_t m, bool held) {
     EVENT32& N = m_in[n];
     if (is_too_short(N.dur)) return false;
     if (m_notes_since_bend <= 2 || m_notes_since_slide <= 2) return false;
-    if (m_notes_since_join <= 1 && m_last_note != NO_NOTE && ms(N.clocks - m_last_note_clock) < 1000) return false;
+    if (m_notes_since_join <= 1 && m_last_note != NO_NOTE && shorter_than_ms(N.clocks - m_last_note_clock, 1000)) return false;
     const int c = interval_below(N.data1);
     if (held) {
         if (!may_slide_into_held(n)) return false;
@@ -398,7 +398,7 @@ bool CBenderComposer::slide_into_note(uint32_t n, int64_t m, bool held) {
     }
     if (steps <= 0) return false;
     const uint32_t dur = N.dur;
-    uint32_t d = ms(dur) < 288 ? pct(dur, 40, 45) : clocks(104 + random_pool_next() % 10);
+    uint32_t d = shorter_than_ms(dur, 288) ? pct(dur, 40, 45) : clocks(104 + random_pool_next() % 10);
     if (steps == 1) d = pct(d, 65, 75);
     const uint32_t len = scaled_length(d, dur * 45 / 100, m_profile->slide_rate_pct);
     uint32_t first = 0, step = 0;
@@ -423,7 +423,7 @@ bool CBenderComposer::slide_between_notes(uint32_t n, int64_t mi) {
     EVENT32& M = m_in[m];
     if (m_notes_since_join <= 1) return false;
     if (m_notes_since_slide < 2 &&
-        (N.data1 >= M.data1 || (m_last_note != NO_NOTE && ms(m_clock - m_last_note_clock) < 200)))
+        (N.data1 >= M.data1 || (m_last_note != NO_NOTE && shorter_than_ms(m_clock - m_last_note_clock, 200))))
         return false;
     if (is_held(m) || is_too_short(M.dur)) return false;
     const uint32_t n_end = note_end(n);
@@ -437,7 +437,7 @@ bool CBenderComposer::slide_between_notes(uint32_t n, int64_t mi) {
 
     m_pending_last_note = M.data1;
     m_pending_last_note_clock = M.clocks;
-    const uint32_t d = ms(N.dur) < 288 ? pct(N.dur, 37, 45) : clocks(106 + random_pool_next() % 27);
+    const uint32_t d = shorter_than_ms(N.dur, 288) ? pct(N.dur, 37, 45) : clocks(106 + random_pool_next() % 27);
     const uint32_t len = scaled_length(d, std::min<uint32_t>(M.dur / 2, N.dur * 70 / 100), m_profile->slide_rate_pct);
     N.dur = static_cast<uint16_t>(std::min<uint32_t>(m_end - N.clocks, 0xFFFF));
     m_note_end = note_end(n);
@@ -518,11 +518,7 @@ bool CBenderComposer::hammer_on_pull_off(uint32_t n, int64_t mi) {
     return true;
 }
 
-void CBenderComposer::plan_trailing(uint32_t n, int64_t m, uint32_t duration, uint32_t end, uint32_t& rem) {
-    bool slide;
-    if (random_percent(m_profile->trailing_bend_pct)) slide = false;
-    else if (random_percent(m_profile->trailing_slide_pct)) slide = true;
-    else return;
+void CBenderComposer::plan_trailing(uint32_t n, int64_t m, uint32_t duration, uint32_t end, uint32_t& rem, bool slide) {
     uint32_t steps = slide ? 3 + random_pool_next() % 2 : 5;
     if (m >= 0 && m_in[m].clocks >= end && m_in[m].clocks < end + m_bpm / 3) {
         if (!(m_in[n].data1 >= m_in[m].data1 + 2)) return;

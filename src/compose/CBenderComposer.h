@@ -6,8 +6,10 @@
 #include "compose/CBreakpointCurve.h"
 #include "compose/CComposerCore.h"
 #include "compose/CWeightedList.h"
+#include "compose/vibrato_wave.h"
 #include "model/CEventList.h"
 #include "model/channel_context.h"
+#include "model/random_pool.h"
 #include "styles/composer_settings.h"
 
 #include <cstdint>
@@ -72,16 +74,25 @@ public:
     bool slide_between_notes(uint32_t n, int64_t m);
     bool bend_into_note(uint32_t n, int64_t m, bool held);
     bool hammer_on_pull_off(uint32_t n, int64_t m);
-    void plan_trailing(uint32_t n, int64_t m, uint32_t duration, uint32_t end, uint32_t& rem);
+    // Called once the draw chose a trailing bend or slide.
+    void plan_trailing(uint32_t n, int64_t m, uint32_t duration, uint32_t end, uint32_t& rem, bool slide);
     void start_trailing();
     void next_curve_change(uint32_t t, int32_t last);
     void step_bend();
     void next_bend_phase();
 
     // ---- vibrato and expression swell ----
-    void plan_vibrato(uint32_t from, uint32_t rem, uint32_t duration);
+    // The draws for a vibrato, then plan_chosen_vibrato when they call for one.
+    void plan_vibrato(uint32_t from, uint32_t rem, uint32_t duration) {
+        const bool held = duration >= m_profile->min_held_duration;
+        if (held ? random_percent(m_profile->held_note_vibrato_pct)
+                 : !shorter_than_ms(duration, 120) && random_percent(m_profile->transition_note_vibrato_pct))
+            plan_chosen_vibrato(from, rem, held);
+    }
+    void plan_chosen_vibrato(uint32_t from, uint32_t rem, bool held);
     void start_vibrato();
     void next_vibrato_change(uint32_t t, int32_t last);
+    // Called once the draw chose a swell.
     void start_expression_swell(uint32_t n);
     void step_expression();
     void next_expression_change(uint32_t t, int32_t last);
@@ -89,8 +100,9 @@ public:
     void restore_expression(uint32_t t);
 
     // ---- timing and random helpers: tempo-scaled clocks and milliseconds, random percentages ----
-    uint32_t ms(uint32_t clocks) const;
-    uint32_t clocks(uint32_t ms) const;
+    // clocks_to_ms(clocks) < ms, and ms_to_clocks(ms), at the tempo in force (120 without one).
+    bool shorter_than_ms(uint32_t clocks, uint32_t ms) const { return m_scale.shorter(m_bpm ? m_bpm : 120, clocks, ms); }
+    uint32_t clocks(uint32_t ms) const { return m_scale.clocks(m_bpm ? m_bpm : 120, ms); }
     static uint32_t pct(uint32_t a, uint32_t lo, uint32_t hi);
     static uint32_t scaled_length(uint32_t len, uint32_t cap, uint32_t rate);
     static void split_steps(uint32_t len, uint32_t n, uint32_t& first, uint32_t& step);
@@ -133,6 +145,7 @@ public:
     uint16_t m_period_count = 0;
     uint16_t m_vibrato_amplitude = 0;
     uint32_t m_centred_vibrato = 1;
+    CVibratoWave m_wave;
 
     uint16_t m_expression_state = EXPRESSION_IDLE;
     uint32_t m_next_expression_clock = NONE;
@@ -165,7 +178,7 @@ private:
     int64_t next_note_on(uint32_t after) const;
     uint32_t note_end(uint32_t i) const { return m_in[i].clocks + m_in[i].dur; }
     bool is_held(uint32_t i) const;
-    bool is_too_short(uint32_t duration) const { return ms(duration) < 120; }
+    bool is_too_short(uint32_t duration) const { return shorter_than_ms(duration, 120); }
     bool is_phrase_start(uint32_t t) const;
     bool near_beat(uint32_t t) const;
     uint32_t gap(uint32_t n, uint32_t m) const;
@@ -185,9 +198,13 @@ private:
         using Match = bool (*)(const EVENT32&);
         InputCursor() = default;
         explicit InputCursor(Match match) : m_match(match) {}
-        int64_t after(const std::vector<EVENT32>& in, uint32_t n);
+        int64_t after(const std::vector<EVENT32>& in, uint32_t n) {
+            if (m_searched && (m_found < 0 || m_found > int64_t{n})) return m_found;
+            return search(in, n);
+        }
 
     private:
+        int64_t search(const std::vector<EVENT32>& in, uint32_t n);
         Match m_match = nullptr;
         int64_t m_found = -1;
         bool m_searched = false;  // m_found answers every later note: a match, or none

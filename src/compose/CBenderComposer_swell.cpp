@@ -7,17 +7,14 @@
 #include <cmath>
 #include <numbers>
 
-void CBenderComposer::plan_vibrato(uint32_t from, uint32_t rem, uint32_t duration) {
+void CBenderComposer::plan_chosen_vibrato(uint32_t from, uint32_t rem, bool held) {
     const bool after_bend = m_bend_state == BEND_INTO_NOTE;
     uint32_t delay;
     uint16_t depth;
-    if (duration < m_profile->min_held_duration) {
-        if (ms(duration) < 120 || !random_percent(m_profile->transition_note_vibrato_pct)) return;
+    if (!held)
         delay = after_bend ? pct(m_bpm, 2, 10) : pct(m_bpm, 4, 10);
-    } else {
-        if (!random_percent(m_profile->held_note_vibrato_pct)) return;
+    else
         delay = after_bend ? pct(m_bpm, 10, 20) : pct(m_bpm, 10, 30);
-    }
     depth = after_bend ? m_profile->vibrato_depth_after_bend : m_profile->vibrato_depth;
     m_vibrato_depth = depth;
     const uint32_t period = clocks(pct(m_profile->vibrato_period_ms, 100, 110));
@@ -52,14 +49,14 @@ void CBenderComposer::next_vibrato_change(uint32_t t, int32_t last) {
     const double amp = m_vibrato_amplitude;
     for (;;) {
         t = std::min(t, m_vibrato_end);
-        const double elapsed = t >= m_period_start ? double(t - m_period_start) : -double(m_period_start - t);
-        const double phase = elapsed / std::max<uint32_t>(1, m_period_clocks) * 2.0 * std::numbers::pi;
+        const double sine = t >= m_period_start ? m_wave.sample(t - m_period_start, m_period_clocks, m_centred_vibrato != 0)
+                                                : CVibratoWave::sine(-double(m_period_start - t), m_period_clocks,
+                                                                     m_centred_vibrato != 0);
         int32_t v;
         if (m_centred_vibrato)
-            v = static_cast<int32_t>(std::trunc(amp * (std::sin(phase + std::numbers::pi) + 1.0) / 2.0)) -
-                m_vibrato_amplitude / 2;
+            v = static_cast<int32_t>(std::trunc(amp * (sine + 1.0) / 2.0)) - m_vibrato_amplitude / 2;
         else
-            v = static_cast<int32_t>(std::trunc(amp * (std::sin(phase + 1.5 * std::numbers::pi) + 1.0) / 2.0));
+            v = static_cast<int32_t>(std::trunc(amp * (sine + 1.0) / 2.0));
         m_pending_bend = m_vibrato_base + v;
         if (t >= m_vibrato_end || m_pending_bend != last) break;
         t += BEND_STEP;
@@ -69,7 +66,6 @@ void CBenderComposer::next_vibrato_change(uint32_t t, int32_t last) {
 
 void CBenderComposer::start_expression_swell(uint32_t n) {
     const EXPRESSION_PROFILE& p = *m_expression_profile;
-    if (!random_percent(p.swell_pct)) return;
     if (m_context.expression != 127) return;
     const EVENT32& N = m_in[n];
     const uint32_t end = note_end(n);

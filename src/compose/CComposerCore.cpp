@@ -41,7 +41,9 @@ void size_output_like(CEventList& out, uint32_t input_count) {
 CComposerCore::CComposerCore() {
     std::memset(m_chromatic_mask, 1, sizeof(m_chromatic_mask));
     std::memset(m_derived_masks, 0, sizeof(m_derived_masks));
-    build_chord_tone_masks();
+    // The tables follow the constant chord types: built once, by the first composer.
+    static const bool masks_built = (build_chord_tone_masks(), true);
+    (void)masks_built;
     m_scale_mask = m_chromatic_mask;
     m_chord_row = &chord_type_table[0];
     m_chord_tone_flags = chord_type_table[0].chord_tone;
@@ -131,26 +133,31 @@ void CComposerCore::find_next_tempo() {
             m_next_tempo_clock = n->clocks;
         }
     }
+    note_next_lookup();
 }
 
 void CComposerCore::find_next_key() {
     m_next_key_event = next_of_kind_after(m_key_event, EV_KEY_SIG);
     m_next_key_clock = m_next_key_event ? m_next_key_event->clocks : COMPOSER_NO_CLOCK;
+    note_next_lookup();
 }
 
 void CComposerCore::find_next_chord_after(EVENT32* ev) {
     m_next_chord_event = next_of_kind_after(ev, EV_CHORD);
     m_next_chord_clock = m_next_chord_event ? m_next_chord_event->clocks : COMPOSER_NO_CLOCK;
+    note_next_lookup();
 }
 
 void CComposerCore::find_next_band_style() {
     m_next_band_style_event = next_of_kind_after(m_band_style_event, EV_BAND_STYLE);
     m_next_band_style_clock = m_next_band_style_event ? m_next_band_style_event->clocks : COMPOSER_NO_CLOCK;
+    note_next_lookup();
 }
 
 void CComposerCore::find_next_musician() {
     m_next_musician_event = next_of_kind_after(m_musician_event, EV_MUSICIAN_STYLE);
     m_next_musician_clock = m_next_musician_event ? m_next_musician_event->clocks : COMPOSER_NO_CLOCK;
+    note_next_lookup();
 }
 
 int CComposerCore::start_lookups() {
@@ -172,6 +179,7 @@ int CComposerCore::start_lookups() {
         // The first chord lies ahead: it is used from here and taken again as a change.
         m_next_chord_event = chord;
         m_next_chord_clock = chord->clocks;
+        note_next_lookup();
     }
 
     if (m_band_style_list) {
@@ -183,6 +191,7 @@ int CComposerCore::start_lookups() {
         m_band_style_event = nullptr;
         m_next_band_style_event = nullptr;
         m_next_band_style_clock = COMPOSER_NO_CLOCK;
+        note_next_lookup();
     }
 
     EVENT32* mus = m_musician_list ? m_musician_list->find_current(m_clock, EV_MUSICIAN_STYLE) : nullptr;
@@ -194,7 +203,7 @@ int CComposerCore::start_lookups() {
     return 1;
 }
 
-int CComposerCore::advance_lookups() {
+int CComposerCore::take_lookup_changes() {
     m_changes = 0;
     bool stale = false;
     if (m_clock >= m_next_tempo_clock) {

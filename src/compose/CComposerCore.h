@@ -5,6 +5,7 @@
 // riff in force. Composers report failure by returning 0 with a code and a text.
 #include "compose/CWeightedList.h"
 #include "compose/chord_scales.h"
+#include "compose/tempo_scale.h"
 #include "model/event32.h"
 #include "styles/style_records.h"
 
@@ -80,12 +81,16 @@ public:
     int prepare();
     static void copy_settings(CComposerCore& to, const CComposerCore& from);
     int start_lookups();
-    int advance_lookups();
-    // The next clock at which advance_lookups finds a change; COMPOSER_NO_CLOCK when none.
-    uint32_t next_lookup_clock() const {
-        return std::min({m_next_tempo_clock, m_next_key_clock, m_next_chord_clock, m_next_band_style_clock,
-                         m_next_musician_clock});
+    // Takes the changes due at m_clock into m_changes; 0 on a failed lookup.
+    int advance_lookups() {
+        if (m_clock < next_lookup_clock()) {
+            m_changes = 0;
+            return 1;
+        }
+        return take_lookup_changes();
     }
+    // The next clock at which advance_lookups finds a change; COMPOSER_NO_CLOCK when none.
+    uint32_t next_lookup_clock() const { return m_next_lookup_clock; }
     int rewind_lookups(uint32_t clock);
     void take_next_chord();
     int set_band_style(EVENT32* ev);
@@ -141,6 +146,7 @@ public:
     EVENT32* m_key_event = nullptr;
     EVENT32* m_next_key_event = nullptr;
     uint32_t m_next_key_clock = COMPOSER_NO_CLOCK;
+    uint32_t m_next_lookup_clock = COMPOSER_NO_CLOCK;  // the earliest of the five above
 
     MAIN_PLAY_STATE* m_play_state_ptr = nullptr;
     BAND_STYLE* m_band_style = nullptr;
@@ -178,6 +184,9 @@ public:
     uint8_t m_key_mode = 0;
     const uint8_t* m_key_mode_row = nullptr;
 
+    // Milliseconds and clocks at the tempo in force, for the lengths weighed at every note.
+    mutable CTempoScale m_scale;
+
 protected:
     void init_default_riff();
 
@@ -197,6 +206,13 @@ private:
     int m_scales_next = 0;
 
 private:
+    int take_lookup_changes();
+    // Keeps m_next_lookup_clock after one of the next clocks was set.
+    void note_next_lookup() {
+        m_next_lookup_clock = std::min(std::min(std::min(m_next_tempo_clock, m_next_key_clock),
+                                                std::min(m_next_chord_clock, m_next_band_style_clock)),
+                                       m_next_musician_clock);
+    }
     void find_next_tempo();
     void find_next_key();
     void find_next_chord_after(EVENT32* ev);

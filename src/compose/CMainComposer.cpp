@@ -261,19 +261,19 @@ void CMainComposer::emit_riff_piece(uint32_t a, uint32_t b, MAIN_PLAY_STATE& sta
         if (ev->clocks < state.riff_origin_riff) continue;
         const uint32_t song = ev->clocks - state.riff_origin_riff + state.riff_origin_song;
         if (song >= state.piece_end) break;
-        EVENT32 copy = *ev;
-        copy.clocks = song;
-        if (is_note_on_status(copy.status) && song + copy.dur > b) copy.dur = static_cast<uint16_t>(b > song ? b - song : 0);
+        uint16_t dur = ev->dur;
+        if (is_note_on_status(ev->status) && song + dur > b) dur = static_cast<uint16_t>(b > song ? b - song : 0);
+        uint8_t flags = ev->flags;
         if (song < a) {
-            copy.flags |= EVF_NON_GROOVE;
+            flags |= EVF_NON_GROOVE;
         } else {
             if (pending) {
                 m_riff_stream.append_riff(a, r.id);
                 pending = 0;
             }
-            copy.flags &= static_cast<uint8_t>(~EVF_NON_GROOVE);
+            flags &= static_cast<uint8_t>(~EVF_NON_GROOVE);
         }
-        m_riff_stream.append(copy);
+        m_riff_stream.append_placed(*ev, song, dur, flags);
     }
     if (pending) m_riff_stream.append_riff(a, r.id);
 }
@@ -345,6 +345,7 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
         m_roll_kind = 0;
         m_roll_kind_2 = 0;
         m_in_transitions = 0;
+        m_output_clean = false;
         m_auto_chord_until = 0;
         m_channel_count = 0;
         clear_error();
@@ -363,7 +364,10 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
                 if (!ok) return 0;
             }
             if (!compose_articulations(m_output, 1, 1)) return 0;
-            finish(m_output);
+            // The articulations add neither placeholders (a note only ever goes down to
+            // a note below it or over to a real neighbour) nor marks.
+            if (m_output_clean) finish_clean(m_output);
+            else finish(m_output);
         } else if (compose_transitions_too) {
             m_in_transitions = 1;
             const int ok = compose_transitions(m_output);
@@ -378,6 +382,10 @@ int CMainComposer::compose(int compose_riffs, int compose_transitions_too) {
 
 int CMainComposer::finish(CEventList& list) {
     drop_transition_placeholders(list);
+    return finish_clean(list);
+}
+
+int CMainComposer::finish_clean(CEventList& list) {
     if (list.count() == 0 || (list.count() == 1 && list[0].status == EV_END_OF_TRACK)) return 1;
     int top = -1;
     bool bends[16] = {};

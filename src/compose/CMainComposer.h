@@ -8,6 +8,7 @@
 #include "compose/main_play_state.h"
 #include "model/CCompEventList.h"
 #include "model/CEventList.h"
+#include "model/event_cursor.h"
 #include "model/channel_context.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     uint32_t next_transition_pass_clock(const CEventList& list, uint32_t pos, int active, const EVENT32* cursor) const;
     int compose_articulations(CEventList& list, int bends, int expression);
     int finish(CEventList& list);
+    // finish on a list known to hold no placeholders and no marks.
+    int finish_clean(CEventList& list);
     static void drop_transition_placeholders(CEventList& out);
 
     // ---- riff stream ----
@@ -110,6 +113,9 @@ public:
     void begin_transition(CEventList& work, const CTransitionWork& record, const CHANNEL_CONTEXT* q);
     void end_transition(CEventList& work, const CHANNEL_CONTEXT* q);
     void append_wildcard_note(CEventList& work, const EVENT32& e);
+    // list.find_first_at_or_after, through the cursor while the pass follows that list.
+    EVENT32* groove_at_or_after(CEventList& list, uint32_t clock);
+    EVENT32* first_note_on_at_or_after(CEventList& list, uint32_t clock);
     static bool is_wildcard_note(const EVENT32& e);
 
     // ---- wildcard transition notes ----
@@ -139,6 +145,7 @@ public:
     CCompEventList m_riff_stream;
     CCompEventList m_realign_marks;
     CEventList m_transition_output{true, EVENT_ALLOC_HEAP};
+    CEventCursor m_groove_cursor;  // over the groove while the transition pass reads it
     CBenderComposer m_bender;
     const int16_t* m_step_pattern = nullptr;
     uint32_t m_step_pattern_is_shaped = 0;
@@ -152,6 +159,9 @@ public:
     uint8_t m_roll_kind = 0;
     uint8_t m_roll_kind_2 = 0;
     uint32_t m_in_transitions = 0;
+    // The transition pass left m_output without placeholders or marks, and nothing since
+    // has added any: finish need not look for them again.
+    bool m_output_clean = false;
     uint32_t m_auto_chord_until = 0;
 
 private:

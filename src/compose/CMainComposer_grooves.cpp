@@ -128,8 +128,8 @@ int CMainComposer::compose_grooves(CEventList& out) {
                 const bool overlap_ok = (m_riff->flags2 & RIFF_F2_GROOVE_OVERLAPS_ADDED) ||
                                         (m_riff->flags1 & RIFF_F1_RINGING_NOTES);
                 if (m_musician->composer_type == COMPOSER_BASS || !overlap_ok) {
-                    const uint32_t window = m_clock + ms_to_clocks(500, m_bpm, PPQ);
-                    const uint32_t long_note = ms_to_clocks(700, m_bpm, PPQ);
+                    const uint32_t window = m_clock + m_scale.clocks(m_bpm, 500);
+                    const uint32_t long_note = m_scale.clocks(m_bpm, 700);
                     int count = 0;
                     for (EVENT32* e = ev; e->status != EV_END_OF_TRACK && e->clocks <= window; ++e)
                         if (!is_mark(*e) && is_plain_note(*e) && e->dur >= long_note) ++count;
@@ -192,7 +192,7 @@ int CMainComposer::compose_grooves(CEventList& out) {
 // pass keeps changes on the clocks in between (held notes are trimmed when next read).
 uint32_t CMainComposer::next_groove_clock(const EVENT32* cursor) const {
     const MAIN_PLAY_STATE& ps = m_play_state;
-    uint32_t next = std::min({next_lookup_clock(), ps.next_sweep_clock});
+    uint32_t next = std::min(next_lookup_clock(), ps.next_sweep_clock);
     if (cursor->status != EV_END_OF_TRACK) next = std::min(next, uint32_t{cursor->clocks});
     for (int c = 0; c < m_channel_count && c < 16; ++c) next = std::min(next, m_channels[c].zone_next_clock);
     for (int i = 0; i < ps.pending_count; ++i) next = std::min(next, ps.pending[i].start);
@@ -225,8 +225,8 @@ void CMainComposer::run_expression_sweep(CEventList& out) {
 bool CMainComposer::groove_blocked_by_chord_change(EVENT32* note, EVENT32*& skip_to) {
     const uint32_t nc = m_next_chord_clock;
     if (nc == COMPOSER_NO_CLOCK || nc < note->clocks) return false;
-    if (nc - note->clocks > ms_to_clocks(500, m_bpm, PPQ)) return false;
-    const uint32_t chain_gap = ms_to_clocks(140, m_bpm, PPQ);
+    if (nc - note->clocks > m_scale.clocks(m_bpm, 500)) return false;
+    const uint32_t chain_gap = m_scale.clocks(m_bpm, 140);
     // The chain starts at the note itself and runs on through notes close behind each other.
     EVENT32* first_after = next_plain_note(note + 1);
     if (!first_after) return false;
@@ -234,7 +234,7 @@ bool CMainComposer::groove_blocked_by_chord_change(EVENT32* note, EVENT32*& skip
     for (EVENT32* e = first_after; e && e->clocks - cand->clocks <= chain_gap; e = next_plain_note(e + 1)) cand = e;
     if (cand->clocks < nc) {
         const bool rings = cand->clocks + cand->dur >= nc + m_bpm / 4u;
-        const uint32_t within = ms_to_clocks(rings ? 400 : 140, m_bpm, PPQ);
+        const uint32_t within = m_scale.clocks(m_bpm, rings ? 400 : 140);
         if (nc - cand->clocks > within) return false;
     }
     if (!any_held_ringing(nc)) return true;
@@ -440,32 +440,24 @@ void CMainComposer::play_note(CEventList& out, int channel, int note, int veloci
     if (ps.held_count >= MAX_HELD_NOTES) return;
     velocity = clamp_7bit(velocity + m_musician->level_offset_2);
     if (velocity < 1) velocity = 1;  // a zero velocity would be read as a note-off
-    EVENT32 ev{};
-    ev.clocks = m_clock;
-    ev.status = static_cast<uint8_t>(EV_NOTE_ON | (channel & 0x0F));
-    ev.data1 = static_cast<uint8_t>(clamp_7bit(note));
-    ev.data2 = static_cast<uint8_t>(velocity);
-    ev.dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
-    EVENT32* p = out.append(ev);
+    const uint8_t key = static_cast<uint8_t>(clamp_7bit(note));
+    const uint16_t dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
+    EVENT32* p = out.append_made(m_clock, static_cast<uint8_t>(EV_NOTE_ON | (channel & 0x0F)), key,
+                                 static_cast<uint8_t>(velocity), dur);
     if (!p) return;
-    ps.last_note = ev.data1;
-    ps.held[ps.held_count++] = HELD_NOTE{ev.data1, m_clock, m_clock + ev.dur, static_cast<uint8_t>(channel & 0x0F),
-                                         out.index_of(p)};
+    ps.last_note = key;
+    ps.held[ps.held_count++] = HELD_NOTE{key, m_clock, m_clock + dur, static_cast<uint8_t>(channel & 0x0F), out.index_of(p)};
 }
 
 void CMainComposer::play_added_note(CEventList& out, int note, int velocity, uint32_t duration) {
     MAIN_PLAY_STATE& ps = m_play_state;
     if (ps.held_count >= MAX_HELD_NOTES) return;
-    EVENT32 ev{};
-    ev.clocks = m_clock;
-    ev.status = EV_NOTE_ON;
-    ev.data1 = static_cast<uint8_t>(clamp_7bit(note));
-    ev.data2 = static_cast<uint8_t>(std::clamp(velocity, 1, 127));
-    ev.dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
-    EVENT32* p = out.append(ev);
+    const uint8_t key = static_cast<uint8_t>(clamp_7bit(note));
+    const uint16_t dur = static_cast<uint16_t>(std::clamp<uint32_t>(duration, 1, 0xFFFF));
+    EVENT32* p = out.append_made(m_clock, EV_NOTE_ON, key, static_cast<uint8_t>(std::clamp(velocity, 1, 127)), dur);
     if (!p) return;
-    ps.last_note = ev.data1;
-    ps.held[ps.held_count++] = HELD_NOTE{ev.data1, m_clock, m_clock + ev.dur, 0, out.index_of(p)};
+    ps.last_note = key;
+    ps.held[ps.held_count++] = HELD_NOTE{key, m_clock, m_clock + dur, 0, out.index_of(p)};
 }
 
 void CMainComposer::queue_pending_note(int channel, int note, int velocity, uint32_t start, uint32_t end) {
@@ -488,16 +480,11 @@ void CMainComposer::emit_pending_notes(CEventList& out) {
             ps.pending_count = 0;
             return;
         }
-        EVENT32 ev{};
-        ev.clocks = m_clock;
-        ev.status = static_cast<uint8_t>(EV_NOTE_ON | p.channel);
-        ev.data1 = p.note;
-        ev.data2 = p.velocity;
         const uint32_t end = std::max(p.end, m_clock + 1);
-        ev.dur = static_cast<uint16_t>(std::min<uint32_t>(end - m_clock, 0xFFFF));
-        if (EVENT32* e = out.append(ev)) {
+        const uint16_t dur = static_cast<uint16_t>(std::min<uint32_t>(end - m_clock, 0xFFFF));
+        if (EVENT32* e = out.append_made(m_clock, static_cast<uint8_t>(EV_NOTE_ON | p.channel), p.note, p.velocity, dur)) {
             ps.last_note = p.note;
-            ps.held[ps.held_count++] = HELD_NOTE{p.note, m_clock, m_clock + ev.dur, p.channel, out.index_of(e)};
+            ps.held[ps.held_count++] = HELD_NOTE{p.note, m_clock, m_clock + dur, p.channel, out.index_of(e)};
         }
         p = ps.pending[--ps.pending_count];
     }

@@ -12,13 +12,17 @@ namespace {
 
 constexpr uint32_t NONE = COMPOSER_NO_CLOCK;
 
-EVENT32* first_note_on_at_or_after(CEventList& list, uint32_t clock) {
-    for (EVENT32* e = list.find_first_at_or_after(clock); e && e->status != EV_END_OF_TRACK; ++e)
+}  // namespace
+
+EVENT32* CMainComposer::groove_at_or_after(CEventList& list, uint32_t clock) {
+    return m_groove_cursor.list() == &list ? m_groove_cursor.first_at_or_after(clock) : list.find_first_at_or_after(clock);
+}
+
+EVENT32* CMainComposer::first_note_on_at_or_after(CEventList& list, uint32_t clock) {
+    for (EVENT32* e = groove_at_or_after(list, clock); e && e->status != EV_END_OF_TRACK; ++e)
         if (is_note_on_status(e->status)) return e;
     return nullptr;
 }
-
-}  // namespace
 
 bool CMainComposer::is_wildcard_note(const EVENT32& e) {
     if (e.cchn & 0xF0) return false;
@@ -111,7 +115,7 @@ void CMainComposer::find_chord_transition(CEventList& list, uint32_t a) {
     rec.start = NONE;
     const uint8_t pct = m_musician->trans_into_chords_pct;
     if (pct == 0 || !m_chord_list) return;
-    const uint32_t window = ms_to_clocks(400, m_bpm, PPQ);
+    const uint32_t window = m_scale.clocks(m_bpm, 400);
     const uint32_t w4 = m_bpm / 4u;
     for (;;) {
         EVENT32* c = m_chord_list->find_next_of_kind(a + 1, EV_CHORD);
@@ -119,7 +123,7 @@ void CMainComposer::find_chord_transition(CEventList& list, uint32_t a) {
         const uint32_t x = c->clocks;
         uint32_t target = x;
         if (x >= window) {
-            for (EVENT32* e = list.find_first_at_or_after(x - window); e && e->status != EV_END_OF_TRACK && e->clocks < x;
+            for (EVENT32* e = groove_at_or_after(list, x - window); e && e->status != EV_END_OF_TRACK && e->clocks < x;
                  ++e) {
                 if (is_note_on_status(e->status) && e->clocks + e->dur >= x + w4) {
                     target = e->clocks;
@@ -145,8 +149,9 @@ void CMainComposer::find_riff_transition(CEventList& list, uint32_t a) {
     const uint8_t pct = m_musician->trans_into_riff_pct;
     if (pct == 0) return;
     for (;;) {
-        EVENT32* e = list.find_next_of_kind(a + 1, EV_RIFF);
-        if (!e) return;
+        EVENT32* e = groove_at_or_after(list, a + 1);
+        while (e && e->status != EV_END_OF_TRACK && status_kind(e->status) != EV_RIFF) ++e;
+        if (!e || e->status == EV_END_OF_TRACK) return;
         const uint32_t x = e->clocks;
         const uint32_t chord_start = m_transition_work[TRANSITION_CHORD].start;
         if (chord_start != NONE && x > chord_start) return;
@@ -315,6 +320,12 @@ int CMainComposer::compose_transitions(CEventList& list) {
     CEventList& work = m_transition_output;
     work.free_events();
     if (list.count() == 0 || !m_musician_list) return 1;
+    // The pass searches the groove at clocks near each other; it does not change it.
+    m_groove_cursor.start(list);
+    struct CursorStop {
+        CEventCursor& cursor;
+        ~CursorStop() { cursor.stop(); }
+    } cursor_stop{m_groove_cursor};
     size_output_like(work, list.count());
     m_clock = m_from;
     uint32_t last_end = m_from;
@@ -438,13 +449,13 @@ int CMainComposer::compose_transitions(CEventList& list) {
         if (m_clock == 0xFFFFFFFFu) break;
         m_clock = next_transition_pass_clock(list, pos, active, cursor);
         // The contexts follow the groove up to the new clock, all clocks passed over at once.
-        if (chased < list.count()) chase_channel_contexts(q, list.events() + chased, m_clock, CONTEXT_ALL_CHANNELS);
-        while (chased < list.count() && list[chased].status != EV_END_OF_TRACK && list[chased].clocks < m_clock) ++chased;
+        if (chased < list.count()) chased += feed_channel_contexts(q, list.events() + chased, m_clock, CONTEXT_ALL_CHANNELS);
     }
     if (active >= 0) end_transition(work, q);
     if (!resolve_wildcard_notes(work)) return 0;
     // Placeholders outside the range got no pitch; they must not reach the track.
     drop_transition_placeholders(work);
+    m_output_clean = &list == &m_output;
     if (list.alloc_type() == work.alloc_type() && list.owns_events()) {
         list.swap_events(work);
     } else if (work.count()) {

@@ -47,6 +47,11 @@ public:
     ComposeLog& operator=(const ComposeLog&) = delete;
 
     bool open() const { return m_file != nullptr; }
+    // line(make()), the text made only when the log is open.
+    template <class Make>
+    void line_of(Make make) {
+        if (m_file) line(make());
+    }
     void line(const std::string& text) {
         if (!m_file) return;
         std::ostringstream out;
@@ -170,9 +175,11 @@ void build_track_lists(CSong& song, CSongTrack& track, uint32_t from, uint32_t t
             append_mode_item(modes, clock, m.track_mode);
             if (m.track_mode == TRACK_MODE_COMPOSE && m.composer_type != COMPOSER_DRUM_FILL) {
                 musicians.append_musician_style(clock, m.id);
-                log.line(format("%s Adding [%s] - name:[%s] stypatch:[%s]\n",
-                                song.m_time_sig_list.clocks_to_text(clock).c_str(), band->name, m.name,
-                                m.style_patch));
+                log.line_of([&] {
+                    return format("%s Adding [%s] - name:[%s] stypatch:[%s]\n",
+                                  song.m_time_sig_list.clocks_to_text(clock).c_str(), band->name, m.name,
+                                  m.style_patch);
+                });
                 break;
             }
         }
@@ -280,22 +287,28 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
     // 9. Track pass.
     if (passes.tracks) {
         log.line("=== starting track compose loop\n");
-        log.line(format("COMPOSING %s to %s   PUNCHING %s to %s\n\n", m_time_sig_list.clocks_to_text(from).c_str(),
-                        m_time_sig_list.clocks_to_text(plus_one(thru)).c_str(),
-                        m_time_sig_list.clocks_to_text(punch_from).c_str(),
-                        m_time_sig_list.clocks_to_text(plus_one(punch_thru)).c_str()));
+        log.line_of([&] {
+            return format("COMPOSING %s to %s   PUNCHING %s to %s\n\n", m_time_sig_list.clocks_to_text(from).c_str(),
+                          m_time_sig_list.clocks_to_text(plus_one(thru)).c_str(),
+                          m_time_sig_list.clocks_to_text(punch_from).c_str(),
+                          m_time_sig_list.clocks_to_text(plus_one(punch_thru)).c_str());
+        });
         log.raw(compose_mode_log_text(mode));
-        log.raw(std::string(61, '-') + "\n\n");
+        if (log.open()) log.raw(std::string(61, '-') + "\n\n");
         int position = 0;
         for (CSongTrack* track : chosen) {
             ++position;
-            log.line(format("---> Processing track %i of %i:%s...\n", position, static_cast<int>(chosen.size()),
-                            track->m_name.c_str()));
+            log.line_of([&] {
+                return format("---> Processing track %i of %i:%s...\n", position, static_cast<int>(chosen.size()),
+                              track->m_name.c_str());
+            });
             CEventList modes(true, EVENT_ALLOC_ARRAY);
             CCompEventList musicians;
             build_track_lists(*this, *track, from, thru, modes, musicians, log);
             if (!musicians.is_empty())
-                log.line(format("musician list created %i items\n", static_cast<int>(musicians.count()) - 1));
+                log.line_of([&] {
+                    return format("musician list created %i items\n", static_cast<int>(musicians.count()) - 1);
+                });
 
             COMPOSE_PARAMETERS p = params;
             p.band_style_list = &m_band_style_list;
@@ -312,9 +325,11 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
                     log.line("\n- - - - - - COMPOSED SUCCESSFULLY - - - - - - \n");
             }
             if (s.composer_strip_riff_change_events) composed.remove_events_of_status(EV_RIFF, false);
-            log.line(format("Composed %i events on track:%s, \n", static_cast<int>(composed.count()),
-                            track->m_name.c_str()) +
-                     std::string(66, '|') + "\n\n");
+            log.line_of([&] {
+                return format("Composed %i events on track:%s, \n", static_cast<int>(composed.count()),
+                              track->m_name.c_str()) +
+                       std::string(66, '|') + "\n\n";
+            });
             splice_composed_events(composed, modes, punch_from, plus_one(punch_thru), track);
         }
     }

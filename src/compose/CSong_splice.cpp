@@ -36,10 +36,11 @@ CONTEXTS state_before(const CEventList& list, uint32_t clock, int channel) {
     return c;
 }
 
-void write_changes(CSongTrack& target, const CONTEXTS& in_force, const CONTEXTS& wanted, uint32_t clock) {
+void write_changes(CSongTrack& target, const CONTEXTS& in_force, const CONTEXTS& wanted, uint32_t clock,
+                   bool clean = false) {
     const int channel = context_channel(target);
     target.m_event_list.write_context_changes(in_force.data(), wanted.data(), clock, channel == CONTEXT_ALL_CHANNELS,
-                                              target.m_channel);
+                                              target.m_channel, clean);
 }
 
 uint32_t plus_one(uint32_t clock) { return clock == 0xFFFFFFFFu ? clock : clock + 1; }
@@ -74,7 +75,7 @@ void write_stretch(CSongTrack& target, const CEventList& voice, const CEventList
     if (!restore) return;
     write_changes(target, before, composer, a);
     const CONTEXTS written = state_before(list, b, channel);
-    write_changes(target, written, after, b);
+    write_changes(target, written, after, b, true);
 }
 
 bool has_composed_events_from(const CEventList& composed, uint32_t from) {

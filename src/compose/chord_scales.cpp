@@ -32,6 +32,9 @@ const uint8_t mode_tonic_degree[MODE_SCALE_ROWS] = {0, 2, 4, 5, 7, 9, 11, 0};
 
 namespace {
 
+// The pitch class of the note counted from the root, 0-11.
+int degree_from(int note, int root) { return ((note - root) % 12 + 12) % 12; }
+
 struct FIXED_SCALE {
     uint8_t count;
     uint8_t tones[8];
@@ -206,22 +209,24 @@ void make_derived_masks(uint8_t masks[9][12], const uint8_t s[7], const uint8_t 
     make_bebop_mask(masks[8], cls);
 }
 
-bool is_in_mask(int note, int root, const uint8_t mask[12]) {
-    return mask[(((note - root) % 12) + 12) % 12] != 0;
-}
+bool is_in_mask(int note, int root, const uint8_t mask[12]) { return mask[degree_from(note, root)] != 0; }
 
+// The searches step note by note: the pitch class steps along with them rather than
+// being worked out anew at every note.
 int nth_mask_tone_above(uint8_t n, int note, const uint8_t mask[12], int root) {
     int wanted = n == 0 ? 1 : n;
-    for (int k = n == 0 ? note : note + 1; k < 127; ++k)
-        if (k >= 0 && is_in_mask(k, root, mask) && --wanted == 0) return k;
+    int k = n == 0 ? note : note + 1;
+    for (int pc = degree_from(k, root); k < 127; ++k, pc = pc == 11 ? 0 : pc + 1)
+        if (k >= 0 && mask[pc] && --wanted == 0) return k;
     return 127;
 }
 
 int nth_mask_tone_below(uint8_t n, int note, const uint8_t mask[12], int root) {
     if (note <= 0) return 0;
     int wanted = n == 0 ? 1 : n;
-    for (int k = n == 0 ? note : note - 1; k > 0; --k)
-        if (k <= 127 && is_in_mask(k, root, mask) && --wanted == 0) return k;
+    int k = n == 0 ? note : note - 1;
+    for (int pc = degree_from(k, root); k > 0; --k, pc = pc == 0 ? 11 : pc - 1)
+        if (k <= 127 && mask[pc] && --wanted == 0) return k;
     return 0;
 }
 
@@ -229,8 +234,9 @@ int nth_mask_tone(int16_t n, int note, const uint8_t mask[12], int root) {
     if (n >= 0) return nth_mask_tone_above(static_cast<uint8_t>(n > 255 ? 255 : n), note, mask, root);
     if (note <= 0) return 0;
     int wanted = -n;
-    for (int k = note - 1; k >= 0; --k)
-        if (k <= 127 && is_in_mask(k, root, mask) && --wanted == 0) return k;
+    int k = note - 1;
+    for (int pc = degree_from(k, root); k >= 0; --k, pc = pc == 0 ? 11 : pc - 1)
+        if (k <= 127 && mask[pc] && --wanted == 0) return k;
     return 0;
 }
 

@@ -91,6 +91,15 @@ void CEventList::grow_if_full() {
         if (m_count >= MAX_EVENTS) raise_memory(3);
         new_capacity = MAX_EVENTS;
     }
+    if (m_alloc_type == EVENT_ALLOC_HEAP && m_owns_events && m_events) {
+        // Grown where it lies when the heap has room after it: a long list is not copied.
+        auto* p = static_cast<EVENT32*>(std::realloc(m_events, std::size_t(new_capacity) * sizeof(EVENT32)));
+        if (!p) raise_memory(2);
+        const uint32_t count = m_count;
+        detach_events();
+        set_events(p, count, static_cast<uint32_t>(new_capacity));
+        return;
+    }
     EVENT32* p = allocate_events(static_cast<uint32_t>(new_capacity));
     if (m_count) std::memcpy(p, m_events, std::size_t(m_count) * sizeof(EVENT32));
     set_events(p, m_count, static_cast<uint32_t>(new_capacity));
@@ -311,11 +320,12 @@ void CEventList::remove_ranges(std::span<const CLOCK_RANGE> ranges) {
 void CEventList::remove_selected() {
     // Read first: a list in order with nothing marked comes out of the compaction with
     // only its End Of Track made anew, which needs no pass that writes.
-    uint32_t n = 0;
-    for (; n < m_count && m_events[n].status != EV_END_OF_TRACK; ++n)
-        if ((m_events[n].flags & EVF_SELECTED) || (n && m_events[n].clocks < m_events[n - 1].clocks)) break;
+    remove_selected_from(unmarked_prefix(0, [](const EVENT32&) { return false; }));
+}
+
+void CEventList::remove_selected_from(uint32_t n) {
     if (n < m_count && m_events[n].status != EV_END_OF_TRACK) {
-        compact([](EVENT32& e, uint32_t) { return (e.flags & EVF_SELECTED) == 0; });
+        compact([](EVENT32& e, uint32_t) { return (e.flags & EVF_SELECTED) == 0; }, n);
         return;
     }
     m_last_error = 0;
@@ -361,14 +371,21 @@ void CEventList::remove_statuses(std::span<const uint8_t> statuses, bool by_kind
     if (m_count == 0) return;
     // Clearing every mark, marking the matching events and removing the marked ones, in
     // one pass. The last element is never marked (it is the End Of Track).
-    const uint32_t last = m_count - 1;
-    compact([&](EVENT32& e, uint32_t i) {
-        if (i < last)
+    bool doomed[256] = {};
+    for (uint8_t s : statuses) doomed[s] = true;
+    if (by_kind)
+        for (int x = 0; x < 256; ++x)
             for (uint8_t s : statuses)
-                if (by_kind ? status_kind(e.status) == status_kind(s) : e.status == s) return false;
-        e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
-        return true;
-    });
+                if (status_kind(static_cast<uint8_t>(x)) == status_kind(s)) doomed[x] = true;
+    const uint32_t last = m_count - 1;
+    const uint32_t first = unmarked_prefix(0, [&](const EVENT32& e) { return doomed[e.status]; });
+    compact(
+        [&](EVENT32& e, uint32_t i) {
+            if (i < last && doomed[e.status]) return false;
+            e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+            return true;
+        },
+        first);
 }
 
 EVENT32* CEventList::find_next_of_kind(uint32_t clock, uint8_t kind) {
@@ -475,10 +492,30 @@ bool CEventList::in_range_or_selected(const EVENT32& ev, uint32_t from, uint32_t
 }
 
 EVENT32* CEventList::clear_selection() {
-    // Written only where a mark is: a long list without marks is only read.
-    for (uint32_t i = 0; i < m_count; ++i)
-        if (m_events[i].flags & EVF_SELECTED) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
-    return m_count ? m_events + m_count - 1 : nullptr;
+    // Written only where a mark is: a long list without marks is only read. Locals: a
+    // byte written through the array could be our own count for the compiler.
+    EVENT32* const events = m_events;
+    const uint32_t count = m_count;
+    for (uint32_t i = 0; i < count; ++i)
+        if (events[i].flags & EVF_SELECTED) events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
+    return count ? events + count - 1 : nullptr;
+}
+
+bool CEventList::clear_selection_in_order() {
+    // Locals: a byte written through the array could be our own count for the compiler.
+    EVENT32* const events = m_events;
+    const uint32_t count = m_count;
+    bool in_order = true;
+    uint32_t i = 0;
+    for (uint32_t last_clock = 0; i < count && events[i].status != EV_END_OF_TRACK; ++i) {
+        EVENT32& e = events[i];
+        if (e.flags & EVF_SELECTED) e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        in_order &= e.clocks >= last_clock;
+        last_clock = e.clocks;
+    }
+    for (; i < count; ++i)
+        if (events[i].flags & EVF_SELECTED) events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
+    return in_order;
 }
 
 void CEventList::clear_selection_by_index(int64_t first, int64_t last) {

@@ -7,6 +7,7 @@
 #include "model/event32.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,23 +107,47 @@ public:
 
     // ---- adding ----
     EVENT32* append(const EVENT32& ev) {
-        if (m_plain_end_of_track && m_count && m_count < m_capacity &&
-            m_events[m_count - 1].status == EV_END_OF_TRACK) {
+        if (EVENT32* slot = end_of_track_slot()) {
             // What append_with_fix comes to when there is room: the event takes the End
             // Of Track's place, and a new one follows on its clock. Inline, so that an
             // event built field by field goes straight into the array.
             const EVENT32 copy = ev;
-            m_last_error = 0;
-            EVENT32* stored = m_events + m_count - 1;
-            *stored = copy;
-            EVENT32& end = m_events[m_count++];
-            end = EVENT32{};
-            end.clocks = copy.clocks;
-            end.status = EV_END_OF_TRACK;
-            end.dur = 1;
-            return stored;
+            *slot = copy;
+            close_after(copy.clocks);
+            return slot;
         }
         return append_with_fix(ev);
+    }
+    // append of a copy of `event` with its clocks, dur and flags replaced. The copy is
+    // made in the array, not first on the stack: an event read back whole just after its
+    // fields were written one by one stalls the processor.
+    EVENT32* append_placed(const EVENT32& event, uint32_t clocks, uint16_t dur, uint8_t flags) {
+        if (EVENT32* slot = end_of_track_slot()) {
+            std::memmove(slot, &event, sizeof event);
+            slot->clocks = clocks;
+            slot->dur = dur;
+            slot->flags = flags;
+            close_after(clocks);
+            return slot;
+        }
+        EVENT32 copy = event;
+        copy.clocks = clocks;
+        copy.dur = dur;
+        copy.flags = flags;
+        return append_with_fix(copy);
+    }
+    // append of an event of these fields, the others 0, made in the array (see
+    // append_placed); unlike append_event, a short note keeps its length.
+    EVENT32* append_made(uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2, uint16_t dur) {
+        if (EVENT32* slot = end_of_track_slot()) {
+            *slot = EVENT32{};
+            make_event_head(*slot, clocks, status, data1, data2, dur);
+            close_after(clocks);
+            return slot;
+        }
+        EVENT32 made{};
+        make_event_head(made, clocks, status, data1, data2, dur);
+        return append_with_fix(made);
     }
     EVENT32* append_event(uint32_t clocks, uint8_t status, uint8_t data1, uint8_t data2, uint16_t dur);
     EVENT32* insert(const EVENT32& ev, bool after);
@@ -171,6 +196,8 @@ public:
     // from < to: from <= clocks < to; otherwise the marked events.
     bool in_range_or_selected(const EVENT32& ev, uint32_t from, uint32_t to) const;
     EVENT32* clear_selection();
+    // clear_selection, telling whether the events before the End Of Track are in order.
+    bool clear_selection_in_order();
     void clear_selection_by_index(int64_t first, int64_t last);
     bool select_range(uint32_t from, uint32_t to, bool clear_others);
     bool select_by_index(int64_t first, int64_t last, bool clear_others);
@@ -221,8 +248,10 @@ public:
 
     // ---- controller context (defined with CHANNEL_CONTEXT) ----
     void chase_contexts(CHANNEL_CONTEXT* contexts, uint32_t clock, int channel) const;
+    // Leaves the list in order with no event marked; `clean` says it was so already
+    // (after an earlier call), so that it is not read for marks first.
     void write_context_changes(const CHANNEL_CONTEXT* in_force, const CHANNEL_CONTEXT* target, uint32_t clock,
-                               bool all_channels, int channel);
+                               bool all_channels, int channel, bool clean = false);
     EVENT32* find_at_clock(EVENT32* from, uint32_t clock, uint8_t kind, int channel, int data1);
 
 protected:
@@ -230,14 +259,41 @@ protected:
     bool release_array(EVENT32* events);
     // Keeps the events keep(ev, index) accepts (possibly changed), in their order, in place;
     // the End Of Track is made anew. Restores the order by time when keep moved one.
+    // The events before `first` are kept as they are: the caller knows them kept
+    // unchanged and in order.
     template <class Keep>
-    void compact(Keep keep);
+    void compact(Keep keep, uint32_t first = 0);
+    // The index of the first event from `from` on, before the End Of Track, that is
+    // marked, out of order or picked by stop(ev); the End Of Track's index (or the count)
+    // when none is.
+    template <class Stop>
+    uint32_t unmarked_prefix(uint32_t from, Stop stop) const;
+    // remove_selected where the events before index n are known to be unmarked and in
+    // order, and the event at n (if any before the End Of Track) is marked or misplaced.
+    void remove_selected_from(uint32_t n);
     [[noreturn]] void raise_memory(int code);
     // append as the steps of its definition: grow if full, drop the End Of Track, store
     // the event, fix_end_of_track.
     EVENT32* append_with_fix(const EVENT32& ev);
     // Frees the array if owned, then owns `events` (of this list's kind) instead.
     void take_array(EVENT32* events, uint32_t count);
+    // The End Of Track's slot when an event can take it in place (a plain list with room
+    // and its End Of Track last), else null.
+    EVENT32* end_of_track_slot() {
+        if (m_plain_end_of_track && m_count && m_count < m_capacity && m_events[m_count - 1].status == EV_END_OF_TRACK) {
+            m_last_error = 0;
+            return m_events + m_count - 1;
+        }
+        return nullptr;
+    }
+    // A new End Of Track on the clock, after the event that took the old one's slot.
+    void close_after(uint32_t clocks) {
+        EVENT32& end = m_events[m_count++];
+        end = EVENT32{};
+        end.clocks = clocks;
+        end.status = EV_END_OF_TRACK;
+        end.dur = 1;
+    }
 
     EVENT32* m_events = nullptr;
     uint32_t m_count = 0;
@@ -257,18 +313,25 @@ protected:
 };
 
 template <class Keep>
-inline void CEventList::compact(Keep keep) {
+inline void CEventList::compact(Keep keep, uint32_t first) {
     m_last_error = 0;
     if (m_count == 0) return;
     if (!m_owns_events) make_private_copy();  // never write into an array lent to us
-    // The kept events move down in place: no second array, no append per event.
-    uint32_t kept = 0;
+    // The kept events move down in place: no second array, no append per event. Locals:
+    // a byte written through the array could be our own count for the compiler.
+    EVENT32* const events = m_events;
+    const uint32_t count = m_count;
+    uint32_t kept = first;
     bool sorted = true;
-    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK; ++i) {
-        EVENT32 e = m_events[i];
+    for (uint32_t i = first; i < count && events[i].status != EV_END_OF_TRACK; ++i) {
+        // Moved whole into the next free slot, then judged (and changed) there: an event
+        // refused there is written over or cut off. Changed before it is moved, its bytes
+        // would be read back right after being written, which stalls the processor.
+        EVENT32& e = events[kept];
+        if (kept != i) std::memcpy(&e, events + i, sizeof e);
         if (!keep(e, i)) continue;
-        if (kept && e.clocks < m_events[kept - 1].clocks) sorted = false;
-        m_events[kept++] = e;
+        if (kept && e.clocks < events[kept - 1].clocks) sorted = false;
+        ++kept;
     }
     if (kept == 0) {
         free_events();
@@ -283,18 +346,37 @@ inline void CEventList::compact(Keep keep) {
     if (!sorted) sort_by_clocks();
 }
 
+template <class Stop>
+uint32_t CEventList::unmarked_prefix(uint32_t from, Stop stop) const {
+    const EVENT32* const events = m_events;
+    const uint32_t count = m_count;
+    uint32_t i = from;
+    for (uint32_t last_clock = i ? events[i - 1].clocks : 0; i < count && events[i].status != EV_END_OF_TRACK; ++i) {
+        const EVENT32& e = events[i];
+        if ((e.flags & EVF_SELECTED) || e.clocks < last_clock || stop(e)) break;
+        last_clock = e.clocks;
+    }
+    return i;
+}
+
 template <class Pick>
 bool CEventList::clear_marks_and_remove(Pick doomed) {
+    // The events up to the first marked, misplaced or doomed one stay as they are:
+    // they are read once, and written only when something is to change.
+    const uint32_t first = unmarked_prefix(0, doomed);
     bool any = false;
-    for (uint32_t i = 0; i < m_count && m_events[i].status != EV_END_OF_TRACK && !any; ++i) any = doomed(m_events[i]);
+    for (uint32_t i = first; i < m_count && m_events[i].status != EV_END_OF_TRACK && !any; ++i) any = doomed(m_events[i]);
     if (!any) {
-        clear_selection();
+        for (uint32_t i = first; i < m_count; ++i)
+            if (m_events[i].flags & EVF_SELECTED) m_events[i].flags &= static_cast<uint8_t>(~EVF_SELECTED);
         return false;
     }
-    compact([&](EVENT32& e, uint32_t) {
-        if (doomed(e)) return false;
-        e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
-        return true;
-    });
+    compact(
+        [&](EVENT32& e, uint32_t) {
+            if (doomed(e)) return false;
+            e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+            return true;
+        },
+        first);
     return true;
 }

@@ -311,23 +311,56 @@ void CEventList::humanize(uint32_t from, uint32_t to, int direction_change_perce
 
 namespace {
 
+// The segment from..thru of a source placed to start at to_clock: where each of its
+// events lands, and how long it lasts there (a note reaching past the segment's end is
+// shortened).
+class SegmentPlace {
+public:
+    SegmentPlace(uint32_t from, uint32_t thru, uint64_t to_clock)
+        : m_from(from), m_to(to_clock), m_end(to_clock + (uint64_t{thru} - from) + 1), m_open(thru >= OPEN_SEGMENT_THRU) {}
+    uint32_t clock(const EVENT32& ev) const {
+        return static_cast<uint32_t>(std::min<uint64_t>(m_to + (uint64_t{ev.clocks} - m_from), MAX_CLOCK));
+    }
+    uint16_t dur(const EVENT32& ev, uint32_t clock) const {
+        if (m_open || !is_note_on_status(ev.status) || uint64_t{clock} + ev.dur <= m_end) return ev.dur;
+        const uint64_t room = m_end > clock ? m_end - clock : 0;
+        return clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
+    }
+
+private:
+    uint32_t m_from;
+    uint64_t m_to;
+    uint64_t m_end;
+    bool m_open;
+};
+
 // Appends the source events with from <= clocks <= thru (passing the target's filter)
 // moved to start at to_clock; notes reaching past the copied segment are shortened.
 void copy_segment_to(CEventList& target, const EVENT32* source, uint32_t from, uint32_t thru, uint64_t to_clock) {
     if (source == nullptr || thru < from) return;
-    const bool open_end = thru >= OPEN_SEGMENT_THRU;
-    const uint64_t segment_end = to_clock + (uint64_t{thru} - from) + 1;
+    const SegmentPlace place(from, thru, to_clock);
     for (const EVENT32* ev = source; !is_eot(*ev) && ev->clocks <= thru; ++ev) {
         if (ev->clocks < from || !target.passes_filter(*ev)) continue;
-        EVENT32 copy = *ev;
-        const uint64_t clock = to_clock + (uint64_t{ev->clocks} - from);
-        copy.clocks = static_cast<uint32_t>(std::min<uint64_t>(clock, MAX_CLOCK));
-        if (!open_end && is_note_on_status(copy.status) && uint64_t{copy.clocks} + copy.dur > segment_end) {
-            const uint64_t room = segment_end > copy.clocks ? segment_end - copy.clocks : 0;
-            copy.dur = clamp_duration(static_cast<int64_t>(std::min<uint64_t>(room, 65535)));
-        }
-        target.append(copy);
+        const uint32_t clock = place.clock(*ev);
+        target.append_placed(*ev, clock, place.dur(*ev, clock), ev->flags);
     }
+}
+
+// copy_segment_to into an array with room and without a filter: the events are written
+// one after the other from `out` on; returns the end of what was written.
+EVENT32* copy_segment_into(EVENT32* out, const EVENT32* source, uint32_t from, uint32_t thru, uint64_t to_clock) {
+    const SegmentPlace place(from, thru, to_clock);
+    for (const EVENT32* ev = source; !is_eot(*ev) && ev->clocks <= thru; ++ev) {
+        if (ev->clocks < from) continue;
+        const uint32_t clock = place.clock(*ev);
+        const uint16_t dur = place.dur(*ev, clock);
+        // Copied whole, then changed in place: stores only, nothing read back.
+        std::memcpy(out, ev, sizeof *ev);
+        out->clocks = clock;
+        out->dur = dur;
+        ++out;
+    }
+    return out;
 }
 
 }  // namespace
@@ -353,13 +386,22 @@ void CEventList::paste(const EVENT32* source, uint32_t from, uint32_t thru, uint
     if (source != nullptr) {
         while (!is_eot(*source) && source->clocks < from) ++source;
     }
-    // The pasted events on their own first: the source may lie in this list.
+    uint32_t segment = 0, copied = 0;
+    for (const EVENT32* ev = source; ev && !is_eot(*ev) && ev->clocks <= thru; ++ev) {
+        ++segment;
+        if (ev->clocks >= from) ++copied;
+    }
+    // A source in another list is copied straight to its place; one in this list is
+    // copied aside first, as its events move.
+    const bool own = source && source >= m_events && source < m_events + m_capacity;
     CEventList block(true, EVENT_ALLOC_ARRAY);
-    uint32_t segment = 0;
-    for (const EVENT32* ev = source; ev && !is_eot(*ev) && ev->clocks <= thru; ++ev) ++segment;
-    if (segment && times) block.reserve(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{segment} * times, MAX_EVENTS - 1)));
-    for (uint32_t k = 0; k < times; ++k) copy_segment_to(block, source, from, thru, at + length * k);
-    const uint32_t pasted = block.count() ? block.count() - 1 : 0;
+    uint64_t pasted64 = uint64_t{copied} * times;
+    if (own || pasted64 >= MAX_EVENTS) {
+        if (segment && times) block.reserve(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{segment} * times, MAX_EVENTS - 1)));
+        for (uint32_t k = 0; k < times; ++k) copy_segment_to(block, source, from, thru, at + length * k);
+        pasted64 = block.count() ? block.count() - 1 : 0;
+    }
+    const uint32_t pasted = static_cast<uint32_t>(pasted64);
 
     // Our events before `at` stay; from `tail` on they follow the block, moved behind it
     // when not overwriting; those between are overwritten.
@@ -387,7 +429,12 @@ void CEventList::paste(const EVENT32* source, uint32_t from, uint32_t thru, uint
     } else if (kept_after && tail != head + pasted) {
         std::memmove(out + head + pasted, m_events + tail, std::size_t(kept_after) * sizeof(EVENT32));
     }
-    if (pasted) std::memcpy(out + head, block.events(), std::size_t(pasted) * sizeof(EVENT32));
+    if (pasted && block.count()) {
+        std::memcpy(out + head, block.events(), std::size_t(pasted) * sizeof(EVENT32));
+    } else if (pasted) {
+        EVENT32* w = out + head;
+        for (uint32_t k = 0; k < times; ++k) w = copy_segment_into(w, source, from, thru, at + length * k);
+    }
 
     // Notes before `at` end where the block starts (a note is at most 65535 clocks long).
     if (at > 0 && at - 1 < OPEN_SEGMENT_THRU) {

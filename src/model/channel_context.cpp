@@ -1,6 +1,7 @@
 #include "model/channel_context.h"
 
 #include "model/CEventList.h"
+#include "model/event_search.h"
 
 #include <cstring>
 
@@ -93,7 +94,15 @@ void chase_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, ui
     const bool per_channel = channel == CONTEXT_ALL_CHANNELS;
     for (int i = 0; i < (per_channel ? 16 : 1); ++i) contexts[i].used = 0;
     if (events == nullptr) return;
-    for (const EVENT32* ev = events; ev->status != EV_END_OF_TRACK && ev->clocks < clock; ++ev) {
+    feed_channel_contexts(contexts, events, clock, channel);
+}
+
+uint32_t feed_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, uint32_t clock, int channel) {
+    const bool per_channel = channel == CONTEXT_ALL_CHANNELS;
+    const EVENT32* ev = events;
+    for (; ev->status != EV_END_OF_TRACK && ev->clocks < clock; ++ev) {
+        // Notes and key aftertouch, most of a track, carry no controller state.
+        if (ev->status >= EV_NOTE_OFF && ev->status < EV_CONTROLLER) continue;
         const uint8_t kind = status_kind(ev->status);
         if (!status_has_channel(ev->status)) {
             CHANNEL_CONTEXT& c = contexts[0];
@@ -133,6 +142,7 @@ void chase_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, ui
             *field = ev->data2;
         }
     }
+    return static_cast<uint32_t>(ev - events);
 }
 
 void CEventList::chase_contexts(CHANNEL_CONTEXT* contexts, uint32_t clock, int channel) const {
@@ -189,8 +199,8 @@ EVENT32 make_event(uint32_t clock, uint8_t status, uint8_t data1, uint8_t data2,
 }  // namespace
 
 void CEventList::write_context_changes(const CHANNEL_CONTEXT* in_force, const CHANNEL_CONTEXT* target, uint32_t clock,
-                                       bool all_channels, int channel) {
-    clear_selection();
+                                       bool all_channels, int channel, bool clean) {
+    const bool in_order = clean || clear_selection_in_order();
     if (m_count == 0 || in_force == nullptr || target == nullptr) return;
     static constexpr uint8_t controllers[] = {CC_VOLUME, CC_PAN,    CC_REVERB,     CC_CHORUS,
                                               CC_SUSTAIN, CC_EXPRESSION, CC_MODULATION, CC_BREATH};
@@ -265,5 +275,14 @@ void CEventList::write_context_changes(const CHANNEL_CONTEXT* in_force, const CH
             insert(bend, false);
         }
     }
-    remove_selected();
+    if (!in_order) {
+        remove_selected();
+        return;
+    }
+    // Only events on the clock are marked: in a list in order nothing else is read.
+    const uint32_t end = m_count && m_events[m_count - 1].status == EV_END_OF_TRACK ? m_count - 1 : m_count;
+    uint32_t n = first_index_at_or_after(m_events, end, clock);
+    while (n < end && m_events[n].clocks == clock && !(m_events[n].flags & EVF_SELECTED)) ++n;
+    if (n < end && !(m_events[n].flags & EVF_SELECTED)) n = end;
+    remove_selected_from(n);
 }

@@ -32,3 +32,6 @@ void init_channel_contexts(CHANNEL_CONTEXT* contexts, int channel);
 // Feeds the events before the clock (from `events` up to the End Of Track) into the
 // records; only their used flags are reset first.
 void chase_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, uint32_t clock, int channel);
+// chase_channel_contexts without resetting the used flags, for a caller that chases on
+// from where it stopped; the number of events fed (those before the clock).
+uint32_t feed_channel_contexts(CHANNEL_CONTEXT* contexts, const EVENT32* events, uint32_t clock, int channel);

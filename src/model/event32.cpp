@@ -8,11 +8,7 @@ namespace {
 inline uint8_t chan(int channel) { return static_cast<uint8_t>(channel & 0x0F); }
 
 void make_basic(EVENT32& ev, uint32_t clocks, uint8_t status, uint8_t d1, uint8_t d2, uint16_t dur) {
-    ev.clocks = clocks;
-    ev.status = status;
-    ev.data1 = d1;
-    ev.data2 = d2;
-    ev.dur = dur;
+    make_event_head(ev, clocks, status, d1, d2, dur);
 }
 
 bool is_rpn_controller(const EVENT32* ev, uint8_t number, int channel) {
@@ -44,8 +40,6 @@ bool is_bend_range_rpn(const EVENT32* ev, int channel) {
     return third->status != EV_END_OF_TRACK && is_rpn_controller(third, 6, channel);
 }
 
-void make_end_of_track(EVENT32& ev, uint32_t clocks) { make_basic(ev, clocks, EV_END_OF_TRACK, 0, 0, 1); }
-
 void make_note_on(EVENT32& ev, int channel, uint32_t clocks, uint8_t note, uint8_t velocity, uint8_t duration) {
     make_basic(ev, clocks, static_cast<uint8_t>(EV_NOTE_ON + chan(channel)), note, velocity, duration);
 }
@@ -54,21 +48,12 @@ void make_note_off(EVENT32& ev, int channel, uint32_t clocks, uint8_t note, uint
     make_basic(ev, clocks, static_cast<uint8_t>(EV_NOTE_OFF + chan(channel)), note, velocity, duration);
 }
 
-void make_controller(EVENT32& ev, int channel, uint32_t clocks, uint8_t number, uint8_t value) {
-    make_basic(ev, clocks, static_cast<uint8_t>(EV_CONTROLLER + chan(channel)), number, value, 1);
-}
-
 void make_modulation(EVENT32& ev, int channel, uint32_t clocks, uint8_t value) {
     make_controller(ev, channel, clocks, 1, value);
 }
 
 void make_patch(EVENT32& ev, int channel, uint32_t clocks, uint8_t program) {
     make_basic(ev, clocks, static_cast<uint8_t>(EV_PATCH + chan(channel)), program, 0, 1);
-}
-
-void make_pitch_bend(EVENT32& ev, int channel, uint32_t clocks, uint16_t value) {
-    make_basic(ev, clocks, static_cast<uint8_t>(EV_PITCH_BEND + chan(channel)), static_cast<uint8_t>(value & 0x7F),
-               static_cast<uint8_t>((value >> 7) & 0xFF), 1);
 }
 
 int fold_note_into_range(int note, int semitones) {

@@ -142,13 +142,26 @@ constexpr bool is_black_key(int note) {
 bool is_bend_range_rpn(const EVENT32* ev, int channel);
 
 // ---- constructors: write clocks, status, data1, data2 and dur; bytes 9-15 stay ----
-void make_end_of_track(EVENT32& ev, uint32_t clocks);
+// Inline: the composers build an event this way for nearly every one they write.
+inline void make_event_head(EVENT32& ev, uint32_t clocks, uint8_t status, uint8_t d1, uint8_t d2, uint16_t dur) {
+    ev.clocks = clocks;
+    ev.status = status;
+    ev.data1 = d1;
+    ev.data2 = d2;
+    ev.dur = dur;
+}
+inline void make_end_of_track(EVENT32& ev, uint32_t clocks) { make_event_head(ev, clocks, EV_END_OF_TRACK, 0, 0, 1); }
 void make_note_on(EVENT32& ev, int channel, uint32_t clocks, uint8_t note, uint8_t velocity, uint8_t duration);
 void make_note_off(EVENT32& ev, int channel, uint32_t clocks, uint8_t note, uint8_t velocity, uint8_t duration);
-void make_controller(EVENT32& ev, int channel, uint32_t clocks, uint8_t number, uint8_t value);
+inline void make_controller(EVENT32& ev, int channel, uint32_t clocks, uint8_t number, uint8_t value) {
+    make_event_head(ev, clocks, static_cast<uint8_t>(EV_CONTROLLER + (channel & 0x0F)), number, value, 1);
+}
 void make_modulation(EVENT32& ev, int channel, uint32_t clocks, uint8_t value);
 void make_patch(EVENT32& ev, int channel, uint32_t clocks, uint8_t program);
-void make_pitch_bend(EVENT32& ev, int channel, uint32_t clocks, uint16_t value);
+inline void make_pitch_bend(EVENT32& ev, int channel, uint32_t clocks, uint16_t value) {
+    make_event_head(ev, clocks, static_cast<uint8_t>(EV_PITCH_BEND + (channel & 0x0F)), static_cast<uint8_t>(value & 0x7F),
+                    static_cast<uint8_t>((value >> 7) & 0xFF), 1);
+}
 
 // ---- values ----
 inline int get_14bit_value(const EVENT32& ev) { return ev.data2 * 128 + ev.data1; }
@@ -175,11 +188,12 @@ inline EVENT32* find_first_at_or_after(uint32_t clock, EVENT32* events, uint32_t
         events[count - 1].clocks = events[count - 2].clocks;
     uint32_t low = 0, high = count - 1;
     while (low != high) {
+        // Both bounds chosen by a mask, not a branch: the way a search goes cannot be
+        // foreseen, and a wrong guess costs more than the whole step.
         const uint32_t middle = low + (high - low) / 2;
-        if (clock > events[middle].clocks)
-            low = middle + 1;
-        else
-            high = middle;
+        const uint32_t after = 0u - static_cast<uint32_t>(clock > events[middle].clocks);
+        low = (low & ~after) | ((middle + 1) & after);
+        high = (high & after) | (middle & ~after);
     }
     return events + low;
 }

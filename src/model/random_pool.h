@@ -26,8 +26,11 @@ void make_ready(int n);
 
 inline uint16_t random_pool_next() {
     using namespace random_pool_state;
-    if (cursor == RANDOM_POOL_SIZE) cursor = 0;
-    if (cursor >= ready) make_ready(cursor + 1);
+    // ready never passes the pool's end: below it, the cursor neither wraps nor waits.
+    if (cursor >= ready) {
+        if (cursor == RANDOM_POOL_SIZE) cursor = 0;
+        if (cursor >= ready) make_ready(cursor + 1);
+    }
     return values[cursor++];
 }
 

@@ -128,6 +128,39 @@ TEST(MaskSearch, NthToneAboveAndBelow) {
     EXPECT_FALSE(is_in_mask(125, 0, triad));
 }
 
+// The searches against their plain definition, pitch class worked out at every note,
+// over every start note (and some outside 0-127), root and count, on sparse masks.
+TEST(MaskSearch, MatchesThePlainSearchEverywhere) {
+    const auto in = [](int k, int root, const uint8_t* m) { return m[((k - root) % 12 + 12) % 12] != 0; };
+    const auto above = [&](int n, int note, const uint8_t* m, int root) {
+        int wanted = n == 0 ? 1 : n;
+        for (int k = n == 0 ? note : note + 1; k < 127; ++k)
+            if (k >= 0 && in(k, root, m) && --wanted == 0) return k;
+        return 127;
+    };
+    const auto below = [&](int n, int note, const uint8_t* m, int root) {
+        if (note <= 0) return 0;
+        int wanted = n == 0 ? 1 : n;
+        for (int k = n == 0 ? note : note - 1; k > 0; --k)
+            if (k <= 127 && in(k, root, m) && --wanted == 0) return k;
+        return 0;
+    };
+    const uint8_t masks[][12] = {{1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0},
+                                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                                 {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1},
+                                 {}};
+    for (const auto& m : masks)
+        for (int root = -3; root < 15; ++root)
+            for (int note = -14; note < 142; ++note)
+                for (int n = -15; n <= 15; ++n) {
+                    const int want = n >= 0 ? above(n, note, m, root) : below(-n, note, m, root);
+                    ASSERT_EQ(nth_mask_tone(static_cast<int16_t>(n), note, m, root), want) << root << " " << note << " " << n;
+                    if (n >= 0) {
+                        ASSERT_EQ(nth_mask_tone_below(static_cast<uint8_t>(n), note, m, root), below(n, note, m, root));
+                    }
+                }
+}
+
 TEST(MaskSearch, StepWithinRange) {
     const uint8_t triad[12] = {1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0};
     struct Case {

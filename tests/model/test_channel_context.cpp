@@ -436,6 +436,45 @@ TEST(ContextRestore, AfterRestoringTheReceiverHoldsTheTarget) {
     }
 }
 
+// Marks anywhere in the track (before, on and after the clock) are cleared and their
+// events kept: the restore comes out as on the same track without marks, in order or not,
+// and leaves the track so that a restore after it need not look for marks.
+TEST(ContextRestore, MarksAroundTheClockAreClearedNotRemoved) {
+    std::mt19937 rng(17);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        CEventList plain;
+        random_track(plain, rng, 40);
+        if (round % 4 == 0) plain[static_cast<uint32_t>(rng() % (plain.count() - 1))].clocks = rng() % 300;
+        const uint32_t clock = plain[static_cast<uint32_t>(rng() % (plain.count() - 1))].clocks;
+        CEventList marked;
+        marked.assign(plain.events());
+        for (uint32_t i = 0; i < marked.count(); ++i) {
+            marked[i] = plain[i];
+            if (rng() % 3 == 0) marked[i].flags |= EVF_SELECTED;
+        }
+        const bool all_channels = round % 2 == 0;
+        std::vector<CHANNEL_CONTEXT> now(16), want(16);
+        init_channel_contexts(now.data(), 16);
+        plain.chase_contexts(now.data(), clock, all_channels ? 16 : 17);
+        init_channel_contexts(want.data(), 16);
+        for (CHANNEL_CONTEXT& w : want) {
+            w.volume = static_cast<uint8_t>(rng() % 128);
+            w.sustain = static_cast<uint8_t>(rng() % 2 ? 0 : 127);
+        }
+        plain.write_context_changes(now.data(), want.data(), clock, all_channels, 3);
+        marked.write_context_changes(now.data(), want.data(), clock, all_channels, 3);
+        ASSERT_EQ(marked.count(), plain.count());
+        EXPECT_EQ(std::memcmp(marked.events(), plain.events(), plain.count() * sizeof(EVENT32)), 0);
+        // A restore leaves the track clean: a second one told so does as one not told.
+        const uint32_t later = clock + static_cast<uint32_t>(rng() % 100);
+        plain.write_context_changes(want.data(), now.data(), later, all_channels, 3);
+        marked.write_context_changes(want.data(), now.data(), later, all_channels, 3, true);
+        ASSERT_EQ(marked.count(), plain.count());
+        EXPECT_EQ(std::memcmp(marked.events(), plain.events(), plain.count() * sizeof(EVENT32)), 0);
+    }
+}
+
 TEST(ContextRestore, FindAtClock) {
     CEventList list;
     fill(list, {cc(10, 1, 7, 1), cc(20, 2, 7, 2), cc(20, 3, 10, 3), ev(20, 0x7A, 0, 0, 4), cc(30, 3, 7, 5)});

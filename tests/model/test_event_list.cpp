@@ -1,4 +1,5 @@
 #include "model/CEventList.h"
+#include "model/event_cursor.h"
 #include "model/exceptions.h"
 #include "platform/platform_rand.h"
 
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <memory>
 
 using namespace evtest;
@@ -553,5 +556,169 @@ TEST(EventList, RemovingSelectedEventsInPlaceMatchesTheRebuild) {
         ASSERT_EQ(a.count(), b.count());
         if (a.count()) EXPECT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0);
         EXPECT_EQ(b.events() == nullptr, a.events() == nullptr);
+    }
+}
+
+// Removing by status, by a pick and by marks, from the first event on or from a long
+// untouched stretch, against the plain definition: every mark cleared, the chosen events
+// gone, the rest in time order (stable), the End Of Track made anew on the last one.
+TEST(EventList, RemovalsMatchTheirDefinition) {
+    std::mt19937 rng(5);
+    const auto random_list = [&](CEventList& list, int n, bool disorder) {
+        uint32_t clock = 0;
+        for (int i = 0; i < n; ++i) {
+            clock += rng() % 3 ? static_cast<uint32_t>(rng() % 40) : 0;
+            EVENT32 e = rng() % 2 ? note(clock, static_cast<uint8_t>(rng() % 140)) : event(clock, static_cast<uint8_t>(0xB0 + rng() % 2));
+            if (rng() % 5 == 0) e.status = EV_RIFF;
+            if (rng() % 7 == 0) e.flags |= EVF_SELECTED;
+            e.cval = static_cast<uint8_t>(i);
+            list.append(e);
+        }
+        if (disorder && list.count() > 3) list[static_cast<uint32_t>(rng() % (list.count() - 1))].clocks = rng() % 400;
+        if (list.count() && rng() % 4 == 0) list[list.count() - 1].flags |= EVF_SELECTED;
+    };
+    // What is left of the list when `gone` picks the events to remove; unless remade
+    // always, a list where nothing goes only has its marks cleared.
+    const auto expected = [](const CEventList& list, auto gone, bool remake_always) {
+        std::vector<EVENT32> out;
+        bool any = false;
+        for (uint32_t i = 0; i < list.count() && list[i].status != EV_END_OF_TRACK; ++i) {
+            EVENT32 e = list[i];
+            if (gone(e)) {
+                any = true;
+                continue;
+            }
+            e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+            out.push_back(e);
+        }
+        if (!any && !remake_always) {
+            out.assign(list.events(), list.events() + list.count());
+            for (EVENT32& e : out) e.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+            return out;
+        }
+        std::stable_sort(out.begin(), out.end(), [](const EVENT32& a, const EVENT32& b) { return a.clocks < b.clocks; });
+        if (!out.empty()) {
+            EVENT32 end{};
+            make_end_of_track(end, out.back().clocks);
+            out.push_back(end);
+        }
+        return out;
+    };
+    const auto same = [](const CEventList& list, const std::vector<EVENT32>& want) {
+        return list.count() == want.size() &&
+               (want.empty() || std::memcmp(list.events(), want.data(), want.size() * sizeof(EVENT32)) == 0);
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int n = static_cast<int>(rng() % 40);
+        const bool disorder = round % 3 == 0;
+        const bool lent = round % 5 == 0;
+        const auto take = [&](CEventList& list, CEventList& lender) {
+            random_list(lender, n, disorder);
+            if (!lent) {
+                list.assign(lender.events());
+                for (uint32_t i = 0; i < list.count(); ++i) list[i] = lender[i];
+                return;
+            }
+            list.set_events(lender.events(), lender.count(), lender.capacity());
+            list.set_owns_events(false);
+        };
+        const std::mt19937 start = rng;
+        {
+            CEventList list, lender;
+            take(list, lender);
+            const auto want = expected(list, [](const EVENT32& e) { return e.status == EV_RIFF; }, true);
+            list.remove_events_of_status(EV_RIFF, false);
+            EXPECT_TRUE(same(list, want)) << "by status";
+        }
+        rng = start;
+        {
+            CEventList list, lender;
+            take(list, lender);
+            const auto placeholder = [](const EVENT32& e) { return is_note_on_status(e.status) && e.data1 > 127; };
+            const auto want = expected(list, placeholder, false);
+            list.clear_marks_and_remove(placeholder);
+            EXPECT_TRUE(same(list, want)) << "by pick";
+        }
+        rng = start;
+        {
+            CEventList list, lender;
+            take(list, lender);
+            const auto want = expected(list, [](const EVENT32& e) { return (e.flags & EVF_SELECTED) != 0; }, true);
+            list.remove_selected();
+            EXPECT_TRUE(same(list, want)) << "by marks";
+        }
+    }
+}
+
+// Events made or copied straight into the array come out as append() of the same event
+// would make them, where the End Of Track has room and where the list must grow.
+TEST(EventList, PlacedAndMadeEventsMatchAppend) {
+    for (uint32_t growth : {1u, 64u}) {
+        CEventList placed, made, appended;
+        for (CEventList* l : {&placed, &made, &appended}) l->set_growth(growth, growth);
+        for (uint32_t i = 0; i < 40; ++i) {
+            EVENT32 source = note(7 * i, static_cast<uint8_t>(i));
+            source.cval = 9;
+            source.flags = EVF_SELECTED;
+            EVENT32 moved = source;
+            moved.clocks = 10 * i;
+            moved.dur = static_cast<uint16_t>(i);
+            moved.flags = static_cast<uint8_t>(i);
+            appended.append(moved);
+            placed.append_placed(source, 10 * i, static_cast<uint16_t>(i), static_cast<uint8_t>(i));
+            EVENT32 fresh{};
+            make_event_head(fresh, 10 * i, 0xB1, 7, static_cast<uint8_t>(i), static_cast<uint16_t>(i));
+            appended.append(fresh);
+            placed.append(fresh);
+            made.append(moved);
+            made.append_made(10 * i, 0xB1, 7, static_cast<uint8_t>(i), static_cast<uint16_t>(i));
+        }
+        for (const CEventList* l : {&placed, &made}) {
+            ASSERT_EQ(l->count(), appended.count());
+            EXPECT_EQ(std::memcmp(l->events(), appended.events(), appended.count() * sizeof(EVENT32)), 0);
+        }
+    }
+}
+
+// The galloping cursor answers as the list's own search, asked about clocks near the
+// last and far from it, on lists in order, out of order, with a low End Of Track and
+// without one; it leaves the list as that search leaves it.
+TEST(EventList, CursorFindsWhatTheSearchFinds) {
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        // Two lists alike: one searched through the cursor, one by its own search.
+        uint32_t last = 0;
+        const auto make = [&](CEventList& list) {
+            std::mt19937 rng(static_cast<uint32_t>(round));
+            uint32_t clock = 0;
+            const int n = static_cast<int>(rng() % 60);
+            for (int i = 0; i < n; ++i) {
+                clock += rng() % 4 ? static_cast<uint32_t>(rng() % 30) : 0;
+                list.append(note(clock));
+            }
+            if (round % 7 == 1 && list.count() > 2) list[1].clocks = clock + 5;  // out of order
+            if (round % 7 == 2 && list.count() > 2) list[list.count() - 1].clocks = 0;  // End Of Track too early
+            if (round % 7 == 3 && list.count() > 2) list.drop_end_of_track();
+            last = clock;
+        };
+        CEventList list, plain;
+        make(list);
+        make(plain);
+        CEventCursor cursor;
+        cursor.start(list);
+        std::mt19937 rng(static_cast<uint32_t>(round) + 1000);
+        uint32_t at = 0;
+        for (int q = 0; q < 50; ++q) {
+            at = q % 3 ? at + static_cast<uint32_t>(rng() % 40) : static_cast<uint32_t>(rng() % (last + 60));
+            if (q % 11 == 0) at = 0;
+            const EVENT32* got = cursor.first_at_or_after(at);
+            const EVENT32* want = plain.find_first_at_or_after(at);
+            ASSERT_EQ(got ? got - list.events() : -1, want ? want - plain.events() : -1) << "clock " << at;
+        }
+        ASSERT_EQ(list.count(), plain.count());
+        if (list.count()) {
+            EXPECT_EQ(std::memcmp(list.events(), plain.events(), list.count() * sizeof(EVENT32)), 0);
+        }
     }
 }
