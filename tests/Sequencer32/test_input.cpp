@@ -157,7 +157,7 @@ TEST_F(EngineTest, ThruNeverSendsAMessageBackToThePortItCameFrom) {
         seq32_set_midi_thru_data(1, 0, 16, uint8_t(port), 0, 0, 0);
         forget_heard();
         plat::loopback_inject(3, msg3(0x91, 60, 100));
-        if (port == 0) ASSERT_TRUE(wait_real([&] { return msgs_on(0).size() >= 1; }));
+        if (port == 0) { ASSERT_TRUE(wait_real([&] { return msgs_on(0).size() >= 1; })); }
         // Long enough for an echo to have gone round many times.
         for (int i = 0; i < 50; ++i) {
             tick();

@@ -85,10 +85,12 @@ TEST_F(ComposePlan, TheStatusTextNamesTheMeasuresWrittenAndWhyThose) {
               "Composed measures 1 to 3 (the selected measures); playing from measure 2 (Space stops)");
     // A song without band styles is refused by the driver (with its box): nothing was composed.
     std::vector<std::string> boxes;
-    const UiHooks saved = set_ui_hooks({[&](BoxKind, const std::string& text) {
+    UiHooks hooks;
+    hooks.box = [&](BoxKind, const std::string& text) {
         boxes.push_back(text);
         return IDOK;
-    }});
+    };
+    const UiHooks saved = set_ui_hooks(hooks);
     const COMPOSE_PLAN refused = run_compose_command(song, 0);
     set_ui_hooks(saved);
     EXPECT_EQ(boxes, std::vector<std::string>{"There are no band styles to compose."});

@@ -554,7 +554,7 @@ TEST(EventList, RemovingSelectedEventsInPlaceMatchesTheRebuild) {
         a.remove_selected();
         b.remove_selected_among_first(c.first);
         ASSERT_EQ(a.count(), b.count());
-        if (a.count()) EXPECT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0);
+        if (a.count()) { EXPECT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0); }
         EXPECT_EQ(b.events() == nullptr, a.events() == nullptr);
     }
 }

@@ -480,7 +480,7 @@ TEST(Paste, InPlaceMatchesBuildingTheListAnew) {
             a.paste(source.events(), from, thru, at, times, overwrite);
         paste_by_rebuilding(b, src.data(), from, thru, at, times, overwrite);
         ASSERT_EQ(a.count(), b.count());
-        if (a.count()) ASSERT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0);
+        if (a.count()) { ASSERT_EQ(std::memcmp(a.events(), b.events(), a.count() * sizeof(EVENT32)), 0); }
         EXPECT_TRUE(invariants(a));
     }
 }

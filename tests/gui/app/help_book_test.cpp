@@ -206,9 +206,11 @@ TEST(HelpBook, EveryLinkImageContentsAndIndexEntryResolves) {
         for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
             const std::string target = (*it)[2];
             ++links;
-            if ((*it)[1] == "src") EXPECT_TRUE(fs::exists(folder / target)) << page << " shows " << target;
-            else if (target.rfind("http", 0) != 0)
+            if ((*it)[1] == "src") {
+                EXPECT_TRUE(fs::exists(folder / target)) << page << " shows " << target;
+            } else if (target.rfind("http", 0) != 0) {
                 EXPECT_EQ(check_target(target[0] == '#' ? page + target : target), "") << page << " links " << target;
+            }
         }
     }
     EXPECT_GT(links, 100);

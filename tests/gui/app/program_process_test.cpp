@@ -502,7 +502,7 @@ TEST(ProgramProcess, AFirstStartShowsTheWelcomeBoxOnTopAndTilesTheMaximisedWindo
         ASSERT_GT(pid, 0) << program.output();
         const Reap reap{program, pid};
         ASSERT_TRUE(program.wait_for_output("reported", 30000)) << program.output();
-        if (welcome) EXPECT_NE(program.output().find("welcome box: active=1"), std::string::npos) << program.output();
+        if (welcome) { EXPECT_NE(program.output().find("welcome box: active=1"), std::string::npos) << program.output(); }
         const size_t at = program.output().find("tiled: ");
         int tracks = 0, measures = 0, of = 0;
         ASSERT_EQ(std::sscanf(program.output().c_str() + at, "tiled: tracks=%d measures=%d of=%d", &tracks, &measures, &of), 3);
@@ -629,7 +629,7 @@ TEST(ProgramProcess, AClosedWindowOrALogOutWhileABoxRunsEndsTheBoxAndRunsTheWhol
         if (c.close != "sigterm") {
             ASSERT_TRUE(program.wait_for_output("closing: " + c.close, 5000)) << program.output();
             // The song's window goes, the program stays until the log-out.
-            if (c.close == "song") EXPECT_EQ(program.wait_for_exit(0), -1);
+            if (c.close == "song") { EXPECT_EQ(program.wait_for_exit(0), -1); }
         }
         if (c.close != "main") program.terminate();
         EXPECT_EQ(program.wait_for_exit(30000), 0) << program.output();

@@ -629,7 +629,7 @@ TEST_F(TrackStyles, FromAMidiFileToAStyleThatFollowsTheChords) {
             const int r = roots[measure];
             const std::set<int> chord{r, (r + 4) % 12, (r + 7) % 12};
             for (int pc : heard) EXPECT_TRUE(chord.count(pc)) << t.m_name << " measure " << measure + 1 << ": " << pc;
-            if (m->composer_type == COMPOSER_BASS) EXPECT_EQ(heard, std::set<int>{r}) << "measure " << measure + 1;
+            if (m->composer_type == COMPOSER_BASS) { EXPECT_EQ(heard, std::set<int>{r}) << "measure " << measure + 1; }
         }
     }
     EXPECT_EQ(style_tracks, 3);

@@ -160,11 +160,12 @@ TEST_F(BandStylePages, ACaptionBesideAPictureDoesWhatThePictureDoes) {
         wxUIActionSimulator sim;
         sim.MouseMove(caption->GetScreenPosition() + wxPoint(4, caption->GetSize().y / 2));
         gui_test::pump_events(50);
+        // The pointer is on the caption, not on its picture.
         wxWindow* under = wxFindWindowAtPoint(caption->GetScreenPosition() + wxPoint(4, caption->GetSize().y / 2));
         sim.MouseClick();
         gui_test::pump_events(200);   // the display's click comes back as events
         gui_test::pump_until_idle();
-        return true;
+        return under == caption;
     };
     wxGetTopLevelParent(frame)->Raise();
     gui_test::pump_events(100);

@@ -53,8 +53,9 @@ TEST_F(TracksUserPaths, ContextMenuStatesAgreeWithTheMenuBarAndItsItemsAct) {
             if (bar.id == 0) continue;
             ++compared;
             EXPECT_EQ(item.enabled, bar.enabled) << "tracks context menu: \"" << item.label << "\" enabled";
-            if (item.checkable && bar.checkable)
+            if (item.checkable && bar.checkable) {
                 EXPECT_EQ(item.checked, bar.checked) << "tracks context menu: \"" << item.label << "\" checked";
+            }
         }
         EXPECT_GT(compared, 15);
     }

@@ -77,7 +77,7 @@ TEST_F(SongOpening, TheChordSheetOpensBySettingOrWhenTheSongWasSavedWithIt) {
         g_settings_values.always_open_measures_view = row.always;
         open(path);
         EXPECT_EQ(measures() != nullptr, row.sheet);
-        if (row.sheet) EXPECT_EQ(wxGetApp().get_active_view(), measures());
+        if (row.sheet) { EXPECT_EQ(wxGetApp().get_active_view(), measures()); }
         close(opened);
     }
     // A new song opens its chord sheet too.
