@@ -234,13 +234,18 @@ std::uint64_t CUndoManager::list_size_bytes(const UndoList& list) {
 
 // ---- recording ----------------------------------------------------------------------
 
-bool CUndoManager::skip_recording(int to_redo) const {
-    return (to_redo == 0 && m_recording_suspended) || m_limit_kb == 0;
+bool CUndoManager::skip_recording(int to_redo) {
+    const bool skip = (to_redo == 0 && m_recording_suspended) || m_limit_kb == 0;
+    if (skip) m_newest_item_discardable = false;
+    return skip;
 }
 
-void CUndoManager::mark_modified(CSong* song) const {
-    if (song && song->m_document && g_song_document_hooks.set_modified)
-        g_song_document_hooks.set_modified(song->m_document, true);
+void CUndoManager::mark_modified(CSong* song) {
+    m_newest_item_doc = song ? song->m_document : nullptr;
+    m_modified_before_newest_item = !m_newest_item_doc || !g_song_document_hooks.is_modified ||
+                                    g_song_document_hooks.is_modified(m_newest_item_doc);
+    if (m_newest_item_doc && g_song_document_hooks.set_modified)
+        g_song_document_hooks.set_modified(m_newest_item_doc, true);
 }
 
 void CUndoManager::trim_to_limit(std::uint64_t new_size) {
@@ -264,6 +269,7 @@ void CUndoManager::prepare(int to_redo, int clear_redo, std::uint64_t new_size) 
 void CUndoManager::push(std::unique_ptr<UNDO_ITEM> item, int to_redo) {
     UndoList& list = to_redo ? m_redo_list : m_undo_list;
     list.insert(list.begin(), std::move(item));
+    m_newest_item_discardable = !to_redo;
 }
 
 int CUndoManager::add_song_item(int type, const char* name, CSong* song, int to_redo, int clear_redo) {
@@ -405,12 +411,18 @@ int CUndoManager::add_riff_item(const char* name, RIFF* riff, int to_redo, int c
 }
 
 void CUndoManager::discard_last_undo_item() {
-    if (!m_undo_list.empty()) m_undo_list.erase(m_undo_list.begin());
+    if (m_undo_list.empty() || !m_newest_item_discardable) return;
+    m_newest_item_discardable = false;
+    m_undo_list.erase(m_undo_list.begin());
+    if (!m_modified_before_newest_item && m_newest_item_doc && g_song_document_hooks.set_modified)
+        g_song_document_hooks.set_modified(m_newest_item_doc, false);
+    m_newest_item_doc = nullptr;
 }
 
 // ---- applying -----------------------------------------------------------------------
 
 int CUndoManager::apply_items(int last_index, int from_redo) {
+    m_newest_item_discardable = false;
     if (m_song) m_song->stop_if_playing();
     UndoList& list = from_redo ? m_redo_list : m_undo_list;
     if (list.empty()) {

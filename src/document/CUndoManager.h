@@ -60,6 +60,8 @@ struct UNDO_ITEM {
 
 using UndoList = std::vector<std::unique_ptr<UNDO_ITEM>>;
 
+class CVorbelDoc;
+
 class CUndoManager {
 public:
     CUndoManager();
@@ -99,6 +101,8 @@ public:
     int apply_items(int last_index, int from_redo);
     int undo(int last_index = -1) { return apply_items(last_index, 0); }
     int redo(int last_index = -1) { return apply_items(last_index, 1); }
+    // Drops the newest undo item, recorded for an edit that then changed nothing: the
+    // document's changed mark goes back to what it was before that item.
     void discard_last_undo_item();
 
     // Size estimates in bytes.
@@ -125,8 +129,14 @@ public:
     std::int32_t m_limit_kb = 0;
 
 private:
-    bool skip_recording(int to_redo) const;
-    void mark_modified(CSong* song) const;
+    // The undo item recorded last, while nothing has been undone or skipped since: what
+    // discarding it must put back.
+    bool m_newest_item_discardable = false;
+    CVorbelDoc* m_newest_item_doc = nullptr;   // whose changed mark the newest item set
+    bool m_modified_before_newest_item = true;
+
+    bool skip_recording(int to_redo);
+    void mark_modified(CSong* song);
     void trim_to_limit(std::uint64_t new_size);
     void prepare(int to_redo, int clear_redo, std::uint64_t new_size);
     void push(std::unique_ptr<UNDO_ITEM> item, int to_redo);

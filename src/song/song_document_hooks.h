@@ -26,6 +26,7 @@ enum SongHint : int {
 struct SONG_DOCUMENT_HOOKS {
     void (*update_all_views)(CVorbelDoc* doc, void* sender, int hint, void* object) = nullptr;
     void (*set_modified)(CVorbelDoc* doc, bool modified) = nullptr;
+    bool (*is_modified)(CVorbelDoc* doc) = nullptr;
     // The window of the document's tracks view, 0 when it has none.
     plat::WindowHandle (*tracks_view_window)(CVorbelDoc* doc) = nullptr;
     // The current row of the tracks view, -1 when there is none.

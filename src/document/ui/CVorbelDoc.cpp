@@ -81,6 +81,7 @@ void install_document_song_hooks() {
         doc->send_hint(make_hint_from_song(hint, object, doc->get_song()), static_cast<wxView*>(sender));
     };
     g_song_document_hooks.set_modified = [](CVorbelDoc* doc, bool modified) { doc->set_modified(modified); };
+    g_song_document_hooks.is_modified = [](CVorbelDoc* doc) { return doc->IsModified(); };
     set_undo_refresh_hook([] {
         update_transport_bar();
         update_main_title();

@@ -252,11 +252,18 @@ TEST_F(BandStyles, ADamagedBandStyleFileIsRefusedInWordsAndChangesNothing) {
         {"Text.bsty", "This is no band style.\n", "It is not a VORBEL file of this kind, or it is damaged."},
         {"Check.bsty", bad_check, "It is not a VORBEL file of this kind, or it is damaged."},
         {"Musician.bsty", musician, "No band styles were loaded."},
+        {"Good.bsty", good, ""},   // into a song that holds all the band styles it can
     };
     for (const Case& c : cases) test::write_file(dir / c.file, c.bytes);
     wxUIActionSimulator sim;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        const bool full = !*c.why;
+        if (full) {
+            ASSERT_EQ(song().add_band_styles(decltype(ISR_SONG::band_styles)::limit), 0);
+            doc->Modify(false);
+        }
+        const auto band_styles = song().m_isr_song->band_styles.count();
         bool shown = false;
         StyleAnswer choose([&](CLoadStyleDlg* dlg) {
             shown = true;
@@ -277,8 +284,12 @@ TEST_F(BandStyles, ADamagedBandStyleFileIsRefusedInWordsAndChangesNothing) {
                 gui_test::pump_until([&] { return shown; }, 3000);
             },
             choose, box);
-        EXPECT_EQ(told, "Unable to load " + (dir / c.file).string() + ".\n" + c.why);
-        EXPECT_TRUE(song().m_isr_song->band_styles.empty());
+        if (full) {
+            EXPECT_EQ(told.rfind("Unable to load " + (dir / c.file).string() + ".\n", 0), 0u) << told;
+        } else {
+            EXPECT_EQ(told, "Unable to load " + (dir / c.file).string() + ".\n" + c.why);
+        }
+        EXPECT_EQ(song().m_isr_song->band_styles.count(), band_styles);
         EXPECT_EQ(doc->get_undo_manager()->undo_count(), 0);
         EXPECT_FALSE(doc->IsModified());
     }
