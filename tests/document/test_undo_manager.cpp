@@ -278,11 +278,21 @@ TEST_F(UndoSong, SuspendedRecordingAndDiscardAndLongNames) {
     ASSERT_EQ(undo->add_song_item(UNDO_PART_NAMES, accented.c_str()), 1);
     EXPECT_EQ(std::string(undo->m_undo_list[0]->name), std::string(62, 'a'));
 
+    // Discarding drops only the item recorded last, once: not an older one, and not the
+    // newest after a recording that was skipped.
     undo->discard_last_undo_item();
     EXPECT_EQ(undo->undo_count(), 1);
     undo->discard_last_undo_item();
+    EXPECT_EQ(undo->undo_count(), 1);
+    undo->m_recording_suspended = 1;
+    EXPECT_EQ(undo->add_song_item(UNDO_TRACKS, "Inside Add Grooves"), 1);
+    undo->m_recording_suspended = 0;
     undo->discard_last_undo_item();
-    EXPECT_EQ(undo->undo_count(), 0);
+    EXPECT_EQ(undo->undo_count(), 1);
+    ASSERT_EQ(undo->add_song_item(UNDO_TRACKS, "Wipe Track"), 1);
+    undo->discard_last_undo_item();
+    EXPECT_EQ(undo->undo_count(), 1);
+    EXPECT_EQ(std::string(undo->m_undo_list[0]->name), std::string(63, 'x'));
 }
 
 TEST_F(UndoSong, ResettingTheSongEmptiesTheHistory) {
