@@ -211,19 +211,21 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
     take_profiles();
 
     bool input_ended = false;
+    const uint32_t in_count = static_cast<uint32_t>(m_in.size());  // not reread after every byte written
     for (uint64_t clock = m_from; clock <= m_thru; clock = next_articulation_clock(i, input_ended)) {
         m_clock = static_cast<uint32_t>(clock);
         if (clock > m_from && !advance_lookups()) return 0;
         if (m_changes & CHANGED_MUSICIAN) take_profiles();
-        step_bend();
-        step_expression();
+        // Most clocks step neither: their checks are made here, not in two calls.
+        if (m_bend_state != BEND_IDLE && m_clock >= m_next_bend_clock) step_bend();
+        if (m_expression_state != EXPRESSION_IDLE && m_clock >= m_next_expression_clock) step_expression();
         // The End Of Track lies on the last note's start: its articulation is played
         // out to the end, so that no bend or expression is left off centre.
         if (input_ended) {
             if (m_bend_state == BEND_IDLE && m_expression_state == EXPRESSION_IDLE) return 1;
             continue;
         }
-        while (i < m_in.size() && m_in[i].clocks <= m_clock) {
+        while (i < in_count && m_in[i].clocks <= m_clock) {
             EVENT32& ev = m_in[i];
             if (ev.status == EV_END_OF_TRACK) {
                 input_ended = true;
@@ -249,7 +251,7 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
             } else if (is_controller_status(ev.status)) {
                 if (ev.data1 == CC_DATA_ENTRY && m_context.rpn_msb == 0 && m_context.rpn_lsb == 0) {
                     ++i;
-                } else if ((ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB) && i + 2 < m_in.size() &&
+                } else if ((ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB) && i + 2 < in_count &&
                            is_bend_range_rpn(&ev, ARTICULATED_CHANNEL)) {
                     i += 3;  // the range is written again when the track is finished
                 } else {
@@ -284,7 +286,6 @@ uint64_t CBenderComposer::next_articulation_clock(uint32_t i, bool input_ended) 
 // ---- articulating a note --------------------------------------------------------
 
 void CBenderComposer::articulate_note(uint32_t n) {
-    const int64_t m = next_note_on(n);
     EVENT32& N = m_in[n];
     if (is_phrase_start(N.clocks)) m_notes_since_join = m_notes_since_bend = m_notes_since_slide = 100;
     if (m_context.pitch_bend != BEND_CENTRE) return;
@@ -298,6 +299,8 @@ void CBenderComposer::articulate_note(uint32_t n) {
     const int64_t bend = m_next_bend.after(m_in, n);
     if (bend >= 0 && uint64_t{m_in[bend].clocks} + w4 < note_end(n)) return;
     if (uint64_t{N.clocks} + w4 < m_latest_note_end) return;
+    // Looked for only now: most notes are passed over before the next one matters.
+    const int64_t m = next_note_on(n);
     if (m >= 0 && uint64_t{m_in[m].clocks} + w4 < note_end(n)) return;
 
     bool made = false;
