@@ -202,6 +202,7 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
 
     uint32_t i = 0;
     for (; i < m_in.size() && m_in[i].status != EV_END_OF_TRACK && m_in[i].clocks < m_from; ++i) {
+        if (m_drop_riff_marks && m_in[i].status == EV_RIFF) continue;
         write(m_in[i]);
         if (is_note_on_status(m_in[i].status)) note_written(m_in[i]);
     }
@@ -232,7 +233,7 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
                 break;
             }
             const uint8_t kind = status_kind(ev.status);
-            if (kind == EV_BENDER_ZONE) {
+            if (kind == EV_BENDER_ZONE || (m_drop_riff_marks && ev.status == EV_RIFF)) {
                 ++i;
             } else if (!status_has_channel(ev.status) || (ev.status & 0x0F) != ARTICULATED_CHANNEL) {
                 write(ev);

@@ -108,6 +108,8 @@ public:
     static void split_steps(uint32_t len, uint32_t n, uint32_t& first, uint32_t& step);
 
     CEventList m_articulated_output{true, EVENT_ALLOC_HEAP};  // the kind of the main composer's output: swapped, not copied
+    // Riff marks are left out of the output as it is written, not removed from it after.
+    bool m_drop_riff_marks = false;
     bool m_bends = true;
     bool m_expression = true;
     const BENDER_PROFILE* m_profile = nullptr;
