@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -114,7 +115,38 @@ void CBenderComposer::chase(const EVENT32& ev) {
     }
 }
 
-void CBenderComposer::write(const EVENT32& ev) { m_articulated_output.append(ev); }
+void CBenderComposer::write(const EVENT32& ev) { m_written.add(ev); }
+
+void CBenderComposer::Written::start(uint32_t capacity) {
+    m_count = 0;
+    if (capacity <= m_capacity) return;
+    std::free(m_events);
+    m_events = nullptr;
+    m_capacity = 0;
+    m_events = static_cast<EVENT32*>(std::malloc(std::size_t(capacity) * sizeof(EVENT32)));
+    if (!m_events) throw std::bad_alloc();
+    m_capacity = capacity;
+}
+
+void CBenderComposer::Written::grow() {
+    const uint64_t capacity = std::min<uint64_t>(uint64_t{m_capacity} + m_capacity / 2 + 128, CEventList::MAX_EVENTS);
+    if (capacity <= m_count) throw std::bad_alloc();
+    auto* p = static_cast<EVENT32*>(std::realloc(m_events, std::size_t(capacity) * sizeof(EVENT32)));
+    if (!p) throw std::bad_alloc();
+    m_events = p;
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void CBenderComposer::Written::close_into(CEventList& list) {
+    list.free_events();
+    if (m_count == 0) return;
+    EVENT32 end{};
+    make_end_of_track(end, m_events[m_count - 1].clocks);
+    add(end);
+    list.set_events(m_events, m_count, m_capacity);
+    m_events = nullptr;
+    m_count = m_capacity = 0;
+}
 
 void CBenderComposer::note_written(const EVENT32& ev) {
     if (m_pending_last_note != NO_NOTE) {
@@ -132,14 +164,14 @@ void CBenderComposer::note_written(const EVENT32& ev) {
 void CBenderComposer::send_bend(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_pitch_bend(ev, channel, clock, static_cast<uint16_t>(std::clamp(value, 0, 16383)));
-    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
+    m_written.add(ev);
     chase(ev);
 }
 
 void CBenderComposer::send_expression(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_controller(ev, channel, clock, CC_EXPRESSION, static_cast<uint8_t>(std::clamp(value, 0, 127)));
-    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
+    m_written.add(ev);
     chase(ev);
 }
 
@@ -174,6 +206,13 @@ int CBenderComposer::compose(CEventList& list, bool bends, bool expression) {
 }
 
 int CBenderComposer::articulate(const CEventList& events, bool bends, bool expression) {
+    m_written.start(std::max<uint32_t>(128, events.count() + events.count() / 4));
+    if (!articulate_events(events, bends, expression)) return 0;
+    m_written.close_into(m_articulated_output);
+    return 1;
+}
+
+int CBenderComposer::articulate_events(const CEventList& events, bool bends, bool expression) {
     m_bends = bends;
     m_expression = expression;
     m_clock = m_from;
@@ -192,7 +231,6 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
 
     m_in.clear();
     if (!events.is_empty()) m_in.assign(events.events(), events.events() + events.count());
-    size_output_like(m_articulated_output, events.count());
     m_next_bend = InputCursor{[](const EVENT32& e) { return e.status == EV_PITCH_BEND + ARTICULATED_CHANNEL; }};
     m_next_expression = InputCursor{[](const EVENT32& e) {
         return e.status == EV_CONTROLLER + ARTICULATED_CHANNEL && e.data1 == CC_EXPRESSION;
