@@ -150,7 +150,7 @@ public:
     uint16_t m_period_count = 0;
     uint16_t m_vibrato_amplitude = 0;
     uint32_t m_centred_vibrato = 1;
-    CVibratoWave m_wave;
+    CVibratoWave& m_wave = CVibratoWave::of_this_thread();
 
     uint16_t m_expression_state = EXPRESSION_IDLE;
     uint32_t m_next_expression_clock = NONE;

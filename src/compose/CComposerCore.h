@@ -189,7 +189,7 @@ public:
     const uint8_t* m_key_mode_row = nullptr;
 
     // Milliseconds and clocks at the tempo in force, for the lengths weighed at every note.
-    mutable CTempoScale m_scale;
+    CTempoScale& m_scale = CTempoScale::of_this_thread();
 
 protected:
     void init_default_riff();
