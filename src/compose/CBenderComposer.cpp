@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -114,7 +115,38 @@ void CBenderComposer::chase(const EVENT32& ev) {
     }
 }
 
-void CBenderComposer::write(const EVENT32& ev) { m_articulated_output.append(ev); }
+void CBenderComposer::write(const EVENT32& ev) { m_written.add(ev); }
+
+void CBenderComposer::Written::start(uint32_t capacity) {
+    m_count = 0;
+    if (capacity <= m_capacity) return;
+    std::free(m_events);
+    m_events = nullptr;
+    m_capacity = 0;
+    m_events = static_cast<EVENT32*>(std::malloc(std::size_t(capacity) * sizeof(EVENT32)));
+    if (!m_events) throw std::bad_alloc();
+    m_capacity = capacity;
+}
+
+void CBenderComposer::Written::grow() {
+    const uint64_t capacity = std::min<uint64_t>(uint64_t{m_capacity} + m_capacity / 2 + 128, CEventList::MAX_EVENTS);
+    if (capacity <= m_count) throw std::bad_alloc();
+    auto* p = static_cast<EVENT32*>(std::realloc(m_events, std::size_t(capacity) * sizeof(EVENT32)));
+    if (!p) throw std::bad_alloc();
+    m_events = p;
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void CBenderComposer::Written::close_into(CEventList& list) {
+    list.free_events();
+    if (m_count == 0) return;
+    EVENT32 end{};
+    make_end_of_track(end, m_events[m_count - 1].clocks);
+    add(end);
+    list.set_events(m_events, m_count, m_capacity);
+    m_events = nullptr;
+    m_count = m_capacity = 0;
+}
 
 void CBenderComposer::note_written(const EVENT32& ev) {
     if (m_pending_last_note != NO_NOTE) {
@@ -132,14 +164,14 @@ void CBenderComposer::note_written(const EVENT32& ev) {
 void CBenderComposer::send_bend(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_pitch_bend(ev, channel, clock, static_cast<uint16_t>(std::clamp(value, 0, 16383)));
-    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
+    m_written.add(ev);
     chase(ev);
 }
 
 void CBenderComposer::send_expression(uint32_t clock, int32_t value, uint8_t channel) {
     EVENT32 ev{};
     make_controller(ev, channel, clock, CC_EXPRESSION, static_cast<uint8_t>(std::clamp(value, 0, 127)));
-    m_articulated_output.append_made(clock, ev.status, ev.data1, ev.data2, ev.dur);
+    m_written.add(ev);
     chase(ev);
 }
 
@@ -174,6 +206,13 @@ int CBenderComposer::compose(CEventList& list, bool bends, bool expression) {
 }
 
 int CBenderComposer::articulate(const CEventList& events, bool bends, bool expression) {
+    m_written.start(std::max<uint32_t>(128, events.count() + events.count() / 4));
+    if (!articulate_events(events, bends, expression)) return 0;
+    m_written.close_into(m_articulated_output);
+    return 1;
+}
+
+int CBenderComposer::articulate_events(const CEventList& events, bool bends, bool expression) {
     m_bends = bends;
     m_expression = expression;
     m_clock = m_from;
@@ -192,7 +231,6 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
 
     m_in.clear();
     if (!events.is_empty()) m_in.assign(events.events(), events.events() + events.count());
-    size_output_like(m_articulated_output, events.count());
     m_next_bend = InputCursor{[](const EVENT32& e) { return e.status == EV_PITCH_BEND + ARTICULATED_CHANNEL; }};
     m_next_expression = InputCursor{[](const EVENT32& e) {
         return e.status == EV_CONTROLLER + ARTICULATED_CHANNEL && e.data1 == CC_EXPRESSION;
@@ -202,6 +240,7 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
 
     uint32_t i = 0;
     for (; i < m_in.size() && m_in[i].status != EV_END_OF_TRACK && m_in[i].clocks < m_from; ++i) {
+        if (m_drop_riff_marks && m_in[i].status == EV_RIFF) continue;
         write(m_in[i]);
         if (is_note_on_status(m_in[i].status)) note_written(m_in[i]);
     }
@@ -211,26 +250,28 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
     take_profiles();
 
     bool input_ended = false;
+    const uint32_t in_count = static_cast<uint32_t>(m_in.size());  // not reread after every byte written
     for (uint64_t clock = m_from; clock <= m_thru; clock = next_articulation_clock(i, input_ended)) {
         m_clock = static_cast<uint32_t>(clock);
         if (clock > m_from && !advance_lookups()) return 0;
         if (m_changes & CHANGED_MUSICIAN) take_profiles();
-        step_bend();
-        step_expression();
+        // Most clocks step neither: their checks are made here, not in two calls.
+        if (m_bend_state != BEND_IDLE && m_clock >= m_next_bend_clock) step_bend();
+        if (m_expression_state != EXPRESSION_IDLE && m_clock >= m_next_expression_clock) step_expression();
         // The End Of Track lies on the last note's start: its articulation is played
         // out to the end, so that no bend or expression is left off centre.
         if (input_ended) {
             if (m_bend_state == BEND_IDLE && m_expression_state == EXPRESSION_IDLE) return 1;
             continue;
         }
-        while (i < m_in.size() && m_in[i].clocks <= m_clock) {
+        while (i < in_count && m_in[i].clocks <= m_clock) {
             EVENT32& ev = m_in[i];
             if (ev.status == EV_END_OF_TRACK) {
                 input_ended = true;
                 break;
             }
             const uint8_t kind = status_kind(ev.status);
-            if (kind == EV_BENDER_ZONE) {
+            if (kind == EV_BENDER_ZONE || (m_drop_riff_marks && ev.status == EV_RIFF)) {
                 ++i;
             } else if (!status_has_channel(ev.status) || (ev.status & 0x0F) != ARTICULATED_CHANNEL) {
                 write(ev);
@@ -249,7 +290,7 @@ int CBenderComposer::articulate(const CEventList& events, bool bends, bool expre
             } else if (is_controller_status(ev.status)) {
                 if (ev.data1 == CC_DATA_ENTRY && m_context.rpn_msb == 0 && m_context.rpn_lsb == 0) {
                     ++i;
-                } else if ((ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB) && i + 2 < m_in.size() &&
+                } else if ((ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB) && i + 2 < in_count &&
                            is_bend_range_rpn(&ev, ARTICULATED_CHANNEL)) {
                     i += 3;  // the range is written again when the track is finished
                 } else {
@@ -284,7 +325,6 @@ uint64_t CBenderComposer::next_articulation_clock(uint32_t i, bool input_ended) 
 // ---- articulating a note --------------------------------------------------------
 
 void CBenderComposer::articulate_note(uint32_t n) {
-    const int64_t m = next_note_on(n);
     EVENT32& N = m_in[n];
     if (is_phrase_start(N.clocks)) m_notes_since_join = m_notes_since_bend = m_notes_since_slide = 100;
     if (m_context.pitch_bend != BEND_CENTRE) return;
@@ -298,6 +338,8 @@ void CBenderComposer::articulate_note(uint32_t n) {
     const int64_t bend = m_next_bend.after(m_in, n);
     if (bend >= 0 && uint64_t{m_in[bend].clocks} + w4 < note_end(n)) return;
     if (uint64_t{N.clocks} + w4 < m_latest_note_end) return;
+    // Looked for only now: most notes are passed over before the next one matters.
+    const int64_t m = next_note_on(n);
     if (m >= 0 && uint64_t{m_in[m].clocks} + w4 < note_end(n)) return;
 
     bool made = false;

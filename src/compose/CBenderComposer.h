@@ -13,6 +13,8 @@
 #include "styles/composer_settings.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 // Bend shapes of the bend into a note: x in clocks at 120 bpm, y in bend units, 1365
@@ -66,6 +68,7 @@ public:
     // Replaces the list's contents with the articulated events. 1 on success, 0 on a
     // lookup failure (error set, list unchanged).
     int compose(CEventList& list, bool bends, bool expression);
+    // The pass into m_articulated_output; 1 on success.
     int articulate(const CEventList& events, bool bends, bool expression);
 
     // ---- the pass's note articulations (N and M are indexes into the input copy) ----
@@ -108,6 +111,8 @@ public:
     static void split_steps(uint32_t len, uint32_t n, uint32_t& first, uint32_t& step);
 
     CEventList m_articulated_output{true, EVENT_ALLOC_HEAP};  // the kind of the main composer's output: swapped, not copied
+    // Riff marks are left out of the output as it is written, not removed from it after.
+    bool m_drop_riff_marks = false;
     bool m_bends = true;
     bool m_expression = true;
     const BENDER_PROFILE* m_profile = nullptr;
@@ -145,7 +150,7 @@ public:
     uint16_t m_period_count = 0;
     uint16_t m_vibrato_amplitude = 0;
     uint32_t m_centred_vibrato = 1;
-    CVibratoWave m_wave;
+    CVibratoWave& m_wave = CVibratoWave::of_this_thread();
 
     uint16_t m_expression_state = EXPRESSION_IDLE;
     uint32_t m_next_expression_clock = NONE;
@@ -167,6 +172,7 @@ public:
     uint32_t m_notes_since_slide = 100;
 
 private:
+    int articulate_events(const CEventList& events, bool bends, bool expression);
     void take_profiles();
     void send_bend(uint32_t clock, int32_t value, uint8_t channel);
     void send_expression(uint32_t clock, int32_t value, uint8_t channel);
@@ -189,6 +195,32 @@ private:
     bool may_slide_into_held(uint32_t n) const;
 
     std::vector<EVENT32> m_in;  // the input, which articulations may change
+
+    // The output as the pass writes it, in an array of the heap kind that the output list
+    // takes over at the end: the End Of Track is made once, not after every event.
+    class Written {
+    public:
+        Written() = default;
+        Written(const Written&) = delete;
+        Written& operator=(const Written&) = delete;
+        ~Written() { std::free(m_events); }
+        // Empty, with room for `capacity` events.
+        void start(uint32_t capacity);
+        void add(const EVENT32& ev) {
+            if (m_count == m_capacity) grow();
+            std::memcpy(m_events + m_count++, &ev, sizeof ev);
+        }
+        // The events, closed by an End Of Track on the last one's clock, into `list` (of
+        // the heap kind); an empty output leaves it empty.
+        void close_into(CEventList& list);
+
+    private:
+        void grow();
+        EVENT32* m_events = nullptr;
+        uint32_t m_count = 0;
+        uint32_t m_capacity = 0;
+    };
+    Written m_written;
 
     // Finds the first input event after a note that matches, before the End Of Track.
     // The pass asks about ever later notes and the events looked for (bends and

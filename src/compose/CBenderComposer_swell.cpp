@@ -47,6 +47,9 @@ void CBenderComposer::next_vibrato_change(uint32_t t, int32_t last) {
         else m_vibrato_amplitude = static_cast<uint16_t>(pct(m_vibrato_depth, 80, 100));
     }
     const double amp = m_vibrato_amplitude;
+    // amp * (sine + 1) / 2 lies in [0, amp]: converting it cuts its fraction off as
+    // std::trunc would, without the rounding steps of a processor that has no
+    // instruction for trunc.
     for (;;) {
         t = std::min(t, m_vibrato_end);
         const double sine = t >= m_period_start ? m_wave.sample(t - m_period_start, m_period_clocks, m_centred_vibrato != 0)
@@ -54,9 +57,9 @@ void CBenderComposer::next_vibrato_change(uint32_t t, int32_t last) {
                                                                      m_centred_vibrato != 0);
         int32_t v;
         if (m_centred_vibrato)
-            v = static_cast<int32_t>(std::trunc(amp * (sine + 1.0) / 2.0)) - m_vibrato_amplitude / 2;
+            v = static_cast<int32_t>(amp * (sine + 1.0) / 2.0) - m_vibrato_amplitude / 2;
         else
-            v = static_cast<int32_t>(std::trunc(amp * (sine + 1.0) / 2.0));
+            v = static_cast<int32_t>(amp * (sine + 1.0) / 2.0);
         m_pending_bend = m_vibrato_base + v;
         if (t >= m_vibrato_end || m_pending_bend != last) break;
         t += BEND_STEP;

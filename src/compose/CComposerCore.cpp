@@ -116,6 +116,7 @@ int CComposerCore::prepare() {
         return fail(COMPOSER_ERR_FROM_CLOCKS, "Invalid comp from clocks");
     m_song->m_isr_song = &m_song->m_style_store;
     m_isr_song = m_song->m_isr_song;
+    m_found_riff = nullptr;
     set_current_riff(0xFFFFFFFFu);
     fill_random_pool();
     return 1;
@@ -399,14 +400,16 @@ int CComposerCore::set_current_riff(uint32_t id) {
         m_riff = &m_default_riff;
         return 1;
     }
-    RIFF* r = nullptr;
-    if (m_song) {
+    // A groove plays one riff bar after bar: the style tree is searched once for it.
+    RIFF* r = m_found_riff && m_found_riff_id == id ? m_found_riff : nullptr;
+    if (!r && m_song) {
         int level = 0;
         void* item = m_song->find_style_item_by_id(id, &level, nullptr);
         if (item && level == 5) r = static_cast<RIFF*>(item);
     }
     if (!r) return fail(COMPOSER_ERR_RIFF_NOT_FOUND, "Riff not found");
-    m_riff = r;
+    m_found_riff = m_riff = r;
+    m_found_riff_id = id;
     return 1;
 }
 

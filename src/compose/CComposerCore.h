@@ -177,6 +177,10 @@ public:
     uint16_t m_scale_tone_count = 0;
 
     RIFF m_default_riff{};
+    // The last riff set_current_riff found, by its id; forgotten by prepare, as the style
+    // tree may have changed between passes.
+    RIFF* m_found_riff = nullptr;
+    uint32_t m_found_riff_id = 0;
     uint8_t m_chromatic_mask[12];
     uint8_t m_derived_masks[9][12];  // scale types 2-10
 
@@ -185,7 +189,7 @@ public:
     const uint8_t* m_key_mode_row = nullptr;
 
     // Milliseconds and clocks at the tempo in force, for the lengths weighed at every note.
-    mutable CTempoScale m_scale;
+    CTempoScale& m_scale = CTempoScale::of_this_thread();
 
 protected:
     void init_default_riff();

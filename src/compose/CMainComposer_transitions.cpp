@@ -367,6 +367,7 @@ int CMainComposer::compose_transitions(CEventList& list) {
 
     int active = -1;
     EVENT32* cursor = nullptr;
+    uint32_t w5 = m_bpm / 5u;  // worked out again only when the tempo changes
     while (m_clock <= m_thru) {
         trim_held_notes();
         uint32_t kinds = 0;
@@ -378,6 +379,7 @@ int CMainComposer::compose_transitions(CEventList& list) {
             last_end = m_clock;
         }
         if (!advance_lookups()) return 0;
+        if (m_changes & CHANGED_TEMPO) w5 = m_bpm / 5u;
         if (m_changes & CHANGED_MUSICIAN) {
             kinds = 7;
             fill_scale_type_weights();
@@ -404,7 +406,6 @@ int CMainComposer::compose_transitions(CEventList& list) {
             }
         }
         // The groove, passed over while a transition plays.
-        const uint32_t w5 = m_bpm / 5u;
         for (; pos < list.count() && list[pos].status != EV_END_OF_TRACK && list[pos].clocks <= m_clock; ++pos) {
             if (active >= 0) continue;
             const EVENT32& e = list[pos];

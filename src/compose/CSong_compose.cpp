@@ -314,6 +314,7 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
             p.band_style_list = &m_band_style_list;
             p.musician_list = &musicians;
             p.drum_note_map = get_style_patch_drum_map(track->m_style_patch_name);
+            p.drop_riff_marks = s.composer_strip_riff_change_events != 0;
 
             CEventList composed(true, EVENT_ALLOC_HEAP);
             if (!s.composer_use_tracks_as_compose_source && !musicians.is_empty()) {

@@ -51,6 +51,8 @@ struct COMPOSE_PARAMETERS {
     CKeySigEventList* key_sig_list = nullptr;
     CChordEventList* chord_list = nullptr;
     const uint8_t* drum_note_map = nullptr;
+    // The main composer leaves the riff marks out of its events: the caller strips them.
+    bool drop_riff_marks = false;
 };
 
 // What a composer run reports: its result (0 failure) and, on failure, its code and text.

@@ -47,6 +47,7 @@ COMPOSER_STATUS compose_track_with_main_composer(const COMPOSE_PARAMETERS& param
         return g_compose_engine.main_composer(params, compose_riffs, compose_transitions, out);
     CMainComposer composer;
     load_parameters(composer, params);
+    composer.m_bender.m_drop_riff_marks = params.drop_riff_marks;
     COMPOSER_STATUS st;
     st.result = composer.compose(compose_riffs, compose_transitions);
     if (g_compose_engine.main_composed) g_compose_engine.main_composed(composer);

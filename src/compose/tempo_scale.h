@@ -9,6 +9,13 @@
 
 class CTempoScale {
 public:
+    // The calling thread's scale: the lengths are the same for every composer, so the
+    // composers of a thread share them instead of each working them out again.
+    static CTempoScale& of_this_thread() {
+        thread_local CTempoScale scale;
+        return scale;
+    }
+
     // ms_to_clocks(ms, bpm, PPQ).
     uint32_t clocks(uint32_t bpm, uint32_t ms) {
         if (ms >= KEPT) return ms_to_clocks(ms, bpm, PPQ);

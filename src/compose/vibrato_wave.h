@@ -10,6 +10,12 @@
 
 class CVibratoWave {
 public:
+    // The calling thread's samples, shared by its composers (see CTempoScale).
+    static CVibratoWave& of_this_thread() {
+        thread_local CVibratoWave wave;
+        return wave;
+    }
+
     static double sine(double elapsed, uint32_t period, bool centred) {
         const double phase = elapsed / (period ? period : 1u) * 2.0 * std::numbers::pi;
         return std::sin(phase + (centred ? std::numbers::pi : 1.5 * std::numbers::pi));

@@ -51,6 +51,11 @@ RAND_STREAM rand_take(std::size_t count) {
     return stream;
 }
 
+// The composers read tens of thousands of values a song: where the processor has
+// AVX2, the lanes below step eight at a time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void rand_stream_read(RAND_STREAM& stream, uint16_t* values, std::size_t count) {
     count = count < stream.left ? count : stream.left;
     stream.left -= count;
