@@ -59,8 +59,12 @@ std::vector<std::unique_ptr<CEventList>> distribute(const CEventList& source, st
     }
     for (uint32_t i = 0; i < source.count(); ++i)
         if (source[i].status != EV_END_OF_TRACK) *next[bucket(source[i])]++ = source[i];
+    // The arrays are uninitialised: the End Of Track is written whole.
     for (std::size_t b = 0; b < lists; ++b)
-        if (counts[b]) make_end_of_track(*next[b], next[b][-1].clocks);
+        if (counts[b]) {
+            *next[b] = EVENT32{};
+            make_end_of_track(*next[b], next[b][-1].clocks);
+        }
     return out;
 }
 
