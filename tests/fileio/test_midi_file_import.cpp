@@ -343,7 +343,8 @@ TEST_F(MidiSongImportTest, FormatZeroImportEqualsSplittingTheWholeChunk) {
                 running = -1;
                 continue;
             }
-            const int channel = pick(static_cast<uint32_t>(channels));
+            // Seed 3: channel 16 plays only at the start, far less than its pace foretold.
+            const int channel = seed == 3 ? (step < 1000 ? 15 : pick(15)) : pick(static_cast<uint32_t>(channels));
             const int what = pick(100);
             int status, d1 = 40 + pick(24), d2 = 1 + pick(127);
             if (what < (seed == 3 ? 15 : 45))
@@ -362,7 +363,7 @@ TEST_F(MidiSongImportTest, FormatZeroImportEqualsSplittingTheWholeChunk) {
         FileBuilder f;
         f.header(0, 1, 96).chunk("MTrk", body);
 
-        for (const auto [split, extract] : {std::pair{1, 1}, {1, 0}, {0, 1}}) {
+        for (const auto& [split, extract] : {std::pair{1, 1}, {1, 0}, {0, 1}}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " split " << split << " extract " << extract);
             g_settings_values.midi_file_import_split_format_0_midi_files = split;
             g_settings_values.midi_file_import_extract_track_parameters = extract;
