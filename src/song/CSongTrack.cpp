@@ -306,13 +306,15 @@ void CSongTrack::send_midi_thru_settings(uint8_t led_track, int8_t song_transpos
 bool CSongTrack::take_settings_from_events() {
     if (m_channel > 15) return false;
     if (m_event_list.count() == 0 || m_event_list[0].clocks != 0) return false;
-    m_event_list.clear_selection();
     int msb = -1, lsb = -1;
     bool used = false;
     uint32_t i = 0;
+    // Only the events at clock 0 are read, and marked where taken: a long track is not
+    // read through.
     for (; i < m_event_list.count(); ++i) {
         EVENT32& ev = m_event_list[i];
         if (ev.clocks != 0 || ev.status == EV_END_OF_TRACK) break;
+        ev.flags &= static_cast<uint8_t>(~EVF_SELECTED);
         const uint8_t kind = static_cast<uint8_t>(ev.status & 0xF0);
         bool take = false;
         if (kind == 0xB0 && ev.data2 < 128) {

@@ -79,6 +79,8 @@ public:
     void send_track_vars(uint8_t index) const;
     void send_midi_thru_settings(uint8_t led_track, int8_t song_transpose) const;
 
+    // Bank, level, pan, effects and program from the controllers and program changes at
+    // clock 0, which leave the events. True when any was taken.
     bool take_settings_from_events();
 
     // Compose modes held by the band style (see CSongTrack_band_modes.cpp).

@@ -267,6 +267,16 @@ TEST_F(TrackTest, TakeSettingsFromEventsAtClockZero) {
     only_lsb.m_event_list.append_event(0, 0xB0, 32, 9, 0);
     EXPECT_TRUE(only_lsb.take_settings_from_events());
     EXPECT_EQ(only_lsb.m_bank, 9);
+
+    // A note marked selected at clock 0 is not taken with the settings.
+    CSongTrack marked;
+    marked.m_channel = 0;
+    marked.m_event_list.append_event(0, 0x90, 60, 100, 50);
+    marked.m_event_list[0].flags |= EVF_SELECTED;
+    marked.m_event_list.append_event(0, 0xB0, 7, 99, 0);
+    EXPECT_TRUE(marked.take_settings_from_events());
+    ASSERT_EQ(marked.m_event_list.count(), 2u);
+    EXPECT_EQ(marked.m_event_list[0].status, 0x90);
 }
 
 TEST_F(TrackTest, CopiesAndCreatedStyles) {
