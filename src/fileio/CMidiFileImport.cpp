@@ -276,6 +276,7 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
     m_open_notes.clear();
     m_chunk_begin = cursor;
     m_chunk_end = end;
+    if (routing() && m_take_channel_settings) t.m_channel_settings.assign(16, TRACK_START_SETTINGS{});
     // A stored event takes four bytes of the chunk or more (a note eight, with its note-off).
     if (!routing()) m_decoded.reserve(static_cast<std::size_t>(end - cursor) / 4);
     ByteReader in(cursor, end);
@@ -411,6 +412,7 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                 open_note(ev, in.here());
                 continue;
             }
+            if (clock == 0 && !t.m_channel_settings.empty() && t.m_channel_settings[channel].take(ev)) continue;
             if (kind == 0xB0 && clock == 0 && m_take_start_settings) {
                 uint8_t* slot = nullptr;
                 switch (d1) {

@@ -43,6 +43,9 @@ public:
     // Format 0: the chunk's channel events go to one list per channel as they are
     // decoded (CMidiImportTrack::m_by_channel), for a song that splits the file.
     bool m_split_channels = false;
+    // With the split: the settings at clock 0 are taken out of each channel's events
+    // (CMidiImportTrack::m_channel_settings), as the song would take them from its tracks.
+    bool m_take_channel_settings = false;
     std::string m_last_text;
 
 private:

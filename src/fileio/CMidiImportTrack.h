@@ -5,6 +5,7 @@
 #include "model/CEventList.h"
 #include "model/CKeySigEventList.h"
 #include "model/CTextEventList.h"
+#include "song/CSongTrack.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     // A chunk split by channel as it was decoded: one list per channel (null: none),
     // each closed by its End Of Track, and m_channel_events empty. Empty otherwise.
     std::vector<std::unique_ptr<CEventList>> m_by_channel;
+    // With m_by_channel, when the settings at clock 0 were taken out of the channels'
+    // events as they were decoded: each channel's. Empty otherwise.
+    std::vector<TRACK_START_SETTINGS> m_channel_settings;
     std::unique_ptr<Meta> m_meta;   // null: no meta event
     std::string m_track_name;
     uint8_t m_start_program = 255;

@@ -56,7 +56,9 @@ int import_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name
             song.m_tracks.get_at(i)->m_song = &song;
         }
         const bool format1 = reader.m_format == 1;
-        std::vector<std::unique_ptr<CEventList>>* split = nullptr;   // track 0's channels, split as decoded
+        // Track 0's channels, split as decoded, and their settings when taken then.
+        std::vector<std::unique_ptr<CEventList>>* split = nullptr;
+        const std::vector<TRACK_START_SETTINGS>* split_settings = nullptr;
         int target = 0;
         for (auto& dp : reader.m_decoded_tracks) {
             CMidiImportTrack& d = *dp;
@@ -68,7 +70,10 @@ int import_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name
             // The decoded list is not needed any more: hand its array over.
             t.m_event_list.free_events();
             t.m_event_list.swap_events(d.m_channel_events);
-            if (target == 0) split = &d.m_by_channel;
+            if (target == 0) {
+                split = &d.m_by_channel;
+                split_settings = &d.m_channel_settings;
+            }
             if (format1) {
                 t.m_name = d.m_track_name;
                 t.m_patch = d.m_start_program;
@@ -93,6 +98,11 @@ int import_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name
         // Every track was reset above: the channels always find blank tracks.
         if (reader.m_format == 0 && split && !split->empty()) {
             if (song.m_tracks.take_channel_lists(0, *split)) song.delete_track(0, false);
+            if (!split_settings->empty())
+                for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+                    CSongTrack& t = *song.m_tracks.get_at(i);
+                    if (t.m_channel <= 15) (*split_settings)[t.m_channel].apply(t);
+                }
         }
         if (g_settings_values.midi_file_import_extract_track_parameters)
             for (int i = 0; i < song.m_tracks.get_size(); ++i) song.m_tracks.get_at(i)->take_settings_from_events();
@@ -102,10 +112,12 @@ int import_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name
     return ERR_NO_ERROR;
 }
 
-// Parses what the reader holds, a format 0 file split by channel as it is decoded when
-// the song splits such files, and takes it into the song.
+// Parses what the reader holds and takes it into the song. A format 0 file is split by
+// channel as it is decoded when the song splits such files, and the settings at clock 0
+// taken out of each channel then when the song takes them from its tracks.
 int parse_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name) {
     reader.m_split_channels = g_settings_values.midi_file_import_split_format_0_midi_files != 0;
+    reader.m_take_channel_settings = g_settings_values.midi_file_import_extract_track_parameters != 0;
     const int code = reader.parse();
     return code == ERR_NO_ERROR ? import_into_song(song, reader, undo_name) : code;
 }
