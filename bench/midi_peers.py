@@ -12,7 +12,8 @@ the worst ratio of one repetition against the peer's run beside it:
     events: ours (BM_ExportMidi) against mido's save() of the same file
   - import of a 1 MB file as a whole process: ours (bench_midi_files --import) against
     midicsv, format 1 and format 0
-  - import in memory of the 1 MB file and of 1,000,000 events, format 0 against format 1
+  - import in memory of the 1 MB file and of 1,000,000 events, format 0 against format 1,
+    both in each run, with the worst ratio of one run
   - import of 1,000 events in 256 tracks, and of the 1 MB file, in memory: ours
     (BM_ImportMidi) against mido
 The files are written by the first build's bench_midi_files --write-files.
@@ -37,11 +38,16 @@ def timed_ms(fn):
     return 1e3 * (time.perf_counter() - start)
 
 
-def ours_once(binary, name):
-    out = subprocess.run([binary, "--benchmark_filter=^" + name + "$", "--benchmark_format=json"], check=True,
+def ours_rows(binary, pattern):
+    """{row: ms} of one run of the rows the pattern matches."""
+    out = subprocess.run([binary, "--benchmark_filter=" + pattern, "--benchmark_format=json"], check=True,
                          capture_output=True, text=True).stdout
     runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
-    return runs[0]["real_time"] * SCALE[runs[0]["time_unit"]]
+    return {r["name"]: r["real_time"] * SCALE[r["time_unit"]] for r in runs}
+
+
+def ours_once(binary, name):
+    return ours_rows(binary, "^" + name + "$")[name]
 
 
 def rounds(reps, builds, ours, peer=None):
@@ -97,13 +103,18 @@ def main(argv):
                          {label[b]: times[b] for b in builds}, "midicsv", peer)
 
         for events in (133000, 1000000):
-            f0, _ = rounds(reps, builds, lambda b: ours_once(b, f"BM_ImportMidi/events:{events}/format:0"))
-            f1, _ = rounds(reps, builds, lambda b: ours_once(b, f"BM_ImportMidi/events:{events}/format:1"))
+            # Both formats in each run, one after the other: each repetition's ratio too.
+            row = f"BM_ImportMidi/events:{events}/format:"
+            runs, _ = rounds(reps, builds, lambda b: ours_rows(b, f"^{row}[01]$"))
             print(f"import of {events:,} events in memory, format 0 against format 1")
             for b in builds:
-                print(f"  {label[b]:<22} format 0 {stats(f0[b])}; format 1 {stats(f1[b])}: "
-                      f"{min(f0[b]) / min(f1[b]):.2f} x at the minimum, "
-                      f"{statistics.median(f0[b]) / statistics.median(f1[b]):.2f} x at the median")
+                f0 = [r[row + "0"] for r in runs[b]]
+                f1 = [r[row + "1"] for r in runs[b]]
+                worst = max(a / c for a, c in zip(f0, f1))
+                print(f"  {label[b]:<22} format 0 {stats(f0)}; format 1 {stats(f1)}: "
+                      f"{min(f0) / min(f1):.2f} x at the minimum, "
+                      f"{statistics.median(f0) / statistics.median(f1):.2f} x at the median, "
+                      f"{worst:.2f} x in the worst repetition")
 
         for name, events, row in (("mb_f1.mid", 133000, "BM_ImportMidi/events:133000/format:1"),
                                   ("small.mid", 1000, "BM_ImportMidi/events:1000/format:1")):

@@ -188,18 +188,12 @@ int CMidiFileImport::parse() {
 }
 
 void CMidiFileImport::finish_track(CMidiImportTrack& t) {
-    CEventList& list = t.m_channel_events;
-    if (list.count() > 1) {
-        uint32_t end = 0;
-        for (uint32_t i = 0; i + 1 < list.count(); ++i) {
-            const EVENT32& ev = list[i];
-            const uint32_t e = is_note_on_status(ev.status) ? ev.clocks + ev.dur : ev.clocks;
-            end = std::max(end, e);
-            ++t.m_events_by_channel[status_has_channel(ev.status) ? ev.status & 0x0F : 16];
-        }
-        list[list.count() - 1].clocks = list[list.count() - 2].clocks;
-        t.m_end_clocks = end;
+    if (!t.m_by_channel.empty()) {
+        for (std::size_t c = 0; c < t.m_by_channel.size(); ++c)
+            if (t.m_by_channel[c]) t.m_channel_used = t.m_channel_used == 255 ? static_cast<uint8_t>(c) : 16;
+        return;
     }
+    const CEventList& list = t.m_channel_events;
     for (uint32_t i = 0; i + 1 < list.count(); ++i) {
         const uint8_t s = list[i].status;
         if (s < 0x80 || s > 0xEF) continue;
@@ -213,49 +207,78 @@ void CMidiFileImport::finish_track(CMidiImportTrack& t) {
     }
 }
 
+// A channel's buffer grows to what the channel's pace so far foretells for the whole
+// chunk, and an eighth more: a channel that keeps its pace is allocated about once
+// rather than doubled and copied over and over. `at`: how far the chunk is decoded.
+void CMidiFileImport::add_event(const EVENT32& ev, const uint8_t* at) {
+    MidiDecodeBuffer& to = decoded(ev.status);
+    if (routing() && to.size() == to.capacity()) {
+        const auto done = std::max<std::size_t>(1, static_cast<std::size_t>(at - m_chunk_begin));
+        const auto foreseen = to.size() * static_cast<std::size_t>(m_chunk_end - m_chunk_begin) / done;
+        to.reserve(std::max({foreseen + foreseen / 8, to.capacity() * 3 / 2, std::size_t{256}}));
+    }
+    to.push_back(ev);
+}
+
 // A note-on joins the decoded events with the default length; a note-off gives the
 // length to the oldest note-on still open on its channel and note (256 kept open at most).
-void CMidiFileImport::open_note(const EVENT32& on) {
-    m_open_notes.open(on.status, on.data1, static_cast<uint32_t>(m_decoded.size()));
-    m_decoded.push_back(on);
+void CMidiFileImport::open_note(const EVENT32& on, const uint8_t* at) {
+    m_open_notes.open(on.status, on.data1, static_cast<uint32_t>(decoded(on.status).size()));
+    add_event(on, at);
 }
 
 void CMidiFileImport::close_note(const EVENT32& off) {
     const uint32_t index = m_open_notes.close(off.status, off.data1);
     if (index == m_open_notes.NONE) return;
-    EVENT32& on = m_decoded[index];
+    EVENT32& on = decoded(off.status)[index];
     const int64_t length = int64_t(off.clocks) - int64_t(on.clocks);
     on.dur = length < g_min_event_duration ? g_min_event_duration : static_cast<uint16_t>(std::min<int64_t>(length, 65535));
 }
 
-// The decoded events into the track's list, closed by its End Of Track. The one chunk of
-// a format 0 file gives its array away; the many chunks of format 1 are copied, each at
-// its size, and the buffer serves the next chunk.
-void CMidiFileImport::store_decoded(CEventList& list) {
+// The decoded events into a list, closed by its End Of Track. The one chunk of a format 0
+// file gives its arrays away (a channel's only while it is no more than a quarter
+// unused); the many chunks of format 1 are copied, each at its size, and the buffer
+// serves the next chunk.
+void CMidiFileImport::store_decoded(MidiDecodeBuffer& from, CEventList& list) {
     list.free_events();
-    const auto n = static_cast<uint32_t>(m_decoded.size());
+    const auto n = static_cast<uint32_t>(from.size());
     if (n == 0) return;
-    if (m_format == 0 && m_decoded.capacity() <= CEventList::max_events()) {
-        m_decoded.reserve(std::size_t(n) + 1);
-        m_decoded.push_back(EVENT32{});
-        make_end_of_track(m_decoded[n], m_decoded[n - 1].clocks);
+    const bool snug = !routing() || from.capacity() <= std::size_t(n) + n / 4 + 256;
+    if (m_format == 0 && snug && from.capacity() <= CEventList::max_events()) {
+        from.reserve(std::size_t(n) + 1);
+        from.push_back(EVENT32{});
+        make_end_of_track(from[n], from[n - 1].clocks);
         std::size_t capacity = 0;
-        EVENT32* events = m_decoded.release(capacity);
+        EVENT32* events = from.release(capacity);
         list.set_events(events, n + 1, static_cast<uint32_t>(capacity));
         return;
     }
     EVENT32* events = list.allocate_events(n + 1);
-    std::memcpy(events, m_decoded.data(), std::size_t(n) * sizeof(EVENT32));
+    std::memcpy(events, from.data(), std::size_t(n) * sizeof(EVENT32));
     events[n] = EVENT32{};   // the allocation is uninitialised; a saved song would carry its bytes
     make_end_of_track(events[n], events[n - 1].clocks);
     list.set_events(events, n + 1, n + 1);
 }
 
+void CMidiFileImport::store_channels(CMidiImportTrack& t) {
+    for (std::size_t c = 0; c < m_channel_decoded.size(); ++c) {
+        MidiDecodeBuffer& from = m_channel_decoded[c];
+        if (from.size() == 0) continue;
+        if (t.m_by_channel.empty()) t.m_by_channel.resize(m_channel_decoded.size());
+        t.m_by_channel[c] = std::make_unique<CEventList>();
+        store_decoded(from, *t.m_by_channel[c]);
+    }
+}
+
 int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const uint8_t*& cursor) {
     m_decoded.clear();
+    for (MidiDecodeBuffer& b : m_channel_decoded) b.clear();
     m_open_notes.clear();
+    m_chunk_begin = cursor;
+    m_chunk_end = end;
+    if (routing() && m_take_channel_settings) t.m_channel_settings.assign(16, TRACK_START_SETTINGS{});
     // A stored event takes four bytes of the chunk or more (a note eight, with its note-off).
-    m_decoded.reserve(static_cast<std::size_t>(end - cursor) / 4);
+    if (!routing()) m_decoded.reserve(static_cast<std::size_t>(end - cursor) / 4);
     ByteReader in(cursor, end);
     uint64_t ticks = 0;
     uint8_t running = 0;
@@ -386,9 +409,10 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
             }
             if (kind == 0x90) {
                 ev.dur = 60;
-                open_note(ev);
+                open_note(ev, in.here());
                 continue;
             }
+            if (clock == 0 && !t.m_channel_settings.empty() && t.m_channel_settings[channel].take(ev)) continue;
             if (kind == 0xB0 && clock == 0 && m_take_start_settings) {
                 uint8_t* slot = nullptr;
                 switch (d1) {
@@ -410,7 +434,7 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
                 continue;
             }
             if (kind == 0xC0 || kind == 0xD0) ev.data2 = 0;
-            m_decoded.push_back(ev);
+            add_event(ev, in.here());
         }
     } catch (const OutOfData&) {
         set_error_text_f("Invalid MIDI File.");
@@ -420,6 +444,9 @@ int CMidiFileImport::decode_track(CMidiImportTrack& t, const uint8_t* end, const
         set_error_text_f("Invalid MIDI file.");
         return 0;
     }
-    store_decoded(t.m_channel_events);
+    if (routing())
+        store_channels(t);
+    else
+        store_decoded(m_decoded, t.m_channel_events);
     return 1;
 }

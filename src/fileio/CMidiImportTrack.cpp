@@ -1,8 +1,8 @@
 #include "fileio/CMidiImportTrack.h"
 
-bool CMidiImportTrack::has_channel_events() const { return m_channel_events.count() > 1; }
+bool CMidiImportTrack::has_channel_events() const { return m_channel_events.count() > 1 || !m_by_channel.empty(); }
 
-bool CMidiImportTrack::has_content() const { return m_channel_events.count() > 0 || (m_meta && m_meta->has_content()); }
+bool CMidiImportTrack::has_content() const { return has_channel_events() || (m_meta && m_meta->has_content()); }
 
 CMidiImportTrack::Meta& CMidiImportTrack::meta() {
     if (!m_meta) m_meta = std::make_unique<Meta>();

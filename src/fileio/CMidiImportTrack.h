@@ -5,11 +5,12 @@
 #include "model/CEventList.h"
 #include "model/CKeySigEventList.h"
 #include "model/CTextEventList.h"
+#include "song/CSongTrack.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMidiImportTrack {
 public:
@@ -39,10 +40,13 @@ public:
     Meta& meta();   // made on first use
 
     CEventList m_channel_events;
+    // A chunk split by channel as it was decoded: one list per channel (null: none),
+    // each closed by its End Of Track, and m_channel_events empty. Empty otherwise.
+    std::vector<std::unique_ptr<CEventList>> m_by_channel;
+    // With m_by_channel, when the settings at clock 0 were taken out of the channels'
+    // events as they were decoded: each channel's. Empty otherwise.
+    std::vector<TRACK_START_SETTINGS> m_channel_settings;
     std::unique_ptr<Meta> m_meta;   // null: no meta event
-    uint32_t m_end_clocks = 0;
-    // The channel events by channel (16: the events without one), End Of Track aside.
-    std::array<uint32_t, 17> m_events_by_channel{};
     std::string m_track_name;
     uint8_t m_start_program = 255;
     uint8_t m_channel_used = 255;  // 0-15 one channel, 16 several, 255 none

@@ -40,9 +40,10 @@ void take_meta_events(CSong& song, const CMidiImportTrack::Meta& m) {
         song.m_copyright = m.rights_notices.texts().front();
 }
 
-}  // namespace
-
-int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name) {
+// Takes a parsed file into the song. Every check is made before the song is touched, so
+// a failed import leaves the song as it was. With an undo name an undo item of the
+// whole song is recorded first.
+int import_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name) {
     const bool any_events = std::any_of(reader.m_decoded_tracks.begin(), reader.m_decoded_tracks.end(),
                                         [](const auto& t) { return t->has_channel_events(); });
     if (!any_events) return set_error_text_f("Unable to find any MIDI events.");
@@ -55,7 +56,9 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
             song.m_tracks.get_at(i)->m_song = &song;
         }
         const bool format1 = reader.m_format == 1;
-        const std::array<uint32_t, 17>* first_counts = nullptr;   // of the events that went to track 0
+        // Track 0's channels, split as decoded, and their settings when taken then.
+        std::vector<std::unique_ptr<CEventList>>* split = nullptr;
+        const std::vector<TRACK_START_SETTINGS>* split_settings = nullptr;
         int target = 0;
         for (auto& dp : reader.m_decoded_tracks) {
             CMidiImportTrack& d = *dp;
@@ -67,7 +70,10 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
             // The decoded list is not needed any more: hand its array over.
             t.m_event_list.free_events();
             t.m_event_list.swap_events(d.m_channel_events);
-            if (target == 0) first_counts = &d.m_events_by_channel;
+            if (target == 0) {
+                split = &d.m_by_channel;
+                split_settings = &d.m_channel_settings;
+            }
             if (format1) {
                 t.m_name = d.m_track_name;
                 t.m_patch = d.m_start_program;
@@ -89,8 +95,14 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
             }
             ++target;
         }
-        if (reader.m_format == 0 && g_settings_values.midi_file_import_split_format_0_midi_files) {
-            if (song.m_tracks.split_by_channel(0, first_counts)) song.delete_track(0, false);
+        // Every track was reset above: the channels always find blank tracks.
+        if (reader.m_format == 0 && split && !split->empty()) {
+            if (song.m_tracks.take_channel_lists(0, *split)) song.delete_track(0, false);
+            if (!split_settings->empty())
+                for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+                    CSongTrack& t = *song.m_tracks.get_at(i);
+                    if (t.m_channel <= 15) (*split_settings)[t.m_channel].apply(t);
+                }
         }
         if (g_settings_values.midi_file_import_extract_track_parameters)
             for (int i = 0; i < song.m_tracks.get_size(); ++i) song.m_tracks.get_at(i)->take_settings_from_events();
@@ -100,13 +112,24 @@ int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo
     return ERR_NO_ERROR;
 }
 
+// Parses what the reader holds and takes it into the song. A format 0 file is split by
+// channel as it is decoded when the song splits such files, and the settings at clock 0
+// taken out of each channel then when the song takes them from its tracks.
+int parse_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name) {
+    reader.m_split_channels = g_settings_values.midi_file_import_split_format_0_midi_files != 0;
+    reader.m_take_channel_settings = g_settings_values.midi_file_import_extract_track_parameters != 0;
+    const int code = reader.parse();
+    return code == ERR_NO_ERROR ? import_into_song(song, reader, undo_name) : code;
+}
+
+}  // namespace
+
 int import_midi_file(CSong& song, const std::string& path, const char* undo_name) {
     CMidiFileImport reader;
     reader.m_file_name = path;
     int code = reader.read_file();
     if (code != ERR_NO_ERROR) return code;   // its texts name the file
-    code = reader.parse();
-    if (code == ERR_NO_ERROR) code = import_midi_into_song(song, reader, undo_name);
+    code = parse_into_song(song, reader, undo_name);
     // What is wrong inside the file says which file it is.
     if (code == ERR_USE_ERROR_STRING) {
         const std::string reason = g_error_text;
@@ -118,8 +141,7 @@ int import_midi_file(CSong& song, const std::string& path, const char* undo_name
 int import_midi_bytes(CSong& song, const uint8_t* data, std::size_t size, const char* undo_name) {
     CMidiFileImport reader;
     int code = reader.read_bytes(data, size);
-    if (code == ERR_NO_ERROR) code = reader.parse();
-    if (code == ERR_NO_ERROR) code = import_midi_into_song(song, reader, undo_name);
+    if (code == ERR_NO_ERROR) code = parse_into_song(song, reader, undo_name);
     return code;
 }
 

@@ -6,14 +6,11 @@
 #include <string>
 
 class CSong;
-class CMidiFileImport;
 
-// Takes a parsed file into the song. 0, or ERR_USE_ERROR_STRING with the message in
-// g_error_text. Every check is made before the song is touched, so a failed import
+// Reads the file at the path into the song. 0, or ERR_USE_ERROR_STRING with the message
+// in g_error_text. Every check is made before the song is touched, so a failed import
 // leaves the song as it was. With an undo name an undo item of the whole song is
 // recorded first.
-int import_midi_into_song(CSong& song, CMidiFileImport& reader, const char* undo_name);
-// Reads and parses the file at the path, then import_midi_into_song.
 int import_midi_file(CSong& song, const std::string& path, const char* undo_name);
 // The same from bytes in memory (a clipboard payload).
 int import_midi_bytes(CSong& song, const uint8_t* data, std::size_t size, const char* undo_name);

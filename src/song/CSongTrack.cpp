@@ -303,39 +303,54 @@ void CSongTrack::send_midi_thru_settings(uint8_t led_track, int8_t song_transpos
                               is_drum_track() ? 1 : 0, song_transpose);
 }
 
+bool TRACK_START_SETTINGS::take(const EVENT32& ev) {
+    const uint8_t kind = static_cast<uint8_t>(ev.status & 0xF0);
+    if (kind == 0xC0 && ev.data1 < 128) {
+        patch = ev.data1;
+        return true;
+    }
+    if (kind != 0xB0 || ev.data2 >= 128) return false;
+    switch (ev.data1) {
+        case 0: msb = ev.data2; return true;
+        case 32: lsb = ev.data2; return true;
+        case 7: level = ev.data2; return true;
+        case 10: pan = ev.data2; return true;
+        case 91: reverb = ev.data2; return true;
+        case 93: chorus = ev.data2; return true;
+        default: return false;
+    }
+}
+
+void TRACK_START_SETTINGS::apply(CSongTrack& t) const {
+    if (msb >= 0 || lsb >= 0) t.m_bank = static_cast<uint16_t>((msb >= 0 ? msb * 128 : 0) + (lsb >= 0 ? lsb : 0));
+    auto set = [](uint8_t& field, int value) {
+        if (value >= 0) field = static_cast<uint8_t>(value);
+    };
+    set(t.m_level, level);
+    set(t.m_pan, pan);
+    set(t.m_reverb, reverb);
+    set(t.m_chorus, chorus);
+    set(t.m_patch, patch);
+}
+
 bool CSongTrack::take_settings_from_events() {
     if (m_channel > 15) return false;
     if (m_event_list.count() == 0 || m_event_list[0].clocks != 0) return false;
-    m_event_list.clear_selection();
-    int msb = -1, lsb = -1;
+    TRACK_START_SETTINGS taken;
     bool used = false;
     uint32_t i = 0;
+    // Only the events at clock 0 are read, and marked where taken: a long track is not
+    // read through.
     for (; i < m_event_list.count(); ++i) {
         EVENT32& ev = m_event_list[i];
         if (ev.clocks != 0 || ev.status == EV_END_OF_TRACK) break;
-        const uint8_t kind = static_cast<uint8_t>(ev.status & 0xF0);
-        bool take = false;
-        if (kind == 0xB0 && ev.data2 < 128) {
-            take = true;
-            switch (ev.data1) {
-                case 0: msb = ev.data2; break;
-                case 32: lsb = ev.data2; break;
-                case 7: m_level = ev.data2; break;
-                case 10: m_pan = ev.data2; break;
-                case 91: m_reverb = ev.data2; break;
-                case 93: m_chorus = ev.data2; break;
-                default: take = false; break;
-            }
-        } else if (kind == 0xC0 && ev.data1 < 128) {
-            m_patch = ev.data1;
-            take = true;
-        }
-        if (take) {
+        ev.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        if (taken.take(ev)) {
             ev.flags |= EVF_SELECTED;
             used = true;
         }
     }
-    if (msb >= 0 || lsb >= 0) m_bank = static_cast<uint16_t>((msb >= 0 ? msb * 128 : 0) + (lsb >= 0 ? lsb : 0));
+    taken.apply(*this);
     if (!used) return false;
     m_event_list.remove_selected_among_first(i);
     return true;

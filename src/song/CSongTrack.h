@@ -9,6 +9,7 @@
 #include <vector>
 
 class CSong;
+class CSongTrack;
 struct BAND_STYLE;
 struct MUSICIAN_STYLE;
 
@@ -26,6 +27,15 @@ inline constexpr uint8_t TRACK_NO_CHANNEL = 16;
 inline constexpr uint16_t TRACK_NO_BANK = 0x4000;
 inline constexpr uint8_t TRACK_NOT_SET = 128;  // patch, fixed note, level, pan, reverb, chorus
 inline constexpr uint8_t TRACK_NO_TYPE = 255;  // composer and musician type
+
+// The settings a track takes from its controllers and program changes at clock 0:
+// bank select, level, pan, reverb, chorus and program; -1 where none was seen.
+struct TRACK_START_SETTINGS {
+    // Takes the event's value when it is one of the settings (the last one wins).
+    bool take(const EVENT32& ev);
+    void apply(CSongTrack& track) const;
+    int msb = -1, lsb = -1, level = -1, pan = -1, reverb = -1, chorus = -1, patch = -1;
+};
 
 class CSongTrack {
 public:
@@ -79,6 +89,8 @@ public:
     void send_track_vars(uint8_t index) const;
     void send_midi_thru_settings(uint8_t led_track, int8_t song_transpose) const;
 
+    // Bank, level, pan, effects and program from the controllers and program changes at
+    // clock 0, which leave the events. True when any was taken.
     bool take_settings_from_events();
 
     // Compose modes held by the band style (see CSongTrack_band_modes.cpp).

@@ -73,9 +73,11 @@ public:
     CSongTrack* find_drum_fill_track(bool create);
     void normalize_tracks();
 
-    // `counts`, when the caller knows them: the track's events by channel (16: the
-    // events without one), End Of Track aside.
-    bool split_by_channel(int index, const std::array<uint32_t, 17>* counts = nullptr);
+    bool split_by_channel(int index);
+    // Puts lists already split by channel (by index; 16: the events without one; null:
+    // none) on the blank tracks after the track at `index`, named and set up as
+    // split_by_channel does. False, and nothing changed, without enough blank tracks.
+    bool take_channel_lists(int index, std::vector<std::unique_ptr<CEventList>>& lists);
     bool split_by_note(int index);
     bool merge_selected_tracks();
 

@@ -34,21 +34,12 @@ void take_source_settings(CSongTrack& target, const CSongTrack& source) {
 }
 
 // Fills the list with the source's events that `bucket` sends to it, End Of Track excluded.
-// Counted first (unless the counts are known), so that each list is allocated once.
+// Counted first, so that each list is allocated once.
 template <class Bucket>
-std::vector<std::unique_ptr<CEventList>> distribute(const CEventList& source, std::size_t lists, Bucket bucket,
-                                                    const uint32_t* known_counts = nullptr) {
+std::vector<std::unique_ptr<CEventList>> distribute(const CEventList& source, std::size_t lists, Bucket bucket) {
     std::vector<uint32_t> counts(lists, 0);
-    uint64_t known = 0;
-    if (known_counts)
-        for (std::size_t b = 0; b < lists; ++b) known += known_counts[b];
-    const uint32_t events = source.count() && source[source.count() - 1].status == EV_END_OF_TRACK ? source.count() - 1
-                                                                                                 : source.count();
-    if (known_counts && known == events)
-        counts.assign(known_counts, known_counts + lists);
-    else
-        for (uint32_t i = 0; i < source.count(); ++i)
-            if (source[i].status != EV_END_OF_TRACK) ++counts[bucket(source[i])];
+    for (uint32_t i = 0; i < source.count(); ++i)
+        if (source[i].status != EV_END_OF_TRACK) ++counts[bucket(source[i])];
     std::vector<std::unique_ptr<CEventList>> out(lists);
     std::vector<EVENT32*> next(lists, nullptr);
     for (std::size_t b = 0; b < lists; ++b) {
@@ -59,8 +50,12 @@ std::vector<std::unique_ptr<CEventList>> distribute(const CEventList& source, st
     }
     for (uint32_t i = 0; i < source.count(); ++i)
         if (source[i].status != EV_END_OF_TRACK) *next[bucket(source[i])]++ = source[i];
+    // The arrays are uninitialised: the End Of Track is written whole.
     for (std::size_t b = 0; b < lists; ++b)
-        if (counts[b]) make_end_of_track(*next[b], next[b][-1].clocks);
+        if (counts[b]) {
+            *next[b] = EVENT32{};
+            make_end_of_track(*next[b], next[b][-1].clocks);
+        }
     return out;
 }
 
@@ -79,26 +74,29 @@ std::vector<CSongTrack*> CTrackList::collect_blank_after(int index, std::size_t 
     return out;
 }
 
-bool CTrackList::split_by_channel(int index, const std::array<uint32_t, 17>* counts) {
+bool CTrackList::split_by_channel(int index) {
+    if (index < 0 || index > get_size() - 2) return false;
+    auto lists = distribute(get_at(index)->m_event_list, 17,
+                            [](const EVENT32& ev) { return status_has_channel(ev.status) ? ev.status & 0x0F : 16; });
+    return take_channel_lists(index, lists);
+}
+
+bool CTrackList::take_channel_lists(int index, std::vector<std::unique_ptr<CEventList>>& lists) {
     if (index < 0 || index > get_size() - 2) return false;
     app_stop_playback();
     CSongTrack* source = get_at(index);
-    auto lists = distribute(
-        source->m_event_list, 17, [](const EVENT32& ev) { return status_has_channel(ev.status) ? ev.status & 0x0F : 16; },
-        counts ? counts->data() : nullptr);
     const std::vector<CSongTrack*> blanks = collect_blank_after(index, 17);
-    const std::size_t needed = count_filled(lists);
-    if (blanks.size() < needed) return false;
+    if (blanks.size() < count_filled(lists)) return false;
     const std::string base = source->m_name.empty() ? "Split events" : source->m_name;
     std::size_t next = 0;
-    for (int c = 0; c <= 16; ++c) {
-        auto& list = lists[static_cast<std::size_t>(c)];
+    for (std::size_t c = 0; c < lists.size() && c <= 16; ++c) {
+        auto& list = lists[c];
         if (!list || list->count() == 0) continue;
         CSongTrack* target = blanks[next++];
         target->m_event_list.free_events();
         target->m_event_list.swap_events(*list);   // both arrays are new[] ones
         take_source_settings(*target, *source);
-        target->m_name = c < 16 ? format("%s - channel %i", base, c + 1) : format("%s - non channel events", base, 0);
+        target->m_name = c < 16 ? format("%s - channel %i", base, int(c) + 1) : format("%s - non channel events", base, 0);
         target->m_channel = static_cast<uint8_t>(c);
         target->validate_linked_tracks();
     }

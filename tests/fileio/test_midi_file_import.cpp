@@ -7,6 +7,8 @@
 #include "fileio/midi_song_import.h"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <random>
 
 using namespace midi_test;
@@ -307,6 +309,101 @@ TEST_F(MidiSongImportTest, FormatZeroSplitsByChannel) {
     EXPECT_EQ(b.m_channel, 9);
     EXPECT_TRUE(song_.m_tracks.get_at(2)->is_blank());
     EXPECT_EQ(song_.m_tracks.get_size(), SONG_TRACK_COUNT);
+}
+
+// A format 0 file becomes the song that importing its one chunk as a single track, then
+// splitting that track by channel and taking each track's settings from its first
+// events, makes: the same tracks in the same order, with the same names, ids, settings
+// and events, selection marks included. Random chunks over many channels with settings
+// at clock 0, notes piling up over 256 open, controllers, SysEx and running status, at
+// each combination of the split and the settings taken.
+TEST_F(MidiSongImportTest, FormatZeroImportEqualsSplittingTheWholeChunk) {
+    g_settings_values.event_list_min_allowed_duration = 1;
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        auto pick = [&](uint32_t n) { return static_cast<int>(random() % n); };
+        std::string body;
+        auto put = [&](std::initializer_list<int> v) {
+            for (int x : v) body.push_back(static_cast<char>(x));
+        };
+        const int channels = seed == 1 ? 3 : 16;
+        // Settings at clock 0 on some channels (bank, level, pan, effects, program, and a
+        // controller that stays an event), a note at clock 0 on another.
+        for (int c = 0; c < channels; c += 2) {
+            put({0x00, 0xB0 | c, 0, pick(128), 0x00, 32, pick(128), 0x00, 7, pick(128), 0x00, 10, pick(128)});
+            put({0x00, 91, pick(128), 0x00, 93, pick(128), 0x00, 1, 64, 0x00, 0xC0 | c, pick(128)});
+            if (seed == 2) put({0x00, 0xB0 | c, 32, pick(128)});   // a second value: the last is taken
+        }
+        put({0x00, 0x91, 60, 100});
+        int running = 0x91;
+        for (int step = 0; step < 6000; ++step) {
+            put({pick(3)});
+            if (pick(60) == 0) {
+                put({0xF0, 0x03, 0x7E, 0x01, 0xF7});
+                running = -1;
+                continue;
+            }
+            // Seed 3: channel 16 plays only at the start, far less than its pace foretold.
+            const int channel = seed == 3 ? (step < 1000 ? 15 : pick(15)) : pick(static_cast<uint32_t>(channels));
+            const int what = pick(100);
+            int status, d1 = 40 + pick(24), d2 = 1 + pick(127);
+            if (what < (seed == 3 ? 15 : 45))
+                status = 0x80 | channel;
+            else if (what < 90)
+                status = 0x90 | channel;
+            else if (what < 95)
+                status = 0xB0 | channel, d1 = pick(128);
+            else
+                status = 0xE0 | channel;
+            if (status != running) put({status});
+            running = status;
+            put({d1, d2});
+        }
+        put({0x00, 0xFF, 0x2F, 0x00});
+        FileBuilder f;
+        f.header(0, 1, 96).chunk("MTrk", body);
+
+        for (const auto& [split, extract] : {std::pair{1, 1}, {1, 0}, {0, 1}}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " split " << split << " extract " << extract);
+            g_settings_values.midi_file_import_split_format_0_midi_files = split;
+            g_settings_values.midi_file_import_extract_track_parameters = extract;
+            CSong song;
+            ASSERT_EQ(import_midi_bytes(song, reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size(), nullptr),
+                      0)
+                << g_error_text;
+
+            CSong expected;
+            CMidiFileImport reader;
+            ASSERT_EQ(reader.read_bytes(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()), 0);
+            ASSERT_EQ(reader.parse(), 0);
+            CSongTrack& whole = *expected.m_tracks.get_at(0);
+            whole.set_kind_if_unset(TRACK_KIND_MIDI);
+            whole.m_event_list.assign(reader.m_decoded_tracks.at(0)->m_channel_events.events());
+            if (split) {
+                ASSERT_TRUE(expected.m_tracks.split_by_channel(0));
+                expected.delete_track(0, false);
+            }
+            if (extract)
+                for (int i = 0; i < expected.m_tracks.get_size(); ++i) expected.m_tracks.get_at(i)->take_settings_from_events();
+
+            ASSERT_EQ(song.m_tracks.get_size(), expected.m_tracks.get_size());
+            for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+                SCOPED_TRACE(i);
+                const CSongTrack& a = *song.m_tracks.get_at(i);
+                const CSongTrack& b = *expected.m_tracks.get_at(i);
+                ASSERT_EQ(a.m_id, b.m_id);
+                ASSERT_EQ(a.m_name, b.m_name);
+                ASSERT_EQ(std::tuple(a.m_kind, a.m_channel, a.m_port, a.m_bank, a.m_patch, a.m_level, a.m_pan, a.m_reverb,
+                                     a.m_chorus, a.m_mute, a.m_time_shift, a.m_transpose, a.m_compose_mode),
+                          std::tuple(b.m_kind, b.m_channel, b.m_port, b.m_bank, b.m_patch, b.m_level, b.m_pan, b.m_reverb,
+                                     b.m_chorus, b.m_mute, b.m_time_shift, b.m_transpose, b.m_compose_mode));
+                ASSERT_EQ(a.m_event_list.count(), b.m_event_list.count());
+                ASSERT_EQ(std::memcmp(a.m_event_list.events(), b.m_event_list.events(),
+                                      std::size_t(a.m_event_list.count()) * sizeof(EVENT32)),
+                          0);
+            }
+        }
+    }
 }
 
 TEST_F(MidiSongImportTest, FileWithoutChannelEventsLeavesTheSongAlone) {

@@ -2,6 +2,7 @@
 
 #include "song/CSong.h"
 
+#include <cstring>
 #include <set>
 
 using test::SentMessage;
@@ -266,6 +267,16 @@ TEST_F(TrackTest, TakeSettingsFromEventsAtClockZero) {
     only_lsb.m_event_list.append_event(0, 0xB0, 32, 9, 0);
     EXPECT_TRUE(only_lsb.take_settings_from_events());
     EXPECT_EQ(only_lsb.m_bank, 9);
+
+    // A note marked selected at clock 0 is not taken with the settings.
+    CSongTrack marked;
+    marked.m_channel = 0;
+    marked.m_event_list.append_event(0, 0x90, 60, 100, 50);
+    marked.m_event_list[0].flags |= EVF_SELECTED;
+    marked.m_event_list.append_event(0, 0xB0, 7, 99, 0);
+    EXPECT_TRUE(marked.take_settings_from_events());
+    ASSERT_EQ(marked.m_event_list.count(), 2u);
+    EXPECT_EQ(marked.m_event_list[0].status, 0x90);
 }
 
 TEST_F(TrackTest, CopiesAndCreatedStyles) {
@@ -482,6 +493,29 @@ TEST_F(TrackListTest, SplitByChannelNamesNonChannelEvents) {
     EXPECT_EQ(track(1)->m_name, "Split events - channel 4");
     EXPECT_EQ(track(2)->m_name, "Split events - non channel events");
     EXPECT_EQ(track(2)->m_channel, 16);
+}
+
+// The End Of Track of a split track is written whole: its array is fresh memory, and
+// whatever was there before must not reach a saved song or mark the event selected.
+TEST_F(TrackListTest, SplitTracksEndWithAWholeEndOfTrack) {
+    for (const bool by_note : {false, true}) {
+        SCOPED_TRACE(by_note);
+        CSong fresh;
+        CSongTrack* source = fresh.m_tracks.get_at(0);
+        source->m_channel = 0;
+        for (uint32_t i = 0; i < 40; ++i) source->m_event_list.append_event(i * 10, 0x90, 60, 90, 5);
+        source->is_blank();
+        // The split list's array is likely to be made where this one was.
+        EVENT32* poisoned = new EVENT32[41];
+        std::memset(static_cast<void*>(poisoned), 0xFF, 41 * sizeof(EVENT32));
+        delete[] poisoned;
+        ASSERT_TRUE(by_note ? fresh.m_tracks.split_by_note(0) : fresh.m_tracks.split_by_channel(0));
+        const CEventList& list = fresh.m_tracks.get_at(1)->m_event_list;
+        ASSERT_EQ(list.count(), 41u);
+        EVENT32 expected{};
+        make_end_of_track(expected, 390);
+        EXPECT_EQ(std::memcmp(&list[40], &expected, sizeof(EVENT32)), 0);
+    }
 }
 
 TEST_F(TrackListTest, SplitByNoteNamesDrumSounds) {
