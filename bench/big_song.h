@@ -3,7 +3,7 @@
 // 30 clocks, for the file and paste benchmarks. `varied` also offsets the tracks by up
 // to 6 clocks, makes every eighth event a controller and gives the tracks ports and a
 // level.
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <memory>
 #include <string>

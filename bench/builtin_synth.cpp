@@ -6,8 +6,8 @@
 //   3 periods of 128 frames = 8 ms).
 // Run (from build/): JACK_NO_START_SERVER=1 ../tests/run-isolated.sh ./bin/bench_builtin_synth
 #include "content/synth_playback.h"
-#include "platform/platform_midi.h"
-#include "platform/platform_rand.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_rand.h"
 #include "shipped_tables.h"
 #include "song_templates.h"
 

@@ -1,8 +1,8 @@
 // Chord recognition throughput: naming 10,000 held-key sets (3-6 keys) as the
 // measures view does when the last key of a chord goes down, and the same sets
 // named over their lowest note as chords-from-track-data does.
-#include "compose/CChordRecognizer.h"
-#include "platform/platform_rand.h"
+#include "core/compose/CChordRecognizer.h"
+#include "core/platform/platform_rand.h"
 
 #include <benchmark/benchmark.h>
 

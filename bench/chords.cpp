@@ -1,8 +1,8 @@
 // Chord names: printing and parsing throughput over every type, root and bass;
 // chord lookup in a song's chord map at 100,000 random clocks.
-#include "model/CChordEventList.h"
-#include "model/chord_types.h"
-#include "platform/platform_rand.h"
+#include "core/model/CChordEventList.h"
+#include "core/model/chord_types.h"
+#include "core/platform/platform_rand.h"
 
 #include <benchmark/benchmark.h>
 

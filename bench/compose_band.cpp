@@ -3,7 +3,7 @@
 // articulations of every musician, as the compose driver runs them for each style track.
 // The song is the one of the band compose tests (tests/compose/band_song.h).
 #include "compose/band_song.h"
-#include "platform/platform_memory.h"
+#include "core/platform/platform_memory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 // generator of Debian's mma (bench/compose_vs_mma.py): a five-musician shipped style
 // over the same chords, without fills.
 //   bench_compose_scale --list-styles    the styles this build finds
-#include "base/message_boxes.h"
-#include "compose/compose_driver.h"
-#include "platform/platform_memory.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
+#include "core/base/message_boxes.h"
+#include "core/compose/compose_driver.h"
+#include "core/platform/platform_memory.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
 #include "song_templates.h"
 
 #include "shipped_tables.h"

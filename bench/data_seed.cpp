@@ -1,6 +1,6 @@
 // A first start's copies of the shipped files into a fresh data root: the application
 // data, then every user folder (templates, styles, grooves, transitions, musicians...).
-#include "base/data_folders.h"
+#include "core/base/data_folders.h"
 
 #include <benchmark/benchmark.h>
 

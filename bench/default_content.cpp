@@ -3,15 +3,15 @@
 // articulation pass, the groove pass with a dense rhythm riff, the transition pass and a
 // whole compose(1, 1) of one track over 128 measures; and composing all tracks of 128
 // measures with a 5-musician style and drum fills.
-#include "compose/CMainComposer.h"
-#include "fileio/style_files.h"
-#include "midi/device_files.h"
-#include "midi/style_patches.h"
-#include "model/random_pool.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
+#include "core/compose/CMainComposer.h"
+#include "core/fileio/style_files.h"
+#include "core/midi/device_files.h"
+#include "core/midi/style_patches.h"
+#include "core/model/random_pool.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
 #include "song_templates.h"
-#include "styles/voicing_tables.h"
+#include "core/styles/voicing_tables.h"
 
 #include "shipped_tables.h"
 

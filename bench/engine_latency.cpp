@@ -10,10 +10,10 @@
 // pass began (at most one period plus a wake-up). The label names the timer thread's
 // scheduling (real-time where permitted: run once as root to see SCHED_FIFO).
 // BM_EngineOutputLatenessBusy does the same while a thread spins on every core.
-#include "midi/sequencer_binding.h"
-#include "model/event_maker.h"
-#include "platform/platform_time.h"
-#include "platform/platform_timer.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/model/event_maker.h"
+#include "core/platform/platform_time.h"
+#include "core/platform/platform_timer.h"
 
 #include <benchmark/benchmark.h>
 

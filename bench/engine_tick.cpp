@@ -1,8 +1,8 @@
 // Cost of one engine timer tick with 256 queued tracks, over the loopback ports.
 // The engine is loaded through the program's binding and its tick is driven by hand
 // on a test clock that advances 1 ms per tick.
-#include "midi/sequencer_binding.h"
-#include "model/event_maker.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/model/event_maker.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Event list throughput on a track of 100,000 events.
-#include "model/CEventList.h"
-#include "platform/platform_rand.h"
+#include "core/model/CEventList.h"
+#include "core/platform/platform_rand.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,12 @@
 // that moves the last event to the start (the move, the current row following it and the
 // paint). Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_event_list_editor
-#include "app/ui/CMainApp.h"
-#include "document/event_list_editing.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "views/eventlist/CEventListGrid.h"
-#include "views/grid/CGridPanel.h"
+#include "gui/app/CMainApp.h"
+#include "core/document/event_list_editing.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "gui/eventlist/CEventListGrid.h"
+#include "gui/grid/CGridPanel.h"
 #include "wx_bench.h"
 
 #include <benchmark/benchmark.h>

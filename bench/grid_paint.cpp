@@ -4,10 +4,10 @@
 // argument text:1, draws a short text in the cell font; text:0 measures the grid's own work.
 // Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_grid_paint
-#include "views/grid/CGridPanel.h"
-#include "views/grid/CGridView.h"
-#include "views/grid/CGridViewFast.h"
-#include "views/grid/grid_drawing.h"
+#include "gui/grid/CGridPanel.h"
+#include "gui/grid/CGridView.h"
+#include "gui/grid/CGridViewFast.h"
+#include "gui/grid/grid_drawing.h"
 #include "wx_bench.h"
 
 #include <benchmark/benchmark.h>

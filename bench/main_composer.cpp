@@ -1,15 +1,15 @@
 // Composing 64 measures of 4/4 for one musician: a groove of two compiled riffs over a
 // chord change every measure (bass line with fixup notes; rhythm part with voicings).
-#include "compose/CMainComposer.h"
-#include "model/CChordEventList.h"
-#include "model/CKeySigEventList.h"
-#include "model/CTempoEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "platform/platform_rand.h"
-#include "styles/CRiffCompiler.h"
-#include "song/CSong.h"
-#include "styles/default_voicings.h"
-#include "styles/voicing_tables.h"
+#include "core/compose/CMainComposer.h"
+#include "core/model/CChordEventList.h"
+#include "core/model/CKeySigEventList.h"
+#include "core/model/CTempoEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/platform/platform_rand.h"
+#include "core/styles/CRiffCompiler.h"
+#include "core/song/CSong.h"
+#include "core/styles/default_voicings.h"
+#include "core/styles/voicing_tables.h"
 
 #include <benchmark/benchmark.h>
 

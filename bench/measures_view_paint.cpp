@@ -7,9 +7,9 @@
 // BM_MeasuresSheetPageDownAndPaint is a Page Down key and the repaint after it. Needs a
 // display:
 //   tests/with-xvfb.sh build/bin/bench_measures_view_paint
-#include "app/ui/CMainApp.h"
+#include "gui/app/CMainApp.h"
 #include "gui/measures/sheet_chords.h"
-#include "views/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresCanvas.h"
 #include "wx_bench.h"
 
 #include <benchmark/benchmark.h>

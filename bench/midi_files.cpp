@@ -5,11 +5,11 @@
 //   bench_midi_files --write-files DIR   big_f0.mid big_f1.mid mb_f0.mid mb_f1.mid 10k_f1.mid small.mid
 //   bench_midi_files --import FILE       one whole import, as a process to time
 #include "big_song.h"
-#include "fileio/midi_song_export.h"
-#include "fileio/midi_song_import.h"
-#include "base/message_boxes.h"
-#include "platform/platform_memory.h"
-#include "song/CSong.h"
+#include "core/fileio/midi_song_export.h"
+#include "core/fileio/midi_song_import.h"
+#include "core/base/message_boxes.h"
+#include "core/platform/platform_memory.h"
+#include "core/song/CSong.h"
 
 #include <benchmark/benchmark.h>
 

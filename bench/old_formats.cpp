@@ -1,12 +1,12 @@
 // The old formats: a version-4 song of 1000 measures and 64 tracks whose band style has
 // 12 composers, loaded and converted from memory; and a style library of 200 entries
 // split into style files in a temporary folder.
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "legacy/COldFormatConverter.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/song_files.h"
+#include "core/legacy/COldFormatConverter.h"
 #include "legacy/old_song_builder.h"
-#include "legacy/style_library.h"
-#include "song/CSong.h"
+#include "core/legacy/style_library.h"
+#include "core/song/CSong.h"
 
 #include <benchmark/benchmark.h>
 

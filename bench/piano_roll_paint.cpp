@@ -3,12 +3,12 @@
 // the paint it causes); the velocity lane below it, 1600 x 128, painted at the widest
 // zoom. Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_piano_roll_paint
-#include "app/ui/CMainApp.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "views/pianoroll/CPianoRollControllers.h"
-#include "views/pianoroll/CPianoRollEditArea.h"
-#include "views/pianoroll/CPianoRollWnd.h"
+#include "gui/app/CMainApp.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "gui/pianoroll/CPianoRollControllers.h"
+#include "gui/pianoroll/CPianoRollEditArea.h"
+#include "gui/pianoroll/CPianoRollWnd.h"
 #include "wx_bench.h"
 
 #include <benchmark/benchmark.h>

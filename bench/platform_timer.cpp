@@ -1,7 +1,7 @@
 // Lateness of the platform's 1 ms periodic timer, and the cost of sending a short
 // message on a loopback port.
-#include "platform/platform_midi.h"
-#include "platform/platform_timer.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_timer.h"
 
 #include <benchmark/benchmark.h>
 

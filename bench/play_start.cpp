@@ -6,12 +6,12 @@
 // timer (the first note may go from then on): a marker queued behind them is timed at
 // the output port. Run: build/bin/bench_play_start
 #include "big_song.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "platform/platform_post.h"
-#include "platform/platform_time.h"
-#include "song/song_document_hooks.h"
-#include "song/song_engine.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_post.h"
+#include "core/platform/platform_time.h"
+#include "core/song/song_document_hooks.h"
+#include "core/song/song_engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Progression composer throughput: writing the chords of 128 measures of 4/4 from one
 // progression style item, with the default style and with every rhythm, family and
 // colouring weighted in.
-#include "compose/CProgressionComposer.h"
-#include "model/CKeySigEventList.h"
-#include "model/CProgressionEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "platform/platform_rand.h"
+#include "core/compose/CProgressionComposer.h"
+#include "core/model/CKeySigEventList.h"
+#include "core/model/CProgressionEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/platform/platform_rand.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // drift walk passes the clocks that only count down in one step), Quantize and Velocity
 // Scale over a song of 1,000,000 events. Target: under 100 ms each.
 #include "big_song.h"
-#include "document/range_edit_operations.h"
+#include "core/document/range_edit_operations.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Compiling a riff of 1,000 notes (eighth notes, three-note chords every measure and a
 // bend gesture every fourth note), with the work list loaded each time as callers do.
-#include "platform/platform_rand.h"
-#include "styles/CRiffCompiler.h"
+#include "core/platform/platform_rand.h"
+#include "core/styles/CRiffCompiler.h"
 
 #include <benchmark/benchmark.h>
 

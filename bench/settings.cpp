@@ -1,6 +1,6 @@
 // Load and save of a full "Settings.ini" (every key of the registry).
-#include "base/CAppSettings.h"
-#include "base/settings_values.h"
+#include "core/base/CAppSettings.h"
+#include "core/base/settings_values.h"
 
 #include <benchmark/benchmark.h>
 

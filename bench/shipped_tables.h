@@ -2,10 +2,10 @@
 // The shipped style patch table and voicing table, loaded once, for the benchmarks of
 // the shipped default content and the content report (built with VORBEL_SHIPPED_STYPATCH
 // and VORBEL_PROGRAM_DIR).
-#include "fileio/style_files.h"
-#include "midi/device_files.h"
-#include "midi/style_patches.h"
-#include "styles/voicing_tables.h"
+#include "core/fileio/style_files.h"
+#include "core/midi/device_files.h"
+#include "core/midi/style_patches.h"
+#include "core/styles/voicing_tables.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // A 256-track song with 1,000,000 events: building it, and the audibility pass and
 // group queries that the tracks view runs on every mute or solo click.
-#include "song/CSong.h"
-#include "song/song_engine.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // that holds the same tracks, in each paste mode (0 overwrite, 1 and 2 slide, 3 merge).
 // The paste lands in the middle of the song, so the slides move half of its events.
 #include "big_song.h"
-#include "fileio/CCopyBuffer.h"
+#include "core/fileio/CCopyBuffer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Save and load of a song with 256 tracks and 1,000,000 events, through memory files,
 // so that the figures are those of the format code and not of the disk.
 #include "big_song.h"
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "song/CSong.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/song_files.h"
+#include "core/song/CSong.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Lookups on song maps with 1,000 changes: clock -> measure:beat:tick and clock -> ms.
-#include "model/CTempoEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "platform/platform_rand.h"
+#include "core/model/CTempoEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/platform/platform_rand.h"
 
 #include <benchmark/benchmark.h>
 

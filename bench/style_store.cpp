@@ -1,8 +1,8 @@
 // Merging a style store of 20 band styles x 8 musicians x 20 riffs into a song (the
 // merge bracket with fresh ids and remapped references), and building every pool of
 // such a store.
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,13 @@
 // frozen as the window does), BM_StyleTreeArrowing moves the selection down through 100
 // nodes, making each one's page as the window does. Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_style_tree_rebuild
-#include "app/ui/CMainApp.h"
-#include "document/style_editor_rules.h"
+#include "gui/app/CMainApp.h"
+#include "core/document/style_editor_rules.h"
 #include "document/style_store_builder.h"
-#include "song/CSong.h"
-#include "styleeditor/style_pages.h"
-#include "styleeditor/style_tree_build.h"
-#include "styleeditor/style_tree_pictures.h"
+#include "core/song/CSong.h"
+#include "gui/styleeditor/style_pages.h"
+#include "gui/styleeditor/style_tree_build.h"
+#include "gui/styleeditor/style_tree_pictures.h"
 #include "wx_bench.h"
 
 #include <benchmark/benchmark.h>

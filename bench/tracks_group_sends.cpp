@@ -2,7 +2,7 @@
 // 256 tracks on 32 groups (level, pan, reverb, chorus, bank and patch each), counted at
 // the engine's send tap. Target: well inside 100 ms.
 #include "big_song.h"
-#include "song/song_engine.h"
+#include "core/song/song_engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // painted cell), 500 measures of events. BM_TracksViewVisible paints what the window
 // shows (1100 x 1000 pixels), BM_TracksViewEveryRow a picture of every row. Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_tracks_view_paint
-#include "app/ui/CMainApp.h"
+#include "gui/app/CMainApp.h"
 #include "big_song.h"
-#include "midi/midi_devices.h"
-#include "midi/port_channel_map.h"
-#include "views/grid/CGridPanel.h"
-#include "views/tracks/CTracksGrid.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/port_channel_map.h"
+#include "gui/grid/CGridPanel.h"
+#include "gui/tracks/CTracksGrid.h"
 #include "wx_bench.h"
 
 #include <benchmark/benchmark.h>

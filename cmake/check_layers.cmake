@@ -1,10 +1,11 @@
-# The layer rule: a folder includes only itself and the folders below it. Two orders,
-# both bottom-up: the headless core, and above all of it the window code. Runs at
-# configure time over src/, and as a script:
+# The layer rule: a folder includes only itself and the folders below it. The sources
+# lie in two halves, both ordered bottom-up: the headless core under src/core/ and, above
+# all of it, the window code under src/gui/. Runs at configure time over src/, and as a
+# script:
 #   cmake -DVORBEL_SRC=<src folder> -P cmake/check_layers.cmake
 # which fails (exit code 1) naming every include that breaks the rule.
 
-# The headless core; each folder's list is what it may include besides itself.
+# The headless core (src/core/<folder>); each folder's list is what it may include besides itself.
 set(VORBEL_LAYER_platform)
 set(VORBEL_LAYER_base        platform)
 set(VORBEL_LAYER_model       platform base Sequencer32)   # the engine's boundary records
@@ -19,93 +20,94 @@ set(VORBEL_LAYER_document    platform base model Sequencer32 midi styles song co
 set(VORBEL_LAYER_app         platform base model Sequencer32 midi styles song compose fileio legacy document)
 set(VORBEL_LAYER_ORDER platform base model Sequencer32 midi styles song compose fileio legacy document app)
 
-# The window code (wxWidgets): each folder includes itself and the window folders
-# listed before it, and the headless core; the controls know no song, no document and
-# no shell. A window folder missing here is refused.
+# The window code (src/gui/<folder>, wxWidgets): each folder includes itself, the window
+# folders listed before it and the headless core; the controls know no song, no
+# document and no shell. Where a window folder serves the area of a core folder it has
+# that folder's name.
 set(VORBEL_WINDOW_ORDER
-  ui                # foundation: command ids, artwork, help, engine messages, song window base, shell services
+  base              # foundation: command ids, artwork, help, engine messages, song window base, shell services
   controls          # the program's own controls, dialogs and the dialog builder
-  styles/ui
-  document/ui
-  midi/ui
-  compose/ui
-  views/grid
-  views/tracks
-  views/eventlist
-  views/measures
-  views/pianoroll
+  styles
+  document
+  midi
+  compose
+  grid
+  tracks
+  eventlist
+  measures
+  pianoroll
   styleeditor
-  app/ui)           # the composition root: application, frame, menus, document templates
+  app)              # the composition root: application, frame, menus, document templates
 set(VORBEL_WINDOW_CORE_controls platform base model Sequencer32 midi styles)
 set(VORBEL_WINDOW_CORE_DEFAULT ${VORBEL_LAYER_ORDER})
 
-# The window folder that holds a path (longest match), or "" when it is headless;
-# "?" for window code outside every listed folder.
-function(vorbel_window_folder path out)
-  set(found "")
-  foreach(folder ${VORBEL_WINDOW_ORDER})
-    string(LENGTH "${folder}" n)
-    string(LENGTH "${found}" m)
-    if(path MATCHES "^${folder}/" AND n GREATER m)
-      set(found "${folder}")
-    endif()
-  endforeach()
-  if(found STREQUAL "" AND path MATCHES "(^|/)ui/|^(controls|views|styleeditor)/")
-    set(found "?")
+# The half ("core" or "gui") and the folder of a path below src/, e.g. "gui/tracks/x.h"
+# -> gui;tracks. A path outside both halves gives an empty half.
+function(vorbel_path_folder path out_half out_folder)
+  set(half "")
+  set(folder "")
+  if(path MATCHES "^(core|gui)/([^/]+)/")
+    set(half "${CMAKE_MATCH_1}")
+    set(folder "${CMAKE_MATCH_2}")
   endif()
-  set(${out} "${found}" PARENT_SCOPE)
+  set(${out_half} "${half}" PARENT_SCOPE)
+  set(${out_folder} "${folder}" PARENT_SCOPE)
 endfunction()
 
 function(vorbel_check_layers src_dir out_violations)
   set(bad)
   file(GLOB_RECURSE sources RELATIVE "${src_dir}" "${src_dir}/*.h" "${src_dir}/*.cpp")
   foreach(rel ${sources})
-    string(REPLACE "/" ";" parts "${rel}")
-    list(GET parts 0 folder)
-    vorbel_window_folder("${rel}" window)
-    if(window STREQUAL "?")
-      list(APPEND bad "${rel}: window code in no folder of the window order")
-      continue()
-    endif()
-    file(STRINGS "${src_dir}/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
-    if(window STREQUAL "")
-      list(FIND VORBEL_LAYER_ORDER "${folder}" known)
-      if(known EQUAL -1)
+    vorbel_path_folder("${rel}" half folder)
+    if(half STREQUAL "core")
+      list(FIND VORBEL_LAYER_ORDER "${folder}" own)
+      if(own EQUAL -1)
+        list(APPEND bad "${rel}: a core folder outside the order")
+        continue()
+      endif()
+      if(rel MATCHES "(^|/)ui/")
+        list(APPEND bad "${rel}: window code in the core")
         continue()
       endif()
       set(allowed ${folder} ${VORBEL_LAYER_${folder}})
-      foreach(line ${lines})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target "${line}")
-        list(FIND allowed "${target}" ok)
-        if(ok EQUAL -1 OR line MATCHES "\"[^\"]*/ui/")   # headless code never includes window code
-          list(APPEND bad "${rel}: ${line}")
-        endif()
-      endforeach()
+    elseif(half STREQUAL "gui")
+      list(FIND VORBEL_WINDOW_ORDER "${folder}" own)
+      if(own EQUAL -1)
+        list(APPEND bad "${rel}: window code in no folder of the window order")
+        continue()
+      endif()
+      if(DEFINED VORBEL_WINDOW_CORE_${folder})
+        set(allowed ${VORBEL_WINDOW_CORE_${folder}})
+      else()
+        set(allowed ${VORBEL_WINDOW_CORE_DEFAULT})
+      endif()
+    else()
+      list(APPEND bad "${rel}: neither in core/ nor in gui/")
       continue()
     endif()
-    list(FIND VORBEL_WINDOW_ORDER "${window}" own)
-    if(DEFINED VORBEL_WINDOW_CORE_${window})
-      set(core ${VORBEL_WINDOW_CORE_${window}})
-    else()
-      set(core ${VORBEL_WINDOW_CORE_DEFAULT})
+    if(half STREQUAL "core")   # the toolkit is window code, whatever folder holds it
+      file(STRINGS "${src_dir}/${rel}" toolkit REGEX "^[ \t]*#[ \t]*include[ \t]*<wx/")
+      foreach(line ${toolkit})
+        list(APPEND bad "${rel}: ${line}: window code in the core")
+      endforeach()
     endif()
+    file(STRINGS "${src_dir}/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
-      vorbel_window_folder("${path}" target_window)
-      if(target_window STREQUAL "")
-        string(REGEX REPLACE "/.*" "" target "${path}")
-        list(FIND core "${target}" ok)
-      elseif(target_window STREQUAL "?")
-        set(ok -1)
-      else()
-        list(FIND VORBEL_WINDOW_ORDER "${target_window}" index)
-        if(index GREATER own)
-          set(ok -1)
-        else()
-          set(ok ${index})
+      vorbel_path_folder("${path}" target_half target)
+      set(ok FALSE)
+      if(target_half STREQUAL "core")
+        list(FIND allowed "${target}" found)
+        if(NOT found EQUAL -1 OR (half STREQUAL "core" AND target STREQUAL folder))
+          set(ok TRUE)
+        endif()
+      elseif(target_half STREQUAL "gui" AND half STREQUAL "gui")   # the core never includes window code
+        list(FIND VORBEL_WINDOW_ORDER "${target}" index)
+        if(NOT index EQUAL -1 AND NOT index GREATER own)
+          set(ok TRUE)
         endif()
       endif()
-      if(ok EQUAL -1)
+      if(NOT ok)
         list(APPEND bad "${rel}: ${line}")
       endif()
     endforeach()

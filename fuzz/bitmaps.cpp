@@ -5,9 +5,9 @@
 // picture decoded past the size limit, is a finding.
 #include "fuzz_support.h"
 
-#include "base/bitmap_font_cells.h"
-#include "base/picture_header.h"
-#include "controls/picture_files.h"
+#include "core/base/bitmap_font_cells.h"
+#include "core/base/picture_header.h"
+#include "gui/controls/picture_files.h"
 
 #include <wx/image.h>
 #include <wx/init.h>

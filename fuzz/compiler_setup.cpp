@@ -2,7 +2,7 @@
 // failure leaves the setup as it was.
 #include "fuzz_support.h"
 
-#include "styles/compiler_setup.h"
+#include "core/styles/compiler_setup.h"
 
 #include <cstring>
 

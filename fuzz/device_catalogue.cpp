@@ -2,9 +2,9 @@
 // Devices reads it: the list of its device names, then each of the first few added.
 #include "fuzz_support.h"
 
-#include "midi/device_configuration.h"
-#include "midi/device_files.h"
-#include "midi/midi_devices.h"
+#include "core/midi/device_configuration.h"
+#include "core/midi/device_files.h"
+#include "core/midi/midi_devices.h"
 
 #include <cstdio>
 

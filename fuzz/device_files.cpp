@@ -3,8 +3,8 @@
 // the device to add from it). Each reads or fails with an error, never more.
 #include "fuzz_support.h"
 
-#include "midi/device_files.h"
-#include "midi/midi_devices.h"
+#include "core/midi/device_files.h"
+#include "core/midi/midi_devices.h"
 
 #include <cstdio>
 #include <string_view>

@@ -4,9 +4,9 @@
 // byte picks the clock source, the frame rate and whether the song plays or records.
 #include "fuzz_support.h"
 
-#include "midi/sequencer_binding.h"
-#include "model/event_maker.h"
-#include "platform/platform_post.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/model/event_maker.h"
+#include "core/platform/platform_post.h"
 
 #include <dlfcn.h>
 

@@ -2,7 +2,7 @@
 // reads that back: every line either becomes an event or is counted as skipped.
 #include "fuzz_support.h"
 
-#include "model/CEventList.h"
+#include "core/model/CEventList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::quiet_boxes();

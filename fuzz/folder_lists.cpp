@@ -2,7 +2,7 @@
 // favourite folder lists. The first byte picks the delimiters.
 #include "fuzz_support.h"
 
-#include "base/CFolderList.h"
+#include "core/base/CFolderList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::quiet_boxes();

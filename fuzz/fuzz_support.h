@@ -1,12 +1,12 @@
 #pragma once
 // What the fuzz targets share: no message boxes, and the input as a file for the
 // readers that take a path.
-#include "base/message_boxes.h"
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "legacy/COldFormatConverter.h"
-#include "midi/device_files.h"
-#include "song/CSong.h"
+#include "core/base/message_boxes.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/song_files.h"
+#include "core/legacy/COldFormatConverter.h"
+#include "core/midi/device_files.h"
+#include "core/song/CSong.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,14 +4,14 @@
 // values or defaults, never more.
 #include "fuzz_support.h"
 
-#include "base/CAppSettings.h"
-#include "base/CIniFile.h"
-#include "base/color_scheme_files.h"
-#include "document/CGridLayouts.h"
-#include "document/CHarmonyPresets.h"
-#include "document/CPrintSettings.h"
-#include "document/CTrackLayouts.h"
-#include "styles/composer_settings.h"
+#include "core/base/CAppSettings.h"
+#include "core/base/CIniFile.h"
+#include "core/base/color_scheme_files.h"
+#include "core/document/CGridLayouts.h"
+#include "core/document/CHarmonyPresets.h"
+#include "core/document/CPrintSettings.h"
+#include "core/document/CTrackLayouts.h"
+#include "core/styles/composer_settings.h"
 
 #include <string_view>
 

@@ -2,9 +2,9 @@
 // paste succeeds or fails with an error code and leaves a well-formed song.
 #include "fuzz_support.h"
 
-#include "fileio/midi_clipboard.h"
-#include "fileio/song_data_edit.h"
-#include "song/CSong.h"
+#include "core/fileio/midi_clipboard.h"
+#include "core/fileio/song_data_edit.h"
+#include "core/song/CSong.h"
 
 namespace {
 std::string g_payload;

@@ -2,8 +2,8 @@
 // input must import or fail with an error code, never crash, hang or leak.
 #include "fuzz_support.h"
 
-#include "fileio/midi_song_import.h"
-#include "song/CSong.h"
+#include "core/fileio/midi_song_import.h"
+#include "core/song/CSong.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::quiet_boxes();

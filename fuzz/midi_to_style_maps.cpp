@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the MIDI To Style map reader, from text and from a file.
 #include "fuzz_support.h"
 
-#include "styles/midi_to_style_maps.h"
+#include "core/styles/midi_to_style_maps.h"
 
 #include <string_view>
 

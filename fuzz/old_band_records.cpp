@@ -5,9 +5,9 @@
 // never pass more.
 #include "fuzz_support.h"
 
-#include "legacy/COldFormatConverter.h"
-#include "legacy/v4_pattern_grids.h"
-#include "song/CSong.h"
+#include "core/legacy/COldFormatConverter.h"
+#include "core/legacy/v4_pattern_grids.h"
+#include "core/song/CSong.h"
 
 #include <algorithm>
 #include <cstring>

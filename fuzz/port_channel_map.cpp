@@ -3,7 +3,7 @@
 // validation of every entry is reached.
 #include "fuzz_support.h"
 
-#include "midi/port_channel_map.h"
+#include "core/midi/port_channel_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::quiet_boxes();

@@ -3,7 +3,7 @@
 // holds it, so no input reads past the file or its tables.
 #include "fuzz_support.h"
 
-#include "platform/platform_synth.h"
+#include "core/platform/platform_synth.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     (void)plat::SoftSynth::soundfont_fault(fuzz::write_input("font.sf2", data, size));

@@ -3,7 +3,7 @@
 // beside each list), and the files they name do not exist or hold the input itself.
 #include "fuzz_support.h"
 
-#include "document/CStyleDiagnostics.h"
+#include "core/document/CStyleDiagnostics.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // editor loads it. Every file loads or fails with an error code.
 #include "fuzz_support.h"
 
-#include "fileio/style_files.h"
-#include "song/CSong.h"
+#include "core/fileio/style_files.h"
+#include "core/song/CSong.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // can into band style files and fails with an error code on the rest.
 #include "fuzz_support.h"
 
-#include "legacy/style_library.h"
-#include "song/CSong.h"
+#include "core/legacy/style_library.h"
+#include "core/song/CSong.h"
 
 #include <filesystem>
 

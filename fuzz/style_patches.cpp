@@ -3,7 +3,7 @@
 // reads or fails with the table left empty.
 #include "fuzz_support.h"
 
-#include "midi/style_patches.h"
+#include "core/midi/style_patches.h"
 
 #include <string>
 

@@ -8,15 +8,15 @@
 // For each style: a song of MEASURES measures (C Am F G, a drum fill every 4 measures)
 // composed whole with seed 1, then measures 9-24 again with seed 2, then the drum fills
 // alone with seed 3; after each step one line with a digest of every track's events.
-#include "base/message_boxes.h"
-#include "compose/compose_driver.h"
-#include "fileio/style_files.h"
-#include "midi/device_files.h"
-#include "midi/style_patches.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
+#include "core/base/message_boxes.h"
+#include "core/compose/compose_driver.h"
+#include "core/fileio/style_files.h"
+#include "core/midi/device_files.h"
+#include "core/midi/style_patches.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
 #include "song_templates.h"
-#include "styles/voicing_tables.h"
+#include "core/styles/voicing_tables.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 //                than the build's
 #include "content_report/content_report.h"
 
-#include "midi/device_files.h"
+#include "core/midi/device_files.h"
 #include "shipped_tables.h"
 
 #include <cstdio>

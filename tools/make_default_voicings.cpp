@@ -1,10 +1,10 @@
 // Build-time generator of the built-in chord voicing table file "Default.vt".
 // Usage: make_default_voicings <output path>
-#include "base/message_boxes.h"
-#include "fileio/style_files.h"
-#include "song/CSong.h"
-#include "styles/default_voicings.h"
-#include "styles/voicing_tables.h"
+#include "core/base/message_boxes.h"
+#include "core/fileio/style_files.h"
+#include "core/song/CSong.h"
+#include "core/styles/default_voicings.h"
+#include "core/styles/voicing_tables.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // Drives the engine library, bound through the program's own binding, over the
 // loopback MIDI ports. Most tests run the timer callback by hand on a clock they
 // set, so that positions and order are exact; one test runs the real timer.
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "platform/platform_post.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_post.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Loading the engine library from the program folder and binding its entry points.
-#include "base/program_folder.h"
-#include "base/settings_values.h"
+#include "core/base/program_folder.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_post.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_post.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // says why in one line and leaves the others working; "MIDI Mapper" is the
 // synthesizer when it opens and the first device otherwise.
 #include "Sequencer32/engine_fixture.h"
-#include "platform/platform_synth.h"
+#include "core/platform/platform_synth.h"
 
 #include <cstdio>
 #include <filesystem>

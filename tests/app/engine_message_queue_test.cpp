@@ -1,5 +1,5 @@
 // The queue between the engine's threads and the user-interface thread.
-#include "app/CEngineMessageQueue.h"
+#include "core/app/CEngineMessageQueue.h"
 
 #include <gtest/gtest.h>
 

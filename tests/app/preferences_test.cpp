@@ -1,9 +1,9 @@
 // What the Preferences dialog does without a window: the change record and when a
 // restart is needed, the page tree, the option fields' ranges, the font size text,
 // folder texts, the folder reset and the recording buffer in 64 bits.
-#include "app/preferences.h"
-#include "base/data_folders.h"
-#include "base/settings_values.h"
+#include "core/app/preferences.h"
+#include "core/base/data_folders.h"
+#include "core/base/settings_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The recent-file list's menu texts: short, and never the same for two files.
-#include "app/recent_file_names.h"
+#include "core/app/recent_file_names.h"
 
 #include <gtest/gtest.h>
 

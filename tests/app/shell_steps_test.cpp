@@ -1,16 +1,16 @@
 // Start-up steps of the shell that run without a window: data folders, the
 // registry file, the version record, file-type registration, the private temp
 // folder, help contexts and the main title.
-#include "base/CRegistryKey.h"
-#include "base/data_folders.h"
-#include "app/file_registration.h"
-#include "app/help_contexts.h"
-#include "app/main_window_text.h"
-#include "base/settings_values.h"
-#include "app/song_templates.h"
-#include "app/startup_steps.h"
-#include "base/atomic_file.h"
-#include "base/user_temp_folder.h"
+#include "core/base/CRegistryKey.h"
+#include "core/base/data_folders.h"
+#include "core/app/file_registration.h"
+#include "core/app/help_contexts.h"
+#include "core/app/main_window_text.h"
+#include "core/base/settings_values.h"
+#include "core/app/song_templates.h"
+#include "core/app/startup_steps.h"
+#include "core/base/atomic_file.h"
+#include "core/base/user_temp_folder.h"
 #include "common/file_faults.h"
 #include "common/test_support.h"
 

@@ -1,6 +1,6 @@
 // The transport bar's texts and tempo rules, without a window.
-#include "app/transport_readouts.h"
-#include "song/CSong.h"
+#include "core/app/transport_readouts.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "base/CAppSettings.h"
-#include "base/program_folder.h"
-#include "base/settings_values.h"
+#include "core/base/CAppSettings.h"
+#include "core/base/program_folder.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Which glyph each cell of a bitmap-font read-out shows.
-#include "base/bitmap_font_cells.h"
+#include "core/base/bitmap_font_cells.h"
 
 #include <gtest/gtest.h>
 

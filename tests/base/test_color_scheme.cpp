@@ -1,9 +1,9 @@
-#include "base/CAppSettings.h"
-#include "base/CMeasuresColorScheme.h"
-#include "base/CTracksColorScheme.h"
-#include "base/color_scheme_files.h"
-#include "base/program_folder.h"
-#include "base/settings_values.h"
+#include "core/base/CAppSettings.h"
+#include "core/base/CMeasuresColorScheme.h"
+#include "core/base/CTracksColorScheme.h"
+#include "core/base/color_scheme_files.h"
+#include "core/base/program_folder.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "base/CCrc16.h"
-#include "base/CCrc32.h"
+#include "core/base/CCrc16.h"
+#include "core/base/CCrc32.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Seeding the data folder from the shipped defaults when the disk runs out.
-#include "base/data_folders.h"
+#include "core/base/data_folders.h"
 #include "common/file_faults.h"
 #include "common/test_support.h"
 

@@ -1,5 +1,5 @@
-#include "base/error_codes.h"
-#include "base/message_boxes.h"
+#include "core/base/error_codes.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "base/fader_layout.h"
+#include "core/base/fader_layout.h"
 
 #include <gtest/gtest.h>
 

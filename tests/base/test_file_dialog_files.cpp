@@ -1,6 +1,6 @@
 // The program file dialog's settings file and folder lists, and the rules on them.
-#include "base/CFolderList.h"
-#include "base/file_dialog_files.h"
+#include "core/base/CFolderList.h"
+#include "core/base/file_dialog_files.h"
 
 #include "common/test_support.h"
 

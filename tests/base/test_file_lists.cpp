@@ -1,5 +1,5 @@
 // Folder listings by wildcard pattern.
-#include "base/file_lists.h"
+#include "core/base/file_lists.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

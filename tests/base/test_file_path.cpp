@@ -1,6 +1,6 @@
-#include "base/CFilePath.h"
-#include "base/CRegistryKey.h"
-#include "base/settings_values.h"
+#include "core/base/CFilePath.h"
+#include "core/base/CRegistryKey.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // RGB to HSV and back on the 0..255 scale, against the given colours and Python's colorsys.
-#include "base/hsv_colors.h"
+#include "core/base/hsv_colors.h"
 
 #include <gtest/gtest.h>
 

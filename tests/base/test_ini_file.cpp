@@ -1,6 +1,6 @@
-#include "base/CIniFile.h"
-#include "base/CIniFileException.h"
-#include "base/ini_text.h"
+#include "core/base/CIniFile.h"
+#include "core/base/CIniFileException.h"
+#include "core/base/ini_text.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

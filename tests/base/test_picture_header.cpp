@@ -1,4 +1,4 @@
-#include "base/picture_header.h"
+#include "core/base/picture_header.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Where the popup value slider opens, which value a pointer position means and what it shows.
-#include "base/popup_slider_math.h"
+#include "core/base/popup_slider_math.h"
 
 #include <gtest/gtest.h>
 

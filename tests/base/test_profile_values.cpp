@@ -1,5 +1,5 @@
 // Colour, rectangle and font values of the application profile.
-#include "base/CRegistryKey.h"
+#include "core/base/CRegistryKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "base/CIniFileException.h"
-#include "base/CSettingsFile.h"
+#include "core/base/CIniFileException.h"
+#include "core/base/CSettingsFile.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The value arithmetic behind the percent slider, the progress bar and the splitter bar,
 // without a window.
-#include "base/percent_slider_math.h"
-#include "base/progress_math.h"
-#include "base/settings_values.h"
-#include "base/splitter_math.h"
+#include "core/base/percent_slider_math.h"
+#include "core/base/progress_math.h"
+#include "core/base/settings_values.h"
+#include "core/base/splitter_math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/text_encoding.h"
+#include "core/base/text_encoding.h"
 
 #include <gtest/gtest.h>
 

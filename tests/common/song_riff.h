@@ -2,8 +2,8 @@
 // A riff to edit: a new band style in the song's store with one rhythm musician, one
 // groove and one riff; the band style takes the time signature when one is given.
 // `riff` is null when the store refused one of them.
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <cstdint>
 

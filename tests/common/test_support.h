@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the test programs.
-#include "base/message_boxes.h"
+#include "core/base/message_boxes.h"
 
 #include <filesystem>
 #include <string>

@@ -6,18 +6,18 @@
 // wildcard notes. The band styles alternate every 16 measures over a chord progression
 // with half-measure changes, slash chords, tempo and key changes. Shared by the compose
 // tests and the compose benchmarks; no test framework inside.
-#include "compose/CMainComposer.h"
-#include "compose/chord_scales.h"
-#include "model/CChordEventList.h"
-#include "model/CCompEventList.h"
-#include "model/CKeySigEventList.h"
-#include "model/CTempoEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
-#include "styles/CRiffCompiler.h"
-#include "styles/default_voicings.h"
-#include "styles/voicing_tables.h"
+#include "core/compose/CMainComposer.h"
+#include "core/compose/chord_scales.h"
+#include "core/model/CChordEventList.h"
+#include "core/model/CCompEventList.h"
+#include "core/model/CKeySigEventList.h"
+#include "core/model/CTempoEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
+#include "core/styles/CRiffCompiler.h"
+#include "core/styles/default_voicings.h"
+#include "core/styles/voicing_tables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,14 +4,14 @@
 // items, hints and transport updates, and a stand-in main composer that writes one
 // note every 60 clocks of the range it is given (note = 30 + clock / 60) and records
 // what it was asked.
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "compose/compose_driver.h"
-#include "midi/style_patches.h"
+#include "core/compose/compose_driver.h"
+#include "core/midi/style_patches.h"
 #include "model/event_list_checks.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
-#include "song/song_undo_hook.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
+#include "core/song/song_undo_hook.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // A small song for the main composer: one band style with one musician whose one
 // groove holds two hand-made riffs compiled by the riff compiler, and a chord
 // progression over eight 4/4 measures.
-#include "compose/CMainComposer.h"
+#include "core/compose/CMainComposer.h"
 #include "compose/band_song.h"
-#include "model/CChordEventList.h"
-#include "model/CKeySigEventList.h"
-#include "model/CTempoEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "styles/CRiffCompiler.h"
-#include "song/CSong.h"
-#include "styles/default_voicings.h"
-#include "styles/voicing_tables.h"
+#include "core/model/CChordEventList.h"
+#include "core/model/CKeySigEventList.h"
+#include "core/model/CTempoEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/styles/CRiffCompiler.h"
+#include "core/song/CSong.h"
+#include "core/styles/default_voicings.h"
+#include "core/styles/voicing_tables.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 // Pitch-bend articulations, vibrato and the expression swell of the bender composer,
 // and the breakpoint curves they are drawn from.
-#include "compose/CBenderComposer.h"
-#include "model/CChordEventList.h"
-#include "model/CKeySigEventList.h"
-#include "model/CTempoEventList.h"
-#include "model/CTimeSigEventList.h"
+#include "core/compose/CBenderComposer.h"
+#include "core/model/CChordEventList.h"
+#include "core/model/CKeySigEventList.h"
+#include "core/model/CTempoEventList.h"
+#include "core/model/CTimeSigEventList.h"
 #include "model/event_list_checks.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

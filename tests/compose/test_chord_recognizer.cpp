@@ -1,7 +1,7 @@
-#include "base/settings_values.h"
-#include "compose/CChordRecognizer.h"
-#include "compose/CHeldNoteList.h"
-#include "platform/platform_rand.h"
+#include "core/base/settings_values.h"
+#include "core/compose/CChordRecognizer.h"
+#include "core/compose/CHeldNoteList.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "compose/CWeightedList.h"
-#include "compose/chord_scales.h"
-#include "platform/platform_rand.h"
+#include "core/compose/CWeightedList.h"
+#include "core/compose/chord_scales.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

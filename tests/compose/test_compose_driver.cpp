@@ -3,10 +3,10 @@
 // and the compose log.
 #include "compose_fixture.h"
 
-#include "platform/platform_rand.h"
-#include "styles/progression_settings.h"
+#include "core/platform/platform_rand.h"
+#include "core/styles/progression_settings.h"
 
-#include "base/user_temp_folder.h"
+#include "core/base/user_temp_folder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The compose driver with the real composers: a small song composed end to end.
 #include "compose_fixture.h"
 
-#include "styles/CRiffCompiler.h"
-#include "styles/default_voicings.h"
-#include "styles/voicing_tables.h"
+#include "core/styles/CRiffCompiler.h"
+#include "core/styles/default_voicings.h"
+#include "core/styles/voicing_tables.h"
 
 using namespace ctest;
 

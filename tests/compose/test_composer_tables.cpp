@@ -1,6 +1,6 @@
 // Answers the composers keep instead of working them out at every note.
-#include "compose/tempo_scale.h"
-#include "compose/vibrato_wave.h"
+#include "core/compose/tempo_scale.h"
+#include "core/compose/vibrato_wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "base/settings_values.h"
-#include "compose/CCreateChordsForm.h"
-#include "song/CSong.h"
-#include "song/CSongTrack.h"
+#include "core/base/settings_values.h"
+#include "core/compose/CCreateChordsForm.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // cymbals at the edges, silencing the other drummers, and the items passed over.
 #include "compose_fixture.h"
 
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <ctime>
 

@@ -1,11 +1,11 @@
 // The harmony composer: voices over chord scales and chord tones, chord changes under
 // a note, humanizing, nesting of harmony tracks and the circular nesting warning.
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "compose/CHarmonyComposer.h"
+#include "core/compose/CHarmonyComposer.h"
 #include "model/event_list_checks.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

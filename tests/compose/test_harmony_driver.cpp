@@ -2,7 +2,7 @@
 // tracks they follow, and the failure path of a circular nesting.
 #include "compose_fixture.h"
 
-#include "compose/CHarmonyComposer.h"
+#include "core/compose/CHarmonyComposer.h"
 
 using namespace ctest;
 

@@ -1,8 +1,8 @@
 #include "main_composer_fixture.h"
 
-#include "compose/voicing_fit.h"
-#include "model/random_pool.h"
-#include "platform/platform_rand.h"
+#include "core/compose/voicing_fit.h"
+#include "core/model/random_pool.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

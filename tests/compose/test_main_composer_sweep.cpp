@@ -1,6 +1,6 @@
 #include "main_composer_fixture.h"
 
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 // Composing under many combinations of musician and riff options (wildcards, strums,
 // power chords, lead-ins, alignment, realignment, added notes and expression sweeps)

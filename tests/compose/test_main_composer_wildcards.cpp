@@ -1,6 +1,6 @@
 #include "main_composer_fixture.h"
 
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

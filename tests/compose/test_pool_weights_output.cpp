@@ -3,7 +3,7 @@
 // play one drum of their own, so every note names the item it came from.
 #include "main_composer_fixture.h"
 
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

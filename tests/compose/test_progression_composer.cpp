@@ -1,13 +1,13 @@
 // The progression composer: chord rhythms on the cell grid, pattern tables, the key
 // and meter in force, Keep items, range clipping and the validity of every chord.
-#include "compose/CProgressionComposer.h"
-#include "model/CKeySigEventList.h"
-#include "model/CProgressionEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "model/chord_types.h"
+#include "core/compose/CProgressionComposer.h"
+#include "core/model/CKeySigEventList.h"
+#include "core/model/CProgressionEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/model/chord_types.h"
 #include "model/event_list_checks.h"
-#include "base/settings_values.h"
-#include "platform/platform_rand.h"
+#include "core/base/settings_values.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

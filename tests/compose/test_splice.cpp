@@ -3,7 +3,7 @@
 // band style changes whose band style is gone.
 #include "compose_fixture.h"
 
-#include "model/channel_context.h"
+#include "core/model/channel_context.h"
 
 using namespace ctest;
 

@@ -1,12 +1,12 @@
-#include "base/settings_values.h"
-#include "compose/CTrackChordRecognition.h"
-#include "compose/create_chords_command.h"
-#include "compose/track_chord_sources.h"
-#include "midi/style_patches.h"
-#include "model/CTempoEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "song/CSong.h"
-#include "song/CSongTrack.h"
+#include "core/base/settings_values.h"
+#include "core/compose/CTrackChordRecognition.h"
+#include "core/compose/create_chords_command.h"
+#include "core/compose/track_chord_sources.h"
+#include "core/midi/style_patches.h"
+#include "core/model/CTempoEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
 
 #include <gtest/gtest.h>
 

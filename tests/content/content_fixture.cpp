@@ -1,6 +1,6 @@
 #include "content_fixture.h"
 
-#include "model/chord_types.h"
+#include "core/model/chord_types.h"
 #include "song_templates.h"
 
 #include <cctype>

@@ -4,14 +4,14 @@
 // styles (a band style placed on measures over a repeating chord cycle, with drum fills)
 // composed with a fixed seed.
 #include "common/test_support.h"
-#include "compose/compose_driver.h"
-#include "fileio/style_files.h"
-#include "midi/device_files.h"
-#include "midi/style_patch_lookups.h"
-#include "midi/style_patches.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
-#include "styles/voicing_tables.h"
+#include "core/compose/compose_driver.h"
+#include "core/fileio/style_files.h"
+#include "core/midi/device_files.h"
+#include "core/midi/style_patch_lookups.h"
+#include "core/midi/style_patches.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
+#include "core/styles/voicing_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // Plays a song through the engine into the built-in synthesizer, whose audio goes to
 // a WAV file through fluidsynth's file renderer, and reads that file back. Shared by
 // the playback test and the synthesizer benchmark.
-#include "midi/sequencer_binding.h"
-#include "platform/platform_post.h"
-#include "platform/platform_synth.h"
-#include "platform/platform_time.h"
-#include "song/CSong.h"
-#include "song/song_document_hooks.h"
-#include "song/song_engine.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_post.h"
+#include "core/platform/platform_synth.h"
+#include "core/platform/platform_time.h"
+#include "core/song/CSong.h"
+#include "core/song/song_document_hooks.h"
+#include "core/song/song_engine.h"
 
 #include <algorithm>
 #include <chrono>

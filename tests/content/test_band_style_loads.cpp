@@ -4,11 +4,11 @@
 // files changing nothing), musician styles, New Band Style and Delete Current Band Style.
 #include "content_fixture.h"
 
-#include "document/CUndoManager.h"
-#include "document/band_style_loads.h"
-#include "base/settings_values.h"
-#include "song/song_document_hooks.h"
-#include "song/song_undo_hook.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/band_style_loads.h"
+#include "core/base/settings_values.h"
+#include "core/song/song_document_hooks.h"
+#include "core/song/song_undo_hook.h"
 
 #include <cstring>
 

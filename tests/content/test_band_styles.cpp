@@ -4,8 +4,8 @@
 // the bass on the roots of the changes.
 #include "content_fixture.h"
 
-#include "model/chord_types.h"
-#include "styles/riff_stats.h"
+#include "core/model/chord_types.h"
+#include "core/styles/riff_stats.h"
 
 #include <set>
 

@@ -6,10 +6,10 @@
 // the same song.
 #include "content_fixture.h"
 
-#include "document/CUndoManager.h"
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "song/song_undo_hook.h"
+#include "core/document/CUndoManager.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/song_files.h"
+#include "core/song/song_undo_hook.h"
 
 #include <cstring>
 

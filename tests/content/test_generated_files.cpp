@@ -3,9 +3,9 @@
 // read back under their names.
 #include "content_fixture.h"
 
-#include "song/CSong.h"
-#include "styles/compiler_setup.h"
-#include "styles/progression_settings.h"
+#include "core/song/CSong.h"
+#include "core/styles/compiler_setup.h"
+#include "core/styles/progression_settings.h"
 
 #include <cstdlib>
 #include <fstream>

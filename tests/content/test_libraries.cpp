@@ -7,17 +7,17 @@
 // text that would ship something broken.
 #include "content_fixture.h"
 
-#include "document/load_grooves_rules.h"
-#include "document/midi_to_style.h"
-#include "fileio/midi_song_import.h"
-#include "legacy/CMigration.h"
-#include "midi/device_tables.h"
+#include "core/document/load_grooves_rules.h"
+#include "core/document/midi_to_style.h"
+#include "core/fileio/midi_song_import.h"
+#include "core/legacy/CMigration.h"
+#include "core/midi/device_tables.h"
 #include "libraries.h"
-#include "song/CSongTrack.h"
+#include "core/song/CSongTrack.h"
 #include "song_templates.h"
-#include "styles/compiler_setup.h"
-#include "styles/riff_stats.h"
-#include "styles/style_item_defaults.h"
+#include "core/styles/compiler_setup.h"
+#include "core/styles/riff_stats.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <cstring>
 #include <map>

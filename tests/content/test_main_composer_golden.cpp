@@ -5,8 +5,8 @@
 // VORBEL_UPDATE_GOLDEN=1 rewrites the dump).
 #include "content_fixture.h"
 
-#include "compose/CMainComposer.h"
-#include "model/chord_types.h"
+#include "core/compose/CMainComposer.h"
+#include "core/model/chord_types.h"
 #include "song_templates.h"
 
 #include <cstdlib>

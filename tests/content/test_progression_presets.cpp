@@ -4,7 +4,7 @@
 // settings name, starting on its tonic as often as they ask.
 #include "content_fixture.h"
 
-#include "model/chord_types.h"
+#include "core/model/chord_types.h"
 
 #include <set>
 

@@ -6,9 +6,9 @@
 // missing.
 #include "content_fixture.h"
 
-#include "fileio/midi_export_settings.h"
-#include "fileio/midi_song_export.h"
-#include "model/chord_types.h"
+#include "core/fileio/midi_export_settings.h"
+#include "core/fileio/midi_song_export.h"
+#include "core/model/chord_types.h"
 #include "song_templates.h"
 
 #include <array>

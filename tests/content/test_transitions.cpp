@@ -5,7 +5,7 @@
 // into the lowest note starting a scale step below it).
 #include "content_fixture.h"
 
-#include "compose/CMainComposer.h"
+#include "core/compose/CMainComposer.h"
 #include "song_templates.h"
 
 #include <set>

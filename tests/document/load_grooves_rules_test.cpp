@@ -1,7 +1,7 @@
-#include "document/load_grooves_rules.h"
+#include "core/document/load_grooves_rules.h"
 
 #include "common/test_support.h"
-#include "styles/style_records.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "document/load_grooves_session.h"
+#include "core/document/load_grooves_session.h"
 
-#include "base/message_boxes.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
-#include "fileio/style_files.h"
-#include "model/compiled_note_types.h"
+#include "core/fileio/style_files.h"
+#include "core/model/compiled_note_types.h"
 #include "style_store_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // A song with an undo manager of its own, as a document's song has (the song deletes
 // it), and a 4/4 time signature at clock 0 unless told otherwise.
-#include "document/CUndoManager.h"
-#include "song/CSong.h"
+#include "core/document/CUndoManager.h"
+#include "core/song/CSong.h"
 
 inline CUndoManager* give_song_undo(CSong& song, bool start_time_sig = true) {
     install_undo_manager_hooks();

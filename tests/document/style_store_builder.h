@@ -2,8 +2,8 @@
 // Fills a song's style store with band styles of musicians, grooves, transitions and
 // riffs, named by their place ("Band 1", "Musician 1.2", "Groove 1.2.1" ...), for the
 // style editor's tests and benchmarks.
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <sstream>
 #include <string>

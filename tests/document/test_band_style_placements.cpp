@@ -1,5 +1,5 @@
-#include "document/band_style_placements.h"
-#include "song/CSong.h"
+#include "core/document/band_style_placements.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Mixing board elements: placement, clamping, links and the posted notifications; the
 // element kinds, the board's hit tests and mouse, and the band style's strips.
-#include "document/CBoardElement.h"
-#include "document/CBoardElementGroup.h"
-#include "document/CMixingBoard.h"
-#include "document/band_style_mix.h"
-#include "document/board_kinds.h"
-#include "platform/platform_post.h"
-#include "styles/style_records.h"
+#include "core/document/CBoardElement.h"
+#include "core/document/CBoardElementGroup.h"
+#include "core/document/CMixingBoard.h"
+#include "core/document/band_style_mix.h"
+#include "core/document/board_kinds.h"
+#include "core/platform/platform_post.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

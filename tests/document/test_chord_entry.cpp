@@ -1,9 +1,9 @@
 // The chord entry window's logic: its chord type lists, root spellings, the texts of a
 // chord, the root, slash and type steps, and the store rules of the chord preview
 // settings. What a click writes is with the other chord edits (test_measure_chords).
-#include "base/settings_values.h"
-#include "document/chord_entry.h"
-#include "model/chord_types.h"
+#include "core/base/settings_values.h"
+#include "core/document/chord_entry.h"
+#include "core/model/chord_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "document/CChordSheetLayout.h"
+#include "core/document/CChordSheetLayout.h"
 
-#include "model/CTextEventList.h"
-#include "model/chord_types.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/model/CTextEventList.h"
+#include "core/model/chord_types.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include "common/test_support.h"
 

@@ -1,10 +1,10 @@
 // The document's compose command without a window: the mode the modifier keys pick,
 // the ranges and undo name from the selection and punch range; and the values the
 // song-level edit dialogs start from.
-#include "base/message_boxes.h"
-#include "document/compose_command.h"
-#include "document/dialog_start_values.h"
-#include "song/CSong.h"
+#include "core/base/message_boxes.h"
+#include "core/document/compose_command.h"
+#include "core/document/dialog_start_values.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

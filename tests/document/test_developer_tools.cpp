@@ -1,9 +1,9 @@
-#include "document/developer_tools.h"
+#include "core/document/developer_tools.h"
 
 #include "common/test_support.h"
-#include "model/event32.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/model/event32.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The event list editor's headless rules: column texts, typed, stepped and dragged
 // values, type changes, time moves, composed insertions and the riff dialog's fields.
-#include "document/event_list_editing.h"
-#include "midi/midi_devices.h"
-#include "midi/port_channel_map.h"
-#include "model/CEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "song/CSong.h"
+#include "core/document/event_list_editing.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/port_channel_map.h"
+#include "core/model/CEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

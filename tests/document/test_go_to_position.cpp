@@ -1,6 +1,6 @@
 // Go To's position text: whole numbers only, each field held to what a position can be.
-#include "document/go_to_position.h"
-#include "song/CSong.h"
+#include "core/document/go_to_position.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

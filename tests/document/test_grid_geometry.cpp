@@ -1,6 +1,6 @@
 // Geometry of the grid views without a window: hit tests, cell rectangles, pages, the
 // fast grid's rows, the header's hit tests and limits, and the column-move rule.
-#include "document/grid_geometry.h"
+#include "core/document/grid_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The grid views' keys and drag auto-scroll without a window.
-#include "document/grid_drag_scroll.h"
-#include "document/grid_navigation.h"
+#include "core/document/grid_drag_scroll.h"
+#include "core/document/grid_navigation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The harmony presets file: the 43 keys, defaults, byte lists and the file text.
-#include "base/CIniFileException.h"
+#include "core/base/CIniFileException.h"
 #include "common/test_support.h"
-#include "document/CHarmonyPresets.h"
+#include "core/document/CHarmonyPresets.h"
 
 #include <gtest/gtest.h>
 

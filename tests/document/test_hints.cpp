@@ -1,6 +1,6 @@
 // Hint payloads built from what the song sends, and the receivers' filter.
-#include "document/document_hints.h"
-#include "song/CSong.h"
+#include "core/document/document_hints.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

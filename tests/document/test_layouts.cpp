@@ -1,8 +1,8 @@
 // The layout stores of the event list editor and the tracks view: reading rules,
 // writing and reading back, and file failures.
 #include "common/test_support.h"
-#include "document/CGridLayouts.h"
-#include "document/CTrackLayouts.h"
+#include "core/document/CGridLayouts.h"
+#include "core/document/CTrackLayouts.h"
 
 #include <gtest/gtest.h>
 

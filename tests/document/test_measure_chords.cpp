@@ -1,19 +1,19 @@
 // The chord sheet's edits without a window: typed chord names with their undo items and
 // recent chords, deleting, the preview's voicing placement, chord drops, the press modes
 // and range extension of the mouse, and the part names and comments of a measure.
-#include "base/settings_values.h"
-#include "document/CMeasureTemplateItem.h"
-#include "document/CUndoManager.h"
-#include "document/band_style_drop.h"
-#include "document/chord_entry.h"
-#include "document/measure_chords.h"
-#include "document/measure_text_items.h"
-#include "document/measures_drag.h"
-#include "model/chord_types.h"
-#include "song/CSong.h"
-#include "song/song_document_hooks.h"
-#include "styles/style_records.h"
-#include "styles/voicing_tables.h"
+#include "core/base/settings_values.h"
+#include "core/document/CMeasureTemplateItem.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/band_style_drop.h"
+#include "core/document/chord_entry.h"
+#include "core/document/measure_chords.h"
+#include "core/document/measure_text_items.h"
+#include "core/document/measures_drag.h"
+#include "core/model/chord_types.h"
+#include "core/song/CSong.h"
+#include "core/song/song_document_hooks.h"
+#include "core/styles/style_records.h"
+#include "core/styles/voicing_tables.h"
 #include "song_undo.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "document/CMeasureLayout.h"
+#include "core/document/CMeasureLayout.h"
 
-#include "base/settings_values.h"
-#include "song/CSong.h"
+#include "core/base/settings_values.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

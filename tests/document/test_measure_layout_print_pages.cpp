@@ -1,7 +1,7 @@
-#include "document/CChordSheetLayout.h"
+#include "core/document/CChordSheetLayout.h"
 
-#include "model/CTextEventList.h"
-#include "song/CSong.h"
+#include "core/model/CTextEventList.h"
+#include "core/song/CSong.h"
 
 #include "common/test_support.h"
 

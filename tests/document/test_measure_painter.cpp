@@ -1,9 +1,9 @@
-#include "document/CMeasurePainter.h"
+#include "core/document/CMeasurePainter.h"
 
-#include "base/settings_values.h"
-#include "document/CMeasureLayout.h"
-#include "model/chord_types.h"
-#include "song/CSong.h"
+#include "core/base/settings_values.h"
+#include "core/document/CMeasureLayout.h"
+#include "core/model/chord_types.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

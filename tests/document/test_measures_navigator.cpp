@@ -1,7 +1,7 @@
-#include "document/CMeasuresNavigator.h"
+#include "core/document/CMeasuresNavigator.h"
 
-#include "base/settings_values.h"
-#include "song/CSong.h"
+#include "core/base/settings_values.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Chords played on a MIDI keyboard into the chord edit, without a window: the single-key
 // tap against the threshold (run by a fake clock), the navigation taps with their
 // modifiers, the pitch wheel's steps, and the names offered for the recognized chords.
-#include "base/settings_values.h"
-#include "document/CMidiChordEntry.h"
+#include "core/base/settings_values.h"
+#include "core/document/CMidiChordEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // MIDI To Style without windows: the parts taken from the selection and the band
 // style, musicians, grooves and compiled riffs built from them.
-#include "document/midi_to_style.h"
+#include "core/document/midi_to_style.h"
 
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "fileio/style_files.h"
-#include "song/CSong.h"
-#include "song/CSongTrack.h"
-#include "styles/compiler_setup.h"
-#include "styles/style_item_defaults.h"
+#include "core/fileio/style_files.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
+#include "core/styles/compiler_setup.h"
+#include "core/styles/style_item_defaults.h"
 #include "styles/test_riff_compiler_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // choices, harmony presets, sources, clear commands, the forced drum note and the drum
 // fill note lists.
 #include "common/test_support.h"
-#include "document/CHarmonyPresets.h"
-#include "document/musician_pages.h"
-#include "document/style_main_forms.h"
+#include "core/document/CHarmonyPresets.h"
+#include "core/document/musician_pages.h"
+#include "core/document/style_main_forms.h"
 #include "document/style_store_builder.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // (the marked ones, else all), their limits, the stable order after a time shift, which
 // commands act where, the last values of the run and the undo items.
 #include "common/song_riff.h"
-#include "document/CPianoRollModel.h"
-#include "document/CUndoManager.h"
-#include "document/piano_roll_edit_commands.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/piano_roll_edit_commands.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 #include "song_undo.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The piano roll's keyboard edits without a window: which notes a nudge touches, the
 // limits of each nudge, deleting, the undo items, and where an audition goes.
-#include "base/settings_values.h"
-#include "document/CPianoRollModel.h"
-#include "document/CUndoManager.h"
-#include "document/piano_roll_edits.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/base/settings_values.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/piano_roll_edits.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 #include "song_undo.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // merging it, erasing a stretch, dragging velocities (which notes, the lowest value),
 // the undo item of each drag, cancelling, and what the lane and its legend draw.
 #include "common/song_riff.h"
-#include "document/CPianoRollModel.h"
-#include "document/CUndoManager.h"
-#include "document/piano_roll_lane.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/piano_roll_lane.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 #include "song_undo.h"
 
 #include <gtest/gtest.h>

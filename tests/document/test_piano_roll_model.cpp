@@ -1,15 +1,15 @@
 // The piano roll's window model without a display: measure tables of riffs and
 // songs, zoom limits, scrolling, the pane layout with its degenerate sizes, the view
 // settings and a riff's view state kept through its style file.
-#include "base/settings_values.h"
-#include "document/CPianoRollModel.h"
-#include "document/document_hints.h"
-#include "document/track_list_clipboard.h"
-#include "fileio/style_files.h"
+#include "core/base/settings_values.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/document_hints.h"
+#include "core/document/track_list_clipboard.h"
+#include "core/fileio/style_files.h"
 #include "fileio/test_style_files_fixture.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

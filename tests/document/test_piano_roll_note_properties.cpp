@@ -2,14 +2,14 @@
 // choices by type, the single dialog's OK on one note (wildcards, raw MIDI notes,
 // values that do not fit), and the several-notes result applied to the notes in scope
 // with one undo item.
-#include "document/CPianoRollModel.h"
-#include "document/CUndoManager.h"
-#include "document/piano_roll_note_properties.h"
-#include "model/CEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "model/compiled_note_types.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/piano_roll_note_properties.h"
+#include "core/model/CEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/model/compiled_note_types.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 #include "song_undo.h"
 
 #include <gtest/gtest.h>

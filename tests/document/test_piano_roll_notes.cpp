@@ -1,11 +1,11 @@
 // The piano roll note area's geometry: note rectangles, hit tests and grab zones, the
 // grid lines a paint draws, and the colours of notes by compiled type and by track.
-#include "base/hsv_colors.h"
-#include "base/settings_values.h"
-#include "document/CPianoRollModel.h"
-#include "document/piano_roll_notes.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
+#include "core/base/hsv_colors.h"
+#include "core/base/settings_values.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/piano_roll_notes.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

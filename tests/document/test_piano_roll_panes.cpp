@@ -1,15 +1,15 @@
 // The piano roll's small panes without a window: the Status read-outs, the drum
 // legend and its right-click cycle, the device's drum names, selection by pitch, the
 // Scale's click and selection columns, and the Splitter's strip and drop.
-#include "base/settings_values.h"
-#include "document/CPianoRollModel.h"
-#include "document/piano_roll_panes.h"
-#include "midi/midi_devices.h"
-#include "midi/port_channel_map.h"
-#include "midi/style_patches.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/base/settings_values.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/piano_roll_panes.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/port_channel_map.h"
+#include "core/midi/style_patches.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

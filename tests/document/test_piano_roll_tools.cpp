@@ -2,13 +2,13 @@
 // grabs and what its release changes, the rubber band's selection modes, the Draw
 // tool's note, erase marks that leave the list untouched until released, scrubbing's
 // 128 sounding notes, and the hover text.
-#include "document/CPianoRollModel.h"
-#include "document/CUndoManager.h"
-#include "document/piano_roll_notes.h"
-#include "document/piano_roll_tools.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/document/CPianoRollModel.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/piano_roll_notes.h"
+#include "core/document/piano_roll_tools.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 #include "song_undo.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The names a printed chord sheet carries: Print to File's proposal and the header title.
-#include "document/print_file_names.h"
+#include "core/document/print_file_names.h"
 
 #include <gtest/gtest.h>
 

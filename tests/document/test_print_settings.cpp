@@ -1,6 +1,6 @@
-#include "document/CPrintSettings.h"
+#include "core/document/CPrintSettings.h"
 
-#include "base/data_folders.h"
+#include "core/base/data_folders.h"
 
 #include "common/test_support.h"
 

@@ -1,7 +1,7 @@
 // The progression style form's rules without a window: time signature texts, the
 // name's length, preset file names, and the record of the item at a clock.
-#include "document/progression_style_form.h"
-#include "song/CSong.h"
+#include "core/document/progression_style_form.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What every range-edit dialog shares without a window: the launch values, the track
 // choice texts, "&All", and the OK step with its refusals, its undo item and its hint.
-#include "document/CUndoManager.h"
-#include "document/controller_names.h"
-#include "document/range_edit.h"
-#include "document/snap_values.h"
-#include "song/CSong.h"
-#include "song/song_document_hooks.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/controller_names.h"
+#include "core/document/range_edit.h"
+#include "core/document/snap_values.h"
+#include "core/song/CSong.h"
+#include "core/song/song_document_hooks.h"
 #include "song_undo.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The options of the range-edit dialogs and what their OK operations add to the list
 // operations: first-use values, presets, the bounds the dialogs hold, the filter
 // switched on and off around Quantize.
-#include "document/range_edit_operations.h"
-#include "model/CEventList.h"
-#include "model/event32.h"
+#include "core/document/range_edit_operations.h"
+#include "core/model/CEventList.h"
+#include "core/model/event32.h"
 
 #include <gtest/gtest.h>
 

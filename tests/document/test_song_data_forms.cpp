@@ -1,9 +1,9 @@
 // The rules of the Copy, Paste and Event Filter dialogs on their records, without a
 // window: one-track rule, enabling, presets, what the clipboard offers per paste mode.
-#include "document/CCopySongDataForm.h"
-#include "document/CPasteSongDataForm.h"
-#include "document/event_filter_presets.h"
-#include "song/CSong.h"
+#include "core/document/CCopySongDataForm.h"
+#include "core/document/CPasteSongDataForm.h"
+#include "core/document/event_filter_presets.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

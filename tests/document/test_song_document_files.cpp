@@ -1,11 +1,11 @@
 // The song document's file side: new names, MIDI file names, the title mark, loading
 // and saving by path, templates and the old-format test.
-#include "base/data_folders.h"
-#include "base/error_codes.h"
-#include "base/settings_values.h"
+#include "core/base/data_folders.h"
+#include "core/base/error_codes.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "document/song_document_files.h"
-#include "song/CSong.h"
+#include "core/document/song_document_files.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

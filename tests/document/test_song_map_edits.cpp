@@ -2,14 +2,14 @@
 // signatures, chord transpose and spelling, tempo ramps and deletion; and that one undo
 // step of any song edit gives back the saved song byte for byte.
 #include "common/test_support.h"
-#include "document/CUndoManager.h"
-#include "document/document_hints.h"
-#include "document/range_edit_operations.h"
-#include "document/song_map_edits.h"
-#include "fileio/song_files.h"
-#include "model/chord_types.h"
-#include "song/CSong.h"
-#include "song/song_document_hooks.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/document_hints.h"
+#include "core/document/range_edit_operations.h"
+#include "core/document/song_map_edits.h"
+#include "core/fileio/song_files.h"
+#include "core/model/chord_types.h"
+#include "core/song/CSong.h"
+#include "core/song/song_document_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "document/style_builder_band_styles.h"
+#include "core/document/style_builder_band_styles.h"
 
-#include "document/CWizardStyleData.h"
-#include "song/CSong.h"
+#include "core/document/CWizardStyleData.h"
+#include "core/song/CSong.h"
 #include "song_undo.h"
-#include "styles/style_item_defaults.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The Style Builder's MIDI pages without windows: the riff measures from the song's
 // selection, the tracks that count as sources, the reference chord and the selection
 // handed to MIDI To Style.
-#include "document/CWizardStyleData.h"
-#include "document/midi_to_style.h"
-#include "document/style_builder_midi.h"
+#include "core/document/CWizardStyleData.h"
+#include "core/document/midi_to_style.h"
+#include "core/document/style_builder_midi.h"
 
-#include "model/chord_types.h"
-#include "song/CSong.h"
-#include "song/CSongTrack.h"
+#include "core/model/chord_types.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
 #include "styles/test_riff_compiler_fixture.h"
 
 #include <gtest/gtest.h>

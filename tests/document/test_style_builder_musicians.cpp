@@ -2,14 +2,14 @@
 // and files offered, adding, replacing and removing musicians from musician style files
 // (one drum-fill musician per band, a damaged file keeping the old musician), undo, and
 // placing the band style with its conflict questions.
-#include "document/style_builder_musicians.h"
+#include "core/document/style_builder_musicians.h"
 
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "document/CWizardStyleData.h"
-#include "fileio/style_files.h"
+#include "core/document/CWizardStyleData.h"
+#include "core/fileio/style_files.h"
 #include "song_undo.h"
-#include "styles/style_item_defaults.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <gtest/gtest.h>
 

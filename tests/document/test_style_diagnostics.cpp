@@ -1,11 +1,11 @@
-#include "document/CStyleDiagnostics.h"
+#include "core/document/CStyleDiagnostics.h"
 
-#include "base/message_boxes.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
-#include "fileio/style_files.h"
-#include "model/compiled_note_types.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/fileio/style_files.h"
+#include "core/model/compiled_note_types.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The style editor's decisions without a window: pages and their correction, header
 // bars, help topics, titles, node pictures and the tool bar's enable rules.
-#include "document/style_editor_rules.h"
-#include "document/style_toolbar_rules.h"
+#include "core/document/style_editor_rules.h"
+#include "core/document/style_toolbar_rules.h"
 #include "document/style_store_builder.h"
-#include "midi/style_patches.h"
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The window-free rules of the style tree's new, save and MIDI import commands.
-#include "document/style_item_commands.h"
+#include "core/document/style_item_commands.h"
 
 #include "../common/test_support.h"
-#include "base/error_codes.h"
-#include "document/CUndoManager.h"
-#include "fileio/CMidiImportTrack.h"
-#include "fileio/style_files.h"
+#include "core/base/error_codes.h"
+#include "core/document/CUndoManager.h"
+#include "core/fileio/CMidiImportTrack.h"
+#include "core/fileio/style_files.h"
 #include "fileio/test_style_files_fixture.h"
-#include "midi/style_patches.h"
-#include "model/event32.h"
-#include "song/CSong.h"
+#include "core/midi/style_patches.h"
+#include "core/model/event32.h"
+#include "core/song/CSong.h"
 #include "song_undo.h"
 #include "style_store_builder.h"
-#include "styles/style_item_defaults.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The values of the style editor's main pages and of the riff's revoicing page, the
 // "Bender Profile / Effects" fields and a riff's length in measures, without a window.
-#include "base/settings_values.h"
-#include "document/bender_profile_form.h"
-#include "document/riff_length.h"
-#include "document/style_main_forms.h"
+#include "core/base/settings_values.h"
+#include "core/document/bender_profile_form.h"
+#include "core/document/riff_length.h"
+#include "core/document/style_main_forms.h"
 #include "document/style_store_builder.h"
-#include "midi/style_patches.h"
-#include "song/CSongTrack.h"
-#include "song/CTrackList.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSongTrack.h"
+#include "core/song/CTrackList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Dropping, copying, pasting and renaming style items as the style tree does it, each
 // change undone again: the store is back as it was and no id is held twice.
-#include "document/style_tree_edits.h"
+#include "core/document/style_tree_edits.h"
 
-#include "base/error_codes.h"
-#include "base/message_boxes.h"
-#include "document/style_editor_rules.h"
-#include "fileio/CCopyBuffer.h"
+#include "core/base/error_codes.h"
+#include "core/base/message_boxes.h"
+#include "core/document/style_editor_rules.h"
+#include "core/fileio/CCopyBuffer.h"
 #include "song_undo.h"
 #include "style_store_builder.h"
 

@@ -1,12 +1,12 @@
-#include "base/CRegistryKey.h"
-#include "document/event_listings.h"
-#include "document/song_text_dumps.h"
-#include "model/event_list_diagnostics.h"
-#include "model/chord_types.h"
-#include "model/event32.h"
-#include "model/utils.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/base/CRegistryKey.h"
+#include "core/document/event_listings.h"
+#include "core/document/song_text_dumps.h"
+#include "core/model/event_list_diagnostics.h"
+#include "core/model/chord_types.h"
+#include "core/model/event32.h"
+#include "core/model/utils.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

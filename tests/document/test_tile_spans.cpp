@@ -1,4 +1,4 @@
-#include "document/tile_spans.h"
+#include "core/document/tile_spans.h"
 
 #include <gtest/gtest.h>
 

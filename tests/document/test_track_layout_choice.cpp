@@ -1,6 +1,6 @@
 // Which columns a song's tracks view shows, and how its changes reach the layout store.
 #include "common/test_support.h"
-#include "document/track_layout_choice.h"
+#include "core/document/track_layout_choice.h"
 
 #include <gtest/gtest.h>
 

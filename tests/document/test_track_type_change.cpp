@@ -1,9 +1,9 @@
 // Changing a track's type and giving it a style patch's sound: what leaves the band
 // styles with a style track, which channel a patch gets, and which values the boxes keep.
-#include "document/track_type_change.h"
-#include "midi/style_patches.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/document/track_type_change.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The undo and redo manager: what each item type restores, the redo chain, the
 // memory limit, and the failures of style items whose owner is gone.
-#include "base/error_codes.h"
-#include "base/message_boxes.h"
-#include "base/settings_values.h"
+#include "core/base/error_codes.h"
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "document/CUndoManager.h"
+#include "core/document/CUndoManager.h"
 #include "song_undo.h"
 
 #include <gtest/gtest.h>

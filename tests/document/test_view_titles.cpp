@@ -1,5 +1,5 @@
 // Window titles of the song's views in both orders, and the cuts that bound them.
-#include "document/view_titles.h"
+#include "core/document/view_titles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // deletes that move musicians, imports under an existing name, the C initialiser, the
 // keyboard marks of a voicing and the per-root choices; and a table exported to a file
 // coming back equal, also into another song.
-#include "base/error_codes.h"
+#include "core/base/error_codes.h"
 #include "common/test_support.h"
-#include "document/voicing_table_edits.h"
-#include "fileio/style_files.h"
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
-#include "styles/voicing_tables.h"
+#include "core/document/voicing_table_edits.h"
+#include "core/fileio/style_files.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
+#include "core/styles/voicing_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/transition_settings.h"
+#include "core/document/transition_settings.h"
 
 #include <gtest/gtest.h>
 

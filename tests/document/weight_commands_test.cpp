@@ -1,6 +1,6 @@
-#include "document/weight_commands.h"
+#include "core/document/weight_commands.h"
 
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 
 #include <gtest/gtest.h>
 

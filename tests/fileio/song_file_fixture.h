@@ -1,11 +1,11 @@
 #pragma once
 // Shared set-up of the song file tests: settings at their defaults, message boxes
 // recorded, and helpers that save a song to bytes and load bytes into a song.
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "song/CSong.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/song_files.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The internal clipboard and the copy, cut, delete and paste of song data.
 #include "test_midi_file_fixture.h"
 
-#include "base/error_codes.h"
-#include "fileio/CCopyBuffer.h"
-#include "fileio/song_data_edit.h"
-#include "song/song_document_hooks.h"
-#include "song/song_undo_hook.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/CCopyBuffer.h"
+#include "core/fileio/song_data_edit.h"
+#include "core/song/song_document_hooks.h"
+#include "core/song/song_undo_hook.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Damaged song files: every single-byte change, every truncation and random mutations
 // of a small valid song either load or fail with an error code; none may crash, hang
 // or leak (the run under AddressSanitizer checks the last two).
-#include "base/error_codes.h"
+#include "core/base/error_codes.h"
 #include "fileio/song_file_fixture.h"
 #include "fileio/token_builder.h"
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 using test::Bytes;
 using test::SongFileTest;

@@ -2,9 +2,9 @@
 // only, a usable bank for every chord type, known shapes for the common chords, and the
 // start-up load of the written file.
 #include "fileio/test_style_files_fixture.h"
-#include "model/chord_types.h"
-#include "styles/default_voicings.h"
-#include "styles/voicing_tables.h"
+#include "core/model/chord_types.h"
+#include "core/styles/default_voicings.h"
+#include "core/styles/voicing_tables.h"
 
 #include <set>
 #include <vector>

@@ -1,7 +1,7 @@
 // The note-off queue against an ordered map: it must give the keys in the one order a
 // heap gives, whether they wait in its sorted run, its ring of clocks or, stretched too
 // far, in its heap.
-#include "fileio/due_queue.h"
+#include "core/fileio/due_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The export's heap against an ordered set: random pushes, pops and top replacements,
 // at the sizes the export uses (its note-off table and a song's tracks).
-#include "fileio/keyed_min_heap.h"
+#include "core/fileio/keyed_min_heap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The load target's kind follows which targets are set; take-next walks a run of new
 // records and falls back to the parent's kind after the last.
-#include "fileio/CLoadTarget.h"
+#include "core/fileio/CLoadTarget.h"
 
 #include <gtest/gtest.h>
 

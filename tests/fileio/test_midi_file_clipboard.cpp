@@ -1,13 +1,13 @@
 // Standard MIDI Files on the system clipboard, and riffs exported as MIDI files.
 #include "test_midi_file_fixture.h"
 
-#include "base/error_codes.h"
-#include "fileio/midi_clipboard.h"
-#include "fileio/midi_song_export.h"
-#include "fileio/riff_export_command.h"
-#include "base/CFilePath.h"
-#include "base/data_folders.h"
-#include "fileio/song_data_edit.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/midi_clipboard.h"
+#include "core/fileio/midi_song_export.h"
+#include "core/fileio/riff_export_command.h"
+#include "core/base/CFilePath.h"
+#include "core/base/data_folders.h"
+#include "core/fileio/song_data_edit.h"
 
 #include <cstring>
 #include <filesystem>

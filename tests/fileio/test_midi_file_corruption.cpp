@@ -3,9 +3,9 @@
 // song that breaks the list invariants.
 #include "test_midi_file_fixture.h"
 
-#include "base/error_codes.h"
-#include "fileio/midi_song_import.h"
-#include "platform/platform_rand.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/midi_song_import.h"
+#include "core/platform/platform_rand.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // The Standard MIDI File writer: bytes, note-offs, channels, levels, count-in.
 #include "test_midi_file_fixture.h"
 
-#include "base/error_codes.h"
-#include "base/message_boxes.h"
-#include "midi/midi_devices.h"
+#include "core/base/error_codes.h"
+#include "core/base/message_boxes.h"
+#include "core/midi/midi_devices.h"
 
 #include <filesystem>
 #include <random>

@@ -1,11 +1,11 @@
 #pragma once
 // Shared pieces of the Standard MIDI File tests: a plain SMF event lister for checking
 // what the writer produced, builders for hand-made files, and export helpers.
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/smf_listing.h"
 #include "common/test_support.h"
-#include "fileio/CMidiFileExport.h"
-#include "song/CSong.h"
+#include "core/fileio/CMidiFileExport.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // system exclusive events, note pairing, and the song the file becomes.
 #include "test_midi_file_fixture.h"
 
-#include "base/error_codes.h"
-#include "fileio/CMidiFileImport.h"
-#include "fileio/midi_song_import.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/CMidiFileImport.h"
+#include "core/fileio/midi_song_import.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
 // Songs to Standard MIDI Files and back, and the files checked by other tools.
 #include "test_midi_file_fixture.h"
 
-#include "base/error_codes.h"
-#include "fileio/CMidiExportSettingsForm.h"
-#include "fileio/CMidiFileImport.h"
-#include "fileio/midi_song_export.h"
-#include "fileio/midi_song_import.h"
-#include "midi/midi_devices.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/CMidiExportSettingsForm.h"
+#include "core/fileio/CMidiFileImport.h"
+#include "core/fileio/midi_song_export.h"
+#include "core/fileio/midi_song_import.h"
+#include "core/midi/midi_devices.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Song files: the whole record written and read back, files built by hand from the
 // token layout, and the refusals of files that are not ours or are too new.
-#include "base/error_codes.h"
-#include "fileio/CSongFileState.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/CSongFileState.h"
 #include "fileio/song_file_fixture.h"
 #include "fileio/token_builder.h"
-#include "model/chord_types.h"
+#include "core/model/chord_types.h"
 
 #include <functional>
 

@@ -1,13 +1,13 @@
 // Song save and load operations: saving by path never loses the previous file, the
 // unused band styles question, old-format songs, loading by path and presets.
-#include "base/error_codes.h"
-#include "fileio/CFile.h"
-#include "fileio/CLoadTarget.h"
-#include "fileio/CSongFileState.h"
-#include "fileio/CTaggedFile.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/CFile.h"
+#include "core/fileio/CLoadTarget.h"
+#include "core/fileio/CSongFileState.h"
+#include "core/fileio/CTaggedFile.h"
 #include "fileio/song_file_fixture.h"
 #include "fileio/token_builder.h"
-#include "model/exceptions.h"
+#include "core/model/exceptions.h"
 #include "common/file_faults.h"
 
 #include <csignal>

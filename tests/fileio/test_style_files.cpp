@@ -1,10 +1,10 @@
 // Style files and the style store in song files: byte-exact round trips of every kind,
 // merging loaded styles with fresh ids, the drum style and song style selections, and
 // the reader's refusals.
-#include "base/error_codes.h"
+#include "core/base/error_codes.h"
 #include "fileio/test_style_files_fixture.h"
 #include "fileio/token_builder.h"
-#include "styles/voicing_tables.h"
+#include "core/styles/voicing_tables.h"
 
 #include <filesystem>
 #include <functional>

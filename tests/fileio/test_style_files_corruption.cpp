@@ -3,10 +3,10 @@
 // returns an error code; a store that loaded holds only valid table indexes and riff
 // event arrays that end with their End Of Track. Run under AddressSanitizer this also
 // shows that nothing crashes or leaks.
-#include "base/error_codes.h"
-#include "fileio/style_writers.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/style_writers.h"
 #include "fileio/test_style_files_fixture.h"
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <functional>
 

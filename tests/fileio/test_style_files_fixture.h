@@ -1,15 +1,15 @@
 #pragma once
 // A song whose style store uses every style record and most of their fields, and helpers
 // that read style file bytes into a song the way the style file loads do.
-#include "fileio/CLoadTarget.h"
-#include "fileio/CMemFile.h"
-#include "fileio/CSongFileState.h"
+#include "core/fileio/CLoadTarget.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/CSongFileState.h"
 #include "fileio/song_file_fixture.h"
-#include "fileio/style_files.h"
-#include "fileio/style_reader.h"
-#include "midi/style_patches.h"
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
+#include "core/fileio/style_files.h"
+#include "core/fileio/style_reader.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <cstring>
 #include <set>

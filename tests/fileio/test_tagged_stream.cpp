@@ -1,10 +1,10 @@
 // The token stream: byte layouts of every payload kind, the write buffer, and the
 // readers' length checks in both read modes (memory image and direct).
-#include "base/error_codes.h"
-#include "fileio/CMemFile.h"
-#include "fileio/CTaggedFile.h"
+#include "core/base/error_codes.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/CTaggedFile.h"
 #include "fileio/token_builder.h"
-#include "model/utils.h"
+#include "core/model/utils.h"
 
 #include <gtest/gtest.h>
 

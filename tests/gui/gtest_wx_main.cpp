@@ -7,9 +7,9 @@
 // With VORBEL_TEST_RUN_PROGRAM set the program instead runs as the user runs it (its
 // own event loop, its own exit), answering every modal dialog with OK and printing
 // "box: <message>" for each; tests start it as a child process.
-#include "app/ui/CMainApp.h"
-#include "base/settings_values.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "core/base/settings_values.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

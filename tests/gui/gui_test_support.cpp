@@ -1,12 +1,12 @@
 #include "gui_test_support.h"
 
-#include "midi/sequencer_binding.h"
-#include "midi/ui/midi_port_opening.h"
-#include "platform/platform_midi.h"
-#include "ui/CHelpSystem.h"
-#include "app/ui/CMainFrame.h"
-#include "document/ui/CVorbelDoc.h"
-#include "views/tracks/CTracksView.h"
+#include "core/midi/sequencer_binding.h"
+#include "gui/midi/midi_port_opening.h"
+#include "core/platform/platform_midi.h"
+#include "gui/base/CHelpSystem.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>

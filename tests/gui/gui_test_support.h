@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the GUI test programs.
-#include "base/CFilePath.h"
+#include "core/base/CFilePath.h"
 
 #include <wx/modalhook.h>
 #include <wx/testing.h>

@@ -2,7 +2,7 @@
 // A second JACK client with one MIDI input that only copies what arrives into memory
 // set aside beforehand, so that it never misses a cycle itself (a peer that allocates
 // in its process callback loses whole cycles under a burst and hides the sender's faults).
-#include "platform/platform_time.h"
+#include "core/platform/platform_time.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>

@@ -3,7 +3,7 @@
 #include "Sequencer32/engine_fixture.h"
 #include "Sequencer32/note_balance.h"
 #include "jack/jack_peer.h"
-#include "platform/platform_time.h"
+#include "core/platform/platform_time.h"
 
 #include <dlfcn.h>
 

@@ -1,8 +1,8 @@
 // The platform's MIDI ports against a second JACK client: the allocation-free peer
 // receives, a plain RtMidi client sends.
 // Run through tests/with-jackd.sh, which provides the server.
-#include "platform/platform_midi.h"
-#include "platform/platform_time.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_time.h"
 #include "common/note_balance.h"
 #include "jack/jack_peer.h"
 #include "jack/own_ports.h"

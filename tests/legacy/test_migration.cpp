@@ -1,7 +1,7 @@
 // Copying the previous version's own styles and songs into the program's folders.
-#include "legacy/CMigration.h"
+#include "core/legacy/CMigration.h"
 
-#include "base/CRegistryKey.h"
+#include "core/base/CRegistryKey.h"
 #include "common/file_faults.h"
 #include "common/test_support.h"
 

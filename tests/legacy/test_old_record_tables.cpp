@@ -1,6 +1,6 @@
 // The tables of the old band style and composer records, row by row against the
 // published lists: style patch renames with their drum-fill flags, and the code maps.
-#include "legacy/old_style_records.h"
+#include "core/legacy/old_style_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "old_song_builder.h"
 
-#include "base/error_codes.h"
-#include "base/message_boxes.h"
+#include "core/base/error_codes.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
-#include "compose/compose_driver.h"
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "legacy/COldFormatConverter.h"
-#include "midi/midi_devices.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
+#include "core/compose/compose_driver.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/song_files.h"
+#include "core/legacy/COldFormatConverter.h"
+#include "core/midi/midi_devices.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "old_song_builder.h"
 
-#include "base/message_boxes.h"
-#include "fileio/CMemFile.h"
-#include "fileio/song_files.h"
-#include "legacy/COldFormatConverter.h"
-#include "midi/midi_devices.h"
-#include "platform/platform_rand.h"
-#include "song/CSong.h"
+#include "core/base/message_boxes.h"
+#include "core/fileio/CMemFile.h"
+#include "core/fileio/song_files.h"
+#include "core/legacy/COldFormatConverter.h"
+#include "core/midi/midi_devices.h"
+#include "core/platform/platform_rand.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Version-4 pattern grids to compiled riff events, against hand-derived tables.
-#include "legacy/v4_pattern_grids.h"
+#include "core/legacy/v4_pattern_grids.h"
 
-#include "base/settings_values.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/base/settings_values.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 inline constexpr std::size_t COMPOSER_BYTES = 900;
 inline constexpr std::size_t BAND_RECORD_BYTES = 673;

@@ -1,9 +1,9 @@
 // Version-4 patterns to riffs: names, lengths, weights and riff settings.
-#include "legacy/v4_pattern_library.h"
-#include "legacy/v4_pattern_riffs.h"
+#include "core/legacy/v4_pattern_library.h"
+#include "core/legacy/v4_pattern_riffs.h"
 
-#include "song/CSong.h"
-#include "styles/style_records.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Splitting old style libraries into one style file per band style.
-#include "legacy/style_library.h"
+#include "core/legacy/style_library.h"
 
-#include "base/message_boxes.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
-#include "fileio/style_files.h"
-#include "song/CSong.h"
+#include "core/fileio/style_files.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

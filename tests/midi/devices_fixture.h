@@ -2,9 +2,9 @@
 // Shared set-up of the device tests: an empty devices folder of our own, empty
 // tables, and every box recorded.
 #include "common/test_support.h"
-#include "midi/device_files.h"
-#include "midi/port_channel_map.h"
-#include "midi/style_patches.h"
+#include "core/midi/device_files.h"
+#include "core/midi/port_channel_map.h"
+#include "core/midi/style_patches.h"
 
 #include <gtest/gtest.h>
 

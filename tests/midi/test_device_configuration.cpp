@@ -2,7 +2,7 @@
 // lines and new device names.
 #include "devices_fixture.h"
 
-#include "midi/device_configuration.h"
+#include "core/midi/device_configuration.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The checks of the device editors: number fields, item names and a device's new name.
 #include "devices_fixture.h"
 
-#include "midi/device_editing.h"
+#include "core/midi/device_editing.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "devices_fixture.h"
 
-#include "base/error_codes.h"
-#include "midi/device_text.h"
+#include "core/base/error_codes.h"
+#include "core/midi/device_text.h"
 
 #include <gmock/gmock.h>
 

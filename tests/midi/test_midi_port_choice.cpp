@@ -1,6 +1,6 @@
 // The ports proposed while none are chosen: sound before stand-ins, never a loopback input.
-#include "midi/midi_port_choice.h"
-#include "midi/midi_port_setup.h"
+#include "core/midi/midi_port_choice.h"
+#include "core/midi/midi_port_setup.h"
 
 #include <gtest/gtest.h>
 

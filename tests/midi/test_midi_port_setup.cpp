@@ -1,11 +1,11 @@
 // The MIDI port lists between "Settings.ini", the engine's port block and the engine's
 // opening, over the real engine library and the loopback ports.
-#include "base/app_services.h"
-#include "base/settings_values.h"
-#include "midi/midi_port_setup.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "platform/platform_synth.h"
+#include "core/base/app_services.h"
+#include "core/base/settings_values.h"
+#include "core/midi/midi_port_setup.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // record, new names, and the export's file name.
 #include "devices_fixture.h"
 
-#include "midi/device_text.h"
-#include "midi/style_patch_editing.h"
-#include "midi/style_patch_exchange.h"
+#include "core/midi/device_text.h"
+#include "core/midi/style_patch_editing.h"
+#include "core/midi/style_patch_exchange.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #include "devices_fixture.h"
 
-#include "base/error_codes.h"
-#include "midi/device_tables.h"
-#include "midi/device_text.h"
-#include "midi/style_patch_lookups.h"
+#include "core/base/error_codes.h"
+#include "core/midi/device_tables.h"
+#include "core/midi/device_text.h"
+#include "core/midi/style_patch_lookups.h"
 
 #include <gmock/gmock.h>
 

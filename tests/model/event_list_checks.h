@@ -1,6 +1,6 @@
 #pragma once
 // Invariant checks and small builders shared by the event list tests.
-#include "model/CEventList.h"
+#include "core/model/CEventList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/CEventList.h"
-#include "model/channel_context.h"
+#include "core/model/CEventList.h"
+#include "core/model/channel_context.h"
 
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/chord_types.h"
+#include "core/model/chord_types.h"
 
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/event32.h"
+#include "core/model/event32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/CEventList.h"
-#include "model/event_cursor.h"
-#include "model/exceptions.h"
-#include "platform/platform_rand.h"
+#include "core/model/CEventList.h"
+#include "core/model/event_cursor.h"
+#include "core/model/exceptions.h"
+#include "core/platform/platform_rand.h"
 
 #include "common/test_support.h"
 #include "event_list_checks.h"

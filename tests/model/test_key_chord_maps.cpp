@@ -1,6 +1,6 @@
-#include "model/CChordEventList.h"
-#include "model/CKeySigEventList.h"
-#include "model/CTimeSigEventList.h"
+#include "core/model/CChordEventList.h"
+#include "core/model/CKeySigEventList.h"
+#include "core/model/CTimeSigEventList.h"
 
 #include "event_list_checks.h"
 

@@ -1,7 +1,7 @@
 // The piano keyboards' arithmetic: keys under a point, marks, ranges and how a click
 // extends them, toggling with a root, the first visible key, audition octaves, root
 // chords, the preview bass note and the label texts.
-#include "model/keyboard_keys.h"
+#include "core/model/keyboard_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "model/CCompEventList.h"
-#include "model/CMeasureItemEventList.h"
-#include "model/CProgressionEventList.h"
-#include "model/CTextEventList.h"
-#include "model/CTimeSigEventList.h"
+#include "core/model/CCompEventList.h"
+#include "core/model/CMeasureItemEventList.h"
+#include "core/model/CProgressionEventList.h"
+#include "core/model/CTextEventList.h"
+#include "core/model/CTimeSigEventList.h"
 
 #include "event_list_checks.h"
 

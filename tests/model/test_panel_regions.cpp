@@ -1,5 +1,5 @@
 // Which region of a bitmap panel and which segment of a strip a point hits.
-#include "model/panel_regions.h"
+#include "core/model/panel_regions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "model/CAllocHolder.h"
-#include "model/CChordSpecArray.h"
-#include "model/CGrowArray.h"
-#include "model/COwningPtrArray.h"
-#include "model/CStopwatch.h"
-#include "model/random_pool.h"
-#include "platform/platform_rand.h"
+#include "core/model/CAllocHolder.h"
+#include "core/model/CChordSpecArray.h"
+#include "core/model/CGrowArray.h"
+#include "core/model/COwningPtrArray.h"
+#include "core/model/CStopwatch.h"
+#include "core/model/random_pool.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

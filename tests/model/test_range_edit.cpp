@@ -1,7 +1,7 @@
-#include "model/CEventList.h"
+#include "core/model/CEventList.h"
 
 #include "common/test_support.h"
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 
@@ -589,8 +589,8 @@ TEST(Diagnostics, FileErrorsLeaveTheListAlone) {
     EXPECT_EQ(boxes.boxes[1].text, "Unable to create export file.");
 }
 
-#include "base/app_services.h"
-#include "model/event_list_diagnostics.h"
+#include "core/base/app_services.h"
+#include "core/model/event_list_diagnostics.h"
 
 TEST(Diagnostics, DumpToClipboard) {
     CEventList list;

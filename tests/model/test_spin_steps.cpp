@@ -1,5 +1,5 @@
 // One step of the popup spin arrows on an edit's number or note name.
-#include "model/spin_steps.h"
+#include "core/model/spin_steps.h"
 
 #include <gtest/gtest.h>
 

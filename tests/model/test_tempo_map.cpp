@@ -1,7 +1,7 @@
-#include "base/app_services.h"
-#include "base/error_codes.h"
-#include "base/message_boxes.h"
-#include "model/CTempoEventList.h"
+#include "core/base/app_services.h"
+#include "core/base/error_codes.h"
+#include "core/base/message_boxes.h"
+#include "core/model/CTempoEventList.h"
 
 #include "event_list_checks.h"
 

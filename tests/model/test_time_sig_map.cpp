@@ -1,4 +1,4 @@
-#include "model/CTimeSigEventList.h"
+#include "core/model/CTimeSigEventList.h"
 
 #include "event_list_checks.h"
 

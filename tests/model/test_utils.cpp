@@ -1,4 +1,4 @@
-#include "model/utils.h"
+#include "core/model/utils.h"
 
 #include "common/test_support.h"
 
@@ -218,7 +218,7 @@ TEST(Desktop, OpenerGetsTheTargetAsOneArgument) {
 
 // --- compiled note types -------------------------------------------------------
 
-#include "model/compiled_note_types.h"
+#include "core/model/compiled_note_types.h"
 
 #include <set>
 

@@ -1,5 +1,5 @@
-#include "platform/platform_midi.h"
-#include "platform/platform_time.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_time.h"
 
 #include <gtest/gtest.h>
 

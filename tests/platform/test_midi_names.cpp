@@ -1,4 +1,4 @@
-#include "platform/midi_names.h"
+#include "core/platform/midi_names.h"
 
 #include <gtest/gtest.h>
 

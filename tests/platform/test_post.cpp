@@ -1,4 +1,4 @@
-#include "platform/platform_post.h"
+#include "core/platform/platform_post.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/platform_rand.h"
-#include "platform/platform_time.h"
+#include "core/platform/platform_rand.h"
+#include "core/platform/platform_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The built-in synthesizer rendered offline: pitch, release, programs, drums, panic
 // and the placing of each message at the sample of its time stamp.
-#include "platform/platform_synth.h"
+#include "core/platform/platform_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/platform_time.h"
-#include "platform/platform_timer.h"
+#include "core/platform/platform_time.h"
+#include "core/platform/platform_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The timer thread's scheduling and the memory it reads: what the report says is what
 // the thread runs at, ticks stand on the timer's grid of deadlines, and memory for the
 // timer path comes zeroed and already in RAM.
-#include "platform/platform_time.h"
-#include "platform/platform_timer.h"
+#include "core/platform/platform_time.h"
+#include "core/platform/platform_timer.h"
 
 #include <gtest/gtest.h>
 

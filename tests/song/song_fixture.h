@@ -2,12 +2,12 @@
 // Shared set-up of the song and track tests: a small device table and style patch
 // table, settings at their defaults, and an engine tap that records what the song
 // would have sent.
-#include "base/settings_values.h"
-#include "midi/midi_devices.h"
-#include "midi/port_channel_map.h"
-#include "midi/style_patches.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
+#include "core/base/settings_values.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/port_channel_map.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A song whose style store is built through the song's own operations, and a walk
 // that checks the store's id invariants.
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <gtest/gtest.h>
 

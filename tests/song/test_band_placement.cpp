@@ -1,11 +1,11 @@
 #include "song_fixture.h"
 
 #include "common/test_support.h"
-#include "midi/style_patch_lookups.h"
-#include "song/CSong.h"
-#include "song/song_undo_hook.h"
-#include "styles/style_item_defaults.h"
-#include "song/style_tool_hooks.h"
+#include "core/midi/style_patch_lookups.h"
+#include "core/song/CSong.h"
+#include "core/song/song_undo_hook.h"
+#include "core/styles/style_item_defaults.h"
+#include "core/song/style_tool_hooks.h"
 
 #include <gtest/gtest.h>
 

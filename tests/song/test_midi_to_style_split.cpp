@@ -1,7 +1,7 @@
 // Cutting a MIDI To Style range into riffs, by whole measures or into even pieces.
-#include "song/midi_to_style_split.h"
+#include "core/song/midi_to_style_split.h"
 
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

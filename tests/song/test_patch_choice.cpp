@@ -1,7 +1,7 @@
 // What Choose Patch lists: the device's entries by search and order, and the force-note lines.
-#include "midi/midi_devices.h"
-#include "midi/port_channel_map.h"
-#include "song/patch_choice.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/port_channel_map.h"
+#include "core/song/patch_choice.h"
 
 #include <gtest/gtest.h>
 

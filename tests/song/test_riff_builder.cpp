@@ -1,10 +1,10 @@
 // Riffs built from clock ranges of a recorded track: the copy, the drum lengths,
 // the compiler setup file and the failure paths.
-#include "song/CRiffBuilder.h"
+#include "core/song/CRiffBuilder.h"
 
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "styles/compiler_setup.h"
+#include "core/styles/compiler_setup.h"
 #include "styles/test_riff_compiler_fixture.h"
 
 #include <gtest/gtest.h>

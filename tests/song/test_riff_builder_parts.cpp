@@ -1,8 +1,8 @@
 // MIDI To Style parts: names shown in the dialog, the default style patch, musician
 // template and compiler setup chosen per track, the map files, and the part list.
-#include "song/CMidiToStylePart.h"
-#include "song/CMidiToStylePartList.h"
-#include "styles/midi_to_style_maps.h"
+#include "core/song/CMidiToStylePart.h"
+#include "core/song/CMidiToStylePartList.h"
+#include "core/styles/midi_to_style_maps.h"
 
 #include "common/test_support.h"
 #include "song_fixture.h"

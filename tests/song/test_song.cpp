@@ -1,6 +1,6 @@
 #include "song_fixture.h"
 
-#include "styles/voicing_tables.h"
+#include "core/styles/voicing_tables.h"
 
 #include <cstring>
 #include <set>

@@ -4,9 +4,9 @@
 #include "song_fixture.h"
 
 #include "common/test_support.h"
-#include "midi/sequencer_binding.h"
-#include "model/channel_context.h"
-#include "song/song_undo_hook.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/model/channel_context.h"
+#include "core/song/song_undo_hook.h"
 
 #include <map>
 #include <string>

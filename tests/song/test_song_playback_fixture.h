@@ -3,12 +3,12 @@
 // ports. The engine's own timer runs while a song starts (one-shot messages and the
 // loop hand-over go out on its ticks); then the test stops it and ticks by hand on a
 // clock it sets, so that positions and order are exact.
-#include "base/settings_values.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "platform/platform_post.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
+#include "core/base/settings_values.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_post.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
 
 #include <gtest/gtest.h>
 

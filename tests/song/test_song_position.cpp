@@ -3,7 +3,7 @@
 #include "song_fixture.h"
 #include "test_song_playback_fixture.h"
 
-#include "model/channel_context.h"
+#include "core/model/channel_context.h"
 
 #include <functional>
 #include <map>

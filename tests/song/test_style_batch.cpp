@@ -1,11 +1,11 @@
 #include "style_ops_fixture.h"
 
-#include "base/app_services.h"
-#include "base/settings_values.h"
+#include "core/base/app_services.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
-#include "song/style_tool_hooks.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
+#include "core/song/style_tool_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "style_ops_fixture.h"
 
-#include "song/CSongTrack.h"
+#include "core/song/CSongTrack.h"
 
 #include <gtest/gtest.h>
 

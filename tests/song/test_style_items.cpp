@@ -1,9 +1,9 @@
 #include "style_ops_fixture.h"
 
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "midi/style_patches.h"
-#include "styles/style_item_free.h"
+#include "core/midi/style_patches.h"
+#include "core/styles/style_item_free.h"
 
 #include <gtest/gtest.h>
 

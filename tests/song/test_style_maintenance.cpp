@@ -2,9 +2,9 @@
 #include "style_ops_fixture.h"
 
 #include "common/test_support.h"
-#include "song/CSong.h"
-#include "styles/style_item_defaults.h"
-#include "song/style_tool_hooks.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
+#include "core/song/style_tool_hooks.h"
 
 #include <gtest/gtest.h>
 

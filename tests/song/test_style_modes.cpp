@@ -1,7 +1,7 @@
 #include "style_ops_fixture.h"
 
-#include "song/CSongTrack.h"
-#include "song/song_undo_hook.h"
+#include "core/song/CSongTrack.h"
+#include "core/song/song_undo_hook.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and its ids still unique.
 #include "style_ops_fixture.h"
 
-#include "styles/style_pools.h"
+#include "core/styles/style_pools.h"
 
 #include <gtest/gtest.h>
 

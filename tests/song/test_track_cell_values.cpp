@@ -1,5 +1,5 @@
 // Typed and stepped track settings as the tracks view's cells read and show them.
-#include "song/track_cell_values.h"
+#include "core/song/track_cell_values.h"
 
 #include <gtest/gtest.h>
 

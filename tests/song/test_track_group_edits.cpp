@@ -1,7 +1,7 @@
 // A tracks view edit given to the port/channel group of the edited track.
-#include "song/CSong.h"
-#include "song/song_engine.h"
-#include "song/track_group_edits.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
+#include "core/song/track_group_edits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Moving and copying tracks to another row, as the tracks view's drop does.
-#include "song/CSong.h"
-#include "song/track_moves.h"
+#include "core/song/CSong.h"
+#include "core/song/track_moves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "song_fixture.h"
 
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <cstring>
 #include <set>

@@ -1,4 +1,4 @@
-#include "styles/CRiffCompiler.h"
+#include "core/styles/CRiffCompiler.h"
 
 #include "common/test_support.h"
 #include "test_riff_compiler_fixture.h"

@@ -1,4 +1,4 @@
-#include "styles/CCompilerSetupForm.h"
+#include "core/styles/CCompilerSetupForm.h"
 
 #include "common/test_support.h"
 

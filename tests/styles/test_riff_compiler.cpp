@@ -1,9 +1,9 @@
-#include "styles/CRiffCompiler.h"
+#include "core/styles/CRiffCompiler.h"
 
-#include "base/message_boxes.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
-#include "platform/platform_rand.h"
-#include "styles/riff_stats.h"
+#include "core/platform/platform_rand.h"
+#include "core/styles/riff_stats.h"
 #include "test_riff_compiler_fixture.h"
 
 #include <gtest/gtest.h>

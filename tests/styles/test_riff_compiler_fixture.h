@@ -1,6 +1,6 @@
 #pragma once
 // Small hand-made riffs for the riff compiler tests.
-#include "styles/CRiffCompiler.h"
+#include "core/styles/CRiffCompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "styles/composer_settings.h"
-#include "styles/progression_settings.h"
+#include "core/styles/composer_settings.h"
+#include "core/styles/progression_settings.h"
 
 #include <gtest/gtest.h>
 

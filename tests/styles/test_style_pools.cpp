@@ -1,7 +1,7 @@
-#include "styles/style_pools.h"
+#include "core/styles/style_pools.h"
 
-#include "base/settings_values.h"
-#include "platform/platform_rand.h"
+#include "core/base/settings_values.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "styles/riff_stats.h"
+#include "core/styles/riff_stats.h"
 
 #include "common/test_support.h"
 

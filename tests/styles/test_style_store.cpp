@@ -1,10 +1,10 @@
-#include "styles/style_item_defaults.h"
-#include "styles/style_record_layouts.h"
-#include "styles/style_records.h"
-#include "styles/style_validation.h"
+#include "core/styles/style_item_defaults.h"
+#include "core/styles/style_record_layouts.h"
+#include "core/styles/style_records.h"
+#include "core/styles/style_validation.h"
 
-#include "base/error_codes.h"
-#include "base/settings_values.h"
+#include "core/base/error_codes.h"
+#include "core/base/settings_values.h"
 
 #include <gtest/gtest.h>
 

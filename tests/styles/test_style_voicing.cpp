@@ -1,6 +1,6 @@
-#include "styles/voicing_tables.h"
+#include "core/styles/voicing_tables.h"
 
-#include "styles/style_item_defaults.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <gtest/gtest.h>
 

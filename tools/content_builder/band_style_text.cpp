@@ -1,12 +1,12 @@
 #include "band_style_text.h"
 
-#include "base/error_codes.h"
-#include "base/message_boxes.h"
-#include "midi/style_patch_lookups.h"
+#include "core/base/error_codes.h"
+#include "core/base/message_boxes.h"
+#include "core/midi/style_patch_lookups.h"
 #include "musician_fields.h"
-#include "song/CSong.h"
-#include "styles/CRiffCompiler.h"
-#include "styles/style_item_defaults.h"
+#include "core/song/CSong.h"
+#include "core/styles/CRiffCompiler.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // a reference chord. Building it creates the items in a song's style store and compiles
 // every riff with the named compiler setup.
 #include "presets.h"
-#include "styles/style_records.h"
+#include "core/styles/style_records.h"
 
 #include <string>
 #include <vector>

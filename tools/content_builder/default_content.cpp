@@ -1,13 +1,13 @@
 #include "default_content.h"
 
 #include "band_style_text.h"
-#include "base/message_boxes.h"
+#include "core/base/message_boxes.h"
 #include "libraries.h"
-#include "fileio/song_files.h"
-#include "fileio/style_files.h"
-#include "midi/device_files.h"
-#include "midi/style_patches.h"
-#include "song/CSong.h"
+#include "core/fileio/song_files.h"
+#include "core/fileio/style_files.h"
+#include "core/midi/device_files.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSong.h"
 #include "song_templates.h"
 
 #include <algorithm>

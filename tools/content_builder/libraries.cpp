@@ -1,11 +1,11 @@
 #include "libraries.h"
 
-#include "base/message_boxes.h"
-#include "fileio/style_files.h"
-#include "midi/style_patches.h"
-#include "song/CMidiToStylePart.h"
-#include "song/CSong.h"
-#include "styles/midi_to_style_maps.h"
+#include "core/base/message_boxes.h"
+#include "core/fileio/style_files.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CMidiToStylePart.h"
+#include "core/song/CSong.h"
+#include "core/styles/midi_to_style_maps.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // Named settings of musicians and riffs that the style text sets with "set <name> <values>",
 // each value range-checked against its field.
 #include "content_text.h"
-#include "styles/style_records.h"
+#include "core/styles/style_records.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // The named compiler setups (".csp") and progression styles (".prog") of the content,
 // read from their text files.
 #include "content_text.h"
-#include "styles/compiler_setup.h"
-#include "styles/progression_settings.h"
+#include "core/styles/compiler_setup.h"
+#include "core/styles/progression_settings.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "song_templates.h"
 
 #include "band_style_text.h"
-#include "compose/CComposerCore.h"
-#include "base/message_boxes.h"
-#include "fileio/song_files.h"
-#include "fileio/style_files.h"
-#include "song/CSong.h"
+#include "core/compose/CComposerCore.h"
+#include "core/base/message_boxes.h"
+#include "core/fileio/song_files.h"
+#include "core/fileio/style_files.h"
+#include "core/song/CSong.h"
 
 #include <sstream>
 

@@ -3,7 +3,7 @@
 // drum fills, the band style's progression style, and loop and punch over the song.
 #include "content_text.h"
 
-#include "styles/style_records.h"
+#include "core/styles/style_records.h"
 
 #include <cstdint>
 #include <string>

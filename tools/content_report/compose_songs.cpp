@@ -2,9 +2,9 @@
 // composed with a seed, as the Compose command does, with the riffs each musician drew.
 #include "content_report.h"
 
-#include "compose/CMainComposer.h"
-#include "compose/compose_driver.h"
-#include "platform/platform_rand.h"
+#include "core/compose/CMainComposer.h"
+#include "core/compose/compose_driver.h"
+#include "core/platform/platform_rand.h"
 #include "song_templates.h"
 
 #include <algorithm>

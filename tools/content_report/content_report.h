@@ -3,7 +3,7 @@
 // grooves of the groove libraries) composed over a few progressions, each part's notes
 // judged against the chords and the other parts, the song exported as a Standard MIDI
 // File in both formats and each track rendered alone through the built-in synthesizer.
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <cstdint>
 #include <iosfwd>

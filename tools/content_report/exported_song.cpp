@@ -4,9 +4,9 @@
 #include "content_report.h"
 
 #include "common/smf_listing.h"
-#include "fileio/midi_export_settings.h"
-#include "fileio/midi_song_export.h"
-#include "platform/platform_synth.h"
+#include "core/fileio/midi_export_settings.h"
+#include "core/fileio/midi_song_export.h"
+#include "core/platform/platform_synth.h"
 
 #include <algorithm>
 #include <set>

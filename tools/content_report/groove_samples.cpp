@@ -3,8 +3,8 @@
 // silent), a musician library's by its library musician in a band of its own.
 #include "groove_samples.h"
 
-#include "fileio/style_files.h"
-#include "song/CSong.h"
+#include "core/fileio/style_files.h"
+#include "core/song/CSong.h"
 
 #include <algorithm>
 

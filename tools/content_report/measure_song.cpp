@@ -1,7 +1,7 @@
 // The figures of one composed song, part by part: what a musician hears in the notes.
 #include "content_report.h"
 
-#include "model/chord_types.h"
+#include "core/model/chord_types.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // of the groove libraries, each summed over the progressions and seeds.
 #include "content_report.h"
 
-#include "base/printf_text.h"
+#include "core/base/printf_text.h"
 #include "groove_samples.h"
-#include "model/chord_types.h"
-#include "platform/platform_synth.h"
+#include "core/model/chord_types.h"
+#include "core/platform/platform_synth.h"
 
 #include <unistd.h>
 

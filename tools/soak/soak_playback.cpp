@@ -19,8 +19,8 @@
 // clients. An asynchronous server runs the next cycle over a client still in the late
 // one, and the receiver then misses or repeats what a cycle carried; no sender can
 // prevent that, and the soak fails.
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
 
 #include "common/note_balance.h"
 

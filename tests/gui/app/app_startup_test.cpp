@@ -2,22 +2,22 @@
 // The program as start-up leaves it: data folders under the test's private root,
 // settings and default tables read, the engine running, the templates and the
 // first song; and the exit sequence with its order and failures.
-#include "base/CAppSettings.h"
-#include "base/data_folders.h"
-#include "base/settings_values.h"
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/startup_steps.h"
-#include "ui/shell_hooks.h"
-#include "app/ui/shell_startup.h"
-#include "base/program_folder.h"
-#include "platform/platform_midi.h"
+#include "core/base/CAppSettings.h"
+#include "core/base/data_folders.h"
+#include "core/base/settings_values.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "core/app/startup_steps.h"
+#include "gui/base/shell_hooks.h"
+#include "gui/app/shell_startup.h"
+#include "core/base/program_folder.h"
+#include "core/platform/platform_midi.h"
 #include "common/test_support.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "midi/device_files.h"
-#include "midi/midi_devices.h"
-#include "midi/sequencer_binding.h"
+#include "core/midi/device_files.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/sequencer_binding.h"
 
 #include <gtest/gtest.h>
 #include <wx/snglinst.h>

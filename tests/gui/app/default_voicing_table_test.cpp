@@ -1,12 +1,12 @@
 // The built-in chord voicing table as start-up leaves it, and its reload from the
 // voicing table folder of the settings.
-#include "base/settings_values.h"
-#include "ui/shell_hooks.h"
+#include "core/base/settings_values.h"
+#include "gui/base/shell_hooks.h"
 #include "common/test_support.h"
-#include "fileio/style_files.h"
-#include "model/chord_types.h"
-#include "song/CSong.h"
-#include "styles/voicing_tables.h"
+#include "core/fileio/style_files.h"
+#include "core/model/chord_types.h"
+#include "core/song/CSong.h"
+#include "core/styles/voicing_tables.h"
 
 #include <gtest/gtest.h>
 

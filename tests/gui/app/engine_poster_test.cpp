@@ -1,17 +1,17 @@
 // The engine's messages on their way to the windows: posting from an engine thread
 // never allocates, a full queue drops and counts, and activating a song window points
 // the engine's notifications at it.
-#include "app/CEngineMessageQueue.h"
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/CSongWindowView.h"
-#include "ui/engine_messages.h"
-#include "document/ui/CVorbelDoc.h"
+#include "core/app/CEngineMessageQueue.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/CSongWindowView.h"
+#include "gui/base/engine_messages.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "midi/sequencer_binding.h"
-#include "song/CSong.h"
-#include "song/CSongTrack.h"
-#include "song/song_engine.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
+#include "core/song/song_engine.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

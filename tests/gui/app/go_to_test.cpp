@@ -1,16 +1,16 @@
 // Go To from the Transport menu: a text that is no position is said so and asked again,
 // a position beyond the song is held to it.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/message_boxes.h"
-#include "controls/CEnterTextDlg.h"
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
-#include "document/go_to_position.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CEnterTextDlg.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
+#include "core/document/go_to_position.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>

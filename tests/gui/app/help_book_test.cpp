@@ -1,21 +1,21 @@
 // The help book against the program: every help context the code can ask for has a
 // part of a page, every link, image, contents and index entry of the book resolves, the
 // keyboard page names every key of the menus, and F1 in real windows opens their part.
-#include "app/help_contexts.h"
-#include "app/preferences.h"
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/main_menus.h"
-#include "controls/CShadedButton.h"
-#include "controls/shared_dialogs.h"
-#include "document/piano_roll_edit_commands.h"
-#include "document/style_editor_rules.h"
-#include "document/ui/CVorbelDoc.h"
+#include "core/app/help_contexts.h"
+#include "core/app/preferences.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/main_menus.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/shared_dialogs.h"
+#include "core/document/piano_roll_edit_commands.h"
+#include "core/document/style_editor_rules.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "styles/style_records.h"
-#include "ui/CHelpSystem.h"
-#include "ui/command_ids.h"
-#include "ui/help_pages.h"
+#include "core/styles/style_records.h"
+#include "gui/base/CHelpSystem.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/help_pages.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>

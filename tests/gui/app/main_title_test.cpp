@@ -1,14 +1,14 @@
 // The main window's title always names the active song (also after a failed open, a
 // close and a click on another song's tab), and its placement comes back exactly.
-#include "app/ui/CMainApp.h"
-#include "app/main_window_text.h"
-#include "base/message_boxes.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "ui/modal_boxes.h"
-#include "base/settings_values.h"
+#include "gui/app/CMainApp.h"
+#include "core/app/main_window_text.h"
+#include "core/base/message_boxes.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/modal_boxes.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // Every item of every menu, with and without a song: an enabled item always reaches a
 // handler that does something, and a command whose dialog is not there stays disabled.
 // Also the File and Edit menus' labels and keys, the recent files above Exit, and F1.
-#include "ui/CHelpSystem.h"
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CRecentFileHistory.h"
-#include "ui/command_ids.h"
-#include "ui/shell_hooks.h"
+#include "gui/base/CHelpSystem.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/CRecentFileHistory.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/shell_hooks.h"
 #include "common/test_support.h"
-#include "document/ui/CVorbelDoc.h"
-#include "document/ui/doc_command_hooks.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/document/doc_command_hooks.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

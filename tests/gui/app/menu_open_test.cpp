@@ -1,17 +1,17 @@
 // Opening the menu bar's Measures menu from the tracks window, with the keyboard as a
 // user does: the song's measures window comes forward and the menu's items answer.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/CFilePath.h"
-#include "base/program_folder.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/CFilePath.h"
+#include "core/base/program_folder.h"
 #include "common/test_support.h"
-#include "ui/CHelpSystem.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/base/CHelpSystem.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "views/measures/CMeasuresView.h"
-#include "views/measures/measures_command_ids.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/measures/CMeasuresView.h"
+#include "gui/measures/measures_command_ids.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>

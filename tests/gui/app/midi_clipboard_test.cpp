@@ -1,5 +1,5 @@
 // Standard MIDI Files through the system clipboard, as the MIDI file code uses it.
-#include "fileio/midi_clipboard.h"
+#include "core/fileio/midi_clipboard.h"
 
 #include <gtest/gtest.h>
 

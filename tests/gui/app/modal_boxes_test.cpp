@@ -1,15 +1,15 @@
 // Song windows closed from elsewhere while a modal box runs: the box ends first (as its
 // Cancel or its only button would), then the song closes; Escape ends the welcome box.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "controls/CNeverShowAgainDlg.h"
-#include "ui/command_ids.h"
-#include "base/message_boxes.h"
-#include "base/settings_values.h"
-#include "ui/modal_boxes.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/controls/CNeverShowAgainDlg.h"
+#include "gui/base/command_ids.h"
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
+#include "gui/base/modal_boxes.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>

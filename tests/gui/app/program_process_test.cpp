@@ -2,20 +2,20 @@
 // (SIGTERM) runs the whole exit and writes the exit files in order, also while a box or
 // a popup menu is up, and an unreadable "Settings.ini" is reported at start-up and left
 // byte for byte as it was.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CTransportBar.h"
-#include "app/ui/view_window_commands.h"
-#include "base/program_folder.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/CTransportBar.h"
+#include "gui/app/view_window_commands.h"
+#include "core/base/program_folder.h"
 #include "common/test_support.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "views/measures/CMeasuresCanvas.h"
-#include "views/measures/CMeasuresToolBar.h"
-#include "views/measures/CMeasuresView.h"
-#include "views/tracks/CTracksToolBar.h"
-#include "views/tracks/CTracksView.h"
-#include "controls/CBitmapPushButton.h"
+#include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresToolBar.h"
+#include "gui/measures/CMeasuresView.h"
+#include "gui/tracks/CTracksToolBar.h"
+#include "gui/tracks/CTracksView.h"
+#include "gui/controls/CBitmapPushButton.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>

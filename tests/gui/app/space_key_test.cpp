@@ -1,9 +1,9 @@
 // Space is the program's play key except where it is typed: in every kind of text entry
 // of a dialog, focused by the toolkit or by a click, the key reaches the field.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

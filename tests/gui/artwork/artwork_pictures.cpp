@@ -1,7 +1,7 @@
 #include "artwork_pictures.h"
 
-#include "ui/CResourceManager.h"
-#include "controls/drawing_helpers.h"
+#include "gui/base/CResourceManager.h"
+#include "gui/controls/drawing_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

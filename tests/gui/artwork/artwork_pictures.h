@@ -1,7 +1,7 @@
 #pragma once
 // Drawing the shipped pictures for the eye: loaded the way the windows load them, laid
 // out on sheets and composed into the windows' shapes, saved to VORBEL_SCREENSHOT_DIR.
-#include "base/artwork_table.h"
+#include "core/base/artwork_table.h"
 
 #include <wx/bitmap.h>
 

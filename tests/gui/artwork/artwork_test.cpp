@@ -1,10 +1,10 @@
 // The shipped pictures load the way the windows ask for them, at the sizes they are
 // built around, and their key colours mask as the controls expect.
-#include "ui/CResourceManager.h"
-#include "controls/drawing_helpers.h"
-#include "base/artwork_table.h"
-#include "base/data_folders.h"
-#include "base/program_folder.h"
+#include "gui/base/CResourceManager.h"
+#include "gui/controls/drawing_helpers.h"
+#include "core/base/artwork_table.h"
+#include "core/base/data_folders.h"
+#include "core/base/program_folder.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,9 +1,9 @@
 // The style editor's pictures against the geometry its windows hit-test with: the
 // header bars' tabs under the panel's regions, the mixing board's elements over the
 // strip's painted parts, the tree's picture strip and the forms' text colour.
-#include "ui/CResourceManager.h"
-#include "controls/CBitmapPanel.h"
-#include "document/style_editor_layouts.h"
+#include "gui/base/CResourceManager.h"
+#include "gui/controls/CBitmapPanel.h"
+#include "core/document/style_editor_layouts.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -6,7 +6,7 @@
 // zoom, and the voicing editor's forms with both keyboards.
 #include "artwork_pictures.h"
 
-#include "ui/CResourceManager.h"
+#include "gui/base/CResourceManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

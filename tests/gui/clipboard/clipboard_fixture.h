@@ -3,12 +3,12 @@
 // user does (the control's new state, then its event), reading them back, and a song
 // in 4/4 with named tracks of notes.
 #include "common/test_support.h"
-#include "controls/CColorComboBox.h"
-#include "controls/CShadedButton.h"
-#include "controls/CTemplateDialog.h"
-#include "controls/CValueEdit.h"
+#include "gui/controls/CColorComboBox.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CTemplateDialog.h"
+#include "gui/controls/CValueEdit.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>

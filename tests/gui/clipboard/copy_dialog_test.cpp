@@ -1,8 +1,8 @@
 // The Copy, Cut and Delete dialog on the caller's record: presets, the one-track rule,
 // what may be used, the range check and the event filter it opens.
 #include "clipboard_fixture.h"
-#include "document/ui/CCopySongDataDlg.h"
-#include "document/ui/CEventFilterDlg.h"
+#include "gui/document/CCopySongDataDlg.h"
+#include "gui/document/CEventFilterDlg.h"
 
 using namespace clipboard_test;
 

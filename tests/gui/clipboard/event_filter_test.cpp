@@ -1,7 +1,7 @@
 // The Event Filter dialog on the caller's filter: the check boxes and the controller
 // list, the presets, and Cancel.
 #include "clipboard_fixture.h"
-#include "document/ui/CEventFilterDlg.h"
+#include "gui/document/CEventFilterDlg.h"
 
 #include <wx/listbox.h>
 

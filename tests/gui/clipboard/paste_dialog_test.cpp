@@ -1,10 +1,10 @@
 // The Paste dialog on a clipboard's content: what it offers and ticks per paste mode,
 // the destination, the repetitions and the starting track it opens with.
 #include "clipboard_fixture.h"
-#include "document/range_edit.h"
-#include "document/ui/CPasteSongDataDlg.h"
-#include "fileio/CCopyBuffer.h"
-#include "fileio/song_data_edit.h"
+#include "core/document/range_edit.h"
+#include "gui/document/CPasteSongDataDlg.h"
+#include "core/fileio/CCopyBuffer.h"
+#include "core/fileio/song_data_edit.h"
 
 using namespace clipboard_test;
 

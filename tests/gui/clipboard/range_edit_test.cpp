@@ -2,13 +2,13 @@
 // measure.beat.tick, the track choice, "&All", the OK refusals and the one undo item;
 // and the snap value menu.
 #include "clipboard_fixture.h"
-#include "controls/CEnterNumberDlg.h"
-#include "controls/CPopupMenu.h"
-#include "controls/shared_dialogs.h"
-#include "document/CUndoManager.h"
-#include "document/snap_values.h"
-#include "document/ui/CRangeEditDlg.h"
-#include "document/ui/snap_menu.h"
+#include "gui/controls/CEnterNumberDlg.h"
+#include "gui/controls/CPopupMenu.h"
+#include "gui/controls/shared_dialogs.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/snap_values.h"
+#include "gui/document/CRangeEditDlg.h"
+#include "gui/document/snap_menu.h"
 
 #include <wx/frame.h>
 #include <wx/menu.h>

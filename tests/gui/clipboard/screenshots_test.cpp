@@ -1,11 +1,11 @@
 // Pictures of the Copy (as Copy and as Cut), Paste and Event Filter dialogs as they open, kept as
 // "$VORBEL_SCREENSHOT_DIR/issue-28-*.png" when that variable is set.
 #include "clipboard_fixture.h"
-#include "document/ui/CCopySongDataDlg.h"
-#include "document/ui/CEventFilterDlg.h"
-#include "document/ui/CPasteSongDataDlg.h"
-#include "fileio/CCopyBuffer.h"
-#include "fileio/song_data_edit.h"
+#include "gui/document/CCopySongDataDlg.h"
+#include "gui/document/CEventFilterDlg.h"
+#include "gui/document/CPasteSongDataDlg.h"
+#include "core/fileio/CCopyBuffer.h"
+#include "core/fileio/song_data_edit.h"
 
 #include <wx/uiaction.h>
 

@@ -1,15 +1,15 @@
 // Copy, cut and paste of song data in open songs, asking through the installed Copy
 // and Paste dialogs: Cancel, the paste that runs out of tracks, a cut of nothing, and
 // a copy that outlives its song.
-#include "app/ui/CMainApp.h"
+#include "gui/app/CMainApp.h"
 #include "clipboard_fixture.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CCopySongDataDlg.h"
-#include "document/ui/CHintObject.h"
-#include "document/ui/CPasteSongDataDlg.h"
-#include "document/ui/CVorbelDoc.h"
-#include "fileio/CCopyBuffer.h"
-#include "fileio/song_data_edit.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CCopySongDataDlg.h"
+#include "gui/document/CHintObject.h"
+#include "gui/document/CPasteSongDataDlg.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/fileio/CCopyBuffer.h"
+#include "core/fileio/song_data_edit.h"
 
 #include <algorithm>
 

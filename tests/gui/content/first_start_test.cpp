@@ -1,16 +1,16 @@
 // The program's first start with the shipped content: "Normal.cmt" opens as "New Song 1"
 // with Compose on, F7 composes it as one undo step, and a later File New offers every
 // shipped template ("Normal" preselected), each of which composes with its band style.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/data_folders.h"
-#include "base/settings_values.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/data_folders.h"
+#include "core/base/settings_values.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
-#include "styles/compiler_setup.h"
+#include "core/song/CSong.h"
+#include "core/styles/compiler_setup.h"
 
 #include <gtest/gtest.h>
 #include <wx/listbox.h>

@@ -1,11 +1,11 @@
 // The owner-draw and shaded buttons: clicks, hover, focus, pictures, and the faces
 // and DIB images the shaded button is made of.
-#include "ui/CResourceManager.h"
-#include "controls/CDibImage.h"
-#include "controls/CShadedButton.h"
-#include "controls/button_shades.h"
+#include "gui/base/CResourceManager.h"
+#include "gui/controls/CDibImage.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/button_shades.h"
 #include "gui_test_support.h"
-#include "platform/platform_rand.h"
+#include "core/platform/platform_rand.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,10 +1,10 @@
 // Off-screen painting, the redraw lock and the drawing helpers, checked by pixels.
-#include "ui/CResourceManager.h"
-#include "base/settings_values.h"
+#include "gui/base/CResourceManager.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "controls/CFlickerFreeDC.h"
-#include "controls/dialog_helpers.h"
-#include "controls/drawing_helpers.h"
+#include "gui/controls/CFlickerFreeDC.h"
+#include "gui/controls/dialog_helpers.h"
+#include "gui/controls/drawing_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

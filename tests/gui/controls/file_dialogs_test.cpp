@@ -1,15 +1,15 @@
 // The path object's dialogs as the program installs them, and the document's save
 // dialog going the same way; every dialog is answered by the test hook.
-#include "app/ui/CMainApp.h"
-#include "base/CFilePath.h"
-#include "base/data_folders.h"
-#include "base/settings_values.h"
+#include "gui/app/CMainApp.h"
+#include "core/base/CFilePath.h"
+#include "core/base/data_folders.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "controls/CFileDialog_Ex.h"
-#include "controls/CShadedButton.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/controls/CFileDialog_Ex.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/style_tool_hooks.h"
+#include "core/song/style_tool_hooks.h"
 
 #include <gtest/gtest.h>
 #include <wx/dirdlg.h>

@@ -1,12 +1,12 @@
 // Questions, the clipboard, file lists in combo boxes and the window queries.
-#include "base/message_boxes.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
-#include "controls/COwnerDrawButton.h"
-#include "controls/clipboard_helpers.h"
-#include "controls/dialog_helpers.h"
+#include "gui/controls/COwnerDrawButton.h"
+#include "gui/controls/clipboard_helpers.h"
+#include "gui/controls/dialog_helpers.h"
 #include "gui_test_support.h"
-#include "model/CEventList.h"
-#include "model/event_list_diagnostics.h"
+#include "core/model/CEventList.h"
+#include "core/model/event_list_diagnostics.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>

@@ -1,12 +1,12 @@
 // The report list, the in-place edit, the popup menu and the right-click controls,
 // driven through real input where the input is the point.
-#include "ui/command_ids.h"
-#include "ui/engine_messages.h"
-#include "controls/CInPlaceEdit.h"
-#include "controls/CPopupMenu.h"
-#include "controls/CReportListCtrl.h"
-#include "controls/CResourceException.h"
-#include "controls/CRightClickListBox.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/engine_messages.h"
+#include "gui/controls/CInPlaceEdit.h"
+#include "gui/controls/CPopupMenu.h"
+#include "gui/controls/CReportListCtrl.h"
+#include "gui/controls/CResourceException.h"
+#include "gui/controls/CRightClickListBox.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Dialogs built from tables: layout, background and text colour on the screen, the
 // keys of the default and Cancel buttons, data exchange and the shaded button row.
-#include "ui/CResourceManager.h"
-#include "ui/command_ids.h"
-#include "base/message_boxes.h"
+#include "gui/base/CResourceManager.h"
+#include "gui/base/command_ids.h"
+#include "core/base/message_boxes.h"
 #include "capture.h"
 #include "common/test_support.h"
-#include "controls/CShadedButton.h"
-#include "controls/CTemplateDialog.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CTemplateDialog.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The Compiler Setup window on its form: controls and group rules, presets, Cancel and
 // OK through the style tools' hook and the song's compile with setup.
 #include "common/test_support.h"
-#include "controls/CEnterTextDlg.h"
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
+#include "gui/controls/CEnterTextDlg.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
 #include "controls2_fixture.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
-#include "song/style_tool_hooks.h"
-#include "styles/compiler_setup.h"
-#include "styles/style_item_defaults.h"
-#include "styles/ui/CCompilerSetupDlg.h"
+#include "core/song/CSong.h"
+#include "core/song/style_tool_hooks.h"
+#include "core/styles/compiler_setup.h"
+#include "core/styles/style_item_defaults.h"
+#include "gui/styles/CCompilerSetupDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>

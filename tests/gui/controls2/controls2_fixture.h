@@ -1,7 +1,7 @@
 #pragma once
 // A shown frame whose panel owns the controls under test, with real input at hand and
 // a record of the text changes and window messages that reach the panel.
-#include "ui/engine_messages.h"
+#include "gui/base/engine_messages.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

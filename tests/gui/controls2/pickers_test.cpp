@@ -1,15 +1,15 @@
 // The note-value and interval pickers beside a value edit, and the note-length and
 // colour combos.
-#include "ui/command_ids.h"
-#include "base/message_boxes.h"
-#include "controls/CDurationDropArrow.h"
-#include "controls/CEnterNumberDlg.h"
-#include "controls/CIntervalDropArrow.h"
-#include "controls/CNoteLengthCombo.h"
-#include "controls/CPopupMenu.h"
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
-#include "controls/CValueEditSpin.h"
+#include "gui/base/command_ids.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CDurationDropArrow.h"
+#include "gui/controls/CEnterNumberDlg.h"
+#include "gui/controls/CIntervalDropArrow.h"
+#include "gui/controls/CNoteLengthCombo.h"
+#include "gui/controls/CPopupMenu.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
+#include "gui/controls/CValueEditSpin.h"
 #include "controls2_fixture.h"
 
 #include <wx/menu.h>

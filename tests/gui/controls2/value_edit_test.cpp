@@ -1,9 +1,9 @@
 // The value edit: reading and writing by mode, what may be typed, keyboard steps,
 // time fields and the spin, through the entry and real keys and mouse.
-#include "controls/CValueEdit.h"
-#include "controls/CValueEditSpin.h"
+#include "gui/controls/CValueEdit.h"
+#include "gui/controls/CValueEditSpin.h"
 #include "controls2_fixture.h"
-#include "model/CTimeSigEventList.h"
+#include "core/model/CTimeSigEventList.h"
 
 #include <wx/textctrl.h>
 

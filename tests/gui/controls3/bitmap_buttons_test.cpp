@@ -1,8 +1,8 @@
 // The bitmap push and toggle buttons under real mouse input: hover, press, auto-release,
 // the looks they paint and the commands they send.
-#include "base/settings_values.h"
-#include "controls/CBitmapPushButton.h"
-#include "controls/CBitmapToggleButton.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CBitmapPushButton.h"
+#include "gui/controls/CBitmapToggleButton.h"
 #include "controls3_support.h"
 
 #include <wx/settings.h>

@@ -1,8 +1,8 @@
 // The bitmap panel, the hot-spot panel and the segmented strip under real mouse input:
 // what they report, to whom, and what they show.
-#include "controls/CBitmapHotSpotPanel.h"
-#include "controls/CBitmapPanel.h"
-#include "controls/CSegmentedBitmapCtrl.h"
+#include "gui/controls/CBitmapHotSpotPanel.h"
+#include "gui/controls/CBitmapPanel.h"
+#include "gui/controls/CSegmentedBitmapCtrl.h"
 #include "controls3_support.h"
 
 #include <wx/panel.h>

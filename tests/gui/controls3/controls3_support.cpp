@@ -1,9 +1,9 @@
 #include "controls3_support.h"
 
-#include "ui/CResourceManager.h"
-#include "ui/engine_messages.h"
-#include "controls/CCustomControl.h"
-#include "controls/drawing_helpers.h"
+#include "gui/base/CResourceManager.h"
+#include "gui/base/engine_messages.h"
+#include "gui/controls/CCustomControl.h"
+#include "gui/controls/drawing_helpers.h"
 
 #include <wx/dcmemory.h>
 

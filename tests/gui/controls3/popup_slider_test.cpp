@@ -1,10 +1,10 @@
 // The popup value slider opened from a real press, followed by real pointer moves
 // while it runs its own modal loop.
-#include "ui/CResourceManager.h"
-#include "base/message_boxes.h"
-#include "base/settings_values.h"
-#include "controls/CPopupValueTarget.h"
-#include "controls/CValueSliderDlg.h"
+#include "gui/base/CResourceManager.h"
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CPopupValueTarget.h"
+#include "gui/controls/CValueSliderDlg.h"
 #include "controls3_support.h"
 
 #include <wx/display.h>

@@ -1,7 +1,7 @@
 // The popup spin arrows beside the focused edit: where they appear, what a click and a
 // held button do to the edit, and how they follow the focus.
-#include "controls/CPopupSpinArrows.h"
-#include "controls/CPopupSpinCtrl.h"
+#include "gui/controls/CPopupSpinArrows.h"
+#include "gui/controls/CPopupSpinCtrl.h"
 #include "controls3_support.h"
 
 #include <wx/textctrl.h>

@@ -1,7 +1,7 @@
 // The bitmap-font read-out drawn with the transport's LED font, and the bitmap caption.
-#include "controls/CBitmapCaption.h"
-#include "controls/CBitmapTextCtrl.h"
-#include "controls/drawing_helpers.h"
+#include "gui/controls/CBitmapCaption.h"
+#include "gui/controls/CBitmapTextCtrl.h"
+#include "gui/controls/drawing_helpers.h"
 #include "controls3_support.h"
 
 #include <wx/bitmap.h>

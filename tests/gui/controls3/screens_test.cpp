@@ -1,16 +1,16 @@
 // A strip of the bitmap controls as the user sees them, with the popup slider open,
 // taken from the screen; kept as a picture when VORBEL_SCREENSHOT_DIR is set.
-#include "ui/CResourceManager.h"
-#include "controls/CBitmapCaption.h"
-#include "controls/CBitmapPanel.h"
-#include "controls/CBitmapPushButton.h"
-#include "controls/CBitmapTextCtrl.h"
-#include "controls/CBitmapToggleButton.h"
-#include "controls/CSegmentedBitmapCtrl.h"
-#include "controls/CValueSliderDlg.h"
-#include "controls/drawing_helpers.h"
-#include "base/message_boxes.h"
-#include "base/settings_values.h"
+#include "gui/base/CResourceManager.h"
+#include "gui/controls/CBitmapCaption.h"
+#include "gui/controls/CBitmapPanel.h"
+#include "gui/controls/CBitmapPushButton.h"
+#include "gui/controls/CBitmapTextCtrl.h"
+#include "gui/controls/CBitmapToggleButton.h"
+#include "gui/controls/CSegmentedBitmapCtrl.h"
+#include "gui/controls/CValueSliderDlg.h"
+#include "gui/controls/drawing_helpers.h"
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
 #include "controls3_support.h"
 
 #include <wx/dcmemory.h>

@@ -1,10 +1,10 @@
 // The Checklist dialog shown and answered with real clicks: the marks after OK with no
 // change, after Check All and Uncheck All, after Cancel, an empty list, and Help
 // disabled (F1 opening nothing) without a help id.
-#include "ui/CHelpSystem.h"
-#include "base/message_boxes.h"
-#include "controls/CChecklistDlg.h"
-#include "controls/shared_dialogs.h"
+#include "gui/base/CHelpSystem.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CChecklistDlg.h"
+#include "gui/controls/shared_dialogs.h"
 #include "controls3/controls3_support.h"
 
 #include <wx/checklst.h>

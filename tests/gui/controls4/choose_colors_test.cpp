@@ -1,9 +1,9 @@
 // The colour button and the Choose Colors dialog: which buttons show, colours changed
 // while it is open put back by Cancel, the export lines on the clipboard, and the
 // pressed look with the swatch at the right.
-#include "base/message_boxes.h"
-#include "controls/CChooseColorsDlg.h"
-#include "controls/CColorButton.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CChooseColorsDlg.h"
+#include "gui/controls/CColorButton.h"
 #include "controls3/controls3_support.h"
 
 #include <wx/clipbrd.h>

@@ -1,7 +1,7 @@
 // A fader bank in a frame, driven by real clicks and keys: what each part of a fader
 // does and posts, the dimmed name, the divider drag spreading the width to the bank,
 // and refreshes with fewer items than faders.
-#include "controls/CFaderBank.h"
+#include "gui/controls/CFaderBank.h"
 #include "controls3/controls3_support.h"
 
 #include <wx/panel.h>

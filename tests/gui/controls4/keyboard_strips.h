@@ -2,8 +2,8 @@
 // The two keyboard strips as the chord voicing editor configures them over the shipped
 // artwork: a range strip (range mode, octave shift, range label) and a voicing strip
 // (toggle mode with root marks, option and play areas, root label with spinner).
-#include "views/measures/CVoicingKeyboard.h"
-#include "views/measures/chord_voicing_forms.h"
+#include "gui/measures/CVoicingKeyboard.h"
+#include "gui/measures/chord_voicing_forms.h"
 
 namespace keyboard_test {
 

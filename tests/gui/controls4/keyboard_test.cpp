@@ -2,14 +2,14 @@
 // marks on the key bed, octave scrolling, the root spinner's ends, the root chord of
 // C0, and a strummed chord reaching the loopback port 50 ms apart while the window
 // keeps running its timers.
-#include "ui/engine_messages.h"
-#include "base/settings_values.h"
+#include "gui/base/engine_messages.h"
+#include "core/base/settings_values.h"
 #include "controls3/controls3_support.h"
 #include "keyboard_strips.h"
-#include "midi/sequencer_binding.h"
-#include "midi/style_patches.h"
-#include "platform/platform_midi.h"
-#include "song/song_engine.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/midi/style_patches.h"
+#include "core/platform/platform_midi.h"
+#include "core/song/song_engine.h"
 
 #include <wx/panel.h>
 

@@ -1,6 +1,6 @@
 // The percent slider driven by real keys and mouse: clamping, typing, clicks at each
 // modifier, drags at each speed, key steps, what it posts and its focused look.
-#include "controls/CPercentSlider.h"
+#include "gui/controls/CPercentSlider.h"
 #include "controls3/controls3_support.h"
 
 #include <wx/button.h>

@@ -1,9 +1,9 @@
 // The progress bar's fill and text, the progress box dragged by its background, a
 // quit request during `update`, Cancel, and the splitter's drag limits and centring.
-#include "base/progress_math.h"
-#include "controls/CProgressBar.h"
-#include "controls/CProgressDlg.h"
-#include "controls/CSplitterBar.h"
+#include "core/base/progress_math.h"
+#include "gui/controls/CProgressBar.h"
+#include "gui/controls/CProgressDlg.h"
+#include "gui/controls/CSplitterBar.h"
 #include "controls3/controls3_support.h"
 
 #include <wx/app.h>

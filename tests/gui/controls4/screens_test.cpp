@@ -1,10 +1,10 @@
 // The new controls as a user sees them, taken from the screen; kept as pictures when
 // VORBEL_SCREENSHOT_DIR is set.
-#include "base/settings_values.h"
-#include "controls/CChooseColorsDlg.h"
-#include "controls/CFaderBank.h"
-#include "controls/CPercentSlider.h"
-#include "controls/CProgressBar.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CChooseColorsDlg.h"
+#include "gui/controls/CFaderBank.h"
+#include "gui/controls/CPercentSlider.h"
+#include "gui/controls/CProgressBar.h"
 #include "controls3/controls3_support.h"
 #include "keyboard_strips.h"
 

@@ -2,16 +2,16 @@
 // What the device dialog tests share: a devices folder with a small catalogue, empty
 // tables, the message boxes answered from a queue and recorded, and helpers that
 // drive lists and buttons.
-#include "app/ui/CMainFrame.h"
-#include "base/app_services.h"
-#include "base/message_boxes.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/app_services.h"
+#include "core/base/message_boxes.h"
 #include "common/test_support.h"
-#include "controls/CShadedButton.h"
-#include "controls/CTemplateDialog.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CTemplateDialog.h"
 #include "gui_test_support.h"
-#include "midi/device_files.h"
-#include "midi/port_channel_map.h"
-#include "midi/style_patches.h"
+#include "core/midi/device_files.h"
+#include "core/midi/port_channel_map.h"
+#include "core/midi/style_patches.h"
 
 #include <gtest/gtest.h>
 #include <wx/listbox.h>

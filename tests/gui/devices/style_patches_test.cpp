@@ -1,22 +1,22 @@
 // The style patch dialogs driven through their real controls from the Settings menu:
 // Configure Style Patches (also in missing-patch mode), Edit Drum Key Map, Choose,
 // Export and Import Style Patches.
-#include "ui/command_ids.h"
-#include "ui/CHelpSystem.h"
-#include "controls/CEnterTextDlg.h"
-#include "controls/CValueEdit.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/CHelpSystem.h"
+#include "gui/controls/CEnterTextDlg.h"
+#include "gui/controls/CValueEdit.h"
 #include "device_dialogs_fixture.h"
-#include "midi/device_text.h"
-#include "midi/style_patch_editing.h"
-#include "midi/style_patch_lookups.h"
-#include "midi/ui/CChooseStylePatchDlg.h"
-#include "midi/ui/CConfigureStylePatchesDlg.h"
-#include "midi/ui/CEditDrumKeyMapDlg.h"
-#include "midi/ui/CExportStylePatchesDlg.h"
-#include "song/CSong.h"
-#include "song/band_placement.h"
-#include "song/gm_drum_names.h"
-#include "styles/style_item_defaults.h"
+#include "core/midi/device_text.h"
+#include "core/midi/style_patch_editing.h"
+#include "core/midi/style_patch_lookups.h"
+#include "gui/midi/CChooseStylePatchDlg.h"
+#include "gui/midi/CConfigureStylePatchesDlg.h"
+#include "gui/midi/CEditDrumKeyMapDlg.h"
+#include "gui/midi/CExportStylePatchesDlg.h"
+#include "core/song/CSong.h"
+#include "core/song/band_placement.h"
+#include "core/song/gm_drum_names.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -1,13 +1,13 @@
 // Songs through the system clipboard: Export MIDI File to Clipboard, a second program
 // reading and offering the format by name, and Paste MIDI File Into New Song.
-#include "app/ui/CMainFrame.h"
-#include "controls/CShadedButton.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/controls/CShadedButton.h"
 #include "doc_fixture.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CMidiExportSettingsDlg.h"
-#include "fileio/midi_clipboard.h"
-#include "fileio/midi_export_settings.h"
-#include "fileio/song_data_edit.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CMidiExportSettingsDlg.h"
+#include "core/fileio/midi_clipboard.h"
+#include "core/fileio/midi_export_settings.h"
+#include "core/fileio/song_data_edit.h"
 
 #include <wx/clipbrd.h>
 #include <wx/process.h>

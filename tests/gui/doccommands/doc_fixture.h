@@ -1,15 +1,15 @@
 #pragma once
 // A new song document of 4/4 measures (480 clocks) at 120 beats per minute, the menu
 // commands run on it as the menus run them, and the state its update handlers give.
-#include "app/ui/CMainApp.h"
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
+#include "gui/app/CMainApp.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
 #include "controls2/controls2_fixture.h"   // Answering
 #include "gui_test_support.h"
-#include "document/ui/CVorbelDoc.h"
-#include "document/ui/doc_command_hooks.h"
-#include "song/CSong.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/document/doc_command_hooks.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 #include <wx/testing.h>

@@ -1,14 +1,14 @@
 // Export MIDI File through the program's own file dialog as a user goes through it: the
 // name of an existing file typed and Ok clicked; No to the replace question returns to
 // the file name, and the next name is exported.
-#include "app/ui/CMainFrame.h"
-#include "base/data_folders.h"
-#include "controls/CFileDialog_Ex.h"
-#include "controls/CShadedButton.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/data_folders.h"
+#include "gui/controls/CFileDialog_Ex.h"
+#include "gui/controls/CShadedButton.h"
 #include "doc_fixture.h"
-#include "document/ui/CMidiExportSettingsDlg.h"
+#include "gui/document/CMidiExportSettingsDlg.h"
 #include "gui_test_support.h"
-#include "song/CSongTrack.h"
+#include "core/song/CSongTrack.h"
 
 #include <wx/filectrl.h>
 #include <wx/generic/filectrlg.h>

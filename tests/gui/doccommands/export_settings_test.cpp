@@ -1,13 +1,13 @@
 // The MIDI File Export Settings dialog as Export MIDI File and Save As ".mid" show it:
 // what it shows of the song, what it writes back, and Cancel.
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
 #include "gui_test_support.h"
 #include "doc_fixture.h"
-#include "base/data_folders.h"
-#include "document/song_document_files.h"
-#include "document/ui/CMidiExportSettingsDlg.h"
-#include "fileio/midi_export_settings.h"
+#include "core/base/data_folders.h"
+#include "core/document/song_document_files.h"
+#include "gui/document/CMidiExportSettingsDlg.h"
+#include "core/fileio/midi_export_settings.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

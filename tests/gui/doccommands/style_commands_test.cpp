@@ -2,8 +2,8 @@
 // composer switches, progression composer styles, unused band styles and the chord
 // voicing refresh, run as the menus run them.
 #include "doc_fixture.h"
-#include "document/CUndoManager.h"
-#include "styles/progression_settings.h"
+#include "core/document/CUndoManager.h"
+#include "core/styles/progression_settings.h"
 
 #include <cstring>
 

@@ -1,14 +1,14 @@
 // The Add Progression Style dialog and the save's Remove Unused Band Styles question,
 // driven through their controls.
-#include "base/CFilePath.h"
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
+#include "core/base/CFilePath.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
 #include "gui_test_support.h"
 #include "doc_fixture.h"
-#include "document/CUndoManager.h"
-#include "document/song_document_files.h"
-#include "document/ui/CAddProgressionStyleDlg.h"
-#include "document/ui/CRemoveUnusedBandStylesDlg.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/song_document_files.h"
+#include "gui/document/CAddProgressionStyleDlg.h"
+#include "gui/document/CRemoveUnusedBandStylesDlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -1,12 +1,12 @@
 // The Undo History and Redo History dialogs from the Edit commands: the newest item
 // selected, OK applying everything down to the picked item, and the statistics.
-#include "app/ui/CMainFrame.h"
-#include "base/CRegistryKey.h"
-#include "controls/CShadedButton.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/CRegistryKey.h"
+#include "gui/controls/CShadedButton.h"
 #include "gui_test_support.h"
 #include "doc_fixture.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CUndoHistoryDlg.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CUndoHistoryDlg.h"
 
 #include <wx/listbox.h>
 #include <wx/uiaction.h>

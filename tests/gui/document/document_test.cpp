@@ -1,20 +1,20 @@
 // The song document in the running program: a song is created, saved, closed and
 // opened again through the document manager; Save, Save As and closing follow the
 // song's path and modified flag; undo and redo restore the song and tell every view.
-#include "base/data_folders.h"
-#include "base/message_boxes.h"
-#include "app/ui/CMainApp.h"
+#include "core/base/data_folders.h"
+#include "core/base/message_boxes.h"
+#include "gui/app/CMainApp.h"
 #include "common/test_support.h"
-#include "document/CGridLayouts.h"
-#include "document/CHarmonyPresets.h"
-#include "document/CTrackLayouts.h"
-#include "document/CUndoManager.h"
-#include "document/song_document_files.h"
-#include "document/ui/CHintObject.h"
-#include "document/ui/CMidiExportSettingsDlg.h"
-#include "document/ui/CVorbelDoc.h"
+#include "core/document/CGridLayouts.h"
+#include "core/document/CHarmonyPresets.h"
+#include "core/document/CTrackLayouts.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/song_document_files.h"
+#include "gui/document/CHintObject.h"
+#include "gui/document/CMidiExportSettingsDlg.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>

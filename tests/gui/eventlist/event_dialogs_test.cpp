@@ -3,17 +3,17 @@
 // keep and cancel).
 #include "event_list_support.h"
 
-#include "Sequencer32/engine_records.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/sequencer_binding.h"
-#include "model/CEventList.h"
-#include "model/CTimeSigEventList.h"
-#include "platform/platform_midi.h"
-#include "song/CSong.h"
-#include "styles/style_records.h"
-#include "views/eventlist/CEventListDlg.h"
-#include "views/eventlist/CEventListGrid.h"
-#include "views/eventlist/CInsertEventDlg.h"
+#include "core/Sequencer32/engine_records.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/model/CEventList.h"
+#include "core/model/CTimeSigEventList.h"
+#include "core/platform/platform_midi.h"
+#include "core/song/CSong.h"
+#include "core/styles/style_records.h"
+#include "gui/eventlist/CEventListDlg.h"
+#include "gui/eventlist/CEventListGrid.h"
+#include "gui/eventlist/CInsertEventDlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

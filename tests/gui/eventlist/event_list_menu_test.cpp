@@ -1,15 +1,15 @@
 // The event list editor's Edit menu as the main window's menu bar shows and runs it.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
 #include "event_list_support.h"
-#include "model/CEventList.h"
-#include "document/ui/CQuantizeDlg.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
-#include "views/eventlist/CEventListEditView.h"
-#include "views/eventlist/CEventListGrid.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "core/model/CEventList.h"
+#include "gui/document/CQuantizeDlg.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
+#include "gui/eventlist/CEventListEditView.h"
+#include "gui/eventlist/CEventListGrid.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>

@@ -1,14 +1,14 @@
 #include "event_list_support.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "controls/CInPlaceEdit.h"
-#include "document/ui/CVorbelDoc.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "views/eventlist/CEventListEditView.h"
-#include "views/eventlist/CEventListGrid.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "gui/controls/CInPlaceEdit.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "gui/eventlist/CEventListEditView.h"
+#include "gui/eventlist/CEventListGrid.h"
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>

@@ -4,18 +4,18 @@
 // are command keys: they switch windows and never start a cell edit.
 #include "focus_support.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "controls/CInPlaceEdit.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
-#include "ui/command_ids.h"
-#include "views/eventlist/CEventListEditView.h"
-#include "views/eventlist/CEventListGrid.h"
-#include "views/measures/CMeasuresView.h"
-#include "views/pianoroll/CPianoRollView.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/controls/CInPlaceEdit.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/base/command_ids.h"
+#include "gui/eventlist/CEventListEditView.h"
+#include "gui/eventlist/CEventListGrid.h"
+#include "gui/measures/CMeasuresView.h"
+#include "gui/pianoroll/CPianoRollView.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/docview.h>

@@ -4,7 +4,7 @@
 // right button, shows that window's states. What arrived is printed, one line a visit.
 #include "focus_support.h"
 
-#include "app/ui/CMainApp.h"
+#include "gui/app/CMainApp.h"
 
 #include <cctype>
 #include <cstdio>

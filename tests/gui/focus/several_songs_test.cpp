@@ -4,16 +4,16 @@
 // window by its title and brings the one chosen forward with the keyboard.
 #include "focus_support.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "base/settings_values.h"
-#include "document/measure_chords.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
-#include "views/measures/CMeasuresCanvas.h"
-#include "views/measures/CMeasuresView.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/settings_values.h"
+#include "core/document/measure_chords.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
+#include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresView.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/choicdlg.h>

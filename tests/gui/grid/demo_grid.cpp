@@ -1,8 +1,8 @@
 #include "demo_grid.h"
 
-#include "controls/CInPlaceEdit.h"
+#include "gui/controls/CInPlaceEdit.h"
 #include "gui_test_support.h"
-#include "views/grid/grid_drawing.h"
+#include "gui/grid/grid_drawing.h"
 
 #include <wx/dcmemory.h>
 

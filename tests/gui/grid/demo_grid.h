@@ -2,9 +2,9 @@
 // The demo grids the grid tests drive: cells that show their row and column type and
 // record every call the view makes, a grid of 256 x 21 such cells (or any size), a fast
 // grid over any number of data rows, and a shown frame that holds either in a grid panel.
-#include "views/grid/CGridPanel.h"
-#include "views/grid/CGridView.h"
-#include "views/grid/CGridViewFast.h"
+#include "gui/grid/CGridPanel.h"
+#include "gui/grid/CGridView.h"
+#include "gui/grid/CGridViewFast.h"
 
 #include <wx/frame.h>
 #include <wx/image.h>

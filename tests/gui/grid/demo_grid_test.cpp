@@ -3,7 +3,7 @@
 // VORBEL_SCREENSHOT_DIR set it keeps a picture of the grid with its header.
 #include "demo_grid.h"
 #include "gui_test_support.h"
-#include "views/grid/CGridHeader.h"
+#include "gui/grid/CGridHeader.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>

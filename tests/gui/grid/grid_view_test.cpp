@@ -1,11 +1,11 @@
 // The grid view on a shown demo grid: mouse routing to the cells, the current-cell frame,
 // painting, drag auto-scroll, the keys and the in-place edit.
-#include "base/message_boxes.h"
-#include "controls/CInPlaceEdit.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CInPlaceEdit.h"
 #include "demo_grid.h"
 #include "gui_test_support.h"
-#include "views/grid/CGridHeader.h"
-#include "views/grid/grid_drawing.h"
+#include "gui/grid/CGridHeader.h"
+#include "gui/grid/grid_drawing.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

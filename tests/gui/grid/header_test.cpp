@@ -2,7 +2,7 @@
 // by the captions, the locked first column, right presses and the minimum height.
 #include "demo_grid.h"
 #include "gui_test_support.h"
-#include "views/grid/CGridHeader.h"
+#include "gui/grid/CGridHeader.h"
 
 #include <gtest/gtest.h>
 

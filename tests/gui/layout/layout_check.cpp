@@ -1,9 +1,9 @@
 #include "layout_check.h"
 
-#include "app/ui/CPrefsCaption.h"
-#include "controls/CBitmapCaption.h"
-#include "controls/CMultiColumnListBox.h"
-#include "controls/COwnerDrawButton.h"
+#include "gui/app/CPrefsCaption.h"
+#include "gui/controls/CBitmapCaption.h"
+#include "gui/controls/CMultiColumnListBox.h"
+#include "gui/controls/COwnerDrawButton.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

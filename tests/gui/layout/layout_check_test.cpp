@@ -1,8 +1,8 @@
 // The layout check against small windows whose custom-drawn texts are cut, one of each
 // kind, and against the same windows with room for their texts.
-#include "controls/CBitmapCaption.h"
-#include "controls/CColorComboBox.h"
-#include "controls/CMultiColumnListBox.h"
+#include "gui/controls/CBitmapCaption.h"
+#include "gui/controls/CColorComboBox.h"
+#include "gui/controls/CMultiColumnListBox.h"
 #include "gui_test_support.h"
 #include "layout_check.h"
 

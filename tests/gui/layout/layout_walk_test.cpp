@@ -2,21 +2,21 @@
 // run again with a larger one), passes the layout check; a failing row names the
 // window, the control and its text. Enter typed into any field of a dialog presses its
 // default button.
-#include "app/ui/CAboutDlg.h"
-#include "app/ui/CPreferencesDlg.h"
-#include "app/ui/CSAPrefsSubDlg.h"
-#include "app/ui/preferences_command.h"
-#include "base/message_boxes.h"
-#include "controls/CNeverShowAgainDlg.h"
-#include "controls/COwnerDrawButton.h"
-#include "controls/CTemplateDialog.h"
+#include "gui/app/CAboutDlg.h"
+#include "gui/app/CPreferencesDlg.h"
+#include "gui/app/CSAPrefsSubDlg.h"
+#include "gui/app/preferences_command.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CNeverShowAgainDlg.h"
+#include "gui/controls/COwnerDrawButton.h"
+#include "gui/controls/CTemplateDialog.h"
 #include "gui_test_support.h"
 #include "layout_check.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
-#include "views/eventlist/CEventListDlg.h"
-#include "views/eventlist/CInsertEventDlg.h"
-#include "views/tracks/CChoosePatchDlg.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
+#include "gui/eventlist/CEventListDlg.h"
+#include "gui/eventlist/CInsertEventDlg.h"
+#include "gui/tracks/CChoosePatchDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -5,8 +5,8 @@
 #include "stylebuilder/style_builder_fixture.h"
 
 #include "layout_check.h"
-#include "styles/style_item_defaults.h"
-#include "styles/style_records.h"
+#include "core/styles/style_item_defaults.h"
+#include "core/styles/style_records.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,12 +1,12 @@
 // Chords typed on the sheet as a user types them: real key presses at human speeds,
 // capital letters, and Ctrl+Left/Right moving on from the edit.
-#include "base/settings_values.h"
-#include "controls/CSuggestionEdit.h"
-#include "document/measure_chords.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CSuggestionEdit.h"
+#include "core/document/measure_chords.h"
 #include "gui_test_support.h"
 #include "new_song_sheet.h"
-#include "song/CSong.h"
-#include "views/measures/CMeasuresCanvas.h"
+#include "core/song/CSong.h"
+#include "gui/measures/CMeasuresCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>

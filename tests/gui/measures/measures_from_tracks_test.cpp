@@ -1,19 +1,19 @@
 // The measures window reached the user's way: a new song composed by F7 in its tracks
 // window, then Ctrl+2. What the window shows is read back from the display's picture:
 // the staff lines, the chords and the hash marks of each mode in their colour.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "base/settings_values.h"
-#include "document/CMeasurePainter.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/settings_values.h"
+#include "core/document/CMeasurePainter.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "transport/first_song.h"
-#include "song/CSong.h"
-#include "views/measures/CMeasuresCanvas.h"
-#include "views/measures/CMeasuresView.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "core/song/CSong.h"
+#include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresView.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>

@@ -3,7 +3,7 @@
 // signature change and a long song scrolled into. VORBEL_WRITE_REFERENCE=1 writes the
 // reference picture anew.
 #include "sheet_chords.h"
-#include "views/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

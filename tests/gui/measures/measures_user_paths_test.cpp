@@ -2,15 +2,15 @@
 // with the right button, double clicks on each region of a measure, the tool bar's
 // buttons and its punch menu, all with the display's mouse and keyboard. States shown on
 // every surface agree with the main menu bar's for the same command.
-#include "ui/command_ids.h"
-#include "controls/CBitmapPushButton.h"
-#include "document/CMeasurePainter.h"
+#include "gui/base/command_ids.h"
+#include "gui/controls/CBitmapPushButton.h"
+#include "core/document/CMeasurePainter.h"
 #include "gui_test_support.h"
 #include "new_song_sheet.h"
-#include "song/CSong.h"
-#include "views/measures/CMeasuresCanvas.h"
-#include "views/measures/CMeasuresToolBar.h"
-#include "views/measures/measures_command_ids.h"
+#include "core/song/CSong.h"
+#include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresToolBar.h"
+#include "gui/measures/measures_command_ids.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>

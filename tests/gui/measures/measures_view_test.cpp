@@ -2,21 +2,21 @@
 // the chord sheet (staff, chords, numbers, band style names, part names), moves the chord
 // cursor and the first shown measure by keys, wheel and scroll bar, selects with Shift,
 // and follows the playing measure over the loopback ports.
-#include "app/ui/CMainApp.h"
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
-#include "document/CMeasurePainter.h"
-#include "document/ui/CHintObject.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
+#include "core/document/CMeasurePainter.h"
+#include "gui/document/CHintObject.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "new_song_sheet.h"
-#include "song/CSong.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "song/song_engine.h"
-#include "views/measures/CChordPositionReadout.h"
-#include "views/measures/CMeasuresCanvas.h"
-#include "views/measures/CMeasuresView.h"
+#include "core/song/CSong.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/song/song_engine.h"
+#include "gui/measures/CChordPositionReadout.h"
+#include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresView.h"
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>

@@ -1,20 +1,20 @@
 // Chords played on a MIDI keyboard into the sheet's chord edit, sent into the engine's
 // MIDI input over the loopback: recognized chords as suggestions, the single-key taps,
 // the pitch wheel's cursor steps, and the input given up when the view is deactivated.
-#include "app/ui/CMainApp.h"
-#include "base/settings_values.h"
-#include "controls/CSuggestionEdit.h"
-#include "document/CMidiChordEntry.h"
-#include "document/CUndoManager.h"
-#include "document/measure_chords.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CSuggestionEdit.h"
+#include "core/document/CMidiChordEntry.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/measure_chords.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "new_song_sheet.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "song/CSong.h"
-#include "views/measures/CMeasuresCanvas.h"
-#include "views/measures/CMeasuresView.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/song/CSong.h"
+#include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresView.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>

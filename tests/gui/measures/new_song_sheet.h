@@ -1,12 +1,12 @@
 #pragma once
 // A new song from the "Normal" template with a measures window on it, 900 by 600 pixels.
-#include "app/ui/CMainApp.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
+#include "gui/app/CMainApp.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
 #include "gui_test_support.h"
-#include "document/CMeasurePainter.h"
-#include "views/measures/CMeasuresCanvas.h"
-#include "views/measures/CMeasuresView.h"
+#include "core/document/CMeasurePainter.h"
+#include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/CMeasuresView.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A chord by its name into a song's chord map, for songs built in tests and benchmarks.
-#include "model/chord_types.h"
-#include "song/CSong.h"
+#include "core/model/chord_types.h"
+#include "core/song/CSong.h"
 
 #include <cstdint>
 

@@ -4,18 +4,18 @@
 // not there is reported and start-up goes on.
 #include "midi_ports_fixture.h"
 
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/CAppSettings.h"
-#include "base/settings_values.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/CAppSettings.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "controls/CErrorsDlg.h"
-#include "document/document_hints.h"
-#include "midi/midi_port_setup.h"
-#include "midi/sequencer_binding.h"
-#include "midi/ui/CMidiDevicesDlg.h"
-#include "midi/ui/midi_port_opening.h"
+#include "gui/controls/CErrorsDlg.h"
+#include "core/document/document_hints.h"
+#include "core/midi/midi_port_setup.h"
+#include "core/midi/sequencer_binding.h"
+#include "gui/midi/CMidiDevicesDlg.h"
+#include "gui/midi/midi_port_opening.h"
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>

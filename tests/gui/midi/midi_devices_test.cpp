@@ -3,18 +3,18 @@
 // report of a port that fails, and the order of the outputs.
 #include "midi_ports_fixture.h"
 
-#include "app/ui/CMainFrame.h"
-#include "base/settings_values.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "controls/CErrorsDlg.h"
-#include "controls/CShadedButton.h"
-#include "controls/shared_dialogs.h"
-#include "document/document_hints.h"
-#include "midi/midi_port_setup.h"
-#include "midi/sequencer_binding.h"
-#include "midi/ui/CMidiDevicesDlg.h"
-#include "midi/ui/COrderOutputPortsDlg.h"
-#include "platform/platform_midi.h"
+#include "gui/controls/CErrorsDlg.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/shared_dialogs.h"
+#include "core/document/document_hints.h"
+#include "core/midi/midi_port_setup.h"
+#include "core/midi/sequencer_binding.h"
+#include "gui/midi/CMidiDevicesDlg.h"
+#include "gui/midi/COrderOutputPortsDlg.h"
+#include "core/platform/platform_midi.h"
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>

@@ -2,23 +2,23 @@
 // and erased (the eraser chosen from the lane's own menu), each undone with Edit >
 // Undo; velocities dragged to the lowest row with one undo item; Escape and a lost
 // capture cancelling a drag; and what the lane and its legend paint.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "ui/engine_messages.h"
-#include "controls/CPopupMenu.h"
-#include "document/CUndoManager.h"
-#include "document/piano_roll_edit_commands.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/engine_messages.h"
+#include "gui/controls/CPopupMenu.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/piano_roll_edit_commands.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
 #include "tracks/tracks_support.h"
-#include "views/pianoroll/CPianoRollControllers.h"
-#include "views/pianoroll/CPianoRollToolbar.h"
-#include "views/pianoroll/CPianoRollView.h"
-#include "views/pianoroll/CPianoRollWnd.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/pianoroll/CPianoRollControllers.h"
+#include "gui/pianoroll/CPianoRollToolbar.h"
+#include "gui/pianoroll/CPianoRollView.h"
+#include "gui/pianoroll/CPianoRollWnd.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>

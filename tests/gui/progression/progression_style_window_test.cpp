@@ -2,21 +2,21 @@
 // Style: its record shown without marking the song modified, the key and time switch,
 // the sliders, presets saved over and loaded, and the window closing when its item is
 // deleted elsewhere.
-#include "app/help_contexts.h"
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
+#include "core/app/help_contexts.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "compose/ui/CSongProgressionStyleView.h"
-#include "controls/CEnterTextDlg.h"
-#include "controls/CPercentSlider.h"
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/compose/CSongProgressionStyleView.h"
+#include "gui/controls/CEnterTextDlg.h"
+#include "gui/controls/CPercentSlider.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
-#include "styles/progression_settings.h"
+#include "core/song/CSong.h"
+#include "core/styles/progression_settings.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>

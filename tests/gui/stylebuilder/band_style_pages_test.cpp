@@ -3,15 +3,15 @@
 // copying band styles, and the location that sets punch and loop.
 #include "style_builder_fixture.h"
 
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "controls/CReportListCtrl.h"
-#include "controls/CValueEdit.h"
-#include "document/CUndoManager.h"
-#include "fileio/style_files.h"
-#include "styleeditor/CWizardStyleBandStylePages.h"
-#include "styleeditor/CWizardStyle_Main.h"
-#include "styles/style_item_defaults.h"
+#include "gui/controls/CReportListCtrl.h"
+#include "gui/controls/CValueEdit.h"
+#include "core/document/CUndoManager.h"
+#include "core/fileio/style_files.h"
+#include "gui/styleeditor/CWizardStyleBandStylePages.h"
+#include "gui/styleeditor/CWizardStyle_Main.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -2,16 +2,16 @@
 // A song with its windows open, and its Style Builder started as a user starts it:
 // Styles > Style Builder... from the menu bar. Pages are read back from the frame and
 // their buttons pressed as a click presses them.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "controls/COwnerDrawButton.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/controls/COwnerDrawButton.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
-#include "styleeditor/CWizardStyleChildFrame.h"
-#include "styleeditor/CWizardStylePage.h"
-#include "styleeditor/CWizardStyleView.h"
-#include "ui/command_ids.h"
+#include "core/song/CSong.h"
+#include "gui/styleeditor/CWizardStyleChildFrame.h"
+#include "gui/styleeditor/CWizardStylePage.h"
+#include "gui/styleeditor/CWizardStyleView.h"
+#include "gui/base/command_ids.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>

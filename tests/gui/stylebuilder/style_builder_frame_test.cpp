@@ -3,7 +3,7 @@
 // from the window's close box or File > Close Window, which asks first.
 #include "style_builder_fixture.h"
 
-#include "app/help_contexts.h"
+#include "core/app/help_contexts.h"
 #include "common/test_support.h"
 
 #include <wx/aui/auibook.h>

@@ -5,15 +5,15 @@
 #include "style_builder_fixture.h"
 
 #include "common/test_support.h"
-#include "controls/CBitmapPushButton.h"
-#include "document/style_toolbar_rules.h"
-#include "styleeditor/CSongTreeView.h"
-#include "styleeditor/CStyleEditorToolbar.h"
-#include "styleeditor/CWizardStyleBandStylePages.h"
-#include "styleeditor/CWizardStyle_Main.h"
-#include "styles/style_item_defaults.h"
-#include "views/tracks/CTracksToolBar.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/controls/CBitmapPushButton.h"
+#include "core/document/style_toolbar_rules.h"
+#include "gui/styleeditor/CSongTreeView.h"
+#include "gui/styleeditor/CStyleEditorToolbar.h"
+#include "gui/styleeditor/CWizardStyleBandStylePages.h"
+#include "gui/styleeditor/CWizardStyle_Main.h"
+#include "core/styles/style_item_defaults.h"
+#include "gui/tracks/CTracksToolBar.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/uiaction.h>

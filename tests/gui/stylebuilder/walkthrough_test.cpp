@@ -3,11 +3,11 @@
 // its band styles are listed is not copied from.
 #include "style_builder_fixture.h"
 
-#include "controls/CReportListCtrl.h"
-#include "controls/CValueEdit.h"
-#include "styles/style_item_defaults.h"
-#include "styleeditor/CWizardStyleBandStylePages.h"
-#include "styleeditor/CWizardStyle_Main.h"
+#include "gui/controls/CReportListCtrl.h"
+#include "gui/controls/CValueEdit.h"
+#include "core/styles/style_item_defaults.h"
+#include "gui/styleeditor/CWizardStyleBandStylePages.h"
+#include "gui/styleeditor/CWizardStyle_Main.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

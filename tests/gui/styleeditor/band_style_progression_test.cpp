@@ -3,14 +3,14 @@
 // edit there changes what Compose Progression Only writes.
 #include "style_editor_fixture.h"
 
-#include "compose/ui/CProgressionStyleEditorForm.h"
-#include "controls/CPercentSlider.h"
-#include "platform/platform_rand.h"
-#include "styleeditor/CBandStyleProgressionPage.h"
-#include "styleeditor/CEditBandStyleFormProgression.h"
-#include "styleeditor/CEditBandStyleForm.h"
-#include "ui/CHelpSystem.h"
-#include "ui/help_pages.h"
+#include "gui/compose/CProgressionStyleEditorForm.h"
+#include "gui/controls/CPercentSlider.h"
+#include "core/platform/platform_rand.h"
+#include "gui/styleeditor/CBandStyleProgressionPage.h"
+#include "gui/styleeditor/CEditBandStyleFormProgression.h"
+#include "gui/styleeditor/CEditBandStyleForm.h"
+#include "gui/base/CHelpSystem.h"
+#include "gui/base/help_pages.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -2,19 +2,19 @@
 // and the tree's Load Transitions, over folders of groove files the tests make and over
 // the libraries the program ships.
 #include "../common/test_support.h"
-#include "controls/CNeverShowAgainDlg.h"
-#include "controls/CReportListCtrl.h"
-#include "controls/CShadedButton.h"
-#include "controls/shared_dialogs.h"
-#include "document/band_style_loads.h"
-#include "document/load_grooves_rules.h"
-#include "document/style_main_forms.h"
-#include "document/ui/CLoadGroovesDlg.h"
-#include "fileio/style_files.h"
-#include "model/compiled_note_types.h"
-#include "song/CSongTrack.h"
+#include "gui/controls/CNeverShowAgainDlg.h"
+#include "gui/controls/CReportListCtrl.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/shared_dialogs.h"
+#include "core/document/band_style_loads.h"
+#include "core/document/load_grooves_rules.h"
+#include "core/document/style_main_forms.h"
+#include "gui/document/CLoadGroovesDlg.h"
+#include "core/fileio/style_files.h"
+#include "core/model/compiled_note_types.h"
+#include "core/song/CSongTrack.h"
 #include "style_editor_fixture.h"
-#include "styleeditor/CEditMusicianWeightsForm.h"
+#include "gui/styleeditor/CEditMusicianWeightsForm.h"
 
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>

@@ -3,9 +3,9 @@
 // question is the size of its text, over the window without covering its menu bar.
 #include "style_editor_fixture.h"
 
-#include "controls/CNeverShowAgainDlg.h"
-#include "styles/composer_settings.h"
-#include "ui/modal_boxes.h"
+#include "gui/controls/CNeverShowAgainDlg.h"
+#include "core/styles/composer_settings.h"
+#include "gui/base/modal_boxes.h"
 
 #include <wx/choicdlg.h>
 #include <wx/image.h>

@@ -1,14 +1,14 @@
 // The page of a groove or transition, reached by clicking its node: faders driven by
 // real clicks, the weight and delete menus chosen from their popups, the column lists.
-#include "base/message_boxes.h"
-#include "controls/CColorComboBox.h"
-#include "controls/CEnterNumberDlg.h"
-#include "controls/CValueEdit.h"
-#include "controls/CShadedButton.h"
-#include "document/CUndoManager.h"
-#include "document/weight_commands.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CColorComboBox.h"
+#include "gui/controls/CEnterNumberDlg.h"
+#include "gui/controls/CValueEdit.h"
+#include "gui/controls/CShadedButton.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/weight_commands.h"
 #include "style_editor_fixture.h"
-#include "styleeditor/CEditVorbinStyleForm.h"
+#include "gui/styleeditor/CEditVorbinStyleForm.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>

@@ -1,18 +1,18 @@
 // A musician's groove and transition weights pages, reached from its node and tabs:
 // faders clicked, menus chosen from their popups, the drum list and the sliders.
-#include "base/message_boxes.h"
-#include "controls/CChecklistDlg.h"
-#include "controls/CColorComboBox.h"
-#include "controls/CEnterNumberDlg.h"
-#include "controls/CPercentSlider.h"
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
-#include "document/CUndoManager.h"
-#include "document/style_main_forms.h"
-#include "document/transition_settings.h"
-#include "document/weight_commands.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CChecklistDlg.h"
+#include "gui/controls/CColorComboBox.h"
+#include "gui/controls/CEnterNumberDlg.h"
+#include "gui/controls/CPercentSlider.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
+#include "core/document/CUndoManager.h"
+#include "core/document/style_main_forms.h"
+#include "core/document/transition_settings.h"
+#include "core/document/weight_commands.h"
 #include "style_editor_fixture.h"
-#include "styleeditor/CEditMusicianWeightsForm.h"
+#include "gui/styleeditor/CEditMusicianWeightsForm.h"
 
 #include <wx/modalhook.h>
 #include <wx/testing.h>

@@ -1,14 +1,14 @@
 // Choose Patch on a track of the tracks view: the channel a channel-less track gets, the
 // search, the audition over the loopback port, Cancel putting the old sound back, and the
 // two check boxes kept between openings.
-#include "base/settings_values.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/midi_devices.h"
-#include "midi/port_channel_map.h"
-#include "song/CSong.h"
+#include "core/base/settings_values.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/port_channel_map.h"
+#include "core/song/CSong.h"
 #include "tracks_support.h"
-#include "views/tracks/CChoosePatchDlg.h"
-#include "views/tracks/CTracksGrid.h"
+#include "gui/tracks/CChoosePatchDlg.h"
+#include "gui/tracks/CTracksGrid.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

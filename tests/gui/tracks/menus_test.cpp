@@ -1,18 +1,18 @@
 // The menus of the tracks view, chosen from with the keyboard as a user would: the port
 // and channel menus of their cells, and the layouts menu of the header.
-#include "app/ui/CMainApp.h"
-#include "base/message_boxes.h"
-#include "base/settings_values.h"
-#include "controls/CEnterTextDlg.h"
-#include "controls/CShadedButton.h"
-#include "controls/CValueEdit.h"
-#include "document/CTrackLayouts.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
+#include "gui/app/CMainApp.h"
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CEnterTextDlg.h"
+#include "gui/controls/CShadedButton.h"
+#include "gui/controls/CValueEdit.h"
+#include "core/document/CTrackLayouts.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
 #include "tracks_support.h"
-#include "views/grid/CGridHeader.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/track_routing_cells.h"
+#include "gui/grid/CGridHeader.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/track_routing_cells.h"
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>

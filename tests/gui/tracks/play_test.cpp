@@ -1,18 +1,18 @@
 // A composed song plays from its tracks window over the loopback ports: Space starts and
 // stops it, the notes of each track arrive on the track's port and channel, and closing
 // the window while the song plays stops it.
-#include "app/ui/CMainApp.h"
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
-#include "song/song_document_hooks.h"
-#include "song/song_engine.h"
+#include "gui/app/CMainApp.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
+#include "core/song/song_document_hooks.h"
+#include "core/song/song_engine.h"
 #include "tracks_support.h"
 #include "transport/first_song.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/choicdlg.h>
 #include <wx/frame.h>

@@ -1,14 +1,14 @@
 #include "tracks_support.h"
 
-#include "app/ui/CMainApp.h"
-#include "base/settings_values.h"
-#include "controls/CInPlaceEdit.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "song/CSong.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/app/CMainApp.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CInPlaceEdit.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/song/CSong.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>

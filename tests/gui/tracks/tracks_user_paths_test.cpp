@@ -1,12 +1,12 @@
 // The tracks window's context menu as a user opens it, with the right button on a cell:
 // its items show the main menu bar's states for the same commands, and a chosen item acts.
-#include "ui/command_ids.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
-#include "song/CSongTrack.h"
+#include "gui/base/command_ids.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
 #include "tracks_support.h"
-#include "views/eventlist/CEventListEditView.h"
-#include "views/tracks/CTracksGrid.h"
+#include "gui/eventlist/CEventListEditView.h"
+#include "gui/tracks/CTracksGrid.h"
 
 #include <wx/uiaction.h>
 

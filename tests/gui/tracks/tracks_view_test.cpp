@@ -1,23 +1,23 @@
 // The tracks view on a song: columns by layout, keys and wheel, value and routing cells
 // with their group rules, mute and solo, the popup fader over the loopback ports, the
 // welcome message, and playing the song from its window.
-#include "app/ui/CMainApp.h"
-#include "controls/CNeverShowAgainDlg.h"
-#include "ui/command_ids.h"
+#include "gui/app/CMainApp.h"
+#include "gui/controls/CNeverShowAgainDlg.h"
+#include "gui/base/command_ids.h"
 #include "common/test_support.h"
-#include "base/settings_values.h"
-#include "controls/CInPlaceEdit.h"
-#include "document/CTrackLayouts.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/sequencer_binding.h"
-#include "song/CSong.h"
-#include "song/song_document_hooks.h"
-#include "song/song_engine.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CInPlaceEdit.h"
+#include "core/document/CTrackLayouts.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/song/CSong.h"
+#include "core/song/song_document_hooks.h"
+#include "core/song/song_engine.h"
 #include "tracks_support.h"
-#include "views/tracks/CTrackCell.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
-#include "views/tracks/track_routing_cells.h"
+#include "gui/tracks/CTrackCell.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
+#include "gui/tracks/track_routing_cells.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,9 +1,9 @@
 // Values and names typed straight into a tracks cell on the display's keyboard, at human
 // speeds: every key arrives, the first one included.
-#include "song/CSong.h"
-#include "song/CSongTrack.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
 #include "tracks_support.h"
-#include "views/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksGrid.h"
 
 #include <wx/uiaction.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A band style placed at the start of a song, with one bass musician per given track,
 // and a style patch table of an instrument and a drum kit.
-#include "midi/style_patches.h"
-#include "song/CSong.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSong.h"
 
 #include <cstring>
 

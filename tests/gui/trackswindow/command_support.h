@@ -1,9 +1,9 @@
 #pragma once
 // A song in its tracks window with the main frame's commands at hand, as the menus send them.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
 #include "tracks/tracks_support.h"
 
 namespace tracks_test {

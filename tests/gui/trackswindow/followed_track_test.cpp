@@ -1,15 +1,15 @@
 // The event list editor and the piano roll follow their track through undo and redo of
 // Insert Track, which put the tracks back slot by slot: title, rows and edits stay with
 // the track; a window whose track is gone closes and says so. Real keys throughout.
-#include "app/ui/CMainApp.h"
+#include "gui/app/CMainApp.h"
 #include "common/test_support.h"
-#include "model/CEventList.h"
-#include "song/CSong.h"
+#include "core/model/CEventList.h"
+#include "core/song/CSong.h"
 #include "trackswindow/command_support.h"
-#include "views/eventlist/CEventListEditView.h"
-#include "views/eventlist/CEventListGrid.h"
-#include "views/pianoroll/CPianoRollView.h"
-#include "views/tracks/CTracksGrid.h"
+#include "gui/eventlist/CEventListEditView.h"
+#include "gui/eventlist/CEventListGrid.h"
+#include "gui/pianoroll/CPianoRollView.h"
+#include "gui/tracks/CTracksGrid.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/uiaction.h>

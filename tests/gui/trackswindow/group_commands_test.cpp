@@ -1,16 +1,16 @@
 // The Tracks menu's commands on groups of tracks and the Edit menu's range edits in the
 // tracks window: mute and solo by group, combine, patches from style patches, compose
 // modes, and copy and paste through the Copy and Paste dialogs' doors.
-#include "base/settings_values.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "document/CTrackLayouts.h"
-#include "fileio/CCopyBuffer.h"
-#include "fileio/song_data_edit.h"
-#include "song/CSong.h"
+#include "core/document/CTrackLayouts.h"
+#include "core/fileio/CCopyBuffer.h"
+#include "core/fileio/song_data_edit.h"
+#include "core/song/CSong.h"
 #include "trackswindow/band_support.h"
 #include "trackswindow/command_support.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/tracks_group_commands.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/tracks_group_commands.h"
 
 #include <wx/utils.h>
 

@@ -1,20 +1,20 @@
 // The cells that identify a track: selection clicks and drags on the number, the name
 // edit, the compose-mode menu, and what the shown cells say.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "controls/CPopupMenu.h"
-#include "controls/ui_resources.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
+#include "gui/controls/CPopupMenu.h"
+#include "gui/controls/ui_resources.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
 #include "trackswindow/band_support.h"
 #include "tracks/tracks_support.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
-#include "views/tracks/track_identity_cells.h"
-#include "styleeditor/CSongTreeView.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
+#include "gui/tracks/track_identity_cells.h"
+#include "gui/styleeditor/CSongTreeView.h"
 
 #include <wx/menu.h>
 #include <wx/uiaction.h>

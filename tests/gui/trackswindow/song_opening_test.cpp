@@ -2,15 +2,15 @@
 // or when the song was saved with it open), its Song Information when it asks for it,
 // and the tracks window where it was last, or tiled with the chord sheet when no place
 // was ever stored.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "base/settings_values.h"
-#include "base/win_types.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/settings_values.h"
+#include "core/base/win_types.h"
 #include "common/test_support.h"
-#include "document/ui/CSongInfoDlg.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/document/CSongInfoDlg.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,23 @@
 // The tracks window's tool bar, clicked with the real pointer: its arrival after the
 // grid, the buttons that wait for a band style, Go To Measure, Delete, Choose Patch and
 // a drop-down menu.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "app/ui/view_window_commands.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "gui/app/view_window_commands.h"
 #include "common/test_support.h"
-#include "controls/CBitmapPushButton.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CHintObject.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/midi_devices.h"
-#include "midi/port_channel_map.h"
-#include "song/CSong.h"
+#include "gui/controls/CBitmapPushButton.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CHintObject.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/midi_devices.h"
+#include "core/midi/port_channel_map.h"
+#include "core/song/CSong.h"
 #include "tracks/tracks_support.h"
-#include "views/tracks/CChoosePatchDlg.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksToolBar.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/tracks/CChoosePatchDlg.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksToolBar.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/listctrl.h>

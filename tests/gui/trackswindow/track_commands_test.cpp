@@ -1,11 +1,11 @@
 // The track commands of the Tracks menu on a song in its tracks window: each one
 // undoable in one step.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
 #include "common/test_support.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
 #include "tracks/tracks_support.h"
 #include "trackswindow/command_support.h"
 

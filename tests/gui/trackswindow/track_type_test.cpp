@@ -1,16 +1,16 @@
 // "Edit Track Type..." from the Tracks menu: the dialog's starting state, its refusals,
 // the question before a style track turns MIDI, and one undo step for the change.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/message_boxes.h"
-#include "base/settings_values.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "controls/CShadedButton.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CTrackTypeDlg.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/style_patches.h"
-#include "song/CSong.h"
+#include "gui/controls/CShadedButton.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CTrackTypeDlg.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/style_patches.h"
+#include "core/song/CSong.h"
 #include "tracks/tracks_support.h"
 
 #include <wx/checkbox.h>

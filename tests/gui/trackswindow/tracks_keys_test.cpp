@@ -1,11 +1,11 @@
 // The tracks window's own keys and context menu, driven by real input: Insert and Delete
 // run the track commands, and a right press or Shift+F10 opens the Tracks menu.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "song/CSong.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/song/CSong.h"
 #include "tracks/tracks_support.h"
 #include "trackswindow/command_support.h"
-#include "views/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksGrid.h"
 
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>

@@ -1,17 +1,17 @@
 // Finding and opening the windows of a song from the View menu, their titles, Tile
 // Tracks and Measures, and closing the tracks window. The measures, piano roll and event
 // list windows are their templates' stand-in windows until those views exist.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "app/ui/view_window_commands.h"
-#include "base/settings_values.h"
-#include "document/ui/CVorbelDoc.h"
-#include "document/ui/doc_command_hooks.h"
-#include "song/CSong.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "gui/app/view_window_commands.h"
+#include "core/base/settings_values.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/document/doc_command_hooks.h"
+#include "core/song/CSong.h"
 #include "tracks/tracks_support.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>

@@ -1,12 +1,12 @@
 // Close Extra and Close Other Songs from the Window menu, over the windows of real songs.
 // The measures window is a stand-in window of the measures template until that view exists.
-#include "app/ui/CMainApp.h"
-#include "base/settings_values.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "core/base/settings_values.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // The first song of the main road: "Normal" from File New, in its tracks window, made
 // active, with looping off. Shared by the loopback and the JACK main-road tests and
 // the tests that compose it.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
+#include "core/song/CSong.h"
 
 #include <wx/choicdlg.h>
 

@@ -1,19 +1,19 @@
 // The main road from the keyboard: the first song, F7 composes it, Space plays it over
 // the loopback ports while the position read-out and the meters move, Space stops it
 // and resets the controllers, Ctrl+S saves it, and the song reopens as it was saved.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CTransportBar.h"
-#include "base/settings_values.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/CTransportBar.h"
+#include "core/base/settings_values.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
 #include "common/test_support.h"
 #include "tracks/tracks_support.h"
 #include "transport/first_song.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/choicdlg.h>
 #include <wx/uiaction.h>

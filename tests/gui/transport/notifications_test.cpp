@@ -2,22 +2,22 @@
 // the meters rise and fall, tempo and key reach the document within their ranges, the
 // position follows only while the views scroll, a stopped recording lands in the record
 // track, and a lost time code restarts only a song that was not recording.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CTransportBar.h"
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
-#include "document/CTrackLayouts.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/sequencer_binding.h"
-#include "platform/platform_midi.h"
-#include "platform/platform_post.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CTransportBar.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
+#include "core/document/CTrackLayouts.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/sequencer_binding.h"
+#include "core/platform/platform_midi.h"
+#include "core/platform/platform_post.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
 #include "tracks/tracks_support.h"
-#include "views/tracks/CTrackMeterCell.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
-#include "views/tracks/tracks_view_engine.h"
+#include "gui/tracks/CTrackMeterCell.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
+#include "gui/tracks/tracks_view_engine.h"
 
 #include <wx/dcmemory.h>
 

@@ -3,14 +3,14 @@
 // chases, playback starts at the cue point and the dialog closes; when the code stops
 // the engine drops out after 500 ms, and the song waits again and restarts when the
 // code returns.
-#include "ui/command_ids.h"
-#include "base/settings_values.h"
-#include "document/ui/CVorbelDoc.h"
-#include "midi/sequencer_binding.h"
-#include "midi/ui/waiting_dialogs.h"
-#include "platform/platform_midi.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/midi/sequencer_binding.h"
+#include "gui/midi/waiting_dialogs.h"
+#include "core/platform/platform_midi.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
 #include "tracks/tracks_support.h"
 
 #include <atomic>

@@ -1,16 +1,16 @@
 // The transport bar's buttons the way a user meets them: each shows the state the menu
 // bar gives its command, with no song, with a stopped song and while it plays, and each
 // enabled button clicked moves, starts or stops the song.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CTransportBar.h"
-#include "controls/CBitmapPushButton.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/CTransportBar.h"
+#include "gui/controls/CBitmapPushButton.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
 #include "transport/first_song.h"
-#include "ui/command_ids.h"
+#include "gui/base/command_ids.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>

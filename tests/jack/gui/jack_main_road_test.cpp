@@ -1,19 +1,19 @@
 // The main road over a JACK server (tests/with-jackd.sh): the first song composed with
 // F7 plays with Space into another JACK client, which hears its notes; Space stops it.
-#include "app/ui/CMainApp.h"
-#include "app/ui/CMainFrame.h"
-#include "base/settings_values.h"
-#include "document/CUndoManager.h"
-#include "document/ui/CVorbelDoc.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "core/base/settings_values.h"
+#include "core/document/CUndoManager.h"
+#include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "jack/own_ports.h"
 #include "transport/first_song.h"
-#include "midi/midi_port_setup.h"
-#include "platform/platform_midi.h"
-#include "song/CSong.h"
-#include "song/song_engine.h"
-#include "views/tracks/CTracksGrid.h"
-#include "views/tracks/CTracksView.h"
+#include "core/midi/midi_port_setup.h"
+#include "core/platform/platform_midi.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>

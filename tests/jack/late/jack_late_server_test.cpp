@@ -2,16 +2,16 @@
 // the program started on the stand-in loopback ports, and opening "MIDI Devices..."
 // finds the new server's synthesizer without a restart, proposes it, and what the
 // engine sends on it is heard there.
-#include "app/ui/CMainFrame.h"
-#include "ui/command_ids.h"
-#include "base/message_boxes.h"
-#include "controls/CShadedButton.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/message_boxes.h"
+#include "gui/controls/CShadedButton.h"
 #include "gui_test_support.h"
 #include "jack/jack_synth_client.h"
-#include "midi/midi_port_setup.h"
-#include "midi/sequencer_binding.h"
-#include "midi/ui/CMidiDevicesDlg.h"
-#include "platform/platform_midi.h"
+#include "core/midi/midi_port_setup.h"
+#include "core/midi/sequencer_binding.h"
+#include "gui/midi/CMidiDevicesDlg.h"
+#include "core/platform/platform_midi.h"
 
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>

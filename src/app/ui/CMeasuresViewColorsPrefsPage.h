@@ -1,8 +1,0 @@
-#pragma once
-// Preferences page "Measures View > Colors": the measures view's colours and their scheme files.
-#include "app/ui/CViewColorsPrefsPage.h"
-
-class CMeasuresViewColorsPrefsPage : public CViewColorsPrefsPage {
-public:
-    CMeasuresViewColorsPrefsPage();
-};

@@ -1,8 +1,0 @@
-#pragma once
-// Preferences page "Sequencer": playback delay, what a stop resets, and the timer.
-#include "app/ui/CSAPrefsSubDlg.h"
-
-class CSequencerPrefsPage : public CSAPrefsSubDlg {
-public:
-    CSequencerPrefsPage();
-};

@@ -1,8 +1,0 @@
-#pragma once
-// Preferences page "Tracks > Colors": the tracks view's colours and their scheme files.
-#include "app/ui/CViewColorsPrefsPage.h"
-
-class CTracksViewColorsPrefsPage : public CViewColorsPrefsPage {
-public:
-    CTracksViewColorsPrefsPage();
-};

@@ -1,0 +1,201 @@
+#include "gui/app/view_window_commands.h"
+
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/CSongWindowView.h"
+#include "gui/base/command_ids.h"
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
+#include "core/document/tile_spans.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/document/doc_command_hooks.h"
+#include "core/document/view_opening_values.h"
+#include "core/song/CSong.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/menu.h>
+
+#include <string>
+#include <vector>
+
+int g_tile_without_asking = 0;
+
+namespace {
+
+constexpr int TILE_HELP_ID = 380;
+
+bool is_of(const wxView* view, const wxDocTemplate* view_template) {
+    return view && view_template && view->GetClassInfo() == view_template->GetViewClassInfo();
+}
+
+wxView* create_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
+    wxView* view = view_template->CreateView(doc, wxDOC_NEW);
+    if (view) doc->update_view_titles();
+    return view;
+}
+
+CVorbelDoc* active_song() { return wxGetApp().get_active_document(); }
+
+CSongTrack* current_track(CVorbelDoc* doc) { return doc ? doc->song().get_current_track() : nullptr; }
+
+// The notebook pane (tab control) that shows the window.
+wxAuiPaneInfo* pane_of(wxAuiNotebook& notebook, wxWindow* page) {
+    wxAuiTabCtrl* ctrl = nullptr;
+    int index = -1;
+    if (!notebook.FindTab(page, &ctrl, &index)) return nullptr;
+    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
+    wxAuiPaneInfoArray& panes = manager.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].name != "dummy" && panes[i].rect.Contains(ctrl->GetPosition())) return &panes[i];
+    return nullptr;
+}
+
+// AUI keeps a dock's size once laid out; its saved layout is the one way to set it.
+void set_dock_size(wxAuiNotebook& notebook, const wxAuiPaneInfo& pane, int size) {
+    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
+    const wxString key = wxString::Format("dock_size(%d,%d,%d)=", pane.dock_direction, pane.dock_layer, pane.dock_row);
+    wxString layout;
+    for (const wxString& part : wxSplit(manager.SavePerspective(), '|', '\0'))
+        if (!part.empty() && !part.StartsWith(key)) layout += part + "|";
+    layout += key + wxString::Format("%d|", size);
+    manager.LoadPerspective(layout, true);
+}
+
+// AUI has no unsplit: the page leaves its pane and is added to the pane of `into`.
+void move_page_to_pane_of(wxAuiNotebook& notebook, wxWindow* page, wxWindow* into) {
+    const wxString caption = notebook.GetPageText(size_t(notebook.GetPageIndex(page)));
+    notebook.SetSelection(size_t(notebook.GetPageIndex(into)));
+    notebook.RemovePage(size_t(notebook.GetPageIndex(page)));
+    notebook.AddPage(page, caption, false);
+}
+
+// The panes of the notebook's tab controls (the hidden "dummy" pane left out).
+int tab_pane_count(wxAuiNotebook& notebook) {
+    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
+    const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
+    int count = 0;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].name != "dummy") ++count;
+    return count;
+}
+
+// Every page into the pane of `into`: a split left by an earlier tiling (another song's,
+// or this one's the other way round) would otherwise keep its share of the height.
+void gather_pages(wxAuiNotebook& notebook, wxWindow* into) {
+    wxAuiTabCtrl* home = nullptr;
+    int index = -1;
+    if (!notebook.FindTab(into, &home, &index)) return;
+    std::vector<wxWindow*> elsewhere;
+    for (size_t i = 0; i < notebook.GetPageCount(); ++i) {
+        wxWindow* page = notebook.GetPage(i);
+        wxAuiTabCtrl* ctrl = nullptr;
+        if (notebook.FindTab(page, &ctrl, &index) && ctrl != home) elsewhere.push_back(page);
+    }
+    for (wxWindow* page : elsewhere) move_page_to_pane_of(notebook, page, into);
+}
+
+
+void open_view_command(wxDocTemplate* CMainApp::* view_template) { open_song_view(active_song(), wxGetApp().*view_template); }
+
+}  // namespace
+
+void bring_song_view_forward(wxView* view) {
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
+    view->Activate(true);   // a page already selected in its pane sends no activation
+}
+
+wxView* find_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
+    if (!doc) return nullptr;
+    for (wxView* view : doc->GetViewsVector())
+        if (is_of(view, view_template)) return view;
+    return nullptr;
+}
+
+wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
+    if (!doc || !view_template) return nullptr;
+    if (wxView* view = find_song_view(doc, view_template)) {
+        bring_song_view_forward(view);
+        return view;
+    }
+    return create_view(doc, view_template);
+}
+
+void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
+    CWaitCursor wait;
+    CSongTrack* track = current_track(doc);
+    if (!track || !view_template) return;
+    for (wxView* view : doc->GetViewsVector()) {
+        auto* window = dynamic_cast<CSongWindowView*>(view);
+        if (is_of(view, view_template) && window && window->shown_event_list() == &track->m_event_list) {
+            bring_song_view_forward(view);
+            return;
+        }
+    }
+    g_track_view_opening = {&track->m_event_list, track->m_port, track->m_channel, track->m_bank,
+                            track->is_drum_track(), 0, 0};
+    create_view(doc, view_template);
+}
+
+void stack_song_windows(wxView* upper, wxView* lower, int lower_height) {
+    wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
+    if (!notebook) return;
+    wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
+    wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
+    if (!upper_pane || !lower_pane) return;
+    const bool stacked = upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
+                         lower_pane->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(*notebook) == 2;
+    if (!stacked) {
+        gather_pages(*notebook, upper->GetFrame());
+        notebook->Split(size_t(notebook->GetPageIndex(lower->GetFrame())), wxBOTTOM);
+        lower_pane = pane_of(*notebook, lower->GetFrame());
+    }
+    if (lower_pane && lower_pane->dock_direction == wxAUI_DOCK_BOTTOM) set_dock_size(*notebook, *lower_pane, lower_height);
+}
+
+void tile_tracks_and_measures(CVorbelDoc* doc) {
+    if (!doc) return;
+    int percent = g_settings_values.tracks_view_auto_tile_vertical_pct;
+    if (!g_tile_without_asking) {
+        if (!g_doc_command_hooks.enter_number ||
+            !g_doc_command_hooks.enter_number("Tile Tracks and Measures", "Enter tracks view height %", TILE_PERCENT_MIN,
+                                              TILE_PERCENT_MAX, TILE_HELP_ID, percent))
+            return;
+        g_settings_values.tracks_view_auto_tile_vertical_pct = percent;
+    }
+    g_tile_without_asking = 0;
+    CMainApp& app = wxGetApp();
+    wxView* active = app.get_active_view();
+    const bool tracks_on_top = !(is_of(active, app.m_measures_template) && active->GetDocument() == doc);
+    wxDocTemplate* upper_template = tracks_on_top ? app.m_tracks_template : app.m_measures_template;
+    wxDocTemplate* lower_template = tracks_on_top ? app.m_measures_template : app.m_tracks_template;
+    // The upper window is opened last, so it ends active.
+    open_song_view(doc, lower_template);
+    open_song_view(doc, upper_template);
+    wxView* upper = find_song_view(doc, upper_template);
+    wxView* lower = find_song_view(doc, lower_template);
+    if (!upper || !lower || !g_main_frame) return;
+    const int height = g_main_frame->GetNotebook()->GetClientSize().y;
+    const TILE_SPANS spans = tile_tracks_and_measures_spans(height, percent, tracks_on_top);
+    const int lower_height = tracks_on_top ? spans.measures_bottom - spans.measures_top
+                                           : spans.tracks_bottom - spans.tracks_top;
+    stack_song_windows(upper, lower, lower_height);
+    bring_song_view_forward(upper);
+}
+
+void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu) {
+    window_menu->Append(menu_id(cmd::TILE_TRACKS_AND_MEASURES), "&Tile Tracks and Measures...");
+    const auto has_song = [] { return active_song() != nullptr; };
+    const std::pair<int, wxDocTemplate* CMainApp::*> windows[] = {
+        {cmd::VIEW_TRACKS, &CMainApp::m_tracks_template},
+        {cmd::VIEW_MEASURES, &CMainApp::m_measures_template},
+        {cmd::VIEW_CHORD_VOICINGS, &CMainApp::m_chord_voicings_template},
+        {cmd::VIEW_STYLE_EDITOR, &CMainApp::m_style_editor_template},
+        {cmd::STYLE_BUILDER, &CMainApp::m_style_wizard_template}};
+    for (const auto& [command, view_template] : windows)
+        frame.add_command(command, {[t = view_template] { open_view_command(t); }, has_song, {}});
+    // The event list editor has an opener of its own (views/eventlist).
+    frame.add_command(cmd::VIEW_PIANO_ROLL,
+                      {[] { open_current_track_view(active_song(), wxGetApp().m_piano_roll_template); },
+                       [] { return current_track(active_song()) != nullptr; }, {}});
+    frame.add_command(cmd::TILE_TRACKS_AND_MEASURES, {[] { tile_tracks_and_measures(active_song()); }, has_song, {}});
+}

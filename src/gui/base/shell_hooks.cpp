@@ -1,0 +1,3 @@
+#include "gui/base/shell_hooks.h"
+
+SHELL_HOOKS g_shell_hooks;

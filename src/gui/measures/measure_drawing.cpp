@@ -1,0 +1,110 @@
+#include "gui/measures/measure_drawing.h"
+
+#include "gui/controls/drawing_helpers.h"
+#include "gui/grid/grid_drawing.h"
+#include "gui/measures/measure_text_cache.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+
+namespace {
+
+wxFontInfo face_info(wxFontInfo info, const std::string& face) {
+    // "MS Sans Serif" and "Verdana" are rarely installed here: any sans-serif face stands in.
+    if (face.empty() || face == "MS Sans Serif" || face == "Verdana" || face == "Arial")
+        return info.Family(wxFONTFAMILY_SWISS);
+    return info.FaceName(wxString::FromUTF8(face)).Family(wxFONTFAMILY_SWISS);
+}
+
+}  // namespace
+
+wxColour to_colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+wxFont make_pixel_font(const std::string& face, int height) {
+    return wxFont(face_info(wxFontInfo(wxSize(0, std::max(1, height))), face));
+}
+
+SIZE32 text_extent(wxDC& dc, const void* font, const std::string& text) {
+    if (font) dc.SetFont(*static_cast<const wxFont*>(font));
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(wxString::FromUTF8(text), &w, &h);
+    return SIZE32{w, h};
+}
+
+namespace {
+
+// The text in the DC's font, its extent known.
+void draw_measured_text(wxDC& dc, const RECT& box, const wxString& s, wxCoord w, wxCoord h, COLORREF colour,
+                        bool opaque, COLORREF background) {
+    const wxRect clip(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    wxDCClipper clipper(dc, clip);
+    const int y = box.top + ((box.bottom - box.top) - h) / 2;
+    if (opaque) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(to_colour(background)));
+        dc.DrawRectangle(wxRect(box.left, y, w, h).Intersect(clip));
+    }
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(to_colour(colour));
+    draw_cell_text(dc, s, box.left, y);   // the extent is known: not measured again
+}
+
+}  // namespace
+
+void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxFont* font, COLORREF colour,
+                   bool opaque, COLORREF background) {
+    if (box.right <= box.left || box.bottom <= box.top || text.empty()) return;
+    if (font) dc.SetFont(*font);
+    const wxString s = wxString::FromUTF8(text);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(s, &w, &h);
+    draw_measured_text(dc, box, s, w, h, colour, opaque, background);
+}
+
+void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops, MeasureTextCache* texts) {
+    const wxFont* font_set = nullptr;   // the font the DC holds, set by this loop
+    for (const MEASURE_DRAW& d : ops) {
+        const RECT& r = d.rect;
+        switch (d.op) {
+        case MEASURE_DRAW::LINE:
+            dc.SetPen(wxPen(to_colour(d.color), std::max(1, d.width)));
+            dc.DrawLine(r.left, r.top, r.right, r.bottom);
+            break;
+        case MEASURE_DRAW::FILL:
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(to_colour(d.color)));
+            dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            break;
+        case MEASURE_DRAW::BOX:
+            if (d.width > 0)
+                dc.SetPen(wxPen(to_colour(d.color), d.width));
+            else
+                dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(to_colour(d.fill)));
+            dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            break;
+        case MEASURE_DRAW::TEXT: {
+            const auto* font = static_cast<const wxFont*>(d.font);
+            if (!texts || !font) {
+                draw_text_box(dc, r, d.text, font, d.color, d.opaque, d.fill);
+                font_set = font ? font : font_set;
+                break;
+            }
+            if (r.right <= r.left || r.bottom <= r.top || d.text.empty()) break;
+            // Measuring may set the font itself; the same one.
+            const SIZE32 size = texts->extent(dc, font, d.text);
+            if (font != font_set) dc.SetFont(*font);
+            font_set = font;
+            draw_measured_text(dc, r, wxString::FromUTF8(d.text), size.cx, size.cy, d.color, d.opaque, d.fill);
+            break;
+        }
+        case MEASURE_DRAW::BITMAP:
+            if (d.transparent)
+                draw_cached_bitmap_transparent(dc, d.bitmap, r.left, r.top, RGB(0xFF, 0x00, 0xFF));
+            else
+                draw_cached_bitmap(dc, d.bitmap, r.left, r.top);
+            break;
+        }
+    }
+}

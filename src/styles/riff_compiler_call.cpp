@@ -1,8 +1,0 @@
-#include "styles/riff_compiler_call.h"
-
-#include "styles/CRiffCompiler.h"
-
-int run_riff_compiler(RIFF& riff, COMPILER_SETUP& setup, CEventList& work) {
-    CRiffCompiler compiler;
-    return compiler.compile_event_list(riff, setup, work);
-}

@@ -1,3 +1,0 @@
-#include "ui/shell_hooks.h"
-
-SHELL_HOOKS g_shell_hooks;

@@ -1,0 +1,1 @@
+#include "core/app/shell_steps.h"   // the shell steps, above the document

@@ -1,0 +1,1 @@
+#include "gui/base/command_ids.h"   // window code in a core folder

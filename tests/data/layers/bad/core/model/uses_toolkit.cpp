@@ -1,0 +1,1 @@
+#include <wx/window.h>   // window code in a core folder of the order

@@ -1,0 +1,2 @@
+#include "core/model/upward.h"
+#include "gui/document/CVorbelDoc.h"   // window code

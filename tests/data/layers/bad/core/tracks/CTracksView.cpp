@@ -1,0 +1,1 @@
+#include <wx/window.h>   // a window folder moved into the core

@@ -1,1 +1,0 @@
-#include "views/tracks/CTracksView.h"   // a view, above the document windows

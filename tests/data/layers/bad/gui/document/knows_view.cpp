@@ -1,0 +1,1 @@
+#include "gui/tracks/CTracksView.h"   // a view, above the document windows

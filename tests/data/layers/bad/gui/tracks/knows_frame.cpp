@@ -1,0 +1,2 @@
+#include "gui/document/CVorbelDoc.h"
+#include "gui/app/CMainFrame.h"   // the frame: ask the shell services

@@ -1,1 +1,0 @@
-#include "ui/command_ids.h"   // window folder outside the order

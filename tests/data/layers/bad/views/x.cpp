@@ -1,0 +1,1 @@
+#include "core/base/error_codes.h"   // neither half

@@ -1,2 +1,0 @@
-#include "app/ui/y.h"
-#include "views/grid/z.h"

@@ -1,0 +1,2 @@
+#include "core/document/x.h"
+#include "core/model/downward.h"

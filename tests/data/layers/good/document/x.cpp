@@ -1,2 +1,0 @@
-#include "document/x.h"
-#include "model/downward.h"

@@ -1,0 +1,2 @@
+#include "gui/app/y.h"
+#include "gui/grid/z.h"

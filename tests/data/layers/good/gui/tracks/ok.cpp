@@ -1,0 +1,5 @@
+#include "gui/tracks/ok.h"
+#include "gui/grid/z.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/song/CSong.h"
+#include "gui/base/shell_services.h"

@@ -1,5 +1,0 @@
-#include "views/tracks/ok.h"
-#include "views/grid/z.h"
-#include "document/ui/CVorbelDoc.h"
-#include "song/CSong.h"
-#include "ui/shell_services.h"
