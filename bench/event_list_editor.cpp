@@ -4,7 +4,7 @@
 // paint). Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_event_list_editor
 #include "gui/app/CMainApp.h"
-#include "core/document/event_list_editing.h"
+#include "core/grid/event_list_editing.h"
 #include "core/model/CEventList.h"
 #include "core/song/CSong.h"
 #include "gui/eventlist/CEventListGrid.h"

@@ -3,9 +3,9 @@
 // drawing of a full 1100 x 900 window (BM_MeasuresLayoutAndPaint), and Page Down from
 // measure 1 to the end of the song, reported per key (BM_MeasuresPageDownToTheEnd).
 //   build/bin/bench_measures_view
-#include "core/document/CMeasureLayout.h"
-#include "core/document/CMeasurePainter.h"
-#include "core/document/CMeasuresNavigator.h"
+#include "core/measures/CMeasureLayout.h"
+#include "core/measures/CMeasurePainter.h"
+#include "core/measures/CMeasuresNavigator.h"
 #include "core/model/chord_types.h"
 #include "core/song/CSong.h"
 

@@ -4,7 +4,7 @@
 // nodes, making each one's page as the window does. Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_style_tree_rebuild
 #include "gui/app/CMainApp.h"
-#include "core/document/style_editor_rules.h"
+#include "core/styleeditor/style_editor_rules.h"
 #include "document/style_store_builder.h"
 #include "core/song/CSong.h"
 #include "gui/styleeditor/style_pages.h"

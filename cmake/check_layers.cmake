@@ -17,8 +17,14 @@ set(VORBEL_LAYER_compose     platform base model Sequencer32 midi styles song)
 set(VORBEL_LAYER_fileio      platform base model Sequencer32 midi styles song compose)
 set(VORBEL_LAYER_legacy      platform base model Sequencer32 midi styles song compose fileio)
 set(VORBEL_LAYER_document    platform base model Sequencer32 midi styles song compose fileio legacy)
-set(VORBEL_LAYER_app         platform base model Sequencer32 midi styles song compose fileio legacy document)
-set(VORBEL_LAYER_ORDER platform base model Sequencer32 midi styles song compose fileio legacy document app)
+set(VORBEL_LAYER_grid         platform base model Sequencer32 midi styles song compose fileio legacy document)   # the grids of the tracks and event list windows
+set(VORBEL_LAYER_measures     platform base model Sequencer32 midi styles song compose fileio legacy document grid)   # the chord sheet, its printing and the chord voicings
+set(VORBEL_LAYER_styleeditor  platform base model Sequencer32 midi styles song compose fileio legacy document grid measures)   # the style editor's pages and tree
+set(VORBEL_LAYER_pianoroll    platform base model Sequencer32 midi styles song compose fileio legacy document grid measures styleeditor)   # the piano roll, also the style editor's riff page
+set(VORBEL_LAYER_mixingboard  platform base model Sequencer32 midi styles song compose fileio legacy document grid measures styleeditor pianoroll)   # the style editor's mixing board
+set(VORBEL_LAYER_stylebuilder platform base model Sequencer32 midi styles song compose fileio legacy document grid measures styleeditor pianoroll mixingboard)   # the Style Builder and MIDI To Style
+set(VORBEL_LAYER_app          platform base model Sequencer32 midi styles song compose fileio legacy document grid measures styleeditor pianoroll mixingboard stylebuilder)   # the shell's start-up steps
+set(VORBEL_LAYER_ORDER platform base model Sequencer32 midi styles song compose fileio legacy document grid measures styleeditor pianoroll mixingboard stylebuilder app)
 
 # The window code (src/gui/<folder>, wxWidgets): each folder includes itself, the window
 # folders listed before it and the headless core; the controls know no song, no
@@ -36,7 +42,8 @@ set(VORBEL_WINDOW_ORDER
   eventlist
   measures
   pianoroll
-  styleeditor
+  mixingboard
+  styleeditor       # the style editor and the Style Builder it opens
   app)              # the composition root: application, frame, menus, document templates
 set(VORBEL_WINDOW_CORE_controls platform base model Sequencer32 midi styles)
 set(VORBEL_WINDOW_CORE_DEFAULT ${VORBEL_LAYER_ORDER})

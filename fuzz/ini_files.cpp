@@ -7,10 +7,10 @@
 #include "core/base/CAppSettings.h"
 #include "core/base/CIniFile.h"
 #include "core/base/color_scheme_files.h"
-#include "core/document/CGridLayouts.h"
+#include "core/grid/CGridLayouts.h"
 #include "core/document/CHarmonyPresets.h"
-#include "core/document/CPrintSettings.h"
-#include "core/document/CTrackLayouts.h"
+#include "core/measures/CPrintSettings.h"
+#include "core/grid/CTrackLayouts.h"
 #include "core/styles/composer_settings.h"
 
 #include <string_view>

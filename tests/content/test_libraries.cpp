@@ -7,8 +7,8 @@
 // text that would ship something broken.
 #include "content_fixture.h"
 
-#include "core/document/load_grooves_rules.h"
-#include "core/document/midi_to_style.h"
+#include "core/styleeditor/load_grooves_rules.h"
+#include "core/stylebuilder/midi_to_style.h"
 #include "core/fileio/midi_song_import.h"
 #include "core/legacy/CMigration.h"
 #include "core/midi/device_tables.h"

@@ -2,7 +2,7 @@
 overlays, the tree pictures, the tool bar faces and the mixing board's skin.
 
 The tab regions and the strip's element rectangles are the ones the windows hit-test
-with (src/core/document/style_editor_layouts.h); a test holds the two together."""
+with (src/core/styleeditor/style_editor_layouts.h); a test holds the two together."""
 from . import dialogs, font, icons
 from .canvas import Canvas, mix, scale
 from .look import (BLUE, GRAPHITE, GRAPHITE_DARK, GREEN, GREY, LED_BACK, LED_GHOST, LED_GLOW, LED_ON, METAL,

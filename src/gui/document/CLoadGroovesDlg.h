@@ -5,7 +5,7 @@
 // into one musician. Every sample, the load and Cancel first take out what the dialog
 // added before, so Cancel leaves the musician as it was.
 #include "gui/controls/CTemplateDialog.h"
-#include "core/document/load_grooves_session.h"
+#include "core/styleeditor/load_grooves_session.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 // and ranges. A simple view takes one riff length for every track; the advanced view
 // edits the parts one by one and auditions the chosen tracks.
 #include "gui/controls/CTemplateDialog.h"
-#include "core/document/midi_to_style.h"
+#include "core/stylebuilder/midi_to_style.h"
 #include "core/song/midi_to_style_split.h"
 
 #include <wx/timer.h>

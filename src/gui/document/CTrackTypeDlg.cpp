@@ -3,7 +3,7 @@
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/track_type_change.h"
+#include "core/grid/track_type_change.h"
 #include "core/midi/style_patches.h"
 #include "core/song/CSong.h"
 

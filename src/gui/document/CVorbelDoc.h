@@ -5,7 +5,7 @@
 // in document/song_document_files.h so that it runs without a display.
 #include "core/base/win_types.h"
 #include "core/document/document_hints.h"
-#include "core/document/midi_to_style.h"
+#include "core/stylebuilder/midi_to_style.h"
 
 #include <wx/docview.h>
 

@@ -3,7 +3,7 @@
 // each dialog's owner fills its hook when the dialog exists. An unset hook does
 // nothing (an asking hook answers Cancel).
 #include "core/document/dialog_start_values.h"
-#include "core/document/midi_to_style.h"
+#include "core/stylebuilder/midi_to_style.h"
 #include "core/song/create_chords_settings.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/base/message_boxes.h"
 #include "core/document/CUndoManager.h"
-#include "core/document/event_list_editing.h"
+#include "core/grid/event_list_editing.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/model/CEventList.h"
 #include "core/song/CSong.h"

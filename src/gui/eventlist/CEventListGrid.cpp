@@ -2,10 +2,10 @@
 
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
-#include "core/document/CGridLayouts.h"
+#include "core/grid/CGridLayouts.h"
 #include "core/document/CUndoManager.h"
 #include "core/document/document_hints.h"
-#include "core/document/track_list_clipboard.h"
+#include "core/grid/track_list_clipboard.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/fileio/CCopyBuffer.h"
 #include "core/fileio/song_data_edit.h"

@@ -4,7 +4,7 @@
 // and moves it with its current row (not in riff mode), takes the step keys, typed first
 // characters, Insert (Ctrl+Insert duplicates) and Delete, and records every change of
 // the list as one undoable step of the edited track.
-#include "core/document/event_list_editing.h"
+#include "core/grid/event_list_editing.h"
 #include "gui/grid/CGridViewFast.h"
 
 #include <cstdint>

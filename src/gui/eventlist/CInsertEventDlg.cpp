@@ -3,7 +3,7 @@
 #include "core/Sequencer32/engine_records.h"
 #include "gui/base/CHelpSystem.h"
 #include "gui/base/engine_messages.h"
-#include "core/document/event_list_editing.h"
+#include "core/grid/event_list_editing.h"
 #include "core/midi/midi_devices.h"
 #include "core/midi/port_channel_map.h"
 #include "core/midi/sequencer_binding.h"

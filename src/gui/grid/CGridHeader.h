@@ -8,7 +8,7 @@
 //
 // The owner view makes the header object, and its initial_update creates the window as a
 // sibling above the view (CGridPanel's column) with create().
-#include "core/document/grid_geometry.h"
+#include "core/grid/grid_geometry.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>

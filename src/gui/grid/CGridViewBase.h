@@ -16,9 +16,9 @@
 // descriptors (what layouts store) and the displayed widths and captions; displayed
 // column i is descriptor i, and every row has one cell per displayed column.
 #include "core/base/win_types.h"
-#include "core/document/grid_column.h"
-#include "core/document/grid_drag_scroll.h"
-#include "core/document/grid_navigation.h"
+#include "core/grid/grid_column.h"
+#include "core/grid/grid_drag_scroll.h"
+#include "core/grid/grid_navigation.h"
 #include "gui/grid/CGridRow.h"
 
 #include <wx/bitmap.h>

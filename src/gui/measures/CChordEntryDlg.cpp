@@ -6,7 +6,7 @@
 #include "gui/controls/CMultiColumnListBox.h"
 #include "gui/controls/CRightClickButton.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/CMeasuresNavigator.h"
+#include "core/measures/CMeasuresNavigator.h"
 #include "core/document/measure_chords.h"
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"

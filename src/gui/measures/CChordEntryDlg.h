@@ -5,7 +5,7 @@
 // a right press on a root button or a list entry writes it and sounds it until the
 // button is released. The window follows the cursor and keeps its place between runs.
 #include "gui/controls/CTemplateDialog.h"
-#include "core/document/chord_entry.h"
+#include "core/measures/chord_entry.h"
 
 class CEngineMessageEvent;
 class CMeasuresView;

@@ -5,7 +5,7 @@
 #include "gui/controls/CColorComboBox.h"
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/chord_entry.h"
+#include "core/measures/chord_entry.h"
 #include "core/midi/style_patches.h"
 #include "gui/midi/help_key.h"
 

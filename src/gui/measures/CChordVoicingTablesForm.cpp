@@ -12,7 +12,7 @@
 #include "gui/controls/clipboard_helpers.h"
 #include "gui/controls/shared_dialogs.h"
 #include "gui/document/CVorbelDoc.h"
-#include "core/document/voicing_table_edits.h"
+#include "core/measures/voicing_table_edits.h"
 #include "core/fileio/style_files.h"
 #include "core/midi/style_patches.h"
 #include "core/song/CSong.h"

@@ -5,7 +5,7 @@
 #include "core/base/message_boxes.h"
 #include "gui/controls/CSegmentedBitmapCtrl.h"
 #include "gui/measures/CVoicingKeyboard.h"
-#include "core/document/voicing_table_edits.h"
+#include "core/measures/voicing_table_edits.h"
 #include "core/song/CSong.h"
 #include "core/song/song_engine.h"
 #include "core/styles/voicing_tables.h"

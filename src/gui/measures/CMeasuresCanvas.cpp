@@ -5,7 +5,7 @@
 #include "core/base/settings_values.h"
 #include "gui/controls/CSuggestionEdit.h"
 #include "gui/controls/drawing_helpers.h"
-#include "core/document/CMeasureLayoutList.h"
+#include "core/measures/CMeasureLayoutList.h"
 #include "core/song/CSong.h"
 #include "core/song/song_engine.h"
 #include "gui/grid/grid_drawing.h"

@@ -3,9 +3,9 @@
 // on every paint, paints them with the measure painter, the chord cursor and the time
 // selection, and moves the cursor and the first shown measure by keys, wheel and
 // scroll bar.
-#include "core/document/CMeasureLayout.h"
-#include "core/document/CMeasurePainter.h"
-#include "core/document/CMeasuresNavigator.h"
+#include "core/measures/CMeasureLayout.h"
+#include "core/measures/CMeasurePainter.h"
+#include "core/measures/CMeasuresNavigator.h"
 #include "core/model/event32.h"
 #include "gui/measures/measure_text_cache.h"
 

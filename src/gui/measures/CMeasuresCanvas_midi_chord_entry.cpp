@@ -5,7 +5,7 @@
 #include "gui/base/engine_messages.h"
 #include "gui/controls/CSuggestionEdit.h"
 #include "gui/controls/window_messages.h"
-#include "core/document/CMidiChordEntry.h"
+#include "core/measures/CMidiChordEntry.h"
 #include "core/document/measure_chords.h"
 #include "core/midi/sequencer_binding.h"
 #include "gui/measures/CMeasuresCanvas.h"

@@ -6,7 +6,7 @@
 // Drawing goes through a small adapter: a length of the layout becomes device pixels by
 // the printer's resolution, and a distance below the top of the printable area becomes a
 // device y below its origin (the layout's y grows downwards, as the device's does).
-#include "core/document/CChordSheetLayout.h"
+#include "core/measures/CChordSheetLayout.h"
 
 #include <wx/font.h>
 #include <wx/pen.h>

@@ -11,7 +11,7 @@
 #include "core/document/CUndoManager.h"
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
-#include "core/document/CPrintSettings.h"
+#include "core/measures/CPrintSettings.h"
 #include "core/song/CSong.h"
 #include "gui/measures/CChordEntryDlg.h"
 #include "gui/measures/CChordPositionReadout.h"

@@ -6,7 +6,7 @@
 #include "gui/controls/CColorComboBox.h"
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/CPrintSettings.h"
+#include "core/measures/CPrintSettings.h"
 #include "gui/measures/CPrinterFontSettingsDlg.h"
 
 #include <wx/checkbox.h>

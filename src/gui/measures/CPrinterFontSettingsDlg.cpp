@@ -3,7 +3,7 @@
 #include "core/base/message_boxes.h"
 #include "gui/controls/CColorComboBox.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/CPrintSettings.h"
+#include "core/measures/CPrintSettings.h"
 #include "gui/measures/measure_drawing.h"
 
 #include <wx/checkbox.h>

@@ -3,7 +3,7 @@
 // text kind. It edits the record in place while open (the sample follows it); Cancel
 // puts the record back as it was.
 #include "gui/controls/CTemplateDialog.h"
-#include "core/document/PRINT_FONT.h"
+#include "core/measures/PRINT_FONT.h"
 
 #include <wx/font.h>
 

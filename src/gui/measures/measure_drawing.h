@@ -4,7 +4,7 @@
 // measures view's fonts: the face names of the settings map to an installed sans-serif
 // face, the stored names unchanged.
 #include "core/base/win_types.h"
-#include "core/document/CMeasurePainter.h"
+#include "core/measures/CMeasurePainter.h"
 
 #include <wx/font.h>
 

@@ -4,7 +4,7 @@
 // drawing centres them), and each measurement through the device context sets the font
 // and lays the text out anew, which cost most of a repaint. A canvas makes its fonts
 // once, so a font's address names it for the cache's lifetime.
-#include "core/document/CMeasurePainter.h"
+#include "core/measures/CMeasurePainter.h"
 
 #include <cstddef>
 #include <string>

@@ -10,7 +10,7 @@
 #include "gui/controls/CPopupMenu.h"
 #include "gui/controls/drawing_helpers.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/CMeasureCellArray.h"
+#include "core/measures/CMeasureCellArray.h"
 #include "core/document/CStyleDiagnostics.h"
 #include "core/document/CUndoManager.h"
 #include "core/document/developer_tools.h"

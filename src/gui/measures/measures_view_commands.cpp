@@ -10,7 +10,7 @@
 #include "gui/document/CVorbelDoc.h"
 #include "gui/document/doc_command_hooks.h"
 #include "core/document/measure_chords.h"
-#include "core/document/measure_text_items.h"
+#include "core/measures/measure_text_items.h"
 #include "core/fileio/CCopyBuffer.h"
 #include "core/fileio/song_data_edit.h"
 #include "core/song/CSong.h"

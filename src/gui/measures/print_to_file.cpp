@@ -2,7 +2,7 @@
 
 #include "core/base/data_folders.h"
 #include "core/base/settings_values.h"
-#include "core/document/print_file_names.h"
+#include "core/measures/print_file_names.h"
 #include "gui/document/CVorbelDoc.h"
 
 #include <wx/cmndata.h>

@@ -2,7 +2,7 @@
 // "Note Properties - Multiple Notes": starts with every field empty and undetermined and
 // returns only what the user filled in or changed (m_properties), which the caller
 // applies to the notes in scope. It changes no event itself.
-#include "core/document/piano_roll_note_properties.h"
+#include "core/pianoroll/piano_roll_note_properties.h"
 #include "core/model/CTimeSigEventList.h"
 #include "gui/pianoroll/CNotePropertiesBaseDlg.h"
 

@@ -8,7 +8,7 @@
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/piano_roll_note_properties.h"
+#include "core/pianoroll/piano_roll_note_properties.h"
 #include "gui/document/color_combo_item.h"
 #include "gui/document/range_edit_items.h"
 #include "core/midi/sequencer_binding.h"

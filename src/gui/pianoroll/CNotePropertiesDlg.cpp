@@ -3,7 +3,7 @@
 #include "core/base/message_boxes.h"
 #include "gui/controls/CColorComboBox.h"
 #include "gui/controls/CValueEdit.h"
-#include "core/document/piano_roll_note_properties.h"
+#include "core/pianoroll/piano_roll_note_properties.h"
 #include "core/model/CTimeSigEventList.h"
 #include "core/model/compiled_note_types.h"
 #include "core/song/CSong.h"

@@ -4,8 +4,8 @@
 #include "gui/base/CResourceManager.h"
 #include "gui/base/command_ids.h"
 #include "gui/controls/CPopupMenu.h"
-#include "core/document/CPianoRollModel.h"
-#include "core/document/piano_roll_notes.h"
+#include "core/pianoroll/CPianoRollModel.h"
+#include "core/pianoroll/piano_roll_notes.h"
 #include "gui/pianoroll/CPianoRollStatus.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The controller lane below the note area (velocities, one controller or the pitch
 // wheel of the edited events) and its legend beside it.
-#include "core/document/piano_roll_lane.h"
+#include "core/pianoroll/piano_roll_lane.h"
 #include "gui/pianoroll/CPianoRollPane.h"
 
 #include <wx/cursor.h>

@@ -2,8 +2,8 @@
 
 #include "gui/base/CResourceManager.h"
 #include "gui/controls/drawing_helpers.h"
-#include "core/document/CPianoRollModel.h"
-#include "core/document/piano_roll_notes.h"
+#include "core/pianoroll/CPianoRollModel.h"
+#include "core/pianoroll/piano_roll_notes.h"
 #include "core/model/event32.h"
 #include "core/styles/style_records.h"
 #include "gui/pianoroll/CPianoRollWnd.h"

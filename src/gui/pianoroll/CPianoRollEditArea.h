@@ -4,7 +4,7 @@
 // an uncompiled riff, the banner. The mouse tools hook in through the current note,
 // the focus rectangle and the cursor of the current tool.
 #include "core/base/win_types.h"
-#include "core/document/piano_roll_tools.h"
+#include "core/pianoroll/piano_roll_tools.h"
 #include "core/model/event32.h"
 #include "gui/pianoroll/CPianoRollPane.h"
 

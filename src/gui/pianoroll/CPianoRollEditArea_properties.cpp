@@ -1,5 +1,5 @@
 #include "core/base/message_boxes.h"
-#include "core/document/piano_roll_note_properties.h"
+#include "core/pianoroll/piano_roll_note_properties.h"
 #include "core/model/CEventList.h"
 #include "core/song/CSong.h"
 #include "gui/pianoroll/CMultiNotePropertiesDlg.h"

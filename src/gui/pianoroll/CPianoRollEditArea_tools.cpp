@@ -5,8 +5,8 @@
 
 #include "gui/base/shell_services.h"
 #include "gui/base/command_ids.h"
-#include "core/document/CPianoRollModel.h"
-#include "core/document/piano_roll_notes.h"
+#include "core/pianoroll/CPianoRollModel.h"
+#include "core/pianoroll/piano_roll_notes.h"
 #include "core/model/CEventList.h"
 #include "gui/pianoroll/CPianoRollStatus.h"
 #include "gui/pianoroll/CPianoRollWnd.h"

@@ -2,8 +2,8 @@
 
 #include "core/base/settings_values.h"
 #include "gui/controls/drawing_helpers.h"
-#include "core/document/CPianoRollModel.h"
-#include "core/document/piano_roll_panes.h"
+#include "core/pianoroll/CPianoRollModel.h"
+#include "core/pianoroll/piano_roll_panes.h"
 #include "core/model/event32.h"
 #include "gui/pianoroll/CPianoRollStatus.h"
 #include "gui/pianoroll/CPianoRollWnd.h"

@@ -3,8 +3,8 @@
 #include "core/base/settings_values.h"
 #include "gui/controls/dialog_helpers.h"
 #include "gui/controls/drawing_helpers.h"
-#include "core/document/CPianoRollModel.h"
-#include "core/document/piano_roll_panes.h"
+#include "core/pianoroll/CPianoRollModel.h"
+#include "core/pianoroll/piano_roll_panes.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
 
 #include <wx/dcmemory.h>

@@ -1,8 +1,8 @@
 #include "gui/pianoroll/CPianoRollStatus.h"
 
 #include "gui/controls/drawing_helpers.h"
-#include "core/document/CPianoRollModel.h"
-#include "core/document/piano_roll_panes.h"
+#include "core/pianoroll/CPianoRollModel.h"
+#include "core/pianoroll/piano_roll_panes.h"
 #include "gui/pianoroll/CPianoRollControllers.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
 

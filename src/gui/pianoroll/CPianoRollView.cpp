@@ -4,7 +4,7 @@
 #include "gui/base/engine_messages.h"
 #include "gui/base/stand_in_views.h"
 #include "core/base/settings_values.h"
-#include "core/document/track_list_clipboard.h"
+#include "core/grid/track_list_clipboard.h"
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/document/view_opening_values.h"

@@ -4,8 +4,8 @@
 // bars and four zoom buttons by fixed geometry, scrolls and zooms them together, takes
 // the keyboard edits and announces every edit to its host with a posted message
 // (wParam 1: events changed in place, 2: events inserted, removed or replaced).
-#include "core/document/CPianoRollModel.h"
-#include "core/document/piano_roll_edits.h"
+#include "core/pianoroll/CPianoRollModel.h"
+#include "core/pianoroll/piano_roll_edits.h"
 
 #include <wx/window.h>
 

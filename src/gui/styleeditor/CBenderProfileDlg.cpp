@@ -5,7 +5,7 @@
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/shared_dialogs.h"
 #include "gui/styleeditor/style_page_fields.h"
-#include "core/document/bender_profile_form.h"
+#include "core/styleeditor/bender_profile_form.h"
 #include "gui/base/shell_services.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The band style's main page: time signature, chord conversions, fitting to the key,
 // tempo and description. Every change goes into the band style at once.
-#include "core/document/style_main_forms.h"
+#include "core/styleeditor/style_main_forms.h"
 #include "gui/styleeditor/style_pages.h"
 
 inline constexpr int BAND_FORM_NUMERATOR_ID = 5298;

@@ -1,6 +1,6 @@
 #include "gui/styleeditor/CEditBandStyleFormProgression.h"
 
-#include "core/document/style_editor_rules.h"
+#include "core/styleeditor/style_editor_rules.h"
 #include "gui/styleeditor/CSongTreeView.h"
 #include "gui/styleeditor/style_pages.h"
 #include "core/styles/style_records.h"

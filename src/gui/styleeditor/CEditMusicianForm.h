@@ -3,7 +3,7 @@
 // transpose, sub pattern length, the forced drum sound, the track it plays on and the
 // Effects dialog over its bender profile. Every change goes into the musician at once;
 // a new composer type makes the tree show the musician's page anew.
-#include "core/document/style_main_forms.h"
+#include "core/styleeditor/style_main_forms.h"
 #include "gui/styleeditor/style_pages.h"
 
 inline constexpr int MUSICIAN_FORM_PATCH_ID = 5398;

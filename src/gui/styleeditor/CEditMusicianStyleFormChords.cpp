@@ -5,7 +5,7 @@
 #include "gui/controls/CColorComboBox.h"
 #include "gui/controls/CPercentSlider.h"
 #include "gui/controls/CValueEdit.h"
-#include "core/document/musician_pages.h"
+#include "core/styleeditor/musician_pages.h"
 #include "gui/document/color_combo_item.h"
 #include "core/song/CSong.h"
 #include "core/styles/style_records.h"

@@ -4,7 +4,7 @@
 #include "gui/base/engine_messages.h"
 #include "gui/controls/CColorComboBox.h"
 #include "gui/controls/CPercentSlider.h"
-#include "core/document/musician_pages.h"
+#include "core/styleeditor/musician_pages.h"
 #include "gui/document/color_combo_item.h"
 #include "core/styles/style_records.h"
 

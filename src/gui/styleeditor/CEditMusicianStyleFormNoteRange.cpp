@@ -3,7 +3,7 @@
 #include "gui/base/CResourceManager.h"
 #include "gui/base/engine_messages.h"
 #include "core/base/message_boxes.h"
-#include "core/document/musician_pages.h"
+#include "core/styleeditor/musician_pages.h"
 #include "core/styles/style_records.h"
 #include "gui/measures/CVoicingKeyboard.h"
 

@@ -3,7 +3,7 @@
 // level, bender range, voicing and slash chord choices, switches, solo and, for a
 // transition's riff, its right alignment. Every change goes into the riff at once; a
 // new reference chord or bender range compiles a compiled riff again on the spot.
-#include "core/document/style_main_forms.h"
+#include "core/styleeditor/style_main_forms.h"
 #include "gui/styleeditor/style_pages.h"
 
 inline constexpr int RIFF_FORM_SOLO_ID = 5455;

@@ -5,7 +5,7 @@
 #include "gui/controls/CBitmapPanel.h"
 #include "core/document/CUndoManager.h"
 #include "core/document/document_hints.h"
-#include "core/document/event_list_editing.h"
+#include "core/grid/event_list_editing.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/midi/style_patch_lookups.h"
 #include "core/midi/style_patches.h"

@@ -2,7 +2,7 @@
 // The riff's revoicing page: whether and how the composer revoices the riff's chords,
 // and the velocity, length, strum and expression of the notes it adds. Every change
 // goes into the riff at once.
-#include "core/document/style_main_forms.h"
+#include "core/styleeditor/style_main_forms.h"
 #include "gui/styleeditor/style_pages.h"
 
 class CEngineMessageEvent;

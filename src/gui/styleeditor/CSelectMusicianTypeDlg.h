@@ -3,7 +3,7 @@
 // (style patch, composer and musician type, voicing table, name, whether it goes onto
 // a track at once). The caller fills the inputs and reads the results after OK.
 #include "gui/controls/CTemplateDialog.h"
-#include "core/document/style_item_commands.h"
+#include "core/styleeditor/style_item_commands.h"
 
 #include <string>
 

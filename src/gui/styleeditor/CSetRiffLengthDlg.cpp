@@ -5,8 +5,8 @@
 #include "gui/controls/dialog_exchange.h"
 #include "gui/controls/shared_dialogs.h"
 #include "gui/styleeditor/style_page_fields.h"
-#include "core/document/riff_length.h"
-#include "core/document/style_main_forms.h"
+#include "core/styleeditor/riff_length.h"
+#include "core/styleeditor/style_main_forms.h"
 #include "gui/document/color_combo_item.h"
 
 #include <wx/textctrl.h>

@@ -5,7 +5,7 @@
 // the id of its record, resolved again whenever it is used. Each window keeps its own
 // map from ids to its nodes (the node fields of the records belong to no window).
 #include "gui/base/CSongWindowView.h"
-#include "core/document/style_editor_rules.h"
+#include "core/styleeditor/style_editor_rules.h"
 #include "gui/styleeditor/style_tree_build.h"
 
 #include <wx/splitter.h>

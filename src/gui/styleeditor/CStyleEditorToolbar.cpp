@@ -10,7 +10,7 @@
 #include "gui/controls/CBitmapPushButton.h"
 #include "gui/controls/CNeverShowAgainDlg.h"
 #include "gui/controls/tool_bar_menus.h"
-#include "core/document/band_style_placements.h"
+#include "core/stylebuilder/band_style_placements.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui/styleeditor/CSongTreeView.h"

@@ -4,7 +4,7 @@
 // Builder, go to measure or track, and the transport. It holds no style data: every
 // command asks the tree for the selected item's path. What cannot be carried out yet
 // stays disabled.
-#include "core/document/style_toolbar_rules.h"
+#include "core/styleeditor/style_toolbar_rules.h"
 
 #include <wx/panel.h>
 

@@ -4,7 +4,7 @@
 // menu, the column lists and the fader notifications. Fader edits go straight into
 // the records and rebuild the pool; the commands record undo and make the page anew.
 #include "gui/controls/CFaderBank.h"
-#include "core/document/weight_commands.h"
+#include "core/styleeditor/weight_commands.h"
 #include "gui/styleeditor/style_pages.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "core/base/data_folders.h"
 #include "core/base/message_boxes.h"
 #include "gui/controls/dialog_template.h"
-#include "core/document/style_builder_band_styles.h"
+#include "core/stylebuilder/style_builder_band_styles.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The Style Builder's window: one page at a time, a history of the pages reached for
 // "<< Back", and the data the pages share.
-#include "core/document/CWizardStyleData.h"
+#include "core/stylebuilder/CWizardStyleData.h"
 #include "gui/base/CSongWindowView.h"
 
 #include <wx/font.h>

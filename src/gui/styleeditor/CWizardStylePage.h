@@ -2,7 +2,7 @@
 // A page of the Style Builder: a form in the wizard's frame, made afresh each time it
 // is shown, that reads what it shows from the frame's shared data.
 #include "gui/controls/CTemplateForm.h"
-#include "core/document/CWizardStyleData.h"
+#include "core/stylebuilder/CWizardStyleData.h"
 
 #include <functional>
 #include <string>

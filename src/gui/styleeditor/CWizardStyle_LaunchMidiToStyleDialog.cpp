@@ -1,7 +1,7 @@
 #include "gui/styleeditor/CWizardStyle_LaunchMidiToStyleDialog.h"
 
-#include "core/document/CWizardStyleData.h"
-#include "core/document/style_builder_midi.h"
+#include "core/stylebuilder/CWizardStyleData.h"
+#include "core/stylebuilder/style_builder_midi.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"

@@ -1,8 +1,8 @@
 #include "gui/styleeditor/CWizardStyle_SelectTracks.h"
 
 #include "core/base/message_boxes.h"
-#include "core/document/CWizardStyleData.h"
-#include "core/document/style_builder_midi.h"
+#include "core/stylebuilder/CWizardStyleData.h"
+#include "core/stylebuilder/style_builder_midi.h"
 #include "core/song/CSong.h"
 #include "core/song/CSongTrack.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"

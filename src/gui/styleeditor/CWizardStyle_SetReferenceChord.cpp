@@ -1,7 +1,7 @@
 #include "gui/styleeditor/CWizardStyle_SetReferenceChord.h"
 
-#include "core/document/CWizardStyleData.h"
-#include "core/document/style_builder_midi.h"
+#include "core/stylebuilder/CWizardStyleData.h"
+#include "core/stylebuilder/style_builder_midi.h"
 #include "core/model/chord_types.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"
 #include "gui/styleeditor/style_builder_midi_pages.h"

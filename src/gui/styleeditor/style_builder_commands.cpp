@@ -1,7 +1,7 @@
 // The style editor's ways into the Style Builder: the tree's "Add Musicians in Style
 // Builder..." and the tool bar's button and its Load and Create menu items.
-#include "core/document/CWizardStyleData.h"
-#include "core/document/style_toolbar_rules.h"
+#include "core/stylebuilder/CWizardStyleData.h"
+#include "core/styleeditor/style_toolbar_rules.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui/styleeditor/CSongTreeView.h"

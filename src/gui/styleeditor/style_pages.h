@@ -4,7 +4,7 @@
 // from one selection change (or tab click, or rebuild) to the next: it finds its
 // record again through the tree when it is made and edits it in place.
 #include "gui/controls/CTemplateForm.h"
-#include "core/document/style_editor_rules.h"
+#include "core/styleeditor/style_editor_rules.h"
 
 #include <functional>
 

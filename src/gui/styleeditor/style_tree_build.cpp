@@ -1,6 +1,6 @@
 #include "gui/styleeditor/style_tree_build.h"
 
-#include "core/document/style_editor_rules.h"
+#include "core/styleeditor/style_editor_rules.h"
 #include "core/song/CSong.h"
 
 #include <string>

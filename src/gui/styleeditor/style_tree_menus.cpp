@@ -2,13 +2,13 @@
 
 #include "gui/base/command_ids.h"
 #include "gui/controls/CPopupMenu.h"
-#include "core/document/style_editor_rules.h"
+#include "core/styleeditor/style_editor_rules.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/fileio/CCopyBuffer.h"
 #include "core/song/CSong.h"
 #include "gui/styleeditor/CSongTreeView.h"
 #include "gui/styleeditor/style_tree_commands.h"
-#include "core/document/style_toolbar_rules.h"
+#include "core/styleeditor/style_toolbar_rules.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "gui/styleeditor/style_tree_pictures.h"
 
 #include "gui/base/CResourceManager.h"
-#include "core/document/style_editor_layouts.h"
+#include "core/styleeditor/style_editor_layouts.h"
 
 #include <wx/imaglist.h>
 

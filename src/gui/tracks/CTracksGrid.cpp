@@ -9,7 +9,7 @@
 #include "gui/controls/CPopupMenu.h"
 #include "gui/controls/window_messages.h"
 #include "gui/controls/shared_dialogs.h"
-#include "core/document/track_layout_choice.h"
+#include "core/grid/track_layout_choice.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "core/song/track_moves.h"

@@ -3,7 +3,7 @@
 // patch, selection, delete, solo and mute menus, compose modes, the musician, Go To
 // Measure and the transport. Every button acts on the song of the window and its tracks
 // view; a button whose command nothing answers yet stays disabled.
-#include "core/document/band_style_placements.h"
+#include "core/stylebuilder/band_style_placements.h"
 
 #include <wx/panel.h>
 

@@ -8,7 +8,7 @@
 #include "gui/base/shell_services.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/unasked_boxes.h"
-#include "core/document/CWizardStyleData.h"
+#include "core/stylebuilder/CWizardStyleData.h"
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"

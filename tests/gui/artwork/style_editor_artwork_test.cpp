@@ -3,7 +3,7 @@
 // strip's painted parts, the tree's picture strip and the forms' text colour.
 #include "gui/base/CResourceManager.h"
 #include "gui/controls/CBitmapPanel.h"
-#include "core/document/style_editor_layouts.h"
+#include "core/styleeditor/style_editor_layouts.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

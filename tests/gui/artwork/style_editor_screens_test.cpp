@@ -3,7 +3,7 @@
 // at the places its board puts them: header bar with the mixer tab selected, three
 // strips with knobs, read-outs, fader thumbs and the tree's pictures beside it.
 #include "artwork_pictures.h"
-#include "core/document/style_editor_layouts.h"
+#include "core/styleeditor/style_editor_layouts.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

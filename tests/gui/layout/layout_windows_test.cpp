@@ -16,7 +16,7 @@
 #include "gui/controls/drawing_helpers.h"
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
-#include "core/document/track_layout_choice.h"
+#include "core/grid/track_layout_choice.h"
 #include "gui/document/CLoadGroovesDlg.h"
 #include "gui/document/CLoadStyleDlg.h"
 #include "gui/document/CMidiExportSettingsDlg.h"

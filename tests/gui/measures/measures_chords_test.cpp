@@ -6,7 +6,7 @@
 #include "core/base/settings_values.h"
 #include "common/test_support.h"
 #include "gui/controls/CSuggestionEdit.h"
-#include "core/document/CMeasurePainter.h"
+#include "core/measures/CMeasurePainter.h"
 #include "core/document/CUndoManager.h"
 #include "core/document/band_style_loads.h"
 #include "core/document/measure_chords.h"

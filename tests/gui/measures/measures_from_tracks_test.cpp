@@ -4,7 +4,7 @@
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "core/base/settings_values.h"
-#include "core/document/CMeasurePainter.h"
+#include "core/measures/CMeasurePainter.h"
 #include "core/document/CUndoManager.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"

@@ -4,7 +4,7 @@
 // every surface agree with the main menu bar's for the same command.
 #include "gui/base/command_ids.h"
 #include "gui/controls/CBitmapPushButton.h"
-#include "core/document/CMeasurePainter.h"
+#include "core/measures/CMeasurePainter.h"
 #include "gui_test_support.h"
 #include "new_song_sheet.h"
 #include "core/song/CSong.h"

@@ -5,7 +5,7 @@
 #include "gui/app/CMainApp.h"
 #include "gui/base/command_ids.h"
 #include "core/base/settings_values.h"
-#include "core/document/CMeasurePainter.h"
+#include "core/measures/CMeasurePainter.h"
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"

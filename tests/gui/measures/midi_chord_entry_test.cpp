@@ -4,7 +4,7 @@
 #include "gui/app/CMainApp.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/CSuggestionEdit.h"
-#include "core/document/CMidiChordEntry.h"
+#include "core/measures/CMidiChordEntry.h"
 #include "core/document/CUndoManager.h"
 #include "core/document/measure_chords.h"
 #include "gui/document/CVorbelDoc.h"

@@ -4,7 +4,7 @@
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui_test_support.h"
-#include "core/document/CMeasurePainter.h"
+#include "core/measures/CMeasurePainter.h"
 #include "gui/measures/CMeasuresCanvas.h"
 #include "gui/measures/CMeasuresView.h"
 

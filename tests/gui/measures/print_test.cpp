@@ -9,7 +9,7 @@
 #include "core/base/settings_values.h"
 #include "clipboard/clipboard_fixture.h"
 #include "gui/controls/CColorButton.h"
-#include "core/document/CPrintSettings.h"
+#include "core/measures/CPrintSettings.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/model/chord_types.h"
 #include "core/song/CSong.h"
@@ -19,7 +19,7 @@
 #include "gui/measures/CPrintMeasuresSettingsDlg.h"
 #include "gui/measures/CPrinterFontSettingsDlg.h"
 #include "gui/measures/print_to_file.h"
-#include "core/document/print_file_names.h"
+#include "core/measures/print_file_names.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

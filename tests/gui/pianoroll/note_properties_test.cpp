@@ -14,7 +14,7 @@
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/shared_dialogs.h"
 #include "core/document/CUndoManager.h"
-#include "core/document/piano_roll_note_properties.h"
+#include "core/pianoroll/piano_roll_note_properties.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "core/midi/sequencer_binding.h"

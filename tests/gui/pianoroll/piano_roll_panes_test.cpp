@@ -7,7 +7,7 @@
 #include "gui/app/CMainFrame.h"
 #include "core/base/settings_values.h"
 #include "common/song_riff.h"
-#include "core/document/CPianoRollModel.h"
+#include "core/pianoroll/CPianoRollModel.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "core/model/CEventList.h"

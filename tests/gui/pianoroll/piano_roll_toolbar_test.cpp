@@ -17,7 +17,7 @@
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
 #include "core/document/CUndoManager.h"
-#include "core/document/piano_roll_edit_commands.h"
+#include "core/pianoroll/piano_roll_edit_commands.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "core/model/CEventList.h"

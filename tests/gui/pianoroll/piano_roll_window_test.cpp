@@ -11,7 +11,7 @@
 #include "gui/controls/CBitmapPushButton.h"
 #include "gui/controls/drawing_helpers.h"
 #include "core/document/CUndoManager.h"
-#include "core/document/piano_roll_notes.h"
+#include "core/pianoroll/piano_roll_notes.h"
 #include "gui/document/doc_command_hooks.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui/base/shell_hooks.h"

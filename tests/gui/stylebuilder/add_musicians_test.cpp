@@ -16,7 +16,7 @@
 #include "gui/controls/CFileDialog_Ex.h"
 #include "gui/midi/CChooseStylePatchDlg.h"
 #include "core/document/band_style_loads.h"
-#include "core/document/style_builder_musicians.h"
+#include "core/stylebuilder/style_builder_musicians.h"
 #include "core/fileio/style_files.h"
 #include "core/platform/platform_midi.h"
 #include "gui/styleeditor/CSongTreeView.h"

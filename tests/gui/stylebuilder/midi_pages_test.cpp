@@ -9,7 +9,7 @@
 #include "common/test_support.h"
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
-#include "core/document/CWizardStyleData.h"
+#include "core/stylebuilder/CWizardStyleData.h"
 #include "gui/document/CMidiToStyleDlg.h"
 #include "core/model/chord_types.h"
 #include "core/song/CSongTrack.h"

@@ -6,7 +6,7 @@
 
 #include "common/test_support.h"
 #include "gui/controls/CBitmapPushButton.h"
-#include "core/document/style_toolbar_rules.h"
+#include "core/styleeditor/style_toolbar_rules.h"
 #include "gui/styleeditor/CSongTreeView.h"
 #include "gui/styleeditor/CStyleEditorToolbar.h"
 #include "gui/styleeditor/CWizardStyleBandStylePages.h"

@@ -17,7 +17,7 @@
 #include "core/document/CHarmonyPresets.h"
 #include "core/document/CUndoManager.h"
 #include "core/document/band_style_loads.h"
-#include "core/document/musician_pages.h"
+#include "core/styleeditor/musician_pages.h"
 #include "document/style_store_builder.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/fileio/style_files.h"

@@ -6,7 +6,7 @@
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/CShadedButton.h"
 #include "core/document/CUndoManager.h"
-#include "core/document/weight_commands.h"
+#include "core/styleeditor/weight_commands.h"
 #include "style_editor_fixture.h"
 #include "gui/styleeditor/CEditVorbinStyleForm.h"
 

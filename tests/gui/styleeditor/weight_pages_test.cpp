@@ -8,9 +8,9 @@
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
 #include "core/document/CUndoManager.h"
-#include "core/document/style_main_forms.h"
-#include "core/document/transition_settings.h"
-#include "core/document/weight_commands.h"
+#include "core/styleeditor/style_main_forms.h"
+#include "core/styleeditor/transition_settings.h"
+#include "core/styleeditor/weight_commands.h"
 #include "style_editor_fixture.h"
 #include "gui/styleeditor/CEditMusicianWeightsForm.h"
 

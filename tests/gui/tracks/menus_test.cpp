@@ -6,7 +6,7 @@
 #include "gui/controls/CEnterTextDlg.h"
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
-#include "core/document/CTrackLayouts.h"
+#include "core/grid/CTrackLayouts.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "tracks_support.h"

@@ -7,7 +7,7 @@
 #include "common/test_support.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/CInPlaceEdit.h"
-#include "core/document/CTrackLayouts.h"
+#include "core/grid/CTrackLayouts.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/midi/sequencer_binding.h"
 #include "core/song/CSong.h"

@@ -3,7 +3,7 @@
 // modes, and copy and paste through the Copy and Paste dialogs' doors.
 #include "core/base/settings_values.h"
 #include "common/test_support.h"
-#include "core/document/CTrackLayouts.h"
+#include "core/grid/CTrackLayouts.h"
 #include "core/fileio/CCopyBuffer.h"
 #include "core/fileio/song_data_edit.h"
 #include "core/song/CSong.h"

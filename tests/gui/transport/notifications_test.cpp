@@ -6,7 +6,7 @@
 #include "gui/app/CTransportBar.h"
 #include "gui/base/command_ids.h"
 #include "core/base/settings_values.h"
-#include "core/document/CTrackLayouts.h"
+#include "core/grid/CTrackLayouts.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/midi/sequencer_binding.h"
 #include "core/platform/platform_midi.h"
