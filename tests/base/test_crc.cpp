@@ -87,8 +87,9 @@ TEST(Crc32, Files) {
     EXPECT_EQ(crc.compute_file(dir.path().string()).crc, std::nullopt);
     test::write_file(dir / "locked", "data");
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::none);
-    if (!std::ifstream(dir / "locked"))   // root reads it anyway
+    if (!std::ifstream(dir / "locked")) {   // root reads it anyway
         EXPECT_EQ(crc.compute_file((dir / "locked").string()).crc, std::nullopt);
+    }
 }
 
 struct Posted {

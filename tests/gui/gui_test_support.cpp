@@ -68,6 +68,21 @@ bool activate(wxTopLevelWindow* window, int timeout_ms) {
     return pump_until([window] { return window->IsActive(); }, timeout_ms);
 }
 
+bool has_keyboard(wxTopLevelWindow* window) {
+    using GetFocus = int (*)(void*, unsigned long*, int*);
+    static auto window_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto xid_of = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static auto display_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static auto get_focus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "XGetInputFocus"));
+    if (!window || !window->IsActive()) return false;
+    void* gdk_window = window_of && window->GetHandle() ? window_of(window->GetHandle()) : nullptr;
+    if (!gdk_window || !xid_of || !display_of || !get_focus) return true;   // not X: wx's word
+    unsigned long focus = 0;
+    int revert = 0;
+    get_focus(display_of(nullptr), &focus, &revert);
+    return focus == xid_of(gdk_window);
+}
+
 void type_keys(const std::string& text, int interval_ms) {
     wxUIActionSimulator sim;
     for (char c : text) {

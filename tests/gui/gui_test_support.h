@@ -74,6 +74,9 @@ wxImage window_picture(wxWindow* window, const std::string& name);
 // where a window manager keeps a new window from taking the keyboard away, chosen as
 // from a task list. False when it did not become active.
 bool activate(wxTopLevelWindow* window, int timeout_ms = 3000);
+// True once the X server sends the keyboard to `window`: wx calls a window active when
+// GTK is told so, and the X focus can follow later (a key typed between reaches no window).
+bool has_keyboard(wxTopLevelWindow* window);
 
 // Types the text on the display's keyboard as a user does, one key every `interval_ms`
 // milliseconds while the events run; capitals with Shift. Keys reach whatever has the focus.

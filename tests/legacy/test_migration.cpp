@@ -94,7 +94,7 @@ TEST_F(Migration, NothingToOfferIsReportedOnlyWhenAsked) {
         CMigration m;
         EXPECT_FALSE(m.prepare(c.report));
         ASSERT_EQ(boxes.boxes.size(), c.boxes);
-        if (c.boxes) EXPECT_EQ(boxes.boxes[0].text, NOTHING_TO_MIGRATE_TEXT);
+        if (c.boxes) { EXPECT_EQ(boxes.boxes[0].text, NOTHING_TO_MIGRATE_TEXT); }
         EXPECT_EQ(m.check_box_title(CMigration::DRUM_STYLES), "Copy drum styles");
     }
 }

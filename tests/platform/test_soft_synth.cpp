@@ -314,7 +314,7 @@ TEST(SoftSynthCreate, ChangedBytesAreRefusedOrPassWithoutReadingPastTheFile) {
         if (round % 5 == 0) changed.bytes.resize(next() % changed.bytes.size());
         const std::string fault = plat::SoftSynth::soundfont_fault(changed.write(path));
         refused += !fault.empty();
-        if (!fault.empty()) EXPECT_EQ(fault.rfind("damaged SoundFont ", 0), 0u) << fault;
+        if (!fault.empty()) { EXPECT_EQ(fault.rfind("damaged SoundFont ", 0), 0u) << fault; }
     }
     EXPECT_GT(refused, 500);
     std::filesystem::remove(path);

@@ -30,7 +30,7 @@ protected:
             std::printf("focus walk: %s: %s\n", step.c_str(), arrived.c_str());
             std::fflush(stdout);
         }
-        if (kind.context_menu) EXPECT_EQ(kind.context_menu(*view), "") << "context menu";
+        if (kind.context_menu) { EXPECT_EQ(kind.context_menu(*view), "") << "context menu"; }
     }
 };
 

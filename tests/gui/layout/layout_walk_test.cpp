@@ -103,10 +103,7 @@ void expect_enter_presses_default(wxWindow* dialog, const std::string& name, int
     // Without a window manager the keyboard follows the pointer.
     sim.MouseMove(dialog->GetScreenRect().GetPosition() + wxPoint(4, 4));
     // Under a window manager the keys go to the window it made active.
-    gui_test::pump_until([&] { return static_cast<wxTopLevelWindow*>(dialog)->IsActive(); }, 1000);
-    // wx calls the dialog active when GTK is told so; the X focus can follow later, and a
-    // key typed before it goes to no window of the dialog.
-    gui_test::pump_events(100);
+    gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, 1000);
     ButtonPresses presses;
     for (wxWindow* field : enter_fields(dialog)) {
         const std::string what = name + ", " + wxString(field->GetClassInfo()->GetClassName()).utf8_string() +
