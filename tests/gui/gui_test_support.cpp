@@ -80,7 +80,8 @@ bool has_keyboard(wxTopLevelWindow* window) {
     unsigned long focus = 0;
     int revert = 0;
     get_focus(display_of(nullptr), &focus, &revert);
-    return focus == xid_of(gdk_window);
+    constexpr unsigned long POINTER_ROOT = 1;   // no window manager: the keys follow the pointer
+    return focus == xid_of(gdk_window) || focus == POINTER_ROOT;
 }
 
 void type_keys(const std::string& text, int interval_ms) {
