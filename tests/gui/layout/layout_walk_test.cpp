@@ -103,7 +103,7 @@ void expect_enter_presses_default(wxWindow* dialog, const std::string& name, int
     // Without a window manager the keyboard follows the pointer.
     sim.MouseMove(dialog->GetScreenRect().GetPosition() + wxPoint(4, 4));
     // Under a window manager the keys go to the window it made active.
-    gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, 500);
+    gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, 250);
     ButtonPresses presses;
     for (wxWindow* field : enter_fields(dialog)) {
         const std::string what = name + ", " + wxString(field->GetClassInfo()->GetClassName()).utf8_string() +
