@@ -52,17 +52,26 @@ void settle_song_windows(CVorbelDoc* doc, bool tracks_forward) {
     pump_events(20);
 }
 
+namespace {
+
+// The X window of a shown top-level window; 0 when there is none (another display server).
+unsigned long x_window_of(wxTopLevelWindow* window) {
+    static auto window_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto xid_of = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdk_window = window_of && window->GetHandle() ? window_of(window->GetHandle()) : nullptr;
+    return gdk_window && xid_of ? xid_of(gdk_window) : 0;
+}
+
+}  // namespace
+
 bool activate(wxTopLevelWindow* window, int timeout_ms) {
     if (!window) return false;
     window->Raise();
     if (pump_until([window] { return window->IsActive(); }, std::min(timeout_ms, 400))) return true;
     // A window manager keeps a window shown without a user's event behind the active one;
     // the user picks it from the task list, which asks the window manager as a pager does.
-    static auto window_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static auto xid_of = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    void* gdk_window = window_of && window->GetHandle() ? window_of(window->GetHandle()) : nullptr;
-    if (gdk_window && xid_of) {
-        const std::string command = "xdotool windowactivate " + std::to_string(xid_of(gdk_window)) + " 2>/dev/null";
+    if (const unsigned long xid = x_window_of(window)) {
+        const std::string command = "xdotool windowactivate " + std::to_string(xid) + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return false;
     }
     return pump_until([window] { return window->IsActive(); }, timeout_ms);
@@ -70,18 +79,26 @@ bool activate(wxTopLevelWindow* window, int timeout_ms) {
 
 bool has_keyboard(wxTopLevelWindow* window) {
     using GetFocus = int (*)(void*, unsigned long*, int*);
-    static auto window_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static auto xid_of = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    static auto display_of = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*);
+    static auto display_of = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
     static auto get_focus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "XGetInputFocus"));
+    static auto query_tree = reinterpret_cast<QueryTree>(dlsym(RTLD_DEFAULT, "XQueryTree"));
+    static auto x_free = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "XFree"));
     if (!window || !window->IsActive()) return false;
-    void* gdk_window = window_of && window->GetHandle() ? window_of(window->GetHandle()) : nullptr;
-    if (!gdk_window || !xid_of || !display_of || !get_focus) return true;   // not X: wx's word
+    const unsigned long xid = x_window_of(window);
+    if (!xid || !display_of || !get_focus || !query_tree || !x_free) return true;   // not X: wx's word
+    void* display = display_of();
     unsigned long focus = 0;
     int revert = 0;
-    get_focus(display_of(nullptr), &focus, &revert);
+    get_focus(display, &focus, &revert);
     constexpr unsigned long POINTER_ROOT = 1;   // no window manager: the keys follow the pointer
-    return focus == xid_of(gdk_window) || focus == POINTER_ROOT;
+    if (focus == xid || focus == POINTER_ROOT) return true;
+    // GTK gives the focus to a child window of the top-level one.
+    unsigned long root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (focus <= POINTER_ROOT || !query_tree(display, focus, &root, &parent, &children, &count)) return false;
+    if (children) x_free(children);
+    return parent == xid;
 }
 
 void type_keys(const std::string& text, int interval_ms) {
