@@ -516,6 +516,7 @@ TEST_F(Migrate, OverwriteAnswersGoOnThroughEveryFile) {
         test::BoxRecorder boxes;
         std::vector<std::string> prompts;
         bool copy_clicked = false;
+        int waited = 0;   // ticks the question last clicked has stayed up
         UserAtDialogs user([&](wxDialog* d) -> USER_STEP {
             if (auto* migrate = dynamic_cast<CMigrateDlg*>(d)) {
                 if (copy_clicked) return nullptr;
@@ -524,7 +525,14 @@ TEST_F(Migrate, OverwriteAnswersGoOnThroughEveryFile) {
             }
             if (auto* question = dynamic_cast<COverwriteDlg*>(d)) {
                 const std::string prompt = question->item<wxStaticText>(OVERWRITE_PROMPT_ID)->GetLabel().utf8_string();
-                if (!prompts.empty() && prompts.back() == prompt) return nullptr;   // clicked, not gone yet
+                if (!prompts.empty() && prompts.back() == prompt) {
+                    // Clicked, not gone yet; a second later the click went to no window
+                    // (a box just mapped on a busy display), and the user clicks again.
+                    if (++waited < 10) return nullptr;
+                    waited = 0;
+                    return question->find_item(answer);
+                }
+                waited = 0;
                 prompts.push_back(prompt);
                 return question->find_item(answer);
             }
