@@ -28,6 +28,7 @@ CBitmapPushButton::CBitmapPushButton()
     Bind(wxEVT_LEFT_DCLICK, &CBitmapPushButton::on_left_down, this);
     Bind(wxEVT_LEFT_UP, &CBitmapPushButton::on_left_up, this);
     Bind(wxEVT_MOTION, &CBitmapPushButton::on_motion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CBitmapPushButton::on_leave, this);
     Bind(wxEVT_RIGHT_DOWN, &CBitmapPushButton::on_right_down, this);
     Bind(wxEVT_RIGHT_DCLICK, &CBitmapPushButton::on_right_down, this);
     Bind(wxEVT_TIMER, &CBitmapPushButton::on_release_timer, this);
@@ -166,8 +167,7 @@ void CBitmapPushButton::on_release_timer(wxTimerEvent&) {
 void CBitmapPushButton::on_left_up(wxMouseEvent& event) {
     if (m_state == BBS_DISABLED) return;
     release_mouse();
-    // Without the capture a hover could not see the pointer leave: the next move finds it again.
-    if (m_state == BBS_HOVER) set_state(BBS_NORMAL, false);
+    if (m_state == BBS_HOVER) set_state(BBS_NORMAL, false);   // the next move finds it again
     if (m_auto_release || m_state != BBS_PRESSED) return;
     set_state(BBS_NORMAL, true);
     if (in_client(event.GetPosition())) send_command();
@@ -176,15 +176,20 @@ void CBitmapPushButton::on_left_up(wxMouseEvent& event) {
 void CBitmapPushButton::on_motion(wxMouseEvent& event) {
     const bool inside = in_client(event.GetPosition());
     if (m_state == BBS_NORMAL && has_hover_look() && inside) {
-        capture_mouse();
         set_state(BBS_HOVER, false);
     } else if (m_state == BBS_HOVER && !inside) {
-        release_mouse();
         set_state(BBS_NORMAL, false);
     } else if (m_state == BBS_PRESSED && !m_auto_release && !inside) {
         // The capture stays until the release, which then gives no command.
         set_state(BBS_NORMAL, false);
     }
+}
+
+// A hover holds no mouse capture: under GTK a captured pointer also keeps the
+// keys a dialog's Enter and Escape need from the dialog shown over the button.
+void CBitmapPushButton::on_leave(wxMouseEvent& event) {
+    if (m_state == BBS_HOVER) set_state(BBS_NORMAL, false);
+    event.Skip();
 }
 
 void CBitmapPushButton::on_right_down(wxMouseEvent&) {

@@ -93,6 +93,7 @@ private:
     void on_left_down(wxMouseEvent& event);
     void on_left_up(wxMouseEvent& event);
     void on_motion(wxMouseEvent& event);
+    void on_leave(wxMouseEvent& event);
     void on_right_down(wxMouseEvent& event);
     void on_release_timer(wxTimerEvent& event);
     void on_capture_lost() override;

@@ -7,6 +7,7 @@ CBitmapToggleButton::CBitmapToggleButton() {
     Bind(wxEVT_LEFT_DOWN, &CBitmapToggleButton::on_left_down, this);
     Bind(wxEVT_LEFT_DCLICK, &CBitmapToggleButton::on_left_down, this);
     Bind(wxEVT_MOTION, &CBitmapToggleButton::on_motion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CBitmapToggleButton::on_leave, this);
 }
 
 bool CBitmapToggleButton::create(wxWindow* parent, const wxRect& rect, int id, bool fit) {
@@ -70,18 +71,15 @@ void CBitmapToggleButton::on_motion(wxMouseEvent& event) {
         event.Skip();
         return;
     }
-    if (!m_hover) {
-        capture_mouse();
-        m_hover = 1;
-        Refresh();
-    } else if (!in_client(event.GetPosition())) {
-        release_mouse();
-        m_hover = 0;
-        Refresh();
-    }
+    const int hover = in_client(event.GetPosition()) ? 1 : 0;
+    if (hover == m_hover) return;
+    m_hover = hover;
+    Refresh();
 }
 
-void CBitmapToggleButton::on_capture_lost() {
+// The hover ends with the pointer's leave, not with a capture the button would hold.
+void CBitmapToggleButton::on_leave(wxMouseEvent& event) {
+    event.Skip();
     if (!m_hover) return;
     m_hover = 0;
     Refresh();

@@ -32,7 +32,7 @@ public:
     void size_to_bitmap();
     void draw(wxDC& dc) override;
 
-    int m_hover = 0;    // the pointer is over the button, which holds the mouse
+    int m_hover = 0;    // the pointer is over the button
     int m_locked = 0;
     int m_on = 0;
 
@@ -41,7 +41,7 @@ private:
 
     void on_left_down(wxMouseEvent& event);
     void on_motion(wxMouseEvent& event);
-    void on_capture_lost() override;
+    void on_leave(wxMouseEvent& event);
 
     wxBitmap m_bitmaps[LOOK_COUNT];
 };

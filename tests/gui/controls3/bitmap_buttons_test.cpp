@@ -57,7 +57,7 @@ TEST_F(PushButtons, HoverOnlyWithAHoverLook) {
         look();
         move_to(centre(button));
         EXPECT_EQ(button->state(), BBS_HOVER);
-        EXPECT_TRUE(button->HasCapture());   // so that it sees the pointer leave
+        EXPECT_FALSE(button->HasCapture());   // a capture would keep the keys from a dialog shown over it
         move_to(outside(button));
         EXPECT_EQ(button->state(), BBS_NORMAL);
         EXPECT_FALSE(button->HasCapture());

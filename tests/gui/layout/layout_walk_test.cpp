@@ -104,9 +104,6 @@ void expect_enter_presses_default(wxWindow* dialog, const std::string& name, int
     sim.MouseMove(dialog->GetScreenRect().GetPosition() + wxPoint(4, 4));
     // Under a window manager the keys go to the window it made active.
     gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, 1000);
-    // GTK passes keys on to the dialog's widgets a moment after the X focus reached it,
-    // and shows no state of its own for that moment: a key typed at once can be lost.
-    gui_test::pump_events(250);
     ButtonPresses presses;
     for (wxWindow* field : enter_fields(dialog)) {
         const std::string what = name + ", " + wxString(field->GetClassInfo()->GetClassName()).utf8_string() +
