@@ -7,6 +7,7 @@
 // BM_MeasuresSheetPageDownAndPaint is a Page Down key and the repaint after it. Needs a
 // display:
 //   tests/with-xvfb.sh build/bin/bench_measures_view_paint
+#include "core/platform/platform_memory.h"
 #include "gui/app/CMainApp.h"
 #include "gui/measures/sheet_chords.h"
 #include "gui/measures/CMeasuresCanvas.h"
@@ -24,6 +25,9 @@
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
 
 namespace {
+
+// The program keeps freed heap memory (main.cpp); so does the benchmark.
+const bool kept = (plat::keep_freed_heap_memory(), true);
 
 constexpr int MEASURES = 500;
 
@@ -91,7 +95,13 @@ void BM_MeasuresSheetFirstPaint(benchmark::State& state) {
         state.PauseTiming();
         auto sheet = std::make_unique<Sheet>();
         sheet->show_from(MEASURES / 2);
+        // A window's paint buffer lies in the X server: the bitmap's memory is touched
+        // before the clock starts, not faulted in by the paint.
         wxBitmap bitmap(sheet->size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.Clear();
+        }
         state.ResumeTiming();
         sheet->paint(bitmap);
         state.PauseTiming();

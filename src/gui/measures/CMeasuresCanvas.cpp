@@ -179,6 +179,7 @@ void CMeasuresCanvas::paint(wxDC& dc, const wxSize& size) {
     if (!m_song) return;
     update_client_rect();
     if (!m_nav.relayout()) return;
+    m_texts.take_resolution(*this);
     MEASURE_PAINT_CONTEXT ctx;
     ctx.playing_measure = m_playing_measure;
     ctx.song_playing = m_song->is_this_song_playing();

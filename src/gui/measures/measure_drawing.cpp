@@ -34,9 +34,10 @@ SIZE32 text_extent(wxDC& dc, const void* font, const std::string& text) {
 
 namespace {
 
-// The text in the DC's font, its extent known.
-void draw_measured_text(wxDC& dc, const RECT& box, const wxString& s, wxCoord w, wxCoord h, COLORREF colour,
-                        bool opaque, COLORREF background) {
+// Clips to the box, fills the text's background when opaque, and has the text drawn
+// at the box's left, centred in its height: its extent is known, not measured again.
+template <class Draw>
+void draw_in_box(wxDC& dc, const RECT& box, wxCoord w, wxCoord h, bool opaque, COLORREF background, Draw draw) {
     const wxRect clip(box.left, box.top, box.right - box.left, box.bottom - box.top);
     wxDCClipper clipper(dc, clip);
     const int y = box.top + ((box.bottom - box.top) - h) / 2;
@@ -45,9 +46,7 @@ void draw_measured_text(wxDC& dc, const RECT& box, const wxString& s, wxCoord w,
         dc.SetBrush(wxBrush(to_colour(background)));
         dc.DrawRectangle(wxRect(box.left, y, w, h).Intersect(clip));
     }
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(to_colour(colour));
-    draw_cell_text(dc, s, box.left, y);   // the extent is known: not measured again
+    draw(box.left, y);
 }
 
 }  // namespace
@@ -59,11 +58,14 @@ void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxF
     const wxString s = wxString::FromUTF8(text);
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(s, &w, &h);
-    draw_measured_text(dc, box, s, w, h, colour, opaque, background);
+    draw_in_box(dc, box, w, h, opaque, background, [&](int x, int y) {
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(to_colour(colour));
+        draw_cell_text(dc, s, x, y);
+    });
 }
 
 void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops, MeasureTextCache* texts) {
-    const wxFont* font_set = nullptr;   // the font the DC holds, set by this loop
     for (const MEASURE_DRAW& d : ops) {
         const RECT& r = d.rect;
         switch (d.op) {
@@ -88,15 +90,12 @@ void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops, MeasureTex
             const auto* font = static_cast<const wxFont*>(d.font);
             if (!texts || !font) {
                 draw_text_box(dc, r, d.text, font, d.color, d.opaque, d.fill);
-                font_set = font ? font : font_set;
                 break;
             }
             if (r.right <= r.left || r.bottom <= r.top || d.text.empty()) break;
-            // Measuring may set the font itself; the same one.
             const SIZE32 size = texts->extent(dc, font, d.text);
-            if (font != font_set) dc.SetFont(*font);
-            font_set = font;
-            draw_measured_text(dc, r, wxString::FromUTF8(d.text), size.cx, size.cy, d.color, d.opaque, d.fill);
+            draw_in_box(dc, r, size.cx, size.cy, d.opaque, d.fill,
+                        [&](int x, int y) { texts->draw(dc, *font, d.text, x, y, d.color); });
             break;
         }
         case MEASURE_DRAW::BITMAP:

@@ -23,6 +23,5 @@ SIZE32 text_extent(wxDC& dc, const void* font, const std::string& text);
 // filled first when opaque.
 void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxFont* font, COLORREF colour,
                    bool opaque, COLORREF background);
-// With a cache, each text is measured once per font and the font is set only when it
-// changes.
+// With a cache, each text is measured and laid out once per font.
 void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops, MeasureTextCache* texts = nullptr);

@@ -3,7 +3,10 @@
 // signature change and a long song scrolled into. VORBEL_WRITE_REFERENCE=1 writes the
 // reference picture anew.
 #include "sheet_chords.h"
+#include "gui/grid/CGridViewBase.h"
 #include "gui/measures/CMeasuresCanvas.h"
+#include "gui/measures/measure_drawing.h"
+#include "gui/measures/measure_text_cache.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -81,5 +84,49 @@ TEST(MeasuresPicture, PaintsTheSamePictureAsItsReference) {
         EXPECT_TRUE(same(picture()));
     }
     canvas->detach();
+    frame->Destroy();
+}
+
+// The sheet draws its texts through layouts it keeps from paint to paint; they give the
+// picture the toolkit's own text drawing gives, at whatever font scale the desktop has
+// (the test runs again with a larger one), the first time and from the cache.
+TEST(MeasuresPicture, KeptTextLayoutsDrawWhatTheToolkitDraws) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Texts");
+    frame->Show();
+    const wxFont fonts[] = {make_point_font("Arial", 100), make_pixel_font("Verdana", 13),
+                            make_point_font("MS Sans Serif", 140)};
+    std::vector<MEASURE_DRAW> ops;
+    const char* texts[] = {"C", "F#m7b5", "Bbmaj9(#11)/D", "Part 12", "No matching style", "251"};
+    for (int i = 0; i < 18; ++i) {
+        MEASURE_DRAW d;
+        d.op = MEASURE_DRAW::TEXT;
+        d.font = &fonts[i % 3];
+        d.text = texts[i % 6];
+        const int width = i % 4 == 3 ? 14 : 120;   // some clipped
+        d.rect = RECT{10 + (i % 3) * 130, 8 + (i / 3) * 26, 10 + (i % 3) * 130 + width, 8 + (i / 3) * 26 + 22};
+        d.color = RGB(20 * i, 40, 200 - 8 * i);
+        d.opaque = i % 2 == 1;
+        d.fill = RGB(250, 240, 180);
+        ops.push_back(d);
+    }
+    const wxSize size(420, 170);
+    MeasureTextCache cache;
+    cache.take_resolution(*frame);
+    const auto picture = [&](MeasureTextCache* texts) {
+        wxBitmap bitmap(size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            draw_measure_ops(dc, ops, texts);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const wxImage toolkit = picture(nullptr);
+    const auto same = [&](const wxImage& image) {
+        return std::memcmp(image.GetData(), toolkit.GetData(), std::size_t(size.x) * size.y * 3) == 0;
+    };
+    EXPECT_TRUE(same(picture(&cache)));
+    EXPECT_TRUE(same(picture(&cache)));   // from the kept layouts
     frame->Destroy();
 }
