@@ -398,6 +398,7 @@ TEST_F(MidiSongImportTest, FormatZeroImportEqualsSplittingTheWholeChunk) {
                           std::tuple(b.m_kind, b.m_channel, b.m_port, b.m_bank, b.m_patch, b.m_level, b.m_pan, b.m_reverb,
                                      b.m_chorus, b.m_mute, b.m_time_shift, b.m_transpose, b.m_compose_mode));
                 ASSERT_EQ(a.m_event_list.count(), b.m_event_list.count());
+                if (a.m_event_list.count() == 0) continue;   // an empty list may hold no array
                 ASSERT_EQ(std::memcmp(a.m_event_list.events(), b.m_event_list.events(),
                                       std::size_t(a.m_event_list.count()) * sizeof(EVENT32)),
                           0);
