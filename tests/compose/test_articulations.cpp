@@ -208,6 +208,32 @@ TEST_F(ArticulationTest, WithoutArticulationOnlyZonesAndBendRangesAreDropped) {
     }
 }
 
+// The first musician neither bends nor swells; the one taking over at measure 3 does,
+// and its notes are articulated as if it had played from the start.
+TEST_F(ArticulationTest, AMusicianTakingOverLaterStillArticulates) {
+    BAND_STYLE* band = &song->m_isr_song->band_styles[0];
+    ASSERT_EQ(song->add_musicians(band, 1, 1, -1), 0);
+    musician = &band->musicians[0];   // the array may have moved
+    MUSICIAN_STYLE& later = band->musicians[1];
+    later.bender = musician->bender;
+    later.expression = EXPRESSION_PROFILE{};
+    later.bender.hammer_on_pull_off_pct = 100;
+    musicians.append_musician_style(960, later.id);
+    note(0, 60, 60);
+    note(60, 62, 50);
+    note(120, 64, 60);
+    note(960, 60, 60);
+    note(1020, 62, 50);
+    note(1080, 64, 60);
+    ASSERT_EQ(run(), 1);
+    const auto ns = notes();
+    ASSERT_EQ(ns.size(), 5u);
+    EXPECT_EQ(ns[3], std::make_tuple(960u, 62, 110));
+    const auto bs = bends();
+    ASSERT_GE(bs.size(), 2u);
+    EXPECT_EQ(bs[0], (Bend{960, 8192 - 1365}));
+}
+
 TEST_F(ArticulationTest, HammerOnSoundsTheTargetBentDownUntilItsClock) {
     musician->bender.hammer_on_pull_off_pct = 100;
     note(0, 60, 60);

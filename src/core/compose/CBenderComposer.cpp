@@ -175,6 +175,15 @@ void CBenderComposer::send_expression(uint32_t clock, int32_t value, uint8_t cha
     chase(ev);
 }
 
+// Whether any draw of the pass could bend or swell one of the musician's notes.
+bool CBenderComposer::articulates(const MUSICIAN_STYLE& m) {
+    const BENDER_PROFILE& b = m.bender;
+    return b.slide_into_held_pct || b.bend_into_held_pct || b.slide_between_transition_pct ||
+           b.slide_into_transition_pct || b.bend_into_transition_pct || b.hammer_on_pull_off_pct ||
+           b.trailing_bend_pct || b.trailing_slide_pct || b.held_note_vibrato_pct || b.transition_note_vibrato_pct ||
+           m.expression.swell_pct;
+}
+
 void CBenderComposer::take_profiles() {
     m_profile = m_musician ? &m_musician->bender : &g_no_bends;
     m_expression_profile = m_musician ? &m_musician->expression : &g_no_expression;
@@ -249,8 +258,16 @@ int CBenderComposer::articulate_events(const CEventList& events, bool bends, boo
     if (!start_lookups()) return 0;
     take_profiles();
 
-    bool input_ended = false;
     const uint32_t in_count = static_cast<uint32_t>(m_in.size());  // not reread after every byte written
+    // Musicians that neither bend nor swell leave every note as it is: the events pass
+    // through at once, without stepping the song's clock (each pass draws from its own
+    // pool, so the draws left out change nothing else).
+    if (!any_musician_in_range(articulates)) {
+        while (i < in_count && m_in[i].clocks <= m_thru && pass_event(i, in_count, false)) {
+        }
+        return 1;
+    }
+    bool input_ended = false;
     for (uint64_t clock = m_from; clock <= m_thru; clock = next_articulation_clock(i, input_ended)) {
         m_clock = static_cast<uint32_t>(clock);
         if (clock > m_from && !advance_lookups()) return 0;
@@ -265,51 +282,58 @@ int CBenderComposer::articulate_events(const CEventList& events, bool bends, boo
             continue;
         }
         while (i < in_count && m_in[i].clocks <= m_clock) {
-            EVENT32& ev = m_in[i];
-            if (ev.status == EV_END_OF_TRACK) {
+            if (!pass_event(i, in_count, true)) {
                 input_ended = true;
                 break;
-            }
-            const uint8_t kind = status_kind(ev.status);
-            if (kind == EV_BENDER_ZONE || (m_drop_riff_marks && ev.status == EV_RIFF)) {
-                ++i;
-            } else if (!status_has_channel(ev.status) || (ev.status & 0x0F) != ARTICULATED_CHANNEL) {
-                write(ev);
-                if (is_note_on_status(ev.status)) note_written(ev);
-                ++i;
-            } else if (is_note_on_status(ev.status)) {
-                ++m_notes_since_join;
-                ++m_notes_since_bend;
-                ++m_notes_since_slide;
-                if (m_expression && m_expression_state == EXPRESSION_IDLE && random_percent(m_expression_profile->swell_pct))
-                    start_expression_swell(i);
-                if (m_bends && m_bend_state == BEND_IDLE) articulate_note(i);
-                write(m_in[i]);
-                note_written(m_in[i]);
-                ++i;
-            } else if (is_controller_status(ev.status)) {
-                if (ev.data1 == CC_DATA_ENTRY && m_context.rpn_msb == 0 && m_context.rpn_lsb == 0) {
-                    ++i;
-                } else if ((ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB) && i + 2 < in_count &&
-                           is_bend_range_rpn(&ev, ARTICULATED_CHANNEL)) {
-                    i += 3;  // the range is written again when the track is finished
-                } else {
-                    write(ev);
-                    if (ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB || (ev.data1 == CC_EXPRESSION && m_expression))
-                        chase(ev);
-                    ++i;
-                }
-            } else if (is_pitch_bend_status(ev.status)) {
-                write(ev);
-                chase(ev);
-                ++i;
-            } else {
-                write(ev);
-                ++i;
             }
         }
     }
     return 1;
+}
+
+bool CBenderComposer::pass_event(uint32_t& i, uint32_t in_count, bool articulate) {
+    EVENT32& ev = m_in[i];
+    if (ev.status == EV_END_OF_TRACK) return false;
+    const uint8_t kind = status_kind(ev.status);
+    if (kind == EV_BENDER_ZONE || (m_drop_riff_marks && ev.status == EV_RIFF)) {
+        ++i;
+    } else if (!status_has_channel(ev.status) || (ev.status & 0x0F) != ARTICULATED_CHANNEL) {
+        write(ev);
+        if (is_note_on_status(ev.status)) note_written(ev);
+        ++i;
+    } else if (is_note_on_status(ev.status)) {
+        ++m_notes_since_join;
+        ++m_notes_since_bend;
+        ++m_notes_since_slide;
+        if (articulate) {
+            if (m_expression && m_expression_state == EXPRESSION_IDLE && random_percent(m_expression_profile->swell_pct))
+                start_expression_swell(i);
+            if (m_bends && m_bend_state == BEND_IDLE) articulate_note(i);
+        }
+        write(m_in[i]);
+        note_written(m_in[i]);
+        ++i;
+    } else if (is_controller_status(ev.status)) {
+        if (ev.data1 == CC_DATA_ENTRY && m_context.rpn_msb == 0 && m_context.rpn_lsb == 0) {
+            ++i;
+        } else if ((ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB) && i + 2 < in_count &&
+                   is_bend_range_rpn(&ev, ARTICULATED_CHANNEL)) {
+            i += 3;  // the range is written again when the track is finished
+        } else {
+            write(ev);
+            if (ev.data1 == CC_RPN_LSB || ev.data1 == CC_RPN_MSB || (ev.data1 == CC_EXPRESSION && m_expression))
+                chase(ev);
+            ++i;
+        }
+    } else if (is_pitch_bend_status(ev.status)) {
+        write(ev);
+        chase(ev);
+        ++i;
+    } else {
+        write(ev);
+        ++i;
+    }
+    return true;
 }
 
 // The next clock on which the pass has anything to do: the next input event, song

@@ -173,7 +173,11 @@ public:
 
 private:
     int articulate_events(const CEventList& events, bool bends, bool expression);
+    // One input event at the pass's clock: written, dropped or articulated; false at the
+    // End Of Track, which is left for the output's closing.
+    bool pass_event(uint32_t& i, uint32_t in_count, bool articulate);
     void take_profiles();
+    static bool articulates(const MUSICIAN_STYLE& m);
     void send_bend(uint32_t clock, int32_t value, uint8_t channel);
     void send_expression(uint32_t clock, int32_t value, uint8_t channel);
     void write(const EVENT32& ev);

@@ -155,6 +155,16 @@ void CComposerCore::find_next_band_style() {
     note_next_lookup();
 }
 
+bool CComposerCore::any_musician_in_range(bool (*plays)(const MUSICIAN_STYLE&)) const {
+    if (!m_musician || plays(*m_musician)) return true;
+    for (EVENT32* ev = m_next_musician_event; ev && ev->clocks <= m_thru; ev = next_of_kind_after(ev, EV_MUSICIAN_STYLE)) {
+        int level = 0;
+        const void* item = m_song->find_style_item_by_id(event_id(*ev), &level, nullptr);
+        if (!item || level != 3 || plays(*static_cast<const MUSICIAN_STYLE*>(item))) return true;
+    }
+    return false;
+}
+
 void CComposerCore::find_next_musician() {
     m_next_musician_event = next_of_kind_after(m_musician_event, EV_MUSICIAN_STYLE);
     m_next_musician_clock = m_next_musician_event ? m_next_musician_event->clocks : COMPOSER_NO_CLOCK;

@@ -193,6 +193,9 @@ public:
 
 protected:
     void init_default_riff();
+    // True when `plays(musician)` holds for the musician found at the pass's start or
+    // any that takes over through its end, or one of them is not found.
+    bool any_musician_in_range(bool (*plays)(const MUSICIAN_STYLE&)) const;
 
 private:
     // The scales of the last few chords: a song goes back and forth between a handful,
