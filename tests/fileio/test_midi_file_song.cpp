@@ -378,4 +378,21 @@ TEST_F(MidiSongFileTest, TwoTracksOfOneChannelTakingTurnsOnAKeyKeepEveryNote) {
     }
 }
 
+// Another track's strike of another key at the note's end, or of the key elsewhere in a
+// long song, leaves the note whole: only the same key at the same tick moves a note-off.
+TEST_F(MidiSongFileTest, OnlyTheSameKeyStruckAtTheSameTickShortensANote) {
+    CSongTrack& fills = *song_.m_tracks.get_at(0);
+    fills.m_channel = 2;
+    fills.m_event_list.free_events();
+    fills.m_event_list.append(ev(120, 0x92, 46, 100, 60));      // same low bits as 38
+    fills.m_event_list.append(ev(121, 0x92, 38, 100, 60));      // one tick late
+    fills.m_event_list.append(ev(4000000, 0x92, 38, 100, 60));  // a long song: wide buckets
+    CEventList& drums = song_.m_tracks.get_at(1)->m_event_list;
+    drums.free_events();
+    for (uint32_t c : {0u, 240u}) drums.append(ev(c, 0x92, 38, 100, 120));
+    std::filesystem::path path;
+    const std::string bytes = export_file("elsewhere", 1, path);
+    EXPECT_EQ(imported_lengths(bytes, 38), (std::vector<int>{60, 60, 120, 120}));
+}
+
 }  // namespace

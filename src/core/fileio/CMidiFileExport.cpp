@@ -759,7 +759,8 @@ void CMidiFileExport::write_tempo_track() {
 }
 
 void CMidiFileExport::collect_shared_strikes() {
-    m_shared_strikes.clear();
+    m_strike_filter.clear();
+    for (auto& tracks : m_channel_tracks) tracks.clear();
     std::vector<uint16_t> channels(m_export_tracks.size());   // a bit for each channel a track writes notes on
     int writers[16] = {};
     for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
@@ -777,6 +778,28 @@ void CMidiFileExport::collect_shared_strikes() {
     uint16_t shared = 0;
     for (int c = 0; c < 16; ++c)
         if (writers[c] > 1) shared |= static_cast<uint16_t>(1u << c);
+    if (!shared) return;
+    // The ticks from each track's first event to its last hold all its strikes.
+    uint32_t low = UINT32_MAX, high = 0;
+    uint64_t strikes = 0;   // at most: the shared tracks' events
+    for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
+        const CMidiExportTrack& t = *m_export_tracks[i];
+        if (!(channels[i] & shared) || t.m_events.count() == 0) continue;
+        low = std::min(low, effective_time(t, t.m_events[0]));
+        high = std::max(high, effective_time(t, t.m_events[t.m_events.count() - 1]));
+        strikes += t.m_events.count();
+        for (int c = 0; c < 16; ++c)
+            if (channels[i] & shared & (1u << c)) m_channel_tracks[c].push_back(static_cast<int32_t>(i));
+    }
+    if (!strikes) return;
+    // Eight bits (the key's low three) for each channel of each tick in a busy song, of
+    // several ticks in a sparse one: at most about sixteen bits a strike.
+    const uint64_t most = std::max<uint64_t>(1u << 16, 16 * strikes);
+    m_strike_shift = 0;
+    while (((uint64_t{high - low} >> m_strike_shift) + 1) * 128 > most) ++m_strike_shift;
+    m_strike_base = low;
+    m_strike_buckets = ((high - low) >> m_strike_shift) + 1;
+    m_strike_filter.assign((m_strike_buckets * 128 + 63) / 64, 0);
     for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
         if (!(channels[i] & shared)) continue;
         const CMidiExportTrack& t = *m_export_tracks[i];
@@ -784,19 +807,31 @@ void CMidiFileExport::collect_shared_strikes() {
             const EVENT32& ev = t.m_events[e];
             if ((ev.status & 0xF0) != EV_NOTE_ON) continue;
             const uint32_t channel = t.m_channel < 16 ? t.m_channel : ev.status & 0x0Fu;
-            if (!(shared >> channel & 1)) continue;
-            const uint64_t key = uint64_t{effective_time(t, ev)} << 16 | channel << 8 |
-                                 static_cast<uint32_t>(exported_note(ev.data1, t.m_transpose));
-            const auto [at, added] = m_shared_strikes.emplace(key, static_cast<int32_t>(i));
-            if (!added && at->second != static_cast<int32_t>(i)) at->second = -1;
+            const uint32_t tick = effective_time(t, ev);
+            if (!(shared >> channel & 1) || tick < low || tick > high) continue;   // (a list out of order)
+            const std::size_t bit = strike_bit(tick, channel, exported_note(ev.data1, t.m_transpose));
+            m_strike_filter[bit >> 6] |= uint64_t{1} << (bit & 63);
         }
     }
 }
 
-uint64_t CMidiFileExport::before_other_tracks_strike(uint64_t due, uint8_t note, uint8_t channel) const {
-    const auto at = m_shared_strikes.find(due << 16 | uint32_t{channel} << 8 | note);
-    if (at == m_shared_strikes.end() || at->second == m_chunk_track || due <= uint64_t{m_current_clock} + 1) return due;
-    return due - 1;
+bool CMidiFileExport::other_track_strikes(uint32_t tick, uint8_t channel, uint8_t note) const {
+    for (const int32_t other : m_channel_tracks[channel])
+        if (other != m_chunk_track && strikes_at(*m_export_tracks[std::size_t(other)], tick, channel, note)) return true;
+    return false;
+}
+
+// Whether the track strikes the key on the channel at the tick: its events lie in time order.
+bool CMidiFileExport::strikes_at(const CMidiExportTrack& track, uint32_t tick, uint8_t channel, uint8_t note) const {
+    const EVENT32* first = track.m_events.events();
+    const EVENT32* last = first + track.m_events.count();
+    for (const EVENT32* ev = std::partition_point(first, last, [&](const EVENT32& e) { return effective_time(track, e) < tick; });
+         ev != last && effective_time(track, *ev) == tick; ++ev) {
+        if ((ev->status & 0xF0) != EV_NOTE_ON) continue;
+        const uint32_t c = track.m_channel < 16 ? track.m_channel : ev->status & 0x0Fu;
+        if (c == channel && exported_note(ev->data1, track.m_transpose) == note) return true;
+    }
+    return false;
 }
 
 void CMidiFileExport::write_format1() {
@@ -856,7 +891,7 @@ void CMidiFileExport::write_format1() {
         end_track_chunk(length_at);
         ++track_count;
     }
-    m_shared_strikes.clear();
+    m_strike_filter.clear();
     m_chunk_track = -1;
     m_out[10] = static_cast<char>(track_count >> 8);
     m_out[11] = static_cast<char>(track_count);

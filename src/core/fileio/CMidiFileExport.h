@@ -17,7 +17,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CMidiFileExport {
@@ -160,11 +159,21 @@ private:
     // Format 1 writes each track as a chunk of its own, and players merge chunks at one
     // tick in chunk order (or any order): a note-off of one track where another track
     // strikes that key on that channel could come after the note-on and silence it.
-    // Such note-offs are written one tick early. The strikes are kept only for channels
-    // that more than one track writes: tick << 16 | channel << 8 | key -> the track that
-    // strikes there, -1 when several do.
+    // Such note-offs are written one tick early. Only channels that more than one track
+    // writes are looked at: a filter of their strikes answers most note-offs, the other
+    // tracks' events the rest.
     void collect_shared_strikes();
-    [[gnu::noinline]] uint64_t before_other_tracks_strike(uint64_t due, uint8_t note, uint8_t channel) const;
+    // The note-off's tick, a tick early where another track strikes the key there.
+    uint64_t before_other_tracks_strike(uint64_t due, uint8_t note, uint8_t channel) const {
+        if (due <= uint64_t{m_current_clock} + 1 || due < m_strike_base || due > UINT32_MAX) return due;
+        const uint32_t tick = static_cast<uint32_t>(due);
+        if (((tick - m_strike_base) >> m_strike_shift) >= m_strike_buckets) return due;
+        const std::size_t bit = strike_bit(tick, channel, note);
+        if (!(m_strike_filter[bit >> 6] >> (bit & 63) & 1)) return due;
+        return other_track_strikes(tick, channel, note) ? due - 1 : due;
+    }
+    [[gnu::noinline]] bool other_track_strikes(uint32_t tick, uint8_t channel, uint8_t note) const;
+    bool strikes_at(const CMidiExportTrack& track, uint32_t tick, uint8_t channel, uint8_t note) const;
     // These run for every note: inline, with the rare full table out of line.
     void add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
         int32_t delay = static_cast<int32_t>(duration) - m_duration_trim;
@@ -172,7 +181,7 @@ private:
         if (delay < 0) delay = 0;
         uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
         if (due > m_to) due = m_to;
-        if (!m_shared_strikes.empty()) [[unlikely]] due = before_other_tracks_strike(due, note, channel);
+        if (!m_strike_filter.empty()) [[unlikely]] due = before_other_tracks_strike(due, note, channel);
         // The table is full: the note-off due first is written now, so no note hangs.
         if (m_pending.size() >= MAX_PENDING) [[unlikely]] write_first_pending_cold();
         m_pending.push(due << 32 | m_pending_order++, static_cast<uint16_t>(note | channel << 8));
@@ -220,7 +229,18 @@ private:
     uint32_t m_last_clock = 0;
     uint32_t m_lead_in_clocks = 0;
     std::vector<std::unique_ptr<CMidiExportTrack>> m_export_tracks;
-    std::unordered_map<uint64_t, int32_t> m_shared_strikes;   // while format 1 is written
+    // While format 1 is written: the tracks that strike notes on each shared channel, and
+    // a filter of their strikes, a bit for each channel, bucket of ticks and key's low
+    // three bits (bit (channel * m_strike_buckets + bucket) << 3 | key & 7, the bucket
+    // (tick - m_strike_base) >> m_strike_shift): a clear bit says no strike is there.
+    std::vector<int32_t> m_channel_tracks[16];
+    std::vector<uint64_t> m_strike_filter;
+    uint32_t m_strike_base = 0;
+    int m_strike_shift = 0;
+    std::size_t m_strike_buckets = 0;
+    std::size_t strike_bit(uint32_t tick, uint32_t channel, uint32_t key) const {
+        return (channel * m_strike_buckets + ((tick - m_strike_base) >> m_strike_shift)) << 3 | (key & 7);
+    }
     int32_t m_chunk_track = -1;                                // the track format 1 is writing
     // The note-offs still to write, keyed by due clock and then the order of their notes
     // (so that note-offs due together go out in that order); the value is note | channel << 8.
