@@ -803,13 +803,25 @@ void CMidiFileExport::collect_shared_strikes() {
     for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
         if (!(channels[i] & shared)) continue;
         const CMidiExportTrack& t = *m_export_tracks[i];
-        for (uint32_t e = 0; e < t.m_events.count(); ++e) {
-            const EVENT32& ev = t.m_events[e];
-            if ((ev.status & 0xF0) != EV_NOTE_ON) continue;
-            const uint32_t channel = t.m_channel < 16 ? t.m_channel : ev.status & 0x0Fu;
-            const uint32_t tick = effective_time(t, ev);
+        const EVENT32* ev = t.m_events.events();
+        const EVENT32* const end = ev + t.m_events.count();
+        if (t.m_channel < 16 && t.m_time_shift == 0 && t.m_transpose == 0) {
+            // Most tracks: one channel, their own times and keys.
+            uint64_t* const filter = m_strike_filter.data();
+            const std::size_t first = std::size_t(t.m_channel) * m_strike_buckets;
+            for (; ev != end; ++ev) {
+                if ((ev->status & 0xF0) != EV_NOTE_ON || ev->clocks < low || ev->clocks > high) continue;
+                const std::size_t bit = (first + ((ev->clocks - low) >> m_strike_shift)) << 3 | (ev->data1 & 7);
+                filter[bit >> 6] |= uint64_t{1} << (bit & 63);
+            }
+            continue;
+        }
+        for (; ev != end; ++ev) {
+            if ((ev->status & 0xF0) != EV_NOTE_ON) continue;
+            const uint32_t channel = t.m_channel < 16 ? t.m_channel : ev->status & 0x0Fu;
+            const uint32_t tick = effective_time(t, *ev);
             if (!(shared >> channel & 1) || tick < low || tick > high) continue;   // (a list out of order)
-            const std::size_t bit = strike_bit(tick, channel, exported_note(ev.data1, t.m_transpose));
+            const std::size_t bit = strike_bit(tick, channel, exported_note(ev->data1, t.m_transpose));
             m_strike_filter[bit >> 6] |= uint64_t{1} << (bit & 63);
         }
     }

@@ -27,8 +27,8 @@ uint8_t denominator_exponent(int denominator) {
     return e;
 }
 
+// `x` is a fresh track, in its reset state.
 void make_export_track(CMidiExportTrack& x, CSong& song, CSongTrack& t, const MIDI_EXPORT_SETTINGS& s) {
-    x.reset();
     if (s.export_track_name) x.m_name = t.m_name;
     x.m_port = g_settings_values.midi_file_export_track_port ? static_cast<uint8_t>(t.m_port & 31) : 32;
     x.m_bank = t.m_bank;
