@@ -807,12 +807,10 @@ void CMidiFileExport::collect_shared_strikes() {
         const EVENT32* const end = ev + t.m_events.count();
         if (t.m_channel < 16 && t.m_time_shift == 0 && t.m_transpose == 0) {
             // Most tracks: one channel, their own times and keys.
-            uint64_t* const filter = m_strike_filter.data();
-            const std::size_t first = std::size_t(t.m_channel) * m_strike_buckets;
             for (; ev != end; ++ev) {
                 if ((ev->status & 0xF0) != EV_NOTE_ON || ev->clocks < low || ev->clocks > high) continue;
-                const std::size_t bit = (first + ((ev->clocks - low) >> m_strike_shift)) << 3 | (ev->data1 & 7);
-                filter[bit >> 6] |= uint64_t{1} << (bit & 63);
+                const std::size_t bit = strike_bit(ev->clocks, t.m_channel, ev->data1);
+                m_strike_filter[bit >> 6] |= uint64_t{1} << (bit & 63);
             }
             continue;
         }

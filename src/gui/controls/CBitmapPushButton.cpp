@@ -199,7 +199,7 @@ void CBitmapPushButton::on_right_down(wxMouseEvent&) {
 
 void CBitmapPushButton::on_capture_lost() {
     m_release_timer.Stop();
-    if (m_state == BBS_PRESSED || m_state == BBS_HOVER) set_state(BBS_NORMAL, false);
+    if (m_state == BBS_PRESSED) set_state(BBS_NORMAL, false);
 }
 
 // --- painting -------------------------------------------------------------------

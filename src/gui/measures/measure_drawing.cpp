@@ -32,6 +32,12 @@ SIZE32 text_extent(wxDC& dc, const void* font, const std::string& text) {
     return SIZE32{w, h};
 }
 
+void draw_text_at(wxDC& dc, const wxString& text, int x, int y, COLORREF colour) {
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(to_colour(colour));
+    draw_cell_text(dc, text, x, y);
+}
+
 namespace {
 
 // Clips to the box, fills the text's background when opaque, and has the text drawn
@@ -58,11 +64,7 @@ void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxF
     const wxString s = wxString::FromUTF8(text);
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(s, &w, &h);
-    draw_in_box(dc, box, w, h, opaque, background, [&](int x, int y) {
-        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.SetTextForeground(to_colour(colour));
-        draw_cell_text(dc, s, x, y);
-    });
+    draw_in_box(dc, box, w, h, opaque, background, [&](int x, int y) { draw_text_at(dc, s, x, y, colour); });
 }
 
 void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops, MeasureTextCache* texts) {

@@ -23,5 +23,8 @@ SIZE32 text_extent(wxDC& dc, const void* font, const std::string& text);
 // filled first when opaque.
 void draw_text_box(wxDC& dc, const RECT& box, const std::string& text, const wxFont* font, COLORREF colour,
                    bool opaque, COLORREF background);
+// The text in the DC's font and the colour, its top left corner at (x, y), over what
+// is there.
+void draw_text_at(wxDC& dc, const wxString& text, int x, int y, COLORREF colour);
 // With a cache, each text is measured and laid out once per font.
 void draw_measure_ops(wxDC& dc, const std::vector<MEASURE_DRAW>& ops, MeasureTextCache* texts = nullptr);

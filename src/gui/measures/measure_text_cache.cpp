@@ -1,6 +1,5 @@
 #include "gui/measures/measure_text_cache.h"
 
-#include "gui/grid/grid_drawing.h"
 #include "gui/measures/measure_drawing.h"
 
 #include <pango/pangocairo.h>
@@ -35,9 +34,7 @@ void MeasureTextCache::draw(wxDC& dc, const wxFont& font, const std::string& tex
                    : nullptr;
     if (!cr || !font.GetNativeFontInfo()) {
         dc.SetFont(font);
-        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.SetTextForeground(to_colour(colour));
-        draw_cell_text(dc, wxString::FromUTF8(text), x, y);
+        draw_text_at(dc, wxString::FromUTF8(text), x, y, colour);
         return;
     }
     Entry& e = entry(&font, text);
