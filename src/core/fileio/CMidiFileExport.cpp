@@ -865,28 +865,22 @@ void CMidiFileExport::write_format1() {
         m_pending.clear();
         const std::size_t length_at = begin_track_chunk();
         write_track_start(t, true);
-        for (;;) {
-            flush_note_offs();
-            const EVENT32& ev = *t.m_cursor;
-            const bool end = ev.status == EV_END_OF_TRACK;
-            const uint32_t time = end ? 0 : effective_time(t, ev);
+        for (const EVENT32* ev = t.m_cursor;; ++ev) {
+            const bool end = ev->status == EV_END_OF_TRACK;
+            const uint32_t time = end ? 0 : effective_time(t, *ev);
             if (!end) {
-                while (time > m_current_clock) {
-                    flush_note_offs();
-                    uint64_t next = uint64_t{m_current_clock} + 1;
-                    if (m_pending.empty())
-                        next = time;
-                    else
-                        next = std::min<uint64_t>(time, std::max(next, earliest_due()));
-                    m_current_clock = static_cast<uint32_t>(next);
+                // Note-offs due up to this event's clock go first, each at its own clock: a
+                // note struck again where its previous one ends must not be silenced by
+                // that one's note-off.
+                for (uint64_t due; (due = earliest_due()) <= time;) {
+                    m_current_clock = std::max(m_current_clock, static_cast<uint32_t>(due));
+                    write_first_pending();
                 }
-                // Note-offs due at this event's clock go first: a note struck again where
-                // its previous one ends must not be silenced by that one's note-off.
-                flush_note_offs();
+                m_current_clock = std::max(m_current_clock, time);
             }
             if (end || time > m_to) break;
-            write_event(t, ev);
-            ++t.m_cursor;
+            write_event(t, *ev);
+            flush_note_offs();   // a note of no length ends at once
         }
         while (!m_pending.empty()) {
             flush_note_offs();

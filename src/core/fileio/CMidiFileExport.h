@@ -175,7 +175,7 @@ private:
     [[gnu::noinline]] bool other_track_strikes(uint32_t tick, uint8_t channel, uint8_t note) const;
     bool strikes_at(const CMidiExportTrack& track, uint32_t tick, uint8_t channel, uint8_t note) const;
     // These run for every note: inline, with the rare full table out of line.
-    void add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
+    [[gnu::always_inline]] void add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
         int32_t delay = static_cast<int32_t>(duration) - m_duration_trim;
         if (delay < m_min_duration) delay = m_min_duration;
         if (delay < 0) delay = 0;
