@@ -20,15 +20,19 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-i=0
-while [ ! -s "$tmp/display" ]; do
-    i=$((i + 1))
-    if [ "$i" -gt 200 ] || ! kill -0 "$xpid" 2>/dev/null; then
-        cat "$tmp/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
+# Waits up to 10 s for test $1 on file $2 while process $3 runs; else prints log $4 and fails.
+wait_for() {
+    tries=0
+    while [ ! "$1" "$2" ]; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ] || ! kill -0 "$3" 2>/dev/null; then
+            cat "$4" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+wait_for -s "$tmp/display" "$xpid" "$tmp/xvfb.log"
 DISPLAY=":$(head -n1 "$tmp/display")"
 export DISPLAY
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11
@@ -43,15 +47,7 @@ openbox)
     openbox --sm-disable --config-file "$(cd "$(dirname "$0")" && pwd)/openbox-rc.xml" --startup "touch $tmp/wm-ready" \
         >"$tmp/wm.log" 2>&1 &
     wmpid=$!
-    i=0
-    while [ ! -e "$tmp/wm-ready" ]; do
-        i=$((i + 1))
-        if [ "$i" -gt 200 ] || ! kill -0 "$wmpid" 2>/dev/null; then
-            cat "$tmp/wm.log" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
+    wait_for -e "$tmp/wm-ready" "$wmpid" "$tmp/wm.log"
     ;;
 *)
     echo "unknown VORBEL_TEST_WM: $VORBEL_TEST_WM" >&2
