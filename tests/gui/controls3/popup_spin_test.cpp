@@ -96,9 +96,12 @@ TEST_F(PopupSpin, HeldNoteStepsAfter300MsThenEvery50Ms) {
 
     ASSERT_GE(steps.size(), 5u);
     using std::chrono::milliseconds;
-    EXPECT_GE(steps[1].first - steps[0].first, milliseconds(CPopupSpinArrows::FIRST_REPEAT_MS - 5));
-    for (std::size_t i = 2; i < steps.size(); ++i)
-        EXPECT_GE(steps[i].first - steps[i - 1].first, milliseconds(CPopupSpinArrows::REPEAT_MS - 5)) << i;
+    // Counted from the press: GTK times each repeat from the start of the loop pass that
+    // ran the last one, so on a busy machine one gap may look short after a late step.
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GE(steps[i].first - pressed,
+                  milliseconds(CPopupSpinArrows::FIRST_REPEAT_MS + CPopupSpinArrows::REPEAT_MS * int(i - 1)))
+            << i;
     const char* names[] = {"C#5", "D5", "Eb5", "E5", "F5", "F#5", "G5", "G#5", "A5", "Bb5"};
     for (std::size_t i = 0; i < steps.size() && i < std::size(names); ++i) EXPECT_EQ(steps[i].second, names[i]);
 }
