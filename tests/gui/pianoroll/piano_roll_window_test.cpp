@@ -66,6 +66,22 @@ CVorbelDoc* composed_normal_song() {
     return doc;
 }
 
+// What a song holds, for a failure's message: its band styles and each track's notes.
+std::string song_contents(CSong& song) {
+    std::string text = std::to_string(song.m_band_style_list.count()) + " band style changes";
+    for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+        const CSongTrack& t = *song.m_tracks.get_at(i);
+        int notes = 0, compiled = 0;
+        for (std::uint32_t e = 0; e < t.m_event_list.count(); ++e)
+            if (is_note_on_status(t.m_event_list[e].status)) {
+                ++notes;
+                compiled += t.m_event_list[e].ctype != 0;
+            }
+        if (notes) text += "; " + t.m_name + ": " + std::to_string(notes) + " notes, " + std::to_string(compiled) + " compiled";
+    }
+    return text;
+}
+
 // Runs View > Piano Roll as its menu item does; the piano roll of the current track.
 CPianoRollView* run_piano_roll(CVorbelDoc* doc) {
     const int id = menu_id(cmd::VIEW_PIANO_ROLL);
@@ -126,7 +142,7 @@ struct PianoRoll : ::testing::Test {
             for (std::uint32_t e = 0; e < l.count() && row < 0; ++e)
                 if (is_note_on_status(l[e].status) && l[e].ctype != 0 && !song.m_tracks.get_at(i)->is_drum_track()) row = i;
         }
-        ASSERT_GE(row, 0) << "no composed notes with compiled types";
+        ASSERT_GE(row, 0) << "no composed notes with compiled types; " << song_contents(song);
         tracks_test::tracks_view(doc)->grid()->set_current_row(row);
         view = run_piano_roll(doc);
         ASSERT_NE(view, nullptr);
