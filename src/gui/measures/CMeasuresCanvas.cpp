@@ -1,5 +1,6 @@
 #include "gui/measures/CMeasuresCanvas.h"
 
+#include "gui/base/classic_scrollbars.h"
 #include "gui/base/command_ids.h"
 #include "gui/base/engine_messages.h"
 #include "core/base/settings_values.h"
@@ -24,6 +25,7 @@ CMeasuresCanvas::CMeasuresCanvas(wxWindow* parent, CSong* song, void* sender)
       m_song(song),
       m_sender(sender) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    use_classic_scrollbars(this);
     m_nav.attach(song, sender);
     m_nav.on_cursor_moved = [this] {
         if (on_position_text) on_position_text(position_text());

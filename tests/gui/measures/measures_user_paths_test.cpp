@@ -133,6 +133,26 @@ TEST_F(MeasuresUserPaths, DoubleClickOnTheMeasureNumberOpensThePunchMenu) {
     EXPECT_EQ(fills.find(menu_id(mcmd::PUNCH_IN_BEFORE_MEASURE)), nullptr);
 }
 
+// A row's last measure ends at the right edge of the sheet's client area. A click on its
+// end lands on the measure, even after the pointer has rested there: the scroll bar lies
+// beside the measures, never over them.
+TEST_F(MeasuresUserPaths, AClickOnTheEndOfARowsLastMeasureLandsOnIt) {
+    auto& cells = canvas->layout().m_cells;
+    ASSERT_GT(cells.count, 1);
+    int last = 0;
+    while (last + 1 < cells.count && cells[last + 1].m_rect.top == cells[0].m_rect.top) ++last;
+    ASSERT_GT(last, 0) << "the first row holds one measure";
+    wxPoint at = on(last, K::MEASURE_NUMBER);
+    at.x = canvas->ClientToScreen(wxPoint(cells[last].m_rect.right - 2, 0)).x;
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    gui_test::pump_events(500);
+    sim.MouseClick();
+    ASSERT_TRUE(gui_test::pump_until([&] { return canvas->navigator().cursor() >= cells[last].m_start; }, 2000))
+        << "the click did not reach the sheet";
+    EXPECT_LT(canvas->navigator().cursor(), cells[last].m_start + cells[last].m_length);
+}
+
 // The tool bar's punch and delete buttons are enabled when the view does something with
 // them, a click acts, and the punch menu's items show the same states.
 TEST_F(MeasuresUserPaths, ToolBarPunchButtonsAndMenuAct) {
