@@ -17,6 +17,7 @@
 #include "gui/base/shell_hooks.h"
 #include "gui_test_support.h"
 #include "core/model/CEventList.h"
+#include "core/platform/platform_rand.h"
 #include "core/song/CSong.h"
 #include "core/song/song_engine.h"
 #include "core/styles/style_records.h"
@@ -58,6 +59,10 @@ CVorbelDoc* composed_normal_song() {
     // Composes the whole song whatever the X server still counts as held after an
     // earlier test's Ctrl+key (a held Ctrl composes only the current track).
     auto keys = std::exchange(g_doc_command_hooks.compose_keys, [] { return 0; });
+    // One seed, one composition. The notes with compiled types that the tests open on are
+    // the bass's approach notes, which the composer plays by chance: with the start time's
+    // seed, about one song in eighty had none.
+    plat::srand(1);
     wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));
     doc->ProcessEvent(compose);
     g_doc_command_hooks.compose_keys = std::move(keys);
