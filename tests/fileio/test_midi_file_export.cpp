@@ -210,6 +210,35 @@ TEST_F(MidiWriterTest, ATrackStrikingAKeyWhereAnotherTrackOfItsChannelEndsItKeep
         }
 }
 
+// A big song's format 1 chunks are written side by side on several threads: the file is
+// the one a single thread writes, byte for byte, with the tracks' set-ups and the early
+// note-offs of four tracks taking turns on the keys of one channel.
+TEST_F(MidiWriterTest, ChunksWrittenSideBySideAreTheChunksWrittenInTurn) {
+    const auto fill = [&](CMidiFileExport& w) {
+        const MIDI_EXPORT_SETTINGS s = all_on();
+        w.set_settings(&s);
+        meta_c_major_120(w);
+        std::mt19937 random(7);
+        for (uint8_t t = 0; t < 6; ++t) {
+            CMidiExportTrack* track = track_with({}, t < 4 ? 9 : t);
+            track->m_name = "Track " + std::to_string(t);
+            track->m_patch = t;
+            for (uint32_t i = 0; i < 30000; ++i)   // 180,000 events in all
+                track->m_events.append(ev(i * 10 + random() % 3, uint8_t(0x90 | track->m_channel % 16),
+                                          uint8_t(36 + random() % 4), 100, uint16_t(8 + random() % 16)));
+            w.add_track(track);
+        }
+    };
+    CMidiFileExport in_turn, side_by_side;
+    fill(in_turn);
+    fill(side_by_side);
+    in_turn.m_threads = 1;
+    const std::string one = write(in_turn, CMidiFileExport::MODE_FORMAT_1);
+    const std::string many = write(side_by_side, CMidiFileExport::MODE_FORMAT_1);
+    EXPECT_EQ(list_smf(many).of_track(6).size(), list_smf(one).of_track(6).size());
+    EXPECT_TRUE(one == many) << "the files differ";
+}
+
 // 300 notes sounding at once, more than the 255 note-offs the writer keeps waiting:
 // every note is switched off, never before it starts; a note-off written early to make
 // room is the one due first; note-offs due together follow the order of their notes.

@@ -1,15 +1,13 @@
 #include "core/base/atomic_file.h"
+#include "core/base/side_by_side.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -161,23 +159,6 @@ int finish_replacement(Replacement& r) {
     if (r.lock >= 0) ::close(r.lock);
     r.fd = r.lock = -1;
     return err;
-}
-
-// Runs job(i) for every i below n on up to eight threads, this one among them.
-void side_by_side(std::size_t n, const std::function<void(std::size_t)>& job) {
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < n;) job(i);
-    };
-    constexpr std::size_t WORKERS = 8;
-    std::vector<std::thread> helpers;
-    try {
-        while (helpers.size() + 1 < std::min(WORKERS, n)) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer helpers: this thread does what they would have done.
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
 }
 
 // Copies `from` over r.path, flushed and renamed; the folder is left to the caller.

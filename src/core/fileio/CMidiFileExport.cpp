@@ -5,15 +5,20 @@
 #include "core/base/ini_text.h"
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
+#include "core/base/side_by_side.h"
 #include "core/fileio/CFile.h"
 #include "core/midi/midi_devices.h"
 #include "core/midi/midi_port_setup.h"
 #include "core/midi/port_channel_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -115,11 +120,12 @@ int CMidiFileExport::build(int mode) {
     m_mode = static_cast<uint32_t>(mode);
     try {
         add_metronome_track();
-        reserve_output();
-        if (mode == MODE_FORMAT_0)
+        if (mode == MODE_FORMAT_0) {
+            reserve_output();
             write_format0();
-        else
+        } else {
             write_format1();
+        }
         m_out.resize(m_size);
     } catch (const std::bad_alloc&) {
         m_error = ERR_OUT_OF_MEMORY;
@@ -231,8 +237,7 @@ void CMidiFileExport::add_metronome_track() {
 void CMidiFileExport::reserve_output() {
     std::size_t events = 0;
     for (const auto& t : m_export_tracks) events += t->m_events.count();
-    m_out.resize(256 + 64 * m_export_tracks.size() + 8 * events);
-    m_size = 0;
+    ensure(256 + 64 * m_export_tracks.size() + 8 * events);
 }
 
 void CMidiFileExport::grow(std::size_t n) { m_out.resize(std::max(m_out.size() * 2, m_size + n + 4096)); }
@@ -760,6 +765,7 @@ void CMidiFileExport::write_tempo_track() {
 
 void CMidiFileExport::collect_shared_strikes() {
     m_strike_filter.clear();
+    m_strike_bits = nullptr;
     for (auto& tracks : m_channel_tracks) tracks.clear();
     std::vector<uint16_t> channels(m_export_tracks.size());   // a bit for each channel a track writes notes on
     int writers[16] = {};
@@ -823,11 +829,12 @@ void CMidiFileExport::collect_shared_strikes() {
             m_strike_filter[bit >> 6] |= uint64_t{1} << (bit & 63);
         }
     }
+    m_strike_bits = m_strike_filter.data();
 }
 
 bool CMidiFileExport::other_track_strikes(uint32_t tick, uint8_t channel, uint8_t note) const {
     for (const int32_t other : m_channel_tracks[channel])
-        if (other != m_chunk_track && strikes_at(*m_export_tracks[std::size_t(other)], tick, channel, note)) return true;
+        if (other != m_chunk_track && strikes_at(*(*m_tracks)[std::size_t(other)], tick, channel, note)) return true;
     return false;
 }
 
@@ -850,53 +857,158 @@ void CMidiFileExport::write_format1() {
     static const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 0, 0, 120};
     put_bytes(header, sizeof header);
     write_tempo_track();
-    uint32_t track_count = 1;
     std::memset(m_channel_done, 0, sizeof m_channel_done);
-
-    for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
-        CMidiExportTrack& t = *m_export_tracks[i];
-        m_chunk_track = static_cast<int32_t>(i);
-        uint32_t start = m_from;
-        if (i > 0 && m_lead_in_clocks > 0) start = static_cast<uint32_t>(
-            std::min<uint64_t>(uint64_t{m_from} + m_lead_in_clocks, 0xFFFFFFFFu));
-        t.m_cursor = first_event_from(t, start);
-        if (!t.m_cursor) continue;
-        m_current_clock = m_last_clock = m_from;
-        m_pending.clear();
-        const std::size_t length_at = begin_track_chunk();
-        write_track_start(t, true);
-        for (const EVENT32* ev = t.m_cursor;; ++ev) {
-            const bool end = ev->status == EV_END_OF_TRACK;
-            const uint32_t time = end ? 0 : effective_time(t, *ev);
-            if (!end) {
-                // Note-offs due up to this event's clock go first, each at its own clock: a
-                // note struck again where its previous one ends must not be silenced by
-                // that one's note-off.
-                for (uint64_t due; (due = earliest_due()) <= time;) {
-                    m_current_clock = std::max(m_current_clock, static_cast<uint32_t>(due));
-                    write_first_pending();
-                }
-                m_current_clock = std::max(m_current_clock, time);
-            }
-            if (end || time > m_to) break;
-            write_event(t, *ev);
-            flush_note_offs();   // a note of no length ends at once
-        }
-        while (!m_pending.empty()) {
-            flush_note_offs();
-            if (m_pending.empty()) {
-                if (m_current_clock < 0xFFFFFFFFu) ++m_current_clock;
-                break;
-            }
-            const uint64_t next = std::max<uint64_t>(uint64_t{m_current_clock} + 1, earliest_due());
-            if (next > 0xFFFFFFFFu) break;
-            m_current_clock = static_cast<uint32_t>(next);
-        }
-        end_track_chunk(length_at);
-        ++track_count;
-    }
+    std::size_t events = 0;
+    for (const auto& t : m_export_tracks) events += t->m_events.count();
+    // A thread for every 64k events or so: below that, starting one costs more than it saves.
+    const std::size_t workers = std::min<std::size_t>(std::size_t(std::max(m_threads, 1)), events >> 16);
+    const std::size_t chunks = workers < 2 ? write_chunks_in_turn() : write_chunks_side_by_side(workers);
     m_strike_filter.clear();
+    m_strike_bits = nullptr;
     m_chunk_track = -1;
+    const uint32_t track_count = static_cast<uint32_t>(chunks + 1);
     m_out[10] = static_cast<char>(track_count >> 8);
     m_out[11] = static_cast<char>(track_count);
+}
+
+EVENT32* CMidiFileExport::chunk_cursor(std::size_t track) {
+    uint32_t start = m_from;
+    if (track > 0 && m_lead_in_clocks > 0) start = static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{m_from} + m_lead_in_clocks, 0xFFFFFFFFu));
+    CMidiExportTrack& t = *m_export_tracks[track];
+    return t.m_cursor = first_event_from(t, start);
+}
+
+std::size_t CMidiFileExport::write_chunks_in_turn() {
+    reserve_output();
+    std::size_t chunks = 0;
+    for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
+        if (!chunk_cursor(i)) continue;
+        CMidiExportTrack& t = *m_export_tracks[i];
+        m_current_clock = m_last_clock = m_from;
+        m_pending.clear();
+        m_chunk_track = static_cast<int32_t>(i);
+        const std::size_t length_at = begin_track_chunk();
+        write_track_start(t, true);
+        write_chunk_events(t, length_at);
+        ++chunks;
+    }
+    return chunks;
+}
+
+std::size_t CMidiFileExport::write_chunks_side_by_side(std::size_t workers) {
+    // The chunks' starts in track order, each into its own bytes: a port and channel's
+    // bank, program and mix go with the first track that sets them up.
+    std::vector<CHUNK> chunks;
+    std::string head;
+    head.swap(m_out);
+    const std::size_t head_size = m_size;
+    for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
+        if (!chunk_cursor(i)) continue;
+        CHUNK chunk;
+        chunk.track = static_cast<int32_t>(i);
+        m_out.clear();
+        m_size = 0;
+        m_current_clock = m_last_clock = m_from;
+        chunk.length_at = begin_track_chunk();
+        write_track_start(*m_export_tracks[i], true);
+        chunk.bytes.swap(m_out);
+        chunk.size = m_size;
+        chunks.push_back(std::move(chunk));
+    }
+    m_out.swap(head);
+
+    // Their events side by side: this writer and helpers with queues of their own.
+    std::vector<std::unique_ptr<CMidiFileExport>> helpers;
+    while (helpers.size() + 1 < std::min(workers, chunks.size())) helpers.push_back(chunk_writer());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failed(helpers.size() + 1);
+    side_by_side(
+        helpers.size() + 1,
+        [&](std::size_t w) {
+            CMidiFileExport& writer = w == 0 ? *this : *helpers[w - 1];
+            try {
+                for (std::size_t c; (c = next.fetch_add(1)) < chunks.size();) writer.write_chunk_body(chunks[c]);
+            } catch (...) {
+                failed[w] = std::current_exception();
+            }
+        },
+        helpers.size() + 1);
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+
+    // Put together without zeroing the whole file's room first.
+    std::size_t total = head_size;
+    for (const CHUNK& chunk : chunks) total += chunk.size;
+    m_out.resize(head_size);
+    m_out.reserve(total);
+    for (const CHUNK& chunk : chunks) m_out.append(chunk.bytes.data(), chunk.size);
+    m_size = m_out.size();
+    return chunks.size();
+}
+
+std::unique_ptr<CMidiFileExport> CMidiFileExport::chunk_writer() const {
+    auto writer = std::make_unique<CMidiFileExport>();
+    writer->m_settings = m_settings;
+    writer->m_from = m_from;
+    writer->m_to = m_to;
+    writer->m_mode = m_mode;
+    writer->m_lead_in_clocks = m_lead_in_clocks;
+    writer->m_duration_trim = m_duration_trim;
+    writer->m_min_duration = m_min_duration;
+    writer->m_tracks = &m_export_tracks;
+    if (m_strike_bits) {
+        for (int c = 0; c < 16; ++c) writer->m_channel_tracks[c] = m_channel_tracks[c];
+        writer->m_strike_bits = m_strike_bits;
+        writer->m_strike_base = m_strike_base;
+        writer->m_strike_shift = m_strike_shift;
+        writer->m_strike_buckets = m_strike_buckets;
+    }
+    writer->m_pending.reserve(MAX_PENDING);
+    return writer;
+}
+
+void CMidiFileExport::write_chunk_body(CHUNK& chunk) {
+    m_out.swap(chunk.bytes);
+    m_size = chunk.size;
+    m_current_clock = m_last_clock = m_from;
+    m_pending.clear();
+    m_chunk_track = chunk.track;
+    write_chunk_events(*(*m_tracks)[std::size_t(chunk.track)], chunk.length_at);
+    chunk.size = m_size;
+    m_out.swap(chunk.bytes);
+}
+
+// The track's events from its cursor, each note's note-off at its due clock, and the
+// chunk's end.
+void CMidiFileExport::write_chunk_events(CMidiExportTrack& t, std::size_t length_at) {
+    ensure(64 + 8 * std::size_t{t.m_events.count()});   // about eight bytes an event, as reserve_output()
+    for (const EVENT32* ev = t.m_cursor;; ++ev) {
+        const bool end = ev->status == EV_END_OF_TRACK;
+        const uint32_t time = end ? 0 : effective_time(t, *ev);
+        if (!end) {
+            // Note-offs due up to this event's clock go first, each at its own clock: a
+            // note struck again where its previous one ends must not be silenced by
+            // that one's note-off.
+            for (uint64_t due; (due = earliest_due()) <= time;) {
+                m_current_clock = std::max(m_current_clock, static_cast<uint32_t>(due));
+                write_first_pending();
+            }
+            m_current_clock = std::max(m_current_clock, time);
+        }
+        if (end || time > m_to) break;
+        write_event(t, *ev);
+        flush_note_offs();   // a note of no length ends at once
+    }
+    while (!m_pending.empty()) {
+        flush_note_offs();
+        if (m_pending.empty()) {
+            if (m_current_clock < 0xFFFFFFFFu) ++m_current_clock;
+            break;
+        }
+        const uint64_t next = std::max<uint64_t>(uint64_t{m_current_clock} + 1, earliest_due());
+        if (next > 0xFFFFFFFFu) break;
+        m_current_clock = static_cast<uint32_t>(next);
+    }
+    end_track_chunk(length_at);
 }

@@ -57,6 +57,8 @@ public:
     std::map<uint32_t, std::string>* m_comments = nullptr;  // not owned
     int32_t m_comment_count = 0;
     MIDI_EXPORT_SETTINGS m_settings{};
+    // At most this many threads write a big song's format 1 chunks; one writes them in turn.
+    int m_threads = 8;
     uint32_t m_mode = 0;
     std::string m_file_name;
     int32_t m_error = 0;
@@ -67,6 +69,23 @@ private:
     void write_format0();
     void write_format1();
     void write_tempo_track();
+    // Format 1 writes its track chunks one after the other, or for a big song side by side:
+    // each chunk's start first, in track order, then their events on several threads, each
+    // with a writer of its own that reads this writer's tracks and strike filter; the
+    // chunks are then joined in track order. Both return the number of chunks.
+    struct CHUNK {
+        int32_t track = -1;
+        std::size_t length_at = 0;
+        std::string bytes;   // its first `size` bytes written
+        std::size_t size = 0;
+    };
+    std::size_t write_chunks_in_turn();
+    std::size_t write_chunks_side_by_side(std::size_t workers);
+    // The track's first event to write (also its cursor); null when it has none.
+    EVENT32* chunk_cursor(std::size_t track);
+    std::unique_ptr<CMidiFileExport> chunk_writer() const;
+    void write_chunk_body(CHUNK& chunk);
+    void write_chunk_events(CMidiExportTrack& t, std::size_t length_at);
 
     // ---- bytes: written at m_size into m_out, sized up front and grown when short ----
     void reserve_output();
@@ -169,7 +188,7 @@ private:
         const uint32_t tick = static_cast<uint32_t>(due);
         if (((tick - m_strike_base) >> m_strike_shift) >= m_strike_buckets) return due;
         const std::size_t bit = strike_bit(tick, channel, note);
-        if (!(m_strike_filter[bit >> 6] >> (bit & 63) & 1)) return due;
+        if (!(m_strike_bits[bit >> 6] >> (bit & 63) & 1)) return due;
         return other_track_strikes(tick, channel, note) ? due - 1 : due;
     }
     [[gnu::noinline]] bool other_track_strikes(uint32_t tick, uint8_t channel, uint8_t note) const;
@@ -181,7 +200,7 @@ private:
         if (delay < 0) delay = 0;
         uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
         if (due > m_to) due = m_to;
-        if (!m_strike_filter.empty()) [[unlikely]] due = before_other_tracks_strike(due, note, channel);
+        if (m_strike_bits) [[unlikely]] due = before_other_tracks_strike(due, note, channel);
         // The table is full: the note-off due first is written now, so no note hangs.
         if (m_pending.size() >= MAX_PENDING) [[unlikely]] write_first_pending_cold();
         m_pending.push(due << 32 | m_pending_order++, static_cast<uint16_t>(note | channel << 8));
@@ -229,12 +248,15 @@ private:
     uint32_t m_last_clock = 0;
     uint32_t m_lead_in_clocks = 0;
     std::vector<std::unique_ptr<CMidiExportTrack>> m_export_tracks;
+    // The tracks a chunk's note-offs look into: this writer's, or the exporting writer's.
+    const std::vector<std::unique_ptr<CMidiExportTrack>>* m_tracks = &m_export_tracks;
     // While format 1 is written: the tracks that strike notes on each shared channel, and
     // a filter of their strikes, a bit for each channel, bucket of ticks and key's low
     // three bits (bit (channel * m_strike_buckets + bucket) << 3 | key & 7, the bucket
     // (tick - m_strike_base) >> m_strike_shift): a clear bit says no strike is there.
     std::vector<int32_t> m_channel_tracks[16];
     std::vector<uint64_t> m_strike_filter;
+    const uint64_t* m_strike_bits = nullptr;   // the filter's words while there is one (or the exporting writer's)
     uint32_t m_strike_base = 0;
     int m_strike_shift = 0;
     std::size_t m_strike_buckets = 0;
