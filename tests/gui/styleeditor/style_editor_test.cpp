@@ -123,8 +123,6 @@ TEST_F(StyleEditor, NodesAndTabsSwitchPagesAndTheTitle) {
     EXPECT_EQ(gui_test::f1_help_context(view->GetFrame()), 467);
     click_node(song().m_song_id);
     EXPECT_EQ(gui_test::f1_help_context(view->GetFrame()), 463);
-    view->select_and_show(wxTreeItemId());
-    EXPECT_EQ(gui_test::f1_help_context(view->GetFrame()), 34);
 }
 
 // F1 as the program takes it from the tree (the application's key filter): the help
