@@ -884,13 +884,7 @@ std::size_t CMidiFileExport::write_chunks_in_turn() {
     std::size_t chunks = 0;
     for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
         if (!chunk_cursor(i)) continue;
-        CMidiExportTrack& t = *m_export_tracks[i];
-        m_current_clock = m_last_clock = m_from;
-        m_pending.clear();
-        m_chunk_track = static_cast<int32_t>(i);
-        const std::size_t length_at = begin_track_chunk();
-        write_track_start(t, true);
-        write_chunk_events(t, length_at);
+        write_chunk_events(i, write_chunk_start(i));
         ++chunks;
     }
     return chunks;
@@ -906,12 +900,10 @@ std::size_t CMidiFileExport::write_chunks_side_by_side(std::size_t workers) {
     for (std::size_t i = 0; i < m_export_tracks.size(); ++i) {
         if (!chunk_cursor(i)) continue;
         CHUNK chunk;
-        chunk.track = static_cast<int32_t>(i);
+        chunk.track = i;
         m_out.clear();
         m_size = 0;
-        m_current_clock = m_last_clock = m_from;
-        chunk.length_at = begin_track_chunk();
-        write_track_start(*m_export_tracks[i], true);
+        chunk.length_at = write_chunk_start(i);
         chunk.bytes.swap(m_out);
         chunk.size = m_size;
         chunks.push_back(std::move(chunk));
@@ -971,17 +963,25 @@ std::unique_ptr<CMidiFileExport> CMidiFileExport::chunk_writer() const {
 void CMidiFileExport::write_chunk_body(CHUNK& chunk) {
     m_out.swap(chunk.bytes);
     m_size = chunk.size;
-    m_current_clock = m_last_clock = m_from;
-    m_pending.clear();
-    m_chunk_track = chunk.track;
-    write_chunk_events(*(*m_tracks)[std::size_t(chunk.track)], chunk.length_at);
+    write_chunk_events(chunk.track, chunk.length_at);
     chunk.size = m_size;
     m_out.swap(chunk.bytes);
 }
 
+std::size_t CMidiFileExport::write_chunk_start(std::size_t track) {
+    m_current_clock = m_last_clock = m_from;
+    const std::size_t length_at = begin_track_chunk();
+    write_track_start(*m_export_tracks[track], true);
+    return length_at;
+}
+
 // The track's events from its cursor, each note's note-off at its due clock, and the
-// chunk's end.
-void CMidiFileExport::write_chunk_events(CMidiExportTrack& t, std::size_t length_at) {
+// chunk's end; the start leaves the clock where the chunk began.
+void CMidiFileExport::write_chunk_events(std::size_t track, std::size_t length_at) {
+    CMidiExportTrack& t = *(*m_tracks)[track];
+    m_current_clock = m_last_clock = m_from;
+    m_pending.clear();
+    m_chunk_track = static_cast<int32_t>(track);
     ensure(64 + 8 * std::size_t{t.m_events.count()});   // about eight bytes an event, as reserve_output()
     for (const EVENT32* ev = t.m_cursor;; ++ev) {
         const bool end = ev->status == EV_END_OF_TRACK;

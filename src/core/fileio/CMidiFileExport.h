@@ -74,7 +74,7 @@ private:
     // with a writer of its own that reads this writer's tracks and strike filter; the
     // chunks are then joined in track order. Both return the number of chunks.
     struct CHUNK {
-        int32_t track = -1;
+        std::size_t track = 0;
         std::size_t length_at = 0;
         std::string bytes;   // its first `size` bytes written
         std::size_t size = 0;
@@ -84,8 +84,10 @@ private:
     // The track's first event to write (also its cursor); null when it has none.
     EVENT32* chunk_cursor(std::size_t track);
     std::unique_ptr<CMidiFileExport> chunk_writer() const;
+    // The chunk's head and the track's name, port and set-up; returns where its length goes.
+    std::size_t write_chunk_start(std::size_t track);
     void write_chunk_body(CHUNK& chunk);
-    void write_chunk_events(CMidiExportTrack& t, std::size_t length_at);
+    void write_chunk_events(std::size_t track, std::size_t length_at);
 
     // ---- bytes: written at m_size into m_out, sized up front and grown when short ----
     void reserve_output();
