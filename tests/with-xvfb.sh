@@ -5,18 +5,25 @@
 # With VORBEL_TEST_WM=openbox a window manager runs on the display before the command
 # starts, as on a user's desktop: focus, stacking, maximising and placement then behave
 # as they do there.
+# Whatever starts here ends with this script, however it ends: each process gets SIGKILL
+# when this shell dies (its parent-death signal), so a SIGKILL of the shell (ctest's time
+# limit kills only the process it started) leaves no display, window manager or command.
 set -u
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed" >&2
     exit 1
 fi
+with_parent="setpriv --pdeathsig KILL"   # a simple command: the shell forks it straight
 tmp=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+$with_parent Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!
 wmpid=
+cmdpid=
 cleanup() {
-    [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null && wait "$wmpid" 2>/dev/null
-    kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -rf "$tmp"
+    for pid in $cmdpid $wmpid $xpid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -44,8 +51,8 @@ openbox)
         exit 1
     fi
     # The command starts once openbox manages the screen (its --startup hook has run).
-    openbox --sm-disable --config-file "$(cd "$(dirname "$0")" && pwd)/openbox-rc.xml" --startup "touch $tmp/wm-ready" \
-        >"$tmp/wm.log" 2>&1 &
+    $with_parent openbox --sm-disable --config-file "$(cd "$(dirname "$0")" && pwd)/openbox-rc.xml" \
+        --startup "touch $tmp/wm-ready" >"$tmp/wm.log" 2>&1 &
     wmpid=$!
     wait_for -e "$tmp/wm-ready" "$wmpid" "$tmp/wm.log"
     ;;
@@ -54,6 +61,11 @@ openbox)
     exit 1
     ;;
 esac
-"$@"
+# In the background, so that a SIGTERM or SIGINT runs the cleanup at once (a shell holds
+# its traps while a foreground command runs); the command keeps this terminal's input.
+$with_parent "$@" <&0 &
+cmdpid=$!
+wait "$cmdpid"
 rc=$?
+cmdpid=
 exit "$rc"
