@@ -20,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace synth_playback {
@@ -47,6 +48,48 @@ struct WAV {
         return -1;
     }
 };
+
+// Where sounds start in the audio, in seconds of the file: the 10 ms steps whose
+// loudness jumps well above that of the two steps before.
+inline std::vector<double> onsets(const WAV& audio) {
+    std::vector<double> onsets;
+    const double step = 0.01;
+    double before2 = 0, before1 = 0;
+    double last = -1;
+    const double length = double(audio.samples.size()) / audio.channels / audio.rate;
+    for (double t = 0; t + step <= length; t += step) {
+        const double level = audio.rms(t, t + step);
+        const double base = std::min(before1, before2);
+        if (level > 0.004 && level - base > std::max(0.002, 0.3 * level) && t - last >= 0.05) {
+            onsets.push_back(t);
+            last = t;
+        }
+        before2 = before1;
+        before1 = level;
+    }
+    return onsets;
+}
+
+// The renderer is paced by the wall clock, which a busy machine holds back, so the file
+// is never read by the wall clock: the notes are found on its own timeline. The place in
+// the file where the song's time 0 lies that puts the most of the song's note starts
+// (`song`, in seconds of the song) on a start heard there (within 20 ms: the steps and
+// the renderer's period), and how many it puts there.
+inline std::pair<double, int> align_onsets(const std::vector<double>& song, const std::vector<double>& heard) {
+    const auto matched = [&](double offset) {
+        int n = 0;
+        for (double s : song) {
+            const auto at = std::lower_bound(heard.begin(), heard.end(), s + offset - 0.02);
+            n += at != heard.end() && *at <= s + offset + 0.02;
+        }
+        return n;
+    };
+    std::pair<double, int> best{0, 0};
+    for (std::size_t k = 0; k < std::min<std::size_t>(song.size(), 8); ++k)
+        for (double h : heard)
+            if (const int n = matched(h - song[k]); n > best.second) best = {h - song[k], n};
+    return best;
+}
 
 inline WAV read_wav(const std::string& path) {
     WAV wav;

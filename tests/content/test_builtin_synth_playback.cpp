@@ -25,33 +25,28 @@ TEST(BuiltinSynthPlayback, AComposedSongIsHeardWhereItHasNotes) {
     const synth_playback::WAV wav = synth_playback::read_wav(wav_path.string());
     ASSERT_EQ(wav.channels, 2);
     ASSERT_GT(wav.rate, 0);
-    // Beats (quarter notes) on which some musician starts a note, in seconds from Play.
+    // The note starts of the song, in seconds of the song.
     const BAND_STYLE& band = s.band();
     const double beat_s = 60.0 / band.tempo;
     const uint32_t beat_clocks = s.measure_clocks / band.time_sig_numerator;
-    std::set<uint32_t> beats;
+    std::set<uint32_t> clocks;
     int tracks_with_notes = 0;
     for (int i = 0; i < s.song->m_tracks.get_size(); ++i) {
         const std::vector<NOTE> notes = notes_of(s.song->m_tracks.get_at(i)->m_event_list);
         tracks_with_notes += notes.empty() ? 0 : 1;
-        for (const NOTE& n : notes) beats.insert(n.clock / beat_clocks);
+        for (const NOTE& n : notes) clocks.insert(n.clock);
     }
     ASSERT_GE(tracks_with_notes, 3);
-    ASSERT_FALSE(beats.empty());
-    // Frame i of the file is what was rendered i frames after the port opened. Under
-    // load the file's renderer can fall behind the wall clock and catch up later, so
-    // the notes are placed from where the first one sounds, not from when Play was
-    // pressed; and nothing sounds before the song's first note.
-    const double play_s = double(played.play_ns - played.opened_ns) / 1e9;
+    ASSERT_GE(clocks.size(), 8u);
+    std::vector<double> starts;
+    for (uint32_t c : clocks) starts.push_back(double(c) / beat_clocks * beat_s);
+    // Each heard in the file, all at the song's tempo from one place of it; nothing
+    // sounds before the first.
+    const auto [song_start, matched] = synth_playback::align_onsets(starts, synth_playback::onsets(wav));
+    EXPECT_GE(matched * 10, int(starts.size()) * 8) << matched << " of the song's " << starts.size() << " note starts heard";
     const long first_frame = wav.first_sound();
     ASSERT_GE(first_frame, 0) << "the recording is silent";
-    const double first_s = double(first_frame) / wav.rate;
-    const uint32_t first_beat = *beats.begin();
-    EXPECT_LT(first_s, play_s + first_beat * beat_s + 1.0) << "the first note came late";
-    for (uint32_t beat : beats) {
-        const double from = first_s + (beat - first_beat) * beat_s;
-        EXPECT_GT(wav.rms(from, from + beat_s), 0.003) << "beat " << beat << " is silent";
-    }
+    EXPECT_GE(double(first_frame) / wav.rate, song_start + starts.front() - 0.05) << "sound before the first note";
 }
 
 }  // namespace

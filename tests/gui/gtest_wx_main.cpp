@@ -2,7 +2,8 @@
 // application object, so every test sees the program as the user would after
 // start-up. wx asserts, error logs, any modal dialog that no test expected and any
 // GTK or GLib warning on standard error become test failures instead of a hung or
-// noisy run; a test that runs past its time limit ends the program.
+// noisy run; a test that runs past its time limit (grown with the load of the machine)
+// ends the program.
 //
 // With VORBEL_TEST_RUN_PROGRAM set the program instead runs as the user runs it (its
 // own event loop, its own exit), answering every modal dialog with OK and printing
@@ -18,6 +19,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -154,9 +156,11 @@ public:
     }
     void OnTestStart(const ::testing::TestInfo& test) override {
         g_stderr.take_warnings();   // what came before belongs to no test
+        const double slowness = gui_test::machine_slowness();
         std::lock_guard lock(m_mutex);
         m_name = std::string(test.test_suite_name()) + "." + test.name();
-        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limit);
+        m_started = std::chrono::steady_clock::now();
+        m_slowness = slowness;
         m_running = true;
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -169,12 +173,18 @@ public:
     }
 
 private:
+    // The limit grows with the slowest the machine was while the test ran.
     void watch() {
-        while (!m_stop) {
+        for (int tick = 0; !m_stop; ++tick) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const double slowness = tick % 10 == 0 ? gui_test::machine_slowness() : 1.0;
             std::lock_guard lock(m_mutex);
-            if (!m_running || std::chrono::steady_clock::now() < m_deadline) continue;
-            const std::string text = "\n" + m_name + " ran longer than " + std::to_string(m_limit) + " s: stopped\n";
+            if (!m_running) continue;
+            m_slowness = std::max(m_slowness, slowness);
+            const auto limit = std::chrono::duration<double>(m_limit * m_slowness);
+            if (std::chrono::steady_clock::now() - m_started < limit) continue;
+            const std::string text = "\n" + m_name + " ran longer than " + std::to_string(int(limit.count())) +
+                                     " s (" + std::to_string(m_limit) + " s on an idle machine): stopped\n";
             (void)!write(g_stderr.real_stderr(), text.data(), text.size());
             _exit(124);
         }
@@ -182,7 +192,8 @@ private:
     const int m_limit;
     std::mutex m_mutex;
     std::string m_name;
-    std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::steady_clock::time_point m_started;
+    double m_slowness = 1;
     bool m_running = false;
     std::atomic<bool> m_stop{false};
     std::thread m_watcher;   // last: it starts once the rest is made

@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -25,7 +26,9 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
@@ -158,10 +161,8 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     // The chosen command may replace the window (a page made anew).
     wxWeakRef<wxWindow> alive(window);
     window->Bind(wxEVT_MENU_CLOSE, on_close);
-    // The wait for a menu grows with the test time limit: a sanitizer build on a loaded
-    // machine may take seconds to show one.
-    const char* limit = std::getenv("VORBEL_GUI_TEST_TIMEOUT");
-    const long no_menu_ms = std::max(3000L, (limit ? std::atol(limit) : 60) * 50L);
+    // A sanitizer build on a loaded machine may take seconds to show one.
+    const long no_menu_ms = scaled_ms(3000);
     const wxLongLong started = wxGetLocalTimeMillis();
     wxLongLong keys_at = 0;
     bool acted = false, gave_up = false;
@@ -319,6 +320,101 @@ bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
 
 bool pump_until_idle(int timeout_ms) {
     return pump_until([] { return !wxTheApp->HasPendingEvents(); }, timeout_ms);
+}
+
+namespace {
+
+double measure_slowness() {
+    const auto cpu_now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    const auto wall = std::chrono::steady_clock::now();
+    const auto cpu = cpu_now();
+    volatile unsigned sink = 0;
+    while (std::chrono::steady_clock::now() - wall < std::chrono::milliseconds(20))
+        for (unsigned i = 0; i < 1000; ++i) sink = sink + i;
+    const double used = std::chrono::duration<double>(cpu_now() - cpu).count();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    return used > 0 ? std::clamp(took / used, 1.0, 8.0) : 8.0;
+}
+
+}  // namespace
+
+double machine_slowness() {
+    static std::mutex mutex;
+    static double slowness = 1;
+    static std::chrono::steady_clock::time_point measured;
+    std::lock_guard lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (measured == std::chrono::steady_clock::time_point() || now - measured > std::chrono::seconds(1)) {
+        slowness = measure_slowness();
+        measured = std::chrono::steady_clock::now();
+    }
+    return slowness;
+}
+
+int scaled_ms(int ms) {
+    static const double build = [] {
+        const char* limit = std::getenv("VORBEL_GUI_TEST_TIMEOUT");
+        return std::max(1.0, (limit ? std::atof(limit) : 60.0) / 60.0);
+    }();
+    return int(ms * build * machine_slowness());
+}
+
+namespace {
+
+// Notes the presses and releases of a mouse button that reach a window or one inside it.
+class ClickArrival : public wxEventFilter {
+public:
+    ClickArrival(wxWindow* window, int button) : m_window(window) {
+        if (button == wxMOUSE_BTN_RIGHT) {
+            m_down = wxEVT_RIGHT_DOWN, m_double = wxEVT_RIGHT_DCLICK, m_up = wxEVT_RIGHT_UP;
+        } else if (button == wxMOUSE_BTN_MIDDLE) {
+            m_down = wxEVT_MIDDLE_DOWN, m_double = wxEVT_MIDDLE_DCLICK, m_up = wxEVT_MIDDLE_UP;
+        }
+        wxEvtHandler::AddFilter(this);
+    }
+    ~ClickArrival() override { wxEvtHandler::RemoveFilter(this); }
+    ClickArrival(const ClickArrival&) = delete;
+    ClickArrival& operator=(const ClickArrival&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != m_down && type != m_double && type != m_up) return Event_Skip;
+        auto* to = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (m_window && to && (to == m_window || m_window->IsDescendant(to))) (type == m_up ? released : pressed) = true;
+        return Event_Skip;
+    }
+
+    bool pressed = false, released = false;
+
+private:
+    wxWeakRef<wxWindow> m_window;
+    wxEventType m_down = wxEVT_LEFT_DOWN, m_double = wxEVT_LEFT_DCLICK, m_up = wxEVT_LEFT_UP;
+};
+
+}  // namespace
+
+bool click_at(wxWindow* window, wxPoint at, int button) {
+    if (!window) return false;
+    const wxPoint place = window->ClientToScreen(at);
+    wxUIActionSimulator sim;
+    ClickArrival arrival(window, button);
+    // A press that opens a menu or a box returns once that closed: the wait is over then.
+    for (int tries = 0; tries < 3 && !arrival.pressed; ++tries) {
+        sim.MouseMove(place);
+        pump_until([&] { return wxGetMousePosition() == place; }, scaled_ms(500));
+        pump_events(20);
+        sim.MouseClick(button);
+        pump_until([&] { return arrival.pressed; }, scaled_ms(3000));
+    }
+    // The release (a menu that opened on the press took it) and what the click queued.
+    pump_until([&] { return arrival.released; }, scaled_ms(500));
+    pump_until_idle(scaled_ms(2000));
+    pump_events(20);
+    return arrival.pressed;
 }
 
 FileWrites::FileWrites(const std::vector<std::string>& folders) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {

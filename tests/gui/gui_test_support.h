@@ -5,6 +5,7 @@
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <functional>
@@ -24,6 +25,21 @@ void pump_events(int ms = 0);
 bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
 // Runs events until none is queued (what a command posted, and what that posted in turn).
 bool pump_until_idle(int timeout_ms = 2000);
+
+// How many times longer work takes now than on an idle machine: the wall time of a short
+// stretch of busy work over the processor time it got (1 when it had a core to itself),
+// measured again at most once a second, at most 8.
+double machine_slowness();
+// A wait that takes `ms` on an idle machine with the usual build, grown for the load now
+// and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s). Every wait for what an
+// action opens, and the shared main's time limit of a test, grow this one way.
+int scaled_ms(int ms);
+
+// A real click of the display's mouse at a point of the window (client coordinates). The
+// events run until the press reached the window (or a window inside it) and what it queued
+// ran; a click that reached no window there (not shown yet, or covered) is made again.
+// False when none reached it.
+bool click_at(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT);
 
 // A song opens the windows it asks for (its chord sheet; both tiled while no place of the
 // tracks window is stored) once it is read and the events run. Waits for them; with

@@ -41,8 +41,12 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,7 +86,21 @@ int note_ons(const CSong& song, std::uint32_t from, std::uint32_t to) {
 
 bool playing() { return (song_engine_isr_state() & 0xFF) != 0; }
 
-double seconds_since(int64_t start_ns) { return double(plat::monotonic_ns() - start_ns) / 1e9; }
+// The song's note starts from `from` to `to`, in seconds of the song from `from`.
+std::vector<double> song_onsets(CSong& song, std::uint32_t from, std::uint32_t to) {
+    std::set<std::uint32_t> clocks;
+    for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+        const CEventList& list = song.m_tracks.get_at(i)->m_event_list;
+        for (std::uint32_t e = 0; e < list.count(); ++e)
+            if ((list[e].status & 0xF0) == 0x90 && list[e].data2 > 0 && list[e].clocks >= from && list[e].clocks < to)
+                clocks.insert(list[e].clocks);
+    }
+    std::vector<double> seconds;
+    const double start_ms = song.m_tempo_list.clocks_to_song_ms(from);
+    for (std::uint32_t c : clocks) seconds.push_back((song.m_tempo_list.clocks_to_song_ms(c) - start_ms) / 1000.0);
+    return seconds;
+}
+
 
 // Step 1 where the synthesizer cannot sound, answered as the README says: the report is
 // read (its picture kept) and closed with Enter, Yes to the question, OK on what MIDI
@@ -147,7 +165,6 @@ struct ROAD {
     CVorbelDoc* doc = nullptr;
     CMeasuresCanvas* sheet = nullptr;
     std::uint32_t measure = 0;
-    int64_t play_started_ns = 0;   // playback seen running (a little after it started)
 };
 
 // Steps 2-6: a new empty song, twelve measures of chords, "Pop 8ths", Select All
@@ -227,14 +244,18 @@ void road_to_f7(ROAD& road) {
     ASSERT_TRUE(song.has_selection());
     EXPECT_EQ(song.get_select_to(), 12 * road.measure);
     ASSERT_EQ(g_settings_values.composer_replay_after_compose, 1) << "F7 plays, as the README says";
+    const int64_t f7_ns = plat::monotonic_ns();
     keys(sheet, WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([&] { return road.doc->get_undo_manager()->undo_count() > 0; }, 20000));
     EXPECT_EQ(road.doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 13.1.000");
     for (std::uint32_t m = 0; m < 12; ++m)
         EXPECT_GT(note_ons(song, m * road.measure, (m + 1) * road.measure), 0) << "measure " << m + 1 << " got no notes";
-    ASSERT_TRUE(gui_test::pump_until(playing, 5000)) << "F7 did not play";
-    road.play_started_ns = plat::monotonic_ns();
-    EXPECT_EQ(song.get_current_clocks() < road.measure, true) << "it plays from measure 1";
+    ASSERT_TRUE(gui_test::pump_until(playing, gui_test::scaled_ms(5000))) << "F7 did not play";
+    // Seen late on a busy machine, but no further on than the time since F7 takes it
+    // from measure 1.
+    const std::uint32_t seen_at = song.get_current_clocks();
+    const auto since_f7_ms = std::uint32_t((plat::monotonic_ns() - f7_ns) / 1000000);
+    EXPECT_LE(seen_at, song.m_tempo_list.song_ms_to_clocks(since_f7_ms) + road.measure / 4) << "it plays from measure 1";
 }
 
 // Step 7: Space stops, Space plays on from there, Space stops, W goes back to the start.
@@ -368,7 +389,6 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
 
     // 1. The first start asks nothing: "MIDI Mapper" is the synthesizer, writing the file.
     no_ports_chosen();
-    const int64_t opened_ns = plat::monotonic_ns();
     open_midi_ports();
     gui_test::pump_until_idle();
     EXPECT_EQ(g_settings_values.midi_output_port_01, MIDI_MAPPER);
@@ -376,16 +396,19 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     ASSERT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
 
     road_to_f7(road);
-    double play_from = 0, play_to = 0;
+    std::vector<double> played;   // the song's note starts from measure 1 to the stop
+    double stopped_s = 0;         // where the stop came, in seconds of the song
     if (!HasFatalFailure()) {
         EXPECT_EQ(g_main_frame->shown_pane_text(),
                   "Composed measures 1 to 12 (the selected measures); playing from measure 1 (Space stops)");
         gui_test::keep_window_shot(g_main_frame, "issue-78-first-play-with-audio");
-        play_from = double(road.play_started_ns - opened_ns) / 1e9;
-        gui_test::pump_events(4000);
+        CSong& song = road.doc->song();
+        gui_test::pump_until([&] { return song.get_current_clocks() >= 2 * road.measure; }, gui_test::scaled_ms(6000));
         keys(road.sheet, WXK_SPACE);
-        ASSERT_TRUE(gui_test::pump_until([] { return !playing(); }, 3000));
-        play_to = seconds_since(opened_ns);
+        ASSERT_TRUE(gui_test::pump_until([] { return !playing(); }, gui_test::scaled_ms(3000)));
+        const std::uint32_t stopped = song.get_current_clocks();
+        played = song_onsets(song, 0, stopped);
+        stopped_s = song.m_tempo_list.clocks_to_song_ms(stopped) / 1000.0;
         gui_test::pump_events(1500);   // the file goes on: after the stop, silence
     }
     close_road(road);   // the ports close: the file is complete
@@ -395,14 +418,19 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     const synth_playback::WAV audio = synth_playback::read_wav(wav.string());
     fs::remove(wav);
     ASSERT_EQ(audio.channels, 2);
-    // Heard all through the Play (every beat of the composed measures has notes; the
-    // typed chords were heard before, as their preview), silent once it stopped.
-    ASSERT_GT(play_to - play_from, 3.0);
-    int quiet = 0, windows = 0;
-    for (double t = play_from + 0.2; t + 0.5 < play_to - 0.1; t += 0.5, ++windows)
-        quiet += audio.rms(t, t + 0.5) < 0.002;
-    EXPECT_GE(windows, 5);
-    EXPECT_EQ(quiet, 0) << "of " << windows << " half-second windows from " << play_from << " to " << play_to;
-    EXPECT_GT(audio.rms(play_from + 0.2, play_to - 0.1), 0.005);
-    EXPECT_LT(audio.rms(play_to + 0.3, play_to + 1.2), 0.0005) << "sound after the stop";
+    // The renderer is paced by the wall clock, which a busy machine holds back: the
+    // notes are found on the file's own timeline, each note start of the song (every
+    // beat of the composed measures has some) at a start heard in the file, all at the
+    // song's tempo from one place of the file; the typed chords were heard before, as
+    // their preview. Silent once it stopped.
+    ASSERT_GE(played.size(), 8u) << "too little of the song played";
+    const std::vector<double> heard = synth_playback::onsets(audio);
+    const auto [song_start, matched] = synth_playback::align_onsets(played, heard);
+    EXPECT_GE(matched * 10, int(played.size()) * 8)
+        << matched << " of the song's " << played.size() << " note starts heard in the file";
+    EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
+    const double length = double(audio.samples.size()) / audio.channels / audio.rate;
+    const double after = song_start + stopped_s + 0.3;
+    ASSERT_GT(length - after, 0.3) << "the file ends at the stop";
+    EXPECT_LT(audio.rms(after, std::min(length, after + 0.9)), 0.0005) << "sound after the stop";
 }

@@ -52,13 +52,9 @@ void click(wxWindow* window, const wxPoint& at, int button) {
     const auto since = std::chrono::steady_clock::now() - last_time;
     if (std::abs(place.x - last_place.x) < 8 && std::abs(place.y - last_place.y) < 8 && since < std::chrono::milliseconds(600))
         gui_test::pump_events(600 - int(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
-    wxUIActionSimulator sim;
-    sim.MouseMove(place);
-    gui_test::pump_events(30);
-    sim.MouseClick(button);
+    EXPECT_TRUE(gui_test::click_at(window, at, button)) << "the click reached no window";
     last_place = place;
     last_time = std::chrono::steady_clock::now();
-    gui_test::pump_events(60);
 }
 
 void key(int code, int modifiers) {
@@ -129,7 +125,7 @@ const WINDOW_KIND TRACKS = {
     [](wxView& v, int visit) -> std::string {
         const int level = 40 + visit;
         typed_number(level);
-        if (!gui_test::pump_until([&] { return first_track(v).m_level == level; }, 1000)) return {};
+        if (!gui_test::pump_until([&] { return first_track(v).m_level == level; }, gui_test::scaled_ms(1000))) return {};
         return "\"" + std::to_string(level) + "\" Enter in track 1's Level cell: level " + std::to_string(level);
     },
     [](wxView& v) -> std::string {
@@ -168,7 +164,7 @@ const WINDOW_KIND MEASURES = {
         const bool arrived = gui_test::pump_until([&] {
             EVENT32* chord = canvas.chord_edit() ? nullptr : chord_exactly_at(song, at);
             return chord && chord_name_at_position(song, *chord) == stored[n];
-        }, 1500);
+        }, gui_test::scaled_ms(1500));
         if (!arrived) return {};
         return std::string("\"") + typed[n] + "\" Enter on measure 6: chord " + stored[n];
     },
@@ -204,7 +200,7 @@ const WINDOW_KIND EVENT_LIST = {
         key(WXK_HOME, wxMOD_CONTROL);   // the note's row, whatever row the editor followed the song to
         typed_number(velocity);
         const CEventList* list = event_grid(v).list();
-        if (!list || !gui_test::pump_until([&] { return list->count() > 1 && (*list)[0].data2 == velocity; }, 1000))
+        if (!list || !gui_test::pump_until([&] { return list->count() > 1 && (*list)[0].data2 == velocity; }, gui_test::scaled_ms(1000)))
             return {};
         return "Ctrl+Home, \"" + std::to_string(velocity) + "\" Enter in the note's velocity cell: velocity " +
                std::to_string(velocity);
@@ -243,7 +239,7 @@ const WINDOW_KIND PIANO_ROLL = {
         const bool erase = visit % 2 == 1;
         type(erase ? "e" : "s");
         const int tool = erase ? PR_TOOL_ERASE : PR_TOOL_EDIT;
-        if (!gui_test::pump_until([&] { return piano(v).model().m_tool == tool; }, 1000)) return {};
+        if (!gui_test::pump_until([&] { return piano(v).model().m_tool == tool; }, gui_test::scaled_ms(1000))) return {};
         return erase ? "\"e\": the Erase Notes tool" : "\"s\": the Edit Notes tool";
     },
     [](wxView& v) -> std::string {
@@ -271,11 +267,11 @@ const WINDOW_KIND STYLE_EDITOR = {
     [](wxView& v, int) -> std::string {
         wxTreeCtrl& t = tree(v);
         key(WXK_F2);
-        const bool editing = gui_test::pump_until([&] { return t.GetEditControl() != nullptr; }, 1000);
+        const bool editing = gui_test::pump_until([&] { return t.GetEditControl() != nullptr; }, gui_test::scaled_ms(1000));
         if (!editing) return {};
         const std::string item = t.GetItemText(t.GetSelection()).utf8_string();
         key(WXK_ESCAPE);
-        gui_test::pump_until([&] { return t.GetEditControl() == nullptr; }, 1000);
+        gui_test::pump_until([&] { return t.GetEditControl() == nullptr; }, gui_test::scaled_ms(1000));
         return "F2 in the tree: \"" + item + "\" edited (Escape ends it)";
     },
     nullptr,
@@ -298,7 +294,7 @@ const WINDOW_KIND PROGRESSION = {
         const wxString before = field->GetValue();
         key(WXK_END);
         type("1");
-        if (!gui_test::pump_until([&] { return field->GetValue() != before; }, 1000)) return {};
+        if (!gui_test::pump_until([&] { return field->GetValue() != before; }, gui_test::scaled_ms(1000))) return {};
         return "\"1\" typed at the end of the progression name: \"" + field->GetValue().utf8_string() + "\"";
     },
     nullptr,
@@ -329,7 +325,7 @@ private:
 std::string help_asked(wxView& v, const std::string& name) {
     HelpKey help(v.GetFrame());
     key(WXK_F1);
-    gui_test::pump_until([&] { return help.arrived(); }, 1000);
+    gui_test::pump_until([&] { return help.arrived(); }, gui_test::scaled_ms(1000));
     return help.arrived() ? "F1 came to the " + name : "";
 }
 
@@ -355,7 +351,7 @@ const WINDOW_KIND CHORD_VOICINGS = {
         wxListBox& list = chord_types(v);
         const int before = list.GetSelection();
         key(before > 0 ? WXK_UP : WXK_DOWN);
-        if (!gui_test::pump_until([&] { return list.GetSelection() != before && list.GetSelection() >= 0; }, 1000))
+        if (!gui_test::pump_until([&] { return list.GetSelection() != before && list.GetSelection() >= 0; }, gui_test::scaled_ms(1000)))
             return {};
         return std::string(before > 0 ? "Up" : "Down") + " in the list of chord types: \"" +
                list.GetString(unsigned(list.GetSelection())).utf8_string() + "\" chosen";

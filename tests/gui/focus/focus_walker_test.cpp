@@ -6,14 +6,41 @@
 
 #include "gui/app/CMainApp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using focus_test::WINDOW_KIND;
 
 namespace {
 
-class FocusWalker : public focus_test::SongWindows, public ::testing::WithParamInterface<std::size_t> {
+// An upper window and a run of the windows after it in the list, each put below it in
+// turn: a walk in parts, each a test of its own, so that none comes near a test's time
+// limit on a busy machine.
+struct WALK_PART {
+    std::size_t upper, first_lower, end_lower;
+};
+constexpr std::size_t LOWERS_PER_PART = 3;
+
+std::vector<WALK_PART> walk_parts() {
+    std::vector<WALK_PART> parts;
+    const std::size_t n = focus_test::window_kinds().size();
+    for (std::size_t a = 0; a + 1 < n; ++a)
+        for (std::size_t b = a + 1; b < n; b += LOWERS_PER_PART)
+            parts.push_back({a, b, std::min(n, b + LOWERS_PER_PART)});
+    return parts;
+}
+
+std::string alnum(const std::string& text) {
+    std::string name;
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
+class FocusWalker : public focus_test::SongWindows, public ::testing::WithParamInterface<WALK_PART> {
 protected:
     // A click into the window, the keys it takes, then its context menu.
     void visit(const WINDOW_KIND& kind, const WINDOW_KIND& from, int number) {
@@ -36,12 +63,12 @@ protected:
 
 }  // namespace
 
-// One test for each upper window, with every window after it in the list below it.
+// One test for each part: its upper window, with each window of its run below it.
 TEST_P(FocusWalker, KeysAndContextMenusFollowEveryClickBetweenTwoWindows) {
     const std::vector<WINDOW_KIND>& kinds = focus_test::window_kinds();
-    const std::size_t a = GetParam();
+    const std::size_t a = GetParam().upper;
     int number = 0;
-    for (std::size_t b = a + 1; b < kinds.size(); ++b) {
+    for (std::size_t b = GetParam().first_lower; b < GetParam().end_lower; ++b) {
         arrange(view_of(kinds[a]), view_of(kinds[b]));
         // Into the upper window first, then the lower one, then back.
         visit(kinds[a], kinds[b], ++number);
@@ -50,10 +77,9 @@ TEST_P(FocusWalker, KeysAndContextMenusFollowEveryClickBetweenTwoWindows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UpperWindow, FocusWalker, ::testing::Range<std::size_t>(0, focus_test::window_kinds().size() - 1),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             std::string name;
-                             for (char c : focus_test::window_kinds()[info.param].name)
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name;
+INSTANTIATE_TEST_SUITE_P(UpperWindow, FocusWalker, ::testing::ValuesIn(walk_parts()),
+                         [](const ::testing::TestParamInfo<WALK_PART>& info) {
+                             const auto& kinds = focus_test::window_kinds();
+                             return alnum(kinds[info.param.upper].name) + "Over" +
+                                    alnum(kinds[info.param.first_lower].name);
                          });

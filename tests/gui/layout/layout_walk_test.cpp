@@ -60,6 +60,13 @@ public:
     std::vector<int> ids;
 };
 
+// The template walks go in parts, each a test of its own, so that none comes near a
+// test's time limit on a busy machine: a part takes every PARTS-th template.
+constexpr std::size_t PARTS = 4;
+bool in_part(std::size_t index, std::size_t part) { return index % PARTS == part; }
+
+class LayoutWalkPart : public ::testing::TestWithParam<std::size_t> {};
+
 bool focus_is_in(const wxWindow* field) {
     for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
         if (w == field) return true;
@@ -98,18 +105,18 @@ void expect_enter_presses_default(wxWindow* dialog, const std::string& name, int
         default_button && default_button->IsEnabled() ? std::vector<int>{default_id} : std::vector<int>{};
     dialog->Show();
     dialog->Raise();
-    ASSERT_TRUE(gui_test::pump_until([&] { return dialog->IsShownOnScreen(); }, 3000)) << name;
+    ASSERT_TRUE(gui_test::pump_until([&] { return dialog->IsShownOnScreen(); }, gui_test::scaled_ms(3000))) << name;
     wxUIActionSimulator sim;
     // Without a window manager the keyboard follows the pointer.
     sim.MouseMove(dialog->GetScreenRect().GetPosition() + wxPoint(4, 4));
     // Under a window manager the keys go to the window it made active.
-    gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, 1000);
+    gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, gui_test::scaled_ms(1000));
     ButtonPresses presses;
     for (wxWindow* field : enter_fields(dialog)) {
         const std::string what = name + ", " + wxString(field->GetClassInfo()->GetClassName()).utf8_string() +
                                  " " + std::to_string(field->GetId());
         field->SetFocus();
-        if (!gui_test::pump_until([&] { return focus_is_in(field); }, 1000)) {
+        if (!gui_test::pump_until([&] { return focus_is_in(field); }, gui_test::scaled_ms(1000))) {
             ADD_FAILURE() << what << " takes no focus";
             continue;
         }
@@ -128,11 +135,14 @@ void expect_enter_presses_default(wxWindow* dialog, const std::string& name, int
 
 }  // namespace
 
-TEST(LayoutWalk, EveryTemplateTheBuilderKnows) {
+TEST_P(LayoutWalkPart, EveryTemplateTheBuilderKnows) {
     const auto& templates = registered_templates();
     ASSERT_GT(templates.size(), 60u);
     std::vector<LAYOUT_FAULT> faults;
+    std::size_t walked = 0;
     for (const REGISTERED_TEMPLATE& r : templates) {
+        if (!in_part(std::size_t(&r - templates.data()), GetParam())) continue;
+        ++walked;
         const DIALOG_TEMPLATE t = r.get();
         const std::string name = template_name(r, t);
         std::fprintf(stderr, "walking %s\n", name.c_str());   // names the window of any GTK warning
@@ -148,7 +158,7 @@ TEST(LayoutWalk, EveryTemplateTheBuilderKnows) {
         dlg->Destroy();
         gui_test::pump_events(5);
     }
-    std::printf("templates walked: %zu\n", templates.size());
+    std::printf("templates walked: %zu of %zu\n", walked, templates.size());
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }
 
@@ -177,12 +187,14 @@ TEST(LayoutWalk, EveryPreferencesPage) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }
 
-TEST(LayoutWalk, EnterInAnyFieldOfEveryDialogPressesItsDefaultButton) {
+TEST_P(LayoutWalkPart, EnterInAnyFieldOfEveryTemplateDialogPressesItsDefaultButton) {
     if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
     wxWindow* top = wxTheApp->GetTopWindow();
     int dialogs = 0;
     { wxUIActionSimulator warm; warm.Char(WXK_SHIFT); gui_test::pump_events(50); }
-    for (const REGISTERED_TEMPLATE& r : registered_templates()) {
+    const auto& templates = registered_templates();
+    for (const REGISTERED_TEMPLATE& r : templates) {
+        if (!in_part(std::size_t(&r - templates.data()), GetParam())) continue;
         const DIALOG_TEMPLATE t = r.get();
         int default_id = 0;
         for (const DIALOG_ITEM& item : t.items)
@@ -197,6 +209,16 @@ TEST(LayoutWalk, EnterInAnyFieldOfEveryDialogPressesItsDefaultButton) {
         gui_test::pump_events(5);
         ++dialogs;
     }
+    std::printf("dialogs walked: %d\n", dialogs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Part, LayoutWalkPart, ::testing::Range<std::size_t>(0, PARTS));
+
+TEST(LayoutWalk, EnterInAnyFieldOfEveryDialogInCodePressesItsDefaultButton) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    wxWindow* top = wxTheApp->GetTopWindow();
+    int dialogs = 0;
+    { wxUIActionSimulator warm; warm.Char(WXK_SHIFT); gui_test::pump_events(50); }
     // The dialogs laid out in code.
     CSong song;
     CEventList events;

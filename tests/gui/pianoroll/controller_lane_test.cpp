@@ -179,19 +179,11 @@ TEST_F(ControllerLane, ACc7CurveIsDrawnAndErasedWithTheMouseEachUndone) {
     // Drawn again, then the eraser, chosen from the lane's menu, takes the middle.
     drag(curve(20, 180));
     ASSERT_EQ(count_cc7(), drawn);
-    {
-        gui_test::Later choose([] {
-            wxUIActionSimulator sim;
-            sim.Char(WXK_DOWN);
-            sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        }, 400);
-        wxUIActionSimulator sim;
-        sim.MouseMove(on_screen(100, 60));
-        pump_events(30);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        ASSERT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_ERASE; }, 3000));
-    }
+    const gui_test::SHOWN_MENU menu = gui_test::use_popup(lane, [&] {
+        gui_test::click_at(lane, wxPoint(100, 60), wxMOUSE_BTN_RIGHT);
+    }, menu_id(CPianoRollControllers::ID_LANE_ERASER));
+    ASSERT_TRUE(menu.shown) << "the lane's menu";
+    ASSERT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_ERASE; }, gui_test::scaled_ms(3000)));
     pump_events(200);   // GTK lets go of the closed menu's grab
     const int before_erase = undo().undo_count();
     drag({{60, 20}, {80, 30}, {100, 40}, {120, 40}});

@@ -401,18 +401,15 @@ TEST_F(PianoRollNoteTools, RealPointerDrawsAndSelects) {
     EXPECT_TRUE(gui_test::pump_until([&] { return (list()[2].flags & EVF_SELECTED) != 0; }, 2000));
     EXPECT_TRUE(list()[0].flags & EVF_SELECTED);
     EXPECT_TRUE(list()[1].flags & EVF_SELECTED);
-    // A right click on empty space opens the pane's menu; the keys choose "Scrub Notes".
-    sim.MouseMove(area->ClientToScreen(wxPoint(400, row(50))));
-    gui_test::pump_events(30);
-    {
-        gui_test::Later choose([&] {
-            gui_test::keep_window_shot(g_main_frame, "issue-40-note-tools-menu");
-            for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        }, 400);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        EXPECT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_SCRUB; }, 3000));
-    }
+    // A right click on empty space opens the pane's menu; the keys choose "Scrub Notes",
+    // its fourth item.
+    const gui_test::SHOWN_MENU menu = gui_test::use_popup(area, [&] {
+        gui_test::click_at(area, wxPoint(400, row(50)), wxMOUSE_BTN_RIGHT);
+    }, menu_id(32890), [] { gui_test::keep_window_shot(g_main_frame, "issue-40-note-tools-menu"); });
+    ASSERT_TRUE(menu.shown) << "the note pane's menu";
+    ASSERT_GE(menu.items.size(), 4u);
+    EXPECT_EQ(menu.items[3].label, "Scrub Notes");
+    EXPECT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_SCRUB; }, gui_test::scaled_ms(3000)));
 }
 
 // Edit > Undo in the middle of a drag replaces the list: the drag ends without effect.

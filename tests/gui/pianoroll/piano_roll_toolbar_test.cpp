@@ -17,6 +17,7 @@
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
 #include "core/document/CUndoManager.h"
+#include "core/document/snap_values.h"
 #include "core/pianoroll/piano_roll_edit_commands.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
@@ -53,12 +54,9 @@ CPianoRollView* open_piano_roll(CVorbelDoc* doc) {
 }
 
 // Clicks the window at a client point (its middle by default) with the mouse.
-void click(wxUIActionSimulator& sim, wxWindow* window, wxPoint at = wxDefaultPosition) {
+void click(wxUIActionSimulator&, wxWindow* window, wxPoint at = wxDefaultPosition) {
     if (at == wxDefaultPosition) at = wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2);
-    sim.MouseMove(window->ClientToScreen(at));
-    gui_test::pump_events(20);
-    sim.MouseClick();
-    gui_test::pump_events(80);
+    EXPECT_TRUE(gui_test::click_at(window, at)) << "the click reached no window";
 }
 
 // The button's face as drawn now, and a bitmap resource, as pixels.
@@ -197,14 +195,10 @@ TEST_F(PianoRollToolbarTest, SoloSnapAndTheLaneSwitchWorkFromTheirButtons) {
     m.m_snap_on = 1;
     m.m_snap_clocks = 120;
     doc->Modify(false);
-    {
-        gui_test::Later keys([this] {
-            sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        });
-        click(sim, bar->snap_button());
-        gui_test::pump_until([&] { return m.m_snap_on == 0; }, 2000);
-    }
+    const gui_test::SHOWN_MENU snap =
+        gui_test::use_popup(window, [&] { click(sim, bar->snap_button()); }, menu_id(SNAP_NONE_COMMAND));
+    ASSERT_TRUE(snap.shown);
+    EXPECT_EQ(snap.items.at(0).label, "No Snap");
     EXPECT_EQ(m.m_snap_on, 0);
     EXPECT_TRUE(doc->IsModified());
     gui_test::pump_events(400);   // the auto-release look passes
@@ -260,15 +254,10 @@ TEST_F(PianoRollToolbarTest, EditButtonOpensTheMainEditMenuOnASongTrack) {
     window->GetEventHandler()->ProcessEvent(v);
     ASSERT_EQ(list()[0].data2, 105);
     const int items = doc->get_undo_manager()->undo_count();
-    {
-        gui_test::Later keys([this] {
-            sim.Char(WXK_DOWN);   // "&Undo"
-            sim.Char(WXK_RETURN);
-        });
-        click(sim, bar->edit_button());
-        gui_test::pump_until([&] { return list()[0].data2 == 100; }, 2000);
-    }
-    EXPECT_EQ(list()[0].data2, 100);
+    const gui_test::SHOWN_MENU edit =
+        gui_test::use_popup(window->GetParent(), [&] { click(sim, bar->edit_button()); }, menu_id(cmd::EDIT_UNDO));
+    ASSERT_TRUE(edit.shown);
+    EXPECT_TRUE(gui_test::pump_until([&] { return list()[0].data2 == 100; }, gui_test::scaled_ms(2000)));
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), items - 1);
 }
 
@@ -306,21 +295,16 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
     ASSERT_TRUE(gui_test::activate(frame));
     CPianoRollToolbar* bar = roll->toolbar();
 
-    // Transpose: the sixth item (the separator is skipped), 12 up, the top note held at 127.
+    // Transpose, 12 up, the top note held at 127.
     NumberAnswer answer;
-    {
-        gui_test::Later keys([&] {
-            gui_test::keep_window_shot(frame, "issue-40-riff-edit-menu");
-            for (int i = 0; i < 5; ++i) sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        });
-        wxTEST_DIALOG(
-            {
-                click(sim, bar->edit_button());
-                gui_test::pump_until([&] { return working[0].data1 != 60; }, 3000);
-            },
-            answer.typing("12"));
-    }
+    gui_test::SHOWN_MENU edit;
+    wxTEST_DIALOG(edit = gui_test::use_popup(frame, [&] { click(sim, bar->edit_button()); }, menu_id(PR_CMD_TRANSPOSE),
+                                             [&] { gui_test::keep_window_shot(frame, "issue-40-riff-edit-menu"); }),
+                  answer.typing("12"));
+    ASSERT_TRUE(edit.shown);
+    // The sixth item; the separator is no item.
+    ASSERT_GE(edit.items.size(), 6u);
+    EXPECT_EQ(edit.items[5].label, "Transpose...");
     EXPECT_EQ(answer.title, "Transpose");
     EXPECT_EQ(answer.min, -127);
     EXPECT_EQ(answer.max, 127);
@@ -344,10 +328,7 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
     const int allowed = g_allow_riff_event_list_editor;
     for (int allow : {0, 1}) {
         g_allow_riff_event_list_editor = allow;
-        sim.MouseMove(bar->ClientToScreen(wxPoint(bar->GetClientSize().x - 20, 20)));
-        gui_test::pump_events(20);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        gui_test::pump_events(80);
+        EXPECT_TRUE(gui_test::click_at(bar, wxPoint(bar->GetClientSize().x - 20, 20), wxMOUSE_BTN_RIGHT));
         EXPECT_EQ(requests, allow);
     }
     g_allow_riff_event_list_editor = allowed;

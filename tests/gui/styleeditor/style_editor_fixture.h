@@ -94,11 +94,7 @@ protected:
     int image_of(std::uint32_t id) { return tree()->GetItemImage(view->find_item_by_id(id)); }
 
     void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(point));
-        gui_test::pump_events(20);
-        sim.MouseClick(button);
-        gui_test::pump_events(40);
+        EXPECT_TRUE(gui_test::click_at(window, point, button)) << "the click reached no window";
     }
     // The node's label scrolled into view, in the tree's coordinates.
     wxRect node_rect(std::uint32_t id) {
@@ -122,12 +118,18 @@ protected:
         click_at(tree(), r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
         ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == id; }));
     }
-    // A press on a tab of the page's header bar.
+    // A press on a tab of the page's header bar. An enabled tab makes the page anew, even
+    // the one shown (a page held from before is gone): the press waits for it.
     void click_tab(int region, int button = wxMOUSE_BTN_LEFT) {
-        CBitmapPanel* bar = view->page()->header_bar();
+        const CStylePage* before = view->page();
+        CBitmapPanel* bar = before->header_bar();
         ASSERT_NE(bar, nullptr);
-        const RECT& r = bar->m_regions[std::size_t(region)]->rect;
-        click_at(bar, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), button);
+        const PANEL_REGION& tab = *bar->m_regions[std::size_t(region)];
+        const bool enabled = tab.state != PANEL_REGION_DISABLED;
+        click_at(bar, wxPoint((tab.rect.left + tab.rect.right) / 2, (tab.rect.top + tab.rect.bottom) / 2), button);
+        if (!enabled) return;
+        EXPECT_TRUE(gui_test::pump_until([&] { return view->page() != before; }, gui_test::scaled_ms(2000)))
+            << "the tab's page was not made";
     }
     bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
     // A right click on the node and the command chosen from its menu (0: dismissed).
