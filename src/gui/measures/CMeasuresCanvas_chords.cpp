@@ -150,7 +150,9 @@ void CMeasuresCanvas::on_message(CEngineMessageEvent& event) {
         event.Skip();
         return;
     }
-    on_chord_edit_done(event.wparam() != 0, static_cast<int>(event.lparam()));
+    // The edit's own end, not the message's: a key typed meanwhile may have settled the
+    // edit this message tells of, and a newer one may have ended since.
+    settle_ended_chord_edit();
 }
 
 void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {

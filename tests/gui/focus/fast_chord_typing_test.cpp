@@ -1,5 +1,5 @@
 // A 16-chord sheet typed fast right after a click from the tracks window: each chord's
-// keys 10 ms apart, Ctrl+Right to the next measure between them. Every chord is stored
+// keys 10 ms apart, Ctrl+Right (or Space) to the next measure between them. Every chord is stored
 // whole, also when the program's queued work runs only after all the keys (a busy
 // machine): the keys that come while the chord edit opens, moves or closes wait their turn.
 #include "focus_support.h"
@@ -22,7 +22,13 @@ namespace {
 const char* const TYPED[16] = {"c",  "am7", "f",   "g7",  "ebmaj7", "g7sus4", "dm",    "e7",
                                "bb", "em7", "a7",  "dm7", "gm",     "c7",     "fmaj7", "bbm"};
 
-class FastChordTyping : public ::testing::TestWithParam<bool> {
+struct TYPING {
+    const char* name;
+    bool busy;    // the queued work waits while the keys are typed
+    bool space;   // Space between the chords, else Ctrl+Right
+};
+
+class FastChordTyping : public ::testing::TestWithParam<TYPING> {
 protected:
     void SetUp() override {
         gui_test::open_new_song_sheet(doc, view);
@@ -51,7 +57,6 @@ protected:
     CTracksView* tracks = nullptr;
 };
 
-// With the parameter set, the queued work waits while the keys are typed.
 TEST_P(FastChordTyping, EveryChordOfASheetTypedAfterAClickFromTheTracksWindowIsStored) {
     CMeasuresCanvas* canvas = view->canvas();
     CTracksGrid& grid = *tracks->grid();
@@ -65,12 +70,13 @@ TEST_P(FastChordTyping, EveryChordOfASheetTypedAfterAClickFromTheTracksWindowIsS
     gui_test::pump_events(30);
     {
         std::unique_ptr<gui_test::QueuedWorkWaits> busy;
-        if (GetParam()) busy = std::make_unique<gui_test::QueuedWorkWaits>();
+        if (GetParam().busy) busy = std::make_unique<gui_test::QueuedWorkWaits>();
         sim.MouseClick();
         for (int i = 0; i < 16; ++i) {
             gui_test::type_keys(TYPED[i], 10);
-            if (i < 15) sim.Char(WXK_RIGHT, wxMOD_CONTROL);
-            else sim.Char(WXK_RETURN);
+            if (i == 15) sim.Char(WXK_RETURN);
+            else if (GetParam().space) sim.Char(WXK_SPACE);
+            else sim.Char(WXK_RIGHT, wxMOD_CONTROL);
             gui_test::pump_events(10);
         }
     }
@@ -86,9 +92,13 @@ TEST_P(FastChordTyping, EveryChordOfASheetTypedAfterAClickFromTheTracksWindowIsS
     EXPECT_EQ(wxGetApp().get_active_view(), view);
 }
 
-INSTANTIATE_TEST_SUITE_P(Load, FastChordTyping, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "QueuedWorkWaits" : "Idle");
-                         });
+const TYPING TYPINGS[] = {
+    {"Idle", false, false},
+    {"QueuedWorkWaits", true, false},
+    {"SpaceBetweenChordsQueuedWorkWaits", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Load, FastChordTyping, ::testing::ValuesIn(TYPINGS),
+                         [](const ::testing::TestParamInfo<TYPING>& info) { return std::string(info.param.name); });
 
 }  // namespace
