@@ -36,6 +36,15 @@ wxWindow* first_focusable(const wxWindow* outer) {
     return nullptr;
 }
 
+// The window a click on `clicked` gives the keys to: the first one up to the frame that
+// takes keys itself (a control, the piano roll, the mixing board). Null when none does
+// (a page's background, a picture); panels only pass the focus on to their controls.
+wxWindow* clicked_key_window(wxWindow* clicked, const wxWindow* frame) {
+    for (wxWindow* w = clicked; w && w != frame; w = w->GetParent())
+        if (takes_focus(w) && w->AcceptsFocus() && !dynamic_cast<wxPanel*>(w)) return w;
+    return nullptr;
+}
+
 }  // namespace
 
 CSongChildFrame::CSongChildFrame() {
@@ -71,7 +80,12 @@ void CSongChildFrame::activate_on_click(wxWindow* clicked) {
         auto* frame = dynamic_cast<CSongChildFrame*>(w);
         if (!frame) continue;
         wxAuiMDIParentFrame* main_frame = frame->GetMDIParentFrame();
-        if (main_frame && main_frame->GetActiveChild() != frame) frame->Activate();
+        if (main_frame && main_frame->GetActiveChild() != frame) {
+            // The keys go to what was clicked, else to the keyboard window, never back to
+            // where they were when the window was left.
+            frame->m_last_focus = clicked_key_window(clicked, frame);
+            frame->Activate();
+        }
         return;
     }
 }
@@ -89,10 +103,12 @@ void CSongChildFrame::SetFocus() {
     if (wxWindow* target = focus_target()) target->SetFocus();
     else CSongChildFrameBase::SetFocus();
     // AUI gives the focus while it changes pages, before the new page is shown, where a
-    // control cannot take it yet: given again once the page shows.
+    // control cannot take it yet: given again once the page shows, unless a control inside
+    // has it by then (the one clicked, a chord edit opened by the first key typed).
     CallAfter([this] {
         wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
         if (!main_frame || main_frame->GetActiveChild() != this) return;
+        if (const wxWindow* focus = wxWindow::FindFocus(); focus && focus != this && is_inside(focus, this)) return;
         if (wxWindow* target = focus_target()) target->SetFocus();
     });
 }

@@ -147,6 +147,10 @@ void CInPlaceEdit::finish(int key, bool cancelled) {
     edit->Unbind(wxEVT_TEXT, &CInPlaceEdit::on_text, this);
     edit->Unbind(wxEVT_KILL_FOCUS, &CInPlaceEdit::on_kill_focus, this);
     edit->Unbind(wxEVT_DESTROY, &CInPlaceEdit::on_destroyed, this);
+    // The keys typed after the one that ended the edit belong to the owner, at once: a
+    // hidden edit that keeps the focus leaves them to no window until the owner's
+    // notify message runs, which a busy program handles only after them.
+    if (key != 0 && m_owner && m_owner->AcceptsFocus() && wxWindow::FindFocus() == edit) m_owner->SetFocus();
     edit->Hide();
     // Never destroyed inside one of its own handlers; the owner may take it first.
     wxTheApp->CallAfter([ref = wxWeakRef<wxTextCtrl>(edit)] {

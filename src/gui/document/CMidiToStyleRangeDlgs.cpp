@@ -7,6 +7,7 @@
 #include "core/song/CSong.h"
 
 #include <wx/checkbox.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -131,6 +132,12 @@ void CSplitRangeDlg::on_init() {
         update_enabling();
     });
     update_enabling();
+    // The count of the way chosen has the keys, its text selected: typed digits replace
+    // it and Enter confirms them (the first check box would take neither).
+    if (wxTextCtrl* count = item<CValueEdit>(c.split_evenly ? SR_RIFF_COUNT_ID : SR_MEASURES_ID)->text_ctrl()) {
+        count->SetFocus();
+        count->SelectAll();
+    }
     bind_dialog_help_key(this, SPLIT_RANGE_HELP_ID);
 }
 

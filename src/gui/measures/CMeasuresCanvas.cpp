@@ -257,6 +257,7 @@ void CMeasuresCanvas::punch_out_after_measure() {
 
 void CMeasuresCanvas::on_key_down(wxKeyEvent& event) {
     if (!m_song) return;
+    settle_ended_chord_edit();
     using N = CMeasuresNavigator;
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
     update_client_rect();

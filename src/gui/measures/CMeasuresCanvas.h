@@ -82,6 +82,10 @@ public:
     // Ends the chord edit at once as a change of focus does (an ended edit whose message
     // still waits is handled now): what it holds is stored before another window writes.
     void settle_chord_edit();
+    // A key reached the sheet while an edit that a key ended waits for its notify message
+    // (a busy program): that edit is stored and the cursor moved first, so that the keys
+    // typed after Enter or Ctrl+Right act in the order typed.
+    void settle_ended_chord_edit();
     // The Delete key without a time selection: deletes the chord at the cursor as one undo step.
     void delete_chord_at_cursor_with_undo();
     // A typed character on the sheet.

@@ -81,9 +81,15 @@ void CMeasuresCanvas::type_character(int c, bool shift, bool ctrl, bool alt) {
 }
 
 void CMeasuresCanvas::on_char(wxKeyEvent& event) {
+    settle_ended_chord_edit();
     const int c = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : 0;
     if (c < 32 || event.ControlDown() || event.AltDown()) {
         event.Skip();
+        return;
+    }
+    // Space stored the chord and opened the edit at the next measure: the key is its first.
+    if (m_chord_edit && m_chord_edit->is_open()) {
+        m_chord_edit->type_character(c);
         return;
     }
     type_character(c, event.ShiftDown(), event.ControlDown(), event.AltDown());
@@ -144,7 +150,9 @@ void CMeasuresCanvas::on_message(CEngineMessageEvent& event) {
         event.Skip();
         return;
     }
-    on_chord_edit_done(event.wparam() != 0, static_cast<int>(event.lparam()));
+    // The edit's own end, not the message's: a key typed meanwhile may have settled the
+    // edit this message tells of, and a newer one may have ended since.
+    settle_ended_chord_edit();
 }
 
 void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {
@@ -175,6 +183,10 @@ void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {
     after_move();
     if (on_modified) on_modified();
     if (next_chord && !IsBeingDeleted()) open_chord_edit(0);
+}
+
+void CMeasuresCanvas::settle_ended_chord_edit() {
+    if (m_chord_edit && !m_chord_edit->is_open()) settle_chord_edit();
 }
 
 void CMeasuresCanvas::settle_chord_edit() {

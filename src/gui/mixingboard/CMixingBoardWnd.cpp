@@ -203,6 +203,9 @@ void CMixingBoardWnd::on_mouse(wxMouseEvent& event) {
     const POINT p{event.GetX(), event.GetY()};
     const std::uint32_t now = plat::tick_count_ms();
     const wxEventType type = event.GetEventType();
+    // A press takes the keys, so that keys typed after it never act on a window the
+    // user did not click (the style tree beside the page); the board itself uses none.
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) SetFocus();
     // A double click is a second press.
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) left_down(p, now);
     else if (type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK) right_down(p, now);
