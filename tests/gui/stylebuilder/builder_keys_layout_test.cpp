@@ -14,9 +14,11 @@
 #include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -43,6 +45,14 @@ protected:
         wxWindow* b = page() ? page()->button(id) : nullptr;
         if (!b || !b->IsShownOnScreen()) return false;
         CWizardStylePage* before = page();
+        // Scrolled out of the pane: the page's scroll bar brings it back, as a user does.
+        const wxSize client = before->GetClientSize(), whole = before->GetSize();
+        for (int i = 0; i < 40 && whole.x > client.x; ++i) {
+            const wxRect at = b->GetRect();
+            if (at.GetTop() >= 0 && at.GetBottom() < client.y) break;
+            click_at(before, wxPoint((client.x + whole.x) / 2, at.GetTop() < 0 ? 30 : whole.y - 30));
+            gui_test::pump_events(500);   // the bar lets the pointer go
+        }
         click_centre(b);
         gui_test::pump_until_idle();
         return page() != before || !frame || find_style_builder(doc) != frame;
@@ -138,6 +148,55 @@ TEST_F(BuilderByHand, CtrlWInAValueEditClosesTheBuilder) {
     EXPECT_TRUE(wait_closed());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Close the Style Builder?");
+}
+
+// The page's buttons, each reachable in the pane: inside the shown part, or brought there
+// with the page's scroll bar, which then stands beside the page (not over it, shown only
+// under a resting pointer) so that a user sees there is more.
+void expect_buttons_reachable(CWizardStylePage* page, const std::string& shot) {
+    ASSERT_NE(page, nullptr);
+    gui_test::pump_until_idle();
+    const wxSize client = page->GetClientSize();
+    bool below = false, right = false;
+    for (wxWindow* child : page->GetChildren())
+        if ((dynamic_cast<wxButton*>(child) || dynamic_cast<COwnerDrawButton*>(child)) && child->IsShown()) {
+            below |= child->GetRect().GetBottom() >= client.y;
+            right |= child->GetRect().GetRight() >= client.x;
+        }
+    if (!shot.empty()) gui_test::keep_window_shot(g_main_frame, shot);
+    const char* unseen = "a button lies past the pane's edge and no scroll bar is beside the page";
+    if (right) EXPECT_LT(client.y, page->GetSize().y) << unseen;
+    if (!below) return;
+    EXPECT_LT(client.x, page->GetSize().x) << unseen;
+    // The lower end of the bar, where a user clicks to see the rest.
+    for (int i = 0; i < 40 && page->GetViewStart().y * 5 + client.y < page->GetVirtualSize().y; ++i)
+        click_at(page, wxPoint(client.x + (page->GetSize().x - client.x) / 2, page->GetSize().y - 30));
+    gui_test::pump_events(500);   // the bar lets the pointer go
+    EXPECT_GE(page->GetViewStart().y * 5 + client.y, page->GetVirtualSize().y - 5);
+}
+
+TEST_F(BuilderByHand, InTheTiledLayoutEveryPageButtonCanBeReached) {
+    // The song's windows tiled, the Builder opened from the Styles menu into a pane.
+    g_tile_without_asking = 1;
+    wxCommandEvent tile(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES));
+    g_main_frame->ProcessWindowEvent(tile);
+    gui_test::pump_until_idle();
+    open();
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    gui_test::pump_events(200);
+    const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
+    expect_buttons_reachable(page(), dir ? "style-builder-first-page-tiled" : "");
+    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
+    expect_buttons_reachable(page(), "");
+    ASSERT_TRUE(click_button(SB_EMPTY_BAND_STYLE_ID));
+    ASSERT_EQ(page_code(), SB_PAGE_FROM_SCRATCH);
+    expect_buttons_reachable(page(), "");
+    // The page's Next, reached so, answers a click.
+    ASSERT_TRUE(click_button(STYLE_BUILDER_NEXT_ID));
+    EXPECT_EQ(page_code(), SB_PAGE_LOCATION);
+    expect_buttons_reachable(page(), "");
+    frame->close_without_asking(doc, false);
+    EXPECT_TRUE(wait_closed());
 }
 
 }  // namespace
