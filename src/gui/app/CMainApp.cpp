@@ -71,6 +71,7 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/snglinst.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -396,6 +397,13 @@ CVorbelDoc* CMainApp::new_song() {
     return doc;
 }
 
+namespace {
+
+// What a title bar takes beside its caption: the icon and three window buttons.
+constexpr int TITLE_BAR_BUTTONS_WIDTH = 4 * 24;
+
+}  // namespace
+
 void CMainApp::on_file_new() {
     std::string path;
     if (m_first_file_new) {
@@ -408,6 +416,15 @@ void CMainApp::on_file_new() {
         for (const std::string& t : choices.titles) rows.Add(wxString::FromUTF8(t));
         wxSingleChoiceDialog dlg(m_main_frame, "Select template:", "New Song - Select Song Template", rows);
         if (choices.preselected >= 0) dlg.SetSelection(choices.preselected);
+        // The list's width would cut the caption short in the title bar: room for its bold
+        // text beside the icon and the window buttons.
+        wxFont title_font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+        int title_width = 0;
+        dlg.GetTextExtent(dlg.GetTitle(), &title_width, nullptr, nullptr, nullptr, &title_font);
+        if (dlg.GetSize().x < title_width + TITLE_BAR_BUTTONS_WIDTH) {
+            dlg.SetSize(title_width + TITLE_BAR_BUTTONS_WIDTH, -1);
+            dlg.CentreOnParent();
+        }
         if (dlg.ShowModal() != wxID_OK) return;
         const int row = dlg.GetSelection();
         path = row > 0 && row < static_cast<int>(choices.paths.size()) ? choices.paths[row] : std::string();

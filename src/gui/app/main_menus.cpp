@@ -102,12 +102,12 @@ wxMenu* make_styles_menu() {
     compose->Append(menu_id(cmd::COMPOSE_PROGRESSION), "Compose &Progression Only\tCtrl+Alt+F7");
     styles->AppendSubMenu(compose, "&Compose");
     styles->AppendSeparator();
-    styles->Append(menu_id(cmd::STYLE_BUILDER), "Style &Builder...");
+    styles->Append(menu_id(cmd::STYLE_BUILDER), "&Style Builder...");
     styles->Append(menu_id(cmd::MIDI_TO_STYLE), "&MIDI To Style...");
     styles->Append(menu_id(cmd::CREATE_CHORDS_FROM_TRACK_DATA), "Create C&hords From Track Data...");
     styles->AppendSeparator();
-    styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert &Band Style Library...");
-    styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert &Drum Style Library...");
+    styles->Append(menu_id(cmd::CONVERT_BAND_STYLE_LIBRARY), "Convert Band Style &Library...");
+    styles->Append(menu_id(cmd::CONVERT_DRUM_STYLE_LIBRARY), "Convert Dr&um Style Library...");
     styles->Append(menu_id(cmd::MIGRATE_FILES), "Mi&grate Files From Pro 5...");
     styles->AppendSeparator();
     styles->Append(menu_id(cmd::EDIT_CURRENT_BAND_STYLE), "&Edit Current Band Style...\tCtrl+Alt+B");

@@ -279,6 +279,11 @@ void CValueEdit::on_char(wxKeyEvent& event) {
         if (!event.HasAnyModifiers()) event.Skip();
         return;
     }
+    // Ctrl or Alt with a letter types nothing: it is the window's key (Ctrl+W, a menu).
+    if (key < ' ' || (event.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT))) {
+        event.Skip();
+        return;
+    }
     switch (key) {
         case ']': step(false, false); return;
         case '[': step(false, true); return;

@@ -20,6 +20,7 @@
 #include "gui/base/shell_services.h"
 
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -344,6 +345,12 @@ void CMidiToStyleDlg::set_view_mode(int mode) {
         button->Move(button->GetPosition().x, button->GetPosition().y + shift);
     }
     SetClientSize(GetClientSize().x, find_item(IDOK)->GetRect().GetBottom() + 1);
+    // The taller view stays on the screen, its buttons where the user reaches them.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect place = GetScreenRect();
+    if (place.GetBottom() > work.GetBottom())
+        Move(place.x, std::max(work.y, work.GetBottom() + 1 - place.height));
     if (advanced && m_first_advanced) {
         m_first_advanced = false;
         if (parts_list()->GetItemCount() > 0) parts_list()->select_only(0);

@@ -193,8 +193,8 @@ void append_band_style_items(wxMenu* menu) {
     // take capital letters from every text field.
     menu->Append(menu_id(cmd::LOAD_BAND_STYLE), "Load &Band Style...");
     menu->Append(menu_id(cmd::LOAD_DRUM_STYLE), "Load &Drum Style...");
-    menu->Append(menu_id(cmd::LOAD_MUSICIAN_STYLE), "Load &Musician Style...");
+    menu->Append(menu_id(cmd::LOAD_MUSICIAN_STYLE), "Load Mus&ician Style...");
     menu->Append(menu_id(cmd::NEW_BAND_STYLE), "&New Band Style...");
     menu->Append(menu_id(cmd::ASSIGN_BAND_STYLE), "&Assign Existing Band Style to Measure...");
-    menu->Append(menu_id(cmd::DELETE_CURRENT_BAND_STYLE), "&Delete Current Band Style");
+    menu->Append(menu_id(cmd::DELETE_CURRENT_BAND_STYLE), "Delete Curren&t Band Style");
 }

@@ -14,8 +14,11 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/filename.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+
+#include <vector>
 
 namespace {
 
@@ -155,6 +158,20 @@ void CWizardStyle_CreateBandStyleFromMidiFile::use_song_tracks() {
     frame()->go_to_page(SB_PAGE_SELECT_MEASURES);
 }
 
+namespace {
+
+// The open song read from the file at the path, or null.
+CVorbelDoc* open_song_of_file(const std::string& path) {
+    std::vector<CVorbelDoc*> docs;
+    shell_services().collect_open_documents(docs);
+    const wxFileName file(wxString::FromUTF8(path));
+    for (CVorbelDoc* d : docs)
+        if (!d->GetFilename().empty() && wxFileName(d->GetFilename()).SameAs(file)) return d;
+    return nullptr;
+}
+
+}  // namespace
+
 void CWizardStyle_CreateBandStyleFromMidiFile::use_midi_file() {
     // Hide read-only, overwrite prompt, path must exist, explorer, long names, sizing.
     constexpr uint32_t MIDI_FILE_DIALOG_FLAGS = 0xA80806;
@@ -162,11 +179,19 @@ void CWizardStyle_CreateBandStyleFromMidiFile::use_midi_file() {
     if (!chosen.run_file_dialog(g_song_folder, "*.mid", "mid", "Standard MIDI Files (*.mid)|*.mid|", 0,
                                 MIDI_FILE_DIALOG_FLAGS, false, {}))
         return;
+    const std::string path = chosen.get_path();
+    // Opening it again only brings its song forward: no new song's tracks window would
+    // take the request, and the next song opened would.
+    if (open_song_of_file(path)) {
+        info_box("\"" + wxFileName(wxString::FromUTF8(path)).GetFullName().utf8_string() +
+                 "\" is already open as a song.\n\nTo make a band style from it, start the Style Builder "
+                 "in that song's window, or choose another file here.");
+        return;
+    }
     CVorbelDoc* doc = document();
     // The new song's tracks window starts its own Style Builder on this request.
     g_style_builder_midi_file_pending = 1;
     frame()->close_without_asking(doc, false);
-    const std::string path = chosen.get_path();
     // Queued on the application: this page goes with the Style Builder's window.
     wxTheApp->CallAfter([path] {
         // A file that did not open leaves no request for whatever song opens next.

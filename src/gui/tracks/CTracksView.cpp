@@ -96,11 +96,14 @@ void CTracksView::create_content(wxWindow* frame) {
     const bool first_run = g_settings_values.first_time_run != 0;
     CallAfter([this, first_run] { open_windows_of_the_song(first_run); });
     // A MIDI file the Style Builder opened: its Style Builder starts on this song (the
-    // first page takes the request), after the song's own windows.
+    // first page takes the request), after the song's own windows and their tiling,
+    // which waits for the main window's place: the Builder opens last, in front.
     if (g_style_builder_midi_file_pending)
         CallAfter([] {
-            if (wxWindow* main = shell_services().main_frame())
-                wxQueueEvent(main, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::STYLE_BUILDER)));
+            shell_services().when_main_window_placed([] {
+                if (wxWindow* main = shell_services().main_frame())
+                    wxQueueEvent(main, new wxCommandEvent(wxEVT_MENU, menu_id(cmd::STYLE_BUILDER)));
+            });
         });
     if (!g_tracks_welcome_shown && !g_settings_values.dont_show_welcome_message) {
         g_tracks_welcome_shown = true;

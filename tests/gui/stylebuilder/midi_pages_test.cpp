@@ -26,6 +26,7 @@
 #include "gui/measures/CMeasuresView.h"
 
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -438,3 +439,44 @@ TEST_F(MidiPages, MidiToStyleShowsTheNewBandStyleInTheStyleEditor) {
         EXPECT_EQ(style_editor_selection(doc), song().m_isr_song->band_styles[std::size_t(count - 1)].id);
     }
 }
+
+namespace {
+
+// Advanced >> clicked with the mouse in the shown dialog low on the screen: the taller
+// dialog stays on the screen, its buttons where a user reaches them.
+TEST_F(MidiPages, AdvancedKeepsTheMidiToStyleDialogOnTheScreen) {
+    track(0, "Piano", {rc::note(0, 60, 100), rc::note(MEASURE, 64, 100)});
+    bring_forward(doc);
+    song().set_selection(0, 2 * MEASURE, false, nullptr);
+    gui_test::RealDialogs real;
+    wxRect area, simple, advanced;
+    bool seen = false;
+    gui_test::Later act([&] {
+        CMidiToStyleDlg* dlg = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<CMidiToStyleDlg*>(w); d && d->IsShown()) dlg = d;
+        if (!dlg) return;
+        seen = true;
+        area = wxDisplay(dlg).GetClientArea();
+        gui_test::pump_until([dlg] { return dlg->IsActive(); }, 3000);
+        // Low on the screen, as on a short one or where the user dragged it.
+        const int low = area.GetBottom() - dlg->GetSize().y - 20;
+        dlg->Move(dlg->GetPosition().x, low);
+        gui_test::pump_until([dlg, low] { return dlg->GetPosition().y >= low - 40; }, 3000);
+        simple = dlg->GetScreenRect();
+        wxWindow* button = dlg->find_item(M2S_ADVANCED_ID);
+        click_at(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+        gui_test::pump_until([dlg] { return dlg->find_item(M2S_PARTS_ID)->IsShown(); }, 3000);
+        gui_test::pump_events(300);   // the window manager has moved it
+        advanced = dlg->GetScreenRect();
+        dlg->EndModal(wxID_CANCEL);
+    }, 800);
+    wxCommandEvent run(wxEVT_MENU, menu_id(cmd::MIDI_TO_STYLE));
+    g_main_frame->ProcessWindowEvent(run);
+    ASSERT_TRUE(seen);
+    EXPECT_GT(advanced.height, simple.height);
+    EXPECT_TRUE(area.Contains(advanced)) << "dialog " << advanced.x << "," << advanced.y << " " << advanced.width << "x"
+                                         << advanced.height << " on " << area.width << "x" << area.height;
+}
+
+}  // namespace

@@ -194,28 +194,7 @@ TEST_F(StyleBuilderStarts, StyleEditorButtonMenusAndTreeStartIt) {
 }
 
 TEST_F(StyleBuilderStarts, AMidiFileOpensAsASongWhoseStyleBuilderStartsAtItsMeasures) {
-    // A format-0 file: one measure of C4 quarter notes at 480 clocks a quarter.
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "style_builder_source.mid";
-    {
-        std::string track;
-        const unsigned char tempo[] = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
-        track.append(reinterpret_cast<const char*>(tempo), sizeof tempo);
-        for (int n = 0; n < 4; ++n) {
-            const unsigned char on[] = {0x00, 0x90, 60, 100};
-            const unsigned char off[] = {0x83, 0x60, 0x80, 60, 0};   // 480 later
-            track.append(reinterpret_cast<const char*>(on), sizeof on);
-            track.append(reinterpret_cast<const char*>(off), sizeof off);
-        }
-        const unsigned char end[] = {0x00, 0xFF, 0x2F, 0x00};
-        track.append(reinterpret_cast<const char*>(end), sizeof end);
-        std::ofstream out(path, std::ios::binary);
-        const unsigned char header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-        out.write(reinterpret_cast<const char*>(header), sizeof header);
-        const uint32_t n = uint32_t(track.size());
-        const char size[] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
-        out.write(size, 4);
-        out << track;
-    }
+    const std::filesystem::path path = write_style_source_midi_file("style_builder_source.mid");
     open();
     ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
     ASSERT_TRUE(click(SB_FROM_MIDI_ID));

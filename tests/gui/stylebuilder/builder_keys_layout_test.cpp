@@ -1,0 +1,202 @@
+// The Style Builder as a user drives it with the display's mouse and keyboard under a
+// window manager: the Builder a MIDI file starts comes forward, a file already open is
+// told in words, the pages' buttons can be reached in a pane of the tiled layout, and
+// Ctrl+W closes the window from a value edit.
+#include "style_builder_fixture.h"
+
+#include "common/test_support.h"
+#include "gui/app/view_window_commands.h"
+#include "core/base/settings_values.h"
+#include "gui/controls/CValueEdit.h"
+#include "gui/styleeditor/CWizardStyleBandStylePages.h"
+#include "gui/styleeditor/CWizardStyle_Main.h"
+#include "gui/styleeditor/style_builder_midi_pages.h"
+#include "gui/tracks/CTracksView.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A real click of the display's mouse at a point of the window (client coordinates).
+void click_at(wxWindow* window, const wxPoint& at) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(at));
+    gui_test::pump_events(40);
+    sim.MouseClick();
+    gui_test::pump_events(80);
+}
+void click_centre(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    click_at(window, wxPoint(size.x / 2, size.y / 2));
+}
+
+class BuilderByHand : public StyleBuilderTest {
+protected:
+    // Clicks the page's button of the id with the display's mouse; false when the page has
+    // none shown, or the click left the page as it was.
+    bool click_button(int id) {
+        wxWindow* b = page() ? page()->button(id) : nullptr;
+        if (!b || !b->IsShownOnScreen()) return false;
+        CWizardStylePage* before = page();
+        // Scrolled out of the pane: the page's scroll bar brings it back, as a user does.
+        const wxSize client = before->GetClientSize(), whole = before->GetSize();
+        for (int i = 0; i < 40 && whole.x > client.x; ++i) {
+            const wxRect at = b->GetRect();
+            if (at.GetTop() >= 0 && at.GetBottom() < client.y) break;
+            click_at(before, wxPoint((client.x + whole.x) / 2, at.GetTop() < 0 ? 30 : whole.y - 30));
+            gui_test::pump_events(500);   // the bar lets the pointer go
+        }
+        click_centre(b);
+        gui_test::pump_until_idle();
+        return page() != before || !frame || find_style_builder(doc) != frame;
+    }
+    // The Builder's window on top of its pane and the main window's active child.
+    static bool in_front(CWizardStyleChildFrame* builder) {
+        auto* notebook = g_main_frame->GetNotebook();
+        const int index = notebook->GetPageIndex(builder);
+        wxAuiTabCtrl* ctrl = nullptr;
+        int at = -1;
+        return index >= 0 && notebook->FindTab(builder, &ctrl, &at) && ctrl->GetActivePage() == at &&
+               g_main_frame->GetActiveChild() == builder && builder->IsShownOnScreen();
+    }
+    // Where the song's style builder with a MIDI file's song, other than `except`, is.
+    static CVorbelDoc* song_with_builder(CVorbelDoc* except) {
+        for (wxDocument* d : wxGetApp().doc_manager()->GetDocumentsVector())
+            if (auto* v = dynamic_cast<CVorbelDoc*>(d); v && v != except && find_style_builder(v)) return v;
+        return nullptr;
+    }
+};
+
+TEST_F(BuilderByHand, TheBuilderAMidiFileStartsComesForwardOverItsSongsWindows) {
+    const std::filesystem::path path = write_style_source_midi_file("builder_forward.mid");
+    open();
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    gui_test::Choosers choosers;
+    choosers.file = path.string();
+    // In the session of the program's first start the new song's windows are tiled too.
+    const int first_run = g_settings_values.first_time_run;
+    g_settings_values.first_time_run = 1;
+    ASSERT_TRUE(click_button(SB_USE_MIDI_FILE_ID));
+    CVorbelDoc* opened = nullptr;
+    ASSERT_TRUE(gui_test::pump_until([&] { return (opened = song_with_builder(doc)) != nullptr; }, 5000));
+    extra_docs.push_back(opened);
+    CWizardStyleChildFrame* second = find_style_builder(opened);
+    ASSERT_TRUE(gui_test::pump_until([&] { return !second->m_page_history.empty(); }));
+    // Whatever the song's own windows did after it opened, the Builder ends on top.
+    gui_test::pump_events(1500);
+    g_settings_values.first_time_run = first_run;
+    EXPECT_TRUE(in_front(second));
+    EXPECT_EQ(wxGetApp().get_active_document(), opened);
+    std::filesystem::remove(path);
+}
+
+TEST_F(BuilderByHand, AMidiFileAlreadyOpenIsToldAndLeavesNoRequestForTheNextSong) {
+    const std::filesystem::path path = write_style_source_midi_file("builder_open_already.mid");
+    CVorbelDoc* open_file = wxGetApp().open_document_file(path.string());
+    ASSERT_NE(open_file, nullptr);
+    extra_docs.push_back(open_file);
+    gui_test::settle_song_windows(open_file);
+    bring_forward(doc);
+    ASSERT_EQ(wxGetApp().get_active_document(), doc);
+    open();
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    {
+        test::BoxRecorder boxes;
+        gui_test::Choosers choosers;
+        choosers.file = path.string();
+        click_centre(page()->button(SB_USE_MIDI_FILE_ID));
+        ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 3000));
+        EXPECT_NE(boxes.boxes[0].text.find(path.filename().string()), std::string::npos) << boxes.boxes[0].text;
+        EXPECT_NE(boxes.boxes[0].text.find("already open"), std::string::npos) << boxes.boxes[0].text;
+    }
+    gui_test::pump_events(300);
+    EXPECT_EQ(g_style_builder_midi_file_pending, 0);
+    // The Builder stays where it was, for another choice.
+    EXPECT_EQ(find_style_builder(doc), frame);
+    EXPECT_EQ(page_code(), SB_PAGE_FROM_MIDI_FILE);
+    EXPECT_EQ(find_style_builder(open_file), nullptr);
+    // The next new song is a song only.
+    CVorbelDoc* next = open_other_song();
+    ASSERT_NE(next, nullptr);
+    gui_test::pump_events(500);
+    EXPECT_EQ(find_style_builder(next), nullptr);
+    std::filesystem::remove(path);
+}
+
+TEST_F(BuilderByHand, CtrlWInAValueEditClosesTheBuilder) {
+    open();
+    frame->go_to_page(SB_PAGE_SELECT_MEASURES);
+    gui_test::pump_until_idle();
+    auto* edit = page()->item<CValueEdit>(SB_RIFF_FIRST_MEASURE_ID);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    click_centre(edit->text_ctrl());
+    ASSERT_TRUE(gui_test::pump_until([edit] { return wxWindow::FindFocus() == edit->text_ctrl(); }));
+    test::BoxRecorder boxes(IDYES);
+    wxUIActionSimulator().Char('w', wxMOD_CONTROL);
+    EXPECT_TRUE(wait_closed());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Close the Style Builder?");
+}
+
+// The page's buttons, each reachable in the pane: inside the shown part, or brought there
+// with the page's scroll bar, which then stands beside the page (not over it, shown only
+// under a resting pointer) so that a user sees there is more.
+void expect_buttons_reachable(CWizardStylePage* page, const std::string& shot) {
+    ASSERT_NE(page, nullptr);
+    gui_test::pump_until_idle();
+    const wxSize client = page->GetClientSize();
+    bool below = false, right = false;
+    for (wxWindow* child : page->GetChildren())
+        if ((dynamic_cast<wxButton*>(child) || dynamic_cast<COwnerDrawButton*>(child)) && child->IsShown()) {
+            below |= child->GetRect().GetBottom() >= client.y;
+            right |= child->GetRect().GetRight() >= client.x;
+        }
+    if (!shot.empty()) gui_test::keep_window_shot(g_main_frame, shot);
+    const char* unseen = "a button lies past the pane's edge and no scroll bar is beside the page";
+    if (right) EXPECT_LT(client.y, page->GetSize().y) << unseen;
+    if (!below) return;
+    EXPECT_LT(client.x, page->GetSize().x) << unseen;
+    // The lower end of the bar, where a user clicks to see the rest.
+    for (int i = 0; i < 40 && page->GetViewStart().y * 5 + client.y < page->GetVirtualSize().y; ++i)
+        click_at(page, wxPoint(client.x + (page->GetSize().x - client.x) / 2, page->GetSize().y - 30));
+    gui_test::pump_events(500);   // the bar lets the pointer go
+    EXPECT_GE(page->GetViewStart().y * 5 + client.y, page->GetVirtualSize().y - 5);
+}
+
+TEST_F(BuilderByHand, InTheTiledLayoutEveryPageButtonCanBeReached) {
+    // The song's windows tiled, the Builder opened from the Styles menu into a pane.
+    g_tile_without_asking = 1;
+    wxCommandEvent tile(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES));
+    g_main_frame->ProcessWindowEvent(tile);
+    gui_test::pump_until_idle();
+    open();
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    gui_test::pump_events(200);
+    const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
+    expect_buttons_reachable(page(), dir ? "style-builder-first-page-tiled" : "");
+    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
+    expect_buttons_reachable(page(), "");
+    ASSERT_TRUE(click_button(SB_EMPTY_BAND_STYLE_ID));
+    ASSERT_EQ(page_code(), SB_PAGE_FROM_SCRATCH);
+    expect_buttons_reachable(page(), "");
+    // The page's Next, reached so, answers a click.
+    ASSERT_TRUE(click_button(STYLE_BUILDER_NEXT_ID));
+    EXPECT_EQ(page_code(), SB_PAGE_LOCATION);
+    expect_buttons_reachable(page(), "");
+    frame->close_without_asking(doc, false);
+    EXPECT_TRUE(wait_closed());
+}
+
+}  // namespace

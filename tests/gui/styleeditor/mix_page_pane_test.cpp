@@ -1,0 +1,43 @@
+// The band style's mixer tab in a pane of the tiled layout: its faders run below the
+// pane's edge, and the page's scroll bar stands beside it where a user sees it and
+// brings them up with the mouse.
+#include "style_editor_fixture.h"
+
+#include "core/styleeditor/style_editor_rules.h"
+#include "gui/app/view_window_commands.h"
+#include "gui/mixingboard/CMixingBoardWnd.h"
+#include "gui/styleeditor/CEditBandStyleFormMix.h"
+
+#include <cstdlib>
+
+namespace {
+
+using MixPageInAPane = StyleEditorFixture;
+
+TEST_F(MixPageInAPane, TheFadersBelowThePanesEdgeAreReachedWithAScrollBarThatShows) {
+    gui_test::settle_song_windows(doc);
+    g_tile_without_asking = 1;
+    wxCommandEvent tile(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES));
+    g_main_frame->ProcessWindowEvent(tile);
+    gui_test::pump_until_idle();
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    open_with_ctrl_3();
+    click_node(band(0).id);
+    click_tab(BAND_STYLE_PAGE_MIX);
+    auto* page = dynamic_cast<CEditBandStyleFormMix*>(view->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->board(), nullptr);
+    gui_test::pump_until_idle();
+    const wxSize client = page->GetClientSize(), whole = page->GetSize();
+    if (const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR"); dir && *dir)
+        gui_test::keep_window_shot(g_main_frame, "band-style-mixer-tiled");
+    // The pane is shorter than the board here; otherwise there is nothing to show.
+    ASSERT_GT(page->board()->GetRect().GetBottom(), client.y);
+    ASSERT_LT(client.x, whole.x) << "the faders lie below the pane's edge and no scroll bar is beside the page";
+    // Clicks on the lower end of the bar bring the board's foot into the pane.
+    for (int i = 0; i < 60 && page->board()->GetRect().GetBottom() >= client.y; ++i)
+        click_at(page, wxPoint((client.x + whole.x) / 2, whole.y - 30));
+    EXPECT_LT(page->board()->GetRect().GetBottom(), client.y);
+}
+
+}  // namespace
