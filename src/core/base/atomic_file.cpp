@@ -211,6 +211,29 @@ int replace_file(const std::string& path, mode_t mode, const std::function<int(i
     return sync_folder(r.folder);
 }
 
+// The leftovers of many saves' folders, each folder searched once.
+using LeftoversByFolder = std::unordered_map<std::string, Leftovers>;
+
+// Removes what interrupted saves of r's file left behind.
+void remove_leftovers_of(LeftoversByFolder& leftovers, const Replacement& r) {
+    auto [folder, first] = leftovers.try_emplace(r.folder);
+    if (first) folder->second = find_temporaries_in(bare_folder(r));
+    const auto found = folder->second.find(r.base);
+    if (found == folder->second.end()) return;
+    for (const std::string& path : found->second) remove_if_abandoned(path);
+    folder->second.erase(found);
+}
+
+// Copies `from` over r.path, flushed and renamed; the folder is left to the caller.
+int copy_into(const std::string& from, Replacement& r) {
+    int in = -1;
+    mode_t mode = 0;
+    if (const int err = open_source(from, in, mode)) return err;
+    int err = begin_replacement(r, mode, [&](int out) { return copy_all(in, out); }, nullptr);
+    ::close(in);
+    return err ? err : rename_replacement(r, flush_file(r.fd));
+}
+
 // Temporaries written and not yet flushed, at most this many: their flushes wait for the
 // disk together, and their two descriptors each stay well below the usual limit of 1024.
 constexpr std::size_t BATCH_FILES = 256;
@@ -220,21 +243,14 @@ constexpr std::size_t FLUSH_THREADS = 32;
 }  // namespace
 
 struct AtomicFileBatch::State {
-    std::unordered_map<std::string, Leftovers> leftovers;   // by folder, found once
-    std::vector<Replacement> pending;                       // in the order written
-    std::vector<std::string> folders;                       // renamed into, to flush, in order
+    LeftoversByFolder leftovers;
+    std::vector<Replacement> pending;   // in the order written
+    std::vector<std::string> folders;   // renamed into, to flush, in order
     int error = 0;
     std::string failed_path;
     int renamed = 0;
 
-    void remove_leftovers(const Replacement& r) {
-        auto [folder, first] = leftovers.try_emplace(r.folder);
-        if (first) folder->second = find_temporaries_in(bare_folder(r));
-        const auto found = folder->second.find(r.base);
-        if (found == folder->second.end()) return;
-        for (const std::string& path : found->second) remove_if_abandoned(path);
-        folder->second.erase(found);
-    }
+    void remove_leftovers(const Replacement& r) { remove_leftovers_of(leftovers, r); }
 
     void fail(int err, const std::string& path) {
         if (error) return;
@@ -327,13 +343,24 @@ int copy_file_atomically(const std::string& from, const std::string& to) {
 }
 
 int copy_files_atomically(const std::vector<std::pair<std::string, std::string>>& copies) {
-    // A new data root gets a few hundred files: their flushes wait for the disk together
-    // and each folder is flushed once, while every file is still complete or absent
-    // after a crash.
-    AtomicFileBatch batch;
-    for (const auto& [from, to] : copies) batch.copy(from, to);
-    batch.finish();
-    return batch.renamed();
+    // A new data root gets a few hundred files. Each flush waits for its own disk writes,
+    // so the copies run side by side and wait together; each folder is searched for
+    // leftovers once and flushed once at the end. Every file is still complete or
+    // absent after a crash.
+    std::vector<Replacement> replacements;
+    LeftoversByFolder leftovers;
+    for (const auto& copy : copies) {
+        replacements.push_back(replacement_of(copy.second));
+        remove_leftovers_of(leftovers, replacements.back());
+    }
+    std::vector<char> copied(copies.size(), 0);
+    side_by_side(copies.size(), [&](std::size_t i) { copied[i] = copy_into(copies[i].first, replacements[i]) == 0; });
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (copied[i] && std::find(folders.begin(), folders.end(), replacements[i].folder) == folders.end())
+            folders.push_back(replacements[i].folder);
+    for (const std::string& folder : folders) sync_folder(folder);
+    return static_cast<int>(std::count(copied.begin(), copied.end(), 1));
 }
 
 void remove_interrupted_saves(const std::string& folder, int depth) { remove_temporaries_in(folder, std::string(), depth); }
