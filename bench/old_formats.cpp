@@ -84,13 +84,8 @@ void BM_SplitStyleLibrary(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    std::string library(32, '\0');
-    library.replace(0, 14, std::string("Vw Beg StyLib", 14));
-    library.replace(18, 14, std::string("Vw End StyLib", 14));
-    for (uint32_t e = 0; e < 200; ++e) {
-        const Bytes entry = band_of_twelve(e + 1, "Style " + std::to_string(e));
-        library.append(entry.begin(), entry.end());
-    }
+    const std::string library =
+        style_library(200, [](uint32_t e) { return band_of_twelve(e + 1, "Style " + std::to_string(e)); });
     const std::string path = folder + "/library.slb";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(library.data(), 1, library.size(), f);

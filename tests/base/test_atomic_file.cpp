@@ -191,3 +191,60 @@ TEST(AtomicFile, LeftoversOfInterruptedSavesGoButNoOtherFileAndNoSaveInProgress)
     ::close(held);
     EXPECT_EQ(test::read_file(song), "new");
 }
+
+// A batch writes like single saves, but finds each folder's leftovers once and flushes
+// each folder once: every temporary is flushed before its rename, the folders after
+// every rename, and nothing is in place before the batch flushes it.
+TEST(AtomicFile, ABatchFlushesEveryFileBeforeItsRenameAndEachFolderOnceAtTheEnd) {
+    test::TempDir dir;
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    test::write_file(dir / "a/old", "old");
+    const fs::path leftover = dir / "a" / ".old.vorbel-save-Ab3dE9";
+    const fs::path others = dir / "a" / ".x.vorbel-save-Ab3dE9";
+    test::write_file(leftover, "half");
+    test::write_file(others, "half of x");
+    test::SyncLog log;
+    {
+        AtomicFileBatch batch;
+        EXPECT_EQ(batch.write((dir / "a/old").string(), "new"), 0);
+        EXPECT_FALSE(fs::exists(leftover));   // the leftover of this file's interrupted save
+        EXPECT_TRUE(fs::exists(others));
+        EXPECT_EQ(batch.write((dir / "a/1").string(), "first"), 0);
+        EXPECT_EQ(batch.write((dir / "b/2").string(), "two"), 0);
+        EXPECT_EQ(batch.write((dir / "a/1").string(), "second"), 0);   // the later write stays
+        bool not_created = false;
+        EXPECT_NE(batch.write((dir / "c/3").string(), "no folder", &not_created), 0);
+        EXPECT_TRUE(not_created);
+        EXPECT_TRUE(batch.is_pending((dir / "a/1").string()));
+        EXPECT_FALSE(fs::exists(dir / "a/1"));
+        EXPECT_EQ(test::read_file(dir / "a/old"), "old");
+        EXPECT_TRUE(log.syncs.empty());
+        EXPECT_EQ(batch.finish(), 0);
+        EXPECT_EQ(batch.renamed(), 4);
+        EXPECT_FALSE(batch.is_pending((dir / "a/1").string()));
+    }
+    EXPECT_EQ(test::read_file(dir / "a/old"), "new");
+    EXPECT_EQ(test::read_file(dir / "a/1"), "second");
+    EXPECT_EQ(test::read_file(dir / "b/2"), "two");
+    EXPECT_EQ(listing(dir / "a"), (std::vector<std::string>{".x.vorbel-save-Ab3dE9", "1", "old"}));
+    ASSERT_EQ(log.syncs.size(), 6u);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(log.syncs[i].folder) << log.syncs[i].path;
+    EXPECT_TRUE(log.syncs[4].folder && log.syncs[5].folder);
+    std::vector<std::string> folders{log.syncs[4].path, log.syncs[5].path};
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{(dir / "a").string(), (dir / "b").string()}));
+}
+
+// A run of many files is flushed by batches: the first files are in place, flushed, long
+// before the last are written.
+TEST(AtomicFile, ABatchOfManyFilesIsFlushedAsItGoes) {
+    test::TempDir dir;
+    AtomicFileBatch batch;
+    for (int i = 0; i < 600; ++i) ASSERT_EQ(batch.write((dir / std::to_string(i)).string(), std::to_string(i)), 0);
+    EXPECT_GT(batch.renamed(), 300);
+    EXPECT_EQ(test::read_file(dir / "0"), "0");
+    EXPECT_EQ(batch.finish(), 0);
+    EXPECT_EQ(batch.renamed(), 600);
+    EXPECT_EQ(listing(dir.path()).size(), 600u);
+}

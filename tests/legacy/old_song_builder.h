@@ -2,6 +2,7 @@
 // Old song files written byte by byte from their documented layouts.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,5 +154,17 @@ struct V2Song {
         return out;
     }
 };
+
+// An old style library: its header, then entry(0) .. entry(count - 1) back to back.
+inline std::string style_library(uint32_t count, const std::function<Bytes(uint32_t)>& entry) {
+    std::string library(32, '\0');
+    library.replace(0, 14, std::string("Vw Beg StyLib", 14));
+    library.replace(18, 14, std::string("Vw End StyLib", 14));
+    for (uint32_t e = 0; e < count; ++e) {
+        const Bytes bytes = entry(e);
+        library.append(bytes.begin(), bytes.end());
+    }
+    return library;
+}
 
 }  // namespace oldsong

@@ -1,6 +1,7 @@
 #include "old_song_builder.h"
 
 #include "core/base/message_boxes.h"
+#include "common/test_support.h"
 #include "core/fileio/CMemFile.h"
 #include "core/fileio/song_files.h"
 #include "core/legacy/COldFormatConverter.h"
@@ -266,5 +267,28 @@ TEST_F(OldSongV2Test, CorruptionSweep) {
             b[at] = static_cast<uint8_t>(plat::rand());
         }
         check(b);
+    }
+}
+
+// Composing the converted song keeps its track list: the empty fills track that the run
+// makes and removes again adds no style track, so nothing is sorted and no blank row
+// comes between the musicians' tracks or pushes the MIDI tracks down.
+TEST_F(OldSongV2Test, ComposingAConvertedSongKeepsItsTrackOrder) {
+    for (uint8_t version : {1, 2}) {
+        CSong song;
+        ASSERT_EQ(load(song, small_v2_song(version).bytes()), 0) << g_error_text;
+        auto names = [&] {
+            std::vector<std::string> out;
+            for (int j = 0; j < 9; ++j) out.push_back(song.m_tracks.get_at(j)->m_name);
+            return out;
+        };
+        const std::vector<std::string> before = names();
+        ASSERT_EQ(before[5], "Keys");
+        test::BoxRecorder boxes;
+        song.compose(0, 0, 959, 0, 959, "Compose");
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(names(), before) << "version " << int(version);
+        EXPECT_EQ(events_of(song.m_tracks.get_at(5)->m_event_list).size(), 1u);
+        EXPECT_EQ(events_of(song.m_tracks.get_at(6)->m_event_list).size(), 1u);
     }
 }

@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -222,4 +227,61 @@ TEST_F(StyleLibrary, OldConverterTurnsEntriesIntoBandStyles) {
     CSong check;
     ASSERT_EQ(load_band_style_file(check, (dir / "out" / files[0]).string()), 0);
     EXPECT_EQ(check.m_isr_song->band_style_count(), 1);
+}
+
+// A run killed at any moment leaves every style file it renamed into place whole, and
+// only leftovers it names as its own; the next run removes those and writes the rest.
+TEST_F(StyleLibrary, AKilledRunLeavesEveryWrittenFileWhole) {
+    std::string lib = header();
+    constexpr int ENTRIES = 1000;
+    for (int i = 0; i < ENTRIES; ++i) lib += entry("Style " + std::to_string(i), static_cast<uint16_t>(i % 3));
+    hooks.ask_overwrite = [](std::string&) { return OverwriteAnswer::overwrite_all; };
+    // What every file holds when it is whole: a run nobody kills.
+    fs::create_directories(dir / "whole");
+    test::write_file(dir / "lib.slb", lib);
+    ASSERT_EQ(convert_style_library(scratch, (dir / "lib.slb").string(), (dir / "whole").string(), "bsty", hooks), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CSong song;
+        ::_exit(convert_style_library(song, (dir / "lib.slb").string(), (dir / "out").string(), "bsty", hooks));
+    }
+    // Killed as soon as its first files are in place, with more being written.
+    const auto in_place = [&] {
+        const auto names = written();
+        return std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.starts_with("."); });
+    };
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!in_place() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+
+    std::size_t styles = 0;
+    for (const std::string& name : written()) {
+        if (name.starts_with(".")) {
+            EXPECT_NE(name.find(".bsty.vorbel-save-"), std::string::npos) << name;
+            continue;
+        }
+        ++styles;
+        // Whole: as long as the file of the finished run (each style has its own random
+        // id, so the bytes differ there), and it loads.
+        ASSERT_TRUE(fs::exists(dir / "whole" / name)) << name;
+        ASSERT_EQ(fs::file_size(dir / "out" / name), fs::file_size(dir / "whole" / name)) << name;
+        CSong check;
+        ASSERT_EQ(load_band_style_file(check, (dir / "out" / name).string()), 0) << name;
+        ASSERT_EQ(check.m_isr_song->band_style_count(), 1);
+        EXPECT_EQ(std::string(check.m_isr_song->band_styles[0].name) + ".bsty", name);
+    }
+    EXPECT_GT(styles, 0u);
+    EXPECT_LT(styles, static_cast<std::size_t>(ENTRIES));
+
+    ASSERT_EQ(convert_style_library(scratch, (dir / "lib.slb").string(), (dir / "out").string(), "bsty", hooks), 0);
+    std::vector<std::string> whole;
+    for (const auto& e : fs::directory_iterator(dir / "whole")) whole.push_back(e.path().filename().string());
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(written(), whole);
 }

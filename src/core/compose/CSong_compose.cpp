@@ -16,9 +16,24 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
+
+std::unordered_set<uint32_t> style_track_ids(CSong& song) {
+    std::unordered_set<uint32_t> ids;
+    for (int i = 0; i < song.m_tracks.get_size(); ++i)
+        if (const CSongTrack* t = song.m_tracks.get_at(i); t->is_style_track()) ids.insert(t->m_id);
+    return ids;
+}
+
+// A style track that was none before the run is still there.
+bool style_track_kept(CSong& song, const std::unordered_set<uint32_t>& before) {
+    for (uint32_t id : style_track_ids(song))
+        if (!before.count(id)) return true;
+    return false;
+}
 
 inline constexpr int UNDO_TYPE_SONG_AND_STYLES = 6;
 
@@ -217,6 +232,7 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
     // 2. Start.
     CWaitCursor wait;
     m_style_tracks_added = 0;
+    const std::unordered_set<uint32_t> style_tracks_before = style_track_ids(*this);
     ComposeLog log;
     BusyGuard busy(*this);
     log.line("*** Starting compose() ***\n");
@@ -363,7 +379,10 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
     } else {
         m_tracks.validate_links();
     }
-    if (m_style_tracks_added && s.composer_sort_style_tracks_after_compose) {
+    // Only tracks the run added and kept are sorted in: a fills track made and removed
+    // again, empty, leaves the order as it was.
+    if (m_style_tracks_added && s.composer_sort_style_tracks_after_compose &&
+        style_track_kept(*this, style_tracks_before)) {
         sort_style_tracks();
         state.tracks_changed = true;
     }

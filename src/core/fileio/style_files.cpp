@@ -28,7 +28,7 @@ using StreamWriter = std::function<void(CTaggedFile& stream, CFile* file)>;
 
 // One whole-file writer run on the song's own stream, into a file that replaces the
 // old one only when complete.
-int save_style(CSong& song, const std::string& path, const StreamWriter& writer) {
+int save_style(CSong& song, const std::string& path, const StreamWriter& writer, AtomicFileBatch* batch = nullptr) {
     ensure_style_file_hooks();
     return save_file_atomically(path, [&](CFile& file) {
         CTaggedFile& stream = song_file_state(song).m_stream;
@@ -42,7 +42,7 @@ int save_style(CSong& song, const std::string& path, const StreamWriter& writer)
             throw;
         }
         return 0;
-    });
+    }, batch);
 }
 
 // A save of nothing would empty the file it replaces: it is refused instead.
@@ -101,6 +101,11 @@ void ensure_style_file_hooks() {
 int save_band_style_file(CSong& song, const std::string& path, BAND_STYLE* b) {
     if (!b) return refuse_null(path);
     return save_style(song, path, [&](CTaggedFile& s, CFile* f) { write_band_style_file(s, song, b, f); });
+}
+
+int save_band_style_file_in_batch(CSong& song, const std::string& path, BAND_STYLE* b, AtomicFileBatch& batch) {
+    if (!b) return refuse_null(path);
+    return save_style(song, path, [&](CTaggedFile& s, CFile* f) { write_band_style_file(s, song, b, f); }, &batch);
 }
 
 int save_drum_style_file(CSong& song, const std::string& path, BAND_STYLE* b) {

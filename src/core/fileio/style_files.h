@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class AtomicFileBatch;
 class CSong;
 
 // Folders the loads remember for the style file dialogs.
@@ -21,6 +22,8 @@ extern std::string g_last_musician_style_folder;
 
 // ---- saves ----
 int save_band_style_file(CSong& song, const std::string& path, BAND_STYLE* band_style);
+// The same as one file of a batch (base/atomic_file.h): on disk once the batch is finished.
+int save_band_style_file_in_batch(CSong& song, const std::string& path, BAND_STYLE* band_style, AtomicFileBatch& batch);
 int save_drum_style_file(CSong& song, const std::string& path, BAND_STYLE* band_style);
 int save_musician_style_file(CSong& song, const std::string& path, MUSICIAN_STYLE* musician);
 int save_musician_styles_file(CSong& song, const std::string& path, const std::vector<MUSICIAN_STYLE*>& musicians);

@@ -1,9 +1,11 @@
 #include "core/legacy/style_library.h"
 
 #include "core/base/CFilePath.h"
+#include "core/base/atomic_file.h"
 #include "core/base/error_codes.h"
 #include "core/base/ini_text.h"
 #include "core/base/message_boxes.h"
+#include "core/fileio/atomic_save.h"
 #include "core/fileio/style_files.h"
 #include "core/song/CSong.h"
 
@@ -72,8 +74,15 @@ void pop_utf8(std::string& s) {
     if (!s.empty()) s.pop_back();
 }
 
+// A file of the name is there, or will be once the batch is finished.
+bool file_taken(const std::string& path, const AtomicFileBatch& batch) {
+    std::error_code ec;
+    return fs::exists(path, ec) || batch.is_pending(path);
+}
+
 // The path of the style file; very long names are cut and made unique.
-std::string style_path(const std::string& folder, const std::string& name, const std::string& ext) {
+std::string style_path(const std::string& folder, const std::string& name, const std::string& ext,
+                       const AtomicFileBatch& batch) {
     // A nameless style would otherwise become the hidden file ".bsty", and the next
     // nameless one would overwrite it.
     std::string t = name.empty() ? "Untitled Band Style" : name;
@@ -82,11 +91,10 @@ std::string style_path(const std::string& folder, const std::string& name, const
     // A file name on this system holds at most 255 bytes.
     t = cut_utf8(t, std::min<std::size_t>(260, 255 - 1 - std::min<std::size_t>(ext.size(), 200)));
     std::string candidate = folder + t + "." + ext;
-    std::error_code ec;
-    for (unsigned n = 0; fs::exists(candidate, ec); ) {
+    for (unsigned n = 0; file_taken(candidate, batch); ) {
         if (t.size() <= 1) {
             do candidate = folder + "bst" + std::to_string(++n) + "." + ext;
-            while (fs::exists(candidate, ec));
+            while (file_taken(candidate, batch));
             break;
         }
         pop_utf8(t);
@@ -95,10 +103,9 @@ std::string style_path(const std::string& folder, const std::string& name, const
     return candidate;
 }
 
-}  // namespace
-
-int convert_style_library(CSong& scratch, const std::string& path, const std::string& folder,
-                          const std::string& extension, const STYLE_LIBRARY_HOOKS& hooks) {
+// The run of convert_style_library; the files it saves are the batch's.
+int split_library(CSong& scratch, const std::string& path, const std::string& folder, const std::string& extension,
+                  const STYLE_LIBRARY_HOOKS& hooks, AtomicFileBatch& batch) {
     bool progress = false;
     auto close_progress = [&] {
         if (progress && hooks.progress_close) hooks.progress_close();
@@ -170,10 +177,9 @@ int convert_style_library(CSong& scratch, const std::string& path, const std::st
                 }
                 BAND_STYLE* band = &scratch.m_isr_song->band_styles[0];
                 const std::string name(band->name, strnlen(band->name, sizeof band->name));
-                std::string target = style_path(out_folder, make_valid_file_name(name), extension);
+                std::string target = style_path(out_folder, make_valid_file_name(name), extension, batch);
                 bool save = true;
-                std::error_code ec;
-                while (fs::exists(target, ec)) {
+                while (file_taken(target, batch)) {
                     if (all == ALWAYS_OVERWRITE) break;
                     if (all == ALWAYS_SKIP) { save = false; break; }
                     OverwriteAnswer a;
@@ -194,7 +200,8 @@ int convert_style_library(CSong& scratch, const std::string& path, const std::st
                     break;
                 }
                 if (save) {
-                    const int saved = save_band_style_file(scratch, target, band);
+                    int saved = save_band_style_file_in_batch(scratch, target, band, batch);
+                    if (saved == 0 && batch.error()) saved = batch_save_error(batch);
                     if (saved != 0) {
                         close_progress();
                         return saved;
@@ -209,6 +216,17 @@ int convert_style_library(CSong& scratch, const std::string& path, const std::st
         close_progress();
         return set_error_text_f("Unable to open %s.", path.c_str());
     }
+}
+
+}  // namespace
+
+int convert_style_library(CSong& scratch, const std::string& path, const std::string& folder,
+                          const std::string& extension, const STYLE_LIBRARY_HOOKS& hooks) {
+    // Each file is flushed and renamed into place by batches, each folder flushed once:
+    // the run reports nothing before every file it wrote is on disk.
+    AtomicFileBatch batch;
+    const int result = split_library(scratch, path, folder, extension, hooks, batch);
+    return batch.finish() && result == 0 ? batch_save_error(batch) : result;
 }
 
 int convert_old_style_library(CSong& scratch, const std::string& path, const std::string& folder,
