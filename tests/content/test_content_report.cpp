@@ -96,6 +96,48 @@ TEST_F(ContentReport, SemitoneRubsBetweenPartsStayRare) {
     EXPECT_GE(clean, static_cast<int>(songs_->size() / 2));
 }
 
+// The report hears as a musician does: two notes the chord symbol holds do not rub, a
+// note bent into its pitch counts from when it has arrived there, and a passing note
+// (shorter than a beat) is counted apart from a note held on a beat.
+TEST(ContentReportJudging, RubsAndBeatsAsAMusicianHearsThem) {
+    load_shipped_tables();
+    const content_report::PROGRESSION chords{"judged", {"A7b9", "Cmaj7", "C", "C"}, 4, {}};
+    content_report::COMPOSED_SONG song =
+        content_report::compose_band_style(band_style_file("Pop 8ths").string(), chords, 1);
+    ASSERT_EQ(song.measure_clocks, 480u);
+    using content_report::NOTE;
+    auto note = [](uint32_t clock, uint32_t length, uint8_t key, uint8_t pitch = 0, uint32_t heard = 0) {
+        return NOTE{clock, clock + length, key, 90, pitch ? pitch : key, heard ? heard : clock};
+    };
+    content_report::PART x, y;
+    x.name = "X", y.name = "Y";
+    x.composer_type = y.composer_type = COMPOSER_MELODY;
+    x.notes = {note(0, 240, 57),                // A3 against Bb3: root and b9 of A7b9
+               note(480, 240, 60),              // C4 against B3: root and 7th of Cmaj7
+               note(720, 60, 61),               // C#4 passing against C4
+               note(960, 240, 62),              // D4 against C#4 over C: both held
+               note(1440, 240, 61, 60),         // C#4 bent down to C4: a unison with C4
+               note(1680, 120, 60, 61, 1780)};  // bent up to C#4 only after C4 has nearly stopped
+    y.notes = {note(0, 240, 70), note(480, 240, 59), note(720, 240, 60), note(960, 240, 61), note(1440, 240, 60),
+               note(1680, 120, 60)};
+    y.notes.back().end = 1800;
+    song.parts = {x, y};
+    const content_report::SONG_FIGURES f = content_report::measure_song(song, false);
+    ASSERT_EQ(f.clashes.size(), 2u);
+    EXPECT_EQ(f.clashes[0].clock, 720u);
+    EXPECT_TRUE(f.clashes[0].passing);
+    EXPECT_EQ(f.clashes[1].clock, 960u);
+    EXPECT_FALSE(f.clashes[1].passing);
+    const FIGURES& fx = f.parts.at("X");
+    EXPECT_EQ(fx.clashes, 1);
+    EXPECT_EQ(fx.passing_clashes, 1);
+    // Held on the strong beats: A3, C4, D4 (not in C), the bent C4 and C#4; C#4 passing.
+    EXPECT_EQ(fx.strong, 5);
+    EXPECT_EQ(fx.strong_chord_tones, 3);
+    EXPECT_EQ(fx.passing, 1);
+    EXPECT_EQ(fx.passing_chord_tones, 0);
+}
+
 // The library musicians as Load Musician gives them, alone over the same songs.
 TEST(ContentReportLibraries, MusiciansKeepOneFeelAndTheirChords) {
     load_shipped_tables();
