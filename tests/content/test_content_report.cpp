@@ -8,6 +8,10 @@
 
 #include "content_report/content_report.h"
 #include "content_report/groove_samples.h"
+#include "core/fileio/song_files.h"
+#include "core/model/chord_types.h"
+
+#include <map>
 
 namespace content_test {
 namespace {
@@ -16,6 +20,7 @@ using content_report::FIGURES;
 
 struct MEASURED {
     std::string song;   // "<style> <progression> seed <n>"
+    std::string style, progression;
     std::map<std::string, FIGURES> parts;
     std::map<std::string, int> types;   // part name -> composer type
     int composer_type(const std::string& part) const { return types.at(part); }
@@ -26,6 +31,8 @@ struct MEASURED {
 MEASURED measure(const fs::path& band_file, const content_report::PROGRESSION& p, unsigned seed) {
     MEASURED m;
     m.song = band_file.stem().string() + " " + p.name + " seed " + std::to_string(seed);
+    m.style = band_file.stem().string();
+    m.progression = p.name;
     content_report::COMPOSED_SONG song = content_report::compose_band_style(band_file.string(), p, seed);
     const content_report::SONG_FIGURES figures = content_report::measure_song(song, false);
     m.parts = figures.parts;
@@ -94,6 +101,75 @@ TEST_F(ContentReport, SemitoneRubsBetweenPartsStayRare) {
         clean += m.clashes == 0;
     }
     EXPECT_GE(clean, static_cast<int>(songs_->size() / 2));
+}
+
+// Every note a musician writes lies in its note range (its grooves' and voicings').
+TEST_F(ContentReport, EveryNoteLiesInItsMusiciansRange) {
+    for (const MEASURED& m : *songs_)
+        for (const auto& [name, f] : m.parts) EXPECT_EQ(f.out_of_range, 0) << m.song << ": " << name;
+}
+
+// Over plain triads the vibes take the chord's own tones on the strong beats, no added 7th.
+TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
+    int songs = 0;
+    for (const MEASURED& m : *songs_) {
+        if (m.style != "Medium Swing" || (m.progression != "pop" && m.progression != "minor")) continue;
+        ++songs;
+        const FIGURES& f = m.parts.at("Vibes");
+        EXPECT_GT(f.strong + f.passing, 0) << m.song;
+        EXPECT_EQ(f.strong_chord_tones + f.passing_chord_tones, f.strong + f.passing) << m.song;
+    }
+    EXPECT_EQ(songs, 4);
+}
+
+// The walking bass over a minor chord keeps to its range (a riff fitted on its lowest
+// note over a major chord lowers that note over a minor one) and takes the dorian sixth,
+// never the flat sixth a riff's sixth would become in an aeolian scale.
+TEST(ContentReportMediumSwing, WalkingBassKeepsItsRangeAndTheDorianSixthOverMinorChords) {
+    load_shipped_tables();
+    std::vector<content_report::PROGRESSION> progressions = content_report::progressions();
+    progressions.push_back({"minor ii-V", {"Cm9", "F13", "Bbmaj9", "Bb6", "Dm9", "G13", "Cm9", "Cm9"}, 16, {8, 16}});
+    int minor_notes = 0;
+    for (const content_report::PROGRESSION& p : progressions)
+        for (unsigned seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(p.name + " seed " + std::to_string(seed));
+            content_report::COMPOSED_SONG song =
+                content_report::compose_band_style(band_style_file("Medium Swing").string(), p, seed);
+            for (const content_report::PART& part : song.parts) {
+                if (part.composer_type != COMPOSER_BASS) continue;
+                for (const content_report::NOTE& n : part.notes) {
+                    EXPECT_GE(n.note, part.low) << "at " << n.clock;
+                    const EVENT32* chord = song.song->m_chord_list.chord_at(n.clock);
+                    if (!chord || chord->status != EV_CHORD ||
+                        chord_type_info(chord->data2).chord_class != CHORD_CLASS_MINOR)
+                        continue;
+                    ++minor_notes;
+                    EXPECT_NE((n.pitch - chord->data1 + 120) % 12, 8) << "at " << n.clock;
+                }
+            }
+        }
+    EXPECT_GT(minor_notes, 100);
+}
+
+// The comping of a swing band sits at least level with the walking bass, each part
+// rendered alone through the built-in synthesizer.
+TEST(ContentReportMediumSwing, CompingSitsLevelWithTheBass) {
+    load_shipped_tables();
+    ASSERT_EQ(read_devices_file(g_devices_file_path), 0);
+    std::map<std::string, FIGURES> parts;
+    for (const content_report::PROGRESSION& p : content_report::progressions()) {
+        if (p.name != "pop" && p.name != "jazz") continue;
+        content_report::COMPOSED_SONG song =
+            content_report::compose_band_style(band_style_file("Medium Swing").string(), p, 1);
+        for (const auto& [name, f] : content_report::measure_song(song, true).parts) parts[name].add(f);
+    }
+    if (!parts["Bass"].loudness_songs) GTEST_SKIP() << "no SoundFont to render with";
+    auto db = [&](const std::string& name) {
+        const FIGURES& f = parts.at(name);
+        return content_report::decibels(f.loudness_power / f.loudness_songs);
+    };
+    EXPECT_GE(db("Piano"), db("Bass"));
+    EXPECT_GE(db("Vibes"), db("Bass"));
 }
 
 // The report hears as a musician does: two notes the chord symbol holds do not rub, a
