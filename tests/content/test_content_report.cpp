@@ -122,6 +122,23 @@ TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
     EXPECT_EQ(songs, 4);
 }
 
+// The rock lead answers between phrases: it rests a good part of the song, lands on chord
+// tones on the beats, rubs no passing note against the power chords and never doubles the
+// bass in octaves.
+TEST_F(ContentReport, RockLeadLeavesRoomAndStandsApartFromTheBass) {
+    int songs = 0;
+    for (const MEASURED& m : *songs_) {
+        if (m.style != "Rock Straight") continue;
+        ++songs;
+        const FIGURES& f = m.parts.at("Lead Guitar");
+        EXPECT_LE(f.sounding_clocks, 0.6 * f.song_clocks) << m.song;
+        EXPECT_GE(f.strong_chord_tones * 10, f.strong * 9) << m.song;
+        EXPECT_LE(f.clashes + f.passing_clashes, 1) << m.song;
+        EXPECT_EQ(f.parallel_octaves, 0) << m.song;
+    }
+    EXPECT_EQ(songs, 8);
+}
+
 // The walking bass over a minor chord keeps to its range (a riff fitted on its lowest
 // note over a major chord lowers that note over a minor one) and takes the dorian sixth,
 // never the flat sixth a riff's sixth would become in an aeolian scale.
