@@ -189,6 +189,20 @@ TEST(ContentReportMediumSwing, CompingSitsLevelWithTheBass) {
     EXPECT_GE(db("Vibes"), db("Bass"));
 }
 
+// A chord that lasts half a bar still gets its root from the bass.
+TEST(ContentReportPop, BassTakesTheRootOfAHalfBarChord) {
+    load_shipped_tables();
+    const content_report::PROGRESSION halves{"halves", {"Am", "Dm,E7", "Am", "F,E7", "Am", "Dm", "Dm,E7", "Am"}, 16, {8, 16}};
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        content_report::COMPOSED_SONG song =
+            content_report::compose_band_style(band_style_file("Pop 8ths").string(), halves, seed);
+        const content_report::SONG_FIGURES f = content_report::measure_song(song, false);
+        const FIGURES& bass = f.parts.at("Bass");
+        EXPECT_GT(bass.changes, 16) << "seed " << seed;
+        EXPECT_EQ(bass.changes_on_bass, bass.changes) << "seed " << seed;
+    }
+}
+
 // The report hears as a musician does: two notes the chord symbol holds do not rub, a
 // note bent into its pitch counts from when it has arrived there, and a passing note
 // (shorter than a beat) is counted apart from a note held on a beat.
