@@ -238,10 +238,11 @@ TEST(ContentReportJudging, RubsAndBeatsAsAMusicianHearsThem) {
     const FIGURES& fx = f.parts.at("X");
     EXPECT_EQ(fx.clashes, 1);
     EXPECT_EQ(fx.passing_clashes, 1);
-    // Held on the strong beats: A3, C4, D4 (not in C), the bent C4 and C#4; C#4 passing.
-    EXPECT_EQ(fx.strong, 5);
+    // Held on the strong beats: A3, C4, D4 (not in C) and the bent C4; C#4 passing, and so
+    // is the C#4 heard only over its last 20 clocks.
+    EXPECT_EQ(fx.strong, 4);
     EXPECT_EQ(fx.strong_chord_tones, 3);
-    EXPECT_EQ(fx.passing, 1);
+    EXPECT_EQ(fx.passing, 2);
     EXPECT_EQ(fx.passing_chord_tones, 0);
 }
 

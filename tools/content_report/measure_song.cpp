@@ -63,8 +63,9 @@ int backbeat(const PART& p, uint32_t from, uint32_t to, uint32_t beat) {
 
 uint32_t beat_clocks(const COMPOSED_SONG& s) { return s.measure_clocks / s.band->time_sig_numerator; }
 
-// A note shorter than a beat passes; one held a beat or more is heard as part of the harmony.
-bool passes(const COMPOSED_SONG& s, const NOTE& n) { return n.end - n.clock + ON_BEAT < beat_clocks(s); }
+// A note heard at its pitch for less than a beat passes (a slide into it counts from its
+// arrival); one held a beat or more is heard as part of the harmony.
+bool passes(const COMPOSED_SONG& s, const NOTE& n) { return n.end - n.heard + ON_BEAT < beat_clocks(s); }
 
 void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     CSong& song = *s.song;
