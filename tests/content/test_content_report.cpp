@@ -139,6 +139,17 @@ TEST_F(ContentReport, RockLeadLeavesRoomAndStandsApartFromTheBass) {
     EXPECT_EQ(songs, 8);
 }
 
+// Guitar and fiddle of the waltz do not rub, held or in passing.
+TEST_F(ContentReport, CountryWaltzGuitarAndFiddleDoNotRub) {
+    int songs = 0;
+    for (const MEASURED& m : *songs_) {
+        if (m.style != "Country Waltz") continue;
+        ++songs;
+        EXPECT_EQ(m.clashes, 0) << m.song;
+    }
+    EXPECT_EQ(songs, 8);
+}
+
 // The walking bass over a minor chord keeps to its range (a riff fitted on its lowest
 // note over a major chord lowers that note over a minor one) and takes the dorian sixth,
 // never the flat sixth a riff's sixth would become in an aeolian scale.
