@@ -214,6 +214,48 @@ TEST(ContentReportPop, BassTakesTheRootOfAHalfBarChord) {
     }
 }
 
+// Every template marks a fill at the end of each 8-bar phrase of its song.
+TEST(ContentReportFills, TemplatesMarkAFillAtTheEndOfEveryPhrase) {
+    load_shipped_tables();
+    const std::vector<fs::path> templates = content_files("Templates", ".cmt");
+    ASSERT_EQ(templates.size(), 7u);
+    for (const fs::path& file : templates) {
+        SCOPED_TRACE(file.filename().string());
+        CSong song;
+        ASSERT_EQ(load_song_from_path(song, file.string()), 0);
+        const uint32_t measure = song.m_time_sig_list.measure_to_clocks(1);
+        const uint32_t measures = (song.m_punch_out + 1) / measure;
+        ASSERT_GE(measures, 16u);
+        std::vector<uint32_t> marked;
+        for (uint32_t i = 0; i < song.m_drum_fill_list.count(); ++i)
+            if (song.m_drum_fill_list[i].status == EV_MEASURE_ITEM)
+                marked.push_back(song.m_drum_fill_list[i].clocks / measure + 1);
+        std::vector<uint32_t> phrase_ends;
+        for (uint32_t m = 8; m <= measures; m += 8) phrase_ends.push_back(m);
+        EXPECT_EQ(marked, phrase_ends);
+    }
+}
+
+// A fill ends its phrase with a crash on the way into the next.
+TEST(ContentReportFills, ACrashFollowsEveryFill) {
+    load_shipped_tables();
+    const content_report::PROGRESSION& pop = content_report::progressions()[0];
+    for (const fs::path& file : content_files("Band Styles", ".bsty"))
+        for (unsigned seed : {1u, 2u}) {
+            content_report::COMPOSED_SONG song = content_report::compose_band_style(file.string(), pop, seed);
+            const auto fills = std::find_if(song.parts.begin(), song.parts.end(),
+                                            [](const content_report::PART& p) { return p.name == "Drum Fills"; });
+            ASSERT_NE(fills, song.parts.end()) << file.stem().string();
+            for (uint32_t m : pop.fills) {
+                const uint32_t end = m * song.measure_clocks;
+                EXPECT_TRUE(std::any_of(fills->notes.begin(), fills->notes.end(), [&](const content_report::NOTE& n) {
+                    return (n.note == 49 || n.note == 57 || n.note == 55 || n.note == 52) && n.clock + 30 >= end &&
+                           n.clock <= end;
+                })) << file.stem().string() << " seed " << seed << ": no crash after the fill of measure " << m;
+            }
+        }
+}
+
 // The report hears as a musician does: two notes the chord symbol holds do not rub, a
 // note bent into its pitch counts from when it has arrived there, and a passing note
 // (shorter than a beat) is counted apart from a note held on a beat.
