@@ -109,7 +109,8 @@ TEST_F(ContentReport, EveryNoteLiesInItsMusiciansRange) {
         for (const auto& [name, f] : m.parts) EXPECT_EQ(f.out_of_range, 0) << m.song << ": " << name;
 }
 
-// Over plain triads the vibes take the chord's own tones on the strong beats, no added 7th.
+// Over plain triads the vibes take the chord's own tones on the strong beats, no added
+// 7th, and never double the walking bass in octaves.
 TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
     int songs = 0;
     for (const MEASURED& m : *songs_) {
@@ -118,6 +119,7 @@ TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
         const FIGURES& f = m.parts.at("Vibes");
         EXPECT_GT(f.strong + f.passing, 0) << m.song;
         EXPECT_EQ(f.strong_chord_tones + f.passing_chord_tones, f.strong + f.passing) << m.song;
+        EXPECT_EQ(f.parallel_octaves, 0) << m.song;
     }
     EXPECT_EQ(songs, 4);
 }
