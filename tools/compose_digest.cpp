@@ -2,8 +2,9 @@
 // two builds can be compared on the same content: a change meant to leave the music as
 // it is must leave every line as it is.
 //
-//   compose_digest [BAND_STYLES_DIR [MEASURES]]    (default: the shipped styles, 64)
+//   compose_digest [--tracks] [BAND_STYLES_DIR [MEASURES]]    (default: the shipped styles, 64)
 //   diff <(old/compose_digest DIR) <(new/compose_digest DIR)
+// --tracks adds a line per track under each step, to see which musician a change moved.
 //
 // For each style: a song of MEASURES measures (C Am F G, a drum fill every 4 measures)
 // composed whole with seed 1, then measures 9-24 again with seed 2, then the drum fills
@@ -35,20 +36,33 @@ uint64_t fnv(uint64_t h, const void* data, std::size_t n) {
     return h;
 }
 
+bool per_track = false;
+
+uint64_t track_digest(uint64_t h, const CSongTrack& t) {
+    h = fnv(h, t.m_name.data(), t.m_name.size());
+    h = fnv(h, &t.m_kind, sizeof t.m_kind);
+    const CEventList& list = t.m_event_list;
+    if (list.count()) h = fnv(h, list.events(), std::size_t(list.count()) * sizeof(EVENT32));
+    return h;
+}
+
 // Every track's name, kind and events, byte for byte.
 void print_digest(const char* style, const char* step, const CSong& song) {
-    uint64_t h = 0xcbf29ce484222325ull;
+    const uint64_t start = 0xcbf29ce484222325ull;
+    uint64_t h = start;
     uint64_t events = 0;
     for (int i = 0; i < song.m_tracks.get_size(); ++i) {
-        const CSongTrack& t = *song.m_tracks.get_at(i);
-        h = fnv(h, t.m_name.data(), t.m_name.size());
-        h = fnv(h, &t.m_kind, sizeof t.m_kind);
-        const CEventList& list = t.m_event_list;
-        if (list.count()) h = fnv(h, list.events(), std::size_t(list.count()) * sizeof(EVENT32));
-        events += list.count();
+        h = track_digest(h, *song.m_tracks.get_at(i));
+        events += song.m_tracks.get_at(i)->m_event_list.count();
     }
     std::printf("%-20s %-12s %016llx %llu events\n", style, step, static_cast<unsigned long long>(h),
                 static_cast<unsigned long long>(events));
+    for (int i = 0; per_track && i < song.m_tracks.get_size(); ++i) {
+        const CSongTrack& t = *song.m_tracks.get_at(i);
+        if (!t.m_event_list.count()) continue;
+        std::printf("%-20s %-12s %016llx   %s\n", style, step, static_cast<unsigned long long>(track_digest(start, t)),
+                    t.m_name.c_str());
+    }
 }
 
 int digest_style(const fs::path& file, uint32_t measures) {
@@ -83,8 +97,13 @@ int digest_style(const fs::path& file, uint32_t measures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::path(VORBEL_CONTENT_DIR) / "Band Styles";
-    const uint32_t measures = argc > 2 ? static_cast<uint32_t>(std::max(8, std::atoi(argv[2]))) : 64;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--tracks") {
+        per_track = true;
+        args.erase(args.begin());
+    }
+    const fs::path dir = !args.empty() ? fs::path(args[0]) : fs::path(VORBEL_CONTENT_DIR) / "Band Styles";
+    const uint32_t measures = args.size() > 1 ? static_cast<uint32_t>(std::max(8, std::atoi(args[1].c_str()))) : 64;
     UiHooks hooks;
     hooks.box = [](BoxKind, const std::string& text) {
         std::printf("box: %s\n", text.c_str());

@@ -8,6 +8,10 @@
 
 #include "content_report/content_report.h"
 #include "content_report/groove_samples.h"
+#include "core/fileio/song_files.h"
+#include "core/model/chord_types.h"
+
+#include <map>
 
 namespace content_test {
 namespace {
@@ -16,6 +20,7 @@ using content_report::FIGURES;
 
 struct MEASURED {
     std::string song;   // "<style> <progression> seed <n>"
+    std::string style, progression;
     std::map<std::string, FIGURES> parts;
     std::map<std::string, int> types;   // part name -> composer type
     int composer_type(const std::string& part) const { return types.at(part); }
@@ -26,6 +31,8 @@ struct MEASURED {
 MEASURED measure(const fs::path& band_file, const content_report::PROGRESSION& p, unsigned seed) {
     MEASURED m;
     m.song = band_file.stem().string() + " " + p.name + " seed " + std::to_string(seed);
+    m.style = band_file.stem().string();
+    m.progression = p.name;
     content_report::COMPOSED_SONG song = content_report::compose_band_style(band_file.string(), p, seed);
     const content_report::SONG_FIGURES figures = content_report::measure_song(song, false);
     m.parts = figures.parts;
@@ -94,6 +101,204 @@ TEST_F(ContentReport, SemitoneRubsBetweenPartsStayRare) {
         clean += m.clashes == 0;
     }
     EXPECT_GE(clean, static_cast<int>(songs_->size() / 2));
+}
+
+// Every note a musician writes lies in its note range (its grooves' and voicings').
+TEST_F(ContentReport, EveryNoteLiesInItsMusiciansRange) {
+    for (const MEASURED& m : *songs_)
+        for (const auto& [name, f] : m.parts) EXPECT_EQ(f.out_of_range, 0) << m.song << ": " << name;
+}
+
+// Over plain triads the vibes take the chord's own tones on the strong beats, no added
+// 7th, and never double the walking bass in octaves.
+TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
+    int songs = 0;
+    for (const MEASURED& m : *songs_) {
+        if (m.style != "Medium Swing" || (m.progression != "pop" && m.progression != "minor")) continue;
+        ++songs;
+        const FIGURES& f = m.parts.at("Vibes");
+        EXPECT_GT(f.strong + f.passing, 0) << m.song;
+        EXPECT_EQ(f.strong_chord_tones + f.passing_chord_tones, f.strong + f.passing) << m.song;
+        EXPECT_EQ(f.parallel_octaves, 0) << m.song;
+    }
+    EXPECT_EQ(songs, 4);
+}
+
+// The rock lead answers between phrases: it rests a good part of the song, lands on chord
+// tones on the beats, rubs no passing note against the power chords and never doubles the
+// bass in octaves.
+TEST_F(ContentReport, RockLeadLeavesRoomAndStandsApartFromTheBass) {
+    int songs = 0;
+    for (const MEASURED& m : *songs_) {
+        if (m.style != "Rock Straight") continue;
+        ++songs;
+        const FIGURES& f = m.parts.at("Lead Guitar");
+        EXPECT_LE(f.sounding_clocks, 0.6 * f.song_clocks) << m.song;
+        EXPECT_GE(f.strong_chord_tones * 10, f.strong * 9) << m.song;
+        EXPECT_LE(f.clashes + f.passing_clashes, 1) << m.song;
+        EXPECT_EQ(f.parallel_octaves, 0) << m.song;
+    }
+    EXPECT_EQ(songs, 8);
+}
+
+// Guitar and fiddle of the waltz do not rub, held or in passing.
+TEST_F(ContentReport, CountryWaltzGuitarAndFiddleDoNotRub) {
+    int songs = 0;
+    for (const MEASURED& m : *songs_) {
+        if (m.style != "Country Waltz") continue;
+        ++songs;
+        EXPECT_EQ(m.clashes, 0) << m.song;
+    }
+    EXPECT_EQ(songs, 8);
+}
+
+// The walking bass over a minor chord keeps to its range (a riff fitted on its lowest
+// note over a major chord lowers that note over a minor one) and takes the dorian sixth,
+// never the flat sixth a riff's sixth would become in an aeolian scale.
+TEST(ContentReportMediumSwing, WalkingBassKeepsItsRangeAndTheDorianSixthOverMinorChords) {
+    load_shipped_tables();
+    std::vector<content_report::PROGRESSION> progressions = content_report::progressions();
+    progressions.push_back({"minor ii-V", {"Cm9", "F13", "Bbmaj9", "Bb6", "Dm9", "G13", "Cm9", "Cm9"}, 16, {8, 16}});
+    int minor_notes = 0;
+    for (const content_report::PROGRESSION& p : progressions)
+        for (unsigned seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(p.name + " seed " + std::to_string(seed));
+            content_report::COMPOSED_SONG song =
+                content_report::compose_band_style(band_style_file("Medium Swing").string(), p, seed);
+            for (const content_report::PART& part : song.parts) {
+                if (part.composer_type != COMPOSER_BASS) continue;
+                for (const content_report::NOTE& n : part.notes) {
+                    EXPECT_GE(n.note, part.low) << "at " << n.clock;
+                    const EVENT32* chord = song.song->m_chord_list.chord_at(n.clock);
+                    if (!chord || chord->status != EV_CHORD ||
+                        chord_type_info(chord->data2).chord_class != CHORD_CLASS_MINOR)
+                        continue;
+                    ++minor_notes;
+                    EXPECT_NE((n.pitch - chord->data1 + 120) % 12, 8) << "at " << n.clock;
+                }
+            }
+        }
+    EXPECT_GT(minor_notes, 100);
+}
+
+// The comping of a swing band sits at least level with the walking bass, each part
+// rendered alone through the built-in synthesizer.
+TEST(ContentReportMediumSwing, CompingSitsLevelWithTheBass) {
+    load_shipped_tables();
+    ASSERT_EQ(read_devices_file(g_devices_file_path), 0);
+    std::map<std::string, FIGURES> parts;
+    for (const content_report::PROGRESSION& p : content_report::progressions()) {
+        if (p.name != "pop" && p.name != "jazz") continue;
+        content_report::COMPOSED_SONG song =
+            content_report::compose_band_style(band_style_file("Medium Swing").string(), p, 1);
+        for (const auto& [name, f] : content_report::measure_song(song, true).parts) parts[name].add(f);
+    }
+    if (!parts["Bass"].loudness_songs) GTEST_SKIP() << "no SoundFont to render with";
+    auto db = [&](const std::string& name) {
+        const FIGURES& f = parts.at(name);
+        return content_report::decibels(f.loudness_power / f.loudness_songs);
+    };
+    EXPECT_GE(db("Piano"), db("Bass"));
+    EXPECT_GE(db("Vibes"), db("Bass"));
+}
+
+// A chord that lasts half a bar still gets its root from the bass.
+TEST(ContentReportPop, BassTakesTheRootOfAHalfBarChord) {
+    load_shipped_tables();
+    const content_report::PROGRESSION halves{"halves", {"Am", "Dm,E7", "Am", "F,E7", "Am", "Dm", "Dm,E7", "Am"}, 16, {8, 16}};
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        content_report::COMPOSED_SONG song =
+            content_report::compose_band_style(band_style_file("Pop 8ths").string(), halves, seed);
+        const content_report::SONG_FIGURES f = content_report::measure_song(song, false);
+        const FIGURES& bass = f.parts.at("Bass");
+        EXPECT_GT(bass.changes, 16) << "seed " << seed;
+        EXPECT_EQ(bass.changes_on_bass, bass.changes) << "seed " << seed;
+    }
+}
+
+// Every template marks a fill at the end of each 8-bar phrase of its song.
+TEST(ContentReportFills, TemplatesMarkAFillAtTheEndOfEveryPhrase) {
+    load_shipped_tables();
+    const std::vector<fs::path> templates = content_files("Templates", ".cmt");
+    ASSERT_EQ(templates.size(), 7u);
+    for (const fs::path& file : templates) {
+        SCOPED_TRACE(file.filename().string());
+        CSong song;
+        ASSERT_EQ(load_song_from_path(song, file.string()), 0);
+        const uint32_t measure = song.m_time_sig_list.measure_to_clocks(1);
+        const uint32_t measures = (song.m_punch_out + 1) / measure;
+        ASSERT_GE(measures, 16u);
+        std::vector<uint32_t> marked;
+        for (uint32_t i = 0; i < song.m_drum_fill_list.count(); ++i)
+            if (song.m_drum_fill_list[i].status == EV_MEASURE_ITEM)
+                marked.push_back(song.m_drum_fill_list[i].clocks / measure + 1);
+        std::vector<uint32_t> phrase_ends;
+        for (uint32_t m = 8; m <= measures; m += 8) phrase_ends.push_back(m);
+        EXPECT_EQ(marked, phrase_ends);
+    }
+}
+
+// A fill ends its phrase with a crash on the way into the next.
+TEST(ContentReportFills, ACrashFollowsEveryFill) {
+    load_shipped_tables();
+    const content_report::PROGRESSION& pop = content_report::progressions()[0];
+    for (const fs::path& file : content_files("Band Styles", ".bsty"))
+        for (unsigned seed : {1u, 2u}) {
+            content_report::COMPOSED_SONG song = content_report::compose_band_style(file.string(), pop, seed);
+            const auto fills = std::find_if(song.parts.begin(), song.parts.end(),
+                                            [](const content_report::PART& p) { return p.name == "Drum Fills"; });
+            ASSERT_NE(fills, song.parts.end()) << file.stem().string();
+            for (uint32_t m : pop.fills) {
+                const uint32_t end = m * song.measure_clocks;
+                EXPECT_TRUE(std::any_of(fills->notes.begin(), fills->notes.end(), [&](const content_report::NOTE& n) {
+                    return (n.note == 49 || n.note == 57 || n.note == 55 || n.note == 52) && n.clock + 30 >= end &&
+                           n.clock <= end;
+                })) << file.stem().string() << " seed " << seed << ": no crash after the fill of measure " << m;
+            }
+        }
+}
+
+// The report hears as a musician does: two notes the chord symbol holds do not rub, a
+// note bent into its pitch counts from when it has arrived there, and a passing note
+// (shorter than a beat) is counted apart from a note held on a beat.
+TEST(ContentReportJudging, RubsAndBeatsAsAMusicianHearsThem) {
+    load_shipped_tables();
+    const content_report::PROGRESSION chords{"judged", {"A7b9", "Cmaj7", "C", "C"}, 4, {}};
+    content_report::COMPOSED_SONG song =
+        content_report::compose_band_style(band_style_file("Pop 8ths").string(), chords, 1);
+    ASSERT_EQ(song.measure_clocks, 480u);
+    using content_report::NOTE;
+    auto note = [](uint32_t clock, uint32_t length, uint8_t key, uint8_t pitch = 0, uint32_t heard = 0) {
+        return NOTE{clock, clock + length, key, 90, pitch ? pitch : key, heard ? heard : clock};
+    };
+    content_report::PART x, y;
+    x.name = "X", y.name = "Y";
+    x.composer_type = y.composer_type = COMPOSER_MELODY;
+    x.notes = {note(0, 240, 57),                // A3 against Bb3: root and b9 of A7b9
+               note(480, 240, 60),              // C4 against B3: root and 7th of Cmaj7
+               note(720, 60, 61),               // C#4 passing against C4
+               note(960, 240, 62),              // D4 against C#4 over C: both held
+               note(1440, 240, 61, 60),         // C#4 bent down to C4: a unison with C4
+               note(1680, 120, 60, 61, 1780)};  // bent up to C#4 only after C4 has nearly stopped
+    y.notes = {note(0, 240, 70), note(480, 240, 59), note(720, 240, 60), note(960, 240, 61), note(1440, 240, 60),
+               note(1680, 120, 60)};
+    y.notes.back().end = 1800;
+    song.parts = {x, y};
+    const content_report::SONG_FIGURES f = content_report::measure_song(song, false);
+    ASSERT_EQ(f.clashes.size(), 2u);
+    EXPECT_EQ(f.clashes[0].clock, 720u);
+    EXPECT_TRUE(f.clashes[0].passing);
+    EXPECT_EQ(f.clashes[1].clock, 960u);
+    EXPECT_FALSE(f.clashes[1].passing);
+    const FIGURES& fx = f.parts.at("X");
+    EXPECT_EQ(fx.clashes, 1);
+    EXPECT_EQ(fx.passing_clashes, 1);
+    // Held on the strong beats: A3, C4, D4 (not in C) and the bent C4; C#4 passing, and so
+    // is the C#4 heard only over its last 20 clocks.
+    EXPECT_EQ(fx.strong, 4);
+    EXPECT_EQ(fx.strong_chord_tones, 3);
+    EXPECT_EQ(fx.passing, 2);
+    EXPECT_EQ(fx.passing_chord_tones, 0);
 }
 
 // The library musicians as Load Musician gives them, alone over the same songs.

@@ -100,8 +100,9 @@ public:
 
 private:
     static bool is_directive(const std::string& key) {
-        static const char* const keys[] = {"band",   "description", "tempo",      "meter", "progression", "musician",
-                                           "set",    "follows",     "setup",      "groove", "transition", "riff"};
+        static const char* const keys[] = {"band",   "description", "tempo",      "meter", "progression", "scales",
+                                           "musician", "set",   "follows",    "setup", "groove",      "transition",
+                                           "riff"};
         return std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) !=
                std::end(keys);
     }
@@ -120,6 +121,7 @@ private:
         else if (key == "tempo") m_band->tempo = static_cast<uint16_t>(line.number_at(1, 20, 300));
         else if (key == "meter") set_meter(line);
         else if (key == "progression") m_band->progression = find_progression_preset(m_presets.progressions, line.word(1), line);
+        else if (key == "scales") set_scale_options(line);
         else if (key == "musician") start_musician(line);
         else if (!m_musician) line.fail("'" + key + "' outside a musician");
         else if (key == "set") set_musician_field(*m_musician, line);
@@ -136,6 +138,20 @@ private:
         m_band = &m_song.m_isr_song->band_styles.back();
         set_style_text(m_band->name, line.word(1).c_str());
         m_band->guid = guid_of_name(line.word(1));
+    }
+
+    // How the chord scales bend: "minor6-to-major6" (dorian over minor chords),
+    // "major-to-dominant", "fit-to-key".
+    void set_scale_options(const TEXT_LINE& line) {
+        static const std::pair<const char*, uint8_t> options[] = {{"major-to-dominant", BAND_MAJOR_TO_DOMINANT},
+                                                                  {"minor6-to-major6", BAND_MINOR6_TO_MAJOR6},
+                                                                  {"fit-to-key", BAND_FIT_TO_KEY_SIG}};
+        for (std::size_t i = 1; i < line.words.size(); ++i) {
+            const auto o = std::find_if(std::begin(options), std::end(options),
+                                        [&](const auto& option) { return line.words[i] == option.first; });
+            if (o == std::end(options)) line.fail("unknown scale option '" + line.words[i] + "'");
+            m_band->flags |= o->second;
+        }
     }
 
     void set_meter(const TEXT_LINE& line) {

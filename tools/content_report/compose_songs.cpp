@@ -77,11 +77,22 @@ std::vector<NOTE> heard_notes(const CEventList& list) {
         const EVENT32& ev = list[e];
         if (!is_note_on_status(ev.status)) continue;
         const uint32_t settled = ev.clocks + ev.dur * 3 / 4;
-        double bend = 0;
+        const uint8_t channel = ev.status & 0x0F;
+        long bend = 0;
         for (const BEND& b : bends)
-            if (b.channel == (ev.status & 0x0F) && b.clock <= settled) bend = b.semitones;
-        const int pitch = std::clamp(ev.data1 + static_cast<int>(std::lround(bend)), 0, 127);
-        out.push_back({ev.clocks, ev.clocks + ev.dur, ev.data1, ev.data2, static_cast<uint8_t>(pitch)});
+            if (b.channel == channel && b.clock <= settled) bend = std::lround(b.semitones);
+        // Heard from the last wheel move onto that pitch: before it the note was on its way.
+        uint32_t heard = ev.clocks;
+        bool away = false;
+        for (const BEND& b : bends) {
+            if (b.channel != channel || b.clock > settled) continue;
+            const bool there = std::lround(b.semitones) == bend;
+            if (b.clock <= ev.clocks) away = !there;
+            else if (!there) away = true;
+            else if (away) heard = b.clock, away = false;
+        }
+        const int pitch = std::clamp(ev.data1 + static_cast<int>(bend), 0, 127);
+        out.push_back({ev.clocks, ev.clocks + ev.dur, ev.data1, ev.data2, static_cast<uint8_t>(pitch), heard});
     }
     return out;
 }
@@ -125,6 +136,13 @@ COMPOSED_SONG compose_band_style(const std::string& band_style_path, const PROGR
         for (const MUSICIAN_STYLE& m : out.band->musicians) {
             if (track_of(song, m) != &t) continue;
             part.musician = m.name;
+            if (m.composer_type == COMPOSER_HARMONY) {
+                part.low = m.harmony.low_note;
+                part.high = m.harmony.high_note;
+            } else if (!t.is_drum_track()) {
+                part.low = std::min(m.groove_note_low, m.voicing_note_low) + m.transpose;
+                part.high = std::max(m.groove_note_high, m.voicing_note_high) + m.transpose;
+            }
             for (const auto& [id, clock] : drawn) {
                 const auto owner = owners.find(id);
                 if (owner != owners.end() && owner->second.musician_id == m.id)

@@ -29,6 +29,7 @@ struct NOTE {
     uint32_t clock, end;
     uint8_t note, velocity;
     uint8_t pitch;   // what is heard: the key moved by the pitch bend in force when it has settled
+    uint32_t heard;  // from when that pitch sounds: after the bend or slide into it has arrived
 };
 
 // One riff the composer drew for a musician: where, from which groove.
@@ -44,6 +45,7 @@ struct PART {
     int composer_type = -1;   // of its track; -1 for a track no musician composes
     uint8_t channel = 0;
     bool drums = false;
+    int low = 0, high = 127;     // the musician's note range (its grooves and voicings)
     std::vector<NOTE> notes;
     std::vector<PIECE> pieces;   // the riffs its musician played, in song order
 };
@@ -62,10 +64,15 @@ COMPOSED_SONG compose_band_style(const std::string& band_style_path, const PROGR
 struct FIGURES {
     int song_bars = 0;                             // bars of the songs the part played in
     int notes = 0;
-    int strong = 0, strong_chord_tones = 0;       // note-ons on the strong beats (pitched parts)
+    int strong = 0, strong_chord_tones = 0;       // notes held a beat or more from a strong beat (pitched parts)
+    int passing = 0, passing_chord_tones = 0;     // shorter notes struck on a strong beat
     int held_strangers = 0;                        // notes of half a bar or more not in the chord they start on
     int changes = 0, changes_on_bass = 0;          // bass: chord changes, with the chord's bass struck there
-    int clashes = 0;                               // minor seconds and ninths against other parts
+    int clashes = 0;                               // minor seconds and ninths against other parts, both held
+    int passing_clashes = 0;                       // the same where the note outside the chord passes
+    int parallel_octaves = 0;                      // top voice moving in octaves with the bass
+    int low_note = 127, high_note = 0, out_of_range = 0;   // notes played; those outside the musician's range
+    double sounding_clocks = 0, song_clocks = 0;   // how long a note of the part sounds, of the song's length
     int bars = 0, silent_bars = 0;                 // harmonic parts (bass, rhythm)
     int cut_at_changes = 0;                        // harmonic parts: a held note cut at a chord change, then silence
     int pieces = 0, groove_changes = 0;            // riffs drawn and how often the groove changed
@@ -78,11 +85,14 @@ struct FIGURES {
     void add(const FIGURES& other);
 };
 
-// A minor-second or minor-ninth rub between two parts: where, which notes.
+// A minor-second or minor-ninth rub between two parts: where, which notes, and whether
+// it passes (the note outside the chord is shorter than a beat). Two notes the chord symbol itself holds (the
+// root and b9 of a 7b9, the 7th and root of a maj7) do not rub: the chord asks for them.
 struct CLASH {
     uint32_t clock;
     std::string a, b;
     uint8_t note_a, note_b;
+    bool passing = false;
 };
 
 // The figures of one composed song, per part name (a style's parts keep their names

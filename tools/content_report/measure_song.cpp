@@ -61,10 +61,19 @@ int backbeat(const PART& p, uint32_t from, uint32_t to, uint32_t beat) {
     return count[best] ? 37 + best : -1;
 }
 
+uint32_t beat_clocks(const COMPOSED_SONG& s) { return s.measure_clocks / s.band->time_sig_numerator; }
+
+// A note heard at its pitch for less than a beat passes (a slide into it counts from its
+// arrival); one held a beat or more is heard as part of the harmony.
+bool passes(const COMPOSED_SONG& s, const NOTE& n) { return n.end - n.heard + ON_BEAT < beat_clocks(s); }
+
 void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     CSong& song = *s.song;
     const uint32_t strong_gap = s.band->time_sig_numerator % 2 == 0 ? s.measure_clocks / 2 : s.measure_clocks;
     for (const NOTE& n : p.notes) {
+        f.low_note = std::min<int>(f.low_note, n.note);
+        f.high_note = std::max<int>(f.high_note, n.note);
+        f.out_of_range += n.note < p.low || n.note > p.high;
         const EVENT32* start = song.m_chord_list.chord_at(n.clock + ON_BEAT);
         if (n.end - n.clock >= s.measure_clocks / 2 && start && start->status == EV_CHORD && !is_chord_tone(*start, n.pitch))
             ++f.held_strangers;
@@ -72,8 +81,14 @@ void beats_and_chords(COMPOSED_SONG& s, const PART& p, FIGURES& f) {
         if (distance(n.clock, beat) > ON_BEAT) continue;
         const EVENT32* chord = song.m_chord_list.chord_at(beat);
         if (!chord || chord->status != EV_CHORD) continue;
-        ++f.strong;
-        f.strong_chord_tones += is_chord_tone(*chord, n.pitch);
+        const bool tone = is_chord_tone(*chord, n.pitch);
+        if (passes(s, n)) {
+            ++f.passing;
+            f.passing_chord_tones += tone;
+        } else {
+            ++f.strong;
+            f.strong_chord_tones += tone;
+        }
     }
     if (p.composer_type != COMPOSER_BASS) return;
     const EVENT32* last = nullptr;
@@ -144,6 +159,20 @@ void bars_and_grooves(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     }
 }
 
+void sounding(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    for (const NOTE& n : p.notes) spans.emplace_back(n.clock, n.end);
+    std::sort(spans.begin(), spans.end());
+    uint32_t covered = 0, reach = 0;
+    for (const auto& [from, to] : spans) {
+        if (to <= reach) continue;
+        covered += to - std::max(from, reach);
+        reach = to;
+    }
+    f.sounding_clocks = covered;
+    f.song_clocks = double(s.measures) * s.measure_clocks;
+}
+
 void velocities(const PART& p, FIGURES& f) {
     for (const NOTE& n : p.notes) {
         f.velocity_min = std::min<int>(f.velocity_min, n.velocity);
@@ -154,6 +183,7 @@ void velocities(const PART& p, FIGURES& f) {
 }
 
 void clashes(const COMPOSED_SONG& s, SONG_FIGURES& out) {
+    CChordEventList& chords = s.song->m_chord_list;
     for (std::size_t i = 0; i < s.parts.size(); ++i)
         for (std::size_t j = i + 1; j < s.parts.size(); ++j) {
             const PART &a = s.parts[i], &b = s.parts[j];
@@ -162,13 +192,51 @@ void clashes(const COMPOSED_SONG& s, SONG_FIGURES& out) {
                 for (const NOTE& y : b.notes) {
                     const int gap = std::abs(int(x.pitch) - int(y.pitch));
                     if (gap != 1 && gap != 13) continue;
-                    const uint32_t from = std::max(x.clock, y.clock), to = std::min(x.end, y.end);
+                    const uint32_t from = std::max(x.heard, y.heard), to = std::min(x.end, y.end);
                     if (to < from + HEARD_TOGETHER) continue;
-                    out.clashes.push_back({from, a.name, b.name, x.pitch, y.pitch});
-                    ++out.parts[a.name].clashes;
-                    ++out.parts[b.name].clashes;
+                    const EVENT32* chord = chords.chord_at(from);
+                    const bool known = chord && chord->status == EV_CHORD;
+                    const bool x_tone = known && is_chord_tone(*chord, x.pitch), y_tone = known && is_chord_tone(*chord, y.pitch);
+                    if (x_tone && y_tone) continue;
+                    // Passing: the note that is not the chord's is shorter than a beat.
+                    const bool passing = (x_tone || passes(s, x)) && (y_tone || passes(s, y));
+                    out.clashes.push_back({from, a.name, b.name, x.pitch, y.pitch, passing});
+                    for (const std::string* name : {&a.name, &b.name})
+                        ++(passing ? out.parts[*name].passing_clashes : out.parts[*name].clashes);
                 }
         }
+}
+
+// A line over the band (melody, harmony) and the bass moving together in octaves (or
+// unisons) from one shared onset to the next: the line doubles the bass instead of
+// standing apart from it. Chords doubling the bass's root are the comping's job.
+void parallel_octaves(const COMPOSED_SONG& s, SONG_FIGURES& out) {
+    for (const PART& bass : s.parts) {
+        if (bass.composer_type != COMPOSER_BASS) continue;
+        for (const PART& p : s.parts) {
+            if (p.composer_type != COMPOSER_MELODY && p.composer_type != COMPOSER_HARMONY) continue;
+            auto top_at = [&](uint32_t clock) {
+                int top = -1;
+                for (const NOTE& n : p.notes)
+                    if (distance(n.clock, clock) <= ON_BEAT) top = std::max<int>(top, n.pitch);
+                return top;
+            };
+            int last_bass = -1, last_top = -1;
+            for (const NOTE& b : bass.notes) {
+                const int top = top_at(b.clock);
+                if (top < 0) {
+                    last_bass = -1;
+                    continue;
+                }
+                const int moved_bass = int(b.pitch) - last_bass, moved_top = top - last_top;
+                if (last_bass >= 0 && moved_bass && moved_top && (moved_bass > 0) == (moved_top > 0) &&
+                    (top - b.pitch) % 12 == 0 && (last_top - last_bass) % 12 == 0)
+                    ++out.parts[p.name].parallel_octaves;
+                last_bass = b.pitch;
+                last_top = top;
+            }
+        }
+    }
 }
 
 // Each fault goes to the part that struck that key on that channel at that clock.
@@ -196,6 +264,15 @@ void FIGURES::add(const FIGURES& o) {
     changes += o.changes;
     changes_on_bass += o.changes_on_bass;
     clashes += o.clashes;
+    passing_clashes += o.passing_clashes;
+    parallel_octaves += o.parallel_octaves;
+    low_note = std::min(low_note, o.low_note);
+    high_note = std::max(high_note, o.high_note);
+    out_of_range += o.out_of_range;
+    sounding_clocks += o.sounding_clocks;
+    song_clocks += o.song_clocks;
+    passing += o.passing;
+    passing_chord_tones += o.passing_chord_tones;
     bars += o.bars;
     silent_bars += o.silent_bars;
     cut_at_changes += o.cut_at_changes;
@@ -223,9 +300,11 @@ SONG_FIGURES measure_song(COMPOSED_SONG& s, bool render) {
         if (!p.drums) beats_and_chords(s, p, f);
         if (is_harmonic(p)) cuts_at_changes(s, p, f);
         bars_and_grooves(s, p, f);
+        sounding(s, p, f);
         velocities(p, f);
     }
     clashes(s, out);
+    parallel_octaves(s, out);
     for (int format : {0, 1}) {
         const std::string bytes = export_song(*s.song, format);
         attribute_order_faults(s, format, order_faults(bytes), out);

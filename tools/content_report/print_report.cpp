@@ -28,23 +28,34 @@ std::string percent(int part, int whole) { return whole ? printf_text("%d", part
 std::string per_8_bars(int count, int bars) { return bars ? printf_text("%.1f", count * 8.0 / bars) : "-"; }
 
 const char* const HEADER =
-    "  %-34s %6s %4s %5s %5s %6s %6s %4s %5s %5s %9s %13s %7s %6s\n";
+    "  %-30s %6s %5s %4s %4s %5s %5s %9s %4s %10s %6s %4s %5s %5s %9s %13s %7s %6s\n";
+
+std::string note_name(int note);
 
 void print_header(std::ostream& out) {
-    out << printf_text(HEADER, "part", "notes", "CT%", "held", "bass", "rubs", "silent", "cut", "bars/", "grv/8", "keeper/8",
-                         "velocity", "order", "dBFS");
-    out << printf_text(HEADER, "", "", "", "NCT", "@chg", "m2/m9", "bars", "@chg", "riff", "", "(in 4-bar)", "lo-hi sd",
-                         "f0/f1", "");
+    out << printf_text(HEADER, "part", "notes", "play%", "CT%", "pCT%", "held", "bass", "rubs", "oct", "range", "silent", "cut",
+                         "bars/", "grv/8", "keeper/8", "velocity", "order", "dBFS");
+    out << printf_text(HEADER, "", "", "", "", "", "NCT", "@chg", "held/pass", "bass", "(out)", "bars", "@chg", "riff", "",
+                         "(in 4-bar)", "lo-hi sd", "f0/f1", "");
 }
 
 void print_row(std::ostream& out, const std::string& name, const FIGURES& f) {
     const double mean = f.notes ? f.velocity_sum / f.notes : 0;
     const double sd = f.notes ? std::sqrt(std::max(0.0, f.velocity_squares / f.notes - mean * mean)) : 0;
     const bool harmonic = f.bars > 0;
+    const bool pitched = f.strong || f.passing || f.bars;
+    std::string range = "-";
+    if (pitched && f.low_note <= f.high_note) {
+        range = note_name(f.low_note) + "-" + note_name(f.high_note);
+        if (f.out_of_range) range += printf_text("(%d)", f.out_of_range);
+    }
     out << printf_text(
-        HEADER, name.substr(0, 34).c_str(), std::to_string(f.notes).c_str(), percent(f.strong_chord_tones, f.strong).c_str(),
-        f.strong || f.bars ? std::to_string(f.held_strangers).c_str() : "-",
-        percent(f.changes_on_bass, f.changes).c_str(), std::to_string(f.clashes).c_str(),
+        HEADER, name.substr(0, 30).c_str(), std::to_string(f.notes).c_str(),
+        f.song_clocks > 0 ? printf_text("%.0f", 100 * f.sounding_clocks / f.song_clocks).c_str() : "-",
+        percent(f.strong_chord_tones, f.strong).c_str(),
+        percent(f.passing_chord_tones, f.passing).c_str(), pitched ? std::to_string(f.held_strangers).c_str() : "-",
+        percent(f.changes_on_bass, f.changes).c_str(), printf_text("%d/%d", f.clashes, f.passing_clashes).c_str(),
+        pitched ? std::to_string(f.parallel_octaves).c_str() : "-", range.c_str(),
         harmonic ? std::to_string(f.silent_bars).c_str() : "-",
         harmonic ? std::to_string(f.cut_at_changes).c_str() : "-",
         f.pieces ? printf_text("%.1f", double(f.song_bars) / f.pieces).c_str() : "-",
@@ -66,14 +77,17 @@ std::string note_name(int note) {
 void print_clashes(std::ostream& out, const std::map<std::string, std::vector<CLASH>>& by_progression) {
     for (const auto& [progression, clashes] : by_progression) {
         std::map<std::string, std::map<std::string, int>> pairs;
-        for (const CLASH& c : clashes)
+        std::map<std::string, int> passing;
+        for (const CLASH& c : clashes) {
             ++pairs[c.a + "~" + c.b][note_name(c.note_a) + "/" + note_name(c.note_b)];
+            passing[c.a + "~" + c.b] += c.passing;
+        }
         for (const auto& [pair, notes] : pairs) {
             int total = 0;
             std::vector<std::pair<int, std::string>> ranked;
             for (const auto& [n, count] : notes) total += count, ranked.emplace_back(-count, n);
             std::sort(ranked.begin(), ranked.end());
-            out << "    rubs " << progression << ": " << pair << " " << total << " (";
+            out << "    rubs " << progression << ": " << pair << " " << total << ", " << passing[pair] << " passing (";
             for (std::size_t i = 0; i < ranked.size() && i < 3; ++i) out << (i ? ", " : "") << ranked[i].second << " x" << -ranked[i].first;
             out << ")\n";
         }

@@ -331,6 +331,7 @@ uint8_t CMainComposer::render_chord_based(CEventList& out, EVENT32& e) {
     const int o = e.octoff;
     const bool slash_chord = m_chord.bass != m_chord.root;
     const bool bass = mus.composer_type == COMPOSER_BASS;
+    const bool is_rhythm = mus.composer_type == COMPOSER_RHYTHM;
     bool slash_flag = false;
     int d = 0;
     auto tonic = [&]() {
@@ -371,6 +372,12 @@ uint8_t CMainComposer::render_chord_based(CEventList& out, EVENT32& e) {
     d += mus.transpose;
     if ((r.flags3 & RIFF_F3_BLUES) && m_chord_class == CHORD_CLASS_MAJOR && F[6]) d += 4;
     if ((e.flags & EVF_WRAP) && ps.lower_octave_ok && !slash_flag) d -= 12;
+    if (!is_rhythm) {
+        // The base was fitted on the riff's lowest note over its own chord; a chord that
+        // lowers that degree (a minor third, a flat sixth) must not take it out of range.
+        const int low = mus.groove_note_low + mus.transpose, high = mus.groove_note_high + mus.transpose;
+        while (d < low && d + 12 <= high) d += 12;
+    }
     const int pitch = clamp_7bit(d);
     if (!is_zone_note(e)) play_note(out, channel_of(e), pitch, e.data2, e.dur);
     return static_cast<uint8_t>(pitch);
