@@ -157,6 +157,7 @@ int CTracksGrid::build_grid() {
 }
 
 bool CTracksGrid::fit_default_widths() {
+    m_output_names = open_output_names();   // the Port cells measure the ports open now
     const std::vector<GRID_COLUMN> defaults = default_track_columns();
     wxBitmap scratch(1, 1);
     wxMemoryDC dc(scratch);
@@ -440,7 +441,16 @@ bool CTracksGrid::wheel(int rotation, bool ctrl) {
 
 // ---- painting ----------------------------------------------------------------------
 
-void CTracksGrid::before_paint() { m_output_names = open_output_names(); }
+void CTracksGrid::before_paint() {
+    std::vector<std::string> names = open_output_names();
+    if (names == m_output_names) return;
+    m_output_names = std::move(names);
+    // Ports opened after the window (the first start's MIDI Devices): the Port column,
+    // still at its built-in width, is measured again for their names, after this paint.
+    CallAfter([this] {
+        if (fit_default_widths()) refresh();
+    });
+}
 
 int CTracksGrid::text_width(wxDC& dc, const std::string& text) {
     auto it = m_text_widths.find(text);
