@@ -5,6 +5,8 @@
 #include "core/platform/platform_midi.h"
 #include "gui/base/CHelpSystem.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/view_window_commands.h"
+#include "gui/base/command_ids.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui/tracks/CTracksView.h"
 
@@ -53,6 +55,13 @@ void settle_song_windows(CVorbelDoc* doc, bool tracks_forward) {
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(tracks->GetFrame())) frame->Activate();
     tracks->Activate(true);
     pump_events(20);
+}
+
+void tile_song_windows() {
+    g_tile_without_asking = 1;
+    wxCommandEvent tile(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES));
+    g_main_frame->ProcessWindowEvent(tile);
+    pump_until_idle();
 }
 
 namespace {

@@ -46,6 +46,9 @@ bool click_at(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT);
 // `tracks_forward` the song's tracks window is brought forward again, as a click on its
 // tab does.
 void settle_song_windows(CVorbelDoc* doc, bool tracks_forward = true);
+// Window > Tile Tracks and Measures for the active song, without its question: the tiled
+// layout, each window a pane of its own.
+void tile_song_windows();
 
 // Start-up asks for the MIDI ports while none are chosen, as on the fresh data root of
 // every test program. The shared main registers this answer, No, for the whole run (a

@@ -128,6 +128,15 @@ CChordVoicingTablesForm::CChordVoicingTablesForm(wxWindow* parent, CChordVoicing
 }
 
 wxChoice* CChordVoicingTablesForm::table_list() const { return item<wxChoice>(ID_VOICING_TABLE_LIST); }
+
+bool CChordVoicingTablesForm::ShouldScrollToChildOnFocus(wxWindow* child) {
+    if (child && child == chord_type_list() && !m_list_focused_once) {
+        m_list_focused_once = true;
+        return false;
+    }
+    return CVoicingFormBase::ShouldScrollToChildOnFocus(child);
+}
+
 wxListBox* CChordVoicingTablesForm::chord_type_list() const { return item<wxListBox>(ID_CHORD_TYPE_LIST); }
 
 int CChordVoicingTablesForm::selected_table() const { return table_list()->GetSelection(); }

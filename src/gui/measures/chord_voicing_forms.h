@@ -97,6 +97,12 @@ public:
     wxChoice* table_list() const;
     wxListBox* chord_type_list() const;
 
+protected:
+    // The chord type list, which takes the keys when the editor opens, lies below a short
+    // pane's edge: the form opens from its top all the same (the table's choice and its
+    // buttons in view); later focus scrolls as usual.
+    bool ShouldScrollToChildOnFocus(wxWindow* child) override;
+
 private:
     bool valid_selection() const;
     VOICING_BANK* selected_bank() const;
@@ -111,6 +117,7 @@ private:
     void on_right_down(wxMouseEvent& event);
 
     int m_root = 0;
+    bool m_list_focused_once = false;
 };
 
 class CChordVoicingsForm : public CVoicingFormBase {

@@ -177,10 +177,7 @@ void expect_buttons_reachable(CWizardStylePage* page, const std::string& shot) {
 
 TEST_F(BuilderByHand, InTheTiledLayoutEveryPageButtonCanBeReached) {
     // The song's windows tiled, the Builder opened from the Styles menu into a pane.
-    g_tile_without_asking = 1;
-    wxCommandEvent tile(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES));
-    g_main_frame->ProcessWindowEvent(tile);
-    gui_test::pump_until_idle();
+    gui_test::tile_song_windows();
     open();
     ASSERT_TRUE(gui_test::activate(g_main_frame));
     gui_test::pump_events(200);

@@ -16,10 +16,7 @@ using MixPageInAPane = StyleEditorFixture;
 
 TEST_F(MixPageInAPane, TheFadersBelowThePanesEdgeAreReachedWithAScrollBarThatShows) {
     gui_test::settle_song_windows(doc);
-    g_tile_without_asking = 1;
-    wxCommandEvent tile(wxEVT_MENU, menu_id(cmd::TILE_TRACKS_AND_MEASURES));
-    g_main_frame->ProcessWindowEvent(tile);
-    gui_test::pump_until_idle();
+    gui_test::tile_song_windows();
     ASSERT_TRUE(gui_test::activate(g_main_frame));
     open_with_ctrl_3();
     click_node(band(0).id);

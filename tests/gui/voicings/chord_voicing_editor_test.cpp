@@ -18,6 +18,10 @@
 #include "gui/measures/CVoicingKeyboard.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "gui/app/view_window_commands.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
+#include <wx/image.h>
 #include "core/midi/sequencer_binding.h"
 #include "core/midi/style_patches.h"
 #include "core/platform/platform_midi.h"
@@ -472,3 +476,48 @@ TEST_F(VoicingEditor, EveryEnabledButtonClickedDoesSomething) {
     }
     EXPECT_GE(clicked, 6);
 }
+
+namespace {
+
+// Ctrl+4 typed in the tracks grid of the tiled layout, as a user opens the editor: the
+// tables form shows from its top and the right pane shows its keyboards.
+TEST_F(VoicingEditor, CtrlFourOpensWithTheTablesFromTheirTopAndTheKeyboardsShown) {
+    gui_test::settle_song_windows(doc);
+    gui_test::tile_song_windows();
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    CTracksView* tracks = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* t = dynamic_cast<CTracksView*>(v)) tracks = t;
+    ASSERT_NE(tracks, nullptr);
+    wxWindow* grid = tracks->grid();
+    click_at(grid, grid->GetClientSize().x / 2, grid->GetClientSize().y - 10);
+    wxUIActionSimulator().Char('4', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* editor = dynamic_cast<CChordVoicingsView*>(v)) view = editor;
+        return view != nullptr;
+    }, 3000));
+    ASSERT_TRUE(gui_test::show_drawn(view->GetFrame()));
+    gui_test::pump_events(300);
+    CChordVoicingTablesForm* left = tables();
+    EXPECT_EQ(left->GetViewStart(), wxPoint(0, 0));
+    wxWindow* export_button = left->find_item(ID_EXPORT_VOICING_TABLE);
+    ASSERT_NE(export_button, nullptr);
+    EXPECT_GE(export_button->GetPosition().x, 0);
+    EXPECT_GE(export_button->GetPosition().y, 0);
+    CChordVoicingsForm* right = view->voicings_form();
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->IsShownOnScreen());
+    EXPECT_GT(right->GetSize().x, 200);
+    EXPECT_GT(right->GetSize().y, 100);
+    // Something is drawn there: not one colour over the whole pane.
+    const wxImage picture = gui_test::window_picture(right, "voicings-right-pane");
+    ASSERT_TRUE(picture.IsOk());
+    bool varied = false;
+    const unsigned char* p = picture.GetData();
+    for (int i = 3; i < picture.GetWidth() * picture.GetHeight() * 3 && !varied; i += 3)
+        varied = p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2];
+    EXPECT_TRUE(varied) << "the right pane is empty";
+}
+
+}  // namespace
