@@ -10,6 +10,7 @@
 #include "common/test_support.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "app/user_steps.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -34,12 +35,15 @@ void click_tab(CVorbelDoc* doc) {
     wxAuiTabCtrl* ctrl = nullptr;
     int idx = -1;
     ASSERT_TRUE(nb->FindTab(page, &ctrl, &idx));
-    const wxRect r = ctrl->GetPage(idx).rect;
     wxUIActionSimulator sim;
-    sim.MouseMove(ctrl->ClientToScreen(wxPoint(r.x + 8, r.y + r.height / 2)));
-    gui_test::pump_events(30);
-    sim.MouseClick();
-    gui_test::pump_until([&] { return nb->GetPage(nb->GetSelection()) == page; }, 2000);
+    app_test::step_until(
+        [&] {
+            const wxRect r = ctrl->GetPage(idx).rect;
+            sim.MouseMove(ctrl->ClientToScreen(wxPoint(r.x + 8, r.y + r.height / 2)));
+            gui_test::pump_events(30);
+            sim.MouseClick();
+        },
+        [&] { return nb->GetPage(nb->GetSelection()) == page; });
     gui_test::pump_events(30);
 }
 
@@ -168,21 +172,29 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     wxUIActionSimulator sim;
     bool asked = false, maximized_while_asked = false;
     wxRect rect_while_asked;
-    gui_test::Later cancel([&] {
-        asked = modal_box_running();
-        maximized_while_asked = g_main_frame->IsMaximized();
-        rect_while_asked = on_screen();
-        gui_test::keep_window_shot(g_main_frame, "issue-75-exit-question");
-        sim.Char(WXK_ESCAPE);   // Cancel
-    }, 1500);
+    // A second and a half after the question shows, as the user looks at it, Cancel.
+    wxLongLong asked_at = 0;
+    app_test::WhenReady cancel(
+        [&] {
+            if (!modal_box_running()) return false;
+            if (asked_at == 0) asked_at = wxGetLocalTimeMillis();
+            return wxGetLocalTimeMillis() - asked_at >= 1500;
+        },
+        [&] {
+            asked = true;
+            maximized_while_asked = g_main_frame->IsMaximized();
+            rect_while_asked = on_screen();
+            gui_test::keep_window_shot(g_main_frame, "issue-75-exit-question");
+            sim.Char(WXK_ESCAPE);   // Cancel
+        });
     // Ends the question should the key do nothing, so that the test cannot hang.
-    gui_test::Later stop([] { close_after_modal_boxes([] {}); }, 8000);
-    g_main_frame->Raise();
+    app_test::WhenReady stop([&] { return asked_at != 0 && wxGetLocalTimeMillis() - asked_at > 8000; },
+                             [] { close_after_modal_boxes([] {}); });
+    gui_test::activate(g_main_frame);
     sim.MouseMove(g_main_frame->GetScreenRect().GetPosition() + wxPoint(g_main_frame->GetSize().x / 2, 200));
-    gui_test::pump_until([] { return g_main_frame->IsActive(); }, 1000);
-    sim.Char('q', wxMOD_CONTROL);
-    ASSERT_TRUE(gui_test::pump_until([&] { return asked && !modal_box_running(); }, 10000));
-    EXPECT_TRUE(stop.IsRunning()) << "Escape left the question open";
+    ASSERT_TRUE(app_test::step_until([&] { sim.Char('q', wxMOD_CONTROL); }, [&] { return asked_at != 0; }));
+    ASSERT_TRUE(gui_test::pump_until([&] { return asked && !modal_box_running(); }, 15000));
+    EXPECT_FALSE(stop.done()) << "Escape left the question open";
     gui_test::pump_events(300);   // what the window manager still had to do
     EXPECT_EQ(maximized_while_asked, maximized);
     EXPECT_EQ(rect_while_asked, before);

@@ -11,6 +11,7 @@
 #include "gui/document/CVorbelDoc.h"
 #include "gui/document/doc_command_hooks.h"
 #include "gui_test_support.h"
+#include "app/user_steps.h"
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
@@ -256,14 +257,15 @@ TEST(MainMenus, TheFileMenuOpensFromTheKeyboard) {
     wxDocManager* manager = app.doc_manager();
     for (const char* name : {"/home/me/Songs/Blues in F.cmp", "/home/me/Songs/Waltz.mid"})
         manager->AddFileToHistory(name);
-    g_main_frame->Raise();
-    g_main_frame->SetFocus();
-    gui_test::pump_events(200);
+    gui_test::activate(g_main_frame);
     wxUIActionSimulator sim;
-    sim.KeyDown(WXK_ALT);
-    sim.Char('f');
-    sim.KeyUp(WXK_ALT);
-    ASSERT_TRUE(gui_test::pump_until([] { return g_main_frame->highlighted_command() == cmd::FILE_NEW; }, 3000));
+    ASSERT_TRUE(app_test::step_until(
+        [&] {
+            sim.KeyDown(WXK_ALT);
+            sim.Char('f');
+            sim.KeyUp(WXK_ALT);
+        },
+        [] { return g_main_frame->highlighted_command() == cmd::FILE_NEW; }));
     gui_test::pump_events(300);
     if (const char* shots = std::getenv("VORBEL_SCREENSHOT_DIR")) {
         const std::string command = std::string("import -window root '") + shots + "/issue-15-file-menu.png'";
@@ -311,13 +313,14 @@ TEST(HelpKey, F1OpensTheTopicOfTheHighlightedItemOrOpenDialogElseTheContents) {
 
     // A real menu opened by the keyboard, an item highlighted, then F1.
     wxUIActionSimulator sim;
-    g_main_frame->Raise();
-    g_main_frame->SetFocus();
-    gui_test::pump_events(100);
-    sim.KeyDown(WXK_ALT);
-    sim.Char('h');
-    sim.KeyUp(WXK_ALT);
-    ASSERT_TRUE(gui_test::pump_until([] { return g_main_frame->highlighted_command() != 0; }, 3000));
+    gui_test::activate(g_main_frame);
+    ASSERT_TRUE(app_test::step_until(
+        [&] {
+            sim.KeyDown(WXK_ALT);
+            sim.Char('h');
+            sim.KeyUp(WXK_ALT);
+        },
+        [] { return g_main_frame->highlighted_command() != 0; }));
     // Down to Keyboard Shortcuts: Tutorials, Help Topics, Search, Index, Keyboard Shortcuts.
     for (int i = 0; i < 4; ++i) {
         sim.Char(WXK_DOWN);

@@ -9,6 +9,7 @@
 #include "gui/base/CHelpSystem.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "app/user_steps.h"
 #include "gui/measures/CMeasuresView.h"
 #include "gui/measures/measures_command_ids.h"
 #include "gui/tracks/CTracksView.h"
@@ -78,8 +79,7 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
         }
         g_help_system.close_all();
         gui_test::pump_events(50);
-        g_main_frame->Raise();
-        gui_test::pump_events(50);
+        gui_test::activate(g_main_frame);
         // Alt+H opens the Help menu, R is View Readme's mnemonic.
         bool menu_opened = false;
         auto opened = [&](wxMenuEvent& e) {
@@ -88,8 +88,7 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
         };
         g_main_frame->Bind(wxEVT_MENU_OPEN, opened);
         wxUIActionSimulator sim;
-        sim.Char('h', wxMOD_ALT);
-        EXPECT_TRUE(gui_test::pump_until([&] { return menu_opened; }, 3000));
+        EXPECT_TRUE(app_test::step_until([&] { sim.Char('h', wxMOD_ALT); }, [&] { return menu_opened; }));
         gui_test::pump_events(200);
         sim.Char('r');
         g_main_frame->Unbind(wxEVT_MENU_OPEN, opened);

@@ -9,6 +9,7 @@
 #include "gui/base/modal_boxes.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "app/user_steps.h"
 #include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(ModalBoxes, ASongClosedUnderAnOpenBoxEndsTheBoxFirst) {
             CVorbelDoc* doc = kind.welcome ? song_with_welcome() : wxGetApp().new_empty_song();
             ASSERT_NE(doc, nullptr);
             bool closed_under_box = false;
-            gui_test::Later close([&] {
+            app_test::WhenReady close([] { return modal_box_running(); }, [&] {
                 closed_under_box = modal_box_running();
                 if (whole_song)
                     wxGetApp().doc_manager()->CloseDocument(doc);
@@ -85,22 +86,32 @@ TEST(ModalBoxes, EscapeEndsTheWelcomeBoxWithItsOnlyButton) {
     gui_test::RealDialogs real;
     CNeverShowAgainDlg* escaped = nullptr;
     wxUIActionSimulator sim;
-    gui_test::Later press([&] {
+    app_test::WhenReady press([] { return dynamic_cast<CNeverShowAgainDlg*>(shown_dialog()) != nullptr; }, [&] {
         auto* box = dynamic_cast<CNeverShowAgainDlg*>(shown_dialog());
-        if (!box) return;
         box->Raise();
         gui_test::pump_until([box] { return wxGetTopLevelParent(wxWindow::FindFocus()) == box; }, 2000);
         escaped = box;
         sim.Char(WXK_ESCAPE);
     });
-    // Ends the box should the key do nothing, so that the test cannot hang.
-    gui_test::Later stop([] {
-        if (wxDialog* box = shown_dialog()) box->EndModal(wxID_CANCEL);
-    }, 8000);
+    // A key that went to no window (the box just mapped) is pressed again; the box ends
+    // should the keys do nothing, so that the test cannot hang.
+    wxLongLong escaped_at = 0;
+    app_test::WhenReady again([&] { return escaped_at != 0 && wxGetLocalTimeMillis() - escaped_at > 3000; },
+                              [&] {
+                                  if (shown_dialog() == escaped) sim.Char(WXK_ESCAPE);
+                              });
+    app_test::WhenReady stop(
+        [&] {
+            if (escaped && escaped_at == 0) escaped_at = wxGetLocalTimeMillis();
+            return escaped_at != 0 && wxGetLocalTimeMillis() - escaped_at > 8000;
+        },
+        [] {
+            if (wxDialog* box = shown_dialog()) box->EndModal(wxID_CANCEL);
+        });
     CVorbelDoc* doc = song_with_welcome();
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(gui_test::pump_until([&] { return escaped && !shown_dialog(); }, 10000));
-    EXPECT_TRUE(stop.IsRunning()) << "Escape left the box open";
+    ASSERT_TRUE(gui_test::pump_until([&] { return escaped && !shown_dialog(); }, 20000));
+    EXPECT_FALSE(stop.done()) << "Escape left the box open";
     // OK keeps the box's ticked "Never show this message again".
     EXPECT_EQ(g_settings_values.dont_show_welcome_message, 1);
     wxGetApp().doc_manager()->CloseDocument(doc, true);

@@ -16,6 +16,7 @@
 #include "gui/controls/shared_dialogs.h"
 #include "core/fileio/style_files.h"
 #include "gui_test_support.h"
+#include "app/user_steps.h"
 #include "legacy/old_song_builder.h"
 #include "core/song/CSong.h"
 #include "gui/base/CHelpSystem.h"
@@ -58,8 +59,7 @@ std::string library(const std::vector<std::string>& names) {
 // Chooses the item of the Styles menu with the keyboard, as a user does: Alt+Y opens
 // the menu with its first item highlighted, Down moves to the item, Enter chooses it.
 void choose_styles_item(int command) {
-    g_main_frame->Raise();
-    gui_test::pump_events(30);
+    gui_test::activate(g_main_frame);
     wxMenuBar* bar = g_main_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     wxMenu* styles = bar->GetMenu(static_cast<size_t>(bar->FindMenu("Styles")));
@@ -79,9 +79,15 @@ void choose_styles_item(int command) {
     s_watched = styles;
     s_opened = false;
     bool done = false, enabled = false;
-    gui_test::Later choose([&] {
-        wxUIActionSimulator sim;
-        if (s_opened) {
+    // The keys go once the menu has been up a moment (it takes its grab after it opens).
+    wxLongLong opened_at = 0;
+    app_test::WhenReady choose(
+        [&] {
+            if (s_opened && opened_at == 0) opened_at = wxGetLocalTimeMillis();
+            return opened_at != 0 && wxGetLocalTimeMillis() - opened_at >= 300;
+        },
+        [&] {
+            wxUIActionSimulator sim;
             int downs = 0;
             for (wxMenuItem* item : styles->GetMenuItems()) {
                 if (item->IsSeparator() || !item->IsEnabled()) continue;
@@ -94,14 +100,12 @@ void choose_styles_item(int command) {
             if (enabled) {
                 for (int i = 0; i < downs; ++i) sim.Char(WXK_DOWN);
                 sim.Char(WXK_RETURN);
-                done = true;
-                return;
+            } else {
+                sim.Char(WXK_ESCAPE);
             }
-        }
-        sim.Char(WXK_ESCAPE);
-        done = true;
-    }, 400);
-    wxUIActionSimulator().Char('y', wxMOD_ALT);
+            done = true;
+        });
+    app_test::step_until([] { wxUIActionSimulator().Char('y', wxMOD_ALT); }, [&] { return s_opened; });
     gui_test::pump_until([&] { return done; }, 4000);
     gui_test::pump_events(50);
     EXPECT_TRUE(s_opened) << "Alt+Y";

@@ -5,6 +5,7 @@
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui_test_support.h"
+#include "app/user_steps.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -50,16 +51,20 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
         // The user clicks into the field: a window manager then gives the dialog the
         // keyboard, and without one the keyboard follows the pointer.
         wxUIActionSimulator sim;
-        sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
-        gui_test::pump_events(50);
-        sim.MouseClick();
-        ASSERT_TRUE(gui_test::pump_until([&] {
-            for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-                if (w == field) return true;
-            return false;
-        }));
+        ASSERT_TRUE(app_test::step_until(
+            [&] {
+                sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
+                gui_test::pump_events(50);
+                sim.MouseClick();
+            },
+            [&] {
+                if (!gui_test::has_keyboard(dlg)) return false;
+                for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+                    if (w == field) return true;
+                return false;
+            }));
         sim.Char(' ');
-        EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, 1000)) << row.kind;
+        EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, 3000)) << row.kind;
         EXPECT_FALSE(doc->song().is_this_song_playing()) << row.kind;
         doc->song().stop_if_playing();
         dlg->Destroy();

@@ -75,7 +75,10 @@ struct ProgramRoot {
     }
 };
 
-// One run of a program with its standard output on a pipe.
+// One run of a program with its standard output on a pipe. The program and whatever it
+// starts (the display script's Xvfb, window manager and program) form a process group
+// that ends with this object, however the test ends; and the program gets SIGKILL when
+// this process dies (a crash, the per-test time limit, ctest's kill).
 class Program {
 public:
     Program(const std::string& path, std::vector<std::string> env, bool without_file_override,
@@ -83,8 +86,11 @@ public:
         args.insert(args.begin(), path);
         int fds[2];
         if (pipe(fds) != 0) return;
+        const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0) {
+            setpgid(0, 0);
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(126);
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
             close(fds[1]);
@@ -101,12 +107,15 @@ public:
             execve(path.c_str(), argv.data(), envp.data());
             _exit(127);
         }
+        if (m_pid > 0) setpgid(m_pid, m_pid);   // the group exists before a kill can come, whichever side runs first
         close(fds[1]);
         m_out = fds[0];
     }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
     ~Program() {
         if (m_pid > 0 && m_status < 0) {
-            kill(m_pid, SIGKILL);
+            kill(-m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
         if (m_out >= 0) close(m_out);
@@ -272,22 +281,11 @@ namespace {
 std::string own_display_script() { return (fs::path(VORBEL_TEST_DATA) / "../with-xvfb.sh").string(); }
 std::string this_program() { return fs::read_symlink("/proc/self/exe").string(); }
 
-// Whatever fails, the program started through the display script goes with the test,
-// and then its display.
-struct Reap {
-    Program& program;
-    int pid;
-    ~Reap() {
-        if (program.wait_for_exit(0) >= 0) return;
-        kill(pid, SIGKILL);
-        program.wait_for_exit(10000);
-    }
-};
-
 // In the program that a test runs (VORBEL_TEST_RUN_PROGRAM), VORBEL_TEST_OPEN_POPUP names
 // a popup menu that a real click opens once the first song's windows are up: "chord
 // sheet", "transport bar", "mute menu" or "snap menu", with ",changed" the song changed
-// first. "popup up in <pid>" is printed while the menu shows.
+// first. "popup up in <pid>" is printed while the menu shows. A click that opened no menu
+// (on a busy display it can reach a window that is still being placed) is made again.
 class PopupOpener : public wxEventFilter {
 public:
     PopupOpener() {
@@ -301,12 +299,21 @@ public:
     }
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == wxEVT_MENU_OPEN && static_cast<wxMenuEvent&>(event).IsPopup()) {
+            m_popup_up = true;
             std::printf("popup up in %d\n", int(getpid()));
             std::fflush(stdout);
         }
         if (!m_opening && event.GetEventType() == wxEVT_IDLE && song_windows_up()) {
             m_opening = true;
-            wxTheApp->CallAfter([this] { m_later = std::make_unique<gui_test::Later>([this] { open(); }, 500); });
+            wxTheApp->CallAfter([this] {
+                m_clicks = std::make_unique<wxTimer>();
+                m_clicks->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                    if (m_popup_up) return;
+                    open();
+                    m_clicks->StartOnce(RETRY_MS);
+                });
+                m_clicks->StartOnce(500);
+            });
         }
         return Event_Skip;
     }
@@ -351,9 +358,13 @@ private:
         }
     }
     static constexpr int MUTE_MENU_ID = 2890;
+    // A menu shows while its click is handled: a click still without one this long after
+    // went to no window.
+    static constexpr int RETRY_MS = 3000;
     std::string m_which;
     bool m_opening = false;
-    std::unique_ptr<gui_test::Later> m_later;
+    bool m_popup_up = false;
+    std::unique_ptr<wxTimer> m_clicks;
 };
 PopupOpener g_popup_opener;
 
@@ -465,7 +476,6 @@ TEST(ProgramProcess, ALogOutWhileAPopupMenuIsUpEndsTheMenuThenRunsTheWholeExit) 
         Program program(own_display_script(), env, false, {this_program()});
         const int pid = program.wait_for_number_after("popup up in ", 30000);
         ASSERT_GT(pid, 0) << program.output();
-        const Reap reap{program, pid};
         kill(pid, SIGTERM);
         if (popup.find(",changed") != std::string::npos) {
             // The question comes once the menu is gone; this run's answer keeps the song.
@@ -500,7 +510,6 @@ TEST(ProgramProcess, AFirstStartShowsTheWelcomeBoxOnTopAndTilesTheMaximisedWindo
         Program program(own_display_script(), env, false, {this_program()});
         const int pid = program.wait_for_number_after("pid ", 30000);
         ASSERT_GT(pid, 0) << program.output();
-        const Reap reap{program, pid};
         ASSERT_TRUE(program.wait_for_output("reported", 30000)) << program.output();
         if (welcome) { EXPECT_NE(program.output().find("welcome box: active=1"), std::string::npos) << program.output(); }
         const size_t at = program.output().find("tiled: ");
