@@ -87,12 +87,12 @@ TEST_F(SynthPortTest, AFailureIsOneLineNamingTheCauseAndTheOtherPortsWork) {
     unknown_driver.audio_driver = "coreaudio";
     const Case cases[] = {
         {options((dir / "missing.sf2").string()),
-         "Error 1003005 opening: Built-in Synthesizer (no SoundFont found).\r\n\r\n"},
+         "\"Built-in Synthesizer\" cannot be opened: no SoundFont found.\r\n\r\n"},
         {options(cut.string()),
-         "Error 1003003 opening: Built-in Synthesizer (damaged SoundFont " + cut.string() +
-             ": file is cut off).\r\n\r\n"},
+         "\"Built-in Synthesizer\" cannot be opened: damaged SoundFont " + cut.string() +
+             ": file is cut off.\r\n\r\n"},
         {unknown_driver,
-         "Error 1003005 opening: Built-in Synthesizer (audio driver \"coreaudio\" is not available).\r\n\r\n"},
+         "\"Built-in Synthesizer\" cannot be opened: audio driver \"coreaudio\" is not available.\r\n\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -132,7 +132,7 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
     plat::synth_configure(options(SOUNDFONT));
     set_outputs({"MIDI Mapper", "Built-in Synthesizer", "Loopback 1"});
     plat::midi_take_open_notes();
-    EXPECT_EQ(open_outputs(&result), "Error 1003001 opening: Built-in Synthesizer.\r\n\r\n");
+    EXPECT_EQ(open_outputs(&result), "\"Built-in Synthesizer\" cannot be opened: it is already in use.\r\n\r\n");
     EXPECT_EQ(block->open_output_count, 2);
     EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 1");
     // The mapper's port took the note, not the first loopback port.
@@ -166,7 +166,7 @@ TEST_F(SynthPortTest, AMissingSoundFontIsNotedWithTheOneUsedInstead) {
     o.file_name.clear();
     plat::synth_configure(o);
     EXPECT_EQ(open_outputs(&result),
-              "Error 1003003 opening: Built-in Synthesizer (the audio driver \"file\" has no file to write to).\r\n\r\n");
+              "\"Built-in Synthesizer\" cannot be opened: the audio driver \"file\" has no file to write to.\r\n\r\n");
 }
 
 size_t thread_count() {

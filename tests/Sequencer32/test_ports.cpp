@@ -34,7 +34,8 @@ TEST_F(PortsTest, FailedNamesTakeNoSlotAndLeaveOneLineEach) {
     EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 3");
     EXPECT_STREQ(seq32_get_open_output_name(2), "");
     EXPECT_STREQ(seq32_get_error_buffer(),
-                 "MIDI Output Device: Synth A  - not found.\r\n\r\nError 1003001 opening: MIDI Mapper.\r\n\r\n");
+                 "MIDI Output Device: Synth A  - not found.\r\n\r\n\"MIDI Mapper\" cannot be opened: \"Loopback 1\", "
+                 "where it plays, is already in use.\r\n\r\n");
     seq32_free_error_buffer();
     EXPECT_EQ(seq32_get_error_buffer(), nullptr);
 

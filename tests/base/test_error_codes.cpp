@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <utility>
 
 TEST(ErrorTable, HoldsEveryCodeInOrderAndEnds) {
@@ -18,34 +21,58 @@ TEST(ErrorTable, HoldsEveryCodeInOrderAndEnds) {
     EXPECT_STREQ(g_error_name_table[122].name, "ERR_INVALID_SLAVE_TRACK_EVENT_COUNT");
 }
 
-TEST(ErrorText, NamesTracksAndUnknownCodes) {
+TEST(ErrorText, SaysEveryCodeInWordsWithItsTrack) {
     struct Row {
         int code, track;
         const char* text;
     } rows[] = {
-        {2, 0, "ERR_OUT_OF_MEMORY Track 1"},
-        {2, NO_TRACK, "ERR_OUT_OF_MEMORY"},
-        {0, NO_TRACK, "ERR_NO_ERROR"},
-        {123, NO_TRACK, "Error Code 123"},
-        {123, 4, "Error Code 123 Track 5"},
-        {-5, NO_TRACK, "Error Code 4294967291"},
+        {2, 0, "Track 1: There is not enough memory."},
+        {ERR_FILE_EMPTY_FILE, NO_TRACK, "The file is empty."},
+        {ERR_INVALID_RIFF_INDEX, NO_TRACK, "The riff could not be found: it may have been deleted."},
+        {ERR_MAX_RIFFS_EXCEEDED, NO_TRACK, "The song cannot hold any more riffs."},
+        {123, 4, "Track 5: An unexpected error occurred."},
+        {-5, NO_TRACK, "An unexpected error occurred."},
     };
     for (const Row& r : rows) EXPECT_EQ(error_code_text(r.code, r.track), r.text) << r.code;
 }
 
-TEST(ErrorText, CodeOneShowsTheSharedBufferAndIgnoresTheTrack) {
-    test::BoxRecorder rec;
-    set_error_text_f("Unable to load %s.", "x.cmp");
-    show_error_code_for_track(ERR_USE_ERROR_STRING, 3);
-    g_error_text[0] = '\0';
-    report_error(ERR_USE_ERROR_STRING);
-    report_error(ERR_FILE_EMPTY_FILE);
-    ASSERT_EQ(rec.boxes.size(), 3u);
-    EXPECT_EQ(rec.boxes[0].text, "Unable to load x.cmp.");
-    EXPECT_EQ(rec.boxes[1].text, "");
-    EXPECT_EQ(rec.boxes[2].text, "ERR_FILE_EMPTY_FILE");
-    EXPECT_EQ(rec.boxes[2].kind, BoxKind::warning);
-    EXPECT_STREQ(g_error_text, "ERR_FILE_EMPTY_FILE");
+// What a code shows is words: never its developer's name nor a number.
+TEST(ErrorText, NoCodeShowsANameOrANumber) {
+    const std::regex digits("[0-9]");
+    for (int code = -1; code <= NUMBER_OF_ERROR_CODES; ++code) {
+        if (code == ERR_USE_ERROR_STRING) continue;
+        const std::string text = error_code_text(code);
+        EXPECT_EQ(text.find("ERR_"), std::string::npos) << code << ": " << text;
+        EXPECT_FALSE(std::regex_search(text, digits)) << code << ": " << text;
+        EXPECT_TRUE(!text.empty() && text.back() == '.') << code << ": " << text;
+    }
+}
+
+// Every message the program's code writes: no string literal names a code or leads with
+// a number ("Error 12 ...", "Error Code %u"), outside the table of the names.
+TEST(ErrorText, NoMessageInTheSourcesShowsACodeOrABareNumber) {
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(VORBEL_TEST_DATA).parent_path().parent_path() / "src";
+    ASSERT_TRUE(fs::is_directory(src));
+    const std::regex literal("\"((?:[^\"\\\\\\n]|\\\\.)*)\"");
+    const std::regex code_in_words("(^|[^A-Za-z_])ERR_[A-Z]|\\b[Ee]rror( [Cc]ode)? ?(%|[0-9])");
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        if (entry.path().filename() == "error_codes.cpp") continue;   // the names themselves
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
+                const std::string text = (*it)[1].str();
+                EXPECT_FALSE(std::regex_search(text, code_in_words))
+                    << entry.path().string() << ":" << number << ": \"" << text << "\"";
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
 }
 
 TEST(ErrorText, LongMessagesAreCutToTheBuffer) {

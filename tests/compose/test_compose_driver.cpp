@@ -293,7 +293,7 @@ TEST_F(ComposeDriver, ComposerFailureIsShownAndItsPartialResultSpliced) {
     test::BoxRecorder boxes;
     compose(COMPOSE_CURRENT_TRACK);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Error 7:\nboom");
+    EXPECT_EQ(boxes.boxes[0].text, "The composer stopped:\nboom");
     // Nothing composed: the Compose section is erased.
     EXPECT_TRUE(note_clocks(track(TRACK_A).m_event_list).empty());
     // A failing track does not set the failed flag.

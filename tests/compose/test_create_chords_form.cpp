@@ -1,5 +1,6 @@
 #include "core/base/settings_values.h"
 #include "core/compose/CCreateChordsForm.h"
+#include "core/compose/create_chords_command.h"
 #include "core/song/CSong.h"
 #include "core/song/CSongTrack.h"
 
@@ -71,7 +72,7 @@ TEST_F(CreateChordsFormTest, AllAndRootMethod) {
     EXPECT_FALSE(form.bass_controls_visible());
     form.select_all();
     EXPECT_EQ(settings.from, 0u);
-    EXPECT_EQ(settings.thru, m_song.get_last_clock(false));
+    EXPECT_EQ(settings.thru, create_chords_last_clock(m_song));   // where the last notes end
     EXPECT_EQ(form.m_from_text, "1.1.000");
     form.set_root_method(2);
     EXPECT_TRUE(form.bass_controls_visible());

@@ -190,7 +190,7 @@ TEST_F(DrumFills, ComposerFailureEndsThePass) {
     compose_fills();
     EXPECT_EQ(g_rec.calls.size(), 1u);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Error 7:\nboom");
+    EXPECT_EQ(boxes.boxes[0].text, "The composer stopped:\nboom");
     EXPECT_EQ(g_rec.hints, std::vector<int>{HINT_SONG_CHANGED});
 }
 

@@ -219,7 +219,7 @@ TEST_F(Migration, FailuresAndStops) {
         const bool drums[] = {false, true, false};
         EXPECT_EQ(m.copy_files(drums, {}), CMigration::CopyResult::copy_failed);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text.rfind("Unable to copy file " + (new_dir / "Drum Styles/D.dsty").string() + ", error ", 0), 0u);
+        EXPECT_EQ(boxes.boxes[0].text.rfind("Unable to copy file " + (new_dir / "Drum Styles/D.dsty").string() + ".\n", 0), 0u);
     }
 }
 
@@ -242,5 +242,5 @@ TEST_F(Migration, AFailedCopyLeavesTheUsersFileAsItWas) {
                (boxes.boxes.empty() ? "" : " " + boxes.boxes[0].text);
     });
     if (!result) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(*result, "111 Unable to copy file " + (new_dir / "Songs/C.cmp").string() + ", error " + std::to_string(ENOSPC));
+    EXPECT_EQ(*result, "111 Unable to copy file " + (new_dir / "Songs/C.cmp").string() + ".\nThe disk is full.");
 }

@@ -1,6 +1,7 @@
 // Splitting old style libraries into one style file per band style.
 #include "core/legacy/style_library.h"
 
+#include "core/base/error_codes.h"
 #include "core/base/message_boxes.h"
 #include "common/test_support.h"
 #include "core/fileio/style_files.h"
@@ -220,9 +221,14 @@ TEST_F(StyleLibrary, OldConverterTurnsEntriesIntoBandStyles) {
     const std::string lib = header() + entry("Plain") + bad;
     test::write_file(dir / "lib.slb", lib);
     test::BoxRecorder boxes;
-    EXPECT_EQ(convert_old_style_library(scratch, (dir / "lib.slb").string(), (dir / "out").string(), "dsty", {}), 57);
+    EXPECT_EQ(convert_old_style_library(scratch, (dir / "lib.slb").string(), (dir / "out").string(), "dsty", {}),
+              ERR_USE_ERROR_STRING);
     const auto files = written();
     ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(std::string(g_error_text), "Unable to convert the style library " + (dir / "lib.slb").string() +
+                                             ".\nThe style \"Broken\" (entry 2) is damaged: a musician in it cannot "
+                                             "be read.\n1 drum style file was written into " +
+                                             (dir / "out").string() + ": " + files[0] + ".");
     EXPECT_TRUE(files[0].ends_with(".dsty"));
     CSong check;
     ASSERT_EQ(load_band_style_file(check, (dir / "out" / files[0]).string()), 0);

@@ -127,7 +127,7 @@ TEST_F(PortSetup, OpeningReportsEveryPortThatFailedAndFreesTheErrorBuffer) {
     opened = open_port_block();
     plat::midi_out_close(held);
     EXPECT_TRUE(opened.failed);
-    EXPECT_EQ(opened.errors, "Error 1003001 opening: Loopback 3.\r\n\r\n");
+    EXPECT_EQ(opened.errors, "\"Loopback 3\" cannot be opened: it is already in use.\r\n\r\n");
     EXPECT_EQ(block().open_output_count, 0);
 
     reset_port_block();

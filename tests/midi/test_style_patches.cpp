@@ -212,7 +212,7 @@ TEST_F(StylePatches, AnUnreadableFileIsNotOverwrittenAtExitUnlessChanged) {
     init_style_patch_table();
     ASSERT_EQ(boxes->boxes.size(), 2u);
     EXPECT_THAT(boxes->boxes[0].text, HasSubstr("Error reading"));
-    EXPECT_EQ(boxes->boxes[1].text, "ERR_FILE_READ_ERROR");
+    EXPECT_EQ(boxes->boxes[1].text, "The file could not be read.");
     EXPECT_TRUE(g_style_patch_table.has_array());
     EXPECT_EQ(save_style_patch_table_at_exit(), 1);
     EXPECT_TRUE(std::filesystem::is_directory(table_file()));  // not deleted as "empty"

@@ -23,6 +23,18 @@ uint32_t engine_error_code(int result, bool output) {
     }
 }
 
+// What an opening's code means, in words; empty where "cannot be opened" says it all.
+const char* open_failure_words(uint32_t code) {
+    switch (code) {
+    case 1003000: return "it is no longer there";
+    case 1003001: return "it is already in use";
+    case 1003002: return "too many ports are open";
+    case 1003004: return "there is no port for it to play to";
+    case 1003005: return "no such device is installed";
+    default: return "";
+    }
+}
+
 void append_error(const std::string& text) {
     if (!g.error_buffer || g.error_buffer_size == 0) return;
     const size_t used = strnlen(g.error_buffer, g.error_buffer_size - 1u);
@@ -111,11 +123,10 @@ bool open_named(char (&names)[VLSEQ_PORT_SLOTS][VLSEQ_PORT_NAME_SIZE], bool outp
         }
         const uint32_t err = open_device(id, slot);
         if (err) {
-            char line[64];
-            std::snprintf(line, sizeof line, "Error %u opening: ", err);
-            // The platform may know why (no SoundFont, no audio device): said on the same line.
-            const std::string reason = output ? plat::midi_out_failure_reason() : std::string();
-            append_error(line + product + (reason.empty() ? "" : " (" + reason + ")") + ".\r\n\r\n");
+            // The platform may know better why (no SoundFont, no audio device).
+            std::string reason = output ? plat::midi_out_failure_reason() : std::string();
+            if (reason.empty()) reason = open_failure_words(err);
+            append_error("\"" + product + "\" cannot be opened" + (reason.empty() ? "" : ": " + reason) + ".\r\n\r\n");
             all = false;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "core/base/message_boxes.h"
 
 #include "core/base/error_codes.h"
+#include "core/base/failure_words.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,17 +50,6 @@ int info_box(const std::string& text) { return show(BoxKind::information, text);
 int yes_no_box(const std::string& text, int default_button) {
     if (hooks().question) return hooks().question(text, default_button == IDNO ? IDNO : IDYES);
     return show(BoxKind::question, text);
-}
-
-std::string error_code_text(int code, int track) {
-    if (code == ERR_USE_ERROR_STRING) return g_error_text;
-    char suffix[32] = "";
-    if (track != NO_TRACK) std::snprintf(suffix, sizeof suffix, " Track %u", static_cast<unsigned>(track + 1));
-    for (const ERROR_NAME_ENTRY* e = g_error_name_table; e->code != ERROR_TABLE_END; ++e)
-        if (e->code == code) return std::string(e->name) + suffix;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "Error Code %u%s", static_cast<unsigned>(code), suffix);
-    return buf;
 }
 
 int show_error_code_for_track(int code, int track) {
@@ -136,6 +126,18 @@ const char* damaged_part(int code) {
     case ERR_INVALID_TRACK_NUMBER:
     case ERR_INVALID_TRACK_EVENT_COUNT:
     case ERR_MISSING_END_OF_TRACK: return "a track";
+    case ERR_FILE_INVALID_SONG_STARTING_VALIDATION:
+    case ERR_FILE_INVALID_SONG_ENDING_VALIDATION: return "the song";
+    case ERR_INVALID_EVENT_COUNT: return "a track";
+    case ERR_INVALID_TEMPO_EVENT_COUNT: return "the tempo changes";
+    case ERR_INVALID_TIME_SIG_EVENT_COUNT: return "the time signatures";
+    case ERR_INVALID_KEY_SIG_EVENT_COUNT: return "the key signatures";
+    case ERR_INVALID_CHORD_LIST_EVENT_COUNT: return "the chords";
+    case ERR_INVALID_COMMENTS_LIST_EVENT_COUNT: return "the comments";
+    case ERR_INVALID_PART_NAME_LIST_EVENT_COUNT: return "the part names";
+    case ERR_INVALID_MEASURE_LINE_BREAKS_LIST_EVENT_COUNT:
+    case ERR_INVALID_MEASURES_PER_LINE_LIST_EVENT_COUNT: return "the chord sheet's layout";
+    case ERR_INVALID_BAND_STYLE_LIST_EVENT_COUNT: return "the band style changes";
     case ERR_FILE_INVALID_ISR_SONG_STARTING_VALIDATION:
     case ERR_FILE_INVALID_ISR_SONG_ENDING_VALIDATION:
     case ERR_FILE_INVALID_SONG_STYLE_STARTING_VALIDATION:
@@ -167,9 +169,70 @@ const char* exceeded_limit(int code) {
     }
 }
 
+// What the song or style editor could not find: codes of a lookup or an index, which a
+// command meets when the item it works on is gone; nullptr for other codes.
+const char* missing_item(int code) {
+    switch (code) {
+    case ERR_INVALID_BAND_STYLE_INDEX:
+    case ERR_UNABLE_TO_RETRIEVE_BAND_STYLE_PTR: return "band style";
+    case ERR_INVALID_MUSICIAN_STYLE_INDEX:
+    case ERR_UNABLE_TO_RETRIEVE_MUSICIAN_STYLE_PTR: return "musician";
+    case ERR_INVALID_VORBIN_STYLE_INDEX: return "groove or transition";
+    case ERR_UNABLE_TO_RETRIEVE_GROOVE_STYLE_PTR: return "groove";
+    case ERR_UNABLE_TO_RETRIEVE_TRANS_STYLE_PTR: return "transition";
+    case ERR_INVALID_RIFF_INDEX:
+    case ERR_UNABLE_TO_RETRIEVE_RIFF_PTR: return "riff";
+    case ERR_INVALID_META_EVENT_INDEX:
+    case ERR_INVALID_META_EVENT_STREAM_INDEX: return "event stream";
+    case ERR_INVALID_VOICING_TABLE_INDEX:
+    case ERR_INVALID_VOICING_BANK_PTR: return "chord voicing table";
+    case ERR_INVALID_VOICING_INDEX: return "chord voicing";
+    case ERR_INVALID_TRACK_NUMBER: return "track";
+    case ERR_UNABLE_TO_GET_DOCUMENT_PTR: return "song";
+    case ERR_UNABLE_TO_GET_TREE_ITEM_DATA: return "style tree's item";
+    default: return nullptr;
+    }
+}
+
+// The words of the codes that are neither a file's damage, a limit nor a missing item.
+const char* plain_words(int code) {
+    switch (code) {
+    case ERR_NO_ERROR: return "The command succeeded.";
+    case ERR_OUT_OF_MEMORY: return "There is not enough memory.";
+    case ERR_NO_DEVICE_HEADERS_FOUND: return "No device definitions were found.";
+    case ERR_NO_VALID_DEVICE_HEADERS_FOUND: return "None of the device definitions could be read.";
+    case ERR_FILE_WRITE_ERROR: return "The file could not be written.";
+    case ERR_UNABLE_TO_CREATE_MENU: return "The menu could not be opened.";
+    case ERR_UNABLE_TO_CREATE_POPUP_EDIT: return "The text box could not be opened.";
+    case ERR_SOURCE_AND_DEST_IDX_ARE_EQUAL: return "An item cannot be moved onto itself.";
+    case ERR_INVALID_SONG_TREE_ITEM_TYPE: return "The command does not work on the selected item of the style tree.";
+    case ERR_NO_DEVICES_INSTALLED: return "No MIDI devices are installed.";
+    case ERR_NO_MIDI_OUTPUT_PORTS_SELECTED:
+        return "No MIDI output port is chosen: choose one in Settings > MIDI Devices.";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
-std::string load_failure_reason(int code) {
+std::string error_code_text(int code, int track) {
+    if (code == ERR_USE_ERROR_STRING) return g_error_text;
+    std::string text;
+    if (const char* words = plain_words(code))
+        text = words;
+    else if (const char* item = missing_item(code))
+        text = std::string("The ") + item + " could not be found: it may have been deleted.";
+    else if (code >= 0 && code < NUMBER_OF_ERROR_CODES)
+        text = load_failure_reason(code);
+    else
+        text = "An unexpected error occurred.";
+    if (track != NO_TRACK) text = "Track " + std::to_string(static_cast<unsigned>(track) + 1) + ": " + text;
+    return text;
+}
+
+std::string load_failure_reason(int code) { return damage_reason(code, "The file"); }
+
+std::string damage_reason(int code, const std::string& damaged) {
     switch (code) {
     case ERR_FILE_EMPTY_FILE: return "The file is empty.";
     case ERR_FILE_UNEXPECTED_END_OF_FILE: return "The file ends too soon: it was cut short or is damaged.";
@@ -186,8 +249,8 @@ std::string load_failure_reason(int code) {
     default: break;
     }
     if (const char* limit = exceeded_limit(code)) return std::string("The song cannot hold any more ") + limit + ".";
-    if (const char* part = damaged_part(code)) return std::string("The file is damaged: ") + part + " in it cannot be read.";
-    return "The file is damaged.";
+    if (const char* part = damaged_part(code)) return damaged + " is damaged: " + part + " in it cannot be read.";
+    return damaged + " is damaged.";
 }
 
 int name_load_failure(const std::string& path, int code) {

@@ -1,5 +1,6 @@
 #include "core/compose/CCreateChordsForm.h"
 
+#include "core/compose/create_chords_command.h"
 #include "core/model/event32.h"
 #include "core/song/CSong.h"
 #include "core/song/CSongTrack.h"
@@ -74,7 +75,7 @@ void CCreateChordsForm::store() {
 void CCreateChordsForm::select_all() {
     store();
     m_settings.from = 0;
-    m_settings.thru = m_song.get_last_clock(false);
+    m_settings.thru = create_chords_last_clock(m_song);
     load();
 }
 

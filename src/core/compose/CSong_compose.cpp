@@ -337,7 +337,7 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
                 const COMPOSER_STATUS st =
                     compose_track_with_main_composer(p, 1, s.composer_enable_transitions, composed);
                 if (st.result == 0)
-                    warning_box(format("Error %i:\n%s", static_cast<int>(st.error_code), st.error_text.c_str()));
+                    warning_box(composer_failure_text(st));
                 else
                     log.line("\n- - - - - - COMPOSED SUCCESSFULLY - - - - - - \n");
             }

@@ -61,6 +61,8 @@ struct COMPOSER_STATUS {
     uint16_t error_code = 0;
     std::string error_text;
 };
+// What a failed run tells the user: the composer's own text, never its code.
+std::string composer_failure_text(const COMPOSER_STATUS& status);
 
 // Replaceable calls into the composers. An empty member runs the built-in call.
 struct COMPOSE_ENGINE {

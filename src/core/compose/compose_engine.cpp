@@ -10,6 +10,10 @@
 
 COMPOSE_ENGINE g_compose_engine;
 
+std::string composer_failure_text(const COMPOSER_STATUS& status) {
+    return status.error_text.empty() ? std::string("The composer stopped.") : "The composer stopped:\n" + status.error_text;
+}
+
 namespace {
 
 // The General MIDI cymbal notes in the order of the drum-fill weights.

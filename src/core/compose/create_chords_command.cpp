@@ -1,11 +1,27 @@
 #include "core/compose/create_chords_command.h"
 
 #include "core/model/CChordEventList.h"
+#include "core/model/event32.h"
 #include "core/song/CSong.h"
 #include "core/song/CSongTrack.h"
 
+#include <algorithm>
+
 namespace {
 constexpr uint8_t PROGRESSION_ITEM_KEEP = 0x01;
+}
+
+uint32_t create_chords_last_clock(CSong& song) {
+    uint32_t last = song.get_last_clock(false);
+    for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+        const CEventList& events = song.m_tracks.get_at(i)->m_event_list;
+        for (uint32_t k = 0; k < events.count(); ++k) {
+            const EVENT32& e = events[k];
+            if (is_note_on_status(e.status) && e.dur > 0)
+                last = static_cast<uint32_t>(std::max<uint64_t>(last, std::min<uint64_t>(uint64_t(e.clocks) + e.dur - 1u, UINT32_MAX)));
+        }
+    }
+    return last;
 }
 
 CREATE_CHORDS_SETTINGS prepare_create_chords_settings(CSong& song) {
@@ -16,7 +32,7 @@ CREATE_CHORDS_SETTINGS prepare_create_chords_settings(CSong& song) {
         working.thru = song.get_select_to() - 1;
     } else {
         working.from = 0;
-        working.thru = song.get_last_clock(false);
+        working.thru = create_chords_last_clock(song);
     }
     if (song.count_selected_tracks() > 0) {
         working.chord_track_ids.clear();

@@ -13,6 +13,10 @@ class CChordEventList;
 // (else the whole song) and the tracks from the selected tracks, when any.
 CREATE_CHORDS_SETTINGS prepare_create_chords_settings(CSong& song);
 
+// The whole song's last clock for the range: the last event's, or the last clock a
+// track's note still sounds, when that is later.
+uint32_t create_chords_last_clock(CSong& song);
+
 // Replaces the song's chords from `from` to `thru` with `chords` and sets the Keep flag
 // of the progression style item in force at `from` and of every item up to `thru`, so
 // that the progression composer leaves them. True when a Keep flag was set.

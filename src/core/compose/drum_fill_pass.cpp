@@ -134,9 +134,7 @@ void run_drum_fill_pass(CSong& song, COMPOSE_STATE& state, uint32_t punch_from, 
         const COMPOSER_STATUS st = compose_track_with_main_composer(p, 1, 0, composed);
         if (st.result == 0) {
             state.failed = true;
-            char text[1024];
-            std::snprintf(text, sizeof text, "Error %i:\n%s", static_cast<int>(st.error_code), st.error_text.c_str());
-            warning_box(text);
+            warning_box(composer_failure_text(st));
             break;
         }
         if (!has_real_events(composed)) continue;

@@ -167,10 +167,33 @@ int read_style_file_alone(const std::string& path, const std::function<int(CSong
     return name_load_failure(path, read(scratch));
 }
 
+int read_band_style_file_alone(const std::string& path) {
+    return read_style_file_alone(path, [&](CSong& probe) {
+        const int code = load_band_style_file(probe, path);
+        return code || band_style_count(probe) ? code : set_error_text_f("No band styles were loaded.");
+    });
+}
+
 int read_musician_style_file_alone(const std::string& path) {
     return read_style_file_alone(path, [&](CSong& probe) {
         const int code = probe.add_band_styles(1);
         return code ? code : load_musician_style_file(probe, path, &probe.m_isr_song->band_styles[0], false);
+    });
+}
+
+int read_riff_file_alone(const std::string& path) {
+    return read_style_file_alone(path, [&](CSong& probe) {
+        int code = probe.add_band_styles(1);
+        BAND_STYLE* band = code ? nullptr : &probe.m_isr_song->band_styles[0];
+        if (!code) code = probe.add_musicians(band, 1, -1, -1);
+        MUSICIAN_STYLE* musician = code ? nullptr : &band->musicians[0];
+        if (!code) code = probe.add_grooves(musician, 1);
+        if (code) return code;
+        VORBIN_STYLE* groove = &musician->grooves[0];
+        code = load_riff_file(probe, path, band, musician, groove);
+        // A failed load puts back the store's arrays: the groove is found again.
+        groove = &probe.m_isr_song->band_styles[0].musicians[0].grooves[0];
+        return code || groove->riffs.count() ? code : set_error_text_f("No riffs were loaded.");
     });
 }
 
@@ -199,10 +222,7 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     song.m_one_bass_track = options.one_bass_track != 0 ? 1 : 0;
     if (path.empty()) return 0;
 
-    if (const int rc = read_style_file_alone(path, [&](CSong& probe) {
-            const int code = load_band_style_file(probe, path);
-            return code || band_style_count(probe) ? code : set_error_text_f("No band styles were loaded.");
-        })) {
+    if (const int rc = read_band_style_file_alone(path)) {
         report_error(rc);
         return 0;
     }

@@ -23,8 +23,12 @@ bool record_style_undo(CSong& song, const char* name);
 // mark): it reads the file into a scratch song with `read` first. 0, or the failure
 // named for the user (ERR_USE_ERROR_STRING).
 int read_style_file_alone(const std::string& path, const std::function<int(CSong&)>& read);
-// The same for a musician style file, read into a band style of its own.
+// The same for a band style file, which must bring a band style ("No band styles were
+// loaded." otherwise), a musician style file, read into a band style of its own, and a
+// riff file, read into a groove of its own.
+int read_band_style_file_alone(const std::string& path);
 int read_musician_style_file_alone(const std::string& path);
+int read_riff_file_alone(const std::string& path);
 // Drops the item of a command that then changed nothing.
 void discard_style_undo(CSong& song);
 // Marks the song's document modified.

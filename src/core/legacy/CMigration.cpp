@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -175,10 +176,8 @@ CMigration::CopyResult CMigration::copy_files(const bool checked[KIND_COUNT], co
                 if (!fs::is_directory(target_folder, ec)) {
                     fs::create_directory(target_folder, ec);
                     if (ec || !fs::is_directory(target_folder)) {
-                        char text[1024];
-                        std::snprintf(text, sizeof text, "Unable to create directory:\n\n%s\n\nError %i",
-                                      target_folder.c_str(), ec ? ec.value() : 0);
-                        warning_box(text);
+                        warning_box("Unable to create directory:\n\n" + target_folder + "\n\n" +
+                                    errno_cause_text(ec ? ec.value() : EIO));
                         close_progress();
                         return CopyResult::stopped_stay_open;
                     }
@@ -210,9 +209,7 @@ CMigration::CopyResult CMigration::copy_files(const bool checked[KIND_COUNT], co
             }
             if (copy) {
                 if (const int err = copy_file_atomically(source, target)) {
-                    char text[1024];
-                    std::snprintf(text, sizeof text, "Unable to copy file %s, error %i", target.c_str(), err);
-                    warning_box(text);
+                    warning_box("Unable to copy file " + target + ".\n" + errno_cause_text(err));
                     close_progress();
                     return CopyResult::copy_failed;
                 }

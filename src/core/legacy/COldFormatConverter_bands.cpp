@@ -38,20 +38,6 @@ bool marker_is(const uint8_t* field, const char* marker) {
     return std::memcmp(field, marker, std::strlen(marker) + 1) == 0;
 }
 
-// The seven name parts joined with " - " after each non-empty part of the first six.
-std::string band_style_name(const uint8_t* record) {
-    static constexpr uint32_t PARTS[7][2] = {{292, 33}, {325, 11}, {336, 15}, {357, 33},
-                                             {390, 65}, {455, 65}, {520, 65}};
-    std::string name;
-    for (int i = 0; i < 7; ++i) {
-        const std::string part = old_field_text(record + PARTS[i][0], PARTS[i][1]);
-        name += part;
-        if (i < 6 && !part.empty()) name += " - ";
-    }
-    if (name.size() >= 3 && name.compare(name.size() - 3, 3, " - ") == 0) name.resize(name.size() - 3);
-    return name;
-}
-
 bool is_drum_style_patch(const std::string& name) {
     const STYLE_PATCH* patch = find_style_patch(name, g_style_patch_table, 0);
     return patch && patch->is_drum;
@@ -152,6 +138,20 @@ void convert_line_fields(BAND_STYLE& band, const uint8_t* b, MUSICIAN_STYLE& m, 
 
 }  // namespace
 
+// The seven name parts joined with " - " after each non-empty part of the first six.
+std::string old_band_style_name(const uint8_t* record) {
+    static constexpr uint32_t PARTS[7][2] = {{292, 33}, {325, 11}, {336, 15}, {357, 33},
+                                             {390, 65}, {455, 65}, {520, 65}};
+    std::string name;
+    for (int i = 0; i < 7; ++i) {
+        const std::string part = old_field_text(record + PARTS[i][0], PARTS[i][1]);
+        name += part;
+        if (i < 6 && !part.empty()) name += " - ";
+    }
+    if (name.size() >= 3 && name.compare(name.size() - 3, 3, " - ") == 0) name.resize(name.size() - 3);
+    return name;
+}
+
 int COldFormatConverter::convert_band_style_records(CCompEventList* changes) {
     // Old records carry raw bytes (interval types, progression key, mode and time
     // signature) that index tables later: bring what was converted into range, also
@@ -172,7 +172,7 @@ int COldFormatConverter::convert_band_style_records_raw(CCompEventList* changes)
         ISR_SONG& store = *song.m_isr_song;
         BAND_STYLE& band = store.band_styles[store.band_style_count() - 1u];
         band.progression.swing = r[V4_BAND_SWING] ? 1 : 0;
-        const std::string name = band_style_name(r);
+        const std::string name = old_band_style_name(r);
         copy_text(band.name, 257, name);
         copy_text(band.description, 256, name);
         band.tempo = get_u16(r + 351);

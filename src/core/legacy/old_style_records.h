@@ -20,6 +20,8 @@ inline constexpr uint32_t V4_COMPOSER_SETTINGS_2 = 214;
 inline constexpr uint32_t V4_COMPOSER_GRIDS = 274;
 inline constexpr uint32_t V4_COMPOSER_GRID_SIZE = 145;
 
+// The name of an old band record: its seven name parts joined with " - ".
+std::string old_band_style_name(const uint8_t* record);
 // The current name of an old style patch name (case-insensitive), or the name unchanged.
 std::string convert_old_style_patch_name(const std::string& stored);
 // The remove-from-drum-fills flag of an old drum sound name's rename row (0 when none).

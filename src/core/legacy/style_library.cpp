@@ -3,10 +3,12 @@
 #include "core/base/CFilePath.h"
 #include "core/base/atomic_file.h"
 #include "core/base/error_codes.h"
+#include "core/base/failure_words.h"
 #include "core/base/ini_text.h"
 #include "core/base/message_boxes.h"
 #include "core/fileio/atomic_save.h"
 #include "core/fileio/style_files.h"
+#include "core/legacy/old_style_records.h"
 #include "core/song/CSong.h"
 
 #include <algorithm>
@@ -101,6 +103,20 @@ std::string style_path(const std::string& folder, const std::string& name, const
         candidate = folder + t + "." + ext;
     }
     return candidate;
+}
+
+// The files a run wrote, for its closing message: each named when there are few.
+std::string written_files_text(const std::vector<std::string>& written, const std::string& folder,
+                               const std::string& extension) {
+    const char* kind = extension == "dsty" ? "drum style" : "band style";
+    if (written.empty()) return std::string("No ") + kind + " file was written.";
+    std::string text = std::to_string(written.size()) + " " + kind + (written.size() == 1 ? " file was" : " files were") +
+                       " written into " + folder;
+    constexpr std::size_t NAMED = 5;
+    if (written.size() > NAMED) return text + ".";
+    for (std::size_t i = 0; i < written.size(); ++i)
+        text += (i ? ", " : ": ") + fs::path(written[i]).filename().string();
+    return text + ".";
 }
 
 // The run of convert_style_library; the files it saves are the batch's.
@@ -206,6 +222,7 @@ int split_library(CSong& scratch, const std::string& path, const std::string& fo
                         close_progress();
                         return saved;
                     }
+                    if (hooks.saved) hooks.saved(target);
                 }
             }
             p += ENTRY_SIZE + std::size_t(count) * COMPOSER_SIZE;
@@ -235,12 +252,32 @@ int convert_old_style_library(CSong& scratch, const std::string& path, const std
     converter.reset();
     converter.m_song = &scratch;
     converter.m_library_conversion = 1;
-    hooks.convert_entry = [&converter](CSong&, OLD_BAND_ENTRY& entry) {
+    // What a failure's message tells: the style in hand and the files written before it.
+    int entry_number = 0;
+    std::string entry_name;
+    int converted = -1;   // the result of the last conversion; -1 before the first
+    std::vector<std::string> written;
+    hooks.convert_entry = [&](CSong& song, OLD_BAND_ENTRY& entry) {
+        ++entry_number;
+        entry_name = old_band_style_name(entry.record.data());
         // The converter holds the one entry only while it is converted.
         converter.m_band_records.assign(1, entry);
-        const int result = converter.convert_band_style_records(nullptr);
+        converted = converter.convert_band_style_records(nullptr);
         converter.m_band_records.clear();
-        return result;
+        if (converted == 0 && song.m_isr_song->band_style_count() == 0)
+            converted = set_error_text_f("it holds no band style.");
+        return converted;
     };
-    return convert_style_library(scratch, path, folder, extension, hooks);
+    hooks.saved = [&](const std::string& target) { written.push_back(target); };
+    const int code = convert_style_library(scratch, path, folder, extension, hooks);
+    if (code == 0) return 0;
+    std::string text = "Unable to convert the style library " + path + ".\n";
+    const std::string style = "The style " + (entry_name.empty() ? std::string() : "\"" + entry_name + "\" ") +
+                              "(entry " + std::to_string(entry_number) + ")";
+    if (converted > 0)   // the entry failed to convert
+        text += code == ERR_USE_ERROR_STRING ? style + " cannot be converted: " + g_error_text : damage_reason(code, style);
+    else
+        text += code == ERR_USE_ERROR_STRING ? std::string(g_error_text) : error_code_text(code);
+    text += "\n" + written_files_text(written, folder, extension);
+    return set_error_text_f("%s", text.c_str());
 }

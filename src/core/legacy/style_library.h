@@ -28,6 +28,8 @@ struct STYLE_LIBRARY_HOOKS {
     std::function<bool(uint64_t range, const std::string& label)> progress_start;
     std::function<bool(uint64_t position)> progress_update;
     std::function<void()> progress_close;
+    // Told of each file written.
+    std::function<void(const std::string& path)> saved;
 };
 
 // Splits the library at `path` into files "<name>.<extension>" in `folder`. Returns 0
@@ -38,6 +40,8 @@ int convert_style_library(CSong& scratch, const std::string& path, const std::st
 
 // The command's run: every entry is converted by an old-format converter working on the
 // scratch song as a library conversion (melody musicians erase, harmony sources are
-// musicians of the same band style). hooks.convert_entry is not used.
+// musicians of the same band style). hooks.convert_entry and hooks.saved are not used.
+// A failure comes back as 1 with g_error_text naming the library, the style that failed
+// and what is wrong, and the files written before it.
 int convert_old_style_library(CSong& scratch, const std::string& path, const std::string& folder,
                               const std::string& extension, STYLE_LIBRARY_HOOKS hooks);

@@ -280,12 +280,15 @@ bool midi_out_name(int id, std::string* name) {
 
 int midi_out_open(MidiHandle* h, int id) {
     if (h == nullptr) return MIDI_ERROR;
+    const int original_id = id;
     *h = 0;
     Ports& p = ports();
     std::lock_guard lock(p.open_mutex);
     t_failure_reason.clear();
     if (!p.out_listed) refresh_outputs(p);
     std::unique_ptr<MidiOutPort> mapped;
+    // Where the mapper plays in place of the synthesizer: noted once it opened there.
+    std::string mapper_device, mapper_synth_reason;
     if (id == MIDI_MAPPER_ID) {
         // The mapper is the built-in synthesizer when it opens, else the first output.
         int synth_result = MIDI_ERROR;
@@ -300,8 +303,8 @@ int midi_out_open(MidiHandle* h, int id) {
             if (p.out_names.empty() || p.out_names[0] == SYNTH_PORT_NAME)
                 return p.out_names.empty() ? MIDI_NO_DEVICE : synth_result;
             if (synth_tried) {
-                t_open_notes.mapper_device = p.out_names[0];
-                t_open_notes.mapper_synth_reason = t_failure_reason;
+                mapper_device = p.out_names[0];
+                mapper_synth_reason = t_failure_reason;
             }
             t_failure_reason.clear();
             id = 0;
@@ -314,7 +317,16 @@ int midi_out_open(MidiHandle* h, int id) {
     for (uint32_t i = 0; i < SLOT_COUNT; ++i) {
         OutSlot& s = p.out[i];
         if (s.handle.load(std::memory_order_relaxed) != 0) {
-            if (s.device == device) return MIDI_ALLOCATED;
+            if (s.device == device) {
+                if (original_id == MIDI_MAPPER_ID)
+                    t_failure_reason = (mapper_device.empty() ? std::string()
+                                                              : std::string(SYNTH_PORT_NAME) + " cannot open" +
+                                                                    (mapper_synth_reason.empty() ? "" : " (" + mapper_synth_reason + ")") +
+                                                                    ", and ") +
+                                       "\"" + device + "\", where it plays" + (mapper_device.empty() ? "" : " in its place") +
+                                       ", is already in use";
+                return MIDI_ALLOCATED;
+            }
         } else if (free_slot == nullptr) {
             free_slot = &s;
             free_index = i;
@@ -324,6 +336,10 @@ int midi_out_open(MidiHandle* h, int id) {
     int result = MIDI_ERROR;
     std::unique_ptr<MidiOutPort> port = mapped ? std::move(mapped) : open_device(p, device, &result);
     if (!port) return result == MIDI_OK ? MIDI_ERROR : result;
+    if (!mapper_device.empty()) {
+        t_open_notes.mapper_device = mapper_device;
+        t_open_notes.mapper_synth_reason = mapper_synth_reason;
+    }
     const MidiHandle handle = p.next_handle(free_index);
     {
         std::lock_guard slot_lock(free_slot->lock);

@@ -136,8 +136,7 @@ int rename_band_style(CSong& song, const CWizardStyleData& data) {
 }
 
 int load_band_style_file_into_store(CSong& song, const std::string& path) {
-    if (const int code = read_style_file_alone(path, [&](CSong& probe) { return load_band_style_file(probe, path); }))
-        return code;
+    if (const int code = read_band_style_file_alone(path)) return code;
     if (!record_style_undo(song, "Load Band Style")) return STYLE_BUILDER_NOT_RECORDED;
     const int code = load_band_style_file(song, path);
     if (code) discard_style_undo(song);

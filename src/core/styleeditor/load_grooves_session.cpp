@@ -65,6 +65,8 @@ int CLoadGroovesSession::load(const std::vector<std::string>& paths, std::vector
     if (!m || !band) return ERR_UNABLE_TO_RETRIEVE_MUSICIAN_STYLE_PTR;
     const std::size_t before = failures ? failures->size() : 0;
     const int code = load_vorbin_style_files(m_song, paths, band, m, m_transitions, true, failures);
+    if (MUSICIAN_STYLE* now = musician())
+        m_loaded_any = m_loaded_any || count_of(m_transitions ? now->transitions : now->grooves) > m_existing_count;
     return failures && failures->size() > before ? 0 : code;
 }
 

@@ -37,6 +37,8 @@ public:
     // cannot be read is left out and the others load all the same. The first failure's
     // code; with `failures`, each failing file's message (naming it) goes there instead.
     int load(const std::vector<std::string>& paths, std::vector<std::string>* failures = nullptr);
+    // Whether some load of the run brought an item (a run of unreadable files did not).
+    bool loaded_any() const { return m_loaded_any; }
     // Mute, unsolo every item the musician had at the start (a sample of only the new ones).
     void mute_existing();
     // The added items get the default weight and lose their flags. With `drum_note` set,
@@ -56,6 +58,7 @@ private:
     int m_existing_count = 0;
     std::vector<std::uint8_t> m_saved_mute, m_saved_solo;
     bool m_transition_pct_set = false;
+    bool m_loaded_any = false;
 };
 
 // Every compiled drum note (system or absolute) of the riff's note-ons becomes `note`,

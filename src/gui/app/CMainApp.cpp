@@ -132,7 +132,8 @@ bool take_single_instance_lock(wxSingleInstanceChecker& checker, const std::stri
     const wxString user_name = wxString::FromUTF8(name) + "-" + wxGetUserId();
     errno = 0;
     if (!checker.Create(user_name, wxString::FromUTF8(folder))) {
-        warning_box(wxString::Format("Unable to start, mutex error %i", errno).utf8_string());
+        const int err = errno;
+        warning_box("Unable to start: the lock file in " + folder + " cannot be made.\n" + errno_cause_text(err));
         return false;
     }
     if (checker.IsAnotherRunning()) {

@@ -120,7 +120,7 @@ private:
 
 // Creates the lock of `name` (the user's id appended) in `folder`; false after
 // "VORBEL Rozavediradi is already running..." when another process holds it, or
-// "Unable to start, mutex error %i" when the lock cannot be made.
+// "Unable to start: ..." with why when the lock cannot be made.
 bool take_single_instance_lock(wxSingleInstanceChecker& checker, const std::string& name, const std::string& folder);
 
 wxDECLARE_APP(CMainApp);

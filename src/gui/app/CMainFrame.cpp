@@ -1,5 +1,6 @@
 #include "gui/app/menu_open_windows.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/web_address.h"
 #include "gui/app/song_window_commands.h"
 #include "gui/app/view_window_commands.h"
 #include "gui/app/window_menu_list.h"
@@ -195,9 +196,12 @@ void CMainFrame::add_frame_commands() {
     add_command(cmd::HELP_SEARCH, {[] { g_help_system.search(); }, {}, {}});
     add_command(cmd::HELP_INDEX, {[] { g_help_system.show_index(); }, {}, {}});
     add_command(cmd::CONTEXT_HELP, {[] { g_help_system.show_topic(HELP_CONTEXT_TOPICS); }, {}, {}});
-    add_command(cmd::HELP_WEB_SITE, {[] { shell_open(WEB_SITE_ADDRESS); }, {}, {}});
-    add_command(cmd::HELP_CHECK_FOR_UPDATE,
-                {[] { shell_open(std::string(UPDATE_CHECK_ADDRESS) + "?" + get_product_version()); }, {}, {}});
+    add_command(cmd::HELP_WEB_SITE, {[] { open_web_address(WEB_SITE_ADDRESS, "The web site"); }, {}, {}});
+    add_command(cmd::HELP_CHECK_FOR_UPDATE, {[] {
+                                                 open_web_address(std::string(UPDATE_CHECK_ADDRESS) + "?" +
+                                                                      get_product_version(),
+                                                                  "The program update check");
+                                             }, {}, {}});
     add_command(cmd::HELP_VIEW_README, {[this] { m_readme_viewer.view(get_program_folder() + "Readme.txt"); }, {}, {}});
     const std::pair<int, int> tempo_keys[] = {{cmd::TEMPO_UP, 1}, {cmd::TEMPO_UP_10, 10}, {cmd::TEMPO_DOWN, -1},
                                               {cmd::TEMPO_DOWN_10, -10}};

@@ -18,6 +18,7 @@
 #include "core/midi/sequencer_binding.h"
 #include "core/song/CSong.h"
 
+#include <algorithm>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 
@@ -80,7 +81,13 @@ CVorbelDoc* active_doc() { return wxGetApp().get_active_document(); }
 void report_picture_failures(const std::vector<std::string>& failures) {
     if (failures.empty()) return;
     std::string text = "Unable to load one or more transport bitmaps.\n";
-    for (const std::string& failure : failures) text += "\n" + failure;
+    // A button shows one file in several looks: each file is named once.
+    std::vector<std::string> named;
+    for (const std::string& failure : failures) {
+        if (std::find(named.begin(), named.end(), failure) != named.end()) continue;
+        named.push_back(failure);
+        text += "\n" + failure;
+    }
     warning_box(text);
 }
 

@@ -29,7 +29,7 @@ wxBitmapType type_of(PictureFormat format) {
 
 bool decode_picture(const uint8_t* data, std::size_t size, wxImage& image, std::string* why) {
     const PictureHeader header = read_picture_header(data, size);
-    std::string refusal = picture_refusal(header);
+    std::string refusal = size == 0 ? "the file is empty." : picture_refusal(header);
     if (refusal.empty()) {
         wxLogNull quiet;   // an unreadable picture is a failed load, not an error box
         wxMemoryInputStream in(data, size);

@@ -362,6 +362,8 @@ void CLoadGroovesDlg::read_options() {
 
 // ---- the musician ------------------------------------------------------------------
 
+bool CLoadGroovesDlg::changed_song() const { return m_sample_composed || (m_session && m_session->loaded_any()); }
+
 void CLoadGroovesDlg::remove_added() {
     if (!m_session) return;
     if (const int code = m_session->remove_added()) report_error(code);
@@ -423,6 +425,7 @@ void CLoadGroovesDlg::compose_sample() {
     prepare_added();
     // As a posted menu command: the compose runs once this handler returned.
     CallAfter([this] {
+        m_sample_composed = true;
         if (m_compose) m_compose();
     });
     item_list()->SetFocus();

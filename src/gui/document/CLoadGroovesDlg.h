@@ -56,6 +56,8 @@ public:
     const std::string& folder_path() const { return m_folder_path; }
     CReportListCtrl* folder_list() const;
     CReportListCtrl* item_list() const;
+    // Whether the run changed the song: something loaded or a sample composed.
+    bool changed_song() const;
 
 protected:
     void on_init() override;
@@ -92,6 +94,7 @@ private:
     std::uint8_t m_drum_note = 0;
     int m_feel = 0;
     bool m_punch_loop_done = false;
+    bool m_sample_composed = false;
     bool m_filling = false;
     struct ANCHOR {
         int id;

@@ -311,7 +311,7 @@ wxMenu* make_measures_menu() {
     menu->Append(menu_id(mcmd::CHORD_ENHARMONICS), "Chord Enharmonics...");
     menu->Append(menu_id(cmd::CREATE_CHORDS_FROM_TRACK_DATA), "Create Chords From Track Data...");
     menu->Append(menu_id(mcmd::DELETE_CHORDS), "Delete Chord(s)");
-    menu->Append(menu_id(mcmd::DELETE_MEASURES_KEY), "Delete...");
+    menu->Append(menu_id(mcmd::DELETE_MEASURES_KEY), "Delete Measures...");
     menu->AppendCheckItem(menu_id(mcmd::PREVIEW_CHORDS_ON_CLICK), "Left Click Previews Chords");
     menu->AppendCheckItem(menu_id(mcmd::SNAP), "Snap...");
     menu->AppendCheckItem(menu_id(mcmd::VIEW_TOOL_BAR), "View Tool Bar");

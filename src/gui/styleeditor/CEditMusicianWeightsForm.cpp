@@ -344,5 +344,7 @@ void CMusicianWeightsPage::on_add() {
         } suspended(undo);
         dlg.run();
     }
+    // Only files that could not be read: the run leaves no step to undo.
+    if (!dlg.changed_song() && doc_alive && undo) undo->discard_last_undo_item();
     if (doc_alive) doc_alive->send_hint(HINT_SONG_CHANGED);
 }

@@ -11,6 +11,7 @@
 #include "core/base/settings_values.h"
 #include "gui/controls/CNeverShowAgainDlg.h"
 #include "core/document/CUndoManager.h"
+#include "core/document/band_style_loads.h"
 #include "core/document/document_hints.h"
 #include "core/styleeditor/style_editor_rules.h"
 #include "core/styleeditor/style_item_commands.h"
@@ -95,6 +96,12 @@ void fail(CSongTreeView& view, int code, bool file = false) {
     else
         show_error_code(code);
     view.rebuild(true);
+}
+
+// A load that failed after its undo item was recorded: the file named, the item dropped.
+void failed_load(CSongTreeView& view, CSong& song, const std::string& path, int code) {
+    discard_style_undo(song);
+    fail(view, name_load_failure(path, code), true);
 }
 
 void undo_failed(CSongTreeView& view) {
@@ -349,11 +356,13 @@ void load_band_style(CSongTreeView& view, const STYLE_ITEM_PATH&) {
     view.select_and_show(view.tree_ctrl()->GetRootItem());
     std::string path;
     if (!ask_open(path, g_band_style_folder, g_last_band_style_name, "bsty", BAND_AND_DRUM_FILTER, 2)) return;
+    // A file that cannot be loaded is refused before anything is recorded.
+    if (const int code = read_band_style_file_alone(path)) return fail(view, code, true);
     std::uint32_t loaded = 0;
     {
         TreeRedrawLock lock(view);
         if (!store_undo_recorded(view, *song, "Load Band Style")) return;
-        if (const int code = load_band_style_file(*song, path)) return fail(view, code, true);
+        if (const int code = load_band_style_file(*song, path)) return failed_load(view, *song, path, code);
         g_band_style_folder = folder_of(path);
         if (song->m_isr_song->band_styles.count()) loaded = song->m_isr_song->band_styles.back().id;
         view.rebuild(false);
@@ -372,6 +381,7 @@ void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
         warning_box("Unable to get current band style pointer.");
         return;
     }
+    if (const int code = read_musician_style_file_alone(file)) return fail(view, code, true);
     const std::uint32_t band_id = now.lpband_style->id;
     const std::size_t before = now.lpband_style->musicians.count();
     std::uint32_t loaded = 0;
@@ -380,7 +390,7 @@ void load_musician(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
         TreeRedrawLock lock(view);
         if (!store_undo_recorded(view, *song, "Load Musician")) return;
         if (const int code = load_musician_style_file(*song, file, now.lpband_style, false))
-            return fail(view, code, true);
+            return failed_load(view, *song, file, code);
         g_musician_style_folder = folder_of(file);
         // The load may have moved the store's arrays.
         band = song->find_band_style(band_id);
@@ -417,12 +427,14 @@ void load_riff(CSongTreeView& view, const STYLE_ITEM_PATH& path) {
     std::string& remembered = now.is_transition ? g_last_transition_riff_name : g_last_groove_riff_name;
     std::string file;
     if (!ask_open(file, g_riff_folder, remembered, "riff", RIFF_FILTER, 0)) return;
+    if (const int code = read_riff_file_alone(file)) return report_error(code), void();
     const STYLE_ITEM_PATH at = now;
     TreeRedrawLock lock(view);
     if (!store_undo_recorded(view, *song, "Load Riff")) return;
-    if (const int code = load_riff_file(*song, file, now.lpband_style, now.lpmusician, now.lpvorbin_style))
-        report_error(code);
-    else
+    if (const int code = load_riff_file(*song, file, now.lpband_style, now.lpmusician, now.lpvorbin_style)) {
+        report_error(name_load_failure(file, code));
+        discard_style_undo(*song);
+    } else
         g_riff_folder = folder_of(file);
     // Found again by place: a load gives every groove, transition and riff a fresh id,
     // and a failed one puts back the store's arrays.

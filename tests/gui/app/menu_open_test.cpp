@@ -46,6 +46,26 @@ TEST(MenuOpen, TheMeasuresMenuBringsTheSongsMeasuresWindowAndItsItemsAnswer) {
     gui_test::pump_events(20);
 }
 
+namespace {
+
+// Alt+H opens the Help menu, then the item's mnemonic chooses it.
+void choose_help_item(char mnemonic) {
+    gui_test::activate(g_main_frame);
+    bool menu_opened = false;
+    auto opened = [&](wxMenuEvent& e) {
+        menu_opened = true;
+        e.Skip();
+    };
+    g_main_frame->Bind(wxEVT_MENU_OPEN, opened);
+    wxUIActionSimulator sim;
+    EXPECT_TRUE(app_test::step_until([&] { sim.Char('h', wxMOD_ALT); }, [&] { return menu_opened; }));
+    gui_test::pump_events(200);
+    sim.Char(mnemonic);
+    g_main_frame->Unbind(wxEVT_MENU_OPEN, opened);
+}
+
+}  // namespace
+
 // Help > View Readme is offered and has a file to show beside the program.
 TEST(HelpMenu, ViewReadmeHasAShippedFile) {
     EXPECT_TRUE(gui_test::menu_bar_item(menu_id(cmd::HELP_VIEW_README)).enabled);
@@ -79,19 +99,7 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
         }
         g_help_system.close_all();
         gui_test::pump_events(50);
-        gui_test::activate(g_main_frame);
-        // Alt+H opens the Help menu, R is View Readme's mnemonic.
-        bool menu_opened = false;
-        auto opened = [&](wxMenuEvent& e) {
-            menu_opened = true;
-            e.Skip();
-        };
-        g_main_frame->Bind(wxEVT_MENU_OPEN, opened);
-        wxUIActionSimulator sim;
-        EXPECT_TRUE(app_test::step_until([&] { sim.Char('h', wxMOD_ALT); }, [&] { return menu_opened; }));
-        gui_test::pump_events(200);
-        sim.Char('r');
-        g_main_frame->Unbind(wxEVT_MENU_OPEN, opened);
+        choose_help_item('r');   // View Readme
         if (c.in_help) {
             EXPECT_TRUE(gui_test::pump_until([] { return g_help_system.current_page() == "Readme.txt"; }, 5000));
         } else {
@@ -106,4 +114,42 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
     setenv("PATH", path.c_str(), 1);
     g_help_system.close_all();
     gui_test::pump_events(50);
+}
+
+// Help > Go To ... Web Site and Check For Program Update, chosen from the menu: where
+// there is no opener, or it fails, a box says so and gives the address.
+TEST(HelpMenu, WebAddressesSayWhereNoProgramOpensThem) {
+    test::TempDir bin;
+    struct Case {
+        char mnemonic;
+        const char* opener;   // the script standing in for xdg-open; null: none
+        std::string told;
+    };
+    const std::string site = "https://www.halvern.example/";
+    const std::string update = "https://www.halvern.example/cgi-bin/vorbel_pro_6_update_check.cgi?";
+    const Case cases[] = {
+        {'g', nullptr, "The web site cannot be opened: no program on this desktop opens web pages.\n\nIts address is " + site},
+        {'g', "#!/bin/sh\nexit 3\n",
+         "The web site cannot be opened: no program on this desktop opens web pages.\n\nIts address is " + site},
+        {'c', nullptr,
+         "The program update check cannot be opened: no program on this desktop opens web pages.\n\nIts address is " +
+             update},
+    };
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.path().c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.mnemonic) + (c.opener ? " failing opener" : " no opener"));
+        const fs::path opener = bin / "xdg-open";
+        fs::remove(opener);
+        if (c.opener) {
+            test::write_file(opener, c.opener);
+            fs::permissions(opener, fs::perms::owner_all);
+        }
+        test::BoxRecorder boxes;
+        choose_help_item(c.mnemonic);
+        ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 5000));
+        EXPECT_EQ(boxes.boxes[0].text.rfind(c.told, 0), 0u) << boxes.boxes[0].text;
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+    }
+    setenv("PATH", path.c_str(), 1);
 }

@@ -17,6 +17,7 @@
 #include "core/fileio/style_files.h"
 #include "gui_test_support.h"
 #include "app/user_steps.h"
+#include "core/legacy/COldFormatConverter.h"
 #include "legacy/old_song_builder.h"
 #include "core/song/CSong.h"
 #include "gui/base/CHelpSystem.h"
@@ -213,8 +214,25 @@ TEST_F(OldFiles, ConvertBandStyleLibraryFromTheStylesMenu) {
     test::BoxRecorder refused;
     choose_styles_item(cmd::CONVERT_BAND_STYLE_LIBRARY);
     ASSERT_TRUE(gui_test::pump_until([&] { return !refused.boxes.empty(); }, 10000));
-    EXPECT_EQ(refused.boxes[0].text, "Invalid style library header.");
+    EXPECT_EQ(refused.boxes[0].text, "Unable to convert the style library " + choose.file +
+                                         ".\nInvalid style library header.\nNo band style file was written.");
     EXPECT_TRUE(files_in(choose.folder).empty());
+}
+
+// A library whose second style is damaged: the first is written, and the box names the
+// library, the style and what is wrong in words, and says what was written.
+TEST_F(OldFiles, ADamagedStyleInALibraryIsNamedWithWhatWasWritten) {
+    std::string bytes = library({"Alpha", "Beta", "Gamma"});
+    const std::size_t second = 32 + V4_BAND_RECORD_SIZE + V4_COMPOSER_SIZE;
+    bytes[second + V4_BAND_RECORD_SIZE + 4] = 'x';   // its musician's start marker
+    test::write_file(choose.file, bytes);
+    test::BoxRecorder boxes;
+    choose_styles_item(cmd::CONVERT_BAND_STYLE_LIBRARY);
+    ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 10000));
+    EXPECT_EQ(boxes.boxes[0].text, "Unable to convert the style library " + choose.file +
+                                       ".\nThe style \"Beta\" (entry 2) is damaged: a musician in it cannot be read.\n"
+                                       "1 band style file was written into " + out.string() + "/: Alpha.bsty.");
+    EXPECT_EQ(files_in(out), std::vector<std::string>{"Alpha.bsty"});
 }
 
 // "Overwrite All" and "Skip All" answer once, through the real question, for the run.

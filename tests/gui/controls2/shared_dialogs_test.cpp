@@ -262,7 +262,7 @@ TEST(SharedDialogs, ErrorsShowTheirLinesUnderTheCaption) {
 TEST(SharedDialogs, ReturnClosesTheErrorsWhileTheirTextHasTheFocus) {
     gui_test::RealDialogs real;
     CErrorsDlg dlg(nullptr);
-    dlg.m_text = "Error 1003005 opening: Built-in Synthesizer (no audio device).";
+    dlg.m_text = "\"Built-in Synthesizer\" cannot be opened: no audio device.";
     bool pressed = false;
     wxUIActionSimulator sim;
     gui_test::Later press([&] {

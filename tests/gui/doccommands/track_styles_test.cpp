@@ -211,6 +211,23 @@ TEST_F(TrackStyles, CreateChordsPastesOnlyOverTheSelectionWithOneUndoStep) {
     EXPECT_EQ(keep_flags(s), (std::vector<int>{0, 0, 0}));
 }
 
+// Without a selection the range runs to the end of the last notes, not to their start;
+// "All" gives the same.
+TEST_F(TrackStyles, CreateChordsRunsThruTheEndOfTheLastNotes) {
+    played_track(0, 0, {note(4800, 60, 470), note(4800, 64, 470), note(4800, 67, 470)});   // 11.1.000 to 11.4.109
+    song().clear_selection(true, nullptr, true, true);
+    std::string thru, thru_after_all;
+    wxTEST_DIALOG(choose(cmd::CREATE_CHORDS_FROM_TRACK_DATA), Answering<CCreateChordsDlg>([&](CCreateChordsDlg* dlg) {
+                      thru = dlg->item<CValueEdit>(CC_THRU_ID)->GetLabel().utf8_string();
+                      dlg->item<CValueEdit>(CC_THRU_ID)->SetLabel("2.1.000");
+                      press(dlg, CC_ALL_ID);
+                      thru_after_all = dlg->item<CValueEdit>(CC_THRU_ID)->GetLabel().utf8_string();
+                      return press(dlg, IDCANCEL);
+                  }));
+    EXPECT_EQ(thru, "11.4.109");
+    EXPECT_EQ(thru_after_all, "11.4.109");
+}
+
 // A failed recognition says why and opens the dialog again with what was stored; Cancel
 // leaves the song alone.
 TEST_F(TrackStyles, FailedCreateChordsReopensTheDialogWithTheStoredOptions) {

@@ -102,6 +102,9 @@ TEST_F(MeasuresUserPaths, ContextMenuStatesAgreeWithTheMenuBarAndItsItemsAct) {
         const gui_test::SHOWN_ITEM* delete_chords = menu.find(menu_id(mcmd::DELETE_CHORDS));
         ASSERT_NE(delete_chords, nullptr);
         EXPECT_EQ(delete_chords->label, s.selection ? "Delete Selected Chords" : "Delete Current Chord...");
+        const gui_test::SHOWN_ITEM* delete_measures = menu.find(menu_id(mcmd::DELETE_MEASURES_KEY));
+        ASSERT_NE(delete_measures, nullptr);
+        EXPECT_EQ(delete_measures->label, "Delete Measures...");
     }
     // Chosen from the menu, Set Punch to Selection sets the punch range to the selection.
     song().set_selection(measure(1), measure(3), true, nullptr);

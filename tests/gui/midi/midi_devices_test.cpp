@@ -215,10 +215,31 @@ TEST_F(MidiPorts, APortThatFailsIsReportedAndTheSettingsWaitForAChoiceThatOpens)
                       return wxID_OK;
                   }));
     EXPECT_EQ(caption, "VORBEL Rozavediradi - MIDI Device Errors");
-    EXPECT_EQ(errors, "Error 1003001 opening: Loopback 3.\n\n");
+    EXPECT_EQ(errors, "\"Loopback 3\" cannot be opened: it is already in use.\n\n");
     EXPECT_EQ(ends, (std::vector<int>{0, IDOK}));
     EXPECT_EQ(g_settings_values.midi_output_port_01, "Loopback 3");
     EXPECT_TRUE(fs::exists(settings_file_path()));
+}
+
+// "MIDI Mapper" plays to the first output, which the list opened before it: its one line
+// says so in words, and no other line says that it plays.
+TEST_F(MidiPorts, AMapperWhosePortIsTakenHasOneLineInWords) {
+    set_lists({"Loopback 1"}, {"Loopback 1"});
+    std::string errors;
+    std::vector<int> ends;
+    wxTEST_DIALOG(run_midi_devices_command(),
+                  Answering<CMidiDevicesDlg>([&](CMidiDevicesDlg* dlg) {
+                      ends.push_back(choose_and_press_ok(dlg, {"Loopback 1"}, {"Loopback 1", MIDI_MAPPER}));
+                      ends.push_back(choose_and_press_ok(dlg, {"Loopback 1"}, {MIDI_MAPPER}));
+                      return dlg->GetReturnCode();
+                  }),
+                  Answering<CErrorsDlg>([&](CErrorsDlg* dlg) {
+                      errors = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue().utf8_string();
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(errors, "\"MIDI Mapper\" cannot be opened: \"Loopback 1\", where it plays, is already in use.\n\n");
+    EXPECT_EQ(ends, (std::vector<int>{0, IDOK}));
+    EXPECT_EQ(g_settings_values.midi_output_port_01, MIDI_MAPPER);
 }
 
 TEST_F(MidiPorts, OrderingMovesTheSelectedPortAndKeepsTheChosenOnes) {

@@ -274,6 +274,33 @@ TEST(ProgramProcess, PicturesLargerThanTheTransportBarUsesAreRefusedByNameAtStar
     EXPECT_EQ(program.wait_for_exit(30000), 0);
 }
 
+// A button's picture that is an empty file is named once, although the button shows it
+// in two looks, and the box says that it is empty.
+TEST(ProgramProcess, AnEmptyButtonPictureIsNamedOnceAsEmpty) {
+    ProgramRoot run;
+    const fs::path bitmaps = run.root / "Application Data/Bitmaps";
+    fs::create_directories(bitmaps);
+    const fs::path play = bitmaps / "transport_play_up.bmp";
+    test::write_file(play, "");
+    test::write_file(run.config / "Settings.ini", "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n"
+                                                  "[MIDI Output Ports]\r\nmidi_output_port_01=MIDI Mapper\r\n");
+    std::vector<std::string> env = run.environment();
+    env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+    Program program("/proc/self/exe", env, false);
+    EXPECT_TRUE(program.wait_for_output("box: Unable to load one or more transport bitmaps.\n\n" + play.string() +
+                                            ": the file is empty.\n",
+                                        30000))
+        << program.output();
+    ASSERT_TRUE(program.wait_until([&] { return run.running(); }, 20000)) << program.output();
+    const std::string said = program.output();
+    std::size_t named = 0;
+    for (std::size_t at = said.find(play.string()); at != std::string::npos; at = said.find(play.string(), at + 1))
+        ++named;
+    EXPECT_EQ(named, 1u) << said;
+    program.terminate();
+    EXPECT_EQ(program.wait_for_exit(30000), 0);
+}
+
 namespace {
 
 // The program runs on a display of its own (its windows, grabs and clicks stay off this

@@ -374,6 +374,87 @@ TEST_F(LoadGrooves, TheFolderAndRowAreRememberedAndTheWindowKeepsItsLimits) {
     EXPECT_EQ(placed.GetWidth(), 700);
 }
 
+// Damaged files through every load of the style editor: the tool bar's Load Band Style,
+// Load Musician and Load Riff, and Load Grooves' dialog. Each refusal names the file and
+// says what is wrong in words; nothing is recorded and the song keeps its mark.
+TEST_F(LoadGrooves, DamagedFilesAreRefusedInWordsThroughEveryLoadAndChangeNothing) {
+    const fs::path damaged = root / "Grooves" / "Damaged";
+    fs::create_directories(damaged);
+    const std::string band_file = (root / "good.bsty").string(), musician_file = (root / "good.msty").string(),
+                      riff_file = (root / "good.riff").string(), groove_file = (root / "good.vsty").string();
+    ASSERT_EQ(save_band_style_file(song(), band_file, &band(1)), 0);
+    ASSERT_EQ(save_musician_style_file(song(), musician_file, &musician(1, 0)), 0);
+    ASSERT_EQ(save_riff_file(song(), riff_file, &musician(1, 0).grooves[0].riffs[0]), 0);
+    ASSERT_EQ(save_groove_style_file(song(), groove_file, &musician(1, 0).grooves[0]), 0);
+    const std::string empty = "The file is empty.", cut = "The file ends too soon: it was cut short or is damaged.",
+                      foreign = "It is not a VORBEL file of this kind, or it is damaged.";
+    struct Kind {
+        const char* extension;
+        std::string good;
+        int command;   // on the tool bar's Load button
+        std::function<std::uint32_t()> select;
+        std::vector<std::pair<std::string, std::string>> extra;   // file bytes, what is wrong
+    };
+    const std::vector<Kind> kinds = {
+        {"bsty", test::read_file(band_file), stcmd::LOAD_BAND_STYLE, [&] { return band(0).id; },
+         {{test::read_file(musician_file), "No band styles were loaded."}}},
+        {"msty", test::read_file(musician_file), stcmd::LOAD_MUSICIAN, [&] { return band(0).id; }, {}},
+        {"riff", test::read_file(riff_file), stcmd::LOAD_RIFF, [&] { return musician(0, 0).grooves[0].id; }, {}},
+        {"vsty", test::read_file(groove_file), stcmd::LOAD_GROOVES, [&] { return musician(0, 0).id; }, {}},
+    };
+    open_with_ctrl_3();
+    gui_test::Choosers files;
+    for (const Kind& kind : kinds) {
+        std::string bad_check = kind.good;
+        bad_check[0] = char(bad_check[0] ^ 0x5A);
+        std::vector<std::pair<std::string, std::string>> cases = {{"", empty},
+                                                                  {kind.good.substr(0, kind.good.size() / 2), cut},
+                                                                  {"This is no style.\n", foreign},
+                                                                  {bad_check, foreign}};
+        cases.insert(cases.end(), kind.extra.begin(), kind.extra.end());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::string title = "Damaged " + std::to_string(i + 1);
+            const std::string file = (damaged / (title + "." + kind.extension)).string();
+            SCOPED_TRACE(file);
+            test::write_file(file, cases[i].first);
+            const int undo_before = doc->get_undo_manager()->undo_count();
+            const std::size_t bands = song().m_isr_song->band_styles.count(),
+                              musicians = band(0).musicians.count(), grooves = musician(0, 0).grooves.count(),
+                              riffs = musician(0, 0).grooves[0].riffs.count();
+            click_node(kind.select());
+            files.file = file;
+            std::string told;
+            Answering<wxMessageDialog> box([&](wxMessageDialog* b) {
+                told = b->GetMessage().utf8_string();
+                return wxID_OK;
+            });
+            if (kind.command == stcmd::LOAD_GROOVES) {
+                wxTEST_DIALOG(
+                    {
+                        tool_menu(STB_LOAD, kind.command);
+                        gui_test::pump_until([&] { return !told.empty(); }, 5000);
+                    },
+                    Answering<CLoadGroovesDlg>([&](CLoadGroovesDlg* d) {
+                        choose(d->folder_list(), {"Damaged"});
+                        choose(d->item_list(), {title});
+                        wxTEST_DIALOG(d->item<CShadedButton>(IDOK)->click(), box);
+                        return d->GetReturnCode();
+                    }));
+            } else {
+                wxTEST_DIALOG(tool_menu(STB_LOAD, kind.command), box);
+            }
+            gui_test::pump_until_idle();
+            EXPECT_EQ(told, "Unable to load " + file + ".\n" + cases[i].second);
+            EXPECT_EQ(doc->get_undo_manager()->undo_count(), undo_before);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(song().m_isr_song->band_styles.count(), bands);
+            EXPECT_EQ(band(0).musicians.count(), musicians);
+            EXPECT_EQ(musician(0, 0).grooves.count(), grooves);
+            EXPECT_EQ(musician(0, 0).grooves[0].riffs.count(), riffs);
+        }
+    }
+}
+
 // The shipped libraries, as start-up seeded them into the data root, loaded into the
 // musicians of a shipped band style, which play on tracks of their own.
 class ShippedGrooves : public LoadGrooves {
