@@ -597,12 +597,9 @@ int CMainApp::FilterEvent(wxEvent& event) {
     // The window the key came to counts too: a dialog's first field that the toolkit
     // focused by itself may not be the focus wx knows of yet.
     const wxWindow* target = dynamic_cast<const wxWindow*>(key.GetEventObject());
-    const auto takes_space = [](const wxWindow* w) {
-        return is_edit_window(w) || is_button_window(w) || is_listbox_window(w);
-    };
     switch (key.GetKeyCode()) {
         case WXK_SPACE:
-            if (modifiers || takes_space(focus) || takes_space(target)) return Event_Skip;
+            if (modifiers || takes_space_key(focus) || takes_space_key(target)) return Event_Skip;
             if ((song_engine_isr_state() & 0xFF) != 0)
                 stop_playback();
             else

@@ -196,7 +196,9 @@ void CFileDialog_Ex::begin_showing() {
     apply_default_view();
     const int delay = g_settings_values.file_dialog_ex_initial_selection_delay_ms;
     if (delay > 0 && !m_initial_selection.empty()) m_selection_timer.StartOnce(delay);
-    focus_file_list();
+    // The keyboard starts in the name box, its name selected when the dialog shows: a
+    // typed name replaces it and Enter takes it.
+    if (wxTextCtrl* edit = name_edit()) edit->SetFocus();
 }
 
 void CFileDialog_Ex::end_showing() {

@@ -60,6 +60,18 @@ public:
     }
 };
 
+// Each showing: the data goes in (what wxWidgets does by itself), then the text field
+// with the focus has its text selected, so that what the user types replaces it.
+void init_each_showing(wxDialog* dialog) {
+    dialog->TransferDataToWindow();
+    dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || wxGetTopLevelParent(focus) != dialog) return;
+    auto* entry = dynamic_cast<wxTextEntry*>(focus);
+    const auto* text = dynamic_cast<wxTextCtrl*>(focus);
+    if (entry && !(text && text->IsMultiLine())) entry->SelectAll();
+}
+
 }  // namespace
 
 CTemplateDialog::CTemplateDialog(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template)
@@ -83,6 +95,7 @@ bool CTemplateDialog::create() {
     Bind(wxEVT_CHAR_HOOK, &CTemplateDialog::on_char_hook, this);
     Bind(wxEVT_BUTTON, &CTemplateDialog::on_button, this);
     Bind(wxEVT_CLOSE_WINDOW, &CTemplateDialog::on_close, this);
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { init_each_showing(this); });
     TransferDataToWindow();
     focus_first_field();   // on_init may choose another
     on_init();

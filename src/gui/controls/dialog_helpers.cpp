@@ -131,8 +131,10 @@ bool is_edit_window(const wxWindow* w) {
     return dynamic_cast<const wxTextEntry*>(w) || dynamic_cast<const wxTextCtrl*>(w) ||
            dynamic_cast<const wxComboBox*>(w) || dynamic_cast<const wxSpinCtrlBase*>(w);
 }
+// Check boxes and radio buttons are buttons too, though no wxAnyButton.
 bool is_button_window(const wxWindow* w) {
-    return dynamic_cast<const wxAnyButton*>(w) || dynamic_cast<const COwnerDrawButton*>(w);
+    return dynamic_cast<const wxAnyButton*>(w) || dynamic_cast<const COwnerDrawButton*>(w) ||
+           dynamic_cast<const wxCheckBox*>(w) || dynamic_cast<const wxRadioButton*>(w);
 }
 bool is_listbox_window(const wxWindow* w) {
     return dynamic_cast<const wxListBox*>(w) || dynamic_cast<const wxListCtrl*>(w);

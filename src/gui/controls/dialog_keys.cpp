@@ -1,13 +1,18 @@
 #include "gui/controls/dialog_keys.h"
 
 #include "gui/controls/COwnerDrawButton.h"
+#include "gui/controls/dialog_helpers.h"
 #include "gui/base/toolkit_calls.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -82,6 +87,16 @@ bool handle_dialog_enter(wxKeyEvent& event, wxWindow* focus, const std::function
     }
     if (!press_push_button(focus)) press_default();
     return true;
+}
+
+// In a dialog GTK gives Space to more controls: a drop list opens, a tree row toggles,
+// a slider or spin arrows step.
+bool takes_space_key(const wxWindow* w) {
+    if (!w) return false;
+    if (is_edit_window(w) || is_button_window(w) || is_listbox_window(w)) return true;
+    if (!dynamic_cast<const wxDialog*>(wxGetTopLevelParent(const_cast<wxWindow*>(w)))) return false;
+    return dynamic_cast<const wxChoice*>(w) || dynamic_cast<const wxSlider*>(w) ||
+           dynamic_cast<const wxSpinButton*>(w) || dynamic_cast<const wxTreeCtrl*>(w);
 }
 
 bool press_push_button(wxWindow* window) {

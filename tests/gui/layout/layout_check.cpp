@@ -4,6 +4,7 @@
 #include "gui/controls/CBitmapCaption.h"
 #include "gui/controls/CMultiColumnListBox.h"
 #include "gui/controls/COwnerDrawButton.h"
+#include "gui/controls/dialog_template.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -249,6 +251,18 @@ std::string describe(const std::vector<LAYOUT_FAULT>& faults) {
     for (const LAYOUT_FAULT& f : faults)
         out << "  " << f.window << " | id " << f.id << " \"" << f.text << "\" | " << f.what << "\n";
     return out.str();
+}
+
+std::string template_name(const REGISTERED_TEMPLATE& r, const DIALOG_TEMPLATE& t) {
+    std::string name = std::filesystem::path(r.file).stem().string() + ": " + r.name;
+    if (t.title && *t.title) name += std::string(" \"") + t.title + "\"";
+    return name;
+}
+
+bool focus_is_in(const wxWindow* field) {
+    for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == field) return true;
+    return false;
 }
 
 }  // namespace layout_test

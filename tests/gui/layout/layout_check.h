@@ -6,6 +6,8 @@
 #include <vector>
 
 class wxWindow;
+struct DIALOG_TEMPLATE;
+struct REGISTERED_TEMPLATE;
 
 namespace layout_test {
 
@@ -25,5 +27,10 @@ struct ELIDED_CONTROL {
 std::vector<LAYOUT_FAULT> check_layout(wxWindow* top, const std::string& window_name,
                                        const std::vector<ELIDED_CONTROL>& elided = {});
 std::string describe(const std::vector<LAYOUT_FAULT>& faults);
+
+// "file: expression \"title\"", the name a walker's row gives a template.
+std::string template_name(const REGISTERED_TEMPLATE& r, const DIALOG_TEMPLATE& t);
+// True while the keyboard focus is in the window or one of its children.
+bool focus_is_in(const wxWindow* field);
 
 }  // namespace layout_test

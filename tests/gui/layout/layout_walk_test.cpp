@@ -40,12 +40,6 @@ namespace {
 // Controls whose text is cut by design.
 const std::vector<ELIDED_CONTROL> ELIDED = {};
 
-std::string template_name(const REGISTERED_TEMPLATE& r, const DIALOG_TEMPLATE& t) {
-    std::string name = std::filesystem::path(r.file).stem().string() + ": " + r.name;
-    if (t.title && *t.title) name += std::string(" \"") + t.title + "\"";
-    return name;
-}
-
 // The buttons pressed while it lives, by window id; the presses go no further, so that
 // the dialog stays open for the next key.
 class ButtonPresses : public wxEventFilter {
@@ -66,12 +60,6 @@ constexpr std::size_t PARTS = 4;
 bool in_part(std::size_t index, std::size_t part) { return index % PARTS == part; }
 
 class LayoutWalkPart : public ::testing::TestWithParam<std::size_t> {};
-
-bool focus_is_in(const wxWindow* field) {
-    for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-        if (w == field) return true;
-    return false;
-}
 
 // The dialog's fields that Enter does not belong to: every focusable control but the
 // push buttons (each presses itself) and texts of several lines. One of each class is

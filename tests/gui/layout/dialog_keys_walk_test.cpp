@@ -1,0 +1,314 @@
+// The keys of every dialog, typed on the display's keyboard: Space ticks the check box or
+// radio button that has the focus and leaves the song alone. The keyboard starts in a file dialog's name box with the
+// name selected, and in a dialog's first text field with its text selected, so that what
+// is typed replaces it.
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "gui/controls/CFileDialog_Ex.h"
+#include "gui/controls/CTemplateDialog.h"
+#include "gui/controls/CValueEdit.h"
+#include "gui/document/CLoadStyleDlg.h"
+#include "gui/document/CVorbelDoc.h"
+#include "core/base/CFilePath.h"
+#include "core/song/CSong.h"
+#include "core/song/song_engine.h"
+#include "gui_test_support.h"
+#include "layout_check.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace layout_test;
+
+namespace {
+
+constexpr int SHOWN_MS = 3000;   // a window shows, takes the keyboard or closes within this
+constexpr int TOGGLE_MS = 1000;  // GTK ticks a box at the key's release, or a moment after the press
+constexpr int FAULTS_SHOWN = 5;  // a walk stops after this many faults: one fault tends to repeat everywhere
+
+// A song to play, for a Space that goes astray.
+class DialogKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = wxGetApp().new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);
+    }
+    void TearDown() override {
+        if (!doc) return;
+        doc->song().stop_if_playing();
+        doc->Modify(false);
+        wxGetApp().doc_manager()->CloseDocument(doc, true);
+        gui_test::pump_events(20);
+    }
+    bool transport_moved() const { return doc->song().is_this_song_playing() || (song_engine_isr_state() & 0xFF) != 0; }
+
+    CVorbelDoc* doc = nullptr;
+};
+
+int faults() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < result->total_part_count(); ++i) n += result->GetTestPartResult(i).failed();
+    return n;
+}
+
+// Shows the dialog and waits until the display's keyboard reaches it.
+bool take_keyboard(wxTopLevelWindow* window) {
+    window->Show();
+    window->Raise();
+    if (!gui_test::pump_until([&] { return window->IsShownOnScreen(); }, SHOWN_MS)) return false;
+    // Without a window manager the keyboard follows the pointer.
+    wxUIActionSimulator().MouseMove(window->GetScreenRect().GetPosition() + wxPoint(4, 4));
+    return gui_test::pump_until([&] { return gui_test::has_keyboard(window); }, SHOWN_MS) || gui_test::activate(window);
+}
+
+void collect(wxWindow* w, std::vector<wxWindow*>& out, const std::function<bool(wxWindow*)>& wanted) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+        if (wanted(child)) out.push_back(child);
+        else collect(child, out, wanted);
+    }
+}
+
+// The value Space changes: a box's tick, a radio button's choice.
+bool ticked(wxWindow* w) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) return box->GetValue();
+    return static_cast<wxRadioButton*>(w)->GetValue();
+}
+
+template <class DLG>
+DLG* shown_modal() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<DLG*>(w); d && d->IsModal() && d->IsShownOnScreen()) return d;
+    return nullptr;
+}
+
+// While the dialog of the class runs modal (opened by `open`), `drive` acts on it with
+// the display's keys and returns what went wrong, or empty; the run always ends.
+template <class DLG>
+std::string while_modal(const std::function<void()>& open, const std::function<std::string(DLG*)>& drive) {
+    std::string fault = "no dialog opened";
+    gui_test::Later later(
+        [&] {
+            DLG* dlg = nullptr;
+            if (!gui_test::pump_until([&] { return (dlg = shown_modal<DLG>()) != nullptr; }, SHOWN_MS)) return;
+            wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
+            if (!gui_test::pump_until([&] { return gui_test::has_keyboard(dlg); }, SHOWN_MS) && !gui_test::activate(dlg))
+                fault = "the dialog takes no keyboard";
+            else
+                fault = drive(dlg);
+            if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+        },
+        50);
+    open();
+    return fault;
+}
+
+// What is wrong with the text field where the keyboard starts, or empty.
+std::string starts_selected(wxTextEntry* entry, wxWindow* field) {
+    if (!focus_is_in(field)) {
+        wxWindow* f = wxWindow::FindFocus();
+        return "the keyboard is in " + (f ? wxString(f->GetClassInfo()->GetClassName()).utf8_string() : std::string("nothing"));
+    }
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    if (from != 0 || to != entry->GetLastPosition())
+        return "selected " + std::to_string(from) + ".." + std::to_string(to) + " of \"" + entry->GetValue().utf8_string() + "\"";
+    return {};
+}
+
+void menu_command(int command) {
+    wxCommandEvent event(wxEVT_MENU, menu_id(command));
+    g_main_frame->ProcessWindowEvent(event);
+}
+
+}  // namespace
+
+TEST_F(DialogKeys, SpaceTicksEveryCheckBoxAndRadioButtonAndPlaysNothing) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    wxUIActionSimulator sim;
+    int toggled = 0;
+    for (const REGISTERED_TEMPLATE& r : registered_templates()) {
+        if (faults() >= FAULTS_SHOWN) break;
+        const DIALOG_TEMPLATE t = r.get();
+        const std::string name = template_name(r, t);
+        auto* dlg = new CTemplateDialog(wxTheApp->GetTopWindow(), t);
+        ASSERT_TRUE(dlg->create());
+        std::vector<wxWindow*> boxes;
+        collect(dlg, boxes, [](wxWindow* w) { return dynamic_cast<wxCheckBox*>(w) || dynamic_cast<wxRadioButton*>(w); });
+        if (!boxes.empty() && !take_keyboard(dlg)) ADD_FAILURE() << name << " takes no keyboard";
+        else
+            for (wxWindow* box : boxes) {
+                if (faults() >= FAULTS_SHOWN) break;
+                const std::string what = name + ", " + wxString(box->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
+                                         box->GetLabel().utf8_string() + "\"";
+                const bool was = ticked(box);
+                if (dynamic_cast<wxRadioButton*>(box) && was) continue;   // Space chooses; it never unchooses
+                box->SetFocus();
+                if (!gui_test::pump_until([&] { return focus_is_in(box); }, SHOWN_MS)) {
+                    ADD_FAILURE() << what << " takes no focus";
+                    continue;
+                }
+                sim.Char(' ');
+                EXPECT_TRUE(gui_test::pump_until([&] { return ticked(box) != was; }, TOGGLE_MS)) << what;
+                gui_test::pump_events(20);
+                EXPECT_FALSE(transport_moved()) << what;
+                doc->song().stop_if_playing();
+                ++toggled;
+            }
+        dlg->Destroy();
+        gui_test::pump_events(5);
+    }
+    std::printf("check boxes and radio buttons typed into: %d\n", toggled);
+    EXPECT_GT(toggled, 50);
+}
+
+// The other controls of a dialog that GTK gives Space to get the key.
+TEST_F(DialogKeys, SpaceReachesEveryOtherControlOfADialogThatTakesIt) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    struct ROW {
+        const char* kind;
+        std::function<wxWindow*(wxWindow*)> make;
+    };
+    const ROW rows[] = {
+        {"drop list", [](wxWindow* p) { return new wxChoice(p, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, std::array<wxString, 2>{"a", "b"}.data()); }},
+        {"slider", [](wxWindow* p) { return new wxSlider(p, wxID_ANY, 5, 0, 10); }},
+        {"spin arrows", [](wxWindow* p) { return new wxSpinButton(p, wxID_ANY); }},
+        {"tree", [](wxWindow* p) {
+             auto* tree = new wxTreeCtrl(p, wxID_ANY, wxDefaultPosition, wxSize(120, 80));
+             tree->SelectItem(tree->AppendItem(tree->AddRoot("root"), "row"));
+             return tree;
+         }},
+    };
+    for (const ROW& row : rows) {
+        auto* dlg = new wxDialog(wxTheApp->GetTopWindow(), wxID_ANY, "Space");
+        wxWindow* control = row.make(dlg);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(control, wxSizerFlags().Expand().Border());
+        dlg->SetSizerAndFit(sizer);
+        int spaces = 0;
+        // The control's own key handling; the play key never gets here.
+        control->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& e) {
+            spaces += e.GetKeyCode() == WXK_SPACE;
+            e.Skip();
+        });
+        ASSERT_TRUE(take_keyboard(dlg)) << row.kind;
+        control->SetFocus();
+        ASSERT_TRUE(gui_test::pump_until([&] { return focus_is_in(control); }, SHOWN_MS)) << row.kind;
+        wxUIActionSimulator().Char(' ');
+        EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, TOGGLE_MS)) << row.kind;
+        gui_test::pump_events(20);
+        EXPECT_FALSE(transport_moved()) << row.kind;
+        doc->song().stop_if_playing();
+        wxUIActionSimulator().Char(WXK_ESCAPE);   // the drop list's popup closes
+        gui_test::pump_events(100);
+        dlg->Destroy();
+        gui_test::pump_events(20);
+    }
+}
+
+TEST(DialogKeysText, EveryFileDialogOpensWithTheNameBoxFocusedAndItsNameSelected) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    gui_test::RealDialogs real;
+    wxWindow* top = wxTheApp->GetTopWindow();
+    struct ROW {
+        const char* kind;
+        std::function<std::unique_ptr<CFileDialog_Ex>()> make;
+    };
+    const ROW rows[] = {
+        {"Open", [&] { return std::make_unique<CFileDialog_Ex>(true, "cmp", "Song.cmp", FILE_DIALOG_OPEN_FLAGS, "Songs (*.cmp)|*.cmp||", top); }},
+        {"Save As", [&] { return std::make_unique<CFileDialog_Ex>(false, "mid", "Song.mid", FILE_DIALOG_SAVE_FLAGS, "MIDI Files (*.mid)|*.mid||", top); }},
+        {"Load Band Style", [&]() -> std::unique_ptr<CFileDialog_Ex> {
+             return std::make_unique<CLoadStyleDlg>(true, "bsty", "Pop.bsty", "", "Band Styles (*.bsty)|*.bsty||", 0, top,
+                                                    LOAD_STYLE_OPTIONS{}, false, FILE_DIALOG_OPEN_FLAGS);
+         }},
+    };
+    for (const ROW& row : rows) {
+        std::unique_ptr<CFileDialog_Ex> dlg = row.make();
+        const std::string fault = while_modal<CFileDialog_Ex>([&] { dlg->DoModal(); }, [](CFileDialog_Ex* d) {
+            if (std::string wrong = starts_selected(d->name_edit(), d->name_edit()); !wrong.empty()) return wrong;
+            gui_test::type_keys("abc", 20);
+            gui_test::pump_until([&] { return d->name_edit()->GetValue() == "abc"; }, SHOWN_MS);
+            const std::string typed = d->name_edit()->GetValue().utf8_string();
+            return typed == "abc" ? std::string() : "typing abc made \"" + typed + "\"";
+        });
+        EXPECT_EQ(fault, "") << row.kind;
+        gui_test::pump_events(20);
+    }
+}
+
+// File > Save As on a new song: the name typed and Enter save the song under that name.
+TEST(DialogKeysText, SaveAsTakesTheNameTypedAndEnter) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    gui_test::RealDialogs real;
+    CVorbelDoc* doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    const std::string fault = while_modal<CFileDialog_Ex>([] { menu_command(cmd::FILE_SAVE_AS); }, [](CFileDialog_Ex* d) {
+        if (std::string wrong = starts_selected(d->name_edit(), d->name_edit()); !wrong.empty()) return wrong;
+        gui_test::type_keys("My Tune\r", 20);
+        gui_test::pump_until([&] { return !d->IsModal(); }, SHOWN_MS);
+        return d->IsModal() ? "Enter took no name: \"" + d->name_edit()->GetValue().utf8_string() + "\"" : std::string();
+    });
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(std::filesystem::path(doc->GetFilename().utf8_string()).filename(), "My Tune.cmp");
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(20);
+}
+
+// Song Information and Punch/Loop open with their first text selected: what is typed replaces it.
+TEST(DialogKeysText, ADialogsFirstTextFieldOpensWithItsTextSelected) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    gui_test::RealDialogs real;
+    CVorbelDoc* doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    ASSERT_FALSE(doc->song().m_title.empty());
+    std::string fault = while_modal<CTemplateDialog>([] { menu_command(cmd::SONG_INFORMATION); }, [](CTemplateDialog* d) {
+        wxWindow* focus = wxWindow::FindFocus();
+        auto* title = dynamic_cast<wxTextCtrl*>(focus);
+        if (!title) return std::string("the keyboard is in no text field");
+        if (std::string wrong = starts_selected(title, title); !wrong.empty()) return wrong;
+        gui_test::type_keys("My Tune\r", 20);
+        gui_test::pump_until([&] { return !d->IsModal(); }, SHOWN_MS);
+        return std::string();
+    });
+    EXPECT_EQ(fault, "") << "Song Information";
+    EXPECT_EQ(doc->song().m_title, "My Tune");
+
+    fault = while_modal<CTemplateDialog>([] { menu_command(cmd::PUNCH_LOOP_RECORDING_SETTINGS); }, [](CTemplateDialog* d) {
+        auto* time = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        if (!time || !dynamic_cast<CValueEdit*>(time->GetParent())) return std::string("the keyboard is in no time field");
+        if (std::string wrong = starts_selected(time, time); !wrong.empty()) return wrong;
+        gui_test::type_keys("3", 20);
+        gui_test::pump_until([&] { return time->GetValue() == "3"; }, SHOWN_MS);
+        const std::string typed = time->GetValue().utf8_string();
+        d->EndModal(wxID_CANCEL);
+        return typed == "3" ? std::string() : "typing 3 made \"" + typed + "\"";
+    });
+    EXPECT_EQ(fault, "") << "Punch/Loop";
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(20);
+}
