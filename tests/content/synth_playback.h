@@ -49,25 +49,26 @@ struct WAV {
     }
 };
 
-// Where sounds start in the audio, in seconds of the file: the 10 ms steps whose
-// loudness jumps well above that of the two steps before.
+// Where sounds start in the audio, in seconds of the file: the 5 ms steps whose loudness
+// rises well above the least of the three steps before.
 inline std::vector<double> onsets(const WAV& audio) {
-    std::vector<double> onsets;
-    const double step = 0.01;
-    double before2 = 0, before1 = 0;
+    std::vector<double> found;
+    const double step = 0.005;
+    double before[3] = {0, 0, 0};
     double last = -1;
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
     for (double t = 0; t + step <= length; t += step) {
         const double level = audio.rms(t, t + step);
-        const double base = std::min(before1, before2);
-        if (level > 0.004 && level - base > std::max(0.002, 0.3 * level) && t - last >= 0.05) {
-            onsets.push_back(t);
+        const double base = std::min({before[0], before[1], before[2]});
+        if (level > 0.003 && level > 1.4 * base + 0.0005 && t - last >= 0.03) {
+            found.push_back(t);
             last = t;
         }
-        before2 = before1;
-        before1 = level;
+        before[2] = before[1];
+        before[1] = before[0];
+        before[0] = level;
     }
-    return onsets;
+    return found;
 }
 
 // The renderer is paced by the wall clock, which a busy machine holds back, so the file

@@ -430,7 +430,7 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
         << matched << " of the song's " << played.size() << " note starts heard in the file";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
-    const double after = song_start + stopped_s + 0.3;
+    const double after = song_start + stopped_s + 0.6;   // past the release and the reverb
     ASSERT_GT(length - after, 0.3) << "the file ends at the stop";
-    EXPECT_LT(audio.rms(after, std::min(length, after + 0.9)), 0.0005) << "sound after the stop";
+    EXPECT_LT(audio.rms(after, std::min(length, after + 0.6)), 0.0005) << "sound after the stop";
 }

@@ -302,9 +302,9 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
                                              [&] { gui_test::keep_window_shot(frame, "issue-40-riff-edit-menu"); }),
                   answer.typing("12"));
     ASSERT_TRUE(edit.shown);
-    // The sixth item; the separator is no item.
-    ASSERT_GE(edit.items.size(), 6u);
-    EXPECT_EQ(edit.items[5].label, "Transpose...");
+    // The fifth item; the separator is no item.
+    ASSERT_GE(edit.items.size(), 5u);
+    EXPECT_EQ(edit.items[4].label, "Transpose...");
     EXPECT_EQ(answer.title, "Transpose");
     EXPECT_EQ(answer.min, -127);
     EXPECT_EQ(answer.max, 127);
