@@ -270,7 +270,8 @@ TEST_F(SongChordsTest, WorkingSettingsFollowTheSelection) {
     // Nothing selected: the whole song, the stored tracks.
     CREATE_CHORDS_SETTINGS working = prepare_create_chords_settings(song);
     EXPECT_EQ(working.from, 0u);
-    EXPECT_EQ(working.thru, song.get_last_clock(false));
+    EXPECT_EQ(working.thru, 1899u);   // the end of the last notes, past the last event's start
+    EXPECT_EQ(working.thru, create_chords_last_clock(song));
     EXPECT_EQ(working.chord_track_ids, (std::vector<uint32_t>{9}));
     EXPECT_EQ(working.root_method, 2);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Error codes of the data layer: 0 is success, 1 means the failing operation wrote
-// its whole message into g_error_text. The name of a code is also the text shown for it.
+// its whole message into g_error_text. The names are for developers: a box shows what a
+// code means in words (error_code_text).
 
 #include <cstdint>
 
