@@ -351,15 +351,14 @@ TEST_F(StyleTreeEdit, InsAndDelRunTheMenusNewAndDeleteOneUndoStepEach) {
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
     EXPECT_EQ(view->m_add_on_open, 0);
     EXPECT_EQ(titles, (std::vector<std::string>{"Load Grooves", "Load Transitions"}));
-    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 2);
-    EXPECT_EQ(song().m_undo_manager->undo_name(), "Add Transitions");
+    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items);   // cancelled with nothing loaded: no step
     EXPECT_EQ(snapshot(), before);
 
     // The song node has nothing to delete: the key, the tool bar and the Edit menu agree.
     select(style_node_id(*tree(), tree()->GetRootItem()));
     key(WXK_DELETE);
     key('x', wxMOD_CONTROL);
-    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items + 2);
+    EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items);
     EXPECT_EQ(snapshot(), before);
     const gui_test::SHOWN_MENU deletes = tool_menu(STB_DELETE, 0);
     ASSERT_NE(deletes.find(menu_id(stcmd::DELETE_CURRENT)), nullptr);
