@@ -118,7 +118,7 @@ TEST(LoadFailure, NamesTheFileAndSaysWhatIsWrongInWords) {
         {ERR_FILE_INVALID_BAND_STYLE_ENDING_VALIDATION, "The file is damaged: a band style in it cannot be read."},
         {ERR_FILE_INVALID_MUSICIAN_STYLE_BENDER_PROFILE, "The file is damaged: a musician in it cannot be read."},
         {ERR_MAX_BAND_STYLES_EXCEEDED, "The song cannot hold any more band styles."},
-        {ERR_FILE_INVALID_SONG_STARTING_VALIDATION, "The file is damaged."},
+        {ERR_FILE_INVALID_SONG_STARTING_VALIDATION, "The file is damaged: the song in it cannot be read."},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(name_load_failure("/songs/a b.bsty", r.code), ERR_USE_ERROR_STRING);

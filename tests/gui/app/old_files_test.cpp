@@ -646,9 +646,10 @@ TEST_F(OldFiles, TheProgressWindowShowsAfterTheFolderChooserAndCancels) {
                 chosen = true;
                 return d->FindWindow(wxID_OK);
             }
-            if (!d->FindWindow(PROGRESS_BAR_ID) || paints.paints == 0 || files_in(out).empty() || stopped) return {};
+            if (!d->FindWindow(PROGRESS_BAR_ID) || paints.paints == 0 || stopped) return {};
             window_drawn = true;
-            if (c.entries < 1000) return {};   // a short run is let finish
+            // A short run is let finish; a long one is stopped once files come into place.
+            if (c.entries < 1000 || files_in(out).empty()) return {};
             if (c.escape && files_in(out).size() < names.size() / 20) return {};   // the bar on its way
             stopped = true;
             if (c.escape) gui_test::keep_window_shot(d, "issue-76-conversion-progress");
@@ -659,11 +660,12 @@ TEST_F(OldFiles, TheProgressWindowShowsAfterTheFolderChooserAndCancels) {
         gui_test::pump_events(50);
         for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
         EXPECT_TRUE(chosen);
-        EXPECT_TRUE(window_drawn);
         const std::size_t written = files_in(out).size();
         if (c.entries < 1000) {
+            // Written in a moment: done before the window may be drawn at all.
             EXPECT_EQ(written, names.size());
         } else {
+            EXPECT_TRUE(window_drawn);
             EXPECT_TRUE(stopped);
             EXPECT_LT(written, names.size() / 2) << "the run went on after the user stopped it";
         }
