@@ -31,9 +31,18 @@ TEST_F(MixPageInAPane, TheFadersBelowThePanesEdgeAreReachedWithAScrollBarThatSho
     // The pane is shorter than the board here; otherwise there is nothing to show.
     ASSERT_GT(page->board()->GetRect().GetBottom(), client.y);
     ASSERT_LT(client.x, whole.x) << "the faders lie below the pane's edge and no scroll bar is beside the page";
-    // Clicks on the lower end of the bar bring the board's foot into the pane.
-    for (int i = 0; i < 60 && page->board()->GetRect().GetBottom() >= client.y; ++i)
-        click_at(page, wxPoint((client.x + whole.x) / 2, whole.y - 30));
+    // Clicks on the lower end of the bar bring the board's foot into the pane. The bar is
+    // the toolkit's own, with no window of ours to see the press: each click waits for
+    // the board to move.
+    const wxPoint bar = page->ClientToScreen(wxPoint((client.x + whole.x) / 2, whole.y - 30));
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 60 && page->board()->GetRect().GetBottom() >= client.y; ++i) {
+        const int before = page->board()->GetRect().GetBottom();
+        sim.MouseMove(bar);
+        gui_test::pump_until([&] { return wxGetMousePosition() == bar; }, gui_test::scaled_ms(500));
+        sim.MouseClick();
+        gui_test::pump_until([&] { return page->board()->GetRect().GetBottom() != before; }, gui_test::scaled_ms(2000));
+    }
     EXPECT_LT(page->board()->GetRect().GetBottom(), client.y);
 }
 
