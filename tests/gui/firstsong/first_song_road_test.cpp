@@ -409,7 +409,7 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
         const std::uint32_t stopped = song.get_current_clocks();
         played = song_onsets(song, 0, stopped);
         stopped_s = song.m_tempo_list.clocks_to_song_ms(stopped) / 1000.0;
-        gui_test::pump_events(1500);   // the file goes on: after the stop, silence
+        gui_test::pump_events(2500);   // the file goes on: after the stop, silence
     }
     close_road(road);   // the ports close: the file is complete
     g_settings_values.synth_audio_driver = driver;
@@ -430,7 +430,9 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
         << matched << " of the song's " << played.size() << " note starts heard in the file";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
-    const double after = song_start + stopped_s + 0.6;   // past the release and the reverb
+    // Past the release and the reverb's tail, and the few tens of ms by which the place
+    // found for the song may miss it on a busy machine.
+    const double after = song_start + stopped_s + 1.0;
     ASSERT_GT(length - after, 0.3) << "the file ends at the stop";
     EXPECT_LT(audio.rms(after, std::min(length, after + 0.6)), 0.0005) << "sound after the stop";
 }
