@@ -5,6 +5,8 @@
 #include "gui/base/first_show.h"
 #include "gui/base/help_pages.h"
 
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
@@ -13,8 +15,9 @@
 #include <wx/html/htmlfilt.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
-#include <wx/stream.h>
 #include <wx/notebook.h>
+#include <wx/stream.h>
+#include <wx/weakref.h>
 
 #include <cstdio>
 
@@ -57,6 +60,16 @@ wxNotebook* find_notebook(wxWindow* w) {
     return nullptr;
 }
 
+// Escape closes the viewer. Its keys and commands stop at its frame: they rose to the
+// dialog that owns it, and Escape there ended the dialog under the viewer's feet.
+void keep_keys_in_viewer(wxHtmlHelpFrame* frame) {
+    frame->SetExtraStyle(frame->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) frame->Close();
+        else event.Skip();
+    });
+}
+
 // The viewer's frame is laid out before it shows: its notebook pages otherwise keep a
 // placeholder size, and GTK is asked to fit the index page's list into it (a Gtk-CRITICAL).
 class CHelpController : public wxHtmlHelpController {
@@ -66,6 +79,7 @@ public:
 protected:
     wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override {
         wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+        keep_keys_in_viewer(frame);
         frame->Layout();
         if (wxWindow* window = frame->GetHelpWindow()) window->Layout();
         if (wxNotebook* nb = find_notebook(frame))
@@ -144,13 +158,28 @@ void CHelpSystem::set_owner(wxWindow* owner) {
         if (wxFrame* viewer = m_controller->GetFrame(); viewer && viewer->GetParent() == owner) close_all();
         if (m_controller->GetParentWindow() == owner) m_controller->SetParentWindow(nullptr);
     });
+    // A dialog that ends (its user, or a quit ending every box) first closes its viewer: the
+    // viewer over a modal dialog runs the event loop the dialog's own must return through.
+    owner->Bind(wxEVT_SHOW, [this, owner, alive = std::weak_ptr<bool>(m_alive)](wxShowEvent& event) {
+        event.Skip();
+        if (alive.expired() || event.IsShown() || event.GetEventObject() != owner || !m_controller) return;
+        if (wxFrame* viewer = m_controller->GetFrame(); viewer && viewer->GetParent() == owner) close_all();
+    });
 }
 
 int CHelpSystem::show_topic(int context, wxWindow* owner) {
     m_last_context = context;
     if (!ensure_book()) return 0;
     set_owner(owner);
-    return m_controller->Display(wxString::FromUTF8(page_for_context(context))) ? 1 : 0;
+    // Over a modal dialog the viewer runs its own event loop, and Display returns once the
+    // viewer closes. A dialog ended meanwhile could not leave its loop, which was not the
+    // running one: it leaves it now.
+    auto* dialog = dynamic_cast<wxDialog*>(owner);
+    const wxWeakRef<wxDialog> modal_owner(dialog && dialog->IsModal() ? dialog : nullptr);
+    const bool shown = m_controller->Display(wxString::FromUTF8(page_for_context(context)));
+    if (modal_owner && !modal_owner->IsModal())
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->ScheduleExit(modal_owner->GetReturnCode());
+    return shown ? 1 : 0;
 }
 
 int CHelpSystem::show_command_topic(int command, bool has_command, int default_context, wxWindow* owner) {
@@ -182,8 +211,11 @@ int CHelpSystem::show_index(wxWindow* owner) {
     return m_controller->DisplayIndex() ? 1 : 0;
 }
 
+// Closed as its close box closes it: over a modal dialog the viewer runs an event loop under
+// a grab of its own, which only its close ends (destroyed without it, the frame is freed
+// while that loop still uses it).
 void CHelpSystem::close_all() {
-    if (m_controller && m_controller->GetFrame()) m_controller->Quit();
+    if (m_controller && m_controller->GetFrame()) m_controller->GetFrame()->Close(true);
 }
 
 void CHelpSystem::release() {

@@ -4,10 +4,12 @@
 // is typed replaces it.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/base/CHelpSystem.h"
 #include "gui/base/command_ids.h"
 #include "gui/controls/CFileDialog_Ex.h"
 #include "gui/controls/CTemplateDialog.h"
 #include "gui/controls/CValueEdit.h"
+#include "gui/controls/shared_dialogs.h"
 #include "gui/document/CLoadStyleDlg.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/base/CFilePath.h"
@@ -20,6 +22,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -311,4 +314,125 @@ TEST(DialogKeysText, ADialogsFirstTextFieldOpensWithItsTextSelected) {
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
     gui_test::pump_events(20);
+}
+
+namespace {
+
+wxTopLevelWindow* help_viewer() {
+    wxWindow* page = g_help_system.html_window();
+    auto* viewer = page ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page)) : nullptr;
+    return viewer && viewer->IsShownOnScreen() ? viewer : nullptr;
+}
+
+// Runs the action once the help viewer is up. The viewer over a modal dialog runs an event
+// loop of its own until it closes, and the click that opened it returns only then: the
+// action runs inside that loop, so it waits for nothing before the viewer shows.
+class InTheViewer : public wxTimer {
+public:
+    explicit InTheViewer(std::function<void(wxTopLevelWindow*)> action) : m_action(std::move(action)) { StartOnce(50); }
+    bool ran() const { return m_ran; }
+    void Notify() override {
+        wxTopLevelWindow* viewer = help_viewer();
+        if (!viewer) {
+            StartOnce(50);
+            return;
+        }
+        m_ran = true;
+        m_action(viewer);
+    }
+
+private:
+    std::function<void(wxTopLevelWindow*)> m_action;
+    bool m_ran = false;
+};
+
+// What goes wrong when the dialog's Help button is clicked and Escape pressed in the viewer:
+// the viewer opens with the keyboard and closes on Escape, and the dialog stays modal,
+// shown and answering its own keys.
+std::string help_then_escape(wxDialog* dlg) {
+    wxWindow* help = dlg->FindWindow(HELP_BUTTON_ID);
+    if (!help) help = dlg->FindWindow(wxID_HELP);
+    if (!help) return "no Help button";
+    std::string fault;
+    // The Escape is typed and the viewer's loop left to take it, as it takes a user's: the
+    // viewer ends inside that loop. A viewer still open later is closed from outside.
+    std::unique_ptr<gui_test::Later> unstick;
+    InTheViewer in_viewer([&](wxTopLevelWindow* viewer) {
+        // Without a window manager the keyboard follows the pointer.
+        wxUIActionSimulator().MouseMove(viewer->GetScreenRect().GetPosition() + wxPoint(8, 8));
+        if (!gui_test::pump_until([&] { return gui_test::has_keyboard(viewer); }, gui_test::scaled_ms(SHOWN_MS)) &&
+            !gui_test::activate(viewer))
+            fault = "the viewer takes no keyboard";
+        gui_test::pump_events(50);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        unstick = std::make_unique<gui_test::Later>(
+            [&] {
+                if (!g_help_system.is_open()) return;
+                if (fault.empty()) fault = "Escape left the viewer open";
+                g_help_system.close_all();
+            },
+            gui_test::scaled_ms(SHOWN_MS));
+    });
+    if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2))) return "the click reached no Help button";
+    gui_test::pump_until([&] { return in_viewer.ran() && !g_help_system.is_open(); }, gui_test::scaled_ms(2 * SHOWN_MS));
+    in_viewer.Stop();
+    if (!in_viewer.ran()) return "Help opened no viewer";
+    gui_test::pump_events(100);
+    if (!dlg->IsModal()) return "Escape in the viewer ended the dialog";
+    if (!dlg->IsShownOnScreen()) return "Escape in the viewer hid the dialog";
+    if (!fault.empty()) return fault;
+    // The dialog answers: its own Escape ends it.
+    wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
+    if (!gui_test::pump_until([&] { return gui_test::has_keyboard(dlg); }, gui_test::scaled_ms(SHOWN_MS)) && !gui_test::activate(dlg))
+        return "the dialog takes no keyboard after the viewer";
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    return gui_test::pump_until([&] { return !dlg->IsModal(); }, gui_test::scaled_ms(SHOWN_MS)) ? std::string()
+                                                                                               : "the dialog answers no key after the viewer";
+}
+
+}  // namespace
+
+// Help in a dialog, then Escape in the viewer: only the viewer closes, and every dialog
+// opens again afterwards.
+TEST_F(DialogKeys, EscapeInTheHelpViewerOfADialogClosesTheViewerOnly) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    gui_test::RealDialogs real;
+    struct ROW {
+        const char* name;
+        int command;
+    };
+    const ROW rows[] = {
+        {"Quantize", cmd::QUANTIZE},           {"Humanize", cmd::HUMANIZE},
+        {"MIDI Devices", cmd::MIDI_DEVICES},   {"Song Information", cmd::SONG_INFORMATION},
+        {"Insert Measures", cmd::INSERT_MEASURES}, {"Go To", cmd::GO_TO},
+        {"Metronome Settings", cmd::METRONOME_SETTINGS}, {"Clock Source", cmd::CLOCK_SOURCE},
+        {"Punch/Loop", cmd::PUNCH_LOOP_RECORDING_SETTINGS},
+    };
+    for (const ROW& row : rows) {
+        const std::string fault = while_modal<wxDialog>([&] { menu_command(row.command); }, &help_then_escape);
+        EXPECT_EQ(fault, "") << row.name;
+        g_help_system.close_all();
+        gui_test::pump_events(50);
+        EXPECT_EQ(shown_modal<wxDialog>(), nullptr) << row.name << " left a dialog modal";
+    }
+}
+
+// A quit ends every box with its close: a dialog closed while its help viewer is up takes the
+// viewer along, and its run returns.
+TEST_F(DialogKeys, ADialogClosedUnderItsHelpViewerEndsWithIt) {
+    gui_test::RealDialogs real;
+    const std::string fault = while_modal<wxDialog>([] { menu_command(cmd::QUANTIZE); }, [](wxDialog* dlg) {
+        wxWindow* help = dlg->FindWindow(HELP_BUTTON_ID);
+        if (!help) return std::string("no Help button");
+        InTheViewer in_viewer([dlg](wxTopLevelWindow*) { dlg->Close(); });
+        if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2)))
+            return std::string("the click reached no Help button");
+        if (!in_viewer.ran()) return std::string("Help opened no viewer");
+        gui_test::pump_events(50);
+        if (g_help_system.is_open()) return std::string("the viewer stayed open");
+        return std::string(dlg->IsModal() ? "the dialog still runs" : "");
+    });
+    EXPECT_EQ(fault, "");
+    g_help_system.close_all();
+    gui_test::pump_events(50);
 }
