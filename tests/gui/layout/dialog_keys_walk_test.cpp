@@ -11,6 +11,7 @@
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/shared_dialogs.h"
 #include "gui/document/CLoadStyleDlg.h"
+#include "gui/document/CQuantizeDlg.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/base/CFilePath.h"
 #include "core/song/CSong.h"
@@ -324,24 +325,29 @@ wxTopLevelWindow* help_viewer() {
     return viewer && viewer->IsShownOnScreen() ? viewer : nullptr;
 }
 
-// Runs the action once the help viewer is up. The viewer over a modal dialog runs an event
-// loop of its own until it closes, and the click that opened it returns only then: the
-// action runs inside that loop, so it waits for nothing before the viewer shows.
-class InTheViewer : public wxTimer {
+// Runs the action once `find` finds its window up. A window over a modal dialog (the help
+// viewer, a dialog over a dialog) runs an event loop of its own until it closes, and the
+// click that opened it returns only then: the action runs inside that loop, so nothing
+// waits for the window before it is up.
+class WhenUp : public wxTimer {
 public:
-    explicit InTheViewer(std::function<void(wxTopLevelWindow*)> action) : m_action(std::move(action)) { StartOnce(50); }
+    WhenUp(std::function<wxTopLevelWindow*()> find, std::function<void(wxTopLevelWindow*)> action)
+        : m_find(std::move(find)), m_action(std::move(action)) {
+        StartOnce(50);
+    }
     bool ran() const { return m_ran; }
     void Notify() override {
-        wxTopLevelWindow* viewer = help_viewer();
-        if (!viewer) {
+        wxTopLevelWindow* window = m_find();
+        if (!window) {
             StartOnce(50);
             return;
         }
         m_ran = true;
-        m_action(viewer);
+        m_action(window);
     }
 
 private:
+    std::function<wxTopLevelWindow*()> m_find;
     std::function<void(wxTopLevelWindow*)> m_action;
     bool m_ran = false;
 };
@@ -357,7 +363,7 @@ std::string help_then_escape(wxDialog* dlg) {
     // The Escape is typed and the viewer's loop left to take it, as it takes a user's: the
     // viewer ends inside that loop. A viewer still open later is closed from outside.
     std::unique_ptr<gui_test::Later> unstick;
-    InTheViewer in_viewer([&](wxTopLevelWindow* viewer) {
+    WhenUp in_viewer(help_viewer, [&](wxTopLevelWindow* viewer) {
         // Without a window manager the keyboard follows the pointer.
         wxUIActionSimulator().MouseMove(viewer->GetScreenRect().GetPosition() + wxPoint(8, 8));
         if (!gui_test::pump_until([&] { return gui_test::has_keyboard(viewer); }, gui_test::scaled_ms(SHOWN_MS)) &&
@@ -424,7 +430,7 @@ TEST_F(DialogKeys, ADialogClosedUnderItsHelpViewerEndsWithIt) {
     const std::string fault = while_modal<wxDialog>([] { menu_command(cmd::QUANTIZE); }, [](wxDialog* dlg) {
         wxWindow* help = dlg->FindWindow(HELP_BUTTON_ID);
         if (!help) return std::string("no Help button");
-        InTheViewer in_viewer([dlg](wxTopLevelWindow*) { dlg->Close(); });
+        WhenUp in_viewer(help_viewer, [dlg](wxTopLevelWindow*) { dlg->Close(); });
         if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2)))
             return std::string("the click reached no Help button");
         if (!in_viewer.ran()) return std::string("Help opened no viewer");
@@ -432,6 +438,45 @@ TEST_F(DialogKeys, ADialogClosedUnderItsHelpViewerEndsWithIt) {
         if (g_help_system.is_open()) return std::string("the viewer stayed open");
         return std::string(dlg->IsModal() ? "the dialog still runs" : "");
     });
+    EXPECT_EQ(fault, "");
+    g_help_system.close_all();
+    gui_test::pump_events(50);
+}
+
+// The same in a dialog opened by a dialog: Event Filter over Quantize.
+TEST_F(DialogKeys, EscapeInTheHelpViewerOfADialogOverADialogClosesTheViewerOnly) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    gui_test::RealDialogs real;
+    std::string inner_fault = "no Event Filter opened";
+    const std::string fault = while_modal<wxDialog>([] { menu_command(cmd::QUANTIZE); }, [&](wxDialog* quantize) {
+        auto* use = dynamic_cast<wxCheckBox*>(quantize->FindWindow(QU_USE_FILTER_ID));
+        wxWindow* edit = quantize->FindWindow(QU_EDIT_FILTER_ID);
+        if (!use || !edit) return std::string("no event filter controls");
+        if (!use->GetValue()) gui_test::click_at(use, wxPoint(8, use->GetSize().y / 2));
+        if (!gui_test::pump_until([&] { return edit->IsEnabled(); }, gui_test::scaled_ms(SHOWN_MS))) return std::string("the filter's button stays off");
+        WhenUp in_filter(
+            [quantize]() -> wxTopLevelWindow* {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<wxDialog*>(w); d && d != quantize && d->IsModal() && d->IsShownOnScreen()) return d;
+                return nullptr;
+            },
+            [&](wxTopLevelWindow* window) {
+                auto* filter = static_cast<wxDialog*>(window);
+                wxUIActionSimulator().MouseMove(filter->GetScreenRect().GetPosition() + wxPoint(4, 4));
+                if (!gui_test::pump_until([&] { return gui_test::has_keyboard(filter); }, gui_test::scaled_ms(SHOWN_MS)) &&
+                    !gui_test::activate(filter))
+                    inner_fault = "Event Filter takes no keyboard";
+                else
+                    inner_fault = help_then_escape(filter);
+                if (filter->IsModal()) filter->EndModal(wxID_CANCEL);
+            });
+        if (!gui_test::click_at(edit, wxPoint(edit->GetSize().x / 2, edit->GetSize().y / 2))) return std::string("the click reached no button");
+        gui_test::pump_until([&] { return in_filter.ran(); }, gui_test::scaled_ms(SHOWN_MS));
+        in_filter.Stop();
+        gui_test::pump_events(100);
+        return std::string(quantize->IsModal() && quantize->IsShownOnScreen() ? "" : "Quantize went with Event Filter");
+    });
+    EXPECT_EQ(inner_fault, "");
     EXPECT_EQ(fault, "");
     g_help_system.close_all();
     gui_test::pump_events(50);
