@@ -53,10 +53,12 @@ protected:
     int Enter(wxDialog*) override { return wxID_NONE; }
     void Exit(wxDialog* ended) override {
         wxDialog* under = dynamic_cast<wxDialog*>(ended->GetParent() ? wxGetTopLevelParent(ended->GetParent()) : nullptr);
-        if (!open_modal(under, ended))
+        if (!open_modal(under, ended)) {
+            under = nullptr;
             for (wxWindowList::reverse_iterator it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend() && !under; ++it)
                 if (auto* dialog = dynamic_cast<wxDialog*>(*it); open_modal(dialog, ended)) under = dialog;
-        if (open_modal(under, ended)) under->Raise();
+        }
+        if (under) under->Raise();
     }
 
 private:
