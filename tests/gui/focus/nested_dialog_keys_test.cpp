@@ -253,6 +253,12 @@ const NESTED_CASE NESTED_CASES[] = {
          const std::string path = g_devices_folder + "nested.dev";
          return [path] { return wxFileExists(wxString::FromUTF8(path)) ? "" : path + " was not written"; };
      }},
+    {"Enter Device Name over Configure MIDI Devices (Copy)", cmd::CONFIGURE_MIDI_DEVICES, CONFIGURE_DEVICES_COPY_ID,
+     [] { gui_test::type_keys("Nested Copy", 10); },
+     [](CTemplateDialog& outer) -> std::function<std::string()> {
+         auto* list = outer.item<wxListBox>(CONFIGURE_DEVICES_DEVICE_LIST_ID);
+         return [list] { return list->FindString("Nested Copy") != wxNOT_FOUND ? "" : "no device \"Nested Copy\" was added"; };
+     }},
     // Choosing a row changes no order: the keys landing and Enter closing are the test.
     {"Order Output Ports over MIDI Devices", cmd::MIDI_DEVICES, MIDI_DEVICES_ORDER_BUTTON_ID,
      [] { focus_test::key(WXK_DOWN); },
