@@ -4,6 +4,7 @@
 #include "core/platform/platform_post.h"
 
 #include <wx/app.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -44,9 +45,33 @@ int engine_box(const std::string& caption, const std::string& text, int kind) {
     return plat::MB_OK_RESULT;
 }
 
+// A modal dialog or box that ends gives the keyboard back to the dialog still open under
+// it (its owner when that is one). A window manager does so by itself; without one the X
+// server leaves the keys with no window once the one that had them is gone.
+class KeysBackToOpenDialog : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* ended) override {
+        wxDialog* under = dynamic_cast<wxDialog*>(ended->GetParent() ? wxGetTopLevelParent(ended->GetParent()) : nullptr);
+        if (!open_modal(under, ended)) {
+            under = nullptr;
+            for (wxWindowList::reverse_iterator it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend() && !under; ++it)
+                if (auto* dialog = dynamic_cast<wxDialog*>(*it); open_modal(dialog, ended)) under = dialog;
+        }
+        if (under) under->Raise();
+    }
+
+private:
+    static bool open_modal(const wxDialog* dialog, const wxDialog* ended) {
+        return dialog && dialog != ended && dialog->IsModal() && dialog->IsShown();
+    }
+};
+
 }  // namespace
 
 void install_wx_ui_hooks() {
+    static KeysBackToOpenDialog keys_back;
+    keys_back.Register();
     UiHooks hooks;
     hooks.box = &show_box;
     hooks.question = &ask_question;

@@ -179,8 +179,19 @@ void CPianoRollWnd::layout_panes() {
         if (window) window->SetSize(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
     };
     for (int i = PR_EDIT_AREA; i <= PR_STATUS; ++i) place(m_panes[std::size_t(i)], PIANO_ROLL_PANE(i));
-    place(m_hscroll, PR_HSCROLL);
-    place(m_vscroll, PR_VSCROLL);
+    // A scroll bar given less than the toolkit's least length cannot be drawn (GTK
+    // complains): hidden until the window has room for it again.
+    auto place_bar = [&](wxScrollBar* bar, PIANO_ROLL_PANE which) {
+        if (!bar) return;
+        const PIANO_ROLL_RECT& r = rects[std::size_t(which)];
+        const wxSize least = bar->GetBestSize();
+        const bool room = bar->IsVertical() ? r.height >= least.y : r.width >= least.x;
+        if (!room) bar->Hide();
+        place(bar, which);
+        if (room) bar->Show();
+    };
+    place_bar(m_hscroll, PR_HSCROLL);
+    place_bar(m_vscroll, PR_VSCROLL);
     for (std::size_t i = 0; i < 4; ++i) place(m_zoom[i], ZOOM_BUTTONS[i].place);
     update_hscroll();
     update_vscroll();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,12 @@ void expect_unique_letters(wxMenu* menu, const std::string& name) {
     }
 }
 
+// Opens the menu bar's menu with Alt and its letter, then types the key while it is up.
+gui_test::SHOWN_MENU type_in_menu(char menu_letter, int key) {
+    return gui_test::use_popup(g_main_frame, [menu_letter] { wxUIActionSimulator().Char(menu_letter, wxMOD_ALT); }, 0,
+                               [key] { wxUIActionSimulator().Char(key); });
+}
+
 class MenuKeys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,11 +65,6 @@ protected:
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
         gui_test::pump_events(20);
-    }
-    // Opens the menu bar's menu with Alt and its letter, then types the key while it is up.
-    static gui_test::SHOWN_MENU type_in_menu(char menu_letter, int key) {
-        return gui_test::use_popup(g_main_frame, [menu_letter] { wxUIActionSimulator().Char(menu_letter, wxMOD_ALT); },
-                                   0, [key] { wxUIActionSimulator().Char(key); });
     }
     CVorbelDoc* doc = nullptr;
 };
@@ -83,19 +85,46 @@ TEST_F(MenuKeys, StylesMenuLetterSOpensTheStyleBuilder) {
     gui_test::pump_until_idle();
 }
 
+// Brings each of the Window menu's windows numbered `digits` forward by its digit, the
+// menu opened with Alt+W; a window already in front is skipped.
+void expect_digits_bring_forward(const std::vector<int>& digits) {
+    wxAuiNotebook* notebook = g_main_frame->GetNotebook();
+    gui_test::pump_events(200);   // the list is made on idle time
+    for (int digit : digits) {
+        wxWindow* wanted = notebook->GetPage(size_t(digit - 1));
+        EXPECT_TRUE(type_in_menu('w', '0' + digit).shown);
+        EXPECT_TRUE(gui_test::pump_until([wanted] { return g_main_frame->GetActiveChild() == wanted; }, 3000))
+            << "window " << digit << " of " << notebook->GetPageCount() << " in the Window menu";
+        gui_test::pump_events(200);
+    }
+}
+
 TEST_F(MenuKeys, TheWindowMenusDigitBringsThatWindowForward) {
     wxAuiNotebook* notebook = g_main_frame->GetNotebook();
     ASSERT_GE(notebook->GetPageCount(), 2u);
-    gui_test::pump_events(200);   // the list is made on idle time
     // Each listed window by its number, from the one in front to another.
-    const size_t listed = std::min<size_t>(notebook->GetPageCount(), 9);
-    for (size_t i = 0; i < listed; ++i) {
-        wxWindow* wanted = notebook->GetPage(listed - 1 - i);
-        EXPECT_TRUE(type_in_menu('w', '1' + int(listed - 1 - i)).shown);
-        EXPECT_TRUE(gui_test::pump_until([wanted] { return g_main_frame->GetActiveChild() == wanted; }, 3000))
-            << "window " << listed - i << " of the Window menu";
-        gui_test::pump_events(200);
+    const int listed = int(std::min<size_t>(notebook->GetPageCount(), 9));
+    std::vector<int> digits;
+    for (int n = listed; n >= 1; --n) digits.push_back(n);
+    expect_digits_bring_forward(digits);
+}
+
+// With more than nine windows (five songs) the first nine still answer their digits,
+// after the list was made anew for the windows opened since.
+TEST_F(MenuKeys, TheWindowMenusDigitsAnswerWithMoreThanNineWindows) {
+    std::vector<CVorbelDoc*> more;
+    while (g_main_frame->GetNotebook()->GetPageCount() <= 9) {
+        more.push_back(wxGetApp().new_empty_song());
+        ASSERT_NE(more.back(), nullptr);
+        gui_test::settle_song_windows(more.back());
     }
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    expect_digits_bring_forward({9, 1, 5, 2, 9});
+    for (CVorbelDoc* song : more) {
+        song->Modify(false);
+        wxGetApp().doc_manager()->CloseDocument(song, true);
+    }
+    gui_test::pump_events(20);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/app/help_contexts.h"
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/view_window_commands.h"
 #include "gui/base/command_ids.h"
 #include "core/base/settings_values.h"
 #include "common/song_riff.h"
@@ -415,6 +416,31 @@ TEST_F(PianoRoll, ClosesWithItsOwnTrackOnly) {
     EXPECT_EQ(piano_roll_count(doc), 1);
     song.delete_track(song.index_of_event_list_track(view->list()), true);
     EXPECT_TRUE(gui_test::pump_until([&] { return piano_roll_count(doc) == 0; }, 2000));
+}
+
+// In a low pane (the window below the tracks, its sash dragged down) a scroll bar that has
+// less room than the toolkit's least length is hidden rather than squeezed below it (a
+// Gtk-CRITICAL), and shows again once the pane is high enough.
+TEST_F(PianoRoll, ALowPaneHidesTheScrollBarWithoutRoomAndShowsItAgain) {
+    ASSERT_NO_FATAL_FAILURE(open_on_composed_track());
+    wxScrollBar* bar = window->vscroll();
+    const auto fits = [bar] { return !bar->IsShown() || bar->GetSize().y >= bar->GetBestSize().y; };
+    wxView* tracks = tracks_test::tracks_view(doc);
+    // The pane's height, then the window's height in it where the bar gets half its least length.
+    int pane = g_main_frame->GetNotebook()->GetClientSize().y / 2;
+    stack_song_windows(tracks, view, pane);
+    gui_test::pump_events(200);
+    ASSERT_TRUE(bar->IsShown() && fits()) << "the bar is " << bar->GetSize().y << " pixels in a half-high pane";
+    const int below_bar = window->GetClientSize().y - bar->GetSize().y;
+    const int wanted = below_bar + bar->GetBestSize().y / 2;
+    pane -= window->GetClientSize().y - wanted;
+    stack_song_windows(tracks, view, pane);
+    ASSERT_TRUE(gui_test::pump_until([&] { return window->GetClientSize().y == wanted; }, 3000))
+        << "the window is " << window->GetClientSize().y << " pixels high, not " << wanted;
+    gui_test::pump_events(200);
+    EXPECT_TRUE(fits()) << "the bar is " << bar->GetSize().y << " of at least " << bar->GetBestSize().y << " pixels";
+    stack_song_windows(tracks, view, g_main_frame->GetNotebook()->GetClientSize().y * 2 / 3);
+    EXPECT_TRUE(gui_test::pump_until([&] { return bar->IsShown() && fits(); }, 3000));
 }
 
 TEST(PianoRollRiff, UncompiledRiffShowsItsBannerAndRedNotes) {
