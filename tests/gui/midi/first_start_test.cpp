@@ -16,6 +16,7 @@
 #include "core/midi/sequencer_binding.h"
 #include "gui/midi/CMidiDevicesDlg.h"
 #include "gui/midi/midi_port_opening.h"
+#include "core/platform/platform_synth.h"
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
@@ -158,6 +159,86 @@ TEST_F(MidiPorts, AFirstStartWhoseSynthesizerCannotSoundSaysWhyThenAsks) {
     // The first Play is told why it is silent.
     EXPECT_EQ(take_first_play_note().rfind("No sound: ", 0), 0u);
     EXPECT_EQ(take_first_play_note(), "");
+}
+
+// The built-in synthesizer as a first start opens it where there is no sound card:
+// writing to a file, with the given SoundFont.
+class SynthToFile {
+public:
+    explicit SynthToFile(const fs::path& soundfont)
+        : m_wav(fs::temp_directory_path() / ("first-start-" + std::to_string(getpid()) + ".wav")) {
+        g_settings_values.synth_soundfont = soundfont.string();
+        g_settings_values.synth_audio_driver = "file";
+        g_settings_values.synth_audio_file = m_wav.string();
+    }
+    ~SynthToFile() {
+        seq32_close_midi_output_ports();
+        plat::synth_hold_loads(false);
+        plat::synth_configure({});
+        fs::remove(m_wav);
+    }
+    SynthToFile(const SynthToFile&) = delete;
+    SynthToFile& operator=(const SynthToFile&) = delete;
+
+private:
+    gui_test::SynthWithoutAudioDevice m_no_device;
+    fs::path m_wav;
+};
+
+const fs::path SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// A damaged SoundFont, found as the ports open, is told in words once the window is up.
+TEST_F(MidiPorts, AFirstStartWithADamagedSoundFontSaysSoInWordsThenAsks) {
+    if (!fs::exists(SOUNDFONT)) GTEST_SKIP() << "no TimGM6mb SoundFont";
+    const fs::path cut = fs::temp_directory_path() / ("cut-" + std::to_string(getpid()) + ".sf2");
+    const std::string whole = test::read_file(SOUNDFONT.string());
+    test::write_file(cut, whole.substr(0, whole.size() / 2));
+    std::string errors;
+    {
+        SynthToFile synth(cut);
+        wxTEST_DIALOG(start_up_ports(), Answering<CErrorsDlg>([&](CErrorsDlg* dlg) {
+                          errors = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue().utf8_string();
+                          return wxID_OK;
+                      }),
+                      Answering<wxMessageDialog>([](wxMessageDialog*) { return wxID_NO; }));
+    }
+    fs::remove(cut);
+    EXPECT_NE(errors.find("damaged SoundFont " + cut.string() + ": file is cut off"), std::string::npos) << errors;
+}
+
+// The SoundFont loads behind the window; a load that fails there (the file gone by
+// then) is told once, in words, after the start has gone on without a word.
+TEST_F(MidiPorts, ASoundFontThatFailsToLoadBehindTheWindowIsToldOnceInWords) {
+    if (!fs::exists(SOUNDFONT)) GTEST_SKIP() << "no TimGM6mb SoundFont";
+    const fs::path gone = fs::temp_directory_path() / ("gone-" + std::to_string(getpid()) + ".sf2");
+    fs::copy_file(SOUNDFONT, gone, fs::copy_options::overwrite_existing);
+    SynthToFile synth(gone);
+    plat::synth_hold_loads(true);
+    start_up_ports();   // no box: the synthesizer opened
+    EXPECT_EQ(port_block_names(true), Names{MIDI_MAPPER});
+    EXPECT_TRUE(plat::synth_loading());
+    fs::remove(gone);
+    std::string errors;
+    int boxes = 0;
+    auto load_behind_the_window = [&] {
+        plat::synth_hold_loads(false);
+        gui_test::pump_until([] { return !plat::synth_loading(); }, gui_test::scaled_ms(5000));
+        gui_test::pump_until([&] { return boxes > 0; }, gui_test::scaled_ms(3000));
+        gui_test::pump_events(400);   // a second box would come now
+    };
+    wxTEST_DIALOG(
+        load_behind_the_window(),
+        Answering<CErrorsDlg>([&](CErrorsDlg* dlg) {
+            ++boxes;
+            EXPECT_EQ(dlg->GetTitle().utf8_string(), "VORBEL Rozavediradi - MIDI Device Errors");
+            errors = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue().utf8_string();
+            return wxID_OK;
+        }));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(errors.rfind("\"Built-in Synthesizer\" cannot load its SoundFont: damaged SoundFont " + gone.string(), 0),
+              0u)
+        << errors;
+    EXPECT_NE(errors.find("choose another output port in Settings > MIDI Devices."), std::string::npos) << errors;
 }
 
 }  // namespace midi_test
