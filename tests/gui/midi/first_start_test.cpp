@@ -17,10 +17,19 @@
 #include "gui/midi/CMidiDevicesDlg.h"
 #include "gui/midi/midi_port_opening.h"
 #include "core/platform/platform_synth.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
+#include "core/song/song_engine.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <thread>
 
 #include <filesystem>
 
@@ -239,6 +248,63 @@ TEST_F(MidiPorts, ASoundFontThatFailsToLoadBehindTheWindowIsToldOnceInWords) {
               0u)
         << errors;
     EXPECT_NE(errors.find("choose another output port in Settings > MIDI Devices."), std::string::npos) << errors;
+}
+
+// Space while the SoundFont loads: the status bar says so, and the song starts once the
+// load has ended, so that its first notes reach a synthesizer that can play them.
+TEST_F(MidiPorts, SpaceWhileTheSoundFontLoadsSaysSoAndPlaysOnceItIsLoaded) {
+    if (!fs::exists(SOUNDFONT)) GTEST_SKIP() << "no TimGM6mb SoundFont";
+    SynthToFile synth(SOUNDFONT);
+    plat::synth_hold_loads(true);
+    start_up_ports();
+    ASSERT_TRUE(plat::synth_loading());
+    static int started;
+    static bool loading_at_start;
+    started = 0;
+    loading_at_start = true;
+    g_song_engine_tap.start_playback = [](uint8_t record) {
+        ++started;
+        loading_at_start = plat::synth_loading();
+        seq32_start_playback(record);
+    };
+    // The load goes on once the Play has said it waits.
+    std::thread release;
+    std::string waiting_note;
+    const auto show_note = g_song_playback_hooks.show_playback_note;
+    g_song_playback_hooks.show_playback_note = [&](const std::string& text) {
+        show_note(text);
+        if (text != SYNTH_LOADING_NOTE || release.joinable()) return;
+        waiting_note = g_main_frame->shown_pane_text();
+        release = std::thread([] { plat::synth_hold_loads(false); });
+    };
+    CVorbelDoc* doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    CSongTrack& track = *doc->song().m_tracks.get_at(0);   // a note at the start
+    track.m_kind = TRACK_KIND_MIDI;
+    track.m_port = 0;
+    track.m_channel = 0;
+    track.m_event_list.append_event(0, EV_NOTE_ON, 60, 100, 60);
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    wxWindow* grid = view->grid();
+    grid->SetFocus();
+    gui_test::pump_until([grid] { return wxWindow::FindFocus() == grid; }, 2000);
+    wxUIActionSimulator().Char(WXK_SPACE);
+    gui_test::pump_until([] { return started > 0; }, gui_test::scaled_ms(5000));
+    if (release.joinable()) release.join();
+    g_song_playback_hooks.show_playback_note = show_note;
+    g_song_engine_tap.start_playback = nullptr;
+    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, gui_test::scaled_ms(3000)));
+    g_song_engine_tap.stop_playback = nullptr;   // the fixture's counts stops without making them
+    wxUIActionSimulator().Char(WXK_SPACE);        // stops it
+    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, gui_test::scaled_ms(3000)));
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(50);
+    EXPECT_EQ(waiting_note, SYNTH_LOADING_NOTE);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(loading_at_start);
 }
 
 }  // namespace midi_test
