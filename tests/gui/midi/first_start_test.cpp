@@ -181,8 +181,8 @@ public:
         g_settings_values.synth_audio_file = m_wav.string();
     }
     ~SynthToFile() {
+        plat::synth_hold_loads(false);   // a closing waits for its load
         seq32_close_midi_output_ports();
-        plat::synth_hold_loads(false);
         plat::synth_configure({});
         fs::remove(m_wav);
     }
