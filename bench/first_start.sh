@@ -5,7 +5,9 @@
 #   tests/run-isolated.sh tests/with-xvfb.sh bench/first_start.sh build/bin [RUNS]
 # Each run empties $VORBEL_HOME first; a window that does not show within 120 s fails.
 # SOUNDFONT=<file.sf2> names the built-in synthesizer's SoundFont in the settings, the
-# one thing the emptied data root holds.
+# one thing the emptied data root holds. SYNTH_DRIVER=<driver> chooses its audio driver
+# (synth_audio_driver): "jack" under tests/with-jackd.sh, or "file", which writes to a
+# file in place of a device, so that a machine without a sound card loads the SoundFont.
 set -u
 bin=${1:?BIN_DIR}
 runs=${2:-5}
@@ -24,8 +26,22 @@ wxIMPLEMENT_APP(Bare);
 EOT
 g++ -O1 -o "$work/bare" "$work/bare.cpp" $(wx-config --cxxflags --libs) || exit 1
 
+# Ends a started program the way a desktop does, so that a JACK client it opened is gone
+# before the next run connects (a killed one leaves the server waiting on it); killed
+# after 10 s.
+stop() {
+  local pid=$1 n
+  kill -TERM "$pid" 2>/dev/null
+  for n in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
 # time_until_window TITLE PROGRAM...: prints the milliseconds until a window whose title
-# starts with TITLE is mapped, then kills the program.
+# starts with TITLE is mapped, then stops the program.
 time_until_window() {
   local title=$1; shift
   local start end pid limit
@@ -41,7 +57,7 @@ time_until_window() {
     sleep 0.005
   done
   end=$(date +%s%N)
-  kill -9 $pid; wait $pid 2>/dev/null
+  stop $pid
   echo $(( (end - start) / 1000000 ))
 }
 
@@ -50,7 +66,10 @@ for run in $(seq "$runs"); do
   [ -n "${VORBEL_HOME:-}" ] && rm -rf "${VORBEL_HOME:?}"/*
   if [ -n "${SOUNDFONT:-}" ]; then
     mkdir -p "$VORBEL_HOME/Application Data/Config"
-    printf '[MIDI]\nsynth_soundfont=%s\n' "$SOUNDFONT" >"$VORBEL_HOME/Application Data/Config/Settings.ini"
+    {
+      printf '[MIDI]\nsynth_soundfont=%s\n' "$SOUNDFONT"
+      [ -n "${SYNTH_DRIVER:-}" ] && printf 'synth_audio_driver=%s\nsynth_audio_file=%s\n' "$SYNTH_DRIVER" "$work/synth.wav"
+    } >"$VORBEL_HOME/Application Data/Config/Settings.ini"
   fi
   bare=$(time_until_window "bare wx window" "$work/bare")
   program=$(time_until_window "VORBEL Rozavediradi 6" "$bin/vorbel") || exit 1

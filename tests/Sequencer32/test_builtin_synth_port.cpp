@@ -4,9 +4,12 @@
 #include "Sequencer32/engine_fixture.h"
 #include "core/platform/platform_synth.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace enginetest {
 namespace {
@@ -187,6 +190,46 @@ TEST_F(SynthPortTest, ClosingLeavesNoThreadBehind) {
         seq32_close_midi_output_ports();
         EXPECT_EQ(thread_count(), before);
     }
+}
+
+// The SoundFont loads behind the opening: the port is open at once, what needs the sound
+// (Play) waits for the load, and a load that fails is told once, naming the file.
+TEST_F(SynthPortTest, TheSoundFontLoadsBehindTheOpeningAndAFailedLoadIsToldOnce) {
+    const fs::path copy = dir / "copy.sf2";
+    fs::copy_file(SOUNDFONT, copy);
+    plat::synth_configure(options(copy.string()));
+    plat::synth_hold_loads(true);
+    set_outputs({"Built-in Synthesizer"});
+    int result = -1;
+    EXPECT_EQ(open_outputs(&result), "");
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(plat::synth_loading());
+    std::atomic<bool> waited{false};
+    std::thread play([&] {
+        plat::synth_wait_loaded();
+        waited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(waited);
+    plat::synth_hold_loads(false);
+    play.join();
+    EXPECT_FALSE(plat::synth_loading());
+    EXPECT_EQ(plat::synth_take_load_failure(), "");
+    seq32_close_midi_output_ports();
+
+    // A file that is gone by the time its load starts: the opening has succeeded.
+    const fs::path gone = dir / "gone.sf2";
+    fs::copy_file(SOUNDFONT, gone);
+    plat::synth_configure(options(gone.string()));
+    plat::synth_hold_loads(true);
+    EXPECT_EQ(open_outputs(&result), "");
+    EXPECT_EQ(result, 1);
+    fs::remove(gone);
+    plat::synth_hold_loads(false);
+    plat::synth_wait_loaded();
+    const std::string failure = plat::synth_take_load_failure();
+    EXPECT_NE(failure.find("SoundFont " + gone.string()), std::string::npos) << failure;
+    EXPECT_EQ(plat::synth_take_load_failure(), "");
 }
 
 }  // namespace

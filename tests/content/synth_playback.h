@@ -146,7 +146,8 @@ inline PLAYED play_into_file(CSong& song, const std::string& wav_path, double li
     std::memset(block->input_names, 0, sizeof block->input_names);
     std::snprintf(block->output_names[0], 32, "%s", plat::SYNTH_PORT_NAME);
     if (!seq32_open_midi_output_ports()) return played.failure = "the synthesizer did not open", played;
-    played.opened_ns = plat::monotonic_ns();   // the file's first frame: its renderer starts as the port opens
+    plat::synth_wait_loaded();   // the renderer starts once the SoundFont is loaded
+    played.opened_ns = plat::monotonic_ns();   // the file's first frame
     block->timer_interval = 1;
     block->timer_resolution = 1;
     if (!seq32_start_timer()) return played.failure = "no timer", played;

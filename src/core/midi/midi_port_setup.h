@@ -62,6 +62,9 @@ PORT_OPEN_RESULT open_port_block();
 // Why the ports open now make no sound (the silence of the last opening), once per
 // opening: the first Play after it shows it. Empty after that, and when they sound.
 std::string take_first_play_note();
+// What a Play says while it waits for the built-in synthesizer's SoundFont.
+inline constexpr const char* SYNTH_LOADING_NOTE =
+    "The Built-in Synthesizer is loading its SoundFont: the song plays as soon as it is loaded.";
 
 // A stored port number as the index of an open output: modulo the open outputs, 0
 // when none is open.

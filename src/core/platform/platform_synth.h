@@ -58,6 +58,16 @@ VPLAT_API MidiOpenNotes midi_take_open_notes();
 // Why the last opening of the synthesizer failed; empty when it opened (or was never tried).
 VPLAT_API std::string synth_last_failure();
 
+// An opening returns before its SoundFont is loaded (a large one takes seconds, which a
+// window cannot wait for): the load, and the file driver's start, run on a thread of
+// their own. Whether one is under way; what needs the sound waits for it.
+VPLAT_API bool synth_loading();
+VPLAT_API void synth_wait_loaded();
+// Why the last load behind an opening failed, once; empty when none failed since.
+VPLAT_API std::string synth_take_load_failure();
+// For tests: while held, a load waits before it starts.
+VPLAT_API void synth_hold_loads(bool hold);
+
 // The synthesizer without an audio device: messages go in stamped with the
 // monotonic time they were sent at, audio comes out of render(). The audio thread of
 // the port calls render() once per period; tests and benchmarks call it themselves.

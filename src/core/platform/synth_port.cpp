@@ -17,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -39,11 +40,78 @@ bool file_exists(const std::string& path) {
     return f != nullptr;
 }
 
-// The "file" driver: fluidsynth's file renderer, paced in real time by this thread.
+// The loads under way behind openings, and the last one's failure.
+class LoadTracker {
+public:
+    static LoadTracker& get() {
+        static LoadTracker* tracker = new LoadTracker;   // never destroyed: loads may end at exit
+        return *tracker;
+    }
+    void begin() {
+        std::lock_guard lock(m_mutex);
+        ++m_running;
+    }
+    void end(const std::string& failure) {
+        {
+            std::lock_guard lock(m_mutex);
+            --m_running;
+            if (!failure.empty()) m_failure = failure;
+        }
+        m_changed.notify_all();
+    }
+    bool running() {
+        std::lock_guard lock(m_mutex);
+        return m_running > 0;
+    }
+    void wait() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_running == 0; });
+    }
+    std::string take_failure() {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_failure, {});
+    }
+    void hold(bool on) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = on;
+        }
+        m_changed.notify_all();
+    }
+    void wait_unheld() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_held; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_running = 0;
+    bool m_held = false;
+    std::string m_failure;
+};
+
+// Loads the SoundFont unless the synthesizer has it: "" or why it failed.
+std::string load_unless_loaded(SoftSynth& synth, const std::string& soundfont) {
+    LoadTracker::get().wait_unheld();
+    std::string error;
+    if (!synth.loaded() && !synth.load(soundfont, &error)) return error.empty() ? "damaged SoundFont " + soundfont : error;
+    return {};
+}
+
+// The "file" driver: fluidsynth's file renderer, paced in real time by this thread once
+// the SoundFont is loaded, so that the file starts with it.
 class FileAudio {
 public:
-    FileAudio(SoftSynth* synth, fluid_file_renderer_t* renderer) : m_synth(synth), m_renderer(renderer) {
-        m_thread = std::thread([this] { run(); });
+    FileAudio(SoftSynth* synth, std::string soundfont, std::string file_name)
+        : m_synth(synth), m_soundfont(std::move(soundfont)), m_file_name(std::move(file_name)) {
+        LoadTracker::get().begin();
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (...) {
+            LoadTracker::get().end({});
+            throw;
+        }
     }
     ~FileAudio() {
         {
@@ -52,11 +120,23 @@ public:
         }
         m_wake.notify_one();
         m_thread.join();
-        detail::fluid().delete_fluid_file_renderer(m_renderer);   // completes the file
+        if (m_renderer) detail::fluid().delete_fluid_file_renderer(m_renderer);   // completes the file
     }
 
 private:
     void run() {
+        std::string failure = load_unless_loaded(*m_synth, m_soundfont);
+        if (failure.empty()) {
+            auto* settings = static_cast<fluid_settings_t*>(m_synth->settings_handle());
+            detail::fluid().fluid_settings_setstr(settings, "audio.file.name", m_file_name.c_str());
+            detail::fluid().fluid_settings_setstr(settings, "audio.file.type", "wav");
+            detail::fluid().fluid_settings_setint(settings, "audio.period-size", 64);
+            m_renderer = detail::fluid().new_fluid_file_renderer(static_cast<fluid_synth_t*>(m_synth->synth_handle()));
+            if (!m_renderer) failure = "cannot write " + m_file_name;
+        }
+        // The file's first frame is now: a wait for the load ends here.
+        LoadTracker::get().end(failure);
+        if (!m_renderer) return;
         using clock = std::chrono::steady_clock;
         const auto period = std::chrono::nanoseconds(
             static_cast<int64_t>(FILE_PERIOD_FRAMES * 1e9 / m_synth->sample_rate()));
@@ -72,7 +152,9 @@ private:
     }
 
     SoftSynth* m_synth;
-    fluid_file_renderer_t* m_renderer;
+    std::string m_soundfont;
+    std::string m_file_name;
+    fluid_file_renderer_t* m_renderer = nullptr;   // set by the thread before it renders
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
@@ -150,11 +232,15 @@ public:
     // Loads on a thread of its own: a large SoundFont takes seconds, which the window
     // cannot wait for. What is sent meanwhile waits in the queue.
     void load_in_background() {
-        m_load = std::thread([synth = m_synth.get(), soundfont = m_soundfont] {
-            std::string error;
-            if (!synth->load(soundfont, &error))
-                std::fprintf(stderr, "%s: %s\n", SYNTH_PORT_NAME, error.c_str());
-        });
+        LoadTracker::get().begin();
+        try {
+            m_load = std::thread([synth = m_synth.get(), soundfont = m_soundfont] {
+                LoadTracker::get().end(load_unless_loaded(*synth, soundfont));
+            });
+        } catch (...) {
+            LoadTracker::get().end({});
+            throw;
+        }
     }
 
     bool send(const uint8_t* data, size_t len) override { return m_synth->post(data, len, monotonic_ns()); }
@@ -246,6 +332,11 @@ std::vector<std::string> synth_default_soundfonts() {
             "/usr/share/sounds/sf2/TimGM6mb.sf2"};
 }
 
+bool synth_loading() { return LoadTracker::get().running(); }
+void synth_wait_loaded() { LoadTracker::get().wait(); }
+std::string synth_take_load_failure() { return LoadTracker::get().take_failure(); }
+void synth_hold_loads(bool hold) { LoadTracker::get().hold(hold); }
+
 std::string synth_last_failure() {
     std::lock_guard lock(g_options_mutex);
     return g_last_failure;
@@ -303,13 +394,13 @@ std::unique_ptr<MidiOutPort> open_synth(int* result, std::string* reason) {
     // The file renderer renders whole 64-frame blocks: a synthesizer a device left
     // between two blocks is not taken for it.
     if (to_file && port->m_synth && port->m_synth->frames_rendered() % 64 != 0) port->m_synth.reset();
-    if (!port->m_synth && to_file) {
-        // Writing a file is for tests and exports: the file starts with the SoundFont loaded.
-        std::string error;
-        port->m_synth = SoftSynth::create(soundfont, rate, &error);
-        if (!port->m_synth) {
-            *reason = error;
-            *result = MIDI_ERROR;
+    if (to_file) {
+        if (!port->m_synth) port->m_synth = SoftSynth::make(rate);
+        try {
+            port->m_file = std::make_unique<FileAudio>(port->m_synth.get(), soundfont, options.file_name);
+        } catch (const std::exception&) {
+            *reason = "no thread to load the SoundFont";
+            *result = MIDI_NO_MEMORY;
             return nullptr;
         }
     } else if (!port->m_synth) {
@@ -321,20 +412,6 @@ std::unique_ptr<MidiOutPort> open_synth(int* result, std::string* reason) {
             *result = MIDI_NO_MEMORY;
             return nullptr;
         }
-    }
-    if (to_file) {
-        auto* settings = static_cast<fluid_settings_t*>(port->m_synth->settings_handle());
-        detail::fluid().fluid_settings_setstr(settings, "audio.file.name", options.file_name.c_str());
-        detail::fluid().fluid_settings_setstr(settings, "audio.file.type", "wav");
-        detail::fluid().fluid_settings_setint(settings, "audio.period-size", 64);
-        fluid_file_renderer_t* renderer =
-            detail::fluid().new_fluid_file_renderer(static_cast<fluid_synth_t*>(port->m_synth->synth_handle()));
-        if (!renderer) {
-            *reason = "cannot write " + options.file_name;
-            *result = MIDI_ERROR;
-            return nullptr;
-        }
-        port->m_file = std::make_unique<FileAudio>(port->m_synth.get(), renderer);
     }
     port->m_live.store(port->m_synth.get(), std::memory_order_release);
     *result = MIDI_OK;

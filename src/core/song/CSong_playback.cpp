@@ -5,6 +5,7 @@
 #include "core/base/settings_values.h"
 #include "core/midi/midi_port_setup.h"
 #include "core/model/channel_context.h"
+#include "core/platform/platform_synth.h"
 #include "core/song/CSong.h"
 #include "core/song/song_engine.h"
 #include "core/song/song_undo_hook.h"
@@ -189,6 +190,12 @@ void start_playback(CSong* song, bool record) {
             "There are no MIDI output ports open. Select MIDI Devices from the Settings menu to select your MIDI "
             "input and output devices.");
         return;
+    }
+    // The built-in synthesizer may still be loading its SoundFont: the song starts once
+    // it is loaded, so that no note of its start is lost.
+    if (plat::synth_loading()) {
+        if (g_song_playback_hooks.show_playback_note) g_song_playback_hooks.show_playback_note(SYNTH_LOADING_NOTE);
+        plat::synth_wait_loaded();
     }
     if (!song->download_to_sequencer(record)) return;
 

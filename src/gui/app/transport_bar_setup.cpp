@@ -77,6 +77,10 @@ void install_transport_bar(CMainFrame& frame) {
         if (g_transport_bar) g_transport_bar->update_transport_buttons(&song);
     };
     g_song_playback_hooks.start_on_midi_input = [] { return wxGetApp().m_start_playback_on_midi_input != 0; };
-    g_song_playback_hooks.show_playback_note = [](const std::string& text) { shell_services().show_pane_text(text); };
+    g_song_playback_hooks.show_playback_note = [](const std::string& text) {
+        shell_services().show_pane_text(text);
+        // Drawn now: a Play waiting for the synthesizer holds the event loop.
+        if (wxWindow* frame = shell_services().main_frame()) frame->Update();
+    };
     install_transport_dialog_hooks();
 }

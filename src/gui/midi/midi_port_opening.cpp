@@ -7,8 +7,10 @@
 #include "gui/controls/shared_dialogs.h"
 #include "gui/controls/unasked_boxes.h"
 #include "core/midi/midi_port_setup.h"
+#include "core/platform/platform_synth.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <functional>
 
@@ -18,6 +20,31 @@ const char* const START_UP_NO_BUFFER_TEXT = "VORBEL Rozavediradi could not open 
 
 // The notes the report showed last: the same ones are not shown again right after.
 std::string g_told_notes;
+
+void show_errors_box(const std::string& text, wxWindow* owner) {
+    CErrorsDlg errors(owner);
+    errors.m_caption = MIDI_DEVICE_ERRORS_CAPTION;
+    errors.m_text = text;
+    errors.run();
+}
+
+// The SoundFont loads behind the window: a load that fails is told once it has ended.
+class SynthLoadWatch : public wxTimer {
+public:
+    static void start() {
+        static SynthLoadWatch* watch = new SynthLoadWatch;   // lives as long as the event loop
+        if (!watch->IsRunning()) watch->Start(100);
+    }
+    void Notify() override {
+        if (plat::synth_loading()) return;
+        Stop();
+        const std::string why = plat::synth_take_load_failure();
+        if (why.empty()) return;
+        show_when_no_dialog_is_open([why] {
+            show_errors_box(synth_load_failure_text(why), question_owner());
+        });
+    }
+};
 
 // The report of a start-up opening, once the main window is up; `then` runs after it.
 void report_at_start(const PORT_OPEN_RESULT& result, std::function<void()> then = {}) {
@@ -68,6 +95,7 @@ void open_midi_ports() {
 }
 
 void report_port_errors(const PORT_OPEN_RESULT& result, const std::string& no_buffer_text, wxWindow* owner) {
+    SynthLoadWatch::start();
     const bool new_notes = !result.notes.empty() && result.notes != g_told_notes;
     g_told_notes = result.notes;
     if (!result.failed && !new_notes) return;
@@ -75,10 +103,12 @@ void report_port_errors(const PORT_OPEN_RESULT& result, const std::string& no_bu
         warning_box(no_buffer_text);
         if (!new_notes) return;
     }
-    CErrorsDlg errors(owner);
-    errors.m_caption = MIDI_DEVICE_ERRORS_CAPTION;
     wxString text = wxString::FromUTF8((result.have_error_buffer ? result.errors : std::string()) + result.notes);
     text.Replace("\r\n", "\n");   // the engine ends its lines the Windows way
-    errors.m_text = text.utf8_string();
-    errors.run();
+    show_errors_box(text.utf8_string(), owner);
+}
+
+std::string synth_load_failure_text(const std::string& why) {
+    return std::string("\"") + plat::SYNTH_PORT_NAME + "\" cannot load its SoundFont: " + why +
+           ". It makes no sound; choose another output port in Settings > MIDI Devices.\n\n";
 }

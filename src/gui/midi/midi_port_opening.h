@@ -21,3 +21,6 @@ void open_midi_ports();
 // no_buffer_text when ports failed and the engine had nowhere to write why. Nothing
 // when every port opened as asked, or when only notes the user was told last time remain.
 void report_port_errors(const PORT_OPEN_RESULT& result, const std::string& no_buffer_text, wxWindow* owner);
+// What the report says when the built-in synthesizer's SoundFont failed to load behind
+// an opening that had succeeded (a report watches for it after every opening).
+std::string synth_load_failure_text(const std::string& why);

@@ -16,10 +16,20 @@
 #include "core/midi/sequencer_binding.h"
 #include "gui/midi/CMidiDevicesDlg.h"
 #include "gui/midi/midi_port_opening.h"
+#include "core/platform/platform_synth.h"
+#include "core/song/CSong.h"
+#include "core/song/CSongTrack.h"
+#include "core/song/song_engine.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <thread>
 
 #include <filesystem>
 
@@ -158,6 +168,143 @@ TEST_F(MidiPorts, AFirstStartWhoseSynthesizerCannotSoundSaysWhyThenAsks) {
     // The first Play is told why it is silent.
     EXPECT_EQ(take_first_play_note().rfind("No sound: ", 0), 0u);
     EXPECT_EQ(take_first_play_note(), "");
+}
+
+// The built-in synthesizer as a first start opens it where there is no sound card:
+// writing to a file, with the given SoundFont.
+class SynthToFile {
+public:
+    explicit SynthToFile(const fs::path& soundfont)
+        : m_wav(fs::temp_directory_path() / ("first-start-" + std::to_string(getpid()) + ".wav")) {
+        g_settings_values.synth_soundfont = soundfont.string();
+        g_settings_values.synth_audio_driver = "file";
+        g_settings_values.synth_audio_file = m_wav.string();
+    }
+    ~SynthToFile() {
+        plat::synth_hold_loads(false);   // a closing waits for its load
+        seq32_close_midi_output_ports();
+        plat::synth_configure({});
+        fs::remove(m_wav);
+    }
+    SynthToFile(const SynthToFile&) = delete;
+    SynthToFile& operator=(const SynthToFile&) = delete;
+
+private:
+    gui_test::SynthWithoutAudioDevice m_no_device;
+    fs::path m_wav;
+};
+
+const fs::path SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// A damaged SoundFont, found as the ports open, is told in words once the window is up.
+TEST_F(MidiPorts, AFirstStartWithADamagedSoundFontSaysSoInWordsThenAsks) {
+    if (!fs::exists(SOUNDFONT)) GTEST_SKIP() << "no TimGM6mb SoundFont";
+    const fs::path cut = fs::temp_directory_path() / ("cut-" + std::to_string(getpid()) + ".sf2");
+    const std::string whole = test::read_file(SOUNDFONT.string());
+    test::write_file(cut, whole.substr(0, whole.size() / 2));
+    std::string errors;
+    {
+        SynthToFile synth(cut);
+        wxTEST_DIALOG(start_up_ports(), Answering<CErrorsDlg>([&](CErrorsDlg* dlg) {
+                          errors = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue().utf8_string();
+                          return wxID_OK;
+                      }),
+                      Answering<wxMessageDialog>([](wxMessageDialog*) { return wxID_NO; }));
+    }
+    fs::remove(cut);
+    EXPECT_NE(errors.find("damaged SoundFont " + cut.string() + ": file is cut off"), std::string::npos) << errors;
+}
+
+// The SoundFont loads behind the window; a load that fails there (the file gone by
+// then) is told once, in words, after the start has gone on without a word.
+TEST_F(MidiPorts, ASoundFontThatFailsToLoadBehindTheWindowIsToldOnceInWords) {
+    if (!fs::exists(SOUNDFONT)) GTEST_SKIP() << "no TimGM6mb SoundFont";
+    const fs::path gone = fs::temp_directory_path() / ("gone-" + std::to_string(getpid()) + ".sf2");
+    fs::copy_file(SOUNDFONT, gone, fs::copy_options::overwrite_existing);
+    SynthToFile synth(gone);
+    plat::synth_hold_loads(true);
+    start_up_ports();   // no box: the synthesizer opened
+    EXPECT_EQ(port_block_names(true), Names{MIDI_MAPPER});
+    EXPECT_TRUE(plat::synth_loading());
+    fs::remove(gone);
+    std::string errors;
+    int boxes = 0;
+    auto load_behind_the_window = [&] {
+        plat::synth_hold_loads(false);
+        gui_test::pump_until([] { return !plat::synth_loading(); }, gui_test::scaled_ms(5000));
+        gui_test::pump_until([&] { return boxes > 0; }, gui_test::scaled_ms(3000));
+        gui_test::pump_events(400);   // a second box would come now
+    };
+    wxTEST_DIALOG(
+        load_behind_the_window(),
+        Answering<CErrorsDlg>([&](CErrorsDlg* dlg) {
+            ++boxes;
+            EXPECT_EQ(dlg->GetTitle().utf8_string(), "VORBEL Rozavediradi - MIDI Device Errors");
+            errors = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue().utf8_string();
+            return wxID_OK;
+        }));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(errors.rfind("\"Built-in Synthesizer\" cannot load its SoundFont: damaged SoundFont " + gone.string(), 0),
+              0u)
+        << errors;
+    EXPECT_NE(errors.find("choose another output port in Settings > MIDI Devices."), std::string::npos) << errors;
+}
+
+// Space while the SoundFont loads: the status bar says so, and the song starts once the
+// load has ended, so that its first notes reach a synthesizer that can play them.
+TEST_F(MidiPorts, SpaceWhileTheSoundFontLoadsSaysSoAndPlaysOnceItIsLoaded) {
+    if (!fs::exists(SOUNDFONT)) GTEST_SKIP() << "no TimGM6mb SoundFont";
+    SynthToFile synth(SOUNDFONT);
+    plat::synth_hold_loads(true);
+    start_up_ports();
+    ASSERT_TRUE(plat::synth_loading());
+    static int started;
+    static bool loading_at_start;
+    started = 0;
+    loading_at_start = true;
+    g_song_engine_tap.start_playback = [](uint8_t record) {
+        ++started;
+        loading_at_start = plat::synth_loading();
+        seq32_start_playback(record);
+    };
+    // The load goes on once the Play has said it waits.
+    std::thread release;
+    std::string waiting_note;
+    const auto show_note = g_song_playback_hooks.show_playback_note;
+    g_song_playback_hooks.show_playback_note = [&](const std::string& text) {
+        show_note(text);
+        if (text != SYNTH_LOADING_NOTE || release.joinable()) return;
+        waiting_note = g_main_frame->shown_pane_text();
+        release = std::thread([] { plat::synth_hold_loads(false); });
+    };
+    CVorbelDoc* doc = wxGetApp().new_empty_song();
+    ASSERT_NE(doc, nullptr);
+    gui_test::settle_song_windows(doc);
+    CSongTrack& track = *doc->song().m_tracks.get_at(0);   // a note at the start
+    track.m_kind = TRACK_KIND_MIDI;
+    track.m_port = 0;
+    track.m_channel = 0;
+    track.m_event_list.append_event(0, EV_NOTE_ON, 60, 100, 60);
+    auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    wxWindow* grid = view->grid();
+    grid->SetFocus();
+    gui_test::pump_until([grid] { return wxWindow::FindFocus() == grid; }, 2000);
+    wxUIActionSimulator().Char(WXK_SPACE);
+    gui_test::pump_until([] { return started > 0; }, gui_test::scaled_ms(5000));
+    if (release.joinable()) release.join();
+    g_song_playback_hooks.show_playback_note = show_note;
+    g_song_engine_tap.start_playback = nullptr;
+    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, gui_test::scaled_ms(3000)));
+    g_song_engine_tap.stop_playback = nullptr;   // the fixture's counts stops without making them
+    wxUIActionSimulator().Char(WXK_SPACE);        // stops it
+    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, gui_test::scaled_ms(3000)));
+    doc->Modify(false);
+    wxGetApp().doc_manager()->CloseDocument(doc, true);
+    gui_test::pump_events(50);
+    EXPECT_EQ(waiting_note, SYNTH_LOADING_NOTE);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(loading_at_start);
 }
 
 }  // namespace midi_test

@@ -10,9 +10,15 @@
 #include "gui/document/CSongInfoDlg.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
+#include "core/document/CUndoManager.h"
 #include "core/song/CSong.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -121,6 +127,43 @@ TEST_F(SongOpening, TheTracksWindowIsTiledUntilItsPlaceIsStored) {
     ASSERT_NE(measures(), nullptr);
     EXPECT_FALSE(opened->find_tracks_view()->GetFrame()->GetScreenRect().Intersects(
         measures()->GetFrame()->GetScreenRect()));
+}
+
+// An old version-1 song, composed by F7 in its tracks window: the musicians' tracks and
+// the MIDI tracks after them keep their rows, with no blank row between them, and the
+// MIDI tracks keep their notes.
+TEST_F(SongOpening, FSevenOnAnOldVersionOneSongKeepsItsTracksInTheirRows) {
+    g_settings_values.always_open_measures_view = 0;
+    g_settings_values.composer_replay_after_compose = 0;
+    const std::string path = (dir / "old_v1.cmp").string();
+    std::filesystem::copy_file(VORBEL_TEST_DATA "/fuzz/song_files/old_v1.cmp", path);
+    open(path);
+    CSong& song = opened->song();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 9 && i < song.m_tracks.get_size(); ++i) out.push_back(song.m_tracks.get_at(i)->m_name);
+        return out;
+    };
+    const std::vector<std::string> before = names();
+    ASSERT_EQ(before.size(), 9u);
+    ASSERT_EQ(before[5], "Keys");
+    ASSERT_EQ(before[6], "Fretless Bass");
+    auto* view = dynamic_cast<CTracksView*>(opened->find_tracks_view());
+    ASSERT_NE(view, nullptr);
+    gui_test::settle_song_windows(opened);
+
+    wxWindow* grid = view->grid();
+    grid->SetFocus();
+    ASSERT_TRUE(gui_test::pump_until([grid] { return wxWindow::FindFocus() == grid; }, 2000));
+    wxUIActionSimulator().Char(WXK_F7);
+    ASSERT_TRUE(gui_test::pump_until([&] { return opened->get_undo_manager()->undo_count() == 1; },
+                                     gui_test::scaled_ms(20000)));
+    EXPECT_EQ(opened->get_undo_manager()->undo_name().rfind("Compose ", 0), 0u);
+    EXPECT_EQ(names(), before);
+    for (int i : {5, 6}) {
+        const CEventList& list = song.m_tracks.get_at(i)->m_event_list;
+        EXPECT_GE(list.count(), 2u) << song.m_tracks.get_at(i)->m_name;   // its note and the end
+    }
 }
 
 }  // namespace
