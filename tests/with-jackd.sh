@@ -4,7 +4,25 @@
 #   tests/with-jackd.sh <command> [args...]
 #   tests/with-jackd.sh --later <command> [args...]   only takes a server name for the
 #       command (JACK_DEFAULT_SERVER), which starts and stops the server itself
+# Whatever starts here ends with this script, however it ends: the command gets SIGKILL
+# and the server SIGTERM (it frees its name as it stops) when this shell dies, so a
+# SIGKILL of the shell (ctest's time limit) leaves no server or command running.
 set -u
+with_parent="setpriv --pdeathsig"   # a simple command: the shell forks it straight
+cmdpid=
+# The command runs in the background, so that a SIGTERM or SIGINT runs the cleanup at
+# once (a shell holds its traps while a foreground command runs); it keeps the input.
+run_command() {
+    $with_parent KILL "$@" <&0 8>&- 9>&- &
+    cmdpid=$!
+    wait "$cmdpid"
+    rc=$?
+    cmdpid=
+    exit "$rc"
+}
+stop_command() {
+    [ -n "$cmdpid" ] && kill "$cmdpid" 2>/dev/null && wait "$cmdpid" 2>/dev/null
+}
 later=0
 if [ "${1:-}" = "--later" ]; then
     later=1
@@ -44,8 +62,9 @@ fi
 export JACK_DEFAULT_SERVER="$name"
 export JACK_NO_START_SERVER=1
 if [ "$later" = 1 ]; then
-    "$@" 9>&-
-    exit $?
+    trap stop_command EXIT
+    trap 'exit 130' INT TERM
+    run_command "$@"
 fi
 log=$(mktemp /tmp/vorbel-jackd-log.XXXXXX)
 
@@ -60,10 +79,11 @@ fi
 # that runs asynchronously (jackd's default) starts the next cycle over clients still in
 # the late one, and a receiver then misses a cycle's messages or reads them twice,
 # whatever the sender did: what a test counts would be JACK's loss, not the program's.
-jackd -n "$name" -S --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 8>&- 9>&- &
+$with_parent TERM jackd -n "$name" -S --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 8>&- 9>&- &
 jackd_pid=$!
 
 stop_jackd() {
+    stop_command
     flock -w 60 8
     if kill -0 "$jackd_pid" 2>/dev/null; then
         kill -TERM "$jackd_pid" 2>/dev/null
@@ -88,5 +108,4 @@ if ! jack_wait -s "$name" -w -t 5 >/dev/null 2>&1; then
 fi
 flock -u 8
 
-"$@" 8>&- 9>&-
-exit $?
+run_command "$@"

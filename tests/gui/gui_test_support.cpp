@@ -146,7 +146,7 @@ void read_menu(wxMenu* menu, std::vector<SHOWN_ITEM>& out) {
 }  // namespace
 
 SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose,
-                     const std::function<void()>& while_up) {
+                     const std::function<void()>& while_up, int tries) {
     SHOWN_MENU seen;
     wxMenu* top = nullptr;
     bool closed = false;
@@ -172,9 +172,8 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     window->Bind(wxEVT_MENU_CLOSE, on_close);
     // A sanitizer build on a loaded machine may take seconds to show one.
     const long no_menu_ms = scaled_ms(3000);
-    const wxLongLong started = wxGetLocalTimeMillis();
-    wxLongLong keys_at = 0;
-    bool acted = false, gave_up = false;
+    wxLongLong opened_at = wxGetLocalTimeMillis(), keys_at = 0;
+    bool acted = false, opening = false, escaped = false;
     // Made before the menu is asked for: made while a popup is being set up, the
     // simulator can block the event loop for good (the menu never seen, never closed).
     wxUIActionSimulator sim;
@@ -213,15 +212,26 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
             }
             return;
         }
-        if (!top && !gave_up && now - started > no_menu_ms) {
-            gave_up = true;
-            sim.Char(WXK_ESCAPE);   // whatever came up without saying so
+        // An opener still running with no menu seen is held by whatever came up without
+        // saying so.
+        if (!top && opening && !escaped && now - opened_at > no_menu_ms) {
+            escaped = true;
+            sim.Char(WXK_ESCAPE);
         }
     });
     read.Start(150);
-    open();
-    if (top) closed = true;   // the menu's own loop ended with open()
-    pump_until([&] { return closed || gave_up; }, int(no_menu_ms) + 5000);
+    const bool came = act_until(
+        [&] {
+            opened_at = wxGetLocalTimeMillis();
+            escaped = false;
+            opening = true;
+            open();
+            opening = false;
+            if (top) closed = true;   // the menu's own loop ended with open()
+        },
+        [&] { return top != nullptr; }, int(no_menu_ms), tries);
+    if (came) pump_until([&] { return closed; }, int(no_menu_ms) + 5000);
+    else if (!escaped) sim.Char(WXK_ESCAPE);   // whatever came up without saying so
     read.Stop();
     pump_events(50);
     if (alive) {
@@ -404,26 +414,105 @@ private:
     wxEventType m_down = wxEVT_LEFT_DOWN, m_double = wxEVT_LEFT_DCLICK, m_up = wxEVT_LEFT_UP;
 };
 
-}  // namespace
+// Holds the modifier keys down (or lets them go) and waits until the display has them so:
+// a press sent meanwhile would arrive without them.
+void hold_modifiers(wxUIActionSimulator& sim, int modifiers, bool down) {
+    for (const auto& [mod, key] : {std::pair{wxMOD_SHIFT, WXK_SHIFT}, std::pair{wxMOD_CONTROL, WXK_CONTROL},
+                                   std::pair{wxMOD_ALT, WXK_ALT}}) {
+        if (!(modifiers & mod)) continue;
+        if (down) sim.KeyDown(key);
+        else sim.KeyUp(key);
+        pump_until([&, key = key] { return wxGetKeyState(key) == down; }, scaled_ms(500));
+    }
+}
 
-bool click_at(wxWindow* window, wxPoint at, int button) {
+// Moves the display's pointer to the screen point and waits until it is there.
+void pointer_to(wxUIActionSimulator& sim, wxPoint place) {
+    sim.MouseMove(place);
+    pump_until([&] { return wxGetMousePosition() == place; }, scaled_ms(500));
+    pump_events(20);
+}
+
+bool click(wxWindow* window, wxPoint at, int button, int modifiers, bool twice) {
     if (!window) return false;
     const wxPoint place = window->ClientToScreen(at);
     wxUIActionSimulator sim;
     ClickArrival arrival(window, button);
+    hold_modifiers(sim, modifiers, true);
     // A press that opens a menu or a box returns once that closed: the wait is over then.
-    for (int tries = 0; tries < 3 && !arrival.pressed; ++tries) {
-        sim.MouseMove(place);
-        pump_until([&] { return wxGetMousePosition() == place; }, scaled_ms(500));
-        pump_events(20);
-        sim.MouseClick(button);
-        pump_until([&] { return arrival.pressed; }, scaled_ms(3000));
-    }
+    act_until(
+        [&] {
+            pointer_to(sim, place);
+            if (twice) sim.MouseDblClick(button);
+            else sim.MouseClick(button);
+        },
+        [&] { return arrival.pressed; }, scaled_ms(3000));
     // The release (a menu that opened on the press took it) and what the click queued.
     pump_until([&] { return arrival.released; }, scaled_ms(500));
+    hold_modifiers(sim, modifiers, false);
     pump_until_idle(scaled_ms(2000));
     pump_events(20);
     return arrival.pressed;
+}
+
+}  // namespace
+
+bool act_until(const std::function<void()>& act, const std::function<bool()>& came, int wait_ms, int tries) {
+    for (int i = 0; i < tries && !came(); ++i) {
+        act();
+        pump_until(came, wait_ms);
+    }
+    return came();
+}
+
+bool click_at(wxWindow* window, wxPoint at, int button, int modifiers) {
+    return click(window, at, button, modifiers, false);
+}
+
+bool double_click_at(wxWindow* window, wxPoint at, int button) { return click(window, at, button, wxMOD_NONE, true); }
+
+bool press_at(wxWindow* window, wxPoint at, int button) {
+    if (!window) return false;
+    const wxPoint place = window->ClientToScreen(at);
+    wxUIActionSimulator sim;
+    ClickArrival arrival(window, button);
+    bool down = false;
+    act_until(
+        [&] {
+            if (down) sim.MouseUp(button);
+            pointer_to(sim, place);
+            sim.MouseDown(button);
+            down = true;
+        },
+        [&] { return arrival.pressed; }, scaled_ms(3000));
+    pump_events(20);
+    return arrival.pressed;
+}
+
+void move_to(wxWindow* window, wxPoint at) {
+    wxUIActionSimulator sim;
+    pointer_to(sim, window->ClientToScreen(at));
+    pump_until_idle(scaled_ms(500));
+}
+
+void release(int button, int modifiers) {
+    wxUIActionSimulator sim;
+    hold_modifiers(sim, modifiers, true);
+    sim.MouseUp(button);
+    // The release has no window to wait for: a drag of the toolkit's own takes it.
+    pump_events(60);
+    hold_modifiers(sim, modifiers, false);
+    pump_until_idle(scaled_ms(2000));
+    pump_events(20);
+}
+
+bool drag(wxWindow* window, wxPoint from, const std::vector<wxPoint>& over, int modifiers,
+          const std::function<void()>& while_held) {
+    const bool pressed = press_at(window, from);
+    for (const wxPoint& p : over) move_to(window, p);
+    if (while_held) while_held();
+    release(wxMOUSE_BTN_LEFT, modifiers);
+    return pressed;
 }
 
 FileWrites::FileWrites(const std::vector<std::string>& folders) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {

@@ -35,11 +35,32 @@ double machine_slowness();
 // action opens, and the shared main's time limit of a test, grow this one way.
 int scaled_ms(int ms);
 
-// A real click of the display's mouse at a point of the window (client coordinates). The
-// events run until the press reached the window (or a window inside it) and what it queued
-// ran; a click that reached no window there (not shown yet, or covered) is made again.
-// False when none reached it.
-bool click_at(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT);
+// Does `act` and runs the events until `came` holds; what did not come within `wait_ms`
+// (the event reached no window: not shown yet, covered) is acted again, `tries` times in
+// all. The one retry of every simulated action that waits for what it reaches or opens.
+bool act_until(const std::function<void()>& act, const std::function<bool()>& came, int wait_ms,
+               int tries = 3);
+
+// A real click of the display's mouse at a point of the window (client coordinates), with
+// the modifier keys (wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT) held for it. The events run
+// until the press reached the window (or a window inside it) and what it queued ran; a
+// click that reached no window there is made again. False when none reached it.
+bool click_at(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT, int modifiers = wxMOD_NONE);
+// The same with a double click.
+bool double_click_at(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT);
+// The button pressed at a point of the window (client coordinates) and held; a press that
+// reached no window is released and made again. False when none reached it.
+bool press_at(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT);
+// The pointer moved to a point of the window (client coordinates), a button held or not;
+// the events run until the display has it there and the motion was handled.
+void move_to(wxWindow* window, wxPoint at);
+// The held button released where the pointer is, the modifier keys held for the release
+// (Control for a copy); the events run until what it queued ran.
+void release(int button = wxMOUSE_BTN_LEFT, int modifiers = wxMOD_NONE);
+// press_at `from`, move_to every point of `over` in turn, `while_held` (when given), then
+// release with the modifiers. False when the press reached no window.
+bool drag(wxWindow* window, wxPoint from, const std::vector<wxPoint>& over, int modifiers = wxMOD_NONE,
+          const std::function<void()>& while_held = {});
 
 // A song opens the windows it asks for (its chord sheet; both tiled while no place of the
 // tracks window is stored) once it is read and the events run. Waits for them; with
@@ -127,9 +148,11 @@ struct SHOWN_MENU {
 // Runs `open` (a user's click or key on `window`, which shows the popup); while the menu
 // is up its items are read, then the item with the id `choose` is chosen with the
 // keyboard (Down to it, Enter), or the menu dismissed with Escape when `choose` is 0.
-// `while_up` runs while the menu shows (a screenshot).
+// `while_up` runs while the menu shows (a screenshot). An opener whose event reached no
+// window, or after which no menu came, acts again, `tries` times in all: a test that
+// expects no menu passes 1.
 SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose = 0,
-                     const std::function<void()>& while_up = {});
+                     const std::function<void()>& while_up = {}, int tries = 3);
 // The state of the main window's menu bar item of the id after the menu bar's own update.
 SHOWN_ITEM menu_bar_item(int id);
 

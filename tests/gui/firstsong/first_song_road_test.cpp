@@ -226,13 +226,8 @@ void road_to_f7(ROAD& road) {
     const auto click = [&](int measure_index, int from_right, bool shift) {
         wxPoint at = gui_test::measure_item_point(sheet, measure_index, MEASURE_ITEM_KINDS::MEASURE_NUMBER, 2);
         if (from_right > 0) at.x = sheet->layout().m_cells[measure_index].m_rect.right - from_right;
-        wxUIActionSimulator sim;
-        sim.MouseMove(sheet->ClientToScreen(at));
-        gui_test::pump_events(30);
-        if (shift) sim.KeyDown(WXK_SHIFT);
-        sim.MouseClick();
-        if (shift) sim.KeyUp(WXK_SHIFT);
-        gui_test::pump_events(60);
+        EXPECT_TRUE(gui_test::click_at(sheet, at, wxMOUSE_BTN_LEFT, shift ? wxMOD_SHIFT : wxMOD_NONE))
+            << "the click reached no window";
     };
     click(0, 0, false);
     click(3, 3, true);

@@ -85,16 +85,9 @@ protected:
     }
     // A drag with the left button from one board point over others.
     void drag(CMixingBoardWnd* board, POINT from, std::initializer_list<POINT> over) {
-        sim.MouseMove(board->ClientToScreen(wxPoint(from.x, from.y)));
-        gui_test::pump_events(20);
-        sim.MouseDown();
-        gui_test::pump_events(30);
-        for (const POINT& p : over) {
-            sim.MouseMove(board->ClientToScreen(wxPoint(p.x, p.y)));
-            gui_test::pump_events(30);
-        }
-        sim.MouseUp();
-        gui_test::pump_events(40);
+        std::vector<wxPoint> path;
+        for (const POINT& p : over) path.emplace_back(p.x, p.y);
+        EXPECT_TRUE(gui_test::drag(board, wxPoint(from.x, from.y), path)) << "the press reached no window";
     }
 
     wxUIActionSimulator sim;
@@ -150,15 +143,11 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
     drag(board, POINT{f.left + 24, f.top + 21}, {POINT{f.left + 24, f.bottom + 60}});
     EXPECT_TRUE(gui_test::pump_until([&] { return m.style_level_offset == -127; }));
     // Grabbed at the bottom and pulled up to 110, then sideways: back to -127.
-    sim.MouseMove(board->ClientToScreen(wxPoint(f.left + 24, f.bottom - 22)));
-    gui_test::pump_events(20);
-    sim.MouseDown();
-    gui_test::pump_events(30);
-    sim.MouseMove(board->ClientToScreen(wxPoint(f.left + 24, f.top + 30)));
+    EXPECT_TRUE(gui_test::press_at(board, wxPoint(f.left + 24, f.bottom - 22)));
+    gui_test::move_to(board, wxPoint(f.left + 24, f.top + 30));
     EXPECT_TRUE(gui_test::pump_until([&] { return m.style_level_offset == 110; }));
-    sim.MouseMove(board->ClientToScreen(wxPoint(f.right + 30, f.top + 30)));
-    gui_test::pump_events(30);
-    sim.MouseUp();
+    gui_test::move_to(board, wxPoint(f.right + 30, f.top + 30));
+    gui_test::release();
     EXPECT_TRUE(gui_test::pump_until([&] { return m.style_level_offset == -127; }));
     EXPECT_EQ(element(board, 1, MIX_LEVEL_DIGITS).m_value, -127);
     // The other musicians kept theirs.
@@ -264,10 +253,7 @@ TEST_F(StylePages, BoardWindowPaintsHitsAndPostsThroughTheQueue) {
 
     // A double click straight up: the second press sets the same value, no further change.
     notices.clear();
-    sim.MouseMove(board->ClientToScreen(wxPoint(pivot.x, pivot.y - 8)));
-    gui_test::pump_events(20);
-    sim.MouseDblClick();
-    gui_test::pump_events(60);
+    EXPECT_TRUE(gui_test::double_click_at(board, wxPoint(pivot.x, pivot.y - 8)));
     EXPECT_EQ(knob.m_value, 63);
     EXPECT_EQ(display.m_value, 63);
     gui_test::pump_until([&] { return notices.size() >= 3; }, 500);
@@ -279,13 +265,10 @@ TEST_F(StylePages, BoardWindowPaintsHitsAndPostsThroughTheQueue) {
 
     // A held stepper steps once, again after 300 ms, then every 50 ms.
     const CBoardElement& step = element(board, 0, MIX_PAN_SPINNER);
-    sim.MouseMove(board->ClientToScreen(wxPoint(step.m_board_rect.left + 3, step.m_board_rect.top + 2)));
-    gui_test::pump_events(20);
     const int before = display.m_value;
-    sim.MouseDown();
+    ASSERT_TRUE(gui_test::press_at(board, wxPoint(step.m_board_rect.left + 3, step.m_board_rect.top + 2)));
     ASSERT_TRUE(gui_test::pump_until([&] { return display.m_value >= before + 4; }, 3000));
-    sim.MouseUp();
-    gui_test::pump_events(40);
+    gui_test::release();
     const int held = display.m_value;
     gui_test::pump_events(200);
     EXPECT_EQ(display.m_value, held);
@@ -340,15 +323,9 @@ protected:
         click_at(roll->edit_area(), note_point(roll, clock, note));
     }
     void drag_notes(CPianoRollWnd* roll, std::pair<std::uint32_t, int> from, std::pair<std::uint32_t, int> to) {
-        CPianoRollEditArea* area = roll->edit_area();
-        sim.MouseMove(area->ClientToScreen(note_point(roll, from.first, from.second)));
-        gui_test::pump_events(20);
-        sim.MouseDown();
-        gui_test::pump_events(30);
-        sim.MouseMove(area->ClientToScreen(note_point(roll, to.first, to.second) + wxPoint(10, 0)));
-        gui_test::pump_events(30);
-        sim.MouseUp();
-        gui_test::pump_events(40);
+        EXPECT_TRUE(gui_test::drag(roll->edit_area(), note_point(roll, from.first, from.second),
+                                   {note_point(roll, to.first, to.second) + wxPoint(10, 0)}))
+            << "the press reached no window";
     }
     void undo_with_ctrl_z() {
         view->tree_ctrl()->SetFocus();

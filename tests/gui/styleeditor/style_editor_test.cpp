@@ -176,14 +176,7 @@ TEST_F(StyleEditor, TheWheelOverTheSplitterDoesNothingAndADraggedWidthIsKept) {
 
     // A drag of the sash, then the next window of the run opens at the new width.
     const int sash_y = splitter->GetClientSize().y / 2;
-    wxUIActionSimulator sim;
-    sim.MouseMove(splitter->ClientToScreen(wxPoint(250 + splitter->GetSashSize() / 2, sash_y)));
-    gui_test::pump_events(30);
-    sim.MouseDown();
-    gui_test::pump_events(30);
-    sim.MouseMove(splitter->ClientToScreen(wxPoint(320, sash_y)));
-    gui_test::pump_events(30);
-    sim.MouseUp();
+    ASSERT_TRUE(gui_test::drag(splitter, wxPoint(250 + splitter->GetSashSize() / 2, sash_y), {wxPoint(320, sash_y)}));
     ASSERT_TRUE(gui_test::pump_until([&] { return splitter->GetSashPosition() != 250; }));
     const int dragged = splitter->GetSashPosition();
     view->GetFrame()->Close();
@@ -385,9 +378,12 @@ TEST_F(StyleEditor, RightClicksOnItemsShowTheirMenusAndTheEmptyAreaNone) {
     EXPECT_FALSE(shown.find(menu_id(32916))->enabled);
     EXPECT_TRUE(shown.find(menu_id(32883))->enabled);    // Refresh
 
-    const gui_test::SHOWN_MENU none = gui_test::use_popup(tree(), [&] {
-        click_at(tree(), wxPoint(tree()->GetClientSize().x - 5, tree()->GetClientSize().y - 5), wxMOUSE_BTN_RIGHT);
-    });
+    const gui_test::SHOWN_MENU none = gui_test::use_popup(
+        tree(),
+        [&] {
+            click_at(tree(), wxPoint(tree()->GetClientSize().x - 5, tree()->GetClientSize().y - 5), wxMOUSE_BTN_RIGHT);
+        },
+        0, {}, 1);
     EXPECT_FALSE(none.shown);
 }
 

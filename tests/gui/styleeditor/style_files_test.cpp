@@ -475,16 +475,9 @@ TEST_F(StyleFiles, ChooseMusicianStylesSavesTheCtrlClickedMusiciansInBandStyleOr
                           d->Raise();
                           gui_test::pump_events(300);
                           // Ctrl-clicks on the third line, then the second.
-                          wxUIActionSimulator sim;
-                          sim.KeyDown(WXK_CONTROL);
-                          for (int line : {2, 1}) {
-                              sim.MouseMove(list->ClientToScreen(line_point(list, line)));
-                              gui_test::pump_events(30);
-                              sim.MouseClick();
-                              gui_test::pump_events(60);
-                          }
-                          sim.KeyUp(WXK_CONTROL);
-                          gui_test::pump_events(30);
+                          for (int line : {2, 1})
+                              EXPECT_TRUE(gui_test::click_at(list, line_point(list, line), wxMOUSE_BTN_LEFT,
+                                                             wxMOD_CONTROL));
                           gui_test::keep_window_shot(d, "issue-58-choose-musician-styles");
                           d->item<CShadedButton>(IDOK)->click();
                           d->Hide();

@@ -72,20 +72,16 @@ protected:
         EXPECT_EQ(snapshot(), before);
         EXPECT_TRUE(tree_ids_unique());
     }
+    // The node's point, in the tree's client coordinates.
     wxPoint node_point(std::uint32_t id) {
         const wxRect r = node_rect(id);
-        return tree()->ClientToScreen(r.GetPosition() + wxPoint(std::min(r.width / 2, 12), r.height / 2));
+        return r.GetPosition() + wxPoint(std::min(r.width / 2, 12), r.height / 2);
     }
     // The node's right-click menu; the command `choose` is chosen from it (0: none).
     gui_test::SHOWN_MENU node_menu(std::uint32_t id, int choose = 0) {
         const wxPoint at = node_point(id);
-        return gui_test::use_popup(tree(), [&] {
-            wxUIActionSimulator sim;
-            sim.MouseMove(at);
-            gui_test::pump_events(20);
-            sim.MouseClick(wxMOUSE_BTN_RIGHT);
-            gui_test::pump_events(40);
-        }, choose ? menu_id(choose) : 0);
+        return gui_test::use_popup(tree(), [&] { click_at(tree(), at, wxMOUSE_BTN_RIGHT); },
+                                   choose ? menu_id(choose) : 0);
     }
     // A press on `from`, the pointer moved in `steps` over `over` (if any) to `to`, and a
     // release there, with Control held for the release when `copy`.
@@ -94,33 +90,14 @@ protected:
         const wxPoint a = node_point(from);
         const wxPoint b = node_point(to);
         const wxPoint via = over ? node_point(over) : b;
-        wxUIActionSimulator sim;
-        sim.MouseMove(a);
-        gui_test::pump_events(30);
-        sim.MouseDown();
-        gui_test::pump_events(30);
+        std::vector<wxPoint> path;
         // A few small moves on the node itself start the drag.
-        for (int x = 2; x <= 8; x += 2) {
-            sim.MouseMove(a + wxPoint(x, 0));
-            gui_test::pump_events(25);
-        }
-        for (int step = 1; step <= steps; ++step) {
-            sim.MouseMove(a + (via - a) * step / steps);
-            gui_test::pump_events(25);
-        }
-        if (over) {
-            for (int step = 1; step <= 4; ++step) {
-                sim.MouseMove(via + (b - via) * step / 4);
-                gui_test::pump_events(25);
-            }
-        }
-        if (while_dragging) while_dragging();
-        if (copy) sim.KeyDown(WXK_CONTROL);
-        gui_test::pump_events(30);
-        sim.MouseUp();
-        gui_test::pump_events(60);
-        if (copy) sim.KeyUp(WXK_CONTROL);
-        gui_test::pump_until_idle();
+        for (int x = 2; x <= 8; x += 2) path.push_back(a + wxPoint(x, 0));
+        for (int step = 1; step <= steps; ++step) path.push_back(a + (via - a) * step / steps);
+        if (over)
+            for (int step = 1; step <= 4; ++step) path.push_back(via + (b - via) * step / 4);
+        EXPECT_TRUE(gui_test::drag(tree(), a, path, copy ? wxMOD_CONTROL : wxMOD_NONE, while_dragging))
+            << "the press reached no window";
     }
     // The riff holds one uncompiled note on channel 0 (as riffs keep them).
     static void one_note(RIFF& riff, std::uint8_t number) {
@@ -574,15 +551,10 @@ TEST_F(StyleTreeEdit, AltClickSolosTheRiffAndComposesOnlyItsPattern) {
     const std::uint32_t track_id = drummer.track_id;
     ASSERT_NE(song().find_track_by_id(track_id), nullptr);
 
-    const wxPoint at = node_point(riff);
-    wxUIActionSimulator sim;
-    sim.MouseMove(at);
-    gui_test::pump_events(30);
-    sim.KeyDown(WXK_ALT);
-    gui_test::pump_events(20);
-    sim.MouseClick();
-    gui_test::pump_events(20);
-    sim.KeyUp(WXK_ALT);
+    // The compose plays the song again once it is written: on ports, not into the box
+    // that says there are none.
+    gui_test::LoopbackOutputs outputs;
+    EXPECT_TRUE(gui_test::click_at(tree(), node_point(riff), wxMOUSE_BTN_LEFT, wxMOD_ALT));
     gui_test::pump_until_idle(5000);
     EXPECT_EQ(view->selected_id(), riff);
     const MUSICIAN_STYLE& m = band(2).musicians[0];

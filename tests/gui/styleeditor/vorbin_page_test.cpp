@@ -58,9 +58,11 @@ protected:
     CFaderCtrl* fader(int i) { return page()->fader_bank()->fader(i); }
     wxPoint part_middle(const RECT& r) { return wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
     // The riff weight menu from its button, the item of the id chosen.
-    gui_test::SHOWN_MENU weight_menu(int choose) {
+    // With `expected` false the click is made once: a menu that does not come is the answer.
+    gui_test::SHOWN_MENU weight_menu(int choose, bool expected = true) {
         wxWindow* button = page()->find_item(VORBIN_FORM_WEIGHTS_ID);
-        return gui_test::use_popup(page(), [&] { click_at(button, wxPoint(10, button->GetSize().y / 2)); }, choose);
+        return gui_test::use_popup(
+            page(), [&] { click_at(button, wxPoint(10, button->GetSize().y / 2)); }, choose, {}, expected ? 3 : 1);
     }
     int undo_count() { return doc->get_undo_manager()->undo_count(); }
 };
@@ -142,11 +144,7 @@ TEST_F(VorbinPage, AltClickSolosOnlyThatTransitionRiff) {
 TEST_F(VorbinPage, DoubleClickOnANameShowsThatRiff) {
     grow(groove(1), 3);
     ASSERT_NE(open_page(groove(1).id), nullptr);
-    const wxPoint at = fader(2)->ClientToScreen(part_middle(fader(2)->parts().name) + wxPoint(10, 0));
-    wxUIActionSimulator sim;
-    sim.MouseMove(at);
-    gui_test::pump_events(20);
-    sim.MouseDblClick();
+    ASSERT_TRUE(gui_test::double_click_at(fader(2), part_middle(fader(2)->parts().name) + wxPoint(10, 0)));
     ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == groove(1).riffs[2].id; }));
     EXPECT_EQ(shown_page(), STYLE_PAGE::RIFF_MAIN);
 }
@@ -207,7 +205,7 @@ TEST_F(VorbinPage, AnEmptyGrooveOffersNoWeightMenuButStillTheAddMenu) {
     CEditVorbinStyleForm* p = open_page(groove(0).id);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->fader_bank()->count(), 0);
-    EXPECT_FALSE(weight_menu(0).shown);
+    EXPECT_FALSE(weight_menu(0, false).shown);
     wxWindow* add = p->find_item(VORBIN_FORM_ADD_ID);
     const gui_test::SHOWN_MENU shown =
         gui_test::use_popup(p, [&] { click_at(add, wxPoint(10, add->GetSize().y / 2)); }, 0);

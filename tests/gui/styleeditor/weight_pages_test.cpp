@@ -168,10 +168,7 @@ TEST_F(WeightPages, DoubleClickingTheThirdTransitionSelectsTheSeventhChild) {
     weights(false, {1, 1, 1, 1});
     weights(true, {1, 1, 1});
     ASSERT_NE(open(true), nullptr);
-    wxUIActionSimulator sim;
-    sim.MouseMove(fader(2)->ClientToScreen(middle(fader(2)->parts().name) + wxPoint(10, 0)));
-    gui_test::pump_events(20);
-    sim.MouseDblClick();
+    ASSERT_TRUE(gui_test::double_click_at(fader(2), middle(fader(2)->parts().name) + wxPoint(10, 0)));
     ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == m().transitions[2].id; }));
     EXPECT_EQ(shown_page(), STYLE_PAGE::VORBIN);
 }

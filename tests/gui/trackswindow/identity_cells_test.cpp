@@ -250,26 +250,21 @@ TEST_F(IdentityCells, EditStyleCellsStayLiveWhileABlankTrackIsCurrent) {
     CSongTrack& bass = midi_track(0, 0, 1);
     BAND_STYLE* band = add_band_style_for(song(), {&bass});
     ASSERT_NE(band, nullptr);
-    wxUIActionSimulator sim;
-    auto screen_centre = [this](int row, int type) { return grid->ClientToScreen(centre(row, type)); };
-    sim.MouseMove(screen_centre(4, TRACK_NAME));
-    gui_test::pump_events(30);
-    sim.MouseClick();
-    ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == 4; }, 2000));
+    ASSERT_TRUE(gui_test::click_at(grid, centre(4, TRACK_NAME)));
+    ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == 4; }, gui_test::scaled_ms(2000)));
     ASSERT_TRUE(track(4).is_blank());
     grid->refresh();
     EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).text, "Edit Style");
     EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).colour, g_settings_values.tracks_view_text_color);
     EXPECT_TRUE(cell(0, TRACK_EDIT_STYLE)->is_enabled());
-    sim.MouseMove(screen_centre(0, TRACK_EDIT_STYLE));
-    gui_test::pump_events(30);
-    sim.MouseDblClick();
+    ASSERT_TRUE(gui_test::double_click_at(grid, centre(0, TRACK_EDIT_STYLE)));
     auto editor = [this]() -> CSongTreeView* {
         for (wxView* v : doc->GetViewsVector())
             if (auto* e = dynamic_cast<CSongTreeView*>(v)) return e;
         return nullptr;
     };
-    ASSERT_TRUE(gui_test::pump_until([&] { return editor() && editor()->selected_id() == band->musicians[0].id; }, 3000));
+    ASSERT_TRUE(gui_test::pump_until([&] { return editor() && editor()->selected_id() == band->musicians[0].id; },
+                                     gui_test::scaled_ms(3000)));
     editor()->GetFrame()->Close();
     gui_test::pump_until([&] { return editor() == nullptr; });
 }

@@ -81,11 +81,7 @@ protected:
     void click(int id) {
         static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
         gui_test::pump_events(20);
-        wxWindow* b = bar->button(id);
-        sim.MouseMove(b->ClientToScreen(wxPoint(12, 12)));
-        gui_test::pump_events(20);
-        sim.MouseClick();
-        gui_test::pump_events(50);
+        EXPECT_TRUE(gui_test::click_at(bar->button(id), wxPoint(12, 12))) << "the click reached no window";
     }
     BAND_STYLE& add_band_style(std::uint32_t id) {
         EXPECT_EQ(song().add_band_styles(1), 0);
@@ -144,21 +140,14 @@ TEST_F(ToolBar, GoToMeasureOffersEachPlacementOfTheBandStyle) {
     wxDocTemplate* measures = wxGetApp().m_measures_template;
 
     song().set_current_clocks_quiet(3000);
-    {
-        gui_test::Later dismiss([this] { sim.Char(WXK_ESCAPE); });
-        click(GO_TO_MEASURE);
-    }
+    const gui_test::SHOWN_MENU dismissed = gui_test::use_popup(bar, [this] { click(GO_TO_MEASURE); });
+    ASSERT_TRUE(dismissed.shown);
+    ASSERT_EQ(dismissed.items.size(), 3u);
     EXPECT_EQ(song().get_current_clocks(), 3000u);
     EXPECT_EQ(find_song_view(doc, measures), nullptr);
 
     gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
-    {
-        gui_test::Later choose([this] {
-            for (int i = 0; i < 3; ++i) sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        });
-        click(GO_TO_MEASURE);
-    }
+    ASSERT_TRUE(gui_test::use_popup(bar, [this] { click(GO_TO_MEASURE); }, dismissed.items[2].id).shown);
     EXPECT_EQ(song().get_current_clocks(), 3360u);   // the third item: measure 8
     ASSERT_NE(find_song_view(doc, measures), nullptr);
     EXPECT_EQ(wxGetApp().get_active_view(), find_song_view(doc, measures));
@@ -261,14 +250,10 @@ TEST_F(ToolBar, SelectMenuRunsTheSongsSelectionCommands) {
     go_to(0, 0);
     EXPECT_EQ(CTracksToolBar::menu_commands(SELECT_MENU),
               (std::vector<int>{32922, 32925, 32924, 32927, 32931, 0, 32923, 32928}));
-    {
-        gui_test::Later choose([this] {
-            keep_screenshot(g_main_frame, "issue-26-tool-bar-menu");
-            sim.Char(WXK_DOWN);   // Select All Tracks
-            sim.Char(WXK_RETURN);
-        }, 400);
-        click(SELECT_MENU);
-    }
+    ASSERT_TRUE(gui_test::use_popup(
+                    bar, [this] { click(SELECT_MENU); }, menu_id(cmd::SELECT_ALL_TRACKS),
+                    [this] { keep_screenshot(g_main_frame, "issue-26-tool-bar-menu"); })
+                    .shown);
     EXPECT_TRUE(track(0).m_selected);
     EXPECT_TRUE(track(1).m_selected);
 }
@@ -285,13 +270,7 @@ TEST_F(ToolBar, MuteMenuItemsTakeTheTracksViewsStatesAndCommands) {
         if (command != 0)
             view->Bind(wxEVT_UPDATE_UI, [command](wxUpdateUIEvent& e) { e.Enable(command == cmd::MUTE_ALL_TRACKS); },
                        command);
-    {
-        gui_test::Later choose([this] {
-            sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        });
-        click(2890);
-    }
+    ASSERT_TRUE(gui_test::use_popup(bar, [this] { click(2890); }, menu_id(cmd::MUTE_ALL_TRACKS)).shown);
     EXPECT_TRUE(track(0).m_mute);
     EXPECT_TRUE(track(1).m_mute);
     EXPECT_FALSE(track(2).m_mute);   // blank

@@ -60,7 +60,7 @@ private:
 };
 
 // jackd with the dummy driver under the name with-jackd.sh gave this run, synchronous as
-// with-jackd.sh starts it.
+// with-jackd.sh starts it. It stops with this program, also when the program is killed.
 class LateServer {
 public:
     LateServer() {
@@ -68,12 +68,12 @@ public:
         if (!name) return;
         m_name = name;
         TurnLock turn;
-        std::vector<std::string> args = {"jackd", "-n", m_name, "-S", "--no-realtime",
-                                         "-d", "dummy", "-r", "48000", "-p", "256"};
+        std::vector<std::string> args = {"setpriv", "--pdeathsig", "TERM", "jackd", "-n", m_name, "-S",
+                                         "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, "jackd", nullptr, nullptr, argv.data(), environ) != 0) m_pid = 0;
+        if (posix_spawnp(&m_pid, "setpriv", nullptr, nullptr, argv.data(), environ) != 0) m_pid = 0;
         const std::string wait = "jack_wait -s '" + m_name + "' -w -t 10 >/dev/null 2>&1";
         m_up = m_pid > 0 && std::system(wait.c_str()) == 0;
     }
