@@ -35,6 +35,17 @@ protected:
         gui_test::pump_events(20);
     }
     wxPoint centre_of(wxWindow* w) const { return w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2)); }
+    // The pointer over the button, as the display shows it: the button hovers only once
+    // the frame is at its place on top there. On a busy machine the main window can map
+    // late over the frame, where a click would hit its tool bar; the frame is raised again.
+    bool pointer_over(COwnerDrawButton* button) {
+        for (int tries = 0; tries < 3; ++tries) {
+            sim.MouseMove(centre_of(button));
+            if (gui_test::pump_until([button] { return button->is_hovered(); }, gui_test::scaled_ms(1000))) return true;
+            gui_test::activate(frame);
+        }
+        return false;
+    }
 
     wxFrame* frame = nullptr;
     COwnerDrawButton* first = nullptr;
@@ -45,9 +56,8 @@ protected:
 };
 
 TEST_F(ButtonFrame, ClickAndDoubleClick) {
-    sim.MouseMove(centre_of(first));
-    gui_test::pump_events(50);
-    sim.MouseClick();
+    ASSERT_TRUE(pointer_over(first));
+    ASSERT_TRUE(gui_test::click_at(first, wxPoint(first->GetSize().x / 2, first->GetSize().y / 2)));
     ASSERT_TRUE(gui_test::pump_until([this] { return clicks.size() == 1; }));
     EXPECT_EQ(clicks[0], 701);
     EXPECT_EQ(wxWindow::FindFocus(), first);   // a click takes the focus

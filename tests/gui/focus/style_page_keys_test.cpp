@@ -90,10 +90,7 @@ protected:
     // A field that took typed keys keeps them until it loses the focus, which marks the
     // song changed again: that happens before the song closes unsaved.
     void TearDown() override {
-        if (tracks) {
-            CTracksGrid& grid = *tracks->grid();
-            focus_test::click(&grid, wxPoint(grid.GetClientSize().x / 2, grid.GetClientSize().y - 4));
-        }
+        if (tracks) focus_test::click(tracks->grid(), level_cell_centre());
         gui_test::pump_events(50);
         StyleEditorFixture::TearDown();
     }
@@ -123,12 +120,17 @@ protected:
         gui_test::pump_events(50);
     }
 
+    // Track 1's Level cell, a place of the grid that is always shown: the grid's bottom
+    // edge can be under its horizontal scroll bar, which takes a click there.
+    wxPoint level_cell_centre() const {
+        wxRect r;
+        tracks->grid()->get_cell_rect(r, 0, 1);
+        return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+    }
+
     // A click on track 1's Level cell: the tracks window takes the keys.
     void click_tracks() {
-        CTracksGrid& grid = *tracks->grid();
-        wxRect r;
-        grid.get_cell_rect(r, 0, 1);
-        focus_test::click(&grid, r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        focus_test::click(tracks->grid(), level_cell_centre());
         ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
     }
 

@@ -3,6 +3,7 @@
 // welcome message, and playing the song from its window.
 #include "gui/app/CMainApp.h"
 #include "gui/controls/CNeverShowAgainDlg.h"
+#include "gui/controls/CValueSliderCtrl.h"
 #include "gui/base/command_ids.h"
 #include "common/test_support.h"
 #include "core/base/settings_values.h"
@@ -27,6 +28,7 @@
 #include <wx/testing.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 using namespace tracks_test;
@@ -385,14 +387,32 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
         a.m_level = b.m_level = 100;
         LoopbackOutputs::clear();
         sim.MouseMove(at);
-        gui_test::pump_events(300);
-        gui_test::Later move([&] { sim.MouseMove(at.x, at.y - 20); }, 400);
-        gui_test::Later more([&] { sim.MouseMove(at.x, at.y - 25); }, 550);
-        gui_test::Later up([&] { sim.MouseUp(); }, 700);
+        ASSERT_TRUE(gui_test::pump_until([&] { return wxGetMousePosition() == at; }));
+        gui_test::pump_events(50);
+        // The fader runs its own event loop: the drag goes on from a timer, each step once
+        // the fader shows what the last one did. Up: it holds the mouse; moved: the
+        // track's level follows live. Released then, or at the limit, so the loop ends.
+        bool fader_up = false, released = false;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(gui_test::scaled_ms(5000));
+        wxTimer drag;
+        drag.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (released) return;
+            const wxWindow* capture = wxWindow::GetCapture();
+            if (!fader_up && capture && capture->GetId() == VALUE_SLIDER_ID && capture->IsShownOnScreen()) {
+                fader_up = true;
+                sim.MouseMove(at.x, at.y - 20);
+            } else if ((fader_up && a.m_level != 100) || std::chrono::steady_clock::now() > limit) {
+                released = true;
+                sim.MouseUp();
+            }
+        });
+        drag.Start(20);
         sim.MouseDown();
         if (by_move) sim.MouseMove(at.x, at.y - 3);
-        const bool done = gui_test::pump_until([&] { return b.m_level > 100; }, 3000);
-        if (!done) sim.MouseUp();
+        const bool done = gui_test::pump_until([&] { return released && b.m_level > 100; }, gui_test::scaled_ms(6000));
+        drag.Stop();
+        if (!released) sim.MouseUp();
+        ASSERT_TRUE(fader_up) << "the fader did not come up";
         ASSERT_TRUE(done);
         EXPECT_EQ(b.m_level, a.m_level);
         std::vector<int> sent;
