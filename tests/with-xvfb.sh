@@ -27,12 +27,14 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-# Waits up to 10 s for test $1 on file $2 while process $3 runs; else prints log $4 and fails.
+# Waits for test $1 on file $2 while process $3 runs; else prints log $4 and fails. The
+# limit, 120 s, is far above what a start needs: with many displays starting at once on a
+# busy machine Xvfb took over 10 s. A process that ended fails at once.
 wait_for() {
     tries=0
     while [ ! "$1" "$2" ]; do
         tries=$((tries + 1))
-        if [ "$tries" -gt 200 ] || ! kill -0 "$3" 2>/dev/null; then
+        if [ "$tries" -gt 2400 ] || ! kill -0 "$3" 2>/dev/null; then
             cat "$4" >&2
             exit 1
         fi
