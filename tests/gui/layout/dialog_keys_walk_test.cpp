@@ -399,29 +399,47 @@ std::string help_then_escape(wxDialog* dlg) {
 }  // namespace
 
 // Help in a dialog, then Escape in the viewer: only the viewer closes, and every dialog
-// opens again afterwards.
-TEST_F(DialogKeys, EscapeInTheHelpViewerOfADialogClosesTheViewerOnly) {
+// opens again afterwards. One case per dialog, opened by its command.
+struct HELP_ROW {
+    const char* name;
+    int command;
+};
+const HELP_ROW HELP_ROWS[] = {
+    {"Quantize", cmd::QUANTIZE},
+    {"Humanize", cmd::HUMANIZE},
+    {"MidiDevices", cmd::MIDI_DEVICES},
+    {"SongInformation", cmd::SONG_INFORMATION},
+    {"InsertMeasures", cmd::INSERT_MEASURES},
+    {"GoTo", cmd::GO_TO},
+    {"MetronomeSettings", cmd::METRONOME_SETTINGS},
+    {"ClockSource", cmd::CLOCK_SOURCE},
+    {"PunchLoop", cmd::PUNCH_LOOP_RECORDING_SETTINGS},
+    {"CreateChords", cmd::CREATE_CHORDS_FROM_TRACK_DATA},
+    {"ChordPreview", cmd::CHORD_PREVIEW_SETTINGS},
+    {"TransposeSong", cmd::TRANSPOSE_SONG},
+    {"TransposeChords", cmd::TRANSPOSE_CHORDS},
+    {"KeySignature", cmd::CHANGE_KEY_SIGNATURE},
+    {"TimeSignature", cmd::CHANGE_TIME_SIGNATURE},
+    {"InsertTempoChanges", cmd::INSERT_TEMPO_CHANGES},
+    {"DeleteTempoChanges", cmd::DELETE_TEMPO_CHANGES},
+    {"VelocityScale", cmd::VELOCITY_SCALE},
+    {"VelocityCompressor", cmd::VELOCITY_COMPRESSOR},
+};
+
+class DialogHelp : public DialogKeys, public ::testing::WithParamInterface<HELP_ROW> {};
+
+TEST_P(DialogHelp, EscapeInTheHelpViewerClosesTheViewerOnly) {
     if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
     gui_test::RealDialogs real;
-    struct ROW {
-        const char* name;
-        int command;
-    };
-    const ROW rows[] = {
-        {"Quantize", cmd::QUANTIZE},           {"Humanize", cmd::HUMANIZE},
-        {"MIDI Devices", cmd::MIDI_DEVICES},   {"Song Information", cmd::SONG_INFORMATION},
-        {"Insert Measures", cmd::INSERT_MEASURES}, {"Go To", cmd::GO_TO},
-        {"Metronome Settings", cmd::METRONOME_SETTINGS}, {"Clock Source", cmd::CLOCK_SOURCE},
-        {"Punch/Loop", cmd::PUNCH_LOOP_RECORDING_SETTINGS},
-    };
-    for (const ROW& row : rows) {
-        const std::string fault = while_modal<wxDialog>([&] { menu_command(row.command); }, &help_then_escape);
-        EXPECT_EQ(fault, "") << row.name;
-        g_help_system.close_all();
-        gui_test::pump_events(50);
-        EXPECT_EQ(shown_modal<wxDialog>(), nullptr) << row.name << " left a dialog modal";
-    }
+    const std::string fault = while_modal<wxDialog>([] { menu_command(GetParam().command); }, &help_then_escape);
+    EXPECT_EQ(fault, "");
+    g_help_system.close_all();
+    gui_test::pump_events(50);
+    EXPECT_EQ(shown_modal<wxDialog>(), nullptr) << "a dialog was left modal";
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialog, DialogHelp, ::testing::ValuesIn(HELP_ROWS),
+                         [](const ::testing::TestParamInfo<HELP_ROW>& info) { return std::string(info.param.name); });
 
 // A quit ends every box with its close: a dialog closed while its help viewer is up takes the
 // viewer along, and its run returns.
