@@ -378,10 +378,10 @@ void CFileDialog_Ex::layout_controls() {
     if (!m_file_ctrl || !cancel_w) return;
     const FILE_DIALOG_SETTINGS& s = m_settings;
     const wxSize client = GetClientSize();
-    // GTK reports a client of a pixel or two before the dialog has its size: laid out in
-    // that, the file control would squeeze its check box below GTK's least height. The
-    // dialog's own size comes next.
-    if (client.x < MIN_CLIENT_WIDTH / 2 || client.y < MIN_CLIENT_HEIGHT / 2) return;
+    // GTK reports smaller clients (a pixel or two, then sizes on the way) before the dialog
+    // has its own size, never below its minimum: laid out in those, the file control would
+    // squeeze its check box below GTK's least height. The dialog's own size comes next.
+    if (client.x < MIN_CLIENT_WIDTH || client.y < MIN_CLIENT_HEIGHT) return;
     auto rect = [this](int id) { return find_item(id)->GetRect(); };
     const wxRect cancel = rect(FILE_CANCEL_BUTTON_ID), ok = rect(FILE_OK_BUTTON_ID), options = rect(OPTIONS_BUTTON_ID);
     const wxRect fav = rect(FAVORITES_COMBO_ID), fav_label = rect(FAVORITES_LABEL_ID);

@@ -377,6 +377,11 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
     LoopbackOutputs outputs;
     CSongTrack& a = midi_track(0, 0, 2);
     CSongTrack& b = midi_track(1, 0, 2);
+    // The ports just opened widen the Port column after the next paint, which makes the
+    // cells anew and ends a hold begun before it: painted and settled first.
+    grid->Refresh();
+    grid->Update();
+    gui_test::pump_until_idle(gui_test::scaled_ms(2000));
     gui_test::pump_events(200);
     wxRect rect;
     grid->get_cell_rect(rect, 0, column_of(TRACK_LEVEL));
@@ -407,8 +412,9 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
             }
         });
         drag.Start(20);
-        sim.MouseDown();
-        if (by_move) sim.MouseMove(at.x, at.y - 3);
+        // A press that reached no window (the grid not yet where it is drawn) is made again.
+        ASSERT_TRUE(gui_test::press_at(grid, grid->ScreenToClient(at)) || released) << "the press reached no window";
+        if (by_move && !released) sim.MouseMove(at.x, at.y - 3);
         const bool done = gui_test::pump_until([&] { return released && b.m_level > 100; }, gui_test::scaled_ms(6000));
         drag.Stop();
         if (!released) sim.MouseUp();
