@@ -373,15 +373,17 @@ void CFileDialog_Ex::select_initial_entry() {
 
 // --- layout ------------------------------------------------------------------------------
 
+bool CFileDialog_Ex::has_its_size() const {
+    const wxSize client = GetClientSize();
+    return client.x >= MIN_CLIENT_WIDTH && client.y >= MIN_CLIENT_HEIGHT;
+}
+
 void CFileDialog_Ex::layout_controls() {
     wxWindow* cancel_w = find_item(FILE_CANCEL_BUTTON_ID);
     if (!m_file_ctrl || !cancel_w) return;
     const FILE_DIALOG_SETTINGS& s = m_settings;
+    if (!has_its_size()) return;
     const wxSize client = GetClientSize();
-    // GTK reports smaller clients (a pixel or two, then sizes on the way) before the dialog
-    // has its own size, never below its minimum: laid out in those, the file control would
-    // squeeze its check box below GTK's least height. The dialog's own size comes next.
-    if (client.x < MIN_CLIENT_WIDTH || client.y < MIN_CLIENT_HEIGHT) return;
     auto rect = [this](int id) { return find_item(id)->GetRect(); };
     const wxRect cancel = rect(FILE_CANCEL_BUTTON_ID), ok = rect(FILE_OK_BUTTON_ID), options = rect(OPTIONS_BUTTON_ID);
     const wxRect fav = rect(FAVORITES_COMBO_ID), fav_label = rect(FAVORITES_LABEL_ID);

@@ -81,6 +81,10 @@ public:
     std::string get_current_folder() const;
     void go_to_folder(const std::string& folder);
     virtual void layout_controls();
+    // GTK reports smaller clients (a pixel or two, then sizes on the way) before the dialog
+    // has its own size, never below its minimum: laid out in those, the file control would
+    // squeeze its check box below GTK's least height. A layout waits for the dialog's size.
+    bool has_its_size() const;
 
     // A command of menu 583.
     void on_options_command(int command);

@@ -203,7 +203,7 @@ void CLoadStyleDlg::on_command(int id) {
 // height, the file list takes what is left.
 void CLoadStyleDlg::layout_controls() {
     wxGenericFileCtrl* list = file_ctrl();
-    if (!list || !find_item(LS_STOP_ID)) return;
+    if (!list || !find_item(LS_STOP_ID) || !has_its_size()) return;
     const FILE_DIALOG_SETTINGS& s = settings();
     const wxSize client = GetClientSize();
     const int left = s.controls_left_border, right = client.x - s.controls_right_border;
