@@ -47,9 +47,19 @@ public:
         static LoadTracker* tracker = new LoadTracker;   // never destroyed: loads may end at exit
         return *tracker;
     }
-    void begin() {
-        std::lock_guard lock(m_mutex);
-        ++m_running;
+    // Runs the body on a thread of its own, its load under way until the body calls end().
+    template <class BODY>
+    std::thread start(BODY&& body) {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_running;
+        }
+        try {
+            return std::thread(std::forward<BODY>(body));
+        } catch (...) {
+            end({});
+            throw;
+        }
     }
     void end(const std::string& failure) {
         {
@@ -105,13 +115,7 @@ class FileAudio {
 public:
     FileAudio(SoftSynth* synth, std::string soundfont, std::string file_name)
         : m_synth(synth), m_soundfont(std::move(soundfont)), m_file_name(std::move(file_name)) {
-        LoadTracker::get().begin();
-        try {
-            m_thread = std::thread([this] { run(); });
-        } catch (...) {
-            LoadTracker::get().end({});
-            throw;
-        }
+        m_thread = LoadTracker::get().start([this] { run(); });
     }
     ~FileAudio() {
         {
@@ -232,15 +236,9 @@ public:
     // Loads on a thread of its own: a large SoundFont takes seconds, which the window
     // cannot wait for. What is sent meanwhile waits in the queue.
     void load_in_background() {
-        LoadTracker::get().begin();
-        try {
-            m_load = std::thread([synth = m_synth.get(), soundfont = m_soundfont] {
-                LoadTracker::get().end(load_unless_loaded(*synth, soundfont));
-            });
-        } catch (...) {
-            LoadTracker::get().end({});
-            throw;
-        }
+        m_load = LoadTracker::get().start([synth = m_synth.get(), soundfont = m_soundfont] {
+            LoadTracker::get().end(load_unless_loaded(*synth, soundfont));
+        });
     }
 
     bool send(const uint8_t* data, size_t len) override { return m_synth->post(data, len, monotonic_ns()); }
