@@ -70,6 +70,8 @@ public:
     uint8_t choose_roll_note();
     uint8_t choose_crash_note();
     static bool has_crash_near(const CEventList& list, uint32_t clock, uint32_t window, const uint8_t notes[4]);
+    // Whether one of the cymbal notes is struck within from .. to (the list in time order).
+    static bool has_crash_between(const CEventList& list, uint32_t from, uint32_t to, const uint8_t notes[4]);
     void pick_step_pattern(uint8_t percent);
     void choose_scale_and_pattern(uint8_t cascade_percent);
 
