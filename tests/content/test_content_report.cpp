@@ -238,8 +238,9 @@ TEST(ContentReportFills, TemplatesMarkAFillAtTheEndOfEveryPhrase) {
     }
 }
 
-// A fill ends its phrase with a crash on the way into the next.
-TEST(ContentReportFills, ACrashFollowsEveryFill) {
+// A fill ends its phrase with a crash on the way into the next; a fill on the song's last
+// measure has no next phrase, and leaves no crash alone after the band has stopped.
+TEST(ContentReportFills, ACrashFollowsEveryFillTheBandPlaysOnAfter) {
     load_shipped_tables();
     const content_report::PROGRESSION& pop = content_report::progressions()[0];
     for (const fs::path& file : content_files("Band Styles", ".bsty"))
@@ -250,10 +251,10 @@ TEST(ContentReportFills, ACrashFollowsEveryFill) {
             ASSERT_NE(fills, song.parts.end()) << file.stem().string();
             for (uint32_t m : pop.fills) {
                 const uint32_t end = m * song.measure_clocks;
-                EXPECT_TRUE(std::any_of(fills->notes.begin(), fills->notes.end(), [&](const content_report::NOTE& n) {
+                EXPECT_EQ(std::any_of(fills->notes.begin(), fills->notes.end(), [&](const content_report::NOTE& n) {
                     return (n.note == 49 || n.note == 57 || n.note == 55 || n.note == 52) && n.clock + 30 >= end &&
                            n.clock <= end;
-                })) << file.stem().string() << " seed " << seed << ": no crash after the fill of measure " << m;
+                }), m < pop.measures) << file.stem().string() << " seed " << seed << ": the fill of measure " << m;
             }
         }
 }
