@@ -216,7 +216,8 @@ TEST(ContentReportPop, BassTakesTheRootOfAHalfBarChord) {
     }
 }
 
-// Every template marks a fill at the end of each 8-bar phrase of its song.
+// Every template marks a fill at the end of each 8-bar phrase of its song; the last
+// phrase's comes in the measure before the ending, which leads into it.
 TEST(ContentReportFills, TemplatesMarkAFillAtTheEndOfEveryPhrase) {
     load_shipped_tables();
     const std::vector<fs::path> templates = content_files("Templates", ".cmt");
@@ -233,7 +234,7 @@ TEST(ContentReportFills, TemplatesMarkAFillAtTheEndOfEveryPhrase) {
             if (song.m_drum_fill_list[i].status == EV_MEASURE_ITEM)
                 marked.push_back(song.m_drum_fill_list[i].clocks / measure + 1);
         std::vector<uint32_t> phrase_ends;
-        for (uint32_t m = 8; m <= measures; m += 8) phrase_ends.push_back(m);
+        for (uint32_t m = 8; m <= measures; m += 8) phrase_ends.push_back(m < measures ? m : m - 1);
         EXPECT_EQ(marked, phrase_ends);
     }
 }
