@@ -167,8 +167,23 @@ struct ROAD {
     std::uint32_t measure = 0;
 };
 
-// Steps 2-6: a new empty song, twelve measures of chords, "Pop 8ths", Select All
-// Measures, F7, which composes and plays.
+// A band style of the data root's band styles, its path typed into Load Band Style
+// (Shift+B) on the chord sheet, at the cursor. (The dialog opens in the folder of the
+// last load.)
+void load_band_style_at_cursor(CMeasuresCanvas* sheet, const std::string& file) {
+    const std::string path = g_settings_values.band_style_path + file;
+    wxTEST_DIALOG(keys(sheet, 'B', wxMOD_SHIFT), Answering<CLoadStyleDlg>([path](CLoadStyleDlg* dlg) {
+                      dlg->name_edit()->ChangeValue(path);
+                      wxWindow* ok = dlg->find_item(FILE_OK_BUTTON_ID);
+                      wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+                      click.SetEventObject(ok);
+                      ok->GetEventHandler()->ProcessEvent(click);
+                      return IDOK;
+                  }));
+}
+
+// Steps 2-6: a new empty song, twelve measures of chords, "Pop 8ths" and its ending on
+// the last measure, Select All Measures, F7, which composes and plays.
 void road_to_f7(ROAD& road) {
     CMainApp& app = wxGetApp();
     // 2. File > New (Ctrl+N), "-- New Empty Song --".
@@ -208,17 +223,18 @@ void road_to_f7(ROAD& road) {
     // (Shift+B) puts "Pop 8ths.bsty" from the data root's band styles.
     keys(sheet, WXK_HOME, wxMOD_CONTROL);
     ASSERT_EQ(sheet->navigator().cursor(), 0u);
-    wxTEST_DIALOG(keys(sheet, 'B', wxMOD_SHIFT), Answering<CLoadStyleDlg>([](CLoadStyleDlg* dlg) {
-                      dlg->name_edit()->ChangeValue("Pop 8ths.bsty");
-                      wxWindow* ok = dlg->find_item(FILE_OK_BUTTON_ID);
-                      wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
-                      click.SetEventObject(ok);
-                      ok->GetEventHandler()->ProcessEvent(click);
-                      return IDOK;
-                  }));
+    load_band_style_at_cursor(sheet, "Pop 8ths.bsty");
     ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
     ASSERT_EQ(song.m_band_style_list.count() > 0 && song.m_band_style_list[0].clocks == 0, true)
         << "the band style starts at the first measure";
+    // Its ending from "Endings" goes on the last measure.
+    for (int m = 1; m < 12; ++m) keys(sheet, WXK_RIGHT, wxMOD_CONTROL);
+    ASSERT_EQ(sheet->navigator().cursor(), 11 * road.measure);
+    load_band_style_at_cursor(sheet, "Endings/Pop 8ths Ending.bsty");
+    ASSERT_EQ(song.m_isr_song->band_style_count(), 2);
+    const EVENT32* ending = song.m_band_style_list.find_prev_of_kind(12 * road.measure - 1, EV_BAND_STYLE);
+    ASSERT_TRUE(ending && ending->clocks == 11 * road.measure) << "the ending starts at the last measure";
+    EXPECT_TRUE(song.find_band_style(event_id(*ending))->flags & BAND_IS_ENDING);
 
     // 5. The other way the README gives: a click on the first measure's number, Shift and
     // a click on the right end of the fourth measure select measures 1 to 4.
@@ -245,6 +261,8 @@ void road_to_f7(ROAD& road) {
     EXPECT_EQ(road.doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 13.1.000");
     for (std::uint32_t m = 0; m < 12; ++m)
         EXPECT_GT(note_ons(song, m * road.measure, (m + 1) * road.measure), 0) << "measure " << m + 1 << " got no notes";
+    // The song closes: the band strikes the last measure's first beat and nothing after it.
+    EXPECT_EQ(note_ons(song, 11 * road.measure + road.measure / 8, 13 * road.measure), 0);
     ASSERT_TRUE(gui_test::pump_until(playing, gui_test::scaled_ms(5000))) << "F7 did not play";
     // Seen late on a busy machine, but no further on than the time since F7 takes it
     // from measure 1.
@@ -365,10 +383,20 @@ TEST(FirstSong, TheReadmesRoadWithoutAnAudioDeviceSaysWhyItIsSilent) {
         ASSERT_EQ(asked.size(), 2u);
         const std::string midi = asked[1].folder + asked[1].suggested_name;
         ASSERT_TRUE(fs::exists(midi)) << midi;
-        const std::string read_back = "/usr/bin/python3 -c \"import mido, sys; f = mido.MidiFile(sys.argv[1]); "
-                                      "sys.exit(0 if sum(m.type == 'note_on' and m.velocity > 0 for t in f.tracks "
-                                      "for m in t) > 10 else 1)\" '" + midi + "'";
-        EXPECT_EQ(std::system(read_back.c_str()), 0) << "mido does not read the composed notes from " << midi;
+        // It holds the composed notes, each at least a tick long (the ending's, cut by the
+        // range's end, too).
+        const std::string read_back =
+            "/usr/bin/python3 -c \"import mido, sys\n"
+            "ons = zero = 0\n"
+            "for t in mido.MidiFile(sys.argv[1]).tracks:\n"
+            "    at, on = 0, {}\n"
+            "    for m in t:\n"
+            "        at += m.time\n"
+            "        if m.type == 'note_on' and m.velocity > 0: ons += 1; on[(m.channel, m.note)] = at\n"
+            "        elif m.type in ('note_on', 'note_off') and (m.channel, m.note) in on:\n"
+            "            zero += on.pop((m.channel, m.note)) == at\n"
+            "sys.exit(0 if ons > 10 and zero == 0 else 1)\" '" + midi + "'";
+        EXPECT_EQ(std::system(read_back.c_str()), 0) << "mido does not read the composed notes, each a tick long at least, from " << midi;
     }
     set_ask_save_path_hook(file_dialog);
     close_road(road);
