@@ -300,9 +300,13 @@ int main(int argc, char** argv) {
     // themselves; the tests of the tiling clear the place.
     g_settings_values.tracks_view_window_placement.showCmd = 1;
     g_settings_values.tracks_view_window_placement.rcNormalPosition = RECT{0, 0, 800, 500};
-    // Ctrl+C ends a test run at once, unlike the program, which closes its window.
-    wxTheApp->SetSignalHandler(SIGINT, SIG_DFL);
-    wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);
+    // Ctrl+C, and SIGTERM (a time limit, a stopped run), end a test run at once, unlike the
+    // program, which closes its window. Given SIG_DFL, wxWidgets forgets the program's
+    // handler but keeps its own catching the signal: the default action comes back here.
+    for (const int stop : {SIGINT, SIGTERM}) {
+        wxTheApp->SetSignalHandler(stop, SIG_DFL);
+        std::signal(stop, SIG_DFL);
+    }
     const std::string startup_warnings = g_stderr.take_warnings();
     if (!startup_warnings.empty()) {
         ++g_failures_outside_tests;
