@@ -488,14 +488,17 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     ASSERT_NE(song_start_ns, nullptr);
     const double song_start = double(song_start_ns() - plat::synth_file_start_ns()) / 1e9;
     const std::vector<double> off = distances_from_places(audio, strikes, played, song_start);
-    const double farthest = std::max(-off.front(), off.back());
+    const double typical = off[off.size() / 2];
     std::printf("%zu of the song's %zu note starts are drum strikes, found in the file %.2f to %.2f ms from their "
-                "places: the farthest %.2f ms\n",
-                strikes.size(), played.size(), 1000 * off.front(), 1000 * off.back(), 1000 * farthest);
+                "places (typically %.2f ms): the farthest %.2f ms\n",
+                strikes.size(), played.size(), 1000 * off.front(), 1000 * off.back(), 1000 * typical,
+                1000 * std::max(-off.front(), off.back()));
     // The steepest rise of a window's spectrum comes a little before the sound it finds
-    // (about 3 ms); from one strike to the next it varies by the synthesizer's block.
-    EXPECT_LT(farthest, 0.005) << "a note start of the song lies that far from its place in the file";
-    EXPECT_LT(off.back() - off.front(), 0.003) << "the song's note starts are out of time in the file";
+    // (2 to 3 ms, by a ms more or less from one drum to another), and a message goes in
+    // at the synthesizer's block nearest its time.
+    EXPECT_LT(std::fabs(typical), 0.005) << "the song does not lie where it was played";
+    EXPECT_LT(std::max(typical - off.front(), off.back() - typical), 0.005)
+        << "a note start of the song lies that far from its place in the file";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
     // Past the release and the reverb's tail.
