@@ -1,5 +1,7 @@
 #include "gui_test_support.h"
 
+#include "common/slowness.h"
+
 #include "core/midi/sequencer_binding.h"
 #include "gui/midi/midi_port_opening.h"
 #include "core/platform/platform_midi.h"
@@ -28,9 +30,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <mutex>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
@@ -341,45 +341,12 @@ bool pump_until_idle(int timeout_ms) {
     return pump_until([] { return !wxTheApp->HasPendingEvents(); }, timeout_ms);
 }
 
-namespace {
-
-double measure_slowness() {
-    const auto cpu_now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-    };
-    const auto wall = std::chrono::steady_clock::now();
-    const auto cpu = cpu_now();
-    volatile unsigned sink = 0;
-    while (std::chrono::steady_clock::now() - wall < std::chrono::milliseconds(20))
-        for (unsigned i = 0; i < 1000; ++i) sink = sink + i;
-    const double used = std::chrono::duration<double>(cpu_now() - cpu).count();
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    return used > 0 ? std::clamp(took / used, 1.0, 8.0) : 8.0;
-}
-
-}  // namespace
-
-double machine_slowness() {
-    static std::mutex mutex;
-    static double slowness = 1;
-    static std::chrono::steady_clock::time_point measured;
-    std::lock_guard lock(mutex);
-    const auto now = std::chrono::steady_clock::now();
-    if (measured == std::chrono::steady_clock::time_point() || now - measured > std::chrono::seconds(1)) {
-        slowness = measure_slowness();
-        measured = std::chrono::steady_clock::now();
-    }
-    return slowness;
-}
-
 int scaled_ms(int ms) {
     static const double build = [] {
         const char* limit = std::getenv("VORBEL_GUI_TEST_TIMEOUT");
         return std::max(1.0, (limit ? std::atof(limit) : 60.0) / 60.0);
     }();
-    return int(ms * build * machine_slowness());
+    return int(ms * build * test::machine_slowness());
 }
 
 namespace {

@@ -26,13 +26,10 @@ bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
 // Runs events until none is queued (what a command posted, and what that posted in turn).
 bool pump_until_idle(int timeout_ms = 2000);
 
-// How many times longer work takes now than on an idle machine: the wall time of a short
-// stretch of busy work over the processor time it got (1 when it had a core to itself),
-// measured again at most once a second, at most 8.
-double machine_slowness();
 // A wait that takes `ms` on an idle machine with the usual build, grown for the load now
-// and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s). Every wait for what an
-// action opens, and the shared main's time limit of a test, grow this one way.
+// (test::machine_slowness) and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s).
+// Every wait for what an action opens grows this one way; the shared main's time limit of
+// a test grows with the same measure (test::IdleTime).
 int scaled_ms(int ms);
 
 // Does `act` and runs the events until `came` holds; what did not come within `wait_ms`
