@@ -86,6 +86,36 @@ public:
     }
 };
 
+// Only the text field with the keys shows a selection, as an edit without the focus hides
+// its own on the original platform: a selection left in a field the keys left, or made
+// in one while the keys were elsewhere, says that typing goes there. Each time the keys
+// move within a dialog, and when it shows, the other fields' selections go.
+void hide_selections_but(wxWindow* window, const wxWindow* focus) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        auto* entry = dynamic_cast<wxTextEntry*>(child);
+        const auto* text = dynamic_cast<const wxTextCtrl*>(child);
+        if (entry && child != focus && !(text && text->IsMultiLine())) {
+            long from = 0, to = 0;
+            entry->GetSelection(&from, &to);
+            if (from != to) entry->SetInsertionPoint(entry->GetInsertionPoint());
+        }
+        hide_selections_but(child, focus);
+    }
+}
+
+class OneSelection : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_SET_FOCUS && type != wxEVT_INIT_DIALOG) return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        auto* dialog = window ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(window)) : nullptr;
+        if (dialog) hide_selections_but(dialog, type == wxEVT_SET_FOCUS ? window : wxWindow::FindFocus());
+        return Event_Skip;
+    }
+};
+
 bool takes_enter(const wxWindow* focus) {
     const auto* edit = dynamic_cast<const wxTextCtrl*>(focus);
     // A text to read only has no use for Enter: it presses the default button.
@@ -149,5 +179,7 @@ void install_dialog_keys() {
     if (installed || !wxTheApp) return;
     installed = true;
     wxTheApp->Bind(wxEVT_CHAR_HOOK, &on_unhandled_char_hook);
-    wxEvtHandler::AddFilter(new ListKeys);   // lives to the end of the process, as the filter list does
+    // They live to the end of the process, as the filter list does.
+    wxEvtHandler::AddFilter(new ListKeys);
+    wxEvtHandler::AddFilter(new OneSelection);
 }

@@ -3,7 +3,9 @@
 // - every list box: a click on its first row, then Down and Space typed on the display's
 //   keyboard. The dialog stays open and the song silent; Down takes the caret to the next
 //   row, and Space chooses that row (toggles it in a list of several choices, where Down
-//   leaves the choice alone).
+//   leaves the choice alone);
+// - every dialog: the keys start in its first control, and no text field but the one with
+//   the keys shows a selection (that one shows its whole text selected).
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CPreferencesDlg.h"
@@ -315,6 +317,57 @@ wxWindow* first_control(wxWindow* w) {
     return nullptr;
 }
 
+// True when GTK sends the dialog's keys into the control (its own widget or one inside it).
+bool keys_in(wxDialog* dlg, wxWindow* control) {
+    static auto get_focus = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static auto is_ancestor = reinterpret_cast<int (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    void* focus = get_focus && is_ancestor ? get_focus(dlg->GetHandle()) : nullptr;
+    return focus && control && (focus == control->GetHandle() || is_ancestor(focus, control->GetHandle()));
+}
+
+std::string name_of(const wxWindow* w) {
+    if (!w) return "nothing";
+    return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(w->GetId());
+}
+
+// The text fields that show a selection: each as "class id from..to".
+void shown_selections(wxWindow* w, std::vector<std::pair<wxWindow*, std::string>>& out) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        const auto* text = dynamic_cast<const wxTextCtrl*>(child);
+        if (auto* entry = dynamic_cast<wxTextEntry*>(child); entry && !(text && text->IsMultiLine())) {
+            long from = 0, to = 0;
+            entry->GetSelection(&from, &to);
+            if (from != to) out.emplace_back(child, name_of(child) + " " + std::to_string(from) + ".." + std::to_string(to));
+        }
+        shown_selections(child, out);
+    }
+}
+
+// What is wrong with where the keys are and what shows a selection, or empty.
+std::string keys_and_selections(wxDialog* dlg, const DIALOG_ROW& row) {
+    std::string fault;
+    if (row.start != &keys_anywhere) {
+        wxWindow* start = row.start ? row.start(dlg) : first_control(dlg);
+        if (!keys_in(dlg, start)) fault += "the keys are not in " + name_of(start) + "; ";
+    }
+    std::vector<std::pair<wxWindow*, std::string>> selected;
+    shown_selections(dlg, selected);
+    for (const auto& [field, text] : selected)
+        if (!keys_in(dlg, field)) fault += "a selection without the keys: " + text + "; ";
+    // The text field with the keys shows its whole text selected: what is typed replaces it.
+    auto* entry = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
+    auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    if (entry && field && !field->IsMultiLine() && keys_in(dlg, field) && !field->IsEmpty()) {
+        long from = 0, to = 0;
+        entry->GetSelection(&from, &to);
+        if (from != 0 || to != entry->GetLastPosition())
+            fault += "the field with the keys selects " + std::to_string(from) + ".." + std::to_string(to) + " of \"" +
+                     entry->GetValue().utf8_string() + "\"; ";
+    }
+    return fault;
+}
+
 class DialogWalk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -327,6 +380,9 @@ protected:
         for (const char* name : {"First", "Second", "Third"}) undo.add_song_item(UNDO_TEMPOS, name, &doc->song());
     }
     void TearDown() override {
+        g_last_preferences_page = saved_preferences_page;
+        g_last_band_style_name = saved_band_style_name;
+        g_last_drum_style_name = saved_drum_style_name;
         if (!doc) return;
         doc->song().stop_if_playing();
         doc->Modify(false);
@@ -384,6 +440,10 @@ protected:
     }
 
     CVorbelDoc* doc = nullptr;
+    // What the dialogs remember between openings.
+    const int saved_preferences_page = g_last_preferences_page;
+    const std::string saved_band_style_name = g_last_band_style_name;
+    const std::string saved_drum_style_name = g_last_drum_style_name;
 };
 
 }  // namespace
@@ -402,6 +462,29 @@ TEST_F(DialogWalk, DownAndSpaceInEveryListOfEveryDialogChooseTheRowAndKeepItOpen
         ASSERT_EQ(gui_test::newest_modal_dialog(nullptr), nullptr) << "a dialog was left open after " << row.name;
     }
     std::printf("list boxes walked: %d in %d dialogs\n", lists, dialogs);
+}
+
+TEST_F(DialogWalk, EveryDialogOpensWithTheKeysInItsFirstControlAndOnlyThatShowsASelection) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    gui_test::RealDialogs real;
+    BoxesNoted boxes;
+    int dialogs = 0;
+    auto check = [&](const DIALOG_ROW& row) {
+        std::fprintf(stderr, "opening %s\n", row.name);
+        const std::string fault = in_path(row, *doc, [&](wxDialog* dlg) {
+            // What the dialog does a moment after it shows (a file dialog selects the
+            // remembered file in its list) is done.
+            gui_test::pump_events(gui_test::scaled_ms(500));
+            return keys_and_selections(dlg, row);
+        });
+        EXPECT_EQ(fault + boxes.take(), "") << row.name;
+        ++dialogs;
+        gui_test::pump_events(50);
+        ASSERT_EQ(gui_test::newest_modal_dialog(nullptr), nullptr) << "a dialog was left open after " << row.name;
+    };
+    for (const DIALOG_ROW& row : LIST_DIALOGS) check(row);
+    for (const DIALOG_ROW& row : OTHER_DIALOGS) check(row);
+    std::printf("dialogs opened: %d\n", dialogs);
 }
 
 // A check list (the style tree's "delete several" questions) ticks the row Space is on.
