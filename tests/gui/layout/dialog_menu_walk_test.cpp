@@ -424,8 +424,9 @@ protected:
         return {};
     }
 
-    // Every list of the dialog: the faults, each naming its list.
-    std::string walk_lists(wxDialog* dlg, int& lists) {
+    // Every list of the dialog: the faults, each naming its list. With
+    // $VORBEL_SCREENSHOT_DIR set, the dialog's picture after each list's Space is kept.
+    std::string walk_lists(wxDialog* dlg, const std::string& name, int& lists) {
         std::vector<wxListBox*> found;
         collect_lists(dlg, found);
         if (found.empty()) return "holds no list";
@@ -434,6 +435,8 @@ protected:
             ++lists;
             if (const std::string fault = walk_list(dlg, list); !fault.empty())
                 faults += "list " + std::to_string(list->GetId()) + ": " + fault + "; ";
+            else
+                gui_test::keep_window_shot(dlg, "space-in-list-" + name + "-" + std::to_string(list->GetId()));
             doc->song().stop_if_playing();
         }
         return faults;
@@ -455,7 +458,9 @@ TEST_F(DialogWalk, DownAndSpaceInEveryListOfEveryDialogChooseTheRowAndKeepItOpen
     int dialogs = 0, lists = 0;
     for (const DIALOG_ROW& row : LIST_DIALOGS) {
         std::fprintf(stderr, "walking %s\n", row.name);
-        const std::string fault = in_path(row, *doc, [&](wxDialog* dlg) { return walk_lists(dlg, lists); });
+        std::string name = row.name;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        const std::string fault = in_path(row, *doc, [&](wxDialog* dlg) { return walk_lists(dlg, name, lists); });
         EXPECT_EQ(fault + boxes.take(), "") << row.name;
         ++dialogs;
         gui_test::pump_events(50);
