@@ -400,8 +400,9 @@ protected:
         const int top = std::max(0, std::min(list->GetTopItem(), count - 2));
         list->SetFirstItem(top);
         const int next = std::min(top + 1, count - 1);
-        const wxPoint first = point_of_row(list, top);
-        if (first.x < 0) return "shows no row " + std::to_string(top);
+        wxPoint first;
+        if (!gui_test::pump_until([&] { return (first = point_of_row(list, top)).x >= 0; }, gui_test::scaled_ms(SHOWN_MS)))
+            return "shows no row " + std::to_string(top);
         if (!gui_test::click_at(list, first)) return "the click reached no list";
         if (!gui_test::pump_until([&] { return focus_is_in(list); }, gui_test::scaled_ms(SHOWN_MS))) return "a click gives it no keys";
         const std::set<int> clicked = chosen_rows(list);
@@ -469,12 +470,21 @@ TEST_F(DialogWalk, DownAndSpaceInEveryListOfEveryDialogChooseTheRowAndKeepItOpen
     std::printf("list boxes walked: %d in %d dialogs\n", lists, dialogs);
 }
 
-TEST_F(DialogWalk, EveryDialogOpensWithTheKeysInItsFirstControlAndOnlyThatShowsASelection) {
+// The walk of every dialog goes in parts, each a test of its own, so that none comes near
+// a test's time limit on a busy machine: a part opens every PARTS-th dialog.
+constexpr std::size_t PARTS = 4;
+class DialogStart : public DialogWalk, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(DialogStart, EveryDialogOpensWithTheKeysInItsFirstControlAndOnlyThatShowsASelection) {
     if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
     gui_test::RealDialogs real;
     BoxesNoted boxes;
+    std::vector<const DIALOG_ROW*> rows;
+    for (const DIALOG_ROW& row : LIST_DIALOGS) rows.push_back(&row);
+    for (const DIALOG_ROW& row : OTHER_DIALOGS) rows.push_back(&row);
     int dialogs = 0;
-    auto check = [&](const DIALOG_ROW& row) {
+    for (std::size_t i = GetParam(); i < rows.size(); i += PARTS) {
+        const DIALOG_ROW& row = *rows[i];
         std::fprintf(stderr, "opening %s\n", row.name);
         const std::string fault = in_path(row, *doc, [&](wxDialog* dlg) {
             // What the dialog does a moment after it shows (a file dialog selects the
@@ -486,11 +496,11 @@ TEST_F(DialogWalk, EveryDialogOpensWithTheKeysInItsFirstControlAndOnlyThatShowsA
         ++dialogs;
         gui_test::pump_events(50);
         ASSERT_EQ(gui_test::newest_modal_dialog(nullptr), nullptr) << "a dialog was left open after " << row.name;
-    };
-    for (const DIALOG_ROW& row : LIST_DIALOGS) check(row);
-    for (const DIALOG_ROW& row : OTHER_DIALOGS) check(row);
-    std::printf("dialogs opened: %d\n", dialogs);
+    }
+    std::printf("dialogs opened: %d of %zu\n", dialogs, rows.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, DialogStart, ::testing::Range<std::size_t>(0, PARTS));
 
 // A check list (the style tree's "delete several" questions) ticks the row Space is on.
 TEST_F(DialogWalk, SpaceInACheckListTicksTheRowItIsOnAndKeepsItOpen) {
