@@ -14,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -111,6 +112,35 @@ bool has_keyboard(wxTopLevelWindow* window) {
     if (focus <= POINTER_ROOT || !query_tree(display, focus, &root, &parent, &children, &count)) return false;
     if (children) x_free(children);
     return parent == xid;
+}
+
+wxDialog* newest_modal_dialog(const wxDialog* below) {
+    wxDialog* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) found = d;
+    return found != below ? found : nullptr;
+}
+
+std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* below,
+                            const std::function<std::string(wxDialog*)>& act) {
+    std::string fault = "no dialog opened";
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = newest_modal_dialog(below);
+        if (!dlg) return;
+        poll.Stop();
+        // Without a window manager the keyboard follows the pointer.
+        wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        if (!pump_until([&] { return has_keyboard(dlg); }, scaled_ms(3000)) && !activate(dlg))
+            fault = "the dialog takes no keyboard";
+        else
+            fault = act(dlg);
+        if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+    });
+    poll.Start(50);
+    open();
+    poll.Stop();
+    return fault;
 }
 
 void type_keys(const std::string& text, int interval_ms) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CVorbelDoc;
+class wxDialog;
 class wxImage;
 class wxTopLevelWindow;
 class wxWindow;
@@ -114,6 +115,16 @@ bool activate(wxTopLevelWindow* window, int timeout_ms = 3000);
 // True once the X server sends the keyboard to `window`: wx calls a window active when
 // GTK is told so, and the X focus can follow later (a key typed between reaches no window).
 bool has_keyboard(wxTopLevelWindow* window);
+
+// The newest modal dialog on the screen, unless it is `below`; null for none.
+wxDialog* newest_modal_dialog(const wxDialog* below = nullptr);
+// Runs `act` in the modal dialog that `open` (a user's command or click) brings up over
+// `below` (null: over the main window) once the dialog has the keyboard, then ends it if
+// it still runs. A dialog runs an event loop of its own until it closes and `open`
+// returns only then: `act` runs inside that loop. What `act` returns, or what went wrong
+// before it could run.
+std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* below,
+                            const std::function<std::string(wxDialog*)>& act);
 
 // Types the text on the display's keyboard as a user does, one key every `interval_ms`
 // milliseconds while the events run; capitals with Shift. Keys reach whatever has the focus.

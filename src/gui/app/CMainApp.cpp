@@ -173,7 +173,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_old_format_loader();
     install_wx_midi_clipboard();
     install_modal_box_tracking();
-    install_dialog_enter_key();
+    install_dialog_keys();
     wxInitAllImageHandlers();
     // Handled on this thread once the event loop runs, by closing the main window.
     SetSignalHandler(SIGTERM, &on_quit_signal);
