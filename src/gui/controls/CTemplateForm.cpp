@@ -1,5 +1,6 @@
 #include "gui/controls/CTemplateForm.h"
 
+#include "gui/base/classic_scrollbars.h"
 #include "gui/base/command_ids.h"
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CTemplateDialog.h"
@@ -32,6 +33,11 @@ void CTemplateForm::build() {
             shade_in_place(dynamic_cast<CShadedButton*>(find_item(entry.id)));
     SetScrollRate(5, 5);
     SetVirtualSize(template_size());
+}
+
+// A form hides the controls its record does not use.
+void CTemplateForm::ScrollWindow(int dx, int dy, const wxRect* rect) {
+    scroll_past_hidden_children(this, [&] { wxScrolledWindow::ScrollWindow(dx, dy, rect); });
 }
 
 wxWindow* CTemplateForm::find_item(int id) const { return FindWindow(menu_id(id)); }

@@ -30,6 +30,8 @@ public:
 
     unsigned m_background;
 
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+
 private:
     void on_paint(wxPaintEvent& event);
 

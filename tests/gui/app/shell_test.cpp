@@ -209,7 +209,8 @@ TEST(PlaybackKeys, SpaceWAndScrollLockFollowFocusAndModifiers) {
     EXPECT_EQ(app.FilterEvent(w), wxApp::Event_Processed);
     EXPECT_EQ(counter.rewinds, 1);
 
-    // In an edit control both keys type; on a button Space presses it but W rewinds.
+    // In an edit control both keys type; on a button Space presses it (the main window's
+    // menu would take the key first, so the filter presses it) but W rewinds.
     edit->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == edit; }, 1000));
     {
@@ -221,10 +222,13 @@ TEST(PlaybackKeys, SpaceWAndScrollLockFollowFocusAndModifiers) {
         EXPECT_NE(app.m_scroll_views_during_playback, before);
         app.FilterEvent(scroll);
     }
+    int presses = 0;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++presses; });
     button->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == button; }, 1000));
     {
-        EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Skip);
+        EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Processed);
+        EXPECT_TRUE(gui_test::pump_until([&] { return presses == 1; }, 2000));
         EXPECT_EQ(app.FilterEvent(w), wxApp::Event_Processed);
         EXPECT_EQ(counter.rewinds, 2);
     }
