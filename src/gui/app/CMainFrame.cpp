@@ -161,9 +161,13 @@ void CMainFrame::build_menus() {
         GetDocumentManager()->FileHistoryAddFilesToMenu(m_file_menu);
     }
     if (wxMenu* window = GetWindowMenu()) {   // AUI's own Window menu, moved in before Help
-        for (wxMenuItem* item : window->GetMenuItems()) m_framework_items.insert(item->GetId());
+        // One letter an item: O is Close Other Songs', T Tile Tracks and Measures'.
+        for (wxMenuItem* item : window->GetMenuItems()) {
+            m_framework_items.insert(item->GetId());
+            if (item->GetItemLabel() == "Cl&ose") item->SetItemLabel("&Close");
+        }
         window->AppendSeparator();
-        window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
+        window->Append(ID_TILE_SIDE_BY_SIDE, "Tile &Side by Side");
         add_song_window_commands(*this, window);
         add_view_window_commands(*this, window);
         add_window_menu_list(*this, window);
