@@ -1,6 +1,7 @@
 #include "gui/controls/CTemplateForm.h"
 
 #include "gui/base/command_ids.h"
+#include "gui/base/hidden_children_scroll.h"
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CTemplateDialog.h"
 #include "gui/controls/dialog_helpers.h"
@@ -35,6 +36,10 @@ void CTemplateForm::build() {
 }
 
 wxWindow* CTemplateForm::find_item(int id) const { return FindWindow(menu_id(id)); }
+
+void CTemplateForm::ScrollWindow(int dx, int dy, const wxRect* rect) {
+    scroll_with_hidden_children(this, [&] { wxScrolledWindow::ScrollWindow(dx, dy, rect); });
+}
 
 wxSize CTemplateForm::template_size() const {
     return ConvertDialogToPixels(wxSize(m_template.width, m_template.height));

@@ -1,6 +1,6 @@
 // The Style Builder as a user drives it with the display's mouse and keyboard under a
 // window manager: the Builder a MIDI file starts comes forward, a file already open is
-// told in words, the pages' buttons can be reached in a pane of the tiled layout, and
+// told in words, the pages' foot buttons stay in view in a pane of the tiled layout, and
 // Ctrl+W closes the window from a value edit.
 #include "style_builder_fixture.h"
 
@@ -9,6 +9,7 @@
 #include "core/base/settings_values.h"
 #include "gui/controls/CValueEdit.h"
 #include "gui/styleeditor/CWizardStyleBandStylePages.h"
+#include "gui/styleeditor/CWizardStyle_AddMusiciansToBandStyle.h"
 #include "gui/styleeditor/CWizardStyle_Main.h"
 #include "gui/styleeditor/style_builder_midi_pages.h"
 #include "gui/tracks/CTracksView.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,48 +152,68 @@ TEST_F(BuilderByHand, CtrlWInAValueEditClosesTheBuilder) {
     EXPECT_EQ(boxes.boxes[0].text, "Close the Style Builder?");
 }
 
-// The page's buttons, each reachable in the pane: inside the shown part, or brought there
-// with the page's scroll bar, which then stands beside the page (not over it, shown only
-// under a resting pointer) so that a user sees there is more.
-void expect_buttons_reachable(CWizardStylePage* page, const std::string& shot) {
+// The page's buttons of its foot row (Back, Next, Finished ...) lie wholly in the part of
+// the page the pane shows, and the page scrolls (by its bar, which stands beside it)
+// from end to end, the buttons in view all the way; a hidden control on the page must
+// not make GTK complain as it scrolls (a Gtk warning fails the test).
+void expect_foot_row_in_view(CWizardStylePage* page, const std::vector<int>& buttons, const std::string& shot) {
     ASSERT_NE(page, nullptr);
     gui_test::pump_until_idle();
-    const wxSize client = page->GetClientSize();
-    bool below = false, right = false;
-    for (wxWindow* child : page->GetChildren())
-        if ((dynamic_cast<wxButton*>(child) || dynamic_cast<COwnerDrawButton*>(child)) && child->IsShown()) {
-            below |= child->GetRect().GetBottom() >= client.y;
-            right |= child->GetRect().GetRight() >= client.x;
+    const auto in_view = [&] {
+        const wxRect shown(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+        std::string out;
+        for (int id : buttons) {
+            wxWindow* b = page->button(id);
+            if (!b || !b->IsShown()) continue;
+            const wxRect at = b->GetScreenRect();
+            if (!shown.Contains(at))
+                out += wxString::Format(" %s (%d,%d %dx%d)", b->GetLabel(), at.x - shown.x, at.y - shown.y, at.width,
+                                        at.height)
+                           .utf8_string();
         }
+        return out.empty() ? out : "out of the shown part (" + std::to_string(shown.width) + "x" +
+                                       std::to_string(shown.height) + "):" + out;
+    };
+    EXPECT_EQ(in_view(), "");
     if (!shot.empty()) gui_test::keep_window_shot(g_main_frame, shot);
-    const char* unseen = "a button lies past the pane's edge and no scroll bar is beside the page";
-    if (right) EXPECT_LT(client.y, page->GetSize().y) << unseen;
-    if (!below) return;
-    EXPECT_LT(client.x, page->GetSize().x) << unseen;
-    // The lower end of the bar, where a user clicks to see the rest.
-    for (int i = 0; i < 40 && page->GetViewStart().y * 5 + client.y < page->GetVirtualSize().y; ++i)
-        click_at(page, wxPoint(client.x + (page->GetSize().x - client.x) / 2, page->GetSize().y - 30));
+    const wxSize client = page->GetClientSize();
+    if (page->GetVirtualSize().y <= client.y) return;
+    EXPECT_LT(client.x, page->GetSize().x) << "the page is taller than the pane and no scroll bar stands beside it";
+    const int bar_x = client.x + (page->GetSize().x - client.x) / 2;
+    const auto at_end = [&] { return page->GetViewStart().y * 5 + client.y >= page->GetVirtualSize().y - 5; };
+    for (int i = 0; i < 30 && !at_end(); ++i) click_at(page, wxPoint(bar_x, page->GetSize().y - 3));
     gui_test::pump_events(500);   // the bar lets the pointer go
-    EXPECT_GE(page->GetViewStart().y * 5 + client.y, page->GetVirtualSize().y - 5);
+    EXPECT_TRUE(at_end());
+    EXPECT_EQ(in_view(), "");
+    for (int i = 0; i < 30 && page->GetViewStart().y > 0; ++i) click_at(page, wxPoint(bar_x, 3));
+    gui_test::pump_events(500);
+    EXPECT_EQ(page->GetViewStart().y, 0);
+    EXPECT_EQ(in_view(), "");
 }
 
-TEST_F(BuilderByHand, InTheTiledLayoutEveryPageButtonCanBeReached) {
+// The road of a band style made from scratch, clicked through in a pane of the tiled
+// layout: "<< Back" and "Next >>" never need the page scrolled to be pressed.
+TEST_F(BuilderByHand, InTheTiledLayoutTheFromScratchRoadKeepsItsButtonsInView) {
+    using namespace add_musicians_ids;
     // The song's windows tiled, the Builder opened from the Styles menu into a pane.
     gui_test::tile_song_windows();
     open();
     ASSERT_TRUE(gui_test::activate(g_main_frame));
     gui_test::pump_events(200);
     const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
-    expect_buttons_reachable(page(), dir ? "style-builder-first-page-tiled" : "");
+    const std::vector<int> foot = {STYLE_BUILDER_BACK_ID, STYLE_BUILDER_NEXT_ID, FINISHED, CHOOSE_MORE};
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-first-page-tiled" : "");
     ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
-    expect_buttons_reachable(page(), "");
+    expect_foot_row_in_view(page(), foot, "");
     ASSERT_TRUE(click_button(SB_EMPTY_BAND_STYLE_ID));
     ASSERT_EQ(page_code(), SB_PAGE_FROM_SCRATCH);
-    expect_buttons_reachable(page(), "");
-    // The page's Next, reached so, answers a click.
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-from-scratch-tiled" : "");
     ASSERT_TRUE(click_button(STYLE_BUILDER_NEXT_ID));
-    EXPECT_EQ(page_code(), SB_PAGE_LOCATION);
-    expect_buttons_reachable(page(), "");
+    ASSERT_EQ(page_code(), SB_PAGE_LOCATION);
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-location-tiled" : "");
+    ASSERT_TRUE(click_button(STYLE_BUILDER_NEXT_ID));   // "Create Band Style"
+    ASSERT_EQ(page_code(), SB_PAGE_ADD_MUSICIANS);
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-add-musicians-tiled" : "");
     frame->close_without_asking(doc, false);
     EXPECT_TRUE(wait_closed());
 }
