@@ -1,5 +1,4 @@
 #include "gui/styleeditor/CWizardStylePage.h"
-#include "gui/base/classic_scrollbars.h"
 
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
@@ -18,11 +17,7 @@
 void register_style_builder_pages();   // style_builder_pages.cpp
 
 CWizardStylePage::CWizardStylePage(wxWindow* parent, CWizardStyleChildFrame* frame, const DIALOG_TEMPLATE& form, int code)
-    : CTemplateForm(parent, form), m_frame(frame), m_code(code) {
-    // In a pane shorter than the page the buttons' row lies below its edge: the scroll
-    // bar stands beside the page, where it shows without a pointer resting on it.
-    use_classic_scrollbars(this);
-}
+    : CTemplateForm(parent, form), m_frame(frame), m_code(code) {}
 
 void CWizardStylePage::initial_update() {
     build();
