@@ -13,6 +13,8 @@
 #include "gui/styleeditor/CWizardStyle_Main.h"
 #include "gui/styleeditor/style_builder_midi_pages.h"
 #include "gui/tracks/CTracksView.h"
+#include "gui/base/modal_boxes.h"
+#include "app/user_steps.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -20,6 +22,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,6 +136,68 @@ TEST_F(BuilderByHand, AMidiFileAlreadyOpenIsToldAndLeavesNoRequestForTheNextSong
     ASSERT_NE(next, nullptr);
     gui_test::pump_events(500);
     EXPECT_EQ(find_style_builder(next), nullptr);
+    std::filesystem::remove(path);
+}
+
+// True while GTK shows a tool tip on the display.
+bool tool_tip_shown() {
+    using List = struct GList_ {
+        void* data;
+        GList_* next;
+        GList_* prev;
+    };
+    static const auto toplevels = reinterpret_cast<List* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    static const auto type_name = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
+    static const auto mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto list_free = reinterpret_cast<void (*)(List*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    if (!toplevels || !type_name || !mapped || !list_free) return false;
+    List* all = toplevels();
+    bool shown = false;
+    for (List* l = all; l; l = l->next)
+        shown |= std::string(type_name(l->data)) == "GtkTooltipWindow" && mapped(l->data);
+    list_free(all);
+    return shown;
+}
+
+// The picture button clicked rests under the pointer while the box that its file brings
+// ("already open as a song") is read: no tool tip is drawn over the box.
+TEST_F(BuilderByHand, NoToolTipIsDrawnOverTheBoxAPictureButtonOpens) {
+    const std::filesystem::path path = write_style_source_midi_file("builder_tool_tip.mid");
+    CVorbelDoc* open_file = wxGetApp().open_document_file(path.string());
+    ASSERT_NE(open_file, nullptr);
+    extra_docs.push_back(open_file);
+    gui_test::settle_song_windows(open_file);
+    bring_forward(doc);
+    open();
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
+    ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    gui_test::RealDialogs real;
+    // The file chosen in the file dialog, which closes with the pointer back over the
+    // page's picture button.
+    wxWindow* picture = page()->button(SB_USE_MIDI_FILE_ID);
+    const FileDialogHook saved = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST&, std::string& chosen) {
+        gui_test::move_to(picture, wxPoint(-40, -40));
+        gui_test::move_to(picture, wxPoint(picture->GetSize().x / 2, picture->GetSize().y / 2 + 2));
+        chosen = path.string();
+        return true;
+    });
+    bool read = false, tip_over_box = false;
+    app_test::WhenReady reader([] { return modal_box_running(); }, [&] {
+        // Longer than a tool tip's delay: what would show has shown.
+        gui_test::pump_events(gui_test::scaled_ms(1500));
+        tip_over_box = tool_tip_shown();
+        gui_test::keep_window_shot(g_main_frame, "style-builder-already-open-box");
+        read = true;
+        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_RETURN); }, [] { return !modal_box_running(); },
+                            gui_test::scaled_ms(1000));
+    });
+    click_centre(page()->button(SB_USE_MIDI_FILE_ID));
+    ASSERT_TRUE(gui_test::pump_until([&] { return read && !modal_box_running(); }, gui_test::scaled_ms(10000)));
+    set_file_dialog_hook(saved);
+    EXPECT_FALSE(tip_over_box) << "a tool tip is drawn over the box";
+    EXPECT_EQ(picture->GetToolTipText(), "Create a band style using the tracks and measures from a Standard MIDI File.")
+        << "the box took the button's tip for good";
     std::filesystem::remove(path);
 }
 
