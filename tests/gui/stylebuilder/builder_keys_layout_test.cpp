@@ -71,6 +71,20 @@ protected:
         return index >= 0 && notebook->FindTab(builder, &ctrl, &at) && ctrl->GetActivePage() == at &&
                g_main_frame->GetActiveChild() == builder && builder->IsShownOnScreen();
     }
+    // The MIDI file opened as a song, then this song's Builder started from its menu
+    // command and clicked to the Select MIDI Source page.
+    void open_song_then_midi_source(const std::filesystem::path& path, CVorbelDoc*& open_file) {
+        open_file = wxGetApp().open_document_file(path.string());
+        ASSERT_NE(open_file, nullptr);
+        extra_docs.push_back(open_file);
+        gui_test::settle_song_windows(open_file);
+        bring_forward(doc);
+        ASSERT_EQ(wxGetApp().get_active_document(), doc);
+        open();
+        ASSERT_TRUE(gui_test::activate(g_main_frame));
+        ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
+        ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    }
     // Where the song's style builder with a MIDI file's song, other than `except`, is.
     static CVorbelDoc* song_with_builder(CVorbelDoc* except) {
         for (wxDocument* d : wxGetApp().doc_manager()->GetDocumentsVector())
@@ -106,16 +120,8 @@ TEST_F(BuilderByHand, TheBuilderAMidiFileStartsComesForwardOverItsSongsWindows) 
 
 TEST_F(BuilderByHand, AMidiFileAlreadyOpenIsToldAndLeavesNoRequestForTheNextSong) {
     const std::filesystem::path path = write_style_source_midi_file("builder_open_already.mid");
-    CVorbelDoc* open_file = wxGetApp().open_document_file(path.string());
-    ASSERT_NE(open_file, nullptr);
-    extra_docs.push_back(open_file);
-    gui_test::settle_song_windows(open_file);
-    bring_forward(doc);
-    ASSERT_EQ(wxGetApp().get_active_document(), doc);
-    open();
-    ASSERT_TRUE(gui_test::activate(g_main_frame));
-    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
-    ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    CVorbelDoc* open_file = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_song_then_midi_source(path, open_file));
     {
         test::BoxRecorder boxes;
         gui_test::Choosers choosers;
@@ -163,15 +169,8 @@ bool tool_tip_shown() {
 // ("already open as a song") is read: no tool tip is drawn over the box.
 TEST_F(BuilderByHand, NoToolTipIsDrawnOverTheBoxAPictureButtonOpens) {
     const std::filesystem::path path = write_style_source_midi_file("builder_tool_tip.mid");
-    CVorbelDoc* open_file = wxGetApp().open_document_file(path.string());
-    ASSERT_NE(open_file, nullptr);
-    extra_docs.push_back(open_file);
-    gui_test::settle_song_windows(open_file);
-    bring_forward(doc);
-    open();
-    ASSERT_TRUE(gui_test::activate(g_main_frame));
-    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
-    ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    CVorbelDoc* open_file = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_song_then_midi_source(path, open_file));
     gui_test::RealDialogs real;
     // The file chosen in the file dialog, which closes with the pointer back over the
     // page's picture button.
