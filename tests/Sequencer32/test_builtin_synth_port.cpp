@@ -138,7 +138,9 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
     plat::synth_configure(options(SOUNDFONT));
     set_outputs({"MIDI Mapper", "Built-in Synthesizer", "Loopback 1"});
     plat::midi_take_open_notes();
-    EXPECT_EQ(open_outputs(&result), "\"Built-in Synthesizer\" cannot be opened: it is already in use.\r\n\r\n");
+    // Both chosen: the report says who holds the synthesizer and what to do.
+    EXPECT_EQ(open_outputs(&result), "\"Built-in Synthesizer\" cannot be opened: it is in use by \"MIDI Mapper\", which "
+                                     "plays through it; leave only one of the two chosen in Settings > MIDI Devices.\r\n\r\n");
     EXPECT_EQ(block->open_output_count, 2);
     EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 1");
     // The mapper's port took the note, not the first loopback port.

@@ -48,6 +48,7 @@ struct OutSlot {
     std::atomic<MidiHandle> handle{0};    // 0 when free
     std::unique_ptr<MidiOutPort> port;    // guarded by lock
     std::string device;                   // guarded by Ports::open_mutex
+    bool for_mapper = false;              // opened as "MIDI Mapper"; guarded by Ports::open_mutex
 };
 
 struct InSlot {
@@ -327,6 +328,9 @@ int midi_out_open(MidiHandle* h, int id) {
                                                                     ", and ") +
                                        "\"" + device + "\", where it plays" + (mapper_device.empty() ? "" : " in its place") +
                                        ", is already in use";
+                else if (s.for_mapper)   // both chosen: the mapper opened it first
+                    t_failure_reason = "it is in use by \"MIDI Mapper\", which plays through it; leave only one of "
+                                       "the two chosen in Settings > MIDI Devices";
                 return MIDI_ALLOCATED;
             }
         } else if (free_slot == nullptr) {
@@ -347,6 +351,7 @@ int midi_out_open(MidiHandle* h, int id) {
         std::lock_guard slot_lock(free_slot->lock);
         free_slot->port = std::move(port);
         free_slot->device = device;
+        free_slot->for_mapper = original_id == MIDI_MAPPER_ID;
         free_slot->handle.store(handle, std::memory_order_release);
     }
     *h = handle;

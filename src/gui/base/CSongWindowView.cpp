@@ -16,6 +16,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
@@ -124,6 +125,18 @@ CSongChildFrame* frame_of(wxWindow* window) {
     return nullptr;
 }
 
+// Gives the window the focus where it was left: a scrolled form around it brings a child
+// that takes the focus into view, which would show a window brought forward again scrolled
+// to its keyboard window instead of as the user left it.
+void focus_keeping_scroll(wxWindow* target, const wxWindow* frame) {
+    std::vector<std::pair<wxScrollHelper*, wxPoint>> kept;
+    for (wxWindow* w = target->GetParent(); w && w != frame; w = w->GetParent())
+        if (auto* scrolled = dynamic_cast<wxScrollHelper*>(w)) kept.emplace_back(scrolled, scrolled->GetViewStart());
+    target->SetFocus();
+    for (const auto& [scrolled, at] : kept)
+        if (scrolled->GetViewStart() != at) scrolled->Scroll(at);
+}
+
 }  // namespace
 
 CSongChildFrame::CSongChildFrame() {
@@ -220,7 +233,7 @@ void CSongChildFrame::show_tab() {
 }
 
 void CSongChildFrame::SetFocus() {
-    if (wxWindow* target = focus_target()) target->SetFocus();
+    if (wxWindow* target = focus_target()) focus_keeping_scroll(target, this);
     else CSongChildFrameBase::SetFocus();
     // AUI gives the focus while it changes pages, before the new page is shown, where a
     // control cannot take it yet: given again once the page shows, unless a control inside
@@ -229,7 +242,7 @@ void CSongChildFrame::SetFocus() {
         wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
         if (!main_frame || main_frame->GetActiveChild() != this) return;
         if (const wxWindow* focus = wxWindow::FindFocus(); focus && focus != this && is_inside(focus, this)) return;
-        if (wxWindow* target = focus_target()) target->SetFocus();
+        if (wxWindow* target = focus_target()) focus_keeping_scroll(target, this);
     });
 }
 

@@ -14,6 +14,9 @@ CTemplateForm::CTemplateForm(wxWindow* parent, const DIALOG_TEMPLATE& form_templ
     SetBackgroundStyle(wxBG_STYLE_PAINT);   // the form tiles its own background
     // A window made at no size makes GTK lay out scroll bars of negative length.
     Create(parent, id, wxDefaultPosition, wxSize(200, 200), wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    // In a pane shorter than the form its lower rows lie below the edge: the scroll bar
+    // stands beside the form, where it shows without a pointer resting on it.
+    use_classic_scrollbars(this);
     // As in a dialog, the controls' commands and their update events end at the form:
     // the frames above would take the template's ids for their own commands.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);

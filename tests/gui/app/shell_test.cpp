@@ -592,6 +592,14 @@ TEST(FileOpen, EverySongKindOpensFromTheDialogAndTheRecentFiles) {
         app.doc_manager()->CloseDocument(doc, true);
     }
     EXPECT_EQ(choose.files_offered.back().file_name, "Form.cmt");   // the name chosen last time
+    // A changed MIDI song closed unsaved takes a song's name, which opens nothing: not listed.
+    choose.file = mid;
+    run_menu(cmd::FILE_OPEN);
+    CVorbelDoc* changed = app.get_active_document();
+    ASSERT_NE(changed, nullptr);
+    changed->set_modified(true);
+    wxTEST_DIALOG(app.doc_manager()->CloseDocument(changed), wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_EQ(app.doc_manager()->GetFileHistory()->GetHistoryFile(0).utf8_string(), mid);
     // The newest recent file (the MIDI file) opens from its menu item.
     run_menu(wxID_FILE1);
     ASSERT_NE(app.get_active_document(), nullptr);
