@@ -103,7 +103,9 @@ protected:
             });
         };
         EXPECT_TRUE(changes_to(radio || !before)) << "Space left it as it was";
-        if (!radio) EXPECT_TRUE(changes_to(before)) << "a second Space left it as it was";
+        if (!radio) {
+            EXPECT_TRUE(changes_to(before)) << "a second Space left it as it was";
+        }
         gui_test::pump_events(50);
         EXPECT_EQ(plays.count, 0) << "Space played the song";
     }
@@ -142,7 +144,9 @@ TEST_F(SpaceOnControls, PlaysAndStopsWhereTheKeysAreOnNoSuchControl) {
     show({"BandStyleMix", STYLE_PAGE::BAND_STYLE_MIX, BAND_STYLE_PAGE_MIX});
     auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page());
     ASSERT_TRUE(mix && mix->board());
-    focus_test::click(mix->board(), wxPoint(4, mix->board()->GetClientSize().y - 4));
+    const std::optional<wxPoint> at = free_board_point(mix, mix->board());
+    ASSERT_TRUE(at) << "the page shows no free place of the board";
+    focus_test::click(mix->board(), *at);
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == mix->board(); }));
     focus_test::key(WXK_SPACE);
     EXPECT_TRUE(gui_test::pump_until([&] { return plays.count == 1; })) << "Space did not play";

@@ -3,7 +3,22 @@
 // the page's tab in its header bar, on a store with a harmony and a drum fill musician.
 #include "styleeditor/style_editor_fixture.h"
 
+#include "gui/mixingboard/CMixingBoardWnd.h"
+
+#include <optional>
 #include <string>
+
+// A place of the mixing board that the page shows, on no strip or element, away from the
+// page's edges (where a scroll bar takes a click); in the board's client coordinates.
+inline std::optional<wxPoint> free_board_point(const wxWindow* page, const CMixingBoardWnd* board) {
+    const wxRect shown = wxRect(page->GetClientSize()).Intersect(board->GetRect()).Deflate(12);
+    for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
+        for (int x = shown.x; x < shown.GetRight(); x += 3) {
+            const wxPoint at = wxPoint(x, y) - board->GetPosition();
+            if (!board->element_at(POINT{at.x, at.y})) return at;
+        }
+    return std::nullopt;
+}
 
 struct PAGE_CASE {
     const char* name;

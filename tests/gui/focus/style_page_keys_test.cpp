@@ -137,15 +137,8 @@ protected:
         if (auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page)) {
             CMixingBoardWnd* board = mix->board();
             if (!board) return {};
-            // A place of the board the page shows, on no element, away from the page's
-            // edges (where GTK's overlay scroll bars take a click).
-            const wxRect shown = wxRect(page->GetClientSize()).Intersect(board->GetRect()).Deflate(12);
-            for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
-                for (int x = shown.x; x < shown.GetRight(); x += 3) {
-                    const wxPoint at = wxPoint(x, y) - board->GetPosition();
-                    if (!board->element_at(POINT{at.x, at.y})) return {board, at, board};
-                }
-            return {};
+            const std::optional<wxPoint> at = free_board_point(page, board);
+            return at ? TARGET{board, *at, board} : TARGET{};
         }
         wxWindow* control = first_control(page);
         if (control) {
@@ -315,13 +308,8 @@ protected:
             auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page);
             CMixingBoardWnd* board = mix ? mix->board() : nullptr;
             if (!board) return {};
-            const wxRect shown = client.Intersect(board->GetRect()).Deflate(12);
-            for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
-                for (int x = shown.x; x < shown.GetRight(); x += 3) {
-                    const wxPoint at = wxPoint(x, y) - board->GetPosition();
-                    if (!board->element_at(POINT{at.x, at.y})) return {board, at};
-                }
-            return {};
+            const std::optional<wxPoint> at = free_board_point(page, board);
+            return at ? PRESS{board, *at} : PRESS{};
         }
         case PRESS_KIND::PIANO_ROLL: {
             auto* riff = dynamic_cast<CEditRiffFormPianoRoll*>(page);
@@ -415,8 +403,9 @@ protected:
             origin == ORIGIN::TRACKS && std::getenv("VORBEL_SCREENSHOT_DIR"))
             gui_test::keep_window_shot(g_main_frame, "mixer-after-a-click-beside-its-strips-and-delete");
         EXPECT_EQ(tree()->GetEditControl(), nullptr) << "the key started renaming a node";
-        if (doc->get_undo_manager()->undo_count() != undo_steps)
+        if (std::size_t(doc->get_undo_manager()->undo_count()) != undo_steps) {
             EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).find("Delete"), std::string::npos);
+        }
         wxGetApp().stop_playback();
         return true;
     }
