@@ -1,9 +1,6 @@
 // Composing whole songs on every shipped band style, as F7 composes them, at growing
 // lengths: C-Am-F-G, a drum fill every 4 measures, 128 to 1,024 measures. The time of a
 // song should grow with its length, not faster (compose_scale/<style>/<measures>).
-// compose_peer/<measures> is the song of the comparison with the accompaniment
-// generator of Debian's mma (bench/compose_vs_mma.py): a five-musician shipped style
-// over the same chords, without fills.
 //   bench_compose_scale --list-styles    the styles this build finds
 #include "core/base/message_boxes.h"
 #include "core/compose/compose_driver.h"
@@ -71,12 +68,6 @@ void compose_song(benchmark::State& state, const std::string& style, uint32_t me
     state.counters["events"] = static_cast<double>(events);
 }
 
-// The five-musician style of the peer comparison: $VORBEL_PEER_STYLE, else "Rock Straight".
-std::string peer_style() {
-    const char* s = std::getenv("VORBEL_PEER_STYLE");
-    return s && *s ? s : "Rock Straight";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,10 +86,6 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("compose_scale/" + style + "/" + std::to_string(measures)).c_str(),
                                          [style, measures](benchmark::State& s) { compose_song(s, style, measures, 4); })
                 ->Unit(benchmark::kMillisecond);
-    for (uint32_t measures : {128u, 1024u})
-        benchmark::RegisterBenchmark(("compose_peer/" + std::to_string(measures)).c_str(),
-                                     [measures](benchmark::State& s) { compose_song(s, peer_style(), measures, 0); })
-            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
