@@ -1,7 +1,9 @@
 // The content report: what a musician would hear in the shipped band styles and groove
 // libraries, measured (tools/content_report/content_report.h says how).
 // Usage: content_report [--no-render] [--styles | --grooves] [--content FOLDER]
-//   --no-render  leaves out the loudness of each track (the slow part)
+//   --no-render  leaves out the loudness of each track (the slow part), rendered with
+//                TimGM6mb and FluidR3 where found ($VORBEL_FLUIDR3_SF2 names a FluidR3_GM.sf2
+//                that is not installed)
 //   --styles     only the band styles; --grooves only the groove libraries
 //   --content    another generated content folder (make_default_content's output)
 //                than the build's

@@ -3,13 +3,16 @@
 // synthesizer when it opens and the first device otherwise.
 #include "Sequencer32/engine_fixture.h"
 #include "core/platform/platform_synth.h"
+#include "core/platform/platform_time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace enginetest {
 namespace {
@@ -135,7 +138,9 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
     plat::synth_configure(options(SOUNDFONT));
     set_outputs({"MIDI Mapper", "Built-in Synthesizer", "Loopback 1"});
     plat::midi_take_open_notes();
-    EXPECT_EQ(open_outputs(&result), "\"Built-in Synthesizer\" cannot be opened: it is already in use.\r\n\r\n");
+    // Both chosen: the report says who holds the synthesizer and what to do.
+    EXPECT_EQ(open_outputs(&result), "\"Built-in Synthesizer\" cannot be opened: it is in use by \"MIDI Mapper\", which "
+                                     "plays through it; leave only one of the two chosen in Settings > MIDI Devices.\r\n\r\n");
     EXPECT_EQ(block->open_output_count, 2);
     EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 1");
     // The mapper's port took the note, not the first loopback port.
@@ -230,6 +235,81 @@ TEST_F(SynthPortTest, TheSoundFontLoadsBehindTheOpeningAndAFailedLoadIsToldOnce)
     const std::string failure = plat::synth_take_load_failure();
     EXPECT_NE(failure.find("SoundFont " + gone.string()), std::string::npos) << failure;
     EXPECT_EQ(plat::synth_take_load_failure(), "");
+}
+
+// The 16-bit samples of the first channel of a WAV file as fluidsynth writes it; empty
+// when it is not one.
+std::vector<int16_t> first_channel(const fs::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    char riff[12] = {};
+    if (!in.read(riff, 12) || std::string(riff, 4) != "RIFF") return {};
+    int channels = 0;
+    for (char id[8]; in.read(id, 8);) {
+        const uint32_t size = uint8_t(id[4]) | uint8_t(id[5]) << 8 | uint8_t(id[6]) << 16 | uint32_t(uint8_t(id[7])) << 24;
+        std::vector<char> body(std::min<uint32_t>(size, 1u << 28));
+        if (!in.read(body.data(), std::streamsize(body.size()))) return {};
+        if (std::string(id, 4) == "fmt " && size >= 16 && body[14] == 16) channels = uint8_t(body[2]);
+        if (std::string(id, 4) != "data" || channels == 0) continue;
+        std::vector<int16_t> samples;
+        for (size_t at = 0; at + 2 <= body.size(); at += 2 * size_t(channels))
+            samples.push_back(int16_t(uint8_t(body[at]) | uint8_t(body[at + 1]) << 8));
+        return samples;
+    }
+    return {};
+}
+
+// The frames where the sound grows loud (a tenth of full scale) after at least 10 ms
+// without (the reverb's tail of a cut note is well below).
+std::vector<long> loud_starts(const std::vector<int16_t>& samples, int rate) {
+    std::vector<long> starts;
+    long quiet = rate;   // the file begins quiet
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) < 3277) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= rate / 100) starts.push_back(long(i));
+        quiet = 0;
+    }
+    return starts;
+}
+
+// A sender held back (a busy machine) sends late and out of order: the file waits for
+// its word that the timeline is complete, and writes each message at the frame of the
+// time it was due, not of the time it came.
+TEST_F(SynthPortTest, TheFileWritesEachMessageAtItsOwnTimeHoweverLateItCame) {
+    plat::synth_configure(options(SOUNDFONT));
+    plat::MidiHandle h = 0;
+    const int64_t opened = plat::monotonic_ns();
+    ASSERT_EQ(plat::midi_out_open(&h, plat::midi_out_count() - 1), plat::MIDI_OK);
+    plat::synth_wait_loaded();
+    const int64_t loaded = plat::monotonic_ns();
+    // A snare, cut 100 ms after each hit, at 40, 200 and 360 ms from t0.
+    const int64_t t0 = plat::monotonic_ns() + 20'000'000;
+    plat::midi_out_sent_until(t0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int64_t ms = 1'000'000;
+    for (int64_t at : {200 * ms, 40 * ms, 360 * ms}) {
+        plat::midi_out_due_at(t0 + at);
+        EXPECT_EQ(plat::midi_out_short(h, 0x7F2699), plat::MIDI_OK);
+        plat::midi_out_due_at(t0 + at + 100 * ms);
+        EXPECT_EQ(plat::midi_out_short(h, 0x007BB9), plat::MIDI_OK);
+    }
+    plat::midi_out_due_at(0);
+    plat::midi_out_sent_until(t0 + 600 * ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    plat::midi_out_sent_until(0);
+    EXPECT_EQ(plat::midi_out_close(h), plat::MIDI_OK);
+
+    const std::vector<long> starts = loud_starts(first_channel(dir / "out.wav"), 48000);
+    ASSERT_EQ(starts.size(), 3u);
+    // 160 ms apart to the synthesizer's block of 64 frames; the first 40 ms after t0 on a
+    // file that started between the opening and the end of the load.
+    EXPECT_NEAR(starts[1] - starts[0], 160 * 48, 64);
+    EXPECT_NEAR(starts[2] - starts[1], 160 * 48, 64);
+    const double first_ms = (double(t0 - loaded) / ms + 40) * 48;
+    EXPECT_GE(starts[0] + 64, first_ms);
+    EXPECT_LE(starts[0], (double(t0 - opened) / ms + 40) * 48 + 10 * 48);
 }
 
 }  // namespace

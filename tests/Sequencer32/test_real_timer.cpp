@@ -53,6 +53,8 @@ TEST_F(RealTimerTest, ASongPlaysOnTheTimerAndEndsByItself) {
         EXPECT_EQ((notes[i].msg >> 8) & 0x7F, expected_note[i]);
         if (i > 0) {
             EXPECT_NEAR(double(notes[i].time_ms - notes[i - 1].time_ms), 200.0, 60.0);
+            // However late the timer woke, each was stamped with its own time.
+            EXPECT_EQ(notes[i].due_ns - notes[i - 1].due_ns, 200'000'000);
         }
     }
     size_t offs = 0;

@@ -4,6 +4,7 @@
 
 #include "core/platform/platform_rand.h"
 
+#include <algorithm>
 #include <ctime>
 
 using namespace ctest;
@@ -99,6 +100,7 @@ TEST_F(DrumFills, CrashesAtTheEdgesUnlessOneIsNear) {
     filler->drum_fill.start_crash_pct = 100;
     filler->drum_fill.end_crash_pct = 100;
     song->set_drum_fill(480, DRUM_FILL_HALF_MEASURE, 0);  // fill 720 .. 959
+    add_notes(track(TRACK_A), {960});                     // the band plays on after it
     for (uint32_t distance : {100u, 120u}) {
         SCOPED_TRACE(distance);
         CSongTrack* t = song->m_tracks.find_drum_fill_track(true);
@@ -116,6 +118,44 @@ TEST_F(DrumFills, CrashesAtTheEdgesUnlessOneIsNear) {
         EXPECT_EQ(last->data1, 49);
         EXPECT_EQ(last->data2, 90);
         EXPECT_EQ(uint16_t{last->dur}, 30);
+    }
+}
+
+// The crash that ends a fill opens what follows: none where the band has stopped, none
+// where the drummer strikes a cymbal of the fill musician's just after the fill (the two
+// would flam), one where the drummer's cymbal is farther or another.
+TEST_F(DrumFills, TheEndingCrashOpensWhatFollows) {
+    struct Case {
+        const char* name;
+        bool band_plays_on;
+        int drummer_note;          // on the drums' track, 0 none
+        uint32_t drummer_clock;
+        bool crash;
+    };
+    const std::vector<Case> cases = {
+        {"the band has stopped", false, 0, 0, false},
+        {"the band plays on", true, 0, 0, true},
+        {"the drummer crashes on the downbeat", true, 57, 960, false},
+        {"the drummer splashes within the vicinity", true, 55, 1078, false},
+        {"the drummer crashes beyond the vicinity", true, 49, 1079, true},
+        {"the drummer rides on the downbeat", true, 51, 960, true},
+        {"the drummer's crash before the fill's end", true, 49, 900, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        filler->drum_fill.end_crash_pct = 100;
+        song->set_drum_fill(480, DRUM_FILL_HALF_MEASURE, 0);  // fill 720 .. 959
+        CSongTrack& piano_track = track(TRACK_A);
+        CSongTrack& drum_track = track(TRACK_B);
+        add_notes(piano_track, {0, 480});
+        if (c.band_plays_on) add_notes(piano_track, {1200});
+        if (c.drummer_note) add_notes(drum_track, {c.drummer_clock}, static_cast<uint8_t>(c.drummer_note), 9);
+        compose_fills();
+        ASSERT_NE(fills(), nullptr);
+        const auto got = notes(fills()->m_event_list);
+        EXPECT_EQ(std::count(got.begin(), got.end(), std::pair<uint32_t, int>{959, 49}), c.crash ? 1 : 0);
     }
 }
 

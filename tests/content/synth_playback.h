@@ -71,8 +71,8 @@ inline std::vector<double> onsets(const WAV& audio) {
     return found;
 }
 
-// The renderer is paced by the wall clock, which a busy machine holds back, so the file
-// is never read by the wall clock: the notes are found on its own timeline. The place in
+// The file holds the song on its own timeline, wherever the wall clock stood when each
+// part was rendered, so it is never read by the wall clock. The place in
 // the file where the song's time 0 lies that puts the most of the song's note starts
 // (`song`, in seconds of the song) on a start heard there (within 20 ms: the steps and
 // the renderer's period), and how many it puts there.

@@ -11,7 +11,10 @@
 #include "core/fileio/song_files.h"
 #include "core/model/chord_types.h"
 
+#include <algorithm>
+#include <iostream>
 #include <map>
+#include <optional>
 
 namespace content_test {
 namespace {
@@ -34,7 +37,7 @@ MEASURED measure(const fs::path& band_file, const content_report::PROGRESSION& p
     m.style = band_file.stem().string();
     m.progression = p.name;
     content_report::COMPOSED_SONG song = content_report::compose_band_style(band_file.string(), p, seed);
-    const content_report::SONG_FIGURES figures = content_report::measure_song(song, false);
+    const content_report::SONG_FIGURES figures = content_report::measure_song(song);
     m.parts = figures.parts;
     m.clashes = static_cast<int>(figures.clashes.size());
     m.measures = song.measures;
@@ -124,16 +127,19 @@ TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
     EXPECT_EQ(songs, 4);
 }
 
-// The rock lead answers between phrases: it rests a good part of the song, lands on chord
-// tones on the beats, rubs no passing note against the power chords and never doubles the
-// bass in octaves.
-TEST_F(ContentReport, RockLeadLeavesRoomAndStandsApartFromTheBass) {
+// The rock lead answers between phrases: it rests a good part of the song, answers with a
+// new lick each time (no figure, by rhythm and contour, returns within sixteen bars),
+// lands on chord tones on the beats, rubs no passing note against the power chords and
+// never doubles the bass in octaves.
+TEST_F(ContentReport, RockLeadLeavesRoomAnswersAnewAndStandsApartFromTheBass) {
     int songs = 0;
     for (const MEASURED& m : *songs_) {
         if (m.style != "Rock Straight") continue;
         ++songs;
         const FIGURES& f = m.parts.at("Lead Guitar");
         EXPECT_LE(f.sounding_clocks, 0.6 * f.song_clocks) << m.song;
+        EXPECT_GE(f.figure_returns, 1) << m.song;
+        EXPECT_LE(f.figure_returns, static_cast<int>((m.measures + 15) / 16)) << m.song;
         EXPECT_GE(f.strong_chord_tones * 10, f.strong * 9) << m.song;
         EXPECT_LE(f.clashes + f.passing_clashes, 1) << m.song;
         EXPECT_EQ(f.parallel_octaves, 0) << m.song;
@@ -181,25 +187,68 @@ TEST(ContentReportMediumSwing, WalkingBassKeepsItsRangeAndTheDorianSixthOverMino
     EXPECT_GT(minor_notes, 100);
 }
 
-// The comping of a swing band sits at least level with the walking bass, each part
-// rendered alone through the built-in synthesizer.
-TEST(ContentReportMediumSwing, CompingSitsLevelWithTheBass) {
+// Every band style is balanced on each General MIDI SoundFont a user is likely to have:
+// TimGM6mb, which the program's dependencies install, always; FluidR3 where it is found
+// (installed, or unpacked and named by $VORBEL_FLUIDR3_SF2). Each part is rendered alone
+// over the four progressions and held to the report's goals: the comping near the bass,
+// the drums present, the fills as loud as the groove they close, no part far over the band.
+TEST(ContentReportBalance, EveryStyleIsBalancedOnEachGeneralMidiSoundFont) {
     load_shipped_tables();
     ASSERT_EQ(read_devices_file(g_devices_file_path), 0);
-    std::map<std::string, FIGURES> parts;
-    for (const content_report::PROGRESSION& p : content_report::progressions()) {
-        if (p.name != "pop" && p.name != "jazz") continue;
-        content_report::COMPOSED_SONG song =
-            content_report::compose_band_style(band_style_file("Medium Swing").string(), p, 1);
-        for (const auto& [name, f] : content_report::measure_song(song, true).parts) parts[name].add(f);
+    const std::vector<content_report::SOUNDFONT> fonts = content_report::judged_soundfonts();
+    ASSERT_FALSE(fonts.empty() || fonts.front().name != "TimGM6mb") << "TimGM6mb.sf2 is not installed (scripts/install-deps)";
+    for (const content_report::SOUNDFONT& font : fonts) std::cout << "judged on " << font.name << ": " << font.path << "\n";
+    if (fonts.size() < 2) std::cout << "FluidR3_GM.sf2 not found: not judged (VORBEL_FLUIDR3_SF2 names one)\n";
+    for (const fs::path& file : content_files("Band Styles", ".bsty")) {
+        std::map<std::string, FIGURES> parts;
+        std::map<std::string, int> types;
+        for (const content_report::PROGRESSION& p : content_report::progressions()) {
+            content_report::COMPOSED_SONG song = content_report::compose_band_style(file.string(), p, 1);
+            for (const content_report::PART& part : song.parts) types[part.name] = part.composer_type;
+            for (const auto& [name, f] : content_report::measure_song(song, fonts).parts) parts[name].add(f);
+        }
+        for (const content_report::SOUNDFONT& font : fonts) {
+            std::vector<content_report::PART_LEVEL> levels;
+            for (const auto& [name, f] : parts) {
+                const std::optional<double> db = f.decibels_on(font.name);
+                ASSERT_TRUE(db) << file.stem().string() << ": " << name << " not rendered with " << font.name;
+                levels.push_back({name, types.at(name), *db, f.loudness.at(font.name).quietest_fill});
+            }
+            for (const std::string& fault : content_report::balance_faults(levels))
+                ADD_FAILURE() << file.stem().string() << " on " << font.name << ": " << fault;
+        }
     }
-    if (!parts["Bass"].loudness_songs) GTEST_SKIP() << "no SoundFont to render with";
-    auto db = [&](const std::string& name) {
-        const FIGURES& f = parts.at(name);
-        return content_report::decibels(f.loudness_power / f.loudness_songs);
-    };
-    EXPECT_GE(db("Piano"), db("Bass"));
-    EXPECT_GE(db("Vibes"), db("Bass"));
+}
+
+// The rock kit's dynamics: the backbeat cracks over the hats, the hats lean on the beat
+// with softer offbeats, and ghost notes sit far under the backbeat.
+TEST(ContentReportRock, DrumsPlayTheAccentsOfARockKit) {
+    load_shipped_tables();
+    for (const content_report::PROGRESSION& p : content_report::progressions())
+        for (unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(p.name + " seed " + std::to_string(seed));
+            content_report::COMPOSED_SONG song =
+                content_report::compose_band_style(band_style_file("Rock Straight").string(), p, seed);
+            const auto drums = std::find_if(song.parts.begin(), song.parts.end(),
+                                            [](const content_report::PART& d) { return d.composer_type == COMPOSER_DRUMS; });
+            ASSERT_NE(drums, song.parts.end());
+            double sum[3] = {}, count[3] = {};   // backbeat snares, hats on the beat, hats between
+            int softest_snare = 127;
+            for (const content_report::NOTE& n : drums->notes) {
+                const uint32_t in_bar = n.clock % song.measure_clocks, in_beat = n.clock % 120;
+                const bool on_beat = in_beat <= 15 || in_beat >= 105, between = in_beat >= 45 && in_beat <= 75;
+                int kind = -1;
+                if (n.note == 38 && on_beat && (in_bar / 120 == 1 || in_bar / 120 == 3)) kind = 0;
+                if (n.note == 42) kind = on_beat ? 1 : between ? 2 : -1;
+                if (n.note == 38) softest_snare = std::min<int>(softest_snare, n.velocity);
+                if (kind >= 0) sum[kind] += n.velocity, ++count[kind];
+            }
+            ASSERT_TRUE(count[0] && count[1] && count[2]);
+            const double backbeat = sum[0] / count[0], on = sum[1] / count[1], between = sum[2] / count[2];
+            EXPECT_GE(backbeat, on + 10);
+            EXPECT_GE(on, between + 10);
+            EXPECT_LE(softest_snare, backbeat / 2);
+        }
 }
 
 // A chord that lasts half a bar still gets its root from the bass.
@@ -209,14 +258,15 @@ TEST(ContentReportPop, BassTakesTheRootOfAHalfBarChord) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         content_report::COMPOSED_SONG song =
             content_report::compose_band_style(band_style_file("Pop 8ths").string(), halves, seed);
-        const content_report::SONG_FIGURES f = content_report::measure_song(song, false);
+        const content_report::SONG_FIGURES f = content_report::measure_song(song);
         const FIGURES& bass = f.parts.at("Bass");
         EXPECT_GT(bass.changes, 16) << "seed " << seed;
         EXPECT_EQ(bass.changes_on_bass, bass.changes) << "seed " << seed;
     }
 }
 
-// Every template marks a fill at the end of each 8-bar phrase of its song.
+// Every template marks a fill at the end of each 8-bar phrase of its song; the last
+// phrase's comes in the measure before the ending, which leads into it.
 TEST(ContentReportFills, TemplatesMarkAFillAtTheEndOfEveryPhrase) {
     load_shipped_tables();
     const std::vector<fs::path> templates = content_files("Templates", ".cmt");
@@ -233,13 +283,14 @@ TEST(ContentReportFills, TemplatesMarkAFillAtTheEndOfEveryPhrase) {
             if (song.m_drum_fill_list[i].status == EV_MEASURE_ITEM)
                 marked.push_back(song.m_drum_fill_list[i].clocks / measure + 1);
         std::vector<uint32_t> phrase_ends;
-        for (uint32_t m = 8; m <= measures; m += 8) phrase_ends.push_back(m);
+        for (uint32_t m = 8; m <= measures; m += 8) phrase_ends.push_back(m < measures ? m : m - 1);
         EXPECT_EQ(marked, phrase_ends);
     }
 }
 
-// A fill ends its phrase with a crash on the way into the next.
-TEST(ContentReportFills, ACrashFollowsEveryFill) {
+// A fill ends its phrase with a crash on the way into the next; a fill on the song's last
+// measure has no next phrase, and leaves no crash alone after the band has stopped.
+TEST(ContentReportFills, ACrashFollowsEveryFillTheBandPlaysOnAfter) {
     load_shipped_tables();
     const content_report::PROGRESSION& pop = content_report::progressions()[0];
     for (const fs::path& file : content_files("Band Styles", ".bsty"))
@@ -250,10 +301,10 @@ TEST(ContentReportFills, ACrashFollowsEveryFill) {
             ASSERT_NE(fills, song.parts.end()) << file.stem().string();
             for (uint32_t m : pop.fills) {
                 const uint32_t end = m * song.measure_clocks;
-                EXPECT_TRUE(std::any_of(fills->notes.begin(), fills->notes.end(), [&](const content_report::NOTE& n) {
+                EXPECT_EQ(std::any_of(fills->notes.begin(), fills->notes.end(), [&](const content_report::NOTE& n) {
                     return (n.note == 49 || n.note == 57 || n.note == 55 || n.note == 52) && n.clock + 30 >= end &&
                            n.clock <= end;
-                })) << file.stem().string() << " seed " << seed << ": no crash after the fill of measure " << m;
+                }), m < pop.measures) << file.stem().string() << " seed " << seed << ": the fill of measure " << m;
             }
         }
 }
@@ -284,7 +335,7 @@ TEST(ContentReportJudging, RubsAndBeatsAsAMusicianHearsThem) {
                note(1680, 120, 60)};
     y.notes.back().end = 1800;
     song.parts = {x, y};
-    const content_report::SONG_FIGURES f = content_report::measure_song(song, false);
+    const content_report::SONG_FIGURES f = content_report::measure_song(song);
     ASSERT_EQ(f.clashes.size(), 2u);
     EXPECT_EQ(f.clashes[0].clock, 720u);
     EXPECT_TRUE(f.clashes[0].passing);
@@ -299,6 +350,58 @@ TEST(ContentReportJudging, RubsAndBeatsAsAMusicianHearsThem) {
     EXPECT_EQ(fx.strong_chord_tones, 3);
     EXPECT_EQ(fx.passing, 2);
     EXPECT_EQ(fx.passing_chord_tones, 0);
+}
+
+// A line's figures are told apart by rhythm and contour, wherever they start and
+// whatever their notes: the same lick a fourth higher returns, a run of three notes is
+// no figure, and a rest of a beat ends one.
+TEST(ContentReportJudging, FiguresByRhythmAndContour) {
+    load_shipped_tables();
+    const content_report::PROGRESSION chords{"judged", {"C"}, 8, {}};
+    content_report::COMPOSED_SONG song =
+        content_report::compose_band_style(band_style_file("Pop 8ths").string(), chords, 1);
+    using content_report::NOTE;
+    content_report::PART line;
+    line.name = "Line";
+    line.composer_type = COMPOSER_MELODY;
+    const auto lick = [&](uint32_t at, std::vector<int> pitches, uint32_t step) {
+        for (int pitch : pitches) {
+            line.notes.push_back({at, at + step - 10, uint8_t(pitch), 90, uint8_t(pitch), at});
+            at += step;
+        }
+    };
+    lick(0, {60, 62, 64, 62}, 60);      // up, up, down in eighths
+    lick(600, {65, 67, 69, 67}, 60);    // the same a fourth higher, a bar and a beat later
+    lick(1200, {60, 62, 60, 62}, 60);   // another contour
+    lick(1920, {60, 62, 64, 62}, 120);  // the first contour in quarters: another rhythm
+    for (uint32_t at : {1560u, 3000u, 3360u}) lick(at, {60, 62, 64}, 60);   // three notes: no figure
+    song.parts = {line};
+    EXPECT_EQ(content_report::measure_song(song).parts.at("Line").figure_returns, 2);
+    lick(2640, {72, 74, 76, 74}, 60);   // the first again, after a rest of a beat
+    song.parts = {line};
+    EXPECT_EQ(content_report::measure_song(song).parts.at("Line").figure_returns, 3);
+}
+
+// The balance goals, each part against the bass, each fill against the groove it closes
+// and every part against the rest of the band.
+TEST(ContentReportJudging, BalanceGoals) {
+    using content_report::PART_LEVEL;
+    const PART_LEVEL bass{"Bass", COMPOSER_BASS, -30}, drums{"Drums", COMPOSER_DRUMS, -31};
+    const struct {
+        std::vector<PART_LEVEL> parts;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {{bass, drums, {"Piano", COMPOSER_RHYTHM, -34}, {"Fills", COMPOSER_DRUM_FILL, -40, 0}}, {}},
+        {{bass, {"Piano", COMPOSER_RHYTHM, -34.5}, {"Vibes", COMPOSER_HARMONY, -25.5}},
+         {"Piano 4.5 dB under the Bass", "Vibes 4.5 dB over the Bass"}},
+        {{bass, {"Drums", COMPOSER_DRUMS, -34.5}}, {"Drums 4.5 dB under the Bass"}},
+        {{bass, {"Drums", COMPOSER_DRUMS, -22}, {"Piano", COMPOSER_RHYTHM, -30}}, {}},
+        {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, -0.5}}, {"Fills: a fill 0.5 dB under the groove it closes"}},
+        {{bass, drums, {"Lead", COMPOSER_MELODY, -20}}, {"Lead 10.5 dB over the rest of the band"}},
+        {{bass, drums, {"Lead", COMPOSER_MELODY, -21}}, {}},
+        {{{"Lead", COMPOSER_MELODY, -20}}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(content_report::balance_faults(c.parts), c.faults) << c.parts.size() << " parts";
 }
 
 // The library musicians as Load Musician gives them, alone over the same songs.

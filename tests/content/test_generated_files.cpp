@@ -85,7 +85,7 @@ TEST(GeneratedContent, ProgressionPresetsReadBackUnderTheirNames) {
         EXPECT_FALSE(sanitize_progression_settings(p)) << file;
         names.push_back(p.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Ballad", "Default", "Jazz", "Minor", "Rock"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ballad", "Default", "Ending", "Jazz", "Minor", "Rock"}));
 }
 
 }  // namespace

@@ -58,11 +58,12 @@ TEST_F(MidiWriterTest, AGapBeyondTheLongestDeltaIsBridged) {
 
 TEST_F(MidiWriterTest, NoteOffDelayFollowsTrimAndMinimum) {
     struct Case {
-        int trim;
+        int trim, shortest;
         uint32_t off_tick;
-    } cases[] = {{0, 120}, {20, 100}, {200, 3}};
+    } cases[] = {{0, 3, 120}, {20, 3, 100}, {200, 3, 3}, {200, 0, 1}};   // a note keeps at least its first tick
     for (const Case& c : cases) {
         g_settings_values.midi_file_export_duration_trim = c.trim;
+        g_settings_values.event_list_min_allowed_duration = c.shortest;
         CMidiFileExport w;
         w.add_track(track_with({ev(0, 0x90, 60, 100, 120)}, 0));
         const auto events = list_smf(write(w, CMidiFileExport::MODE_FORMAT_0)).events;
@@ -378,7 +379,8 @@ TEST_F(MidiWriterTest, OneChunkMergeKeepsItsOrderOnManySparseAndDenseTracks) {
         }
         const std::string f0 = write(w, CMidiFileExport::MODE_FORMAT_0);
         EXPECT_EQ(f0.size(), whole ? 303205u : 144342u);
-        EXPECT_EQ(fnv(f0), whole ? 9276855089112271410ull : 10065103750132169109ull);
+        // (In the range the notes its end cuts end with it, a tick after its last.)
+        EXPECT_EQ(fnv(f0), whole ? 9276855089112271410ull : 15326071199587254692ull);
     }
 }
 

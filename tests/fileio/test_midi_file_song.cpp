@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <tuple>
 
 using namespace midi_test;
 
@@ -136,14 +137,24 @@ TEST_F(MidiSongFileTest, ExportLeavesTheSongsEventsAsTheyWereCountInIncluded) {
     }
 }
 
+// The range's end cuts a note there: it ends with the range, the one struck on the
+// range's last tick keeping that tick.
 TEST_F(MidiSongFileTest, TimeSelectionExportsItsRangeFromTickZero) {
     song_.set_selection(1920, 3840, false, nullptr);
     settings_.measure_choice = 1;
-    const Smf smf = list_smf(export_bytes(1));
-    std::vector<std::pair<uint32_t, int>> piano_notes;
-    for (const auto& e : smf.of_track(1))
-        if ((e.bytes[0] & 0xF0) == 0x90) piano_notes.push_back({e.tick, e.bytes[1]});
-    EXPECT_EQ(piano_notes, (std::vector<std::pair<uint32_t, int>>{{0, 72}, {1919, 48}}));
+    for (int format : {0, 1}) {
+        const Smf smf = list_smf(export_bytes(format));
+        std::vector<std::tuple<int, uint32_t, uint32_t>> piano_notes;   // key, note-on, note-off
+        for (const auto& e : smf.of_track(format))
+            if (e.bytes[0] == 0x90) {
+                piano_notes.emplace_back(e.bytes[1], e.tick, 0);
+            } else if (e.bytes[0] == 0x80) {
+                for (auto& [key, on, off] : piano_notes)
+                    if (key == e.bytes[1] && !off) off = e.tick;
+            }
+        EXPECT_EQ(piano_notes, (std::vector<std::tuple<int, uint32_t, uint32_t>>{{72, 0, 480}, {48, 1919, 1920}}))
+            << "format " << format;
+    }
 }
 
 TEST_F(MidiSongFileTest, SelectionExportStartsWithTheChasedControllers) {

@@ -12,6 +12,7 @@
 #include "core/base/settings_values.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
+#include "common/slowness.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -156,11 +157,9 @@ public:
     }
     void OnTestStart(const ::testing::TestInfo& test) override {
         g_stderr.take_warnings();   // what came before belongs to no test
-        const double slowness = gui_test::machine_slowness();
         std::lock_guard lock(m_mutex);
         m_name = std::string(test.test_suite_name()) + "." + test.name();
-        m_started = std::chrono::steady_clock::now();
-        m_slowness = slowness;
+        m_time = test::IdleTime();
         m_running = true;
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -173,18 +172,16 @@ public:
     }
 
 private:
-    // The limit grows with the slowest the machine was while the test ran.
+    // The limit is the time an idle machine would have taken: it grows with the load.
     void watch() {
-        for (int tick = 0; !m_stop; ++tick) {
+        while (!m_stop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const double slowness = tick % 10 == 0 ? gui_test::machine_slowness() : 1.0;
+            test::machine_slowness();   // measured outside the lock, which the tests' thread takes
             std::lock_guard lock(m_mutex);
-            if (!m_running) continue;
-            m_slowness = std::max(m_slowness, slowness);
-            const auto limit = std::chrono::duration<double>(m_limit * m_slowness);
-            if (std::chrono::steady_clock::now() - m_started < limit) continue;
-            const std::string text = "\n" + m_name + " ran longer than " + std::to_string(int(limit.count())) +
-                                     " s (" + std::to_string(m_limit) + " s on an idle machine): stopped\n";
+            if (!m_running || m_time.seconds() < m_limit) continue;
+            const std::string text = "\n" + m_name + " ran past its limit of " + std::to_string(m_limit) +
+                                     " s on an idle machine (" + std::to_string(int(m_time.wall_seconds())) +
+                                     " s here): stopped\n";
             (void)!write(g_stderr.real_stderr(), text.data(), text.size());
             _exit(124);
         }
@@ -192,8 +189,7 @@ private:
     const int m_limit;
     std::mutex m_mutex;
     std::string m_name;
-    std::chrono::steady_clock::time_point m_started;
-    double m_slowness = 1;
+    test::IdleTime m_time;
     bool m_running = false;
     std::atomic<bool> m_stop{false};
     std::thread m_watcher;   // last: it starts once the rest is made
@@ -304,9 +300,13 @@ int main(int argc, char** argv) {
     // themselves; the tests of the tiling clear the place.
     g_settings_values.tracks_view_window_placement.showCmd = 1;
     g_settings_values.tracks_view_window_placement.rcNormalPosition = RECT{0, 0, 800, 500};
-    // Ctrl+C ends a test run at once, unlike the program, which closes its window.
-    wxTheApp->SetSignalHandler(SIGINT, SIG_DFL);
-    wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);
+    // Ctrl+C, and SIGTERM (a time limit, a stopped run), end a test run at once, unlike the
+    // program, which closes its window. Given SIG_DFL, wxWidgets forgets the program's
+    // handler but keeps its own catching the signal: the default action comes back here.
+    for (const int stop : {SIGINT, SIGTERM}) {
+        wxTheApp->SetSignalHandler(stop, SIG_DFL);
+        std::signal(stop, SIG_DFL);
+    }
     const std::string startup_warnings = g_stderr.take_warnings();
     if (!startup_warnings.empty()) {
         ++g_failures_outside_tests;

@@ -1,5 +1,7 @@
 #include "gui_test_support.h"
 
+#include "common/slowness.h"
+
 #include "core/midi/sequencer_binding.h"
 #include "gui/midi/midi_port_opening.h"
 #include "core/platform/platform_midi.h"
@@ -12,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -28,9 +31,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <mutex>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
@@ -111,6 +112,35 @@ bool has_keyboard(wxTopLevelWindow* window) {
     if (focus <= POINTER_ROOT || !query_tree(display, focus, &root, &parent, &children, &count)) return false;
     if (children) x_free(children);
     return parent == xid;
+}
+
+wxDialog* newest_modal_dialog(const wxDialog* below) {
+    wxDialog* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) found = d;
+    return found != below ? found : nullptr;
+}
+
+std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* below,
+                            const std::function<std::string(wxDialog*)>& act) {
+    std::string fault = "no dialog opened";
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = newest_modal_dialog(below);
+        if (!dlg) return;
+        poll.Stop();
+        // Without a window manager the keyboard follows the pointer.
+        wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        if (!pump_until([&] { return has_keyboard(dlg); }, scaled_ms(3000)) && !activate(dlg))
+            fault = "the dialog takes no keyboard";
+        else
+            fault = act(dlg);
+        if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+    });
+    poll.Start(50);
+    open();
+    poll.Stop();
+    return fault;
 }
 
 void type_keys(const std::string& text, int interval_ms) {
@@ -341,45 +371,12 @@ bool pump_until_idle(int timeout_ms) {
     return pump_until([] { return !wxTheApp->HasPendingEvents(); }, timeout_ms);
 }
 
-namespace {
-
-double measure_slowness() {
-    const auto cpu_now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-    };
-    const auto wall = std::chrono::steady_clock::now();
-    const auto cpu = cpu_now();
-    volatile unsigned sink = 0;
-    while (std::chrono::steady_clock::now() - wall < std::chrono::milliseconds(20))
-        for (unsigned i = 0; i < 1000; ++i) sink = sink + i;
-    const double used = std::chrono::duration<double>(cpu_now() - cpu).count();
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    return used > 0 ? std::clamp(took / used, 1.0, 8.0) : 8.0;
-}
-
-}  // namespace
-
-double machine_slowness() {
-    static std::mutex mutex;
-    static double slowness = 1;
-    static std::chrono::steady_clock::time_point measured;
-    std::lock_guard lock(mutex);
-    const auto now = std::chrono::steady_clock::now();
-    if (measured == std::chrono::steady_clock::time_point() || now - measured > std::chrono::seconds(1)) {
-        slowness = measure_slowness();
-        measured = std::chrono::steady_clock::now();
-    }
-    return slowness;
-}
-
 int scaled_ms(int ms) {
     static const double build = [] {
         const char* limit = std::getenv("VORBEL_GUI_TEST_TIMEOUT");
         return std::max(1.0, (limit ? std::atof(limit) : 60.0) / 60.0);
     }();
-    return int(ms * build * machine_slowness());
+    return int(ms * build * test::machine_slowness());
 }
 
 namespace {

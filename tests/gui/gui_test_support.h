@@ -13,6 +13,7 @@
 #include <vector>
 
 class CVorbelDoc;
+class wxDialog;
 class wxImage;
 class wxTopLevelWindow;
 class wxWindow;
@@ -26,13 +27,10 @@ bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
 // Runs events until none is queued (what a command posted, and what that posted in turn).
 bool pump_until_idle(int timeout_ms = 2000);
 
-// How many times longer work takes now than on an idle machine: the wall time of a short
-// stretch of busy work over the processor time it got (1 when it had a core to itself),
-// measured again at most once a second, at most 8.
-double machine_slowness();
 // A wait that takes `ms` on an idle machine with the usual build, grown for the load now
-// and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s). Every wait for what an
-// action opens, and the shared main's time limit of a test, grow this one way.
+// (test::machine_slowness) and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s).
+// Every wait for what an action opens grows this one way; the shared main's time limit of
+// a test grows with the same measure (test::IdleTime).
 int scaled_ms(int ms);
 
 // Does `act` and runs the events until `came` holds; what did not come within `wait_ms`
@@ -117,6 +115,16 @@ bool activate(wxTopLevelWindow* window, int timeout_ms = 3000);
 // True once the X server sends the keyboard to `window`: wx calls a window active when
 // GTK is told so, and the X focus can follow later (a key typed between reaches no window).
 bool has_keyboard(wxTopLevelWindow* window);
+
+// The newest modal dialog on the screen, unless it is `below`; null for none.
+wxDialog* newest_modal_dialog(const wxDialog* below = nullptr);
+// Runs `act` in the modal dialog that `open` (a user's command or click) brings up over
+// `below` (null: over the main window) once the dialog has the keyboard, then ends it if
+// it still runs. A dialog runs an event loop of its own until it closes and `open`
+// returns only then: `act` runs inside that loop. What `act` returns, or what went wrong
+// before it could run.
+std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* below,
+                            const std::function<std::string(wxDialog*)>& act);
 
 // Types the text on the display's keyboard as a user does, one key every `interval_ms`
 // milliseconds while the events run; capitals with Shift. Keys reach whatever has the focus.

@@ -98,11 +98,27 @@ public:
         return *m_band;
     }
 
+    // The ending of `base`, made of it in place: `setups` are its musicians' compiler
+    // setups by index (as BUILD_OPTIONS gives them).
+    BAND_STYLE& read_ending(const std::string& path, BAND_STYLE& base, const std::vector<std::string>& setups) {
+        m_base = &base;
+        for (std::size_t i = 0; i < setups.size() && i < base.musician_count(); ++i)
+            if (!setups[i].empty())
+                m_base_setups.emplace_back(base.musicians[i].name, &find_compiler_preset(m_presets.setups, setups[i], {}));
+        for (const TEXT_LINE& line : read_text_lines(path)) take(line);
+        finish_riff();
+        if (!m_band) throw TextError(path + ": no ending");
+        for (const MUSICIAN_STYLE& m : m_band->musicians)
+            if (m.composer_type != COMPOSER_HARMONY && m.groove_count() == 0)
+                throw TextError(path + ": the musician '" + m.name + "' plays nothing in the ending");
+        return *m_band;
+    }
+
 private:
     static bool is_directive(const std::string& key) {
-        static const char* const keys[] = {"band",   "description", "tempo",      "meter", "progression", "scales",
-                                           "musician", "set",   "follows",    "setup", "groove",      "transition",
-                                           "riff"};
+        static const char* const keys[] = {"band",  "ending", "description", "tempo",  "meter",      "progression",
+                                           "scales", "musician", "set",      "follows", "setup", "groove",
+                                           "transition", "riff"};
         return std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) !=
                std::end(keys);
     }
@@ -115,14 +131,16 @@ private:
             return;
         }
         finish_riff();
-        if (key == "band") start_band(line);
-        else if (!m_band) line.fail("'band' must come first");
+        if (key == (m_base ? "ending" : "band")) start_band(line);
+        else if (!m_band) line.fail(m_base ? "'ending' must come first" : "'band' must come first");
+        else if (m_base && (key == "tempo" || key == "meter" || key == "scales"))
+            line.fail("an ending keeps the tempo, meter and scales of its band style");
         else if (key == "description") set_style_text(m_band->description, line.word(1).c_str());
         else if (key == "tempo") m_band->tempo = static_cast<uint16_t>(line.number_at(1, 20, 300));
         else if (key == "meter") set_meter(line);
         else if (key == "progression") m_band->progression = find_progression_preset(m_presets.progressions, line.word(1), line);
         else if (key == "scales") set_scale_options(line);
-        else if (key == "musician") start_musician(line);
+        else if (key == "musician") m_base ? take_musician(line) : start_musician(line);
         else if (!m_musician) line.fail("'" + key + "' outside a musician");
         else if (key == "set") set_musician_field(*m_musician, line);
         else if (key == "follows") m_followers.push_back({m_musician_index, line});
@@ -134,10 +152,47 @@ private:
 
     void start_band(const TEXT_LINE& line) {
         if (m_band) line.fail("one band style per file");
-        check(m_song.add_band_styles(1), line);
-        m_band = &m_song.m_isr_song->band_styles.back();
+        if (m_base) {
+            start_ending(line);
+        } else {
+            check(m_song.add_band_styles(1), line);
+            m_band = &m_song.m_isr_song->band_styles.back();
+        }
         set_style_text(m_band->name, line.word(1).c_str());
         m_band->guid = guid_of_name(line.word(1));
+    }
+
+    // ending "<name>" of "<band style>": the band style without its fill musician, every
+    // musician keeping its settings and losing its grooves and transitions.
+    void start_ending(const TEXT_LINE& line) {
+        if (line.word(2) != "of" || line.word(3) != m_base->name)
+            line.fail("an ending names its band style: ending \"<name>\" of \"" + std::string(m_base->name) + "\"");
+        m_band = m_base;
+        m_band->flags |= BAND_IS_ENDING;
+        for (uint32_t i = m_band->musician_count(); i-- > 0;) {
+            MUSICIAN_STYLE& m = m_band->musicians[i];
+            if (m.composer_type == COMPOSER_DRUM_FILL) {
+                check(m_song.delete_musician(m_band, i), line);
+                continue;
+            }
+            while (m.groove_count()) check(m_song.delete_groove(&m, m.groove_count() - 1), line);
+            while (m.transition_count()) check(m_song.delete_transition(&m, m.transition_count() - 1), line);
+        }
+    }
+
+    // musician "<name>" of an ending: the band style's musician of that name.
+    void take_musician(const TEXT_LINE& line) {
+        m_musician = nullptr;
+        for (std::size_t i = 0; i < m_band->musician_count() && !m_musician; ++i)
+            if (line.word(1) == m_band->musicians[i].name) {
+                m_musician_index = i;
+                m_musician = &m_band->musicians[i];
+            }
+        if (!m_musician) line.fail("the band style has no musician '" + line.word(1) + "' for its ending");
+        m_vorbin = nullptr;
+        m_setup = nullptr;
+        for (const auto& [name, setup] : m_base_setups)
+            if (name == line.word(1)) m_setup = setup;
     }
 
     // How the chord scales bend: "minor6-to-major6" (dorian over minor chords),
@@ -285,11 +340,20 @@ private:
         else
             note = value_of(drum_pieces, line.words[0], line, "drum piece");
         uint32_t step = 0;
+        std::size_t held = out.size();   // the hit that '-' holds on, none at out.size()
         for (std::size_t w = 1; w < line.words.size(); ++w)
             for (char c : line.words[w]) {
                 if (c == '|') continue;
+                if (c == '-') {
+                    // A held hit (a cymbal left to ring) lasts to the end of its last step.
+                    if (held == out.size()) line.fail("'-' holds nothing");
+                    out[held].dur = static_cast<uint16_t>(std::min<uint32_t>((step + 1) * text.step - out[held].clocks, 65535));
+                    ++step;
+                    continue;
+                }
                 const int velocity = drum_velocity(c);
                 if (!velocity && c != '.') line.fail(std::string("unknown grid character '") + c + "'");
+                held = out.size();
                 if (velocity) out.push_back(note_event(step * text.step, note, velocity, std::min<uint32_t>(text.step, 60)));
                 ++step;
             }
@@ -418,6 +482,8 @@ private:
     std::size_t m_musician_index = 0;
     VORBIN_STYLE* m_vorbin = nullptr;
     const COMPILER_PRESET* m_setup = nullptr;
+    BAND_STYLE* m_base = nullptr;  // reading the ending of this band style
+    std::vector<std::pair<std::string, const COMPILER_PRESET*>> m_base_setups;
     RIFF_TEXT m_riff;
     std::vector<std::pair<std::size_t, TEXT_LINE>> m_followers;
 };
@@ -428,6 +494,13 @@ BAND_STYLE& build_band_style(CSong& song, const std::string& path, const PRESETS
                              const BUILD_OPTIONS& options) {
     BandStyleReader reader(song, presets, options);
     return reader.read(path);
+}
+
+BAND_STYLE& build_ending_band_style(CSong& song, BAND_STYLE& band, const std::vector<std::string>& setups,
+                                   const std::string& path, const PRESETS& presets) {
+    const BUILD_OPTIONS options;
+    BandStyleReader reader(song, presets, options);
+    return reader.read_ending(path, band, setups);
 }
 
 bool is_fundamental(const char* vorbin_name) {

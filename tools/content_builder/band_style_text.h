@@ -36,6 +36,12 @@ struct BUILD_OPTIONS {
 BAND_STYLE& build_band_style(CSong& song, const std::string& path, const PRESETS& presets,
                              const BUILD_OPTIONS& options = {});
 
+// Makes `band` (built by build_band_style with `setups` from BUILD_OPTIONS) into the
+// ending written in the file at `path` ("Is an ending": its musicians with their
+// settings, no drum fill musician, each playing the grooves written there) and returns it.
+BAND_STYLE& build_ending_band_style(CSong& song, BAND_STYLE& band, const std::vector<std::string>& setups,
+                                   const std::string& path, const PRESETS& presets);
+
 // Moves a clock of a straight grid onto the swung one: each beat's off-beat eighth lands
 // at `long_part`/120 of the beat, the rest of the beat stretched or squeezed around it.
 uint32_t swung_clock(uint32_t clock, uint32_t long_part);

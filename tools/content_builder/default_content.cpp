@@ -80,9 +80,16 @@ std::vector<std::string> write_default_content(const std::string& content_dir, c
     make_folder(drums);
     std::vector<std::string> band_files;
     LibraryWriter libraries(out, presets, written);
+    // Every band style has its ending, written beside its text in "endings/" under the
+    // same file name and shipped in "Band Styles/Endings/".
+    const fs::path endings = bands / "Endings";
+    make_folder(endings);
     for (const fs::path& text : style_files(in / "styles")) {
         CSong song;
-        BAND_STYLE& band = build_band_style(song, text.string(), presets);
+        std::vector<std::string> setups;
+        BUILD_OPTIONS options;
+        options.musician_setups = &setups;
+        BAND_STYLE& band = build_band_style(song, text.string(), presets, options);
         const fs::path band_path = bands / style_file_name(band.name, ".bsty");
         check_write(save_band_style_file(song, band_path.string(), &band), band_path);
         wrote(band_path);
@@ -91,6 +98,13 @@ std::vector<std::string> write_default_content(const std::string& content_dir, c
         check_write(save_drum_style_file(song, drum_path.string(), &band), drum_path);
         wrote(drum_path);
         libraries.add_band_style_items(song, band);
+
+        const fs::path ending_text = in / "endings" / text.filename();
+        if (!fs::is_regular_file(ending_text)) throw TextError(ending_text.string() + ": the band style has no ending");
+        BAND_STYLE& ending = build_ending_band_style(song, band, setups, ending_text.string(), presets);
+        const fs::path ending_path = endings / style_file_name(ending.name, ".bsty");
+        check_write(save_band_style_file(song, ending_path.string(), &ending), ending_path);
+        wrote(ending_path);
     }
     for (const fs::path& text : style_files(in / "musicians")) libraries.add_musician_library(text);
     libraries.add_midi_to_style_templates(in / "midi_to_style.style");
@@ -99,7 +113,7 @@ std::vector<std::string> write_default_content(const std::string& content_dir, c
     make_folder(templates);
     for (const SONG_TEMPLATE& t : read_song_templates((in / "song_templates.txt").string())) {
         const fs::path path = templates / style_file_name(t.name, ".cmt");
-        write_song_template(t, (bands / style_file_name(t.band_style, ".bsty")).string(), path.string());
+        write_song_template(t, bands.string(), path.string());
         wrote(path);
     }
     return written;

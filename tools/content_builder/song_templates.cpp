@@ -7,6 +7,8 @@
 #include "core/fileio/style_files.h"
 #include "core/song/CSong.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace content {
@@ -42,11 +44,26 @@ std::vector<SONG_TEMPLATE> read_song_templates(const std::string& path) {
     return out;
 }
 
+namespace {
+
+BAND_STYLE& load_band_style(CSong& song, const std::string& path) {
+    if (const int code = load_band_style_file(song, path))
+        throw TextError("cannot load " + path + ": error " + std::to_string(code) + " " + g_error_text);
+    return song.m_isr_song->band_styles.back();
+}
+
+}  // namespace
+
+std::string ending_path_of(const std::string& band_style_path) {
+    const std::filesystem::path p(band_style_path);
+    return (p.parent_path() / "Endings" / (p.stem().string() + " Ending.bsty")).string();
+}
+
 BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan) {
     if (plan.chords.empty()) throw TextError("a song needs chords");
-    if (const int code = load_band_style_file(song, plan.band_style_path))
-        throw TextError("cannot load " + plan.band_style_path + ": error " + std::to_string(code) + " " + g_error_text);
-    BAND_STYLE& band = song.m_isr_song->band_styles.back();
+    const uint32_t band_id = load_band_style(song, plan.band_style_path).id;
+    const uint32_t ending_id = plan.ending_path.empty() ? 0 : load_band_style(song, plan.ending_path).id;
+    BAND_STYLE& band = *song.find_band_style(band_id);
     CTimeSigEventList& meter = song.m_time_sig_list;
     meter.set_hold(false);
     meter.free_events();
@@ -61,6 +78,8 @@ BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan) {
     options.enable_melody_player = 1;
     options.keep_track_references = 1;
     for (uint32_t m : plan.places) song.place_band_style(m - 1, &band, options);
+    if (!plan.ending_path.empty())
+        song.place_band_style(plan.measures - 1, song.find_band_style(ending_id), options);
 
     // "Dm7,G7" is two chords in the measure, the second from its middle beat.
     const uint32_t beat = 480u / band.time_sig_denominator;
@@ -98,9 +117,12 @@ void set_composer_parameters(CComposerCore& c, CSong& song, CCompEventList& musi
     c.m_chord_list = &song.m_chord_list;
 }
 
-void build_template_song(CSong& song, const SONG_TEMPLATE& t, const std::string& band_style_path) {
+void build_template_song(CSong& song, const SONG_TEMPLATE& t, const std::string& band_styles_dir) {
     STYLE_SONG_PLAN plan;
-    plan.band_style_path = band_style_path;
+    plan.band_style_path = (std::filesystem::path(band_styles_dir) / style_file_name(t.band_style, ".bsty")).string();
+    plan.ending_path = ending_path_of(plan.band_style_path);
+    if (std::find(t.fill_measures.begin(), t.fill_measures.end(), t.measures) != t.fill_measures.end())
+        t.line.fail("the last measure is the ending's: a fill goes in the measure before it");
     plan.measures = t.measures;
     plan.chords = t.chords;
     plan.fill_measures = t.fill_measures;
@@ -111,14 +133,18 @@ void build_template_song(CSong& song, const SONG_TEMPLATE& t, const std::string&
         t.line.fail(e.what());
     }
     // Fixed identities, so that a rebuilt template is the same file.
-    band->guid = guid_of_name(band->name);
+    for (BAND_STYLE& b : song.m_isr_song->band_styles) b.guid = guid_of_name(b.name);
     song.m_guid = guid_of_name("song template " + t.name);
     song.m_progression_style_list.add_style(0, &band->progression, false);
+    // The song closes on the chord written for its last measure: the ending keeps it.
+    const BAND_STYLE& ending = song.m_isr_song->band_styles.back();
+    song.m_progression_style_list.add_style(song.m_time_sig_list.measure_to_clocks(static_cast<int>(t.measures - 1)),
+                                            &ending.progression, true);
 }
 
-void write_song_template(const SONG_TEMPLATE& t, const std::string& band_style_path, const std::string& out_path) {
+void write_song_template(const SONG_TEMPLATE& t, const std::string& band_styles_dir, const std::string& out_path) {
     CSong song;
-    build_template_song(song, t, band_style_path);
+    build_template_song(song, t, band_styles_dir);
     if (const int code = save_song_to_path(song, out_path))
         throw TextError("cannot write " + out_path + ": error " + std::to_string(code) + " " + g_error_text);
 }

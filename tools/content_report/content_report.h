@@ -6,9 +6,12 @@
 #include "core/song/CSong.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,12 +79,21 @@ struct FIGURES {
     int bars = 0, silent_bars = 0;                 // harmonic parts (bass, rhythm)
     int cut_at_changes = 0;                        // harmonic parts: a held note cut at a chord change, then silence
     int pieces = 0, groove_changes = 0;            // riffs drawn and how often the groove changed
+    int figure_returns = 0;                        // lines over the band: the most one figure is heard in a song
     int timekeeper_changes = 0, phrase_breaks = 0; // drummers: timekeeper or backbeat drum changed at a bar line; inside a 4-bar phrase
     int velocity_min = 127, velocity_max = 0;
     double velocity_sum = 0, velocity_squares = 0;
     int order_faults[2] = {0, 0};                  // note-on then note-off of one key at one clock, formats 0 and 1
-    double loudness_power = 0;                     // mean square of the solo render while the part sounds
-    int loudness_songs = 0;
+    struct LOUDNESS_SUM {
+        double power = 0;                          // mean square of the solo render while the part sounds
+        int songs = 0;
+        // Drum fills: dB of the quietest fill over the bar of groove it closes (the groove
+        // drummer's track alone in the bar before the fill); +inf where no fill was measured.
+        double quietest_fill = std::numeric_limits<double>::infinity();
+    };
+    std::map<std::string, LOUDNESS_SUM> loudness;  // by SoundFont name
+    // dBFS of the part's mean over its songs rendered with the SoundFont; none when it was not.
+    std::optional<double> decibels_on(const std::string& soundfont) const;
     void add(const FIGURES& other);
 };
 
@@ -102,8 +114,19 @@ struct SONG_FIGURES {
     std::map<std::string, std::string> musicians;   // part name -> its musician
     std::vector<CLASH> clashes;
 };
-// With `render`, each track is also rendered for its loudness (slow: seconds a song).
-SONG_FIGURES measure_song(COMPOSED_SONG& song, bool render);
+// A General MIDI SoundFont the balance is judged on.
+struct SOUNDFONT {
+    std::string name;   // its file's stem: "TimGM6mb", "FluidR3_GM"
+    std::string path;
+};
+// The distribution's two General MIDI SoundFonts, those found: TimGM6mb (the one the
+// program's dependencies install) and FluidR3 (the fuller one many machines have, which
+// then becomes the default), each under /usr/share/sounds/sf2/. $VORBEL_FLUIDR3_SF2 names
+// a FluidR3_GM.sf2 outside it, such as one unpacked from its package without installing it.
+std::vector<SOUNDFONT> judged_soundfonts();
+
+// With SoundFonts, each track is also rendered with each for its loudness (slow: seconds a song).
+SONG_FIGURES measure_song(COMPOSED_SONG& song, const std::vector<SOUNDFONT>& render = {});
 
 // A note-on followed at the same clock by a note-off of the same key and channel, as a
 // player reads the file (format 1: the chunks merged in order): the note is cut to nothing.
@@ -116,20 +139,51 @@ std::vector<ORDER_FAULT> order_faults(const std::string& smf_bytes);
 // The song as the program exports it (every track, the whole song) in the format.
 std::string export_song(CSong& song, int format);
 
-// Loudness of each track played alone through the built-in synthesizer from the
-// format-1 export: dBFS of the mean square over the 50 ms windows in which the track
-// has a note sounding. Empty when no SoundFont is found.
-struct LOUDNESS {
-    std::string soundfont;
-    std::map<std::string, double> power;   // by track name: mean square, 0 when silent
+// Each track of a format-1 export played alone through the built-in synthesizer with a
+// SoundFont (its channel events only), as the mean square of each 50 ms window. Holds no
+// track when the SoundFont does not load. The synthesizer of a SoundFont is loaded once
+// and kept for the next song.
+class SoloRender {
+public:
+    static constexpr double WINDOW_S = 0.05;
+    struct TRACK {
+        std::vector<double> windows;   // mean square of each window
+        std::vector<bool> sounding;    // whether one of the track's notes sounds in it
+    };
+    SoloRender(const std::string& smf_bytes, const SOUNDFONT& soundfont, double sample_rate = 22050);
+    std::vector<std::string> tracks() const;   // by name, those with notes
+    // Over the windows in which one of the track's notes sounds: its loudness while it
+    // plays, whatever its rests. 0 when the track has no note.
+    double sounding_power(const std::string& track) const;
+    // Over every window of a span of the song's clocks (120 a quarter), rests too.
+    double span_power(const std::string& track, uint32_t from, uint32_t to) const;
+
+private:
+    std::map<std::string, TRACK> m_tracks;
+    std::function<double(uint32_t)> m_seconds;   // of a clock of the song
 };
-LOUDNESS render_loudness(const std::string& smf_bytes, double sample_rate = 22050);
 double decibels(double power);
 
+// The balance a band style's parts are held to, on each SoundFont, in dB of each part's
+// loudness over its songs: the comping (rhythm and harmony parts) within COMPING_DB of
+// the bass, the drums no more than DRUMS_UNDER_BASS_DB under it, every fill at least as
+// loud as the bar of groove it closes, and no part more than OVER_BAND_DB over the rest
+// of the band (the mean of the other parts).
+inline constexpr double COMPING_DB = 4, DRUMS_UNDER_BASS_DB = 4, OVER_BAND_DB = 10;
+struct PART_LEVEL {
+    std::string name;
+    int composer_type;
+    double db;
+    double quietest_fill = std::numeric_limits<double>::infinity();   // drum fills (see FIGURES)
+};
+// What misses the goals, one line each ("Vibes 8.6 dB under the Bass"); empty when none does.
+std::vector<std::string> balance_faults(const std::vector<PART_LEVEL>& parts);
+
 // The printed report. Band styles: each file of "<content>/Band Styles" over every
-// progression with seeds 1 and 2, a row per part (tracks rendered for seed 1 when
-// `render`). Groove libraries: each groove file of "<content>/Grooves" played alone by
-// the musician it was written for (its band style's, or its musician library's).
+// progression with seeds 1 and 2, a row per part (tracks rendered for seed 1 with each
+// judged SoundFont when `render`, and the balance judged on each). Groove libraries:
+// each groove file of "<content>/Grooves" played alone by the musician it was written
+// for (its band style's, or its musician library's).
 struct REPORT_OPTIONS {
     std::string content_dir;   // the generated content (the build's content/ folder)
     bool band_styles = true, grooves = true, render = true;

@@ -9,6 +9,7 @@
 #include "core/platform/platform_synth.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -54,11 +55,9 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_changes;
 };
 
-constexpr double WINDOW_S = 0.05;
-
-// Mean square of one chunk played alone (with the channel events of no other chunk),
-// over the windows in which one of its notes sounds.
-double solo_power(plat::SoftSynth& synth, const smf::Smf& file, const TempoMap& tempo, int chunk) {
+// One chunk played alone (with the channel events of no other chunk): the mean square
+// of each window, and the windows in which one of its notes sounds.
+SoloRender::TRACK solo_render(plat::SoftSynth& synth, const smf::Smf& file, const TempoMap& tempo, int chunk) {
     struct TIMED {
         double at;
         std::vector<uint8_t> bytes;
@@ -80,14 +79,16 @@ double solo_power(plat::SoftSynth& synth, const smf::Smf& file, const TempoMap& 
             }
         }
     }
-    if (sounding.empty()) return 0;
+    SoloRender::TRACK out;
+    if (sounding.empty()) return out;
     const double rate = synth.sample_rate(), length = messages.back().at + 1.0;
-    const int period = 512, windows = int(length / WINDOW_S) + 1;
-    std::vector<double> energy(size_t(windows), 0.0);
+    const int period = 512, windows = int(length / SoloRender::WINDOW_S) + 1;
+    out.windows.assign(size_t(windows), 0.0);
     std::vector<float> left(period), right(period);
     synth.reset();
     const double base = double(synth.frames_rendered()) / rate;
     const auto ns = [&](double s) { return int64_t((base + s) * 1e9); };
+    const double frames_per_window = SoloRender::WINDOW_S * rate;
     size_t next = 0;
     for (int64_t k = 0; double(k) * period / rate < length; ++k) {
         const double start = double(k) * period / rate, end = double(k + 1) * period / rate;
@@ -96,19 +97,16 @@ double solo_power(plat::SoftSynth& synth, const smf::Smf& file, const TempoMap& 
             synth.post(messages[next].bytes.data(), messages[next].bytes.size(), ns(messages[next].at));
         synth.render(left.data(), right.data(), period, ns(end));
         for (int i = 0; i < period; ++i) {
-            const auto w = size_t((start + i / rate) / WINDOW_S);
-            if (w < energy.size()) energy[w] += (double(left[i]) * left[i] + double(right[i]) * right[i]) / 2;
+            const auto w = size_t((start + i / rate) / SoloRender::WINDOW_S);
+            if (w < out.windows.size())
+                out.windows[w] += (double(left[i]) * left[i] + double(right[i]) * right[i]) / 2 / frames_per_window;
         }
     }
-    std::vector<bool> active(energy.size(), false);
+    out.sounding.assign(out.windows.size(), false);
     for (const auto& [from, to] : sounding)
-        for (auto w = size_t(from / WINDOW_S); w <= size_t(to / WINDOW_S) && w < active.size(); ++w) active[w] = true;
-    double sum = 0;
-    int count = 0;
-    const double frames_per_window = WINDOW_S * rate;
-    for (size_t w = 0; w < energy.size(); ++w)
-        if (active[w]) sum += energy[w] / frames_per_window, ++count;
-    return count ? sum / count : 0;
+        for (auto w = size_t(from / SoloRender::WINDOW_S); w <= size_t(to / SoloRender::WINDOW_S) && w < out.sounding.size(); ++w)
+            out.sounding[w] = true;
+    return out;
 }
 
 }  // namespace
@@ -145,18 +143,17 @@ std::vector<ORDER_FAULT> order_faults(const std::string& bytes) {
     return out;
 }
 
-LOUDNESS render_loudness(const std::string& bytes, double sample_rate) {
-    LOUDNESS out;
-    out.soundfont = plat::synth_find_soundfont(plat::SynthOptions{});
-    if (out.soundfont.empty()) return out;
+SoloRender::SoloRender(const std::string& bytes, const SOUNDFONT& soundfont, double sample_rate) {
+    // Loading FluidR3 takes seconds: one synthesizer a SoundFont and rate, for every song.
+    static std::map<std::pair<std::string, double>, std::unique_ptr<plat::SoftSynth>> loaded;
+    auto& synth = loaded[{soundfont.path, sample_rate}];
     std::string error;
-    const auto synth = plat::SoftSynth::create(out.soundfont, sample_rate, &error);
-    if (!synth) {
-        out.soundfont.clear();
-        return out;
-    }
+    if (!synth) synth = plat::SoftSynth::create(soundfont.path, sample_rate, &error);
+    if (!synth) return;
     const smf::Smf file = smf::list_smf(bytes);
-    const TempoMap tempo(file);
+    const auto tempo = std::make_shared<TempoMap>(file);
+    const int division = file.division > 0 ? file.division : 120;
+    m_seconds = [tempo, division](uint32_t clock) { return tempo->seconds(uint32_t(uint64_t(clock) * division / 120)); };
     std::map<int, std::string> names;
     std::set<int> with_notes;
     for (const smf::SmfEvent& e : file.events) {
@@ -164,8 +161,32 @@ LOUDNESS render_loudness(const std::string& bytes, double sample_rate) {
             names[e.track] = std::string(e.bytes.begin() + 2, e.bytes.end());
         if (e.bytes[0] < 0xF0 && is_note_on(e)) with_notes.insert(e.track);
     }
-    for (int chunk : with_notes) out.power[names[chunk]] = solo_power(*synth, file, tempo, chunk);
+    for (int chunk : with_notes) m_tracks[names[chunk]] = solo_render(*synth, file, *tempo, chunk);
+}
+
+std::vector<std::string> SoloRender::tracks() const {
+    std::vector<std::string> out;
+    for (const auto& [name, track] : m_tracks) out.push_back(name);
     return out;
+}
+
+double SoloRender::sounding_power(const std::string& name) const {
+    const auto t = m_tracks.find(name);
+    if (t == m_tracks.end()) return 0;
+    double sum = 0;
+    int count = 0;
+    for (std::size_t w = 0; w < t->second.windows.size(); ++w)
+        if (t->second.sounding[w]) sum += t->second.windows[w], ++count;
+    return count ? sum / count : 0;
+}
+
+double SoloRender::span_power(const std::string& name, uint32_t from, uint32_t to) const {
+    const auto t = m_tracks.find(name);
+    if (t == m_tracks.end() || to <= from) return 0;
+    const auto first = std::size_t(m_seconds(from) / WINDOW_S + 0.5), last = std::size_t(m_seconds(to) / WINDOW_S + 0.5);
+    double sum = 0;
+    for (std::size_t w = first; w < last; ++w) sum += w < t->second.windows.size() ? t->second.windows[w] : 0;
+    return last > first ? sum / double(last - first) : 0;
 }
 
 }  // namespace content_report

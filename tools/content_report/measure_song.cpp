@@ -4,7 +4,6 @@
 #include "core/model/chord_types.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -159,6 +158,37 @@ void bars_and_grooves(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     }
 }
 
+// A line's figures as a listener tells them apart: runs of four notes or more (the top
+// note of each onset) with no rest of a beat inside, by rhythm and contour (each step
+// up, down or the same), wherever they start and whatever chord they are played over.
+void figures(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
+    if (p.composer_type != COMPOSER_MELODY && p.composer_type != COMPOSER_HARMONY) return;
+    std::map<uint32_t, std::pair<int, uint32_t>> onsets;   // clock -> top pitch, last end
+    for (const NOTE& n : p.notes) {
+        auto& [top, end] = onsets.try_emplace(n.clock, -1, 0).first->second;
+        top = std::max<int>(top, n.pitch);
+        end = std::max(end, n.end);
+    }
+    std::map<std::string, int> heard;
+    std::string figure;
+    int notes = 0, last_pitch = 0;
+    uint32_t last_clock = 0, last_end = 0;
+    const auto close = [&] {
+        if (notes >= 4) f.figure_returns = std::max(f.figure_returns, ++heard[figure]);
+        figure.clear();
+        notes = 0;
+    };
+    for (const auto& [clock, onset] : onsets) {
+        if (notes && clock >= last_end + beat_clocks(s)) close();
+        if (notes) figure += std::to_string(clock - last_clock) + (onset.first > last_pitch ? "u" : onset.first < last_pitch ? "d" : "s");
+        ++notes;
+        last_clock = clock;
+        last_pitch = onset.first;
+        last_end = std::max(last_end, onset.second);
+    }
+    close();
+}
+
 void sounding(const COMPOSED_SONG& s, const PART& p, FIGURES& f) {
     std::vector<std::pair<uint32_t, uint32_t>> spans;
     for (const NOTE& n : p.notes) spans.emplace_back(n.clock, n.end);
@@ -253,6 +283,29 @@ void attribute_order_faults(const COMPOSED_SONG& s, int format, const std::vecto
         }
 }
 
+// Each drum fill against the groove it closes, both heard alone: the fill's span against
+// the bar of groove before it (the groove drummer rests under the fill).
+void fills_over_groove(COMPOSED_SONG& s, const SoloRender& solo, const std::string& soundfont, SONG_FIGURES& out) {
+    const auto named = [&](int type) {
+        const auto p = std::find_if(s.parts.begin(), s.parts.end(), [&](const PART& p) { return p.composer_type == type; });
+        return p == s.parts.end() ? nullptr : &*p;
+    };
+    const PART *fills = named(COMPOSER_DRUM_FILL), *groove = named(COMPOSER_DRUMS);
+    if (!fills || !groove) return;
+    CSong& song = *s.song;
+    double& quietest = out.parts[fills->name].loudness[soundfont].quietest_fill;
+    for (uint32_t i = 0; i < song.m_drum_fill_list.count(); ++i) {
+        const EVENT32& item = song.m_drum_fill_list[i];
+        uint32_t measure = 0;
+        const uint32_t length = item.status == EV_MEASURE_ITEM ? song.get_drum_fill_length(&item, &measure, true) : 0;
+        if (!length || item.clocks + measure > s.measures * s.measure_clocks) continue;
+        const uint32_t start = item.clocks + measure - length;
+        const double fill = solo.span_power(fills->name, start, start + length);
+        const double before = solo.span_power(groove->name, start >= measure ? start - measure : 0, start);
+        if (fill > 0 && before > 0) quietest = std::min(quietest, decibels(fill) - decibels(before));
+    }
+}
+
 }  // namespace
 
 void FIGURES::add(const FIGURES& o) {
@@ -278,6 +331,7 @@ void FIGURES::add(const FIGURES& o) {
     cut_at_changes += o.cut_at_changes;
     pieces += o.pieces;
     groove_changes += o.groove_changes;
+    figure_returns = std::max(figure_returns, o.figure_returns);
     timekeeper_changes += o.timekeeper_changes;
     phrase_breaks += o.phrase_breaks;
     velocity_min = std::min(velocity_min, o.velocity_min);
@@ -286,11 +340,14 @@ void FIGURES::add(const FIGURES& o) {
     velocity_squares += o.velocity_squares;
     order_faults[0] += o.order_faults[0];
     order_faults[1] += o.order_faults[1];
-    loudness_power += o.loudness_power;
-    loudness_songs += o.loudness_songs;
+    for (const auto& [soundfont, sum] : o.loudness) {
+        loudness[soundfont].power += sum.power;
+        loudness[soundfont].songs += sum.songs;
+        loudness[soundfont].quietest_fill = std::min(loudness[soundfont].quietest_fill, sum.quietest_fill);
+    }
 }
 
-SONG_FIGURES measure_song(COMPOSED_SONG& s, bool render) {
+SONG_FIGURES measure_song(COMPOSED_SONG& s, const std::vector<SOUNDFONT>& render) {
     SONG_FIGURES out;
     for (const PART& p : s.parts) {
         FIGURES& f = out.parts[p.name];
@@ -300,6 +357,7 @@ SONG_FIGURES measure_song(COMPOSED_SONG& s, bool render) {
         if (!p.drums) beats_and_chords(s, p, f);
         if (is_harmonic(p)) cuts_at_changes(s, p, f);
         bars_and_grooves(s, p, f);
+        figures(s, p, f);
         sounding(s, p, f);
         velocities(p, f);
     }
@@ -308,18 +366,19 @@ SONG_FIGURES measure_song(COMPOSED_SONG& s, bool render) {
     for (int format : {0, 1}) {
         const std::string bytes = export_song(*s.song, format);
         attribute_order_faults(s, format, order_faults(bytes), out);
-        if (format != 1 || !render) continue;
-        const LOUDNESS loud = render_loudness(bytes);
-        for (const auto& [name, power] : loud.power) {
-            const auto part = out.parts.find(name);
-            if (part == out.parts.end()) continue;
-            part->second.loudness_power += power;
-            ++part->second.loudness_songs;
+        if (format != 1) continue;
+        for (const SOUNDFONT& soundfont : render) {
+            const SoloRender solo(bytes, soundfont);
+            for (const std::string& name : solo.tracks()) {
+                const auto part = out.parts.find(name);
+                if (part == out.parts.end()) continue;
+                part->second.loudness[soundfont.name].power += solo.sounding_power(name);
+                ++part->second.loudness[soundfont.name].songs;
+            }
+            fills_over_groove(s, solo, soundfont.name, out);
         }
     }
     return out;
 }
-
-double decibels(double power) { return power > 0 ? 10 * std::log10(power) : -120.0; }
 
 }  // namespace content_report

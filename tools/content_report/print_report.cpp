@@ -5,7 +5,7 @@
 #include "core/base/printf_text.h"
 #include "groove_samples.h"
 #include "core/model/chord_types.h"
-#include "core/platform/platform_synth.h"
+#include "core/styles/style_records.h"
 
 #include <unistd.h>
 
@@ -28,18 +28,26 @@ std::string percent(int part, int whole) { return whole ? printf_text("%d", part
 std::string per_8_bars(int count, int bars) { return bars ? printf_text("%.1f", count * 8.0 / bars) : "-"; }
 
 const char* const HEADER =
-    "  %-30s %6s %5s %4s %4s %5s %5s %9s %4s %10s %6s %4s %5s %5s %9s %13s %7s %6s\n";
+    "  %-30s %6s %5s %4s %4s %5s %5s %9s %4s %10s %6s %4s %5s %5s %4s %9s %13s %7s";
+const char* const LOUDNESS_COLUMN = " %12s";
 
 std::string note_name(int note);
 
-void print_header(std::ostream& out) {
+// The loudness columns, one a SoundFont: the part's dBFS and, but for the bass, its
+// distance to the bass.
+void print_header(std::ostream& out, const std::vector<SOUNDFONT>& fonts) {
     out << printf_text(HEADER, "part", "notes", "play%", "CT%", "pCT%", "held", "bass", "rubs", "oct", "range", "silent", "cut",
-                         "bars/", "grv/8", "keeper/8", "velocity", "order", "dBFS");
-    out << printf_text(HEADER, "", "", "", "", "", "NCT", "@chg", "held/pass", "bass", "(out)", "bars", "@chg", "riff", "",
-                         "(in 4-bar)", "lo-hi sd", "f0/f1", "");
+                         "bars/", "grv/8", "fig", "keeper/8", "velocity", "order");
+    for (const SOUNDFONT& font : fonts) out << printf_text(LOUDNESS_COLUMN, font.name.substr(0, 12).c_str());
+    out << "\n"
+        << printf_text(HEADER, "", "", "", "", "", "NCT", "@chg", "held/pass", "bass", "(out)", "bars", "@chg", "riff", "", "max",
+                       "(in 4-bar)", "lo-hi sd", "f0/f1");
+    for (std::size_t i = 0; i < fonts.size(); ++i) out << printf_text(LOUDNESS_COLUMN, "dBFS (bass)");
+    out << "\n";
 }
 
-void print_row(std::ostream& out, const std::string& name, const FIGURES& f) {
+void print_row(std::ostream& out, const std::string& name, const FIGURES& f, const std::vector<SOUNDFONT>& fonts = {},
+               const FIGURES* bass = nullptr) {
     const double mean = f.notes ? f.velocity_sum / f.notes : 0;
     const double sd = f.notes ? std::sqrt(std::max(0.0, f.velocity_squares / f.notes - mean * mean)) : 0;
     const bool harmonic = f.bars > 0;
@@ -60,12 +68,20 @@ void print_row(std::ostream& out, const std::string& name, const FIGURES& f) {
         harmonic ? std::to_string(f.cut_at_changes).c_str() : "-",
         f.pieces ? printf_text("%.1f", double(f.song_bars) / f.pieces).c_str() : "-",
         per_8_bars(f.groove_changes, f.pieces ? f.song_bars : 0).c_str(),
+        f.figure_returns ? std::to_string(f.figure_returns).c_str() : "-",
         f.timekeeper_changes || f.phrase_breaks
             ? (per_8_bars(f.timekeeper_changes, f.song_bars) + " (" + per_8_bars(f.phrase_breaks, f.song_bars) + ")").c_str()
             : "-",
         printf_text("%d-%d %.0f", f.velocity_min, f.velocity_max, sd).c_str(),
-        printf_text("%d/%d", f.order_faults[0], f.order_faults[1]).c_str(),
-        f.loudness_songs ? printf_text("%.0f", decibels(f.loudness_power / f.loudness_songs)).c_str() : "-");
+        printf_text("%d/%d", f.order_faults[0], f.order_faults[1]).c_str());
+    for (const SOUNDFONT& font : fonts) {
+        const std::optional<double> db = f.decibels_on(font.name);
+        const std::optional<double> bass_db = bass && bass != &f ? bass->decibels_on(font.name) : std::nullopt;
+        std::string cell = db ? printf_text("%.0f", *db) : "-";
+        if (db && bass_db) cell += printf_text(" (%+.1f)", *db - *bass_db);
+        out << printf_text(LOUDNESS_COLUMN, cell.c_str());
+    }
+    out << "\n";
 }
 
 std::string note_name(int note) {
@@ -94,14 +110,35 @@ void print_clashes(std::ostream& out, const std::map<std::string, std::vector<CL
     }
 }
 
+// Whether the parts meet the balance goals on each SoundFont, a line each.
+void print_balance(std::ostream& out, const std::vector<SOUNDFONT>& fonts, const std::vector<std::string>& order,
+                   const std::map<std::string, FIGURES>& parts, const std::map<std::string, int>& types) {
+    for (const SOUNDFONT& font : fonts) {
+        std::vector<PART_LEVEL> levels;
+        for (const std::string& name : order)
+            if (const std::optional<double> db = parts.at(name).decibels_on(font.name))
+                levels.push_back({name, types.at(name), *db, parts.at(name).loudness.at(font.name).quietest_fill});
+        std::string verdict;
+        for (const std::string& fault : balance_faults(levels)) verdict += (verdict.empty() ? "" : "; ") + fault;
+        out << "    balance on " << font.name << ": " << (verdict.empty() ? "within the goals" : verdict);
+        for (const PART_LEVEL& p : levels)
+            if (std::isfinite(p.quietest_fill) && p.quietest_fill >= 0) out << printf_text(" (the quietest fill %+.1f dB to its groove)", p.quietest_fill);
+        out << "\n";
+    }
+}
+
 void print_band_styles(const REPORT_OPTIONS& options, std::ostream& out) {
     out << "Band styles, each over";
     for (const PROGRESSION& p : progressions()) out << " " << p.name << " (" << p.measures << " bars)";
     out << ", seeds 1 and 2\n";
+    const std::vector<SOUNDFONT> fonts = options.render ? judged_soundfonts() : std::vector<SOUNDFONT>{};
     if (options.render) {
-        const std::string font = plat::synth_find_soundfont(plat::SynthOptions{});
-        out << "Loudness: each track alone through the built-in synthesizer, seed 1, SoundFont "
-            << (font.empty() ? "(none found)" : font) << "\n";
+        out << "Loudness: each track alone through the built-in synthesizer, seed 1, with";
+        for (const SOUNDFONT& font : fonts) out << (&font == &fonts.front() ? " " : " and ") << font.name << " (" << font.path << ")";
+        if (fonts.empty()) out << " no General MIDI SoundFont: neither TimGM6mb nor FluidR3 (VORBEL_FLUIDR3_SF2) is found";
+        out << printf_text("\nBalance goals: comping within %.0f dB of the bass, drums at most %.0f dB under it, each fill as "
+                           "loud as the bar of groove it closes or louder, no part %.0f dB over the rest of the band\n",
+                           COMPING_DB, DRUMS_UNDER_BASS_DB, OVER_BAND_DB);
     }
     for (const fs::path& file : [&] {
              std::vector<fs::path> files;
@@ -111,21 +148,26 @@ void print_band_styles(const REPORT_OPTIONS& options, std::ostream& out) {
              return files;
          }()) {
         std::map<std::string, FIGURES> parts;
+        std::map<std::string, int> types;
         std::vector<std::string> order;
         std::map<std::string, std::vector<CLASH>> clashes;
         for (const PROGRESSION& p : progressions())
             for (unsigned seed : SEEDS) {
                 COMPOSED_SONG song = compose_band_style(file.string(), p, seed);
-                const SONG_FIGURES figures = measure_song(song, options.render && seed == SEEDS[0]);
-                for (const PART& part : song.parts)
+                const SONG_FIGURES figures = measure_song(song, seed == SEEDS[0] ? fonts : std::vector<SOUNDFONT>{});
+                for (const PART& part : song.parts) {
                     if (std::find(order.begin(), order.end(), part.name) == order.end()) order.push_back(part.name);
+                    types[part.name] = part.composer_type;
+                }
                 for (const auto& [name, f] : figures.parts) parts[name].add(f);
                 clashes[p.name].insert(clashes[p.name].end(), figures.clashes.begin(), figures.clashes.end());
             }
+        const auto bass = std::find_if(order.begin(), order.end(), [&](const std::string& n) { return types[n] == COMPOSER_BASS; });
         out << "\n" << file.stem().string() << "\n";
-        print_header(out);
-        for (const std::string& name : order) print_row(out, name, parts[name]);
+        print_header(out, fonts);
+        for (const std::string& name : order) print_row(out, name, parts[name], fonts, bass == order.end() ? nullptr : &parts[*bass]);
         print_clashes(out, clashes);
+        print_balance(out, fonts, order, parts, types);
         out.flush();
     }
 }
@@ -137,7 +179,7 @@ FIGURES sample_figures(const fs::path& band, const std::string& musician) {
     for (const PROGRESSION& p : progressions())
         for (unsigned seed : SEEDS) {
             COMPOSED_SONG song = compose_band_style(band.string(), p, seed);
-            const SONG_FIGURES figures = measure_song(song, false);
+            const SONG_FIGURES figures = measure_song(song);
             for (const auto& [name, f] : figures.parts)
                 if (figures.musicians.at(name) == musician) sum.add(f);
         }
@@ -157,7 +199,7 @@ void print_groove_libraries(const REPORT_OPTIONS& options, std::ostream& out) {
         if (file.parent_path().filename().string() != folder) {
             folder = file.parent_path().filename().string();
             out << "\n" << folder << "\n";
-            print_header(out);
+            print_header(out, {});
         }
         const auto owner = owners.find(title);
         const fs::path band = dir / "sample.bsty";
@@ -176,7 +218,7 @@ void print_groove_libraries(const REPORT_OPTIONS& options, std::ostream& out) {
         if (file.parent_path().filename().string() != folder) {
             folder = file.parent_path().filename().string();
             out << "\n" << folder << "\n";
-            print_header(out);
+            print_header(out, {});
         }
         const fs::path band = dir / "sample.bsty";
         const GROOVE_OWNER owner{file, true, file.stem().string()};

@@ -10,7 +10,12 @@ using namespace vlseq;
 
 namespace {
 
-void timer_proc(plat::TimerId, void*) { isr_tick(); }
+// After each tick every message due up to its time has gone out: an output that writes
+// at the messages' places (a file) may write that far.
+void timer_proc(plat::TimerId, void*) {
+    isr_tick();
+    plat::midi_out_sent_until(tick_time_ns());
+}
 
 // The three contexts of every track, in one block the timer reads from.
 bool alloc_contexts() {
@@ -158,5 +163,6 @@ VLSEQ_API uint16_t vl16_stop_timer() {
     }
     g.timer_id = 0;
     g.tick_period_ns = DEFAULT_TICK_PERIOD_NS;
+    plat::midi_out_sent_until(0);   // no timeline without the timer: such outputs follow the clock
     return plat::timer_end_period(g.timer_resolution) ? 1 : 0;
 }

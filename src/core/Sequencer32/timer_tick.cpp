@@ -20,6 +20,37 @@ uint32_t song_position(int64_t song_ns) {
     return clocks_after_us(g.base_position, uint64_t(song_ns - g.base_time_ns) / 1000, g.current_tempo.load());
 }
 
+// What a tick sends is due at the tick's time, and a song's event at its own time on the
+// song's timeline, so that what a late tick sends is stamped where it belongs (an output
+// writing a file puts it there). Timer-owned: the time of the tick under way.
+int64_t g_tick_due_ns = 0;
+
+void due_at_tick() { plat::midi_out_due_at(g_tick_due_ns); }
+
+// The inverse of song_position: the first ns at or after which a position is reached at
+// the tempo in force.
+int64_t position_time_ns(uint32_t clocks) {
+    const int64_t tempo = g.current_tempo.load();
+    const int64_t ns = (int64_t(clocks) - int64_t(g.base_position)) * 500'000'000;   // 120 clocks a beat
+    return g.base_time_ns + (tempo == 0 ? 0 : ns > 0 ? (ns + tempo - 1) / tempo : ns / tempo);
+}
+
+void due_at_position(uint32_t clocks) {
+    if (g.sync.clock_source != 0) return due_at_tick();   // no timeline of our own
+    plat::midi_out_due_at(position_time_ns(clocks));
+}
+
+// The tick's messages carry its time; whatever the thread sends after it carries its own.
+struct TickDueTime {
+    explicit TickDueTime(int64_t tick_ns) {
+        g_tick_due_ns = tick_ns;
+        due_at_tick();
+    }
+    ~TickDueTime() { plat::midi_out_due_at(0); }
+    TickDueTime(const TickDueTime&) = delete;
+    TickDueTime& operator=(const TickDueTime&) = delete;
+};
+
 void drop_requests() {
     g.tempo_handover.store(0);
     g.fg_sync_pending.store(0);
@@ -155,8 +186,8 @@ void output_program_event(int ti, Track& t, const EVENT32& e, bool single, bool 
     }
 }
 
-// One event through its track's mapping.
-void output_event(int ti, const EVENT32& e) {
+// One event, due at position `due`, through its track's mapping.
+void output_event(int ti, const EVENT32& e, uint32_t due) {
     Track& t = g.tracks[ti];
     const uint8_t status = ev_status(e);
     if (status >= 0xF0) return;
@@ -190,8 +221,7 @@ void output_event(int ti, const EVENT32& e) {
         if (g.note_off_count >= NOTE_OFF_SLOTS) return;
         send_short(output_by_port(port), pack(out_status, n, v));
         g.note_offs[g.note_off_count++] =
-            NoteOff{add_clamped(g.play_position.load(std::memory_order_relaxed), ev_dur(e)), uint8_t(ti),
-                    reduce_port(port), uint8_t(out_status & 0x0F), n, v};
+            NoteOff{add_clamped(due, ev_dur(e)), uint8_t(ti), reduce_port(port), uint8_t(out_status & 0x0F), n, v};
         if (led_registered()) post_led(v, uint32_t(ti));
         return;
     }
@@ -266,8 +296,25 @@ uint32_t beat_in_force() {
     return beat_length(ev_dur(g.time_list.data[g.time_sig_in_force]));
 }
 
+// Sends the pending note-offs due at or before `until`, each at its own time.
+void send_note_offs(uint32_t until) {
+    for (uint32_t i = 0; i < g.note_off_count;) {
+        NoteOff& n = g.note_offs[i];
+        if (n.off <= until) {
+            due_at_position(n.off);
+            send_short(output_direct(n.port), pack(uint8_t(0x80 | n.channel), n.note, 0));
+            n = g.note_offs[--g.note_off_count];
+        } else {
+            ++i;
+        }
+    }
+    due_at_tick();
+}
+
 // Plays each queued track from its position while its events are due at `limit`
-// (time shift applied when shifted) and recomputes the next-due position.
+// (time shift applied when shifted) and recomputes the next-due position. The note-offs
+// due before an event go out before it, so that a late tick, which sends what fell due
+// over many clocks, still ends a note before its key is struck again.
 void play_queued_tracks(uint32_t limit, bool shifted) {
     g.next_due = NONE;
     for (uint32_t q = 0; q < g.queue_count; ++q) {
@@ -279,16 +326,22 @@ void play_queued_tracks(uint32_t limit, bool shifted) {
         while (!t.events.at_end(i)) {
             due = due_position(ev_clocks(t.events.data[i]), shift);
             if (limit < due) break;
-            output_event(ti, t.events.data[i]);
+            send_note_offs(due);
+            due_at_position(due);
+            output_event(ti, t.events.data[i], due);
             ++i;
         }
         t.play = i;
         if (!t.events.at_end(i) && due < g.next_due) g.next_due = due;
     }
+    due_at_tick();
 }
 
-void loop_wrap(int64_t song_ns) {
+// The next pass starts when the loop's end is passed, on the song's timeline.
+void loop_wrap() {
+    const int64_t wrap_ns = position_time_ns(g.loop_end + 1);
     if (g.next_due <= g.loop_end) play_queued_tracks(g.loop_end, false);
+    plat::midi_out_due_at(wrap_ns);
     flush_note_offs();
     for (uint32_t q = 0; q < g.queue_count; ++q) {
         const int ti = g.queue[q];
@@ -300,7 +353,8 @@ void loop_wrap(int64_t song_ns) {
     g.next_due = 0;
     g.play_position.store(g.loop_start);
     g.base_position = g.loop_start;
-    g.base_time_ns = song_ns;
+    g.base_time_ns = wrap_ns;
+    due_at_tick();
     if (g.metronome_active) {
         g.time_sig_in_force = g.loop_time_sig;
         g.time_sig_next = g.loop_time_sig;
@@ -408,6 +462,7 @@ void isr_tick() {
 
     const int64_t tick_ns = tick_time_ns();
     const uint32_t now = ms_of(tick_ns);
+    const TickDueTime due(tick_ns);
 
     // 3. LED countdown.
     {
@@ -533,15 +588,24 @@ void isr_tick() {
         g.tempo_handover.store(0, std::memory_order_release);
     }
 
-    // 15. Tempo and key events, position, MIDI clock.
-    uint32_t position = g.play_position.load();
+    // 15. Tempo and key events, position, MIDI clock. On the internal clock a tempo change
+    // takes effect at its own clock and time, however late the tick that reaches it, so the
+    // song's timeline stays the one its tempo map gives.
+    uint32_t position = internal_clock ? song_position(song_ns) : g.play_position.load();
     while (!g.tempo_list.at_end(g.tempo_pos) && position >= ev_clocks(g.tempo_list.data[g.tempo_pos])) {
+        const uint32_t at = ev_clocks(g.tempo_list.data[g.tempo_pos]);
         const uint16_t tempo = ev_dur(g.tempo_list.data[g.tempo_pos]);
         if (g.tempo_change.wnd.load(std::memory_order_relaxed)) post(g.tempo_change.wnd, g.tempo_change.msg, tempo, 0);
+        if (!internal_clock) {
+            g.base_position = position;
+            g.base_time_ns = song_ns;
+        } else if (at > g.base_position) {
+            g.base_time_ns = position_time_ns(at);
+            g.base_position = at;
+        }
         g.current_tempo.store(tempo);
         ++g.tempo_pos;
-        g.base_position = position;
-        g.base_time_ns = song_ns;
+        if (internal_clock) position = song_position(song_ns);
     }
     while (!g.key_list.at_end(g.key_pos) && position >= ev_clocks(g.key_list.data[g.key_pos])) {
         const EVENT32& k = g.key_list.data[g.key_pos];
@@ -568,8 +632,9 @@ void isr_tick() {
 
     // 16. Loop wrap (never while recording).
     if (state != ISR_STATE_RECORDING && g.looping_off == 0 && internal_clock && position > g.loop_end) {
-        loop_wrap(song_ns);
-        position = g.play_position.load();
+        loop_wrap();
+        position = song_position(song_ns);   // however late this tick, the new pass from its start
+        g.play_position.store(position);
     }
 
     // 17. Song end.
@@ -580,35 +645,28 @@ void isr_tick() {
         return;
     }
 
-    // 18.1 Pending note-offs.
-    for (uint32_t i = 0; i < g.note_off_count;) {
-        NoteOff& n = g.note_offs[i];
-        if (n.off <= position) {
-            send_short(output_direct(n.port), pack(uint8_t(0x80 | n.channel), n.note, 0));
-            n = g.note_offs[--g.note_off_count];
-        } else {
-            ++i;
-        }
-    }
-    // 18.2 MIDI Start after the clocks due in the first tick.
+    // 18.1 MIDI Start after the clocks due in the first tick.
     if (g.first_tick.load()) {
         if (g.send_midi_clock) send_short(output_direct(g.midi_clock_port), 0xFA);
         g.first_tick.store(0);
     }
-    // 18.3 Metronome.
+    // 18.2 Metronome.
     if (g.metronome_active) {
         advance_time_signatures(position);
         if (position >= g.next_click) {
             const bool accent = g.beat_counter == 0;
+            due_at_position(g.next_click);
             click(accent, now);
+            due_at_tick();
             if (accent && g.time_sig_in_force < g.time_list.count)
                 g.beat_counter = ev_data1(g.time_list.data[g.time_sig_in_force]);
             --g.beat_counter;
             g.next_click = add_clamped(g.next_click, beat_in_force());
         }
     }
-    // 18.4 Track events.
+    // 18.3 Track events, each after the note-offs due before it, then the rest of those due.
     if (position >= g.next_due) play_queued_tracks(position, true);
+    send_note_offs(position);
     g.timer_busy.store(0);
 }
 

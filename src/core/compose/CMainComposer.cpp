@@ -128,6 +128,17 @@ int CMainComposer::build_section_stream(uint32_t a, uint32_t b, MUSICIAN_STYLE* 
                       musician->name, g_riff_check_text);
     m_channel_count = std::max<uint16_t>(m_channel_count, std::min<uint16_t>(musician->max_riff_channels, 16));
     MAIN_PLAY_STATE state{};
+    if (plays_ending(musician)) {
+        // An ending is played once and whole from where its band style comes in: no mark
+        // or chord change restarts it, and after it the musician is silent.
+        position_riff(a, state, musician, last_start, 1, nullptr);
+        state.piece_end = std::min(state.piece_end, b);
+        if (state.piece_end > a) {
+            emit_riff_piece(a, b, state);
+            last_start = a;
+        }
+        return 1;
+    }
     int first = 1;
     EVENT32* mark = m_realign_marks.find_next(a + 1, EV_RIFF);
     while (a < b) {
@@ -162,6 +173,11 @@ int CMainComposer::build_section_stream(uint32_t a, uint32_t b, MUSICIAN_STYLE* 
         a = state.piece_end;
     }
     return 1;
+}
+
+bool CMainComposer::plays_ending(const MUSICIAN_STYLE* musician) const {
+    const BAND_STYLE* band = m_song ? m_song->find_band_style_of_musician(musician) : nullptr;
+    return band && (band->flags & BAND_IS_ENDING);
 }
 
 void CMainComposer::pick_groove_riff(MAIN_PLAY_STATE& state, MUSICIAN_STYLE* musician) {

@@ -42,6 +42,8 @@ public:
     void position_riff(uint32_t a, MAIN_PLAY_STATE& state, MUSICIAN_STYLE* musician, uint32_t last_start,
                        int first, RIFF* riff);
     static EVENT32* find_riff_entry(EVENT32* events, uint32_t e);
+    // Whether the musician belongs to a band style that is an ending.
+    bool plays_ending(const MUSICIAN_STYLE* musician) const;
     void pick_groove_riff(MAIN_PLAY_STATE& state, MUSICIAN_STYLE* musician);
     void emit_riff_piece(uint32_t a, uint32_t b, MAIN_PLAY_STATE& state);
     void truncate_riff_stream(uint32_t from);
@@ -70,6 +72,8 @@ public:
     uint8_t choose_roll_note();
     uint8_t choose_crash_note();
     static bool has_crash_near(const CEventList& list, uint32_t clock, uint32_t window, const uint8_t notes[4]);
+    // Whether one of the cymbal notes is struck within from .. to (the list in time order).
+    static bool has_crash_between(const CEventList& list, uint32_t from, uint32_t to, const uint8_t notes[4]);
     void pick_step_pattern(uint8_t percent);
     void choose_scale_and_pattern(uint8_t cascade_percent);
 

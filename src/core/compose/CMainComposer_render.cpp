@@ -173,12 +173,21 @@ uint8_t CMainComposer::choose_crash_note() {
 
 bool CMainComposer::has_crash_near(const CEventList& list, uint32_t clock, uint32_t window, const uint8_t notes[4]) {
     const uint32_t from = clock > window ? clock - window : 0;
-    const uint32_t to = clock + window;
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        const EVENT32& e = list[i];
-        if (!is_note_on_status(e.status) || e.clocks < from || e.clocks > to) continue;
+    const uint32_t to = clock > UINT32_MAX - window ? UINT32_MAX : clock + window;
+    return has_crash_between(list, from, to, notes);
+}
+
+bool CMainComposer::has_crash_between(const CEventList& list, uint32_t from, uint32_t to, const uint8_t notes[4]) {
+    // The list is in time order: only its events from `from` on are read, so a song's
+    // fills each cost a search, not a walk from the song's start.
+    const EVENT32* first = list.events();
+    const EVENT32* last = first + list.count();
+    if (first != last && last[-1].status == EV_END_OF_TRACK) --last;
+    for (const EVENT32* e = std::partition_point(first, last, [from](const EVENT32& x) { return x.clocks < from; });
+         e != last && e->clocks <= to; ++e) {
+        if (!is_note_on_status(e->status)) continue;
         for (int k = 0; k < 4; ++k)
-            if (e.data1 == notes[k]) return true;
+            if (e->data1 == notes[k]) return true;
     }
     return false;
 }

@@ -104,6 +104,9 @@ void band_style_led_progressions(CSong& song, CProgressionEventList& out);
 uint8_t choose_drum_fill_crash_note(const COMPOSE_PARAMETERS& params, const MUSICIAN_STYLE& musician);
 bool drum_fill_crash_near(const CEventList& list, uint32_t clock, uint32_t window, const MUSICIAN_STYLE& musician,
                           const uint8_t* drum_note_map);
+// Whether one of the fill musician's cymbals is struck within from .. to.
+bool drum_fill_crash_between(const CEventList& list, uint32_t from, uint32_t to, const MUSICIAN_STYLE& musician,
+                             const uint8_t* drum_note_map);
 
 // State of one compose call that the passes share.
 struct COMPOSE_STATE {

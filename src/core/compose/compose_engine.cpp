@@ -19,13 +19,14 @@ namespace {
 // The General MIDI cymbal notes in the order of the drum-fill weights.
 constexpr uint8_t GM_CYMBALS[4] = {49, 57, 55, 52};
 
-uint8_t cymbal_note(const MUSICIAN_STYLE& musician, int index, const uint8_t* drum_note_map) {
+// The fill musician's four cymbals as played through the drum note map.
+void cymbal_notes(const MUSICIAN_STYLE& musician, const uint8_t* drum_note_map, uint8_t out[4]) {
     const DRUM_FILL_COMPOSER_SETTINGS& d = musician.drum_fill;
     const uint8_t notes[4] = {d.crash1_note, d.crash2_note, d.splash_note, d.china_note};
-    const uint8_t note = notes[index];
-    if (!drum_fill_note_uses_style_patch(note)) return note;
-    const uint8_t gm = GM_CYMBALS[index];
-    return drum_note_map ? drum_note_map[gm] : gm;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t gm = GM_CYMBALS[i];
+        out[i] = !drum_fill_note_uses_style_patch(notes[i]) ? notes[i] : drum_note_map ? drum_note_map[gm] : gm;
+    }
 }
 
 // The parameter block of a composer from the driver's template.
@@ -141,6 +142,13 @@ bool drum_fill_crash_near(const CEventList& list, uint32_t clock, uint32_t windo
     if (g_compose_engine.has_crash_near)
         return g_compose_engine.has_crash_near(list, clock, window, musician, drum_note_map);
     uint8_t notes[4];
-    for (int i = 0; i < 4; ++i) notes[i] = cymbal_note(musician, i, drum_note_map);
+    cymbal_notes(musician, drum_note_map, notes);
     return CMainComposer::has_crash_near(list, clock, window, notes);
+}
+
+bool drum_fill_crash_between(const CEventList& list, uint32_t from, uint32_t to, const MUSICIAN_STYLE& musician,
+                             const uint8_t* drum_note_map) {
+    uint8_t notes[4];
+    cymbal_notes(musician, drum_note_map, notes);
+    return CMainComposer::has_crash_between(list, from, to, notes);
 }

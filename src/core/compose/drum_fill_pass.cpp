@@ -77,6 +77,41 @@ void silence_other_drummers(CSong& song, BAND_STYLE& band, const CSongTrack* fil
     }
 }
 
+// What plays beside the fills: the tracks other than the fills' own, as the pass finds
+// them (it adds no note to them).
+struct BAND_AROUND_FILLS {
+    bool plays = false;
+    uint32_t last_note = 0;                 // the clock of the last note the band starts
+    std::vector<const CEventList*> drums;   // the drum tracks
+
+    BAND_AROUND_FILLS(CSong& song, const CSongTrack* fills) {
+        for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+            const CSongTrack* t = song.m_tracks.get_at(i);
+            if (t == fills) continue;
+            const CEventList& list = t->m_event_list;
+            for (uint32_t e = list.count(); e-- > 0;)
+                if (is_note_on_status(list[e].status)) {
+                    last_note = plays ? std::max(last_note, list[e].clocks) : list[e].clocks;
+                    plays = true;
+                    break;
+                }
+            if (t->is_drum_track()) drums.push_back(&list);
+        }
+    }
+    bool plays_from(uint32_t clock) const { return plays && last_note >= clock; }
+};
+
+// The crash that ends a fill opens what follows it: none where the band has stopped, and
+// none where a drummer already crashes on the next downbeat (two crashes a tick apart flam).
+bool wants_ending_crash(const BAND_AROUND_FILLS& band, uint32_t end, uint32_t vicinity, const MUSICIAN_STYLE& m,
+                        const uint8_t* drum_map) {
+    if (!band.plays_from(end)) return false;
+    const uint32_t to = end - 1 + vicinity;
+    for (const CEventList* drums : band.drums)
+        if (drum_fill_crash_between(*drums, end, to, m, drum_map)) return false;
+    return true;
+}
+
 }  // namespace
 
 void run_drum_fill_pass(CSong& song, COMPOSE_STATE& state, uint32_t punch_from, uint32_t punch_thru) {
@@ -98,6 +133,7 @@ void run_drum_fill_pass(CSong& song, COMPOSE_STATE& state, uint32_t punch_from, 
     if (!song.m_isr_song || song.m_isr_song->band_style_count() == 0) return;
 
     const uint8_t* drum_map = get_style_patch_drum_map(fills->m_style_patch_name);
+    const BAND_AROUND_FILLS band_around(song, fills);
     SILENCES silences;
     for (; index < items.count(); ++index) {
         const EVENT32 item = items[index];
@@ -163,7 +199,8 @@ void run_drum_fill_pass(CSong& song, COMPOSE_STATE& state, uint32_t punch_from, 
             !drum_fill_crash_near(track, start, vicinity, *m, drum_map))
             insert_crash(track, start, choose_drum_fill_crash_note(p, *m), m->drum_fill.crash_velocity, false);
         if (plat::rand() % 100 < m->drum_fill.end_crash_pct &&
-            !drum_fill_crash_near(track, end - 1, vicinity, *m, drum_map))
+            !drum_fill_crash_near(track, end - 1, vicinity, *m, drum_map) &&
+            wants_ending_crash(band_around, end, vicinity, *m, drum_map))
             insert_crash(track, end - 1, choose_drum_fill_crash_note(p, *m), m->drum_fill.crash_velocity, true);
 
         silence_other_drummers(song, *band, fills, start, end, silences);

@@ -199,9 +199,11 @@ private:
     [[gnu::always_inline]] void add_pending(uint32_t duration, uint8_t note, uint8_t channel) {
         int32_t delay = static_cast<int32_t>(duration) - m_duration_trim;
         if (delay < m_min_duration) delay = m_min_duration;
-        if (delay < 0) delay = 0;
+        // A note keeps at least its first tick, also where the range's end cuts it: the
+        // file ends at the range's end, so that is where its note-off goes.
+        if (delay < 1) delay = 1;
         uint64_t due = uint64_t{m_current_clock} + static_cast<uint32_t>(delay);
-        if (due > m_to) due = m_to;
+        if (due > range_end()) due = range_end();
         if (m_strike_bits) [[unlikely]] due = before_other_tracks_strike(due, note, channel);
         // The table is full: the note-off due first is written now, so no note hangs.
         if (m_pending.size() >= MAX_PENDING) [[unlikely]] write_first_pending_cold();
@@ -215,6 +217,8 @@ private:
     void flush_note_offs() {
         while (earliest_due() <= m_current_clock) write_first_pending();
     }
+    // The first tick after the range (the last tick a clock can name when the range has no end).
+    uint64_t range_end() const { return std::min<uint64_t>(uint64_t{m_to} + 1, UINT32_MAX); }
     uint64_t earliest_due() const { return m_pending.empty() ? UINT64_MAX : m_pending.top_key() >> 32; }
     EVENT32* first_event_from(CMidiExportTrack& track, uint32_t clock);
 

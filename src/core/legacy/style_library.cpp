@@ -110,8 +110,10 @@ std::string written_files_text(const std::vector<std::string>& written, const st
                                const std::string& extension) {
     const char* kind = extension == "dsty" ? "drum style" : "band style";
     if (written.empty()) return std::string("No ") + kind + " file was written.";
+    std::string shown = folder;   // named as a folder, not a path to join a name to
+    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
     std::string text = std::to_string(written.size()) + " " + kind + (written.size() == 1 ? " file was" : " files were") +
-                       " written into " + folder;
+                       " written into " + shown;
     constexpr std::size_t NAMED = 5;
     if (written.size() > NAMED) return text + ".";
     for (std::size_t i = 0; i < written.size(); ++i)

@@ -13,11 +13,11 @@ namespace plat::detail {
 
 // An open output. send() is called with the port's own lock held, so a port sees
 // one message at a time; it must not block for long and must not allocate for
-// short messages.
+// short messages. due_ns is when the sender said the message is due (0: now).
 class MidiOutPort {
 public:
     virtual ~MidiOutPort() = default;
-    virtual bool send(const uint8_t* data, size_t len) = 0;
+    virtual bool send(const uint8_t* data, size_t len, int64_t due_ns) = 0;
     // Whole messages the port had to drop since it opened.
     virtual uint64_t dropped() const { return 0; }
 };
@@ -84,6 +84,8 @@ std::unique_ptr<MidiOutPort> open_synth_output(int* result, std::string* reason)
 MidiOpenNotes& open_notes();
 // Whether the port is offered at all ($VORBEL_SYNTH=off hides it).
 bool synth_listed();
+// midi_out_sent_until's latest word: 0 when no sender keeps a timeline.
+int64_t timeline_sent_until();
 // Waits for SoundFont loads whose port closed before they ended (at exit).
 void join_synth_loads();
 // libfluidsynth prints its errors itself; the port states the cause in its own words.

@@ -44,10 +44,10 @@ public:
         return *bus;
     }
 
-    void sent(int port, const uint8_t* data, size_t len, bool is_long) {
+    void sent(int port, const uint8_t* data, size_t len, bool is_long, int64_t due_ns) {
         const int64_t now_ns = monotonic_ns();
         const auto now = static_cast<uint32_t>(now_ns / 1'000'000);
-        record(port, data, len, is_long, now_ns);
+        record(port, data, len, is_long, now_ns, due_ns);
         if (is_long || !m_listening[port].load(std::memory_order_acquire)) return;
         Pending p{now, static_cast<uint8_t>(port), static_cast<uint8_t>(len), {0, 0, 0}};
         for (size_t i = 0; i < len; ++i) p.bytes[i] = data[i];
@@ -118,7 +118,7 @@ public:
     }
 
 private:
-    void record(int port, const uint8_t* data, size_t len, bool is_long, int64_t now_ns) {
+    void record(int port, const uint8_t* data, size_t len, bool is_long, int64_t now_ns, int64_t due_ns) {
         Tap& t = m_taps[port];
         std::lock_guard lock(t.lock);
         if (t.ring.empty()) t.ring.resize(TAP_CAPACITY);
@@ -128,6 +128,7 @@ private:
         else
             ++t.count;
         m.time_ns = now_ns;
+        m.due_ns = due_ns;
         m.time_ms = static_cast<uint32_t>(now_ns / 1'000'000);
         if (is_long) {
             m.msg = 0;
@@ -177,9 +178,9 @@ private:
 class LoopbackOut : public MidiOutPort {
 public:
     explicit LoopbackOut(int port) : m_port(port) {}
-    bool send(const uint8_t* data, size_t len) override {
+    bool send(const uint8_t* data, size_t len, int64_t due_ns) override {
         const bool is_long = len > 3 || data[0] == 0xF0;
-        LoopbackBus::get().sent(m_port, data, len, is_long);
+        LoopbackBus::get().sent(m_port, data, len, is_long, due_ns);
         return true;
     }
 
@@ -264,12 +265,12 @@ void loopback_inject(int port, uint32_t msg) {
                               static_cast<uint8_t>(msg >> 16)};
     const size_t len = detail::short_message_length(bytes[0]);
     if (len == 0) return;
-    detail::LoopbackBus::get().sent(port, bytes, len, false);
+    detail::LoopbackBus::get().sent(port, bytes, len, false, 0);
 }
 
 void loopback_inject_long(int port, const uint8_t* data, size_t len) {
     if (!detail::valid_port(port) || data == nullptr || len == 0) return;
-    detail::LoopbackBus::get().sent(port, data, len, true);
+    detail::LoopbackBus::get().sent(port, data, len, true, 0);
 }
 
 }  // namespace plat

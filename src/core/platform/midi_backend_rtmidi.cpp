@@ -64,7 +64,7 @@ int port_of(RtMidi& rt, bool alsa, const std::string& device) {
 class RtOut : public MidiOutPort {
 public:
     explicit RtOut(std::unique_ptr<RtMidiOut> out) : m_out(std::move(out)) {}
-    bool send(const uint8_t* data, size_t len) override {
+    bool send(const uint8_t* data, size_t len, int64_t) override {
         try {
             m_out->sendMessage(data, len);
             return true;

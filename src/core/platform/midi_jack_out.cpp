@@ -65,7 +65,7 @@ public:
     }
 
     // Called with the port's lock held: one writer at a time.
-    bool send(const uint8_t* data, size_t len) override {
+    bool send(const uint8_t* data, size_t len, int64_t) override {
         const size_t need = sizeof(Length) + len;
         if (len == 0 || len > 0xFFFF || jack_ringbuffer_write_space(m_queue) < need) {
             if (m_dropped.fetch_add(1) == 0)

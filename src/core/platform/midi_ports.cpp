@@ -48,6 +48,7 @@ struct OutSlot {
     std::atomic<MidiHandle> handle{0};    // 0 when free
     std::unique_ptr<MidiOutPort> port;    // guarded by lock
     std::string device;                   // guarded by Ports::open_mutex
+    bool for_mapper = false;              // opened as "MIDI Mapper"; guarded by Ports::open_mutex
 };
 
 struct InSlot {
@@ -156,6 +157,8 @@ void refresh_outputs(Ports& p) {
 
 thread_local std::string t_failure_reason;
 thread_local MidiOpenNotes t_open_notes;
+thread_local int64_t t_due_ns = 0;
+std::atomic<int64_t> g_sent_until{0};
 
 // The built-in synthesizer, whatever the back end; else the back end's own output.
 std::unique_ptr<MidiOutPort> open_device(Ports& p, const std::string& device, int* result) {
@@ -185,7 +188,7 @@ int send_bytes(MidiHandle h, const uint8_t* data, size_t len) {
     OutSlot& s = ports().out[h & (SLOT_COUNT - 1)];
     std::lock_guard lock(s.lock);
     if (s.handle.load(std::memory_order_relaxed) != h || !s.port) return MIDI_INVALID_HANDLE;
-    return s.port->send(data, len) ? MIDI_OK : MIDI_ERROR;
+    return s.port->send(data, len, t_due_ns) ? MIDI_OK : MIDI_ERROR;
 }
 
 // Called on the back end's input thread.
@@ -325,6 +328,9 @@ int midi_out_open(MidiHandle* h, int id) {
                                                                     ", and ") +
                                        "\"" + device + "\", where it plays" + (mapper_device.empty() ? "" : " in its place") +
                                        ", is already in use";
+                else if (s.for_mapper)   // both chosen: the mapper opened it first
+                    t_failure_reason = "it is in use by \"MIDI Mapper\", which plays through it; leave only one of "
+                                       "the two chosen in Settings > MIDI Devices";
                 return MIDI_ALLOCATED;
             }
         } else if (free_slot == nullptr) {
@@ -345,6 +351,7 @@ int midi_out_open(MidiHandle* h, int id) {
         std::lock_guard slot_lock(free_slot->lock);
         free_slot->port = std::move(port);
         free_slot->device = device;
+        free_slot->for_mapper = original_id == MIDI_MAPPER_ID;
         free_slot->handle.store(handle, std::memory_order_release);
     }
     *h = handle;
@@ -357,7 +364,13 @@ MidiOpenNotes midi_take_open_notes() { return std::exchange(t_open_notes, {}); }
 
 namespace detail {
 MidiOpenNotes& open_notes() { return t_open_notes; }
+int64_t timeline_sent_until() { return g_sent_until.load(std::memory_order_acquire); }
 }  // namespace detail
+
+void midi_out_due_at(int64_t due_ns) { t_due_ns = due_ns; }
+
+// Release: the messages sent before are in their outputs' queues for whoever reads this.
+void midi_out_sent_until(int64_t until_ns) { g_sent_until.store(until_ns, std::memory_order_release); }
 
 int midi_out_close(MidiHandle h) {
     Ports& p = ports();

@@ -56,6 +56,16 @@ VPLAT_API int midi_out_reset(MidiHandle h);                 // all notes off on 
 // Safe from any thread; serialised per port without blocking the caller for long.
 VPLAT_API int midi_out_short(MidiHandle h, uint32_t msg);
 VPLAT_API int midi_out_long(MidiHandle h, const uint8_t* data, size_t len);
+// Sending on a timeline. A sender that knows when its messages are due (the engine's
+// timer, whose ticks wake late on a busy machine) says so, and an output that writes each
+// message at its own place (the built-in synthesizer's "file" driver) puts it there; the
+// others send at once. The messages this thread sends from now on are due at due_ns
+// (CLOCK_MONOTONIC); 0, the default, is when each is sent.
+VPLAT_API void midi_out_due_at(int64_t due_ns);
+// How far the sender's timeline is complete: every message due before until_ns has been
+// sent. An output writing at the messages' places writes no further; 0, the default (no
+// sender keeps a timeline), lets it follow the clock.
+VPLAT_API void midi_out_sent_until(int64_t until_ns);
 // Whole messages the output dropped since it opened because it could not keep up
 // (each is also reported once on standard error); 0 for an invalid handle.
 VPLAT_API uint64_t midi_out_dropped(MidiHandle h);
@@ -84,6 +94,7 @@ struct TappedMessage {
     uint32_t msg;       // packed short message; 0 for a long message
     uint32_t time_ms;   // tick_count_ms() when it was sent
     int64_t time_ns;    // monotonic_ns() when it was sent
+    int64_t due_ns;     // when the sender said it is due (midi_out_due_at); 0 when it did not
     std::vector<uint8_t> data;   // long message bytes
 };
 VPLAT_API void loopback_tap_clear(int port);                    // port 0-based

@@ -67,10 +67,14 @@ VPLAT_API void synth_wait_loaded();
 VPLAT_API std::string synth_take_load_failure();
 // For tests: while held, a load waits before it starts.
 VPLAT_API void synth_hold_loads(bool hold);
+// The time the first frame of the "file" driver's latest file stands for (CLOCK_MONOTONIC
+// ns; the end of its SoundFont's load): a message due at t lies (t - this) * rate frames in.
+// 0 before a file has started.
+VPLAT_API int64_t synth_file_start_ns();
 
-// The synthesizer without an audio device: messages go in stamped with the
-// monotonic time they were sent at, audio comes out of render(). The audio thread of
-// the port calls render() once per period; tests and benchmarks call it themselves.
+// The synthesizer without an audio device: messages go in stamped with a monotonic
+// time, audio comes out of render() (for a device: the audio thread of the port calls it
+// once per period; tests and benchmarks call it themselves) or render_until() (for a file).
 class VPLAT_API SoftSynth {
 public:
     // make() and load() at once; nullptr with *error set when the load fails.
@@ -112,6 +116,22 @@ public:
         }
     }
 
+    // A file's rendering, which follows the messages' stamps rather than the clock: its
+    // frame 0 lies at start_ns, and each message goes in at the block nearest the frame of
+    // its stamp, in the order of the stamps, whatever order they were posted in.
+    static constexpr int BLOCK_FRAMES = 64;   // libfluidsynth renders in blocks of this many
+    void start_timeline(int64_t start_ns);
+    // Renders, one BLOCK_FRAMES block per call of block(), every block that no message
+    // stamped at or after until_ns can fall into: the caller knows that every message
+    // stamped before it has been posted.
+    template <class Block>
+    void render_until(int64_t until_ns, Block&& block) {
+        while (take_block(until_ns)) {
+            block();
+            m_rendered += BLOCK_FRAMES;
+        }
+    }
+
     double sample_rate() const;
     int64_t frames_rendered() const { return m_rendered; }
     // The libfluidsynth objects, for the port's audio driver.
@@ -125,6 +145,7 @@ private:
     void begin_period(int frames, int64_t now_ns);
     int next_chunk(int left);
     void apply_due(int64_t before_frame);
+    bool take_block(int64_t until_ns);
     void apply(const uint8_t* data, size_t len);
 
     struct Impl;

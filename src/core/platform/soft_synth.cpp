@@ -1,5 +1,6 @@
 // The synthesizer core: a libfluidsynth synth fed from a queue of time-stamped
-// messages, each applied at the 64-frame block nearest to its sample.
+// messages, each applied at the 64-frame block nearest to its sample: for a device, the
+// sample its stamp falls on one period later; for a file, the sample of the stamp itself.
 #include "core/platform/midi_backend.h"
 #include "core/platform/platform_synth.h"
 
@@ -18,7 +19,7 @@ namespace plat {
 
 namespace {
 
-constexpr int BLOCK = 64;               // libfluidsynth renders in blocks of this many frames
+constexpr int BLOCK = SoftSynth::BLOCK_FRAMES;
 constexpr size_t QUEUE_CAPACITY = 4096;  // a power of two
 constexpr int64_t STALE_NOTE_NS = 100'000'000;
 
@@ -27,6 +28,14 @@ struct Message {
     uint16_t len;
     uint8_t data[SoftSynth::MAX_MESSAGE];
 };
+
+// A note that waited for the SoundFont, a stalled device or a late renderer would sound
+// late and all at once with the others: a note-on stamped well before the place it
+// would play at is left out.
+bool stale_note(const Message& msg, int64_t played_at_ns) {
+    const bool note_on = (msg.data[0] & 0xF0) == 0x90 && msg.len == 3 && msg.data[2] != 0;
+    return note_on && msg.stamp_ns < played_at_ns - STALE_NOTE_NS;
+}
 
 bool accepted(const uint8_t* data, size_t len) {
     if (data == nullptr || len == 0 || len > SoftSynth::MAX_MESSAGE || data[0] < 0x80) return false;
@@ -73,6 +82,28 @@ struct SoftSynth::Impl {
     int64_t due_frame(int64_t stamp_ns) const {
         const double offset = std::round(static_cast<double>(stamp_ns - window_start_ns) * rate / 1e9);
         return period_first_frame + std::max<int64_t>(0, static_cast<int64_t>(offset));
+    }
+
+    // A file's timeline: the time of its frame 0, the synthesizer's frame count then, and
+    // the messages taken from the queue and not yet applied, in the order of their stamps.
+    int64_t timeline_start_ns = 0;
+    int64_t timeline_first_frame = 0;
+    std::vector<Message> pending;
+
+    int64_t timeline_ns(int64_t frame) const {
+        return timeline_start_ns + std::llround(static_cast<double>(frame) * 1e9 / rate);
+    }
+    // Moves what was posted into pending; messages of one stamp keep the order they came in.
+    void take_posted() {
+        size_t h = head.load(std::memory_order_relaxed);
+        const size_t t = tail.load(std::memory_order_acquire);
+        for (; h != t && pending.size() < pending.capacity(); ++h) {
+            const Message& msg = queue[h % QUEUE_CAPACITY];
+            const auto later = std::upper_bound(pending.begin(), pending.end(), msg.stamp_ns,
+                                                [](int64_t stamp, const Message& m) { return stamp < m.stamp_ns; });
+            pending.insert(later, msg);
+        }
+        head.store(h, std::memory_order_release);
     }
 
     ~Impl() {
@@ -154,6 +185,30 @@ void SoftSynth::reset() {
     m->head.store(m->tail.load(std::memory_order_acquire), std::memory_order_release);
     if (loaded()) detail::fluid().fluid_synth_system_reset(m->synth);
     m->have_window = false;
+    m->pending.clear();
+}
+
+void SoftSynth::start_timeline(int64_t start_ns) {
+    m->timeline_start_ns = start_ns;
+    m->timeline_first_frame = m_rendered;
+    // Room for a full queue and as much again waiting for its time: never grown while rendering.
+    m->pending.reserve(2 * QUEUE_CAPACITY);
+}
+
+bool SoftSynth::take_block(int64_t until_ns) {
+    Impl& i = *m;
+    i.take_posted();
+    const int64_t frame = m_rendered - i.timeline_first_frame;
+    // The block takes what falls nearer to its start than to the next block's: it waits
+    // until nothing more can come for that.
+    const int64_t middle_ns = i.timeline_ns(frame + BLOCK / 2);
+    if (until_ns <= middle_ns) return false;
+    const int64_t start_ns = i.timeline_ns(frame);
+    auto taken = i.pending.begin();
+    for (; taken != i.pending.end() && taken->stamp_ns < middle_ns; ++taken)
+        if (!stale_note(*taken, start_ns)) apply(taken->data, taken->len);
+    i.pending.erase(i.pending.begin(), taken);
+    return true;
 }
 
 void SoftSynth::begin_period(int frames, int64_t now_ns) {
@@ -187,11 +242,7 @@ void SoftSynth::apply_due(int64_t before_frame) {
     for (; head != tail; ++head) {
         const Message& msg = i.queue[head % QUEUE_CAPACITY];
         if (msg.stamp_ns >= i.window_end_ns || i.due_frame(msg.stamp_ns) >= before_frame) break;
-        // A note that waited for the SoundFont or a stalled device would sound late
-        // and all at once with the others: it is left out.
-        const bool note_on = (msg.data[0] & 0xF0) == 0x90 && msg.len == 3 && msg.data[2] != 0;
-        if (note_on && msg.stamp_ns < i.window_start_ns - STALE_NOTE_NS) continue;
-        apply(msg.data, msg.len);
+        if (!stale_note(msg, i.window_start_ns)) apply(msg.data, msg.len);
     }
     i.head.store(head, std::memory_order_release);
 }

@@ -1,6 +1,6 @@
 // The built-in synthesizer as a MIDI output port: a SoftSynth rendered by one of
-// libfluidsynth's audio drivers, or paced by its own thread into fluidsynth's file
-// renderer for the "file" driver.
+// libfluidsynth's audio drivers, or by its own thread into fluidsynth's file renderer
+// for the "file" driver, each message at the place of the time it is due.
 #include "core/platform/midi_backend.h"
 #include "core/platform/platform_midi.h"
 #include "core/platform/platform_synth.h"
@@ -28,10 +28,15 @@ constexpr double SAMPLE_RATE = 48000;
 // 128 frames in 3 periods: under 10 ms of output latency at 48 kHz.
 constexpr int PERIOD_FRAMES = 128;
 constexpr int PERIODS = 3;
-constexpr int FILE_PERIOD_FRAMES = 256;
+// How often the file's renderer looks for what it may write.
+constexpr auto FILE_WAKE = std::chrono::milliseconds(5);
+// Without a sender's timeline the file follows the clock this far behind, so that a
+// message stamped as it is sent is queued before the file reaches its place.
+constexpr int64_t FILE_CLOCK_LAG_NS = 50'000'000;
 
 std::mutex g_options_mutex;
 SynthOptions g_options;
+std::atomic<int64_t> g_file_start_ns{0};
 std::string g_last_failure;   // guarded by g_options_mutex
 
 bool file_exists(const std::string& path) {
@@ -109,8 +114,11 @@ std::string load_unless_loaded(SoftSynth& synth, const std::string& soundfont) {
     return {};
 }
 
-// The "file" driver: fluidsynth's file renderer, paced in real time by this thread once
-// the SoundFont is loaded, so that the file starts with it.
+// The "file" driver: fluidsynth's file renderer, fed by this thread once the SoundFont
+// is loaded, so that the file starts with it. Frame i of the file is i frames after that
+// start, and each message goes in at the frame of the time it is due: the file is
+// written only as far as the sender's timeline is complete, so a sender held back by a
+// busy machine never finds the file past its messages' places (it lags the clock then).
 class FileAudio {
 public:
     FileAudio(SoftSynth* synth, std::string soundfont, std::string file_name)
@@ -134,25 +142,28 @@ private:
             auto* settings = static_cast<fluid_settings_t*>(m_synth->settings_handle());
             detail::fluid().fluid_settings_setstr(settings, "audio.file.name", m_file_name.c_str());
             detail::fluid().fluid_settings_setstr(settings, "audio.file.type", "wav");
-            detail::fluid().fluid_settings_setint(settings, "audio.period-size", 64);
+            detail::fluid().fluid_settings_setint(settings, "audio.period-size", SoftSynth::BLOCK_FRAMES);
             m_renderer = detail::fluid().new_fluid_file_renderer(static_cast<fluid_synth_t*>(m_synth->synth_handle()));
             if (!m_renderer) failure = "cannot write " + m_file_name;
         }
         // The file's first frame is now: a wait for the load ends here.
+        if (m_renderer) {
+            const int64_t start = monotonic_ns();
+            m_synth->start_timeline(start);
+            g_file_start_ns.store(start);
+        }
         LoadTracker::get().end(failure);
         if (!m_renderer) return;
-        using clock = std::chrono::steady_clock;
-        const auto period = std::chrono::nanoseconds(
-            static_cast<int64_t>(FILE_PERIOD_FRAMES * 1e9 / m_synth->sample_rate()));
-        auto next = clock::now() + period;
+        const auto block = [this] { detail::fluid().fluid_file_renderer_process_block(m_renderer); };
         std::unique_lock lock(m_mutex);
-        while (!m_wake.wait_until(lock, next, [this] { return m_stop; })) {
+        while (!m_wake.wait_for(lock, FILE_WAKE, [this] { return m_stop; })) {
             lock.unlock();
-            m_synth->render_period(FILE_PERIOD_FRAMES, monotonic_ns(),
-                                   [this](int, int) { detail::fluid().fluid_file_renderer_process_block(m_renderer); });
+            const int64_t timeline = detail::timeline_sent_until();
+            m_synth->render_until(timeline ? timeline : monotonic_ns() - FILE_CLOCK_LAG_NS, block);
             lock.lock();
-            next += period;
         }
+        // The port is closing: everything has been sent, and the file ends now.
+        m_synth->render_until(monotonic_ns(), block);
     }
 
     SoftSynth* m_synth;
@@ -241,7 +252,11 @@ public:
         });
     }
 
-    bool send(const uint8_t* data, size_t len) override { return m_synth->post(data, len, monotonic_ns()); }
+    // A device plays each message one period after it was sent; a file takes it at the time
+    // it is due.
+    bool send(const uint8_t* data, size_t len, int64_t due_ns) override {
+        return m_synth->post(data, len, m_file && due_ns ? due_ns : monotonic_ns());
+    }
 
     static int render(void* self, int len, int, float*[], int nout, float* out[]) {
         auto* port = static_cast<SynthOut*>(self);
@@ -334,6 +349,7 @@ bool synth_loading() { return LoadTracker::get().running(); }
 void synth_wait_loaded() { LoadTracker::get().wait(); }
 std::string synth_take_load_failure() { return LoadTracker::get().take_failure(); }
 void synth_hold_loads(bool hold) { LoadTracker::get().hold(hold); }
+int64_t synth_file_start_ns() { return g_file_start_ns.load(); }
 
 std::string synth_last_failure() {
     std::lock_guard lock(g_options_mutex);
@@ -391,7 +407,7 @@ std::unique_ptr<MidiOutPort> open_synth(int* result, std::string* reason) {
     port->m_synth = SynthStore::get().take(soundfont, rate);
     // The file renderer renders whole 64-frame blocks: a synthesizer a device left
     // between two blocks is not taken for it.
-    if (to_file && port->m_synth && port->m_synth->frames_rendered() % 64 != 0) port->m_synth.reset();
+    if (to_file && port->m_synth && port->m_synth->frames_rendered() % SoftSynth::BLOCK_FRAMES != 0) port->m_synth.reset();
     if (to_file) {
         if (!port->m_synth) port->m_synth = SoftSynth::make(rate);
         try {

@@ -28,6 +28,7 @@
 #include "gui/controls/dialog_helpers.h"
 #include "gui/controls/dialog_keys.h"
 #include "gui/base/modal_boxes.h"
+#include "gui/base/toolkit_calls.h"
 #include "core/base/CAppSettings.h"
 #include "core/base/CFilePath.h"
 #include "core/base/CRegistryKey.h"
@@ -65,6 +66,7 @@
 #include "gui/styleeditor/CWizardStyleView.h"
 
 #include <wx/anybutton.h>
+#include <wx/checkbox.h>
 #include <wx/choicdlg.h>
 #include <wx/combobox.h>
 #include <wx/filehistory.h>
@@ -72,6 +74,7 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/snglinst.h>
 #include <wx/stopwatch.h>
@@ -174,7 +177,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_old_format_loader();
     install_wx_midi_clipboard();
     install_modal_box_tracking();
-    install_dialog_enter_key();
+    install_dialog_keys();
     wxInitAllImageHandlers();
     // Handled on this thread once the event loop runs, by closing the main window.
     SetSignalHandler(SIGTERM, &on_quit_signal);
@@ -585,12 +588,37 @@ void CMainApp::add_commands() {
                                        [] { return static_cast<bool>(g_shell_hooks.run_migration_dialog); }, {}});
 }
 
+namespace {
+
+// Space on a check box, radio button or push button of the toolkit that has the keys in
+// the main window: the menu bar's Space (Play) would take the key, since the toolkit
+// looks for a menu key before it lets the window answer Space itself. The control is
+// activated here, as the toolkit's own Space does it; false for any other window.
+bool activate_focused_button(const wxWindow* focus) {
+    struct GTK_CALLS : TOOLKIT_CALLS {
+        void (*activate_focus)(void*) = nullptr;
+        GTK_CALLS() { find(activate_focus, "gtk_window_activate_focus"); }
+    };
+    static const GTK_CALLS gtk;
+    const bool button = dynamic_cast<const wxAnyButton*>(focus) || dynamic_cast<const wxCheckBox*>(focus) ||
+                        dynamic_cast<const wxRadioButton*>(focus);
+    wxWindow* top = button ? wxGetTopLevelParent(const_cast<wxWindow*>(focus)) : nullptr;
+    if (!top || top != g_main_frame || !gtk.complete) return false;
+    gtk.activate_focus(top->GetHandle());
+    return true;
+}
+
+}  // namespace
+
 int CMainApp::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SET_FOCUS) CSongChildFrame::on_focus(dynamic_cast<wxWindow*>(event.GetEventObject()));
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
-        CSongChildFrame::activate_on_click(dynamic_cast<wxWindow*>(event.GetEventObject()));
+        if (auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject()))
+            CSongChildFrame::on_press(clicked, clicked->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()));
     if (type != wxEVT_KEY_DOWN) return Event_Skip;
     const auto& key = static_cast<wxKeyEvent&>(event);
+    CSongChildFrame::on_focus(dynamic_cast<wxWindow*>(key.GetEventObject()), true);
     const int modifiers = key.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
     const wxWindow* focus = wxWindow::FindFocus();
     // The window the key came to counts too: a dialog's first field that the toolkit
@@ -598,6 +626,7 @@ int CMainApp::FilterEvent(wxEvent& event) {
     const wxWindow* target = dynamic_cast<const wxWindow*>(key.GetEventObject());
     switch (key.GetKeyCode()) {
         case WXK_SPACE:
+            if (!modifiers && activate_focused_button(target ? target : focus)) return Event_Processed;
             if (modifiers || takes_space_key(focus) || takes_space_key(target)) return Event_Skip;
             if ((song_engine_isr_state() & 0xFF) != 0)
                 stop_playback();
@@ -608,6 +637,11 @@ int CMainApp::FilterEvent(wxEvent& event) {
             if (modifiers || is_edit_window(focus) || is_edit_window(target)) return Event_Skip;
             rewind_active_song();
             return Event_Processed;
+        case WXK_TAB:
+            if (modifiers & ~wxMOD_SHIFT) return Event_Skip;
+            return CSongChildFrame::on_tab_key(const_cast<wxWindow*>(target ? target : focus), modifiers != 0)
+                       ? Event_Processed
+                       : Event_Skip;
         case WXK_SCROLL:
             m_scroll_views_during_playback = !m_scroll_views_during_playback;
             return Event_Processed;

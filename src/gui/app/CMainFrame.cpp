@@ -85,8 +85,18 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
     Create(manager, nullptr, wxID_ANY, APPLICATION_TITLE, wxDefaultPosition, wxSize(1200, 800));
     m_normal_rect = m_previous_normal_rect = GetRect();
     // Each tab strip offers the list of its windows: a strip holds more tabs than it shows.
-    if (wxAuiNotebook* notebook = GetNotebook())
+    if (wxAuiNotebook* notebook = GetNotebook()) {
         notebook->SetWindowStyleFlag(notebook->GetWindowStyleFlag() | wxAUI_NB_WINDOWLIST_BUTTON);
+        // The window that comes forward in a pane (its tab chosen, the one in front closed)
+        // is drawn whole once the change is done: one shown while its drawing was held
+        // stayed white until its tab was clicked.
+        const auto redraw_after = [this](wxAuiNotebookEvent& event) {
+            event.Skip();
+            CallAfter(&CMainFrame::redraw_windows_in_front);
+        };
+        notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, redraw_after);
+        notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, redraw_after);
+    }
     restore_placement();
     if (wxBitmap* icon = g_resource_manager.get_bitmap(186)) {
         wxIcon i;
@@ -161,9 +171,13 @@ void CMainFrame::build_menus() {
         GetDocumentManager()->FileHistoryAddFilesToMenu(m_file_menu);
     }
     if (wxMenu* window = GetWindowMenu()) {   // AUI's own Window menu, moved in before Help
-        for (wxMenuItem* item : window->GetMenuItems()) m_framework_items.insert(item->GetId());
+        // One letter an item: O is Close Other Songs', T Tile Tracks and Measures'.
+        for (wxMenuItem* item : window->GetMenuItems()) {
+            m_framework_items.insert(item->GetId());
+            if (item->GetItemLabel() == "Cl&ose") item->SetItemLabel("&Close");
+        }
         window->AppendSeparator();
-        window->Append(ID_TILE_SIDE_BY_SIDE, "&Tile Side by Side");
+        window->Append(ID_TILE_SIDE_BY_SIDE, "Tile &Side by Side");
         add_song_window_commands(*this, window);
         add_view_window_commands(*this, window);
         add_window_menu_list(*this, window);
@@ -478,6 +492,17 @@ void CMainFrame::set_status_override(const std::string& text) {
 void CMainFrame::clear_status_override() {
     m_status_override.clear();
     show_pane_text();
+}
+
+void CMainFrame::redraw_windows_in_front() {
+    wxAuiNotebook* notebook = GetNotebook();
+    if (!notebook) return;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        wxWindow* page = notebook->GetPage(i);
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = -1;
+        if (notebook->FindTab(page, &tabs, &index) && tabs->GetActivePage() == index) page->Refresh();
+    }
 }
 
 bool CMainFrame::tile_side_by_side() {

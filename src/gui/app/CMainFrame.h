@@ -90,6 +90,9 @@ public:
     bool Show(bool show = true) override;
 
 private:
+    // Redraws each pane's window in front.
+    void redraw_windows_in_front();
+
     void build_menus();
     void build_tool_bar();
     void add_frame_commands();

@@ -5,7 +5,9 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+// A name that opens nothing (a song never saved, a file since removed) is not listed.
 void CRecentFileHistory::AddFileToHistory(const wxString& file) {
+    if (!wxFileName::FileExists(file)) return;
     wxFileHistory::AddFileToHistory(file);
     refresh_menu();
 }

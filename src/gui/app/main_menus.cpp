@@ -43,7 +43,7 @@ namespace {
 // The tracks view's commands on groups of tracks: combine, mute and solo, patches,
 // compose modes, meters and layouts.
 void append_track_group_items(wxMenu* tracks) {
-    tracks->Append(menu_id(cmd::COMBINE_TRACKS), "&Combine Selected Tracks");
+    tracks->Append(menu_id(cmd::COMBINE_TRACKS), "Combine Se&lected Tracks");
     tracks->AppendSeparator();
     struct Group { const char* verb; int current, selected, instruments, drums, all, clear; const char* clear_text; };
     const Group groups[] = {
@@ -69,17 +69,19 @@ void append_track_group_items(wxMenu* tracks) {
     tracks->Append(menu_id(cmd::RESET_CURRENT_PATCH), "Reset Patch for C&urrent Track...\tCtrl+T");
     tracks->AppendSeparator();
     // Six ids per group of tracks: Compose, Erase, Keep, each for the band style in force
-    // and then for every band style.
+    // and then for every band style. A scope's letter is its first for the band style in
+    // force, its second for every band style; the letters of the menu's own commands
+    // (Clone, Event List, Edit Track Musician) leave none for the submenus themselves.
     const char* scopes[] = {"&All Tracks", "&Current Track", "&Drum Tracks", "&Instrument Tracks", "&Selected Tracks"};
-    const char* modes[] = {"&Compose", "&Erase", "&Keep"};
+    const char* every[] = {"A&ll Tracks", "C&urrent Track", "D&rum Tracks", "I&nstrument Tracks", "S&elected Tracks"};
+    const char* modes[] = {"Compose", "Erase", "Keep"};
     for (int mode : {2, 1, 0}) {
         auto* menu = new wxMenu;
         for (int scope : {1, 4, 3, 2, 0}) {
             const int id = cmd::SET_ALL_TRACKS_TO_COMPOSE + scope * 6 + mode * 2;
-            const wxString name = scopes[scope];
-            if (scope == 1) menu->AppendCheckItem(menu_id(id), name);
-            else menu->Append(menu_id(id), name);
-            menu->Append(menu_id(id + 1), name + " (all band styles)");
+            if (scope == 1) menu->AppendCheckItem(menu_id(id), scopes[scope]);
+            else menu->Append(menu_id(id), scopes[scope]);
+            menu->Append(menu_id(id + 1), wxString(every[scope]) + " (all band styles)");
         }
         tracks->AppendSubMenu(menu, wxString("Set to ") + modes[mode] + " Mode");
     }
@@ -148,12 +150,12 @@ wxMenu* make_tracks_menu() {
     tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::VIEW_EVENT_LIST), "&Event List\tCtrl+E");   // the current track's windows
     tracks->Append(menu_id(cmd::VIEW_PIANO_ROLL), "&Piano Roll\tCtrl+P");
-    tracks->Append(menu_id(cmd::EDIT_CURRENT_BAND_STYLE), "&Edit Current Band Style...\tCtrl+Alt+B");
+    tracks->Append(menu_id(cmd::EDIT_CURRENT_BAND_STYLE), "Edit Current &Band Style...\tCtrl+Alt+B");   // E: Event List
     tracks->Append(menu_id(cmd::EDIT_TRACK_MUSICIAN), "Edit Trac&k Musician...\tCtrl+Alt+E");
     tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::CLONE_TRACK), "&Clone");
     tracks->Append(menu_id(cmd::WIPE_TRACKS), "&Wipe");
-    tracks->Append(menu_id(cmd::CLONE_AND_WIPE_TRACK), "Clone and &Wipe");
+    tracks->Append(menu_id(cmd::CLONE_AND_WIPE_TRACK), "Clone &and Wipe");
     tracks->AppendSeparator();
     tracks->Append(menu_id(cmd::SPLIT_BY_CHANNEL), "Split Current &Track by Channel");
     tracks->Append(menu_id(cmd::SPLIT_BY_NOTE), "Split Current Track by Note &Number");
@@ -216,12 +218,13 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
 
     auto* transport = new wxMenu;
     transport->Append(menu_id(cmd::PLAY), "&Play\tSpace");
-    transport->Append(menu_id(cmd::RECORD), "Recor&d\tF5");
+    // One letter an item: D is Compose Drums', P Play's.
+    transport->Append(menu_id(cmd::RECORD), "Rec&ord\tF5");
     transport->Append(menu_id(cmd::STOP), "&Stop");
     transport->AppendSeparator();
     transport->Append(menu_id(cmd::REWIND), "Re&wind\tF3");
     transport->Append(menu_id(cmd::REWIND_AND_PLAY), "&Rewind and Play\tF6");
-    transport->Append(menu_id(cmd::REWIND_TO_PREVIOUS_MEASURE), "Rewind to &Previous Measure\tCtrl+PgUp");
+    transport->Append(menu_id(cmd::REWIND_TO_PREVIOUS_MEASURE), "Rewind to Previous &Measure\tCtrl+PgUp");
     transport->Append(menu_id(cmd::REWIND_TO_STYLE_CHANGE), "Rewind to St&yle Change\tCtrl+Shift+PgUp");
     transport->Append(menu_id(cmd::FAST_FORWARD), "&Fast Forward\tF4");
     transport->Append(menu_id(cmd::FAST_FORWARD_TO_NEXT_MEASURE), "Fast Forward to &Next Measure\tCtrl+PgDn");
@@ -229,7 +232,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     transport->AppendSeparator();
     transport->AppendCheckItem(menu_id(cmd::ENABLE_LOOPING), "Enable &Looping\tCtrl+L");
     transport->Append(menu_id(cmd::GO_TO), "&Go to...\tCtrl+G");
-    transport->Append(menu_id(cmd::PUNCH_LOOP_RECORDING_SETTINGS), "&Punch, Loop && Recording Settings...\tCtrl+Alt+P");
+    transport->Append(menu_id(cmd::PUNCH_LOOP_RECORDING_SETTINGS), "P&unch, Loop && Recording Settings...\tCtrl+Alt+P");
     transport->Append(menu_id(cmd::CLOCK_SOURCE), "Clock Source...");
     transport->AppendSeparator();
     transport->Append(menu_id(cmd::COMPOSE), "&Compose\tF7");
@@ -237,7 +240,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     transport->Append(menu_id(cmd::COMPOSE_DRUMS), "Compose &Drums\tAlt+F7");
 
     auto* view = new wxMenu;
-    view->AppendCheckItem(menu_id(cmd::VIEW_TOOLBAR), "&Toolbar");
+    view->AppendCheckItem(menu_id(cmd::VIEW_TOOLBAR), "T&oolbar");   // T: Tracks
     view->AppendCheckItem(menu_id(cmd::VIEW_STATUS_BAR), "&Status Bar");
     view->AppendCheckItem(menu_id(cmd::VIEW_TRANSPORT), "T&ransport");
     view->AppendSeparator();
@@ -264,7 +267,7 @@ wxMenuBar* make_main_menu_bar(wxMenu*& file_menu) {
     settings->Append(menu_id(cmd::METRONOME_SETTINGS), "Metronome Settings...\tAlt+Shift+M");
     settings->AppendSeparator();
     settings->AppendCheckItem(menu_id(cmd::SCROLL_VIEWS), "Scroll &Views During Playback");
-    settings->AppendCheckItem(menu_id(cmd::START_ON_MIDI_INPUT), "Start Playback on MIDI &Input");
+    settings->AppendCheckItem(menu_id(cmd::START_ON_MIDI_INPUT), "S&tart Playback on MIDI Input");   // I: Import
     settings->AppendSeparator();
     settings->Append(menu_id(cmd::PANIC), "P&anic");
 

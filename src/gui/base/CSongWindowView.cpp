@@ -8,9 +8,16 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/wupdlock.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSongWindowView, wxView);
 
@@ -26,6 +33,13 @@ bool takes_focus(const wxWindow* window) {
     return window && window->IsShownOnScreen() && window->IsEnabled() && !window->IsBeingDeleted();
 }
 
+// A window that takes keys itself: a control, a list, the tree, the piano roll, the
+// mixing board. Panels and splitters only hold windows and pass the focus on.
+bool takes_keys(const wxWindow* window) {
+    return takes_focus(window) && window->AcceptsFocus() && !dynamic_cast<const wxPanel*>(window) &&
+           !dynamic_cast<const wxSplitterWindow*>(window);
+}
+
 // The first window inside, depth first, that takes the keyboard.
 wxWindow* first_focusable(const wxWindow* outer) {
     for (wxWindow* child : outer->GetChildren()) {
@@ -36,23 +50,96 @@ wxWindow* first_focusable(const wxWindow* outer) {
     return nullptr;
 }
 
-// The window a click on `clicked` gives the keys to: the first one up to the frame that
-// takes keys itself (a control, the piano roll, the mixing board). Null when none does
-// (a page's background, a picture); panels only pass the focus on to their controls.
-wxWindow* clicked_key_window(wxWindow* clicked, const wxWindow* frame) {
-    for (wxWindow* w = clicked; w && w != frame; w = w->GetParent())
-        if (takes_focus(w) && w->AcceptsFocus() && !dynamic_cast<wxPanel*>(w)) return w;
+// A page: a form, a panel that scrolls its controls (a style page, a Style Builder page,
+// a form of the voicing or progression windows).
+bool is_page(const wxWindow* window) { return dynamic_cast<const wxScrolledWindow*>(window) != nullptr; }
+
+// What a press on `clicked` lands on, up to the frame: the first window that takes keys
+// itself (`control`), else the page around it (`page`), else neither (a tool bar, a sash).
+void pressed_window(wxWindow* clicked, const wxWindow* frame, wxWindow*& control, wxWindow*& page) {
+    control = page = nullptr;
+    for (wxWindow* w = clicked; w && w != frame; w = w->GetParent()) {
+        if (is_page(w)) {
+            page = w;
+            return;
+        }
+        if (takes_keys(w)) {
+            control = w;
+            return;
+        }
+    }
+}
+
+// The windows Tab visits inside `outer`, in order: every one that takes keys from the
+// keyboard, depth first; of a group of radio buttons only the one chosen, as the toolkit
+// does it.
+void tab_ring(const wxWindow* outer, std::vector<wxWindow*>& ring) {
+    for (wxWindow* child : outer->GetChildren()) {
+        if (!takes_focus(child)) continue;
+        if (!takes_keys(child)) {
+            tab_ring(child, ring);
+            continue;
+        }
+        const auto* radio = dynamic_cast<const wxRadioButton*>(child);
+        if (child->AcceptsFocusFromKeyboard() && (!radio || radio->GetValue())) ring.push_back(child);
+    }
+}
+
+// Whether the focused window uses Tab itself: a grid, the chord sheet, an edit inside
+// them. Inside a page every control leaves Tab to the page, as in a dialog.
+bool keeps_tab(const wxWindow* focus, const wxWindow* frame) {
+    for (const wxWindow* w = focus; w && w != frame; w = w->GetParent()) {
+        if (is_page(w)) return false;
+        if (w->HasFlag(wxWANTS_CHARS)) return true;
+    }
+    return false;
+}
+
+long squared_distance(const wxRect& r, const wxPoint& p) {
+    const long dx = p.x < r.x ? r.x - p.x : (p.x > r.GetRight() ? p.x - r.GetRight() : 0);
+    const long dy = p.y < r.y ? r.y - p.y : (p.y > r.GetBottom() ? p.y - r.GetBottom() : 0);
+    return dx * dx + dy * dy;
+}
+
+// The window inside `outer` that takes keys nearest the point (screen coordinates); the
+// first one, depth first, among those as near.
+void nearest_key_window(const wxWindow* outer, const wxPoint& at, wxWindow*& best, long& best_distance) {
+    for (wxWindow* child : outer->GetChildren()) {
+        if (!takes_focus(child)) continue;
+        if (takes_keys(child)) {
+            const long d = squared_distance(child->GetScreenRect(), at);
+            if (!best || d < best_distance) {
+                best = child;
+                best_distance = d;
+            }
+            continue;
+        }
+        nearest_key_window(child, at, best, best_distance);
+    }
+}
+
+// The song window around `window`, null outside one.
+CSongChildFrame* frame_of(wxWindow* window) {
+    for (wxWindow* w = window; w && !w->IsTopLevel(); w = w->GetParent())
+        if (auto* frame = dynamic_cast<CSongChildFrame*>(w)) return frame;
     return nullptr;
+}
+
+// Gives the window the focus where it was left: a scrolled form around it brings a child
+// that takes the focus into view, which would show a window brought forward again scrolled
+// to its keyboard window instead of as the user left it.
+void focus_keeping_scroll(wxWindow* target, const wxWindow* frame) {
+    std::vector<std::pair<wxScrollHelper*, wxPoint>> kept;
+    for (wxWindow* w = target->GetParent(); w && w != frame; w = w->GetParent())
+        if (auto* scrolled = dynamic_cast<wxScrollHelper*>(w)) kept.emplace_back(scrolled, scrolled->GetViewStart());
+    target->SetFocus();
+    for (const auto& [scrolled, at] : kept)
+        if (scrolled->GetViewStart() != at) scrolled->Scroll(at);
 }
 
 }  // namespace
 
 CSongChildFrame::CSongChildFrame() {
-    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
-        event.Skip();
-        wxWindow* focus = wxWindow::FindFocus();
-        if (focus && focus != this && is_inside(focus, this)) m_last_focus = focus;
-    });
     // A close while a box runs waits for the box; bound first, so the window's own close
     // handlers run before this one.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
@@ -75,19 +162,65 @@ wxWindow* CSongChildFrame::focus_target() const {
     return first_focusable(this);
 }
 
-void CSongChildFrame::activate_on_click(wxWindow* clicked) {
-    for (wxWindow* w = clicked; w && !w->IsTopLevel(); w = w->GetParent()) {
-        auto* frame = dynamic_cast<CSongChildFrame*>(w);
-        if (!frame) continue;
-        wxAuiMDIParentFrame* main_frame = frame->GetMDIParentFrame();
-        if (main_frame && main_frame->GetActiveChild() != frame) {
-            // The keys go to what was clicked, else to the keyboard window, never back to
-            // where they were when the window was left.
-            frame->m_last_focus = clicked_key_window(clicked, frame);
-            frame->Activate();
-        }
+wxWindow* page_key_window(wxWindow* page, const wxPoint& at) {
+    wxWindow* best = nullptr;
+    long distance = 0;
+    if (page) nearest_key_window(page, at == wxDefaultPosition ? page->GetScreenPosition() : at, best, distance);
+    return best ? best : page;
+}
+
+void CSongChildFrame::on_press(wxWindow* clicked, const wxPoint& at) {
+    CSongChildFrame* frame = frame_of(clicked);
+    if (!frame) return;
+    const bool active = frame->is_active();
+    wxWindow* const had = active ? wxWindow::FindFocus() : frame->m_last_focus.get();
+    wxWindow *keys = nullptr, *page = nullptr;
+    pressed_window(clicked, frame, keys, page);
+    // A page that has the keys keeps them where they are.
+    if (page) keys = is_inside(had, page) && had != page ? had : page_key_window(page, at);
+    if (!active) {
+        // Never back to where they were when the window was left, unless the press says so.
+        frame->m_last_focus = keys;
+        frame->Activate();
+    } else if (keys && !is_inside(had, keys)) {
+        keys->SetFocus();   // before the press: a control that handles it may not take them itself
+    }
+}
+
+void CSongChildFrame::on_focus(wxWindow* focused, bool now) {
+    CSongChildFrame* frame = frame_of(focused);
+    if (!frame || focused == frame || frame->IsBeingDeleted()) return;
+    frame->m_last_focus = focused;
+    if (frame->is_active()) return;
+    // The keys are in a window not active without a press that brought it forward (the
+    // toolkit's own drop list took the press): it comes forward, so that the menus and
+    // commands act on the window that has the keys. A focus change, once it has settled.
+    if (now) {
+        frame->Activate();
         return;
     }
+    frame->CallAfter([frame] {
+        if (!frame->is_active() && is_inside(wxWindow::FindFocus(), frame)) frame->Activate();
+    });
+}
+
+bool CSongChildFrame::is_active() const {
+    const wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
+    return !main_frame || main_frame->GetActiveChild() == this;
+}
+
+bool CSongChildFrame::on_tab_key(wxWindow* focus, bool backward) {
+    CSongChildFrame* frame = frame_of(focus);
+    if (!frame || keeps_tab(focus, frame)) return false;
+    std::vector<wxWindow*> ring;
+    tab_ring(frame, ring);
+    if (ring.empty()) return false;
+    const auto at = std::find_if(ring.begin(), ring.end(), [focus](const wxWindow* w) { return is_inside(focus, w); });
+    const std::size_t count = ring.size();
+    std::size_t next = backward ? count - 1 : 0;
+    if (at != ring.end()) next = static_cast<std::size_t>(at - ring.begin()) + (backward ? count - 1 : 1);
+    ring[next % count]->SetFocusFromKbd();
+    return true;
 }
 
 void CSongChildFrame::show_tab() {
@@ -100,7 +233,7 @@ void CSongChildFrame::show_tab() {
 }
 
 void CSongChildFrame::SetFocus() {
-    if (wxWindow* target = focus_target()) target->SetFocus();
+    if (wxWindow* target = focus_target()) focus_keeping_scroll(target, this);
     else CSongChildFrameBase::SetFocus();
     // AUI gives the focus while it changes pages, before the new page is shown, where a
     // control cannot take it yet: given again once the page shows, unless a control inside
@@ -109,7 +242,7 @@ void CSongChildFrame::SetFocus() {
         wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
         if (!main_frame || main_frame->GetActiveChild() != this) return;
         if (const wxWindow* focus = wxWindow::FindFocus(); focus && focus != this && is_inside(focus, this)) return;
-        if (wxWindow* target = focus_target()) target->SetFocus();
+        if (wxWindow* target = focus_target()) focus_keeping_scroll(target, this);
     });
 }
 

@@ -34,10 +34,26 @@ public:
     void SetFocus() override;
     // The window inside that takes the keys when the frame is given the focus.
     wxWindow* focus_target() const;
-    // A mouse button pressed on the window: a click anywhere into a song window that is
-    // not the active one (its background, a caption) brings it forward, as a click on a
-    // control in it does.
-    static void activate_on_click(wxWindow* clicked);
+    // A mouse button pressed on `clicked` at `at` (screen coordinates). A press anywhere
+    // into a song window that is not the active one (its background, a caption) brings it
+    // forward, as a press on a control in it does. Where the keys go: to the control
+    // pressed when it takes keys; on a page where nothing pressed takes keys (its
+    // background, its tab bar, a label, a picture), to the page (page_key_window) unless
+    // they are on it already; elsewhere (a tool bar) they stay, or, into a window not
+    // active, go to the window that had them last there, else its keyboard window. So the
+    // tree beside a page takes them only when it is pressed or reached by a key.
+    static void on_press(wxWindow* clicked, const wxPoint& at);
+    // Tab (Shift+Tab: `backward`) typed in `focus`. The toolkit's own Tab stops on the
+    // frame itself, which takes no key, and goes on into the main window's other
+    // windows: inside a song window it goes round the window's controls (and its tree or
+    // list) in order instead. False where the window keeps Tab (a grid, the chord sheet)
+    // or lies in no song window.
+    static bool on_tab_key(wxWindow* focus, bool backward);
+    // A window took the keys (`now`: a key came to it): a song window around it
+    // remembers it as the window that takes them when the frame comes forward again,
+    // and comes forward itself (with `now` before the key is handled).
+    static void on_focus(wxWindow* focused, bool now = false);
+    bool is_active() const;
     // Scrolls the frame's tab into view on its tab strip (a new song's tab lands at the
     // strip's end, past its right edge once many windows are open).
     void show_tab();
@@ -45,6 +61,10 @@ public:
 private:
     wxWeakRef<wxWindow> m_last_focus;
 };
+
+// The window of a page that takes the keys the page is given: its control nearest `at`
+// (screen coordinates; wxDefaultPosition: its first control), else the page itself.
+wxWindow* page_key_window(wxWindow* page, const wxPoint& at = wxDefaultPosition);
 
 class CSongWindowView : public wxView {
 public:

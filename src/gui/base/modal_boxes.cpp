@@ -9,12 +9,14 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/tooltip.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +61,25 @@ void dismiss_popup(wxMenu* menu) {
     using POPDOWN = void (*)(void*);
     static const auto popdown = reinterpret_cast<POPDOWN>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
     if (popdown && menu->m_menu) popdown(menu->m_menu);
+}
+
+// The tool tips of the windows under a box, taken while it runs: the windows wait for the
+// box, and a tip whose delay ran out as the box came up (the pointer back over its
+// control after a file dialog) stayed drawn over the box with nothing to take it down.
+using TAKEN_TIPS = std::vector<std::pair<wxWeakRef<wxWindow>, wxString>>;
+
+void take_tool_tips(wxWindow* window, const wxDialog* box, TAKEN_TIPS& taken) {
+    if (window == box) return;
+    if (const wxToolTip* tip = window->GetToolTip()) {
+        taken.emplace_back(window, tip->GetTip());
+        window->UnsetToolTip();
+    }
+    for (wxWindow* child : window->GetChildren()) take_tool_tips(child, box, taken);
+}
+
+void give_tool_tips_back(const TAKEN_TIPS& taken) {
+    for (const auto& [window, text] : taken)
+        if (window && !window->GetToolTip()) window->SetToolTip(text);
 }
 
 class ModalBoxes : public wxModalDialogHook, public wxTimer, public wxEventFilter {
@@ -127,7 +148,8 @@ public:
 
 protected:
     int Enter(wxDialog* box) override {
-        m_boxes.push_back({box, false, {}});
+        m_boxes.push_back({box, false, {}, {}});
+        for (wxWindow* top : wxTopLevelWindows) take_tool_tips(top, box, m_boxes.back().tips);
         // The desktop's box is made as it shows: it is put over its owner once it shows.
         if (native_box(box)) place_over_owner(box, box->GetParent());
         if (wxTheApp) wxTheApp->CallAfter([this, box = wxWeakRef<wxDialog>(box)] {
@@ -140,6 +162,7 @@ protected:
             if (it->box.get() == box) {
                 for (const THAWED& t : it->thawed)
                     for (int i = 0; t.window && i < t.count; ++i) t.window->Freeze();
+                give_tool_tips_back(it->tips);
                 m_boxes.erase(std::next(it).base());
                 break;
             }
@@ -168,6 +191,7 @@ private:
         wxWeakRef<wxDialog> box;
         bool seen_running = false;   // kept from then on until its Exit
         std::vector<THAWED> thawed;  // frozen again at its Exit
+        TAKEN_TIPS tips;             // given back at its Exit
     };
 
     // Once it shows, a box comes to the front (a window manager may have stacked it under

@@ -20,6 +20,14 @@ CColorComboBox::CColorComboBox(wxWindow* parent, wxWindowID id, const wxPoint& p
     : wxOwnerDrawnComboBox(parent, id, wxString(), pos, size, 0, nullptr, style),
       m_background_color(colour_of(g_settings_values.combo_box_ex_background_color)),
       m_text_color(colour_of(g_settings_values.combo_box_ex_text_color)) {
+    // The list the first drop-down makes is a window inside the box, which the toolkit
+    // then takes for the control that gets the keys: a drop list would take them no
+    // more (a click or Tab left them where they were).
+    if (!GetTextCtrl())
+        Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& event) {
+            event.Skip();
+            SetCanFocus(true);
+        });
     if (!own_colours()) return;
     m_drop_bitmap = g_resource_manager.get_bitmap(DROP_BUTTON_BITMAP);
     if (m_drop_bitmap && m_drop_bitmap->IsOk()) SetButtonBitmaps(*m_drop_bitmap, false);

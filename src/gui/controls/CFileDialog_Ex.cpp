@@ -373,6 +373,10 @@ void CFileDialog_Ex::select_initial_entry() {
         list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         list->EnsureVisible(row);
+        // The file control wrote the name into the name box anew: with the keys there (or
+        // on their way there, before the dialog is active) it shows selected again, so that
+        // a name typed replaces it.
+        if (wxTextCtrl* edit = name_edit(); edit && (wxWindow::FindFocus() == edit || !IsActive())) edit->SelectAll();
         return;
     }
 }

@@ -298,5 +298,5 @@ void CPercentSlider::on_edit_done(CEngineMessageEvent& event) {
     if (key == 9) Navigate(shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
     else if (key == 38) Navigate(wxNavigationKeyEvent::IsBackward);
     else if (key == 40) Navigate(wxNavigationKeyEvent::IsForward);
-    else SetFocus();
+    else if (key != 0) SetFocus();   // 0: the keys went elsewhere (a click on another window), where they stay
 }

@@ -7,6 +7,7 @@
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/dialog_exchange.h"
 #include "gui/controls/dialog_keys.h"
+#include "gui/controls/multiple_choice_list.h"
 #include "gui/controls/template_layout.h"
 #include "gui/base/window_placement.h"
 
@@ -28,28 +29,6 @@ namespace {
 constexpr int COLUMN_BORDER = 7;
 
 bool is_push_button(DLG_CLASS kind) { return kind == DLG_BUTTON || kind == DLG_DEFAULT_BUTTON; }
-
-// A multiple-selection list toggles the clicked row and leaves the others as they are;
-// GTK's own multiple selection would select the clicked row alone, as an extended one.
-void toggle_rows_on_click(wxListBox* list) {
-    list->Bind(wxEVT_LEFT_DOWN, [list](wxMouseEvent& event) {
-        const int row = list->HitTest(event.GetPosition());
-        if (row == wxNOT_FOUND) {
-            event.Skip();
-            return;
-        }
-        list->SetFocus();
-        if (list->IsSelected(row)) list->Deselect(row);
-        else list->SetSelection(row, true);
-        wxCommandEvent changed(wxEVT_LISTBOX, list->GetId());
-        changed.SetEventObject(list);
-        changed.SetInt(row);
-        changed.SetExtraLong(list->IsSelected(row));
-        list->ProcessWindowEvent(changed);
-    });
-    // Both presses of a double click have toggled; GTK's own handling would select the row alone.
-    list->Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
-}
 
 // An item no control object binds: a blank rectangle that draws nothing.
 class CBlankItem : public wxWindow {
@@ -179,7 +158,7 @@ wxWindow* make_template_item(wxWindow* parent, const DIALOG_ITEM& item, const wx
         return new wxChoice(parent, item.id, pos, size, 0, nullptr, item.style);
     case DLG_LIST_BOX: {
         auto* list = new wxListBox(parent, item.id, pos, size, 0, nullptr, item.style);
-        if (item.style & wxLB_MULTIPLE) toggle_rows_on_click(list);
+        if (item.style & wxLB_MULTIPLE) make_multiple_choice(list);
         return list;
     }
     case DLG_LIST_VIEW:

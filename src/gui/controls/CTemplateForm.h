@@ -27,8 +27,13 @@ public:
     wxWindow* find_item(int id) const;
     // The template's size in pixels.
     wxSize template_size() const;
+    // Scrolls with the form's hidden controls kept out of GTK's way.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
     unsigned m_background;
+
+protected:
+    const DIALOG_TEMPLATE& form_template() const { return m_template; }
 
 private:
     void on_paint(wxPaintEvent& event);

@@ -175,7 +175,8 @@ int CValueEdit::set_value64(std::int64_t value) {
 void CValueEdit::write_text(const wxString& text, bool select_all) {
     // An unchanged text is not written again, so the owner sees no change.
     if (!m_edit->GetValue().IsSameAs(text, false)) m_edit->SetValue(text);
-    if (select_all) m_edit->SelectAll();   // GTK keeps the caret in view itself
+    // Only the field with the keys shows a selection (GTK keeps the caret in view itself).
+    if (select_all && wxWindow::FindFocus() == m_edit) m_edit->SelectAll();
 }
 
 wxString CValueEdit::GetLabel() const { return m_edit->GetValue(); }

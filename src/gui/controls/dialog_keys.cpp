@@ -6,9 +6,11 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/listctrl.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
@@ -18,35 +20,62 @@ namespace {
 
 constexpr int GDK_KEY_PRESS = 8;
 
-// True while GTK handles a key press.
-bool handling_key_press() {
+// The key GTK handles now (its key value), 0 when it handles no key press.
+unsigned key_being_pressed() {
     struct GTK_CALLS : TOOLKIT_CALLS {
         void* (*current_event)() = nullptr;
         int (*event_type)(const void*) = nullptr;
+        int (*event_keyval)(const void*, unsigned*) = nullptr;
         void (*free_event)(void*) = nullptr;
         GTK_CALLS() {
             find(current_event, "gtk_get_current_event");
             find(event_type, "gdk_event_get_event_type");
+            find(event_keyval, "gdk_event_get_keyval");
             find(free_event, "gdk_event_free");
         }
     };
     static const GTK_CALLS gtk;
     void* event = gtk.complete ? gtk.current_event() : nullptr;
-    if (!event) return false;
-    const bool key = gtk.event_type(event) == GDK_KEY_PRESS;
+    if (!event) return 0;
+    unsigned key = 0;
+    if (gtk.event_type(event) != GDK_KEY_PRESS || !gtk.event_keyval(event, &key)) key = 0;
     gtk.free_event(event);
     return key;
 }
 
-// GTK's list box takes Enter before anyone: it reports a double click and activates
-// the window's GTK default (which no drawn button is). In a dialog the key goes on as
-// the Enter it was, to the dialog's own key hook and then to the one below.
-class ListBoxEnter : public wxEventFilter {
+bool is_enter_key(unsigned gdk_key) {
+    constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;
+    return gdk_key == RETURN || gdk_key == KEYPAD_ENTER || gdk_key == ISO_ENTER;
+}
+
+// Space ticks or clears the box of the row it chose in a check list.
+void toggle_tick(wxCheckListBox* list, int row) {
+    if (row < 0 || row >= static_cast<int>(list->GetCount())) return;
+    list->Check(static_cast<unsigned>(row), !list->IsChecked(static_cast<unsigned>(row)));
+    wxCommandEvent ticked(wxEVT_CHECKLISTBOX, list->GetId());
+    ticked.SetEventObject(list);
+    ticked.SetInt(row);
+    list->ProcessWindowEvent(ticked);
+}
+
+// GTK's lists answer Enter and Space before anyone with a double click (the list box) or
+// an activation (the list view), as if the row were opened. In a dialog Space has chosen
+// the row and does no more, but for a check list's tick; Enter goes on as the Enter it
+// was, to the dialog's own key hook and then to the one below, since GTK would activate
+// the window's GTK default, which no drawn button is. A double click of the mouse stays one.
+class ListKeys : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_LISTBOX_DCLICK || !handling_key_press()) return Event_Skip;
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_LISTBOX_DCLICK && type != wxEVT_LIST_ITEM_ACTIVATED) return Event_Skip;
+        const unsigned key = key_being_pressed();
         auto* list = dynamic_cast<wxWindow*>(event.GetEventObject());
-        if (!list || !dynamic_cast<wxDialog*>(wxGetTopLevelParent(list))) return Event_Skip;
+        if (key == 0 || !list || !dynamic_cast<wxDialog*>(wxGetTopLevelParent(list))) return Event_Skip;
+        if (!is_enter_key(key)) {
+            if (auto* checks = dynamic_cast<wxCheckListBox*>(list)) toggle_tick(checks, static_cast<wxCommandEvent&>(event).GetInt());
+            return Event_Processed;
+        }
+        if (type != wxEVT_LISTBOX_DCLICK) return Event_Skip;   // a list view's Enter passed the hooks: it keeps it
         wxKeyEvent enter(wxEVT_CHAR_HOOK);
         enter.m_keyCode = WXK_RETURN;
         enter.SetEventObject(list);
@@ -54,6 +83,36 @@ public:
         enter.ResumePropagation(wxEVENT_PROPAGATE_MAX);
         list->HandleWindowEvent(enter);
         return Event_Processed;
+    }
+};
+
+// Only the text field with the keys shows a selection, as an edit without the focus hides
+// its own on the original platform: a selection left in a field the keys left, or made
+// in one while the keys were elsewhere, says that typing goes there. Each time the keys
+// move within a dialog, and when it shows, the other fields' selections go.
+void hide_selections_but(wxWindow* window, const wxWindow* focus) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        auto* entry = dynamic_cast<wxTextEntry*>(child);
+        const auto* text = dynamic_cast<const wxTextCtrl*>(child);
+        if (entry && child != focus && !(text && text->IsMultiLine())) {
+            long from = 0, to = 0;
+            entry->GetSelection(&from, &to);
+            if (from != to) entry->SetInsertionPoint(entry->GetInsertionPoint());
+        }
+        hide_selections_but(child, focus);
+    }
+}
+
+class OneSelection : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_SET_FOCUS && type != wxEVT_INIT_DIALOG) return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        auto* dialog = window ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(window)) : nullptr;
+        if (dialog) hide_selections_but(dialog, type == wxEVT_SET_FOCUS ? window : wxWindow::FindFocus());
+        return Event_Skip;
     }
 };
 
@@ -90,13 +149,14 @@ bool handle_dialog_enter(wxKeyEvent& event, wxWindow* focus, const std::function
 }
 
 // In a dialog GTK gives Space to more controls: a drop list opens, a tree row toggles,
-// a slider or spin arrows step.
+// a slider or spin arrows step, and a list view (whose rows are a window inside it) chooses.
 bool takes_space_key(const wxWindow* w) {
     if (!w) return false;
     if (is_edit_window(w) || is_button_window(w) || is_listbox_window(w)) return true;
     if (!dynamic_cast<const wxDialog*>(wxGetTopLevelParent(const_cast<wxWindow*>(w)))) return false;
     return dynamic_cast<const wxChoice*>(w) || dynamic_cast<const wxSlider*>(w) ||
-           dynamic_cast<const wxSpinButton*>(w) || dynamic_cast<const wxTreeCtrl*>(w);
+           dynamic_cast<const wxSpinButton*>(w) || dynamic_cast<const wxTreeCtrl*>(w) ||
+           dynamic_cast<const wxListCtrl*>(w->GetParent());
 }
 
 bool press_push_button(wxWindow* window) {
@@ -114,10 +174,12 @@ bool press_push_button(wxWindow* window) {
     return true;
 }
 
-void install_dialog_enter_key() {
+void install_dialog_keys() {
     static bool installed = false;
     if (installed || !wxTheApp) return;
     installed = true;
     wxTheApp->Bind(wxEVT_CHAR_HOOK, &on_unhandled_char_hook);
-    wxEvtHandler::AddFilter(new ListBoxEnter);   // lives to the end of the process, as the filter list does
+    // They live to the end of the process, as the filter list does.
+    wxEvtHandler::AddFilter(new ListKeys);
+    wxEvtHandler::AddFilter(new OneSelection);
 }

@@ -23,7 +23,9 @@ bool takes_space_key(const wxWindow* window);
 // window is no push button.
 bool press_push_button(wxWindow* window);
 
-// Every dialog that does not handle Enter itself (the template dialogs and Preferences
-// do, with the same rule) gets it here: the key reaches the application last, and
-// presses the dialog's default item, else its OK button. Once, at start-up.
-void install_dialog_enter_key();
+// Installs the dialogs' shared key rules, once, at start-up: every dialog that does not
+// handle Enter itself (the template dialogs and Preferences do, with the same rule) gets
+// it here, as the key reaches the application last, and presses the dialog's default
+// item, else its OK button; Space in a dialog's list chooses, never opens, the row; and
+// only the text field with the keys shows a selection.
+void install_dialog_keys();

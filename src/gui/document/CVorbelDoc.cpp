@@ -135,9 +135,27 @@ void CVorbelDoc::assign_new_song_name() {
     set_title(from_utf8(path_file_title(path)));
 }
 
+// The framework makes a document's first window before it reads the file: a file that is
+// refused would show the song's windows, which take their places among the open ones
+// (tiling them again), only to close them. The file is read first; a refused one leaves
+// no window, and the framework drops the document.
+bool CVorbelDoc::OnCreate(const wxString& path, long flags) {
+    if (!(flags & wxDOC_NEW) && !path.empty()) {
+        m_load_error = 0;
+        if (!DoOpenDocument(path)) {
+            update_transport_bar();
+            return false;
+        }
+        m_read_before_windows = true;
+    }
+    return wxDocument::OnCreate(path, flags);
+}
+
 bool CVorbelDoc::OnOpenDocument(const wxString& path) {
-    m_load_error = 0;
-    m_song->stop_if_playing();
+    if (!m_read_before_windows) {
+        m_load_error = 0;
+        m_song->stop_if_playing();
+    }
     if (!wxDocument::OnOpenDocument(path)) {
         update_transport_bar();
         return false;
@@ -148,6 +166,10 @@ bool CVorbelDoc::OnOpenDocument(const wxString& path) {
 }
 
 bool CVorbelDoc::DoOpenDocument(const wxString& path) {
+    if (m_read_before_windows) {
+        m_read_before_windows = false;
+        return m_load_error == 0;
+    }
     m_load_error = load_song_document(*m_song, to_utf8(path));
     return m_load_error == 0;
 }

@@ -67,6 +67,8 @@ public:
     CUndoManager* get_undo_manager();
 
     // --- framework steps
+    // A song file is read before the song's first window is made.
+    bool OnCreate(const wxString& path, long flags) override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
     bool OnSaveDocument(const wxString& path) override;
@@ -177,6 +179,7 @@ public:
     std::int32_t m_playback_key_flats = 0;
 
 private:
+    bool m_read_before_windows = false;   // OnCreate has read the file the framework opens
     void on_menu_save(wxCommandEvent& event);
     void on_menu_save_as(wxCommandEvent& event);
     void on_menu_save_all(wxCommandEvent& event);

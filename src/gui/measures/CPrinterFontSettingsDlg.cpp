@@ -67,6 +67,11 @@ void CPrinterFontSettingsDlg::on_init() {
     if (!m_caption.empty()) SetTitle(wxString::FromUTF8(m_caption));
     show_font();
     update_sample();
+    // GTK gives the box its frame and padding as it shows: the sample is fitted again.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) update_sample();
+    });
     item<CColorComboBox>(PRINTER_FONT_NAME_ID)->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { update_sample(); });
     for (int id : {PRINTER_FONT_BOLD_ID, PRINTER_FONT_ITALIC_ID, PRINTER_FONT_UNDERLINE_ID})
         item<wxCheckBox>(id)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { update_sample(); });
@@ -115,12 +120,24 @@ void CPrinterFontSettingsDlg::update_sample() {
     read_font();
     if (!m_font) return;
     auto* sample = item<wxTextCtrl>(PRINTER_FONT_SAMPLE_ID);
-    wxFont f = make_pixel_font(m_font->face_name, std::max(1, sample->GetClientSize().y));
-    f.SetWeight(m_font->bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-    f.SetStyle(m_font->italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    f.SetUnderlined(m_font->underline != 0);
-    m_sample_font = f;
-    sample->SetFont(m_sample_font);
+    const auto font_of_height = [this](int height) {
+        wxFont f = make_pixel_font(m_font->face_name, height);
+        f.SetWeight(m_font->bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+        f.SetStyle(m_font->italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+        f.SetUnderlined(m_font->underline != 0);
+        return f;
+    };
+    // The box's height, lower where the face writes the sample wider than the box's room
+    // for text (the box less its frame and padding): the sample is shown whole.
+    const int room = std::max(1, sample->GetSize().x - sample->GetSizeFromTextSize(0).x);
+    for (int height = std::max(1, sample->GetClientSize().y);;) {
+        m_sample_font = font_of_height(height);
+        sample->SetFont(m_sample_font);
+        int width = 0;
+        sample->GetTextExtent(sample->GetValue(), &width, nullptr);
+        if (width <= room || height == 1) break;
+        height = std::max(1, std::min(height - 1, height * room / width));
+    }
     sample->Refresh();
 }
 

@@ -22,8 +22,6 @@ public:
     bool create(wxWindow* parent, const wxRect& rect, int id);
 
     void draw_element(CBoardElement& element) override;
-    // A click gives it the focus; Tab passes it by.
-    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     // The composed picture (what the next paint shows); tests read its pixels.
     const wxBitmap& canvas() const { return m_canvas; }

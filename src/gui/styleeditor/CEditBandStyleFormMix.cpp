@@ -9,7 +9,6 @@
 #include "gui/mixingboard/CMixingBoardWnd.h"
 #include "gui/styleeditor/CSongTreeView.h"
 #include "gui/base/CResourceManager.h"
-#include "gui/base/classic_scrollbars.h"
 #include "gui/base/engine_messages.h"
 
 #include <wx/dcclient.h>
@@ -35,8 +34,6 @@ REGISTER_DIALOG_TEMPLATE(MIX_FORM_TEMPLATE);
 
 CEditBandStyleFormMix::CEditBandStyleFormMix(wxWindow* parent, CSongTreeView* tree)
     : CStylePage(parent, tree, MIX_FORM_TEMPLATE, STYLE_PAGE::BAND_STYLE_MIX) {
-    // The faders run below a short pane's edge: a scroll bar beside the page shows it.
-    use_classic_scrollbars(this);
     // Over the form's own tiling: the board's part of the page has its own tile.
     Bind(wxEVT_PAINT, &CEditBandStyleFormMix::on_paint, this);
 }

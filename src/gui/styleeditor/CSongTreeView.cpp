@@ -344,6 +344,8 @@ void CSongTreeView::show_page(STYLE_PAGE page) {
         return;
     }
     CStylePage* old = m_page;
+    // The keys stay on the page: a tab pressed, a change that makes the page anew.
+    const bool page_had_keys = old && old->IsDescendant(wxWindow::FindFocus());
     m_splitter->Freeze();
     if (old) {
         m_splitter->ReplaceWindow(old, next);
@@ -358,6 +360,7 @@ void CSongTreeView::show_page(STYLE_PAGE page) {
     next->initial_update();
     m_splitter->UpdateSize();
     m_splitter->Thaw();
+    if (page_had_keys) page_key_window(next)->SetFocus();
 }
 
 void CSongTreeView::on_tree_expansion(wxTreeEvent& event, bool expanded) {

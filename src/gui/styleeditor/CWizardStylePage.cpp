@@ -1,12 +1,14 @@
 #include "gui/styleeditor/CWizardStylePage.h"
-#include "gui/base/classic_scrollbars.h"
 
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"
 #include "gui/controls/COwnerDrawButton.h"
+#include "gui/controls/dialog_helpers.h"
 #include "gui/base/command_ids.h"
 
+#include <wx/dcclient.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -15,14 +17,11 @@
 void register_style_builder_pages();   // style_builder_pages.cpp
 
 CWizardStylePage::CWizardStylePage(wxWindow* parent, CWizardStyleChildFrame* frame, const DIALOG_TEMPLATE& form, int code)
-    : CTemplateForm(parent, form), m_frame(frame), m_code(code) {
-    // In a pane shorter than the page the buttons' row lies below its edge: the scroll
-    // bar stands beside the page, where it shows without a pointer resting on it.
-    use_classic_scrollbars(this);
-}
+    : CTemplateForm(parent, form), m_frame(frame), m_code(code) {}
 
 void CWizardStylePage::initial_update() {
     build();
+    make_foot_row();
     link_captions();
     if (auto* header = item<wxStaticText>(STYLE_BUILDER_HEADER_ID); header && m_frame) {
         header->SetFont(m_frame->m_header_font);
@@ -53,6 +52,55 @@ void CWizardStylePage::song_changed() {
 }
 
 wxWindow* CWizardStylePage::button(int id) const { return find_item(id); }
+
+void CWizardStylePage::ScrollWindow(int dx, int dy, const wxRect* rect) {
+    CTemplateForm::ScrollWindow(dx, dy, rect);
+    place_foot_row();
+}
+
+void CWizardStylePage::make_foot_row() {
+    const DIALOG_TEMPLATE& form = form_template();
+    const auto is_push_button = [](const DIALOG_ITEM& i) { return i.kind == DLG_BUTTON || i.kind == DLG_DEFAULT_BUTTON; };
+    int row = -1;
+    for (const DIALOG_ITEM& i : form.items)
+        if (is_push_button(i)) row = std::max(row, i.rect.y);
+    if (row < 0) return;
+    constexpr int ABOVE_ROW = 6;   // dialog units of the page's background above the buttons
+    m_foot_top = ConvertDialogToPixels(wxPoint(0, std::max(0, row - ABOVE_ROW))).y;
+    const wxSize whole = template_size();
+    m_foot = new wxPanel(this, wxID_ANY, wxPoint(0, m_foot_top), wxSize(whole.x, whole.y - m_foot_top), wxTAB_TRAVERSAL);
+    m_foot->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The page's tiles go on under the row: laid from the page's top edge.
+    m_foot->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(m_foot);
+        const int y = m_foot->GetPosition().y;
+        if (m_background) tile_cached_bitmap(dc, m_background, wxRect(0, -y, m_foot->GetClientSize().x, m_foot->GetClientSize().y + y));
+    });
+    for (const DIALOG_ITEM& i : form.items) {
+        wxWindow* b = is_push_button(i) && i.rect.y >= row - ABOVE_ROW ? find_item(i.id) : nullptr;
+        if (!b) continue;
+        const wxPoint at = b->GetPosition() - wxPoint(0, m_foot_top);
+        b->Reparent(m_foot);
+        b->Move(at);
+        if (2 * i.rect.x >= form.width) m_right_buttons.emplace_back(b, at.x);
+    }
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter(&CWizardStylePage::place_foot_row);   // once the page has its new client
+    });
+    place_foot_row();
+}
+
+void CWizardStylePage::place_foot_row() {
+    if (!m_foot) return;
+    const wxSize client = GetClientSize(), whole = template_size();
+    const int height = whole.y - m_foot_top;
+    const int y = std::min(CalcScrolledPosition(wxPoint(0, m_foot_top)).y, client.y - height);
+    m_foot->SetSize(0, y, std::max(client.x, 1), height);
+    const int shift = std::min(0, client.x - whole.x);
+    for (const auto& [b, x] : m_right_buttons) b->Move(x + shift, b->GetPosition().y);
+    m_foot->Refresh();
+}
 
 void CWizardStylePage::on_button(int id, std::function<void()> handler) {
     Bind(wxEVT_BUTTON, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, menu_id(id));

@@ -38,6 +38,8 @@ public:
     virtual void on_document_update(int /*hint*/) {}
     // The page's control of the id (its buttons), null when it has none.
     wxWindow* button(int id) const;
+    // Keeps the foot row in view after the scroll.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 protected:
     virtual void on_initial_update() {}
@@ -54,10 +56,19 @@ protected:
 
 private:
     void link_captions();
+    // The template's last row of push buttons ("<< Back", "Next >>" and those beside
+    // them) goes into a panel of its own over the page's foot, which stays in view: at the
+    // row's place while the page shows whole, else at the bottom edge of the part shown,
+    // its right-hand buttons at the right edge of a pane narrower than the page.
+    void make_foot_row();
+    void place_foot_row();
 
     CWizardStyleChildFrame* m_frame;
     int m_code;
     std::vector<int> m_pictures;
+    wxWindow* m_foot = nullptr;
+    int m_foot_top = 0;                                  // the row's panel in the page, pixels
+    std::vector<std::pair<wxWindow*, int>> m_right_buttons;   // with their place in the panel
 };
 
 using STYLE_BUILDER_PAGE_FACTORY = std::function<CWizardStylePage*(wxWindow* parent, CWizardStyleChildFrame* frame)>;

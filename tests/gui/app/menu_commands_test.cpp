@@ -22,6 +22,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -211,7 +212,20 @@ TEST(MainMenus, FileAndEditLabelsKeysAndMnemonics) {
     }
 }
 
+namespace {
+
+// A file of the recent list, made in the folder: only files that exist are listed.
+wxString listed_file(const test::TempDir& dir, const std::string& relative) {
+    const std::filesystem::path path = dir / relative;
+    std::filesystem::create_directories(path.parent_path());
+    test::write_file(path, "song");
+    return wxString::FromUTF8(path.string());
+}
+
+}  // namespace
+
 TEST(MainMenus, RecentFilesSitBetweenTheFileCommandsAndExit) {
+    test::TempDir dir;
     wxDocManager* manager = wxGetApp().doc_manager();
     wxFileHistory* history = manager->GetFileHistory();
     while (history->GetCount()) history->RemoveFileFromHistory(0);
@@ -221,7 +235,7 @@ TEST(MainMenus, RecentFilesSitBetweenTheFileCommandsAndExit) {
     ASSERT_NE(file->FindChildItem(wxID_EXIT, &exit_at), nullptr);
     EXPECT_EQ(exit_at, bare - 1);
 
-    for (int i = 0; i < 12; ++i) manager->AddFileToHistory(wxString::Format("/songs/song %d.cmp", i));
+    for (int i = 0; i < 12; ++i) manager->AddFileToHistory(listed_file(dir, "songs/song " + std::to_string(i) + ".cmp"));
     ASSERT_EQ(history->GetCount(), static_cast<size_t>(CRecentFileHistory::FILE_COUNT));
     // Ten files and a separator of their own, all above Exit, the newest first.
     ASSERT_EQ(file->GetMenuItemCount(), bare + CRecentFileHistory::FILE_COUNT + 1);
@@ -230,17 +244,23 @@ TEST(MainMenus, RecentFilesSitBetweenTheFileCommandsAndExit) {
     EXPECT_TRUE(file->FindItemByPosition(exit_at - 1)->IsSeparator());
     const size_t first = exit_at - 1 - CRecentFileHistory::FILE_COUNT;
     EXPECT_TRUE(file->FindItemByPosition(first - 1)->IsSeparator());
-    EXPECT_EQ(file->FindItemByPosition(first)->GetItemLabel(), "&1 /songs/song 11.cmp");
-    EXPECT_EQ(file->FindItemByPosition(exit_at - 2)->GetItemLabel(), "&0 /songs/song 2.cmp");
+    const wxString newest = file->FindItemByPosition(first)->GetItemLabel();
+    const wxString oldest = file->FindItemByPosition(exit_at - 2)->GetItemLabel();
+    EXPECT_TRUE(newest.StartsWith("&1 ") && newest.EndsWith("/songs/song 11.cmp")) << newest;
+    EXPECT_TRUE(oldest.StartsWith("&0 ") && oldest.EndsWith("/songs/song 2.cmp")) << oldest;
     EXPECT_TRUE(enabled(wxID_FILE1 + CRecentFileHistory::FILE_COUNT - 1));
 
     // Long paths are shortened to the folders that tell them apart; the help has the path.
-    const wxString rock = "/data/music/VORBEL Rozavediradi/Songs/Rock/My First Song.cmp";
-    manager->AddFileToHistory("/data/music/VORBEL Rozavediradi/Songs/Jazz/My First Song.cmp");
+    manager->AddFileToHistory(listed_file(dir, "VORBEL Rozavediradi/Songs/Jazz/My First Song.cmp"));
+    const wxString rock = listed_file(dir, "VORBEL Rozavediradi/Songs/Rock/My First Song.cmp");
     manager->AddFileToHistory(rock);
     EXPECT_EQ(file->FindItemByPosition(first)->GetItemLabel(), "&1 .../Songs/Rock/My First Song.cmp");
     EXPECT_EQ(file->FindItemByPosition(first + 1)->GetItemLabel(), "&2 .../Songs/Jazz/My First Song.cmp");
     EXPECT_EQ(file->FindItemByPosition(first)->GetHelp(), rock);
+
+    // A name that opens nothing (a song never saved) is not listed.
+    manager->AddFileToHistory(wxString::FromUTF8((dir / "never saved.cmp").string()));
+    EXPECT_EQ(history->GetHistoryFile(0), rock);
 
     while (history->GetCount()) history->RemoveFileFromHistory(0);
     EXPECT_EQ(file->GetMenuItemCount(), bare);
@@ -255,8 +275,8 @@ TEST(MainMenus, TheFileMenuOpensFromTheKeyboard) {
     ASSERT_TRUE(other && song);
     g_main_frame->tile_side_by_side();   // the songs' tabs show beside the open menu
     wxDocManager* manager = app.doc_manager();
-    for (const char* name : {"/home/me/Songs/Blues in F.cmp", "/home/me/Songs/Waltz.mid"})
-        manager->AddFileToHistory(name);
+    test::TempDir dir;
+    for (const char* name : {"Songs/Blues in F.cmp", "Songs/Waltz.mid"}) manager->AddFileToHistory(listed_file(dir, name));
     gui_test::activate(g_main_frame);
     wxUIActionSimulator sim;
     ASSERT_TRUE(app_test::step_until(

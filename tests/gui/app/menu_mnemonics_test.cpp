@@ -1,11 +1,15 @@
 // The menu bar's menus answer their underlined letters and digits as a user types them:
-// each letter names one item of its menu, and the Window menu's numbered windows come
-// forward on their digit.
+// each letter names one item of its menu (and one menu of the bar), the style editor's
+// item menus too, and the Window menu's numbered windows come forward on their digit.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/base/command_ids.h"
+#include "gui/document/CPunchLoopSettingsDlg.h"
 #include "gui/document/CVorbelDoc.h"
+#include "gui/midi/CExportStylePatchesDlg.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"
+#include "gui/styleeditor/style_tree_menus.h"
+#include "core/styleeditor/style_editor_rules.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -69,12 +74,65 @@ protected:
     CVorbelDoc* doc = nullptr;
 };
 
-TEST_F(MenuKeys, TheStylesMenuUnderlinesEachLetterOnce) {
+TEST_F(MenuKeys, EveryMenuUnderlinesEachLetterOnce) {
     wxMenuBar* bar = g_main_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    const int styles = bar->FindMenu("Styles");
-    ASSERT_NE(styles, wxNOT_FOUND);
-    expect_unique_letters(bar->GetMenu(size_t(styles)), "Styles");
+    ASSERT_GE(bar->GetMenuCount(), 11u);
+    std::map<char, wxString> titles;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+        const wxString title = bar->GetMenuLabel(m);
+        EXPECT_TRUE(titles.emplace(mnemonic_of(title), title).second) << title << " and " << titles[mnemonic_of(title)];
+        expect_unique_letters(bar->GetMenu(m), bar->GetMenuLabelText(m).utf8_string());
+    }
+}
+
+// The style editor's item menus, one for each level of its tree.
+TEST_F(MenuKeys, TheStyleTreeMenusUnderlineEachLetterOnce) {
+    for (int level = STYLE_LEVEL_SONG; level <= STYLE_LEVEL_RIFF; ++level)
+        for (const bool transition : {false, true}) {
+            STYLE_ITEM_PATH path{};
+            path.level = static_cast<uint32_t>(level);
+            path.is_transition = transition ? 1 : 0;
+            wxMenu menu;
+            for (const STYLE_TREE_MENU_ITEM& item : style_tree_menu(path))
+                if (item.command) menu.Append(menu_id(item.command), wxString::FromUTF8(item.text));
+            EXPECT_GT(menu.GetMenuItemCount(), 0u) << "level " << level;
+            expect_unique_letters(&menu, "style tree level " + std::to_string(level));
+        }
+}
+
+// A letter that two items shared only chose between them; each opens its own dialog now.
+class FirstDialogClass : public wxModalDialogHook {
+public:
+    FirstDialogClass() { Register(); }
+    ~FirstDialogClass() override { Unregister(); }
+    std::string shown;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (shown.empty()) shown = typeid(*dialog).name();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(MenuKeys, AMenuLetterOnceUsedTwiceOpensItsItem) {
+    struct ROW {
+        char menu, item;
+        const char* dialog;
+    };
+    const ROW rows[] = {
+        {'s', 'i', typeid(CImportStylePatchesDlg).name()},   // Import Style Patches, not Start Playback
+        {'t', 'u', typeid(CPunchLoopSettingsDlg).name()},    // Punch, Loop & Recording Settings, not Play
+    };
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(std::string(1, row.menu) + ", " + row.item);
+        FirstDialogClass opened;
+        EXPECT_TRUE(type_in_menu(row.menu, row.item).shown);
+        EXPECT_TRUE(gui_test::pump_until([&opened] { return !opened.shown.empty(); }, gui_test::scaled_ms(3000)));
+        EXPECT_EQ(opened.shown, row.dialog);
+        gui_test::pump_until_idle();
+    }
 }
 
 TEST_F(MenuKeys, StylesMenuLetterSOpensTheStyleBuilder) {

@@ -231,7 +231,7 @@ TEST_F(OldFiles, ADamagedStyleInALibraryIsNamedWithWhatWasWritten) {
     ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 10000));
     EXPECT_EQ(boxes.boxes[0].text, "Unable to convert the style library " + choose.file +
                                        ".\nThe style \"Beta\" (entry 2) is damaged: a musician in it cannot be read.\n"
-                                       "1 band style file was written into " + out.string() + "/: Alpha.bsty.");
+                                       "1 band style file was written into " + out.string() + ": Alpha.bsty.");
     EXPECT_EQ(files_in(out), std::vector<std::string>{"Alpha.bsty"});
 }
 

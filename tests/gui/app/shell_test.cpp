@@ -209,7 +209,8 @@ TEST(PlaybackKeys, SpaceWAndScrollLockFollowFocusAndModifiers) {
     EXPECT_EQ(app.FilterEvent(w), wxApp::Event_Processed);
     EXPECT_EQ(counter.rewinds, 1);
 
-    // In an edit control both keys type; on a button Space presses it but W rewinds.
+    // In an edit control both keys type; on a button Space presses it (the main window's
+    // menu would take the key first, so the filter presses it) but W rewinds.
     edit->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == edit; }, 1000));
     {
@@ -221,10 +222,13 @@ TEST(PlaybackKeys, SpaceWAndScrollLockFollowFocusAndModifiers) {
         EXPECT_NE(app.m_scroll_views_during_playback, before);
         app.FilterEvent(scroll);
     }
+    int presses = 0;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++presses; });
     button->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == button; }, 1000));
     {
-        EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Skip);
+        EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Processed);
+        EXPECT_TRUE(gui_test::pump_until([&] { return presses == 1; }, 2000));
         EXPECT_EQ(app.FilterEvent(w), wxApp::Event_Processed);
         EXPECT_EQ(counter.rewinds, 2);
     }
@@ -588,6 +592,14 @@ TEST(FileOpen, EverySongKindOpensFromTheDialogAndTheRecentFiles) {
         app.doc_manager()->CloseDocument(doc, true);
     }
     EXPECT_EQ(choose.files_offered.back().file_name, "Form.cmt");   // the name chosen last time
+    // A changed MIDI song closed unsaved takes a song's name, which opens nothing: not listed.
+    choose.file = mid;
+    run_menu(cmd::FILE_OPEN);
+    CVorbelDoc* changed = app.get_active_document();
+    ASSERT_NE(changed, nullptr);
+    changed->set_modified(true);
+    wxTEST_DIALOG(app.doc_manager()->CloseDocument(changed), wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_EQ(app.doc_manager()->GetFileHistory()->GetHistoryFile(0).utf8_string(), mid);
     // The newest recent file (the MIDI file) opens from its menu item.
     run_menu(wxID_FILE1);
     ASSERT_NE(app.get_active_document(), nullptr);

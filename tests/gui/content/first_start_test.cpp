@@ -1,6 +1,7 @@
 // The program's first start with the shipped content: "Normal.cmt" opens as "New Song 1"
 // with Compose on, F7 composes it as one undo step, and a later File New offers every
-// shipped template ("Normal" preselected), each of which composes with its band style.
+// shipped template ("Normal" preselected), each of which composes with its band style
+// and closes with that band style's ending.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/base/command_ids.h"
@@ -69,12 +70,22 @@ int notes_of(const CSongTrack& t, uint32_t from = 0, uint32_t to = UINT32_MAX) {
     return n;
 }
 
-// Every musician of the song's band style has notes on its track, and every drum fill
-// item has fill notes over its measure's second half.
+// Every musician of the song's band style has notes on its track, its ending's band
+// strikes the last measure, and every drum fill item has fill notes over its measure's
+// second half.
 void expect_composed_by_its_band(CSong& song, const std::string& what) {
     SCOPED_TRACE(what);
-    ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
+    ASSERT_EQ(song.m_isr_song->band_style_count(), 2);
     const BAND_STYLE& band = song.m_isr_song->band_styles[0];
+    const BAND_STYLE& ending = song.m_isr_song->band_styles[1];
+    EXPECT_TRUE(ending.flags & BAND_IS_ENDING);
+    // The last hit, a player's push a few clocks early included.
+    const uint32_t last = song.m_time_sig_list.measure_start_at(song.m_punch_out) - 15;
+    for (const MUSICIAN_STYLE& m : ending.musicians) {
+        const CSongTrack* t = song.find_track_by_id(m.track_id);
+        ASSERT_NE(t, nullptr) << m.name;
+        EXPECT_GT(notes_of(*t, last), 0) << m.name << " of the ending";
+    }
     for (const MUSICIAN_STYLE& m : band.musicians) {
         if (m.composer_type == COMPOSER_DRUM_FILL) continue;
         const CSongTrack* t = song.find_track_by_id(m.track_id);
@@ -109,8 +120,9 @@ TEST(AFirstStart, OpensNormalAsNewSong1WithComposeEnabled) {
     EXPECT_FALSE(doc->has_been_saved());
     EXPECT_FALSE(doc->IsModified());
     CSong& song = doc->song();
-    ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
+    ASSERT_EQ(song.m_isr_song->band_style_count(), 2);
     EXPECT_STREQ(song.m_isr_song->band_styles[0].name, "Pop 8ths");
+    EXPECT_STREQ(song.m_isr_song->band_styles[1].name, "Pop 8ths Ending");
     EXPECT_TRUE(compose_enabled(doc));
     // The data root got the shipped compiler setups, and start-up took the default one.
     for (const char* preset : {"Default Compiler Setup", "Drum part", "Bass part", "Melody part",

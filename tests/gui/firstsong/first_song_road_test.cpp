@@ -42,7 +42,11 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -86,11 +90,13 @@ int note_ons(const CSong& song, std::uint32_t from, std::uint32_t to) {
 
 bool playing() { return (song_engine_isr_state() & 0xFF) != 0; }
 
-// The song's note starts from `from` to `to`, in seconds of the song from `from`.
-std::vector<double> song_onsets(CSong& song, std::uint32_t from, std::uint32_t to) {
+// The song's note starts from `from` to `to`, in seconds of the song from `from`; with
+// `drums`, those where the drums strike too.
+std::vector<double> song_onsets(CSong& song, std::uint32_t from, std::uint32_t to, bool drums = false) {
     std::set<std::uint32_t> clocks;
     for (int i = 0; i < song.m_tracks.get_size(); ++i) {
         const CEventList& list = song.m_tracks.get_at(i)->m_event_list;
+        if (drums && song.m_tracks.get_at(i)->m_channel != 9) continue;
         for (std::uint32_t e = 0; e < list.count(); ++e)
             if ((list[e].status & 0xF0) == 0x90 && list[e].data2 > 0 && list[e].clocks >= from && list[e].clocks < to)
                 clocks.insert(list[e].clocks);
@@ -99,6 +105,63 @@ std::vector<double> song_onsets(CSong& song, std::uint32_t from, std::uint32_t t
     const double start_ms = song.m_tempo_list.clocks_to_song_ms(from);
     for (std::uint32_t c : clocks) seconds.push_back((song.m_tempo_list.clocks_to_song_ms(c) - start_ms) / 1000.0);
     return seconds;
+}
+
+// How much the sound's spectrum grew over the third of a millisecond before `at` (the
+// rise of the log magnitudes in 512-frame windows centred there): a sharp start shows as a
+// peak, to a fraction of a millisecond, even where other sounds go on.
+double spectral_rise(const synth_playback::WAV& audio, double at) {
+    constexpr size_t N = 512;
+    const auto log_spectrum = [&](double centre) {
+        std::vector<std::complex<double>> x(N);
+        const long first = std::lround(centre * audio.rate) - long(N / 2);
+        for (size_t i = 0; i < N; ++i) {
+            const long frame = first + long(i);
+            if (frame < 0 || size_t(frame + 1) * 2 > audio.samples.size()) continue;
+            const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / (N - 1));
+            x[i] = hann * (audio.samples[size_t(frame) * 2] + audio.samples[size_t(frame) * 2 + 1]) / 65536.0;
+        }
+        for (size_t i = 1, j = 0; i < N; ++i) {   // an in-place radix-2 FFT
+            size_t bit = N >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(x[i], x[j]);
+        }
+        for (size_t len = 2; len <= N; len <<= 1)
+            for (size_t i = 0; i < N; i += len)
+                for (size_t k = 0; k < len / 2; ++k) {
+                    const std::complex<double> u = x[i + k], v = x[i + k + len / 2] * std::polar(1.0, -2 * M_PI * double(k) / double(len));
+                    x[i + k] = u + v;
+                    x[i + k + len / 2] = u - v;
+                }
+        std::vector<double> magnitude(N / 2);
+        for (size_t k = 0; k < N / 2; ++k) magnitude[k] = std::log1p(100 * std::abs(x[k]));
+        return magnitude;
+    };
+    const std::vector<double> before = log_spectrum(at - 1.0 / 3000), after = log_spectrum(at);
+    double rise = 0;
+    for (size_t k = 0; k < N / 2; ++k) rise += std::max(0.0, after[k] - before[k]);
+    return rise;
+}
+
+// How far the drums' strikes (`strikes`, seconds of the song) lie from their places in the
+// audio, the song's time 0 lying at `song_start` of it: each found as the steepest rise
+// of the spectrum within 15 ms of its place (never as far as another of the song's note
+// starts, `starts`), sorted.
+std::vector<double> distances_from_places(const synth_playback::WAV& audio, const std::vector<double>& strikes,
+                                          const std::vector<double>& starts, double song_start) {
+    std::vector<double> distances;
+    for (const double s : strikes) {
+        double reach = 0.015;
+        for (const double other : starts)
+            if (other != s) reach = std::min(reach, std::fabs(other - s) / 2);
+        double found = s, steepest = -1;
+        for (double t = s - reach; t <= s + reach; t += 1.0 / 3000)
+            if (const double rise = spectral_rise(audio, song_start + t); rise > steepest) steepest = rise, found = t;
+        distances.push_back(found - s);
+    }
+    std::sort(distances.begin(), distances.end());
+    return distances;
 }
 
 
@@ -167,8 +230,23 @@ struct ROAD {
     std::uint32_t measure = 0;
 };
 
-// Steps 2-6: a new empty song, twelve measures of chords, "Pop 8ths", Select All
-// Measures, F7, which composes and plays.
+// A band style of the data root's band styles, its path typed into Load Band Style
+// (Shift+B) on the chord sheet, at the cursor. (The dialog opens in the folder of the
+// last load.)
+void load_band_style_at_cursor(CMeasuresCanvas* sheet, const std::string& file) {
+    const std::string path = g_settings_values.band_style_path + file;
+    wxTEST_DIALOG(keys(sheet, 'B', wxMOD_SHIFT), Answering<CLoadStyleDlg>([path](CLoadStyleDlg* dlg) {
+                      dlg->name_edit()->ChangeValue(path);
+                      wxWindow* ok = dlg->find_item(FILE_OK_BUTTON_ID);
+                      wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+                      click.SetEventObject(ok);
+                      ok->GetEventHandler()->ProcessEvent(click);
+                      return IDOK;
+                  }));
+}
+
+// Steps 2-6: a new empty song, twelve measures of chords, "Pop 8ths" and its ending on
+// the last measure, Select All Measures, F7, which composes and plays.
 void road_to_f7(ROAD& road) {
     CMainApp& app = wxGetApp();
     // 2. File > New (Ctrl+N), "-- New Empty Song --".
@@ -208,17 +286,18 @@ void road_to_f7(ROAD& road) {
     // (Shift+B) puts "Pop 8ths.bsty" from the data root's band styles.
     keys(sheet, WXK_HOME, wxMOD_CONTROL);
     ASSERT_EQ(sheet->navigator().cursor(), 0u);
-    wxTEST_DIALOG(keys(sheet, 'B', wxMOD_SHIFT), Answering<CLoadStyleDlg>([](CLoadStyleDlg* dlg) {
-                      dlg->name_edit()->ChangeValue("Pop 8ths.bsty");
-                      wxWindow* ok = dlg->find_item(FILE_OK_BUTTON_ID);
-                      wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
-                      click.SetEventObject(ok);
-                      ok->GetEventHandler()->ProcessEvent(click);
-                      return IDOK;
-                  }));
+    load_band_style_at_cursor(sheet, "Pop 8ths.bsty");
     ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
     ASSERT_EQ(song.m_band_style_list.count() > 0 && song.m_band_style_list[0].clocks == 0, true)
         << "the band style starts at the first measure";
+    // Its ending from "Endings" goes on the last measure.
+    for (int m = 1; m < 12; ++m) keys(sheet, WXK_RIGHT, wxMOD_CONTROL);
+    ASSERT_EQ(sheet->navigator().cursor(), 11 * road.measure);
+    load_band_style_at_cursor(sheet, "Endings/Pop 8ths Ending.bsty");
+    ASSERT_EQ(song.m_isr_song->band_style_count(), 2);
+    const EVENT32* ending = song.m_band_style_list.find_prev_of_kind(12 * road.measure - 1, EV_BAND_STYLE);
+    ASSERT_TRUE(ending && ending->clocks == 11 * road.measure) << "the ending starts at the last measure";
+    EXPECT_TRUE(song.find_band_style(event_id(*ending))->flags & BAND_IS_ENDING);
 
     // 5. The other way the README gives: a click on the first measure's number, Shift and
     // a click on the right end of the fourth measure select measures 1 to 4.
@@ -245,6 +324,8 @@ void road_to_f7(ROAD& road) {
     EXPECT_EQ(road.doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 13.1.000");
     for (std::uint32_t m = 0; m < 12; ++m)
         EXPECT_GT(note_ons(song, m * road.measure, (m + 1) * road.measure), 0) << "measure " << m + 1 << " got no notes";
+    // The song closes: the band strikes the last measure's first beat and nothing after it.
+    EXPECT_EQ(note_ons(song, 11 * road.measure + road.measure / 8, 13 * road.measure), 0);
     ASSERT_TRUE(gui_test::pump_until(playing, gui_test::scaled_ms(5000))) << "F7 did not play";
     // Seen late on a busy machine, but no further on than the time since F7 takes it
     // from measure 1.
@@ -365,10 +446,20 @@ TEST(FirstSong, TheReadmesRoadWithoutAnAudioDeviceSaysWhyItIsSilent) {
         ASSERT_EQ(asked.size(), 2u);
         const std::string midi = asked[1].folder + asked[1].suggested_name;
         ASSERT_TRUE(fs::exists(midi)) << midi;
-        const std::string read_back = "/usr/bin/python3 -c \"import mido, sys; f = mido.MidiFile(sys.argv[1]); "
-                                      "sys.exit(0 if sum(m.type == 'note_on' and m.velocity > 0 for t in f.tracks "
-                                      "for m in t) > 10 else 1)\" '" + midi + "'";
-        EXPECT_EQ(std::system(read_back.c_str()), 0) << "mido does not read the composed notes from " << midi;
+        // It holds the composed notes, each at least a tick long (the ending's, cut by the
+        // range's end, too).
+        const std::string read_back =
+            "/usr/bin/python3 -c \"import mido, sys\n"
+            "ons = zero = 0\n"
+            "for t in mido.MidiFile(sys.argv[1]).tracks:\n"
+            "    at, on = 0, {}\n"
+            "    for m in t:\n"
+            "        at += m.time\n"
+            "        if m.type == 'note_on' and m.velocity > 0: ons += 1; on[(m.channel, m.note)] = at\n"
+            "        elif m.type in ('note_on', 'note_off') and (m.channel, m.note) in on:\n"
+            "            zero += on.pop((m.channel, m.note)) == at\n"
+            "sys.exit(0 if ons > 10 and zero == 0 else 1)\" '" + midi + "'";
+        EXPECT_EQ(std::system(read_back.c_str()), 0) << "mido does not read the composed notes, each a tick long at least, from " << midi;
     }
     set_ask_save_path_hook(file_dialog);
     close_road(road);
@@ -392,6 +483,7 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
 
     road_to_f7(road);
     std::vector<double> played;   // the song's note starts from measure 1 to the stop
+    std::vector<double> strikes;  // those where the drums strike
     double stopped_s = 0;         // where the stop came, in seconds of the song
     if (!HasFatalFailure()) {
         EXPECT_EQ(g_main_frame->shown_pane_text(),
@@ -403,6 +495,7 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
         ASSERT_TRUE(gui_test::pump_until([] { return !playing(); }, gui_test::scaled_ms(3000)));
         const std::uint32_t stopped = song.get_current_clocks();
         played = song_onsets(song, 0, stopped);
+        strikes = song_onsets(song, 0, stopped, true);
         stopped_s = song.m_tempo_list.clocks_to_song_ms(stopped) / 1000.0;
         gui_test::pump_events(2500);   // the file goes on: after the stop, silence
     }
@@ -413,20 +506,30 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     const synth_playback::WAV audio = synth_playback::read_wav(wav.string());
     fs::remove(wav);
     ASSERT_EQ(audio.channels, 2);
-    // The renderer is paced by the wall clock, which a busy machine holds back: the
-    // notes are found on the file's own timeline, each note start of the song (every
-    // beat of the composed measures has some) at a start heard in the file, all at the
-    // song's tempo from one place of the file; the typed chords were heard before, as
-    // their preview. Silent once it stopped.
-    ASSERT_GE(played.size(), 8u) << "too little of the song played";
-    const std::vector<double> heard = synth_playback::onsets(audio);
-    const auto [song_start, matched] = synth_playback::align_onsets(played, heard);
-    EXPECT_GE(matched * 10, int(played.size()) * 8)
-        << matched << " of the song's " << played.size() << " note starts heard in the file";
+    // Each message is written at the time it was due, however late a busy machine let the
+    // engine send it: the song's time 0 lies where the engine started it, and each of its
+    // note starts where the drums strike (every beat of the composed measures has some,
+    // and they stand out of the mix to a fraction of a millisecond) within a few
+    // milliseconds of its place. Silent once it stopped.
+    ASSERT_GE(strikes.size(), 8u) << "too little of the song played";
+    const auto song_start_ns = reinterpret_cast<int64_t (*)()>(dlsym(sequencer_dll_handle(), "vl16test_song_start_ns"));
+    ASSERT_NE(song_start_ns, nullptr);
+    const double song_start = double(song_start_ns() - plat::synth_file_start_ns()) / 1e9;
+    const std::vector<double> off = distances_from_places(audio, strikes, played, song_start);
+    const double typical = off[off.size() / 2];
+    std::printf("%zu of the song's %zu note starts are drum strikes, found in the file %.2f to %.2f ms from their "
+                "places (typically %.2f ms): the farthest %.2f ms\n",
+                strikes.size(), played.size(), 1000 * off.front(), 1000 * off.back(), 1000 * typical,
+                1000 * std::max(-off.front(), off.back()));
+    // The steepest rise of a window's spectrum comes a little before the sound it finds
+    // (2 to 3 ms, by a ms more or less from one drum to another), and a message goes in
+    // at the synthesizer's block nearest its time.
+    EXPECT_LT(std::fabs(typical), 0.005) << "the song does not lie where it was played";
+    EXPECT_LT(std::max(typical - off.front(), off.back() - typical), 0.005)
+        << "a note start of the song lies that far from its place in the file";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
-    // Past the release and the reverb's tail, and the few tens of ms by which the place
-    // found for the song may miss it on a busy machine.
+    // Past the release and the reverb's tail.
     const double after = song_start + stopped_s + 1.0;
     ASSERT_GT(length - after, 0.3) << "the file ends at the stop";
     EXPECT_LT(audio.rms(after, std::min(length, after + 0.6)), 0.0005) << "sound after the stop";

@@ -1,9 +1,11 @@
-// The style editor's pages, tiled over the tracks window: a first click into a page
-// after a click in the tracks grid gives the keys to the control clicked (the page's
-// first control, the riff piano roll, the mixing board), never to the style tree,
-// whose type-ahead and Delete would act on a node out of the user's mind.
+// The style editor's pages, tiled over the tracks window. A press on a page gives the
+// keys to the page: to the control pressed, else to its control nearest the press, else
+// to the page itself; never to the style tree beside it, whose type-ahead, Delete and
+// arrows would act on a node out of the user's mind. The tree takes them only when it is
+// pressed itself.
 #include "focus_support.h"
-#include "styleeditor/style_editor_fixture.h"
+#include "common/test_support.h"
+#include "style_page_cases.h"
 
 #include "gui/app/view_window_commands.h"
 #include "gui/mixingboard/CMixingBoardWnd.h"
@@ -14,6 +16,9 @@
 #include "gui/styleeditor/style_pages.h"
 
 #include "gui/controls/CColorButton.h"
+#include "gui/controls/CFaderCtrl.h"
+#include "gui/controls/CPercentSlider.h"
+#include "gui/measures/CVoicingKeyboard.h"
 #include "gui/controls/COwnerDrawButton.h"
 
 #include <wx/anybutton.h>
@@ -23,7 +28,15 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/choice.h>
+#include <wx/combo.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -66,18 +79,11 @@ std::string describe(const wxWindow* w) {
            std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
-struct PAGE_CASE {
-    const char* name;
-    STYLE_PAGE page;
-    int tab;   // -1: the node's only page
-};
-
-class StylePageKeys : public StyleEditorFixture, public ::testing::WithParamInterface<PAGE_CASE> {
+// The style editor tiled over the song's tracks window, both brought forward once.
+class StylePagesOverTracks : public StylePagesFixture {
 protected:
     void SetUp() override {
-        StyleEditorFixture::SetUp();
-        musician(0, 1).composer_type = COMPOSER_HARMONY;
-        musician(0, 2).composer_type = COMPOSER_DRUM_FILL;
+        StylePagesFixture::SetUp();
         open_with_ctrl_3();
         ASSERT_NE(view, nullptr);
         tracks = find_view<CTracksView>();
@@ -92,32 +98,7 @@ protected:
     void TearDown() override {
         if (tracks) focus_test::click(tracks->grid(), level_cell_centre());
         gui_test::pump_events(50);
-        StyleEditorFixture::TearDown();
-    }
-
-    std::uint32_t node_of(STYLE_PAGE page) {
-        switch (page) {
-        case STYLE_PAGE::SONG: return song().m_song_id;
-        case STYLE_PAGE::BAND_STYLE_MAIN:
-        case STYLE_PAGE::BAND_STYLE_MIX:
-        case STYLE_PAGE::BAND_STYLE_PROGRESSION: return band(0).id;
-        case STYLE_PAGE::VORBIN: return musician(0, 0).grooves[0].id;
-        case STYLE_PAGE::MUSICIAN_HARMONY: return musician(0, 1).id;
-        case STYLE_PAGE::MUSICIAN_DRUM_FILLS: return musician(0, 2).id;
-        case STYLE_PAGE::RIFF_MAIN:
-        case STYLE_PAGE::RIFF_PIANO_ROLL:
-        case STYLE_PAGE::RIFF_REVOICING: return musician(0, 0).grooves[0].riffs[0].id;
-        default: return musician(0, 0).id;
-        }
-    }
-
-    // The node clicked in the tree and the page's tab in its header bar.
-    void show(const PAGE_CASE& c) {
-        // A click on the selected node would start renaming it.
-        if (view->selected_id() != node_of(c.page)) click_node(node_of(c.page));
-        if (c.tab >= 0 && shown_page() != c.page) click_tab(c.tab);
-        ASSERT_TRUE(gui_test::pump_until([&] { return shown_page() == c.page && view->page()->initialised(); }));
-        gui_test::pump_events(50);
+        StylePagesFixture::TearDown();
     }
 
     // Track 1's Level cell, a place of the grid that is always shown: the grid's bottom
@@ -134,6 +115,11 @@ protected:
         ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
     }
 
+    CTracksView* tracks = nullptr;
+};
+
+class StylePageKeys : public StylePagesOverTracks, public ::testing::WithParamInterface<PAGE_CASE> {
+protected:
     struct TARGET {
         wxWindow* clicked = nullptr;
         wxPoint at;
@@ -173,17 +159,15 @@ protected:
             }
         }
         if (!control) {
-            // Only pictures the mouse plays (the note range keyboards): the tree takes the keys.
+            // Only pictures the mouse plays (the note range keyboards): the page takes the keys.
             for (wxWindow* child : page->GetChildren())
                 if (child != page->header_bar() && child->IsShownOnScreen())
-                    return {child, wxPoint(child->GetClientSize().x / 2, child->GetClientSize().y / 2), tree()};
+                    return {child, wxPoint(child->GetClientSize().x / 2, child->GetClientSize().y / 2), page};
             return {};
         }
         const wxSize size = control->GetClientSize();
         return {control, wxPoint(std::min(6, size.x / 2), size.y / 2), control};
     }
-
-    CTracksView* tracks = nullptr;
 };
 
 // Each page: the node and tab chosen with the mouse, a click into the tracks grid, then
@@ -214,8 +198,8 @@ TEST_P(StylePageKeys, FirstClickGivesTheKeysToTheControlClicked) {
         focus_test::key(WXK_DELETE);
     } else if (c.page == STYLE_PAGE::BAND_STYLE_MIX) {
         for (int code : {WXK_DOWN, WXK_UP, WXK_LEFT, WXK_RIGHT}) focus_test::key(code);
-    } else if (t.keys == tree()) {
-        return;
+    } else if (t.keys == view->page()) {
+        focus_test::key(WXK_DOWN);
     } else {
         // End and Home: a field's caret moves; the tree would go to its last and first node.
         focus_test::key(WXK_END);
@@ -233,25 +217,247 @@ TEST_P(StylePageKeys, FirstClickGivesTheKeysToTheControlClicked) {
     EXPECT_EQ(musician(0, 0).grooves[0].riffs.count(), riffs) << "a riff was deleted";
 }
 
-const PAGE_CASE PAGES[] = {
-    {"Song", STYLE_PAGE::SONG, -1},
-    {"BandStyleMain", STYLE_PAGE::BAND_STYLE_MAIN, BAND_STYLE_PAGE_MAIN},
-    {"BandStyleMix", STYLE_PAGE::BAND_STYLE_MIX, BAND_STYLE_PAGE_MIX},
-    {"BandStyleProgression", STYLE_PAGE::BAND_STYLE_PROGRESSION, BAND_STYLE_PAGE_PROGRESSION},
-    {"MusicianMain", STYLE_PAGE::MUSICIAN_MAIN, MUSICIAN_PAGE_MAIN},
-    {"MusicianRange", STYLE_PAGE::MUSICIAN_RANGE, MUSICIAN_PAGE_RANGE},
-    {"MusicianChords", STYLE_PAGE::MUSICIAN_CHORDS, MUSICIAN_PAGE_CHORDS},
-    {"MusicianHarmony", STYLE_PAGE::MUSICIAN_HARMONY, MUSICIAN_PAGE_HARMONY},
-    {"MusicianDrumFills", STYLE_PAGE::MUSICIAN_DRUM_FILLS, MUSICIAN_PAGE_DRUM_FILLS},
-    {"MusicianGrooves", STYLE_PAGE::MUSICIAN_GROOVES, MUSICIAN_PAGE_GROOVES},
-    {"MusicianTransitions", STYLE_PAGE::MUSICIAN_TRANSITIONS, MUSICIAN_PAGE_TRANSITIONS},
-    {"Groove", STYLE_PAGE::VORBIN, -1},
-    {"RiffMain", STYLE_PAGE::RIFF_MAIN, RIFF_PAGE_MAIN},
-    {"RiffPianoRoll", STYLE_PAGE::RIFF_PIANO_ROLL, RIFF_PAGE_PIANO_ROLL},
-    {"RiffRevoicing", STYLE_PAGE::RIFF_REVOICING, RIFF_PAGE_REVOICING},
+INSTANTIATE_TEST_SUITE_P(Page, StylePageKeys, ::testing::ValuesIn(STYLE_PAGE_CASES), page_case_name);
+
+// ---- the walker: each page x where the press lands x where the keys were x a key ------
+
+// Where on a page a user presses. A push button is left out: its press runs its command.
+enum class PRESS_KIND { BACKGROUND, TAB_BAR, LABEL, TEXT_FIELD, CHECK_BOX, DROP_LIST, SLIDER, PICTURE, BOARD, PIANO_ROLL };
+const std::pair<PRESS_KIND, const char*> PRESS_KINDS[] = {
+    {PRESS_KIND::BACKGROUND, "its background"}, {PRESS_KIND::TAB_BAR, "its tab bar"},
+    {PRESS_KIND::LABEL, "a label"},             {PRESS_KIND::TEXT_FIELD, "a text field"},
+    {PRESS_KIND::CHECK_BOX, "a check box"},     {PRESS_KIND::DROP_LIST, "a drop list"},
+    {PRESS_KIND::SLIDER, "a slider"},           {PRESS_KIND::PICTURE, "a picture"},
+    {PRESS_KIND::BOARD, "the mixing board"},    {PRESS_KIND::PIANO_ROLL, "the piano roll"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Page, StylePageKeys, ::testing::ValuesIn(PAGES),
-                         [](const ::testing::TestParamInfo<PAGE_CASE>& info) { return std::string(info.param.name); });
+enum class ORIGIN { TRACKS, TREE };
+
+const std::pair<int, const char*> KEYS[] = {{WXK_DELETE, "Delete"}, {WXK_DOWN, "Down"}, {WXK_SPACE, "Space"}, {'5', "5"}};
+
+bool is_kind(const wxWindow* w, PRESS_KIND kind) {
+    switch (kind) {
+    case PRESS_KIND::LABEL: return dynamic_cast<const wxStaticText*>(w);
+    case PRESS_KIND::TEXT_FIELD: return dynamic_cast<const wxTextCtrl*>(w) && !dynamic_cast<const wxComboCtrl*>(w->GetParent());
+    case PRESS_KIND::CHECK_BOX: return dynamic_cast<const wxCheckBox*>(w);
+    case PRESS_KIND::DROP_LIST: return dynamic_cast<const wxChoice*>(w) || dynamic_cast<const wxComboCtrl*>(w);
+    case PRESS_KIND::SLIDER: return dynamic_cast<const CPercentSlider*>(w) || dynamic_cast<const CFaderCtrl*>(w);
+    case PRESS_KIND::PICTURE: return dynamic_cast<const wxStaticBitmap*>(w) || dynamic_cast<const CVoicingKeyboard*>(w);
+    default: return false;
+    }
+}
+
+// The first window of the kind inside the page, depth first, shown, enabled and whole
+// in the page's pane (scrolling the page is left out: the toolkit warns when a page
+// with hidden controls scrolls).
+wxWindow* first_of_kind(wxWindow* outer, const wxWindow* page, PRESS_KIND kind) {
+    for (wxWindow* child : outer->GetChildren()) {
+        if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        const wxRect shown(page->ScreenToClient(child->GetScreenPosition()), child->GetSize());
+        if (is_kind(child, kind) && wxRect(page->GetClientSize()).Contains(shown)) return child;
+        if (wxWindow* inner = first_of_kind(child, page, kind)) return inner;
+    }
+    return nullptr;
+}
+
+// The window the key reached first (its key-down event).
+class KeyArrival : public wxEventFilter {
+public:
+    explicit KeyArrival(int code) : m_code(code) { wxEvtHandler::AddFilter(this); }
+    ~KeyArrival() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (!m_window && event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == m_code)
+            m_window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        return Event_Skip;
+    }
+    wxWindow* window() const { return m_window; }
+
+private:
+    int m_code;
+    wxWeakRef<wxWindow> m_window;
+};
+
+class StylePageWalk : public StylePagesOverTracks, public ::testing::WithParamInterface<std::tuple<PAGE_CASE, ORIGIN>> {
+protected:
+    gui_test::LoopbackOutputs outputs;   // Space plays where no control takes it
+    test::BoxRecorder boxes;              // a field's check of what the keys left in it
+    struct PRESS {
+        wxWindow* window = nullptr;
+        wxPoint at;
+    };
+
+    // The place of the kind on the page shown, scrolled into the pane as a user does;
+    // no window when the page has none.
+    PRESS find_press(PRESS_KIND kind) {
+        CStylePage* page = view->page();
+        const wxRect client(page->GetClientSize());
+        switch (kind) {
+        case PRESS_KIND::TAB_BAR: {
+            CBitmapPanel* bar = page->header_bar();
+            if (!bar) return {};
+            for (const auto& region : bar->m_regions)
+                if (region->state == PANEL_REGION_SELECTED)
+                    return {bar, wxPoint((region->rect.left + region->rect.right) / 2, (region->rect.top + region->rect.bottom) / 2)};
+            return {bar, wxPoint(bar->GetClientSize().x / 2, bar->GetClientSize().y / 2)};
+        }
+        case PRESS_KIND::BACKGROUND:
+            // A place on no window, away from the edges (GTK's overlay scroll bars).
+            for (int y = client.height * 2 / 3; y > 20; y -= 4)
+                for (int x = client.width - 20; x > 20; x -= 4) {
+                    const wxPoint at(x, y);
+                    bool free = true;
+                    for (wxWindow* child : page->GetChildren())
+                        if (child->IsShown() && child->GetRect().Inflate(3).Contains(at)) free = false;
+                    if (free) return {page, at};
+                }
+            return {};
+        case PRESS_KIND::BOARD: {
+            auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page);
+            CMixingBoardWnd* board = mix ? mix->board() : nullptr;
+            if (!board) return {};
+            const wxRect shown = client.Intersect(board->GetRect()).Deflate(12);
+            for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
+                for (int x = shown.x; x < shown.GetRight(); x += 3) {
+                    const wxPoint at = wxPoint(x, y) - board->GetPosition();
+                    if (!board->element_at(POINT{at.x, at.y})) return {board, at};
+                }
+            return {};
+        }
+        case PRESS_KIND::PIANO_ROLL: {
+            auto* riff = dynamic_cast<CEditRiffFormPianoRoll*>(page);
+            CPianoRollWnd* roll = riff ? riff->piano_roll() : nullptr;
+            if (!roll) return {};
+            const wxSize size = roll->edit_area()->GetClientSize();
+            return {roll->edit_area(), wxPoint(size.x * 7 / 10, size.y / 5)};   // no note there
+        }
+        default: break;
+        }
+        wxWindow* control = first_of_kind(page, page, kind);
+        if (!control) return {};
+        const wxSize size = control->GetClientSize();
+        return {control, wxPoint(std::min(6, size.x / 2), size.y / 2)};
+    }
+
+    // The tree itself pressed: on the selected node's picture, where a press neither
+    // changes the selection nor starts renaming.
+    void press_tree() {
+        const wxTreeItemId item = tree()->GetSelection();
+        wxRect label;
+        ASSERT_TRUE(item.IsOk() && tree()->GetBoundingRect(item, label, true));
+        wxPoint at(label.x - 2, label.y + label.height / 2);
+        int flags = 0;
+        while (at.x > 0 && !(tree()->HitTest(at, flags) == item && (flags & wxTREE_HITTEST_ONITEMICON))) --at.x;
+        ASSERT_GT(at.x, 0) << "no picture beside the node";
+        focus_test::click(tree(), at);
+        ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view && wxWindow::FindFocus() == tree(); }))
+            << "the press on the tree left the keys on " << describe(wxWindow::FindFocus());
+    }
+
+    // The records' shape: what a tree command (Delete, Paste) would change.
+    std::string store_shape() {
+        std::string shape;
+        for (BAND_STYLE& b : song().m_isr_song->band_styles) {
+            shape += "b" + std::to_string(b.musicians.count());
+            for (MUSICIAN_STYLE& m : b.musicians) {
+                shape += " m" + std::to_string(m.grooves.count()) + "/" + std::to_string(m.transitions.count());
+                for (VORBIN_STYLE& v : m.grooves) shape += "r" + std::to_string(v.riffs.count());
+            }
+        }
+        return shape;
+    }
+
+    // One case; false when the page holds nothing of the kind.
+    bool walk(const PAGE_CASE& c, ORIGIN origin, PRESS_KIND kind, int code, int& skipped) {
+        if (shown_page() != c.page || view->selected_id() != node_of(c)) show(c);
+        if (origin == ORIGIN::TRACKS) click_tracks();
+        else press_tree();
+        view->page()->Scroll(0, 0);   // as a user scrolls back to the tab bar
+        const PRESS press = find_press(kind);
+        if (!press.window) return false;
+        const wxWeakRef<wxComboCtrl> box(dynamic_cast<wxComboCtrl*>(press.window));   // the press may remake the page
+        if (auto* choice = dynamic_cast<wxChoice*>(press.window)) {
+            // The toolkit's own list takes the press; no window sees it.
+            wxUIActionSimulator sim;
+            sim.MouseMove(choice->ClientToScreen(press.at));
+            gui_test::pump_events(30);
+            sim.MouseClick();
+            gui_test::pump_events(300);   // its list opens
+            focus_test::key(WXK_ESCAPE);
+        } else {
+            focus_test::click(press.window, press.at);
+        }
+        if (box) {
+            gui_test::pump_until([&] { return box && box->IsPopupShown(); }, 250);   // its list opens
+            focus_test::key(WXK_ESCAPE);
+        }
+        gui_test::pump_until_idle();
+        wxWindow* focus = wxWindow::FindFocus();
+        if (code == WXK_SPACE && (dynamic_cast<COwnerDrawButton*>(focus) || dynamic_cast<wxAnyButton*>(focus))) {
+            ++skipped;   // Space presses the button, whose command is not under test here
+            return true;
+        }
+        const std::string had_keys = describe(focus);
+        const std::uint32_t node = view->selected_id();
+        const std::string shape = store_shape();
+        const std::size_t undo_steps = doc->get_undo_manager()->undo_count();
+        KeyArrival arrival(code);
+        focus_test::key(code);
+        gui_test::pump_until_idle();
+        gui_test::pump_events(30);
+        CStylePage* page = view->page();
+        EXPECT_TRUE(arrival.window() && inside(arrival.window(), page))
+            << "the key went to " << describe(arrival.window()) << ", the focus was on " << had_keys;
+        EXPECT_EQ(wxGetApp().get_active_view(), view) << "the window with the keys is not the active one";
+        EXPECT_EQ(view->selected_id(), node) << "the key moved the tree";
+        EXPECT_EQ(shown_page(), c.page);
+        EXPECT_EQ(store_shape(), shape) << "the key changed the style store";
+        if (c.page == STYLE_PAGE::BAND_STYLE_MIX && kind == PRESS_KIND::BACKGROUND && code == WXK_DELETE &&
+            origin == ORIGIN::TRACKS && std::getenv("VORBEL_SCREENSHOT_DIR"))
+            gui_test::keep_window_shot(g_main_frame, "mixer-after-a-click-beside-its-strips-and-delete");
+        EXPECT_EQ(tree()->GetEditControl(), nullptr) << "the key started renaming a node";
+        if (doc->get_undo_manager()->undo_count() != undo_steps)
+            EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).find("Delete"), std::string::npos);
+        wxGetApp().stop_playback();
+        return true;
+    }
+};
+
+// Each page and where the keys were before (the tracks window, the tree): a press on the
+// page's background, its tab bar, a label and each kind of control it holds, then Delete,
+// Down, Space or a digit. Each key reaches the page; the tree keeps its node and the
+// store its records.
+TEST_P(StylePageWalk, APressOnThePageGivesItTheKeys) {
+    const auto& [c, origin] = GetParam();
+    show(c);
+    const std::string shape_at_start = store_shape();
+    int cases = 0, skipped = 0, presses = 0;
+    std::string kinds;
+    for (const auto& [kind, kind_name] : PRESS_KINDS) {
+        bool present = false;
+        for (const auto& [code, key_name] : KEYS) {
+            SCOPED_TRACE(std::string(c.name) + ": a press on " + kind_name + ", then " + key_name);
+            const bool walked = walk(c, origin, kind, code, skipped);
+            // A key that changed the store leaves records the walk cannot go on with.
+            if (HasFatalFailure() || store_shape() != shape_at_start) return;
+            if (!walked) break;
+            present = true;
+            ++cases;
+        }
+        if (present) {
+            ++presses;
+            kinds += std::string(kinds.empty() ? "" : ", ") + kind_name;
+        }
+    }
+    std::printf("%s page, keys from the %s: %d cases (%d presses x %zu keys, %d Space on a button left to it): %s\n",
+                c.name, origin == ORIGIN::TRACKS ? "tracks window" : "tree", cases - skipped, presses, std::size(KEYS), skipped,
+                kinds.c_str());
+    EXPECT_GE(presses, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, StylePageWalk, ::testing::Combine(::testing::ValuesIn(STYLE_PAGE_CASES), ::testing::Values(ORIGIN::TRACKS, ORIGIN::TREE)),
+                         [](const ::testing::TestParamInfo<std::tuple<PAGE_CASE, ORIGIN>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == ORIGIN::TRACKS ? "FromTracks" : "FromTree");
+                         });
 
 }  // namespace

@@ -102,32 +102,14 @@ bool ticked(wxWindow* w) {
     return static_cast<wxRadioButton*>(w)->GetValue();
 }
 
-template <class DLG>
-DLG* shown_modal() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<DLG*>(w); d && d->IsModal() && d->IsShownOnScreen()) return d;
-    return nullptr;
-}
-
 // While the dialog of the class runs modal (opened by `open`), `drive` acts on it with
 // the display's keys and returns what went wrong, or empty; the run always ends.
 template <class DLG>
 std::string while_modal(const std::function<void()>& open, const std::function<std::string(DLG*)>& drive) {
-    std::string fault = "no dialog opened";
-    gui_test::Later later(
-        [&] {
-            DLG* dlg = nullptr;
-            if (!gui_test::pump_until([&] { return (dlg = shown_modal<DLG>()) != nullptr; }, SHOWN_MS)) return;
-            wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
-            if (!gui_test::pump_until([&] { return gui_test::has_keyboard(dlg); }, SHOWN_MS) && !gui_test::activate(dlg))
-                fault = "the dialog takes no keyboard";
-            else
-                fault = drive(dlg);
-            if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
-        },
-        50);
-    open();
-    return fault;
+    return gui_test::in_modal_dialog(open, nullptr, [&](wxDialog* d) {
+        auto* dlg = dynamic_cast<DLG*>(d);
+        return dlg ? drive(dlg) : std::string("another dialog opened");
+    });
 }
 
 // What is wrong with the text field where the keyboard starts, or empty.
@@ -395,7 +377,7 @@ TEST_P(DialogHelp, EscapeInTheHelpViewerClosesTheViewerOnly) {
     EXPECT_EQ(fault, "");
     g_help_system.close_all();
     gui_test::pump_events(50);
-    EXPECT_EQ(shown_modal<wxDialog>(), nullptr) << "a dialog was left modal";
+    EXPECT_EQ(gui_test::newest_modal_dialog(), nullptr) << "a dialog was left modal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, DialogHelp, ::testing::Combine(::testing::ValuesIn(HELP_DIALOGS), ::testing::Values(HELP_BUTTON, F1_KEY)),

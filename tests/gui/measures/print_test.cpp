@@ -524,6 +524,14 @@ TEST_F(PrintMeasures, SettingsDialogFieldsPresetsAndReset) {
     EXPECT_EQ(packed_text(pdf).find("-1-"), std::string::npos) << "no number on page 1";
 }
 
+// The sample's text, in the font it shows, fits the box's room for text: none of it cut.
+static void expect_sample_whole(CPrinterFontSettingsDlg* d) {
+    auto* sample = d->item<wxTextCtrl>(PRINTER_FONT_SAMPLE_ID);
+    int width = 0;
+    sample->GetTextExtent(sample->GetValue(), &width, nullptr);
+    EXPECT_LE(sample->GetSizeFromTextSize(width).x, sample->GetSize().x) << sample->GetFont().GetFaceName();
+}
+
 TEST_F(PrintMeasures, FontDialogEditsTheRecordAndCancelRestoresIt) {
     CPrintSettings s;
     s.load(CPrintSettings::default_path());
@@ -546,10 +554,12 @@ TEST_F(PrintMeasures, FontDialogEditsTheRecordAndCancelRestoresIt) {
             EXPECT_FALSE(ticked(d, PRINTER_FONT_UNDERLINE_ID));
             EXPECT_EQ(d->item<wxTextCtrl>(PRINTER_FONT_SAMPLE_ID)->GetValue(), "Sample Text");
             d->Show();
+            expect_sample_whole(d);
             gui_test::keep_window_shot(d, "issue-38-printer-font-settings");
             tick(d, PRINTER_FONT_BOLD_ID, false);
             tick(d, PRINTER_FONT_UNDERLINE_ID, true);
             EXPECT_EQ(d->m_font->underline, 1) << "the record follows the dialog";
+            expect_sample_whole(d);
             press(d, IDCANCEL);
             return d->GetReturnCode();
         }));

@@ -1,6 +1,6 @@
 // The Style Builder as a user drives it with the display's mouse and keyboard under a
 // window manager: the Builder a MIDI file starts comes forward, a file already open is
-// told in words, the pages' buttons can be reached in a pane of the tiled layout, and
+// told in words, the pages' foot buttons stay in view in a pane of the tiled layout, and
 // Ctrl+W closes the window from a value edit.
 #include "style_builder_fixture.h"
 
@@ -9,9 +9,12 @@
 #include "core/base/settings_values.h"
 #include "gui/controls/CValueEdit.h"
 #include "gui/styleeditor/CWizardStyleBandStylePages.h"
+#include "gui/styleeditor/CWizardStyle_AddMusiciansToBandStyle.h"
 #include "gui/styleeditor/CWizardStyle_Main.h"
 #include "gui/styleeditor/style_builder_midi_pages.h"
 #include "gui/tracks/CTracksView.h"
+#include "gui/base/modal_boxes.h"
+#include "app/user_steps.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -19,8 +22,10 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,20 @@ protected:
         return index >= 0 && notebook->FindTab(builder, &ctrl, &at) && ctrl->GetActivePage() == at &&
                g_main_frame->GetActiveChild() == builder && builder->IsShownOnScreen();
     }
+    // The MIDI file opened as a song, then this song's Builder started from its menu
+    // command and clicked to the Select MIDI Source page.
+    void open_song_then_midi_source(const std::filesystem::path& path, CVorbelDoc*& open_file) {
+        open_file = wxGetApp().open_document_file(path.string());
+        ASSERT_NE(open_file, nullptr);
+        extra_docs.push_back(open_file);
+        gui_test::settle_song_windows(open_file);
+        bring_forward(doc);
+        ASSERT_EQ(wxGetApp().get_active_document(), doc);
+        open();
+        ASSERT_TRUE(gui_test::activate(g_main_frame));
+        ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
+        ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    }
     // Where the song's style builder with a MIDI file's song, other than `except`, is.
     static CVorbelDoc* song_with_builder(CVorbelDoc* except) {
         for (wxDocument* d : wxGetApp().doc_manager()->GetDocumentsVector())
@@ -101,16 +120,8 @@ TEST_F(BuilderByHand, TheBuilderAMidiFileStartsComesForwardOverItsSongsWindows) 
 
 TEST_F(BuilderByHand, AMidiFileAlreadyOpenIsToldAndLeavesNoRequestForTheNextSong) {
     const std::filesystem::path path = write_style_source_midi_file("builder_open_already.mid");
-    CVorbelDoc* open_file = wxGetApp().open_document_file(path.string());
-    ASSERT_NE(open_file, nullptr);
-    extra_docs.push_back(open_file);
-    gui_test::settle_song_windows(open_file);
-    bring_forward(doc);
-    ASSERT_EQ(wxGetApp().get_active_document(), doc);
-    open();
-    ASSERT_TRUE(gui_test::activate(g_main_frame));
-    ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
-    ASSERT_TRUE(click_button(SB_FROM_MIDI_ID));
+    CVorbelDoc* open_file = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_song_then_midi_source(path, open_file));
     {
         test::BoxRecorder boxes;
         gui_test::Choosers choosers;
@@ -134,6 +145,61 @@ TEST_F(BuilderByHand, AMidiFileAlreadyOpenIsToldAndLeavesNoRequestForTheNextSong
     std::filesystem::remove(path);
 }
 
+// True while GTK shows a tool tip on the display.
+bool tool_tip_shown() {
+    using List = struct GList_ {
+        void* data;
+        GList_* next;
+        GList_* prev;
+    };
+    static const auto toplevels = reinterpret_cast<List* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    static const auto type_name = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
+    static const auto mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto list_free = reinterpret_cast<void (*)(List*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    if (!toplevels || !type_name || !mapped || !list_free) return false;
+    List* all = toplevels();
+    bool shown = false;
+    for (List* l = all; l; l = l->next)
+        shown |= std::string(type_name(l->data)) == "GtkTooltipWindow" && mapped(l->data);
+    list_free(all);
+    return shown;
+}
+
+// The picture button clicked rests under the pointer while the box that its file brings
+// ("already open as a song") is read: no tool tip is drawn over the box.
+TEST_F(BuilderByHand, NoToolTipIsDrawnOverTheBoxAPictureButtonOpens) {
+    const std::filesystem::path path = write_style_source_midi_file("builder_tool_tip.mid");
+    CVorbelDoc* open_file = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_song_then_midi_source(path, open_file));
+    gui_test::RealDialogs real;
+    // The file chosen in the file dialog, which closes with the pointer back over the
+    // page's picture button.
+    wxWindow* picture = page()->button(SB_USE_MIDI_FILE_ID);
+    const FileDialogHook saved = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST&, std::string& chosen) {
+        gui_test::move_to(picture, wxPoint(-40, -40));
+        gui_test::move_to(picture, wxPoint(picture->GetSize().x / 2, picture->GetSize().y / 2 + 2));
+        chosen = path.string();
+        return true;
+    });
+    bool read = false, tip_over_box = false;
+    app_test::WhenReady reader([] { return modal_box_running(); }, [&] {
+        // Longer than a tool tip's delay: what would show has shown.
+        gui_test::pump_events(gui_test::scaled_ms(1500));
+        tip_over_box = tool_tip_shown();
+        gui_test::keep_window_shot(g_main_frame, "style-builder-already-open-box");
+        read = true;
+        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_RETURN); }, [] { return !modal_box_running(); },
+                            gui_test::scaled_ms(1000));
+    });
+    click_centre(page()->button(SB_USE_MIDI_FILE_ID));
+    ASSERT_TRUE(gui_test::pump_until([&] { return read && !modal_box_running(); }, gui_test::scaled_ms(10000)));
+    set_file_dialog_hook(saved);
+    EXPECT_FALSE(tip_over_box) << "a tool tip is drawn over the box";
+    EXPECT_EQ(picture->GetToolTipText(), "Create a band style using the tracks and measures from a Standard MIDI File.")
+        << "the box took the button's tip for good";
+    std::filesystem::remove(path);
+}
+
 TEST_F(BuilderByHand, CtrlWInAValueEditClosesTheBuilder) {
     open();
     frame->go_to_page(SB_PAGE_SELECT_MEASURES);
@@ -150,48 +216,68 @@ TEST_F(BuilderByHand, CtrlWInAValueEditClosesTheBuilder) {
     EXPECT_EQ(boxes.boxes[0].text, "Close the Style Builder?");
 }
 
-// The page's buttons, each reachable in the pane: inside the shown part, or brought there
-// with the page's scroll bar, which then stands beside the page (not over it, shown only
-// under a resting pointer) so that a user sees there is more.
-void expect_buttons_reachable(CWizardStylePage* page, const std::string& shot) {
+// The page's buttons of its foot row (Back, Next, Finished ...) lie wholly in the part of
+// the page the pane shows, and the page scrolls (by its bar, which stands beside it)
+// from end to end, the buttons in view all the way; a hidden control on the page must
+// not make GTK complain as it scrolls (a Gtk warning fails the test).
+void expect_foot_row_in_view(CWizardStylePage* page, const std::vector<int>& buttons, const std::string& shot) {
     ASSERT_NE(page, nullptr);
     gui_test::pump_until_idle();
-    const wxSize client = page->GetClientSize();
-    bool below = false, right = false;
-    for (wxWindow* child : page->GetChildren())
-        if ((dynamic_cast<wxButton*>(child) || dynamic_cast<COwnerDrawButton*>(child)) && child->IsShown()) {
-            below |= child->GetRect().GetBottom() >= client.y;
-            right |= child->GetRect().GetRight() >= client.x;
+    const auto in_view = [&] {
+        const wxRect shown(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+        std::string out;
+        for (int id : buttons) {
+            wxWindow* b = page->button(id);
+            if (!b || !b->IsShown()) continue;
+            const wxRect at = b->GetScreenRect();
+            if (!shown.Contains(at))
+                out += wxString::Format(" %s (%d,%d %dx%d)", b->GetLabel(), at.x - shown.x, at.y - shown.y, at.width,
+                                        at.height)
+                           .utf8_string();
         }
+        return out.empty() ? out : "out of the shown part (" + std::to_string(shown.width) + "x" +
+                                       std::to_string(shown.height) + "):" + out;
+    };
+    EXPECT_EQ(in_view(), "");
     if (!shot.empty()) gui_test::keep_window_shot(g_main_frame, shot);
-    const char* unseen = "a button lies past the pane's edge and no scroll bar is beside the page";
-    if (right) EXPECT_LT(client.y, page->GetSize().y) << unseen;
-    if (!below) return;
-    EXPECT_LT(client.x, page->GetSize().x) << unseen;
-    // The lower end of the bar, where a user clicks to see the rest.
-    for (int i = 0; i < 40 && page->GetViewStart().y * 5 + client.y < page->GetVirtualSize().y; ++i)
-        click_at(page, wxPoint(client.x + (page->GetSize().x - client.x) / 2, page->GetSize().y - 30));
+    const wxSize client = page->GetClientSize();
+    if (page->GetVirtualSize().y <= client.y) return;
+    EXPECT_LT(client.x, page->GetSize().x) << "the page is taller than the pane and no scroll bar stands beside it";
+    const int bar_x = client.x + (page->GetSize().x - client.x) / 2;
+    const auto at_end = [&] { return page->GetViewStart().y * 5 + client.y >= page->GetVirtualSize().y - 5; };
+    for (int i = 0; i < 30 && !at_end(); ++i) click_at(page, wxPoint(bar_x, page->GetSize().y - 3));
     gui_test::pump_events(500);   // the bar lets the pointer go
-    EXPECT_GE(page->GetViewStart().y * 5 + client.y, page->GetVirtualSize().y - 5);
+    EXPECT_TRUE(at_end());
+    EXPECT_EQ(in_view(), "");
+    for (int i = 0; i < 30 && page->GetViewStart().y > 0; ++i) click_at(page, wxPoint(bar_x, 3));
+    gui_test::pump_events(500);
+    EXPECT_EQ(page->GetViewStart().y, 0);
+    EXPECT_EQ(in_view(), "");
 }
 
-TEST_F(BuilderByHand, InTheTiledLayoutEveryPageButtonCanBeReached) {
+// The road of a band style made from scratch, clicked through in a pane of the tiled
+// layout: "<< Back" and "Next >>" never need the page scrolled to be pressed.
+TEST_F(BuilderByHand, InTheTiledLayoutTheFromScratchRoadKeepsItsButtonsInView) {
+    using namespace add_musicians_ids;
     // The song's windows tiled, the Builder opened from the Styles menu into a pane.
     gui_test::tile_song_windows();
     open();
     ASSERT_TRUE(gui_test::activate(g_main_frame));
     gui_test::pump_events(200);
     const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
-    expect_buttons_reachable(page(), dir ? "style-builder-first-page-tiled" : "");
+    const std::vector<int> foot = {STYLE_BUILDER_BACK_ID, STYLE_BUILDER_NEXT_ID, FINISHED, CHOOSE_MORE};
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-first-page-tiled" : "");
     ASSERT_TRUE(click_button(SB_MAIN_CREATE_ID));
-    expect_buttons_reachable(page(), "");
+    expect_foot_row_in_view(page(), foot, "");
     ASSERT_TRUE(click_button(SB_EMPTY_BAND_STYLE_ID));
     ASSERT_EQ(page_code(), SB_PAGE_FROM_SCRATCH);
-    expect_buttons_reachable(page(), "");
-    // The page's Next, reached so, answers a click.
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-from-scratch-tiled" : "");
     ASSERT_TRUE(click_button(STYLE_BUILDER_NEXT_ID));
-    EXPECT_EQ(page_code(), SB_PAGE_LOCATION);
-    expect_buttons_reachable(page(), "");
+    ASSERT_EQ(page_code(), SB_PAGE_LOCATION);
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-location-tiled" : "");
+    ASSERT_TRUE(click_button(STYLE_BUILDER_NEXT_ID));   // "Create Band Style"
+    ASSERT_EQ(page_code(), SB_PAGE_ADD_MUSICIANS);
+    expect_foot_row_in_view(page(), foot, dir ? "style-builder-add-musicians-tiled" : "");
     frame->close_without_asking(doc, false);
     EXPECT_TRUE(wait_closed());
 }

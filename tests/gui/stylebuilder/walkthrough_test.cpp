@@ -101,6 +101,10 @@ TEST_F(StyleBuilderWalkthrough, ASongClosedWhileItsBandStylesAreListedIsNotCopie
     // The other song is closed while its row is selected; Next copies nothing.
     close_song(other);
     extra_docs.clear();
+    // Its windows gone, another tab of the pane may have come forward: the user brings
+    // the Builder back with its tab.
+    frame->Activate();
+    gui_test::pump_until_idle();
     const uint16_t before = doc->song().m_isr_song->band_style_count();
     ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));   // the closed song's row is still shown
     EXPECT_EQ(page_code(), SB_PAGE_EDIT_EXISTING);

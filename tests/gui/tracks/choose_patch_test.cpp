@@ -16,6 +16,7 @@
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -172,4 +173,36 @@ TEST_F(ChoosePatch, OkKeepsTheChoiceAndTheBoxesAreRememberedSorted) {
         return wxID_OK;
     });
     wxTEST_DIALOG(cell(0, TRACK_BANK)->on_lbutton_dblclk(0, 0, 0), second);
+}
+
+// The patch list takes Down and Space as a list does: Down goes to the next patch and
+// Space chooses the patch it is on; the dialog stays open and the song silent.
+TEST_F(ChoosePatch, DownAndSpaceInThePatchListChooseThePatchAndKeepItOpen) {
+    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
+    midi_track(0, 0, 0);
+    gui_test::RealDialogs real;
+    auto open = [&] {
+        go_to(0, TRACK_PATCH);
+        key(WXK_RETURN);
+    };
+    const std::string fault = gui_test::in_modal_dialog(open, nullptr, [&](wxDialog* d) -> std::string {
+        auto* dlg = dynamic_cast<CChoosePatchDlg*>(d);
+        if (!dlg) return "another dialog opened";
+        wxListCtrl* list = dlg->m_patch_list;
+        auto chosen = [list] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); };
+        wxRect row;
+        if (!list->GetItemRect(0, row)) return "no first patch";
+        if (!gui_test::click_at(list, wxPoint(row.x + 10, row.y + row.height / 2))) return "the click reached no list";
+        if (!gui_test::pump_until([&] { return chosen() == 0; })) return "the click chose no patch";
+        wxUIActionSimulator sim;
+        sim.Char(WXK_DOWN);
+        if (!gui_test::pump_until([&] { return chosen() == 1; })) return "Down chose " + std::to_string(chosen());
+        sim.Char(' ');
+        gui_test::pump_events(300);
+        if (!dlg->IsModal()) return "Space closed the dialog";
+        if (doc->song().is_this_song_playing()) return "Space played the song";
+        return chosen() == 1 ? "" : "Space chose " + std::to_string(chosen());
+    });
+    EXPECT_EQ(fault, "");
+    doc->song().stop_if_playing();
 }

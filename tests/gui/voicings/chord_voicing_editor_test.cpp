@@ -518,6 +518,28 @@ TEST_F(VoicingEditor, CtrlFourOpensWithTheTablesFromTheirTopAndTheKeyboardsShown
     for (int i = 3; i < picture.GetWidth() * picture.GetHeight() * 3 && !varied; i += 3)
         varied = p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2];
     EXPECT_TRUE(varied) << "the right pane is empty";
+
+    // Brought forward again after another window of its pane (Ctrl+1, Ctrl+4), the tables
+    // form shows as it was left: at its top, and where it was scrolled to.
+    const auto away_and_back = [&] {
+        wxUIActionSimulator sim;
+        view->take_keyboard();
+        sim.Char('1', wxMOD_CONTROL);
+        EXPECT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() != view; }, 3000));
+        gui_test::pump_events(200);
+        sim.Char('4', wxMOD_CONTROL);
+        EXPECT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view; }, 3000));
+        gui_test::pump_events(300);
+    };
+    ASSERT_LT(left->GetClientSize().y, left->GetVirtualSize().y) << "the pane shows the whole form";
+    for (const int y : {0, 7}) {
+        SCOPED_TRACE(y);
+        left->Scroll(0, y);
+        gui_test::pump_until_idle();
+        const wxPoint left_at = left->GetViewStart();
+        away_and_back();
+        EXPECT_EQ(left->GetViewStart(), left_at);
+    }
 }
 
 }  // namespace

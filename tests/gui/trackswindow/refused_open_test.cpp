@@ -1,0 +1,207 @@
+// A file that File > Open refuses (an empty song, a MIDI file without a track, a damaged
+// style file) leaves every open window where it was: the tiled pair stays tiled, four
+// windows in two panes keep their panes, tabs and selections, and every page shown is
+// drawn, while the box says why and after it.
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/command_ids.h"
+#include "core/base/settings_values.h"
+#include "core/base/win_types.h"
+#include "common/test_support.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui_test_support.h"
+#include "gui/base/CSongWindowView.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where a window of the main window's area is: its pane's rectangle, its place among the
+// pane's tabs, and whether it is the pane's page in front.
+struct PLACE {
+    wxWindow* page;
+    wxRect pane;
+    int tab;
+    bool in_front;
+    bool operator==(const PLACE&) const = default;
+};
+
+std::vector<PLACE> layout() {
+    std::vector<PLACE> places;
+    wxAuiNotebook* notebook = g_main_frame->GetNotebook();
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        wxWindow* page = notebook->GetPage(i);
+        wxAuiTabCtrl* tabs = nullptr;
+        int tab = -1;
+        if (!notebook->FindTab(page, &tabs, &tab)) continue;
+        places.push_back({page, tabs->GetScreenRect(), tab, tabs->GetActivePage() == tab});
+    }
+    return places;
+}
+
+std::string describe(const std::vector<PLACE>& places) {
+    std::string text;
+    for (const PLACE& p : places) {
+        const wxRect& r = p.pane;
+        text += wxString::Format("  %s: pane (%d,%d %dx%d) tab %d%s\n", p.page->GetLabel(), r.x, r.y, r.width,
+                                 r.height, p.tab, p.in_front ? " in front" : "")
+                    .utf8_string();
+    }
+    return text;
+}
+
+// The pages in front show what they draw: more than a few colours on the screen.
+void expect_pages_drawn(const std::vector<PLACE>& places, const std::string& name) {
+    for (const PLACE& p : places) {
+        if (!p.in_front) continue;
+        const wxImage picture = gui_test::window_picture(p.page, name);
+        ASSERT_TRUE(picture.IsOk());
+        std::set<unsigned> colours;
+        for (int y = 0; y < picture.GetHeight(); y += 3)
+            for (int x = 0; x < picture.GetWidth(); x += 3)
+                colours.insert(unsigned(picture.GetRed(x, y)) << 16 | unsigned(picture.GetGreen(x, y)) << 8 |
+                               picture.GetBlue(x, y));
+        EXPECT_GT(colours.size(), 3u) << p.page->GetLabel() << " is blank";
+    }
+}
+
+// The load's box, read as a user reads it: the program goes on with what it queued
+// meanwhile (the windows a song opens by itself), the picture is kept, then OK.
+class ReadTheBox : public wxModalDialogHook {
+public:
+    explicit ReadTheBox(std::string shot) : m_shot(std::move(shot)) { Register(); }
+    ~ReadTheBox() override { Unregister(); }
+    std::vector<std::string> texts;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        texts.push_back(box->GetMessage().utf8_string());
+        gui_test::pump_until_idle();
+        gui_test::pump_events(gui_test::scaled_ms(300));
+        gui_test::keep_window_shot(g_main_frame, m_shot);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::string m_shot;
+};
+
+class RefusedOpen : public ::testing::Test {
+protected:
+    // No stored place: the song's tracks window and chord sheet open tiled.
+    void SetUp() override {
+        close_all();
+        g_settings_values.tracks_view_window_placement = WINDOWPLACEMENT{};
+        g_settings_values.always_open_measures_view = 1;
+        doc = wxGetApp().new_empty_song();
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);
+        gui_test::pump_until_idle();
+        ASSERT_TRUE(gui_test::activate(g_main_frame));
+    }
+    void TearDown() override {
+        close_all();
+        g_settings_values = saved_settings;
+    }
+    // The song alone in the window area, as on a first start.
+    static void close_all() {
+        std::vector<CVorbelDoc*> docs;
+        wxGetApp().collect_open_documents(docs);
+        for (CVorbelDoc* d : docs) {
+            d->Modify(false);
+            wxGetApp().doc_manager()->CloseDocument(d, true);
+        }
+        gui_test::pump_events(20);
+    }
+    // File > Open by its keys in the active window, the file chosen in its dialog.
+    void open_by_keys(const std::string& path) {
+        gui_test::Choosers choose;
+        choose.file = path;
+        auto* active = dynamic_cast<CSongWindowView*>(wxGetApp().get_active_view());
+        ASSERT_NE(active, nullptr);
+        active->take_keyboard();
+        ASSERT_TRUE(gui_test::act_until([] { wxUIActionSimulator().Char('o', wxMOD_CONTROL); },
+                                        [&choose] { return !choose.files_offered.empty(); },
+                                        gui_test::scaled_ms(2000)));
+        gui_test::pump_until_idle();
+    }
+    // Each refused file: the box says why, no song is added, and the windows stay.
+    void expect_refusals_keep(const std::string& layout_name) {
+        struct FILE_CASE {
+            const char* name;
+            std::string bytes;
+            const char* reason;
+            const char* shot;
+        };
+        const FILE_CASE files[] = {
+            {"empty.cmp", "", "The file is empty.", "empty-song"},
+            {"no tracks.mid", std::string("MThd\0\0\0\6\0\1\0\0\0\170", 14), "Unable to find any MIDI events.",
+             "midi-without-events"},
+            {"damaged.bsty", std::string("y\x01\0y\xff\xff\0\0", 8), "Unable to load", "damaged-style"},
+        };
+        const std::vector<PLACE> before = layout();
+        for (const FILE_CASE& f : files) {
+            SCOPED_TRACE(f.name);
+            const std::string path = (dir / f.name).string();
+            test::write_file(path, f.bytes);
+            const std::string shot = "refused-open-" + layout_name + "-" + f.shot;
+            ReadTheBox box(shot + "-box");
+            open_by_keys(path);
+            ASSERT_EQ(box.texts.size(), 1u);
+            EXPECT_NE(box.texts[0].find(f.reason), std::string::npos) << box.texts[0];
+            std::vector<CVorbelDoc*> docs;
+            wxGetApp().collect_open_documents(docs);
+            EXPECT_EQ(docs, std::vector<CVorbelDoc*>{doc});
+            gui_test::pump_events(gui_test::scaled_ms(200));
+            const std::vector<PLACE> after = layout();
+            EXPECT_EQ(after, before) << "before:\n" << describe(before) << "after:\n" << describe(after);
+            expect_pages_drawn(after, shot);
+            gui_test::keep_window_shot(g_main_frame, shot);
+        }
+    }
+
+    test::TempDir dir;
+    SETTINGS_VALUES saved_settings = g_settings_values;
+    CVorbelDoc* doc = nullptr;
+};
+
+TEST_F(RefusedOpen, TheTiledPairStaysTiled) {
+    const std::vector<PLACE> tiled = layout();
+    ASSERT_EQ(tiled.size(), 2u);
+    ASSERT_NE(tiled[0].pane, tiled[1].pane) << describe(tiled);
+    expect_refusals_keep("tiled");
+}
+
+TEST_F(RefusedOpen, FourWindowsInTwoPanesKeepTheirPanes) {
+    // The event list beside the tracks window above, the style editor beside the chord
+    // sheet below.
+    auto run = [](int command) {
+        wxCommandEvent e(wxEVT_MENU, menu_id(command));
+        g_main_frame->ProcessWindowEvent(e);
+        gui_test::pump_until_idle();
+    };
+    run(cmd::VIEW_EVENT_LIST);
+    run(cmd::VIEW_MEASURES);
+    run(cmd::VIEW_STYLE_EDITOR);
+    gui_test::pump_events(gui_test::scaled_ms(200));
+    const std::vector<PLACE> four = layout();
+    ASSERT_EQ(four.size(), 4u);
+    std::set<std::pair<int, int>> panes;
+    for (const PLACE& p : four) panes.insert({p.pane.x, p.pane.y});
+    ASSERT_EQ(panes.size(), 2u) << describe(four);
+    expect_refusals_keep("four");
+}
+
+}  // namespace
