@@ -6,6 +6,7 @@
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 
 namespace placement_test {
 
@@ -178,6 +180,15 @@ private:
     std::set<wxTopLevelWindow*> m_seen;
 };
 
+// The whole screen as the window lies on it (the main window fills it), when
+// VORBEL_SCREENSHOT_DIR names a folder for the pictures.
+void keep_screen_shot(const std::string& what) {
+    if (!std::getenv("VORBEL_SCREENSHOT_DIR")) return;
+    std::string name = what;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    gui_test::keep_window_shot(wxTheApp->GetTopWindow(), name);
+}
+
 void check(WALK& walk, const std::string& what, wxTopLevelWindow* window, wxTopLevelWindow* owner) {
     // A box the window opens by itself as it shows (a first-use note) is checked over it.
     NewWindows own_boxes(walk, what + " > its own box", window);
@@ -193,6 +204,7 @@ void check(WALK& walk, const std::string& what, wxTopLevelWindow* window, wxTopL
     std::printf("%-58s %-34s %-20s over %-20s%s\n", what.c_str(), ("\"" + title + "\"").c_str(), text(frame).c_str(),
                 text(around).c_str(), fault.empty() ? "" : "  <- fault");
     if (!fault.empty()) walk.faults.push_back(what + " (\"" + title + "\" at " + text(frame) + "): " + fault);
+    keep_screen_shot(what);
     auto* dialog = dynamic_cast<wxDialog*>(window);
     if (dialog && !native_box(window) && dialog->IsModal())
         if (wxWindow* help = help_button(dialog); help && walk.helped.insert(title).second)

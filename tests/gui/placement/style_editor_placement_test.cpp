@@ -101,8 +101,10 @@ TEST_F(StyleEditorPlacement, TheEffectsDialogAndTheStyleEditorsHelp) {
     gui_test::RealDialogs real;
     open_with_ctrl_3();
     click_node(node_id(MUSICIAN));
-    wxWindow* effects = view->page() ? view->page()->FindWindow(MUSICIAN_FORM_EFFECTS_ID) : nullptr;
-    ASSERT_NE(effects, nullptr);
+    click_tab(MUSICIAN_PAGE_MAIN);
+    auto* form = dynamic_cast<CEditMusicianForm*>(view->page());
+    wxWindow* effects = form ? form->find_item(MUSICIAN_FORM_EFFECTS_ID) : nullptr;
+    ASSERT_TRUE(effects && effects->IsShownOnScreen());
     WALK walk;
     open_and_check(walk, "Musician page > Effects", [&] {
         click_at(effects, wxPoint(effects->GetSize().x / 2, effects->GetSize().y / 2));
@@ -112,5 +114,5 @@ TEST_F(StyleEditorPlacement, TheEffectsDialogAndTheStyleEditorsHelp) {
         wxUIActionSimulator().Char(WXK_F1);
     }, g_main_frame);
     walk.report("style editor's pages");
-    EXPECT_EQ(walk.windows, 4);   // Effects, its help, and the help of F1
+    EXPECT_EQ(walk.windows, 3);   // Effects, its help, and the help of F1
 }
