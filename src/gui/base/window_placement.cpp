@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -112,10 +113,17 @@ bool place_shown(wxTopLevelWindow* window, const PLACEMENT& placement) {
 
 // A window waiting to be put where it was asked to go once it shows at its own size:
 // the first of a kind shows at another size first, before wx knows the frame's size.
+// The window manager frames a window some time after it maps, and tells of the frame by
+// no event that reaches wx when the window's own position stays: the watch also looks
+// every moment until the window lies where it was asked to go, then ends.
 struct SHOW_WATCH {
     PLACEMENT placement;
     bool armed = false;
+    int looks_left = 0;
+    wxTimer timer;
 };
+constexpr int LOOK_MS = 50;
+constexpr int LOOKS = 200;   // 10 s: far beyond the time a window manager takes to frame a window
 std::map<const wxTopLevelWindow*, std::shared_ptr<SHOW_WATCH>> g_watches;
 
 bool window_manager_runs() {
@@ -138,8 +146,8 @@ bool at_own_size(const wxTopLevelWindow* window) {
 
 void on_shown_change(wxTopLevelWindow* window, SHOW_WATCH& watch) {
     if (!watch.armed || !on_screen(window) || !at_own_size(window)) return;
-    watch.armed = false;
-    place_shown(window, watch.placement);
+    // Left alone once it lies where it goes: a drag after that is the user's.
+    if (!place_shown(window, watch.placement)) watch.armed = false;
 }
 
 // Every window's map, seen by the toolkit: a window shown where it was asked to go at its
@@ -177,6 +185,13 @@ void watch_show(wxTopLevelWindow* window, const PLACEMENT& placement) {
         window->Bind(wxEVT_MOVE, check);
         window->Bind(wxEVT_SIZE, check);
         window->Bind(wxEVT_SHOW, check);
+        watch->timer.Bind(wxEVT_TIMER, [window, weak](wxTimerEvent&) {
+            const auto w = weak.lock();
+            if (!w) return;
+            if (--w->looks_left <= 0) w->armed = false;
+            on_shown_change(window, *w);
+            if (!w->armed) w->timer.Stop();
+        });
         window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
             event.Skip();
             if (event.GetEventObject() == window) g_watches.erase(window);
@@ -184,6 +199,8 @@ void watch_show(wxTopLevelWindow* window, const PLACEMENT& placement) {
     }
     watch->placement = placement;
     watch->armed = true;
+    watch->looks_left = LOOKS;
+    watch->timer.Start(LOOK_MS);
 }
 
 // The first window of a kind that wx shows unrealized it realizes at once and maps only
