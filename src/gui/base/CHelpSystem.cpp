@@ -155,7 +155,9 @@ bool CHelpSystem::ensure_book() {
 // the controller forgets the window rather than making the next viewer under a freed one.
 void CHelpSystem::set_owner(wxWindow* asker) {
     wxFrame* viewer = m_controller->GetFrame();
-    wxWindow* owner = asking_window(asker);
+    // A dialog that asks is the owner even before it shows: the viewer still goes with it.
+    wxWindow* owner = asker ? wxGetTopLevelParent(asker) : nullptr;
+    if (!owner) owner = asking_window(nullptr);
     if (viewer && owner == viewer) return;   // asked from the viewer itself: it stays as it is
     if (viewer && viewer->GetParent() != owner) close_all();
     m_controller->SetParentWindow(owner);
