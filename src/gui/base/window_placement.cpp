@@ -114,12 +114,13 @@ bool place_shown(wxTopLevelWindow* window, const PLACEMENT& placement) {
 // A window waiting to be put where it was asked to go once it shows at its own size:
 // the first of a kind shows at another size first, before wx knows the frame's size.
 // The window manager frames a window some time after it maps, and tells of the frame by
-// no event that reaches wx when the window's own position stays: the watch also looks
-// every moment until the window lies where it was asked to go, then ends.
+// no event that reaches wx when the window's own position stays, and a window may take
+// its final size after it shows: the watch also looks every moment for a while.
 struct SHOW_WATCH {
     PLACEMENT placement;
     bool armed = false;
     int looks_left = 0;
+    PLACE_RECT placed;   // its frame once it lay where it goes
     wxTimer timer;
 };
 constexpr int LOOK_MS = 50;
@@ -145,9 +146,15 @@ bool at_own_size(const wxTopLevelWindow* window) {
 }
 
 void on_shown_change(wxTopLevelWindow* window, SHOW_WATCH& watch) {
-    if (!watch.armed || !on_screen(window) || !at_own_size(window)) return;
-    // Left alone once it lies where it goes: a drag after that is the user's.
-    if (!place_shown(window, watch.placement)) watch.armed = false;
+    if (!on_screen(window) || !at_own_size(window)) return;
+    const PLACE_RECT frame = frame_rect(window);
+    // Once it lies where it goes a move is the user's; a new size soon after is the
+    // window's own layout finishing, and it goes where that size goes.
+    const bool resized = frame.width != watch.placed.width || frame.height != watch.placed.height;
+    if (!watch.armed && (watch.looks_left <= 0 || !resized)) return;
+    if (place_shown(window, watch.placement)) return;
+    watch.armed = false;
+    watch.placed = frame;
 }
 
 // Every window's map, seen by the toolkit: a window shown where it was asked to go at its
@@ -188,9 +195,11 @@ void watch_show(wxTopLevelWindow* window, const PLACEMENT& placement) {
         watch->timer.Bind(wxEVT_TIMER, [window, weak](wxTimerEvent&) {
             const auto w = weak.lock();
             if (!w) return;
-            if (--w->looks_left <= 0) w->armed = false;
+            if (--w->looks_left <= 0) {
+                w->armed = false;
+                w->timer.Stop();
+            }
             on_shown_change(window, *w);
-            if (!w->armed) w->timer.Stop();
         });
         window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
             event.Skip();
