@@ -218,6 +218,34 @@ private:
     std::function<void()> m_action;
 };
 
+// Runs the action once `find` finds its window up. A window over a modal dialog (the help
+// viewer, a dialog over a dialog) runs an event loop of its own until it closes, and the
+// click that opened it returns only then: the action runs inside that loop, so nothing
+// waits for the window before it is up.
+class WhenUp : public wxTimer {
+public:
+    WhenUp(std::function<wxTopLevelWindow*()> find, std::function<void(wxTopLevelWindow*)> action)
+        : m_find(std::move(find)), m_action(std::move(action)) {
+        StartOnce(POLL_MS);
+    }
+    bool ran() const { return m_ran; }
+    void Notify() override {
+        wxTopLevelWindow* window = m_find();
+        if (!window) {
+            StartOnce(POLL_MS);
+            return;
+        }
+        m_ran = true;
+        m_action(window);
+    }
+
+private:
+    static constexpr int POLL_MS = 50;
+    std::function<wxTopLevelWindow*()> m_find;
+    std::function<void(wxTopLevelWindow*)> m_action;
+    bool m_ran = false;
+};
+
 // The files finished (written and closed, or renamed into place) in some folders while
 // the object lives, in the order the system saw them.
 class FileWrites {

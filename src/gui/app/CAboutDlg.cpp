@@ -1,9 +1,9 @@
 #include "gui/app/CAboutDlg.h"
-#include "gui/controls/dialog_helpers.h"
 
 #include "gui/base/CResourceManager.h"
 #include "core/model/utils.h"
 #include "core/platform/platform_timer.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -31,5 +31,5 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About VORBE
     ok->SetDefault();
     row->Add(ok, wxSizerFlags().Border().Top());
     SetSizerAndFit(row);
-    centre_on_owner(this);
+    place_over_owner(this, GetParent());
 }

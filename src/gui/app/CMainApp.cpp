@@ -12,6 +12,7 @@
 #include "gui/app/CSongDocManager.h"
 #include "gui/app/test_menu_hooks.h"
 #include "gui/base/CSongWindowView.h"
+#include "gui/base/window_placement.h"
 #include "gui/base/command_ids.h"
 #include "gui/base/engine_messages.h"
 #include "gui/base/shell_hooks.h"
@@ -425,10 +426,8 @@ void CMainApp::on_file_new() {
         wxFont title_font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
         int title_width = 0;
         dlg.GetTextExtent(dlg.GetTitle(), &title_width, nullptr, nullptr, nullptr, &title_font);
-        if (dlg.GetSize().x < title_width + TITLE_BAR_BUTTONS_WIDTH) {
-            dlg.SetSize(title_width + TITLE_BAR_BUTTONS_WIDTH, -1);
-            dlg.CentreOnParent();
-        }
+        if (dlg.GetSize().x < title_width + TITLE_BAR_BUTTONS_WIDTH) dlg.SetSize(title_width + TITLE_BAR_BUTTONS_WIDTH, -1);
+        place_over_owner(&dlg, m_main_frame);
         if (dlg.ShowModal() != wxID_OK) return;
         const int row = dlg.GetSelection();
         path = row > 0 && row < static_cast<int>(choices.paths.size()) ? choices.paths[row] : std::string();

@@ -274,11 +274,13 @@ void CMainFrame::show_help_for_f1(wxWindow* window) {
         help.SetEventObject(window);
         if (window->GetEventHandler()->ProcessEvent(help)) return;
     }
-    show_command_help(m_running_command);
+    show_command_help(m_running_command, window);
 }
 
-void CMainFrame::show_command_help(int command) {
-    g_help_system.show_command_topic(command, command != 0, HELP_CONTEXT_TOPICS);
+// Over the window the key came to (a dialog's F1 opens the viewer over the dialog, as its
+// Help button does), else the active one.
+void CMainFrame::show_command_help(int command, wxWindow* asker) {
+    g_help_system.show_command_topic(command, command != 0, HELP_CONTEXT_TOPICS, asker);
 }
 
 void CMainFrame::build_tool_bar() {

@@ -53,7 +53,7 @@ public:
     // command whose dialog is open, else the contents.
     void show_help_for_f1(wxWindow* window = nullptr);
     // The topic of a command (the contents for 0 or a command without a topic of its own).
-    static void show_command_help(int command);
+    static void show_command_help(int command, wxWindow* asker = nullptr);
 
     void update_title();
     // Every song window calls this when it is activated or deactivated.

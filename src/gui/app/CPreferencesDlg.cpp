@@ -9,6 +9,7 @@
 #include "gui/controls/dialog_keys.h"
 #include "gui/controls/shared_dialogs.h"
 #include "gui/controls/template_layout.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/treectrl.h>
 
@@ -135,7 +136,7 @@ bool CPreferencesDlg::create() {
 
     if (m_start_page < 0 || m_start_page >= page_count()) m_start_page = 0;
     if (show_page(m_start_page)) m_current_page = m_start_page;
-    centre_on_owner(this);
+    place_over_owner(this, GetParent());
     return true;
 }
 

@@ -74,7 +74,7 @@ void CSAPrefsSubDlg::on_ok() {
     if (m_changes) raise_applied_flag(m_page, m_kept, *m_changes);
 }
 
-void CSAPrefsSubDlg::show_help() const { g_help_system.show_topic(PREFS_PAGES[m_page].help_context); }
+void CSAPrefsSubDlg::show_help() { g_help_system.show_topic(PREFS_PAGES[m_page].help_context, this); }
 
 bool CSAPrefsSubDlg::app_command_enabled(int command) {
     CMainFrame* frame = wxGetApp().main_frame();

@@ -28,7 +28,7 @@ public:
     virtual void on_ok();
     virtual void on_cancel() {}
     // Opens the page's help topic.
-    void show_help() const;
+    void show_help();
 
     wxWindow* find_item(int id) const;
     template <class T>

@@ -17,6 +17,7 @@
 #include "core/song/style_tool_hooks.h"
 #include "gui/styles/CCompilerSetupDlg.h"
 #include "gui/base/shell_hooks.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -47,6 +48,7 @@ bool show_plain_file_dialog(const FILE_DIALOG_REQUEST& request, std::string& cho
     wxFileDialog dialog(question_owner(), request.save ? "Save As" : "Open", wxString::FromUTF8(folder),
                         wxString::FromUTF8(name), wx_filter(request.filter), style);
     if (!request.filter.empty()) dialog.SetFilterIndex(request.filter_index);
+    place_over_owner(&dialog, dialog.GetParent());
     if (dialog.ShowModal() != wxID_OK) return false;
     wxArrayString paths;
     if (style & wxFD_MULTIPLE) dialog.GetPaths(paths);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,8 +39,11 @@ std::string listed_state(CMainFrame& frame) {
 
 // The list after the menu's own items.
 void refill(CMainFrame& frame, wxMenu& menu) {
+    // Gathered first: a destroyed item takes its place in the list with it.
+    std::vector<wxMenuItem*> listed;
     for (wxMenuItem* item : menu.GetMenuItems())
-        if (item->GetId() >= FIRST_WINDOW_ID && item->GetId() < FIRST_WINDOW_ID + WINDOW_IDS) menu.Destroy(item);
+        if (item->GetId() >= FIRST_WINDOW_ID && item->GetId() < FIRST_WINDOW_ID + WINDOW_IDS) listed.push_back(item);
+    for (wxMenuItem* item : listed) menu.Destroy(item);
     wxMenuItemList& items = menu.GetMenuItems();
     if (!items.empty() && items.GetLast()->GetData()->IsSeparator()) menu.Destroy(items.GetLast()->GetData());
     wxAuiNotebook* notebook = frame.GetNotebook();

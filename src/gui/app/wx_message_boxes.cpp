@@ -2,6 +2,7 @@
 
 #include "core/base/message_boxes.h"
 #include "core/platform/platform_post.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/app.h>
 #include <wx/modalhook.h>
@@ -11,10 +12,8 @@
 
 namespace {
 
-wxWindow* box_parent() {
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return top && top->IsShown() ? top : nullptr;
-}
+// The window that asked: a box about a dialog's field opens over the dialog.
+wxWindow* box_parent() { return asking_window(nullptr); }
 
 int ask_question(const std::string& text, int default_button) {
     const long style = wxYES_NO | wxICON_QUESTION | (default_button == IDNO ? wxNO_DEFAULT : wxYES_DEFAULT);

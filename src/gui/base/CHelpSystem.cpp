@@ -4,6 +4,7 @@
 #include "core/base/message_boxes.h"
 #include "gui/base/first_show.h"
 #include "gui/base/help_pages.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -17,8 +18,8 @@
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/stream.h>
-#include <wx/weakref.h>
 
+#include <algorithm>
 #include <cstdio>
 
 CHelpSystem g_help_system;
@@ -88,6 +89,7 @@ protected:
                 nb->GetPage(i)->Layout();
             }
         allocate_before_first_show(frame);   // its tool bar is laid out at the frame's size
+        place_over_owner(frame, GetParentWindow());
         return frame;
     }
 };
@@ -146,15 +148,26 @@ bool CHelpSystem::ensure_book() {
     return true;
 }
 
-// The viewer is made as a child of the window that asked for it. A dialog that goes
-// away takes its child windows along: the viewer closes with it, and the controller
-// forgets the window rather than making the next viewer under a freed one.
-void CHelpSystem::set_owner(wxWindow* owner) {
-    if (!owner) return;
+// The viewer is made as a child of the window that asked for it (its top-level window;
+// without one, the active window or the main window), and opens over it. One open over
+// another window is closed first: over a modal dialog only a viewer of its own answers.
+// A dialog that goes away takes its child windows along: the viewer closes with it, and
+// the controller forgets the window rather than making the next viewer under a freed one.
+void CHelpSystem::set_owner(wxWindow* asker) {
+    wxFrame* viewer = m_controller->GetFrame();
+    // A dialog that asks is the owner even before it shows: the viewer still goes with it.
+    wxWindow* owner = asker ? wxGetTopLevelParent(asker) : nullptr;
+    if (!owner) owner = asking_window(nullptr);
+    if (viewer && owner == viewer) return;   // asked from the viewer itself: it stays as it is
+    if (viewer && viewer->GetParent() != owner) close_all();
     m_controller->SetParentWindow(owner);
+    if (!owner || std::find(m_watched.begin(), m_watched.end(), owner) != m_watched.end()) return;
+    m_watched.push_back(owner);
     owner->Bind(wxEVT_DESTROY, [this, owner, alive = std::weak_ptr<bool>(m_alive)](wxWindowDestroyEvent& event) {
         event.Skip();
-        if (alive.expired() || event.GetEventObject() != owner || !m_controller) return;
+        if (alive.expired() || event.GetEventObject() != owner) return;
+        std::erase(m_watched, owner);
+        if (!m_controller) return;
         if (wxFrame* viewer = m_controller->GetFrame(); viewer && viewer->GetParent() == owner) close_all();
         if (m_controller->GetParentWindow() == owner) m_controller->SetParentWindow(nullptr);
     });
@@ -174,7 +187,7 @@ int CHelpSystem::show_topic(int context, wxWindow* owner) {
     // Over a modal dialog the viewer runs its own event loop, and Display returns once the
     // viewer closes. A dialog ended meanwhile could not leave its loop, which was not the
     // running one: it leaves it now.
-    auto* dialog = dynamic_cast<wxDialog*>(owner);
+    auto* dialog = dynamic_cast<wxDialog*>(m_controller->GetParentWindow());
     const wxWeakRef<wxDialog> modal_owner(dialog && dialog->IsModal() ? dialog : nullptr);
     const bool shown = m_controller->Display(wxString::FromUTF8(page_for_context(context)));
     if (modal_owner && !modal_owner->IsModal())
@@ -183,7 +196,7 @@ int CHelpSystem::show_topic(int context, wxWindow* owner) {
 }
 
 int CHelpSystem::show_command_topic(int command, bool has_command, int default_context, wxWindow* owner) {
-    if (!has_command) return show_topic(default_context, nullptr);
+    if (!has_command) return show_topic(default_context, owner);
     return show_topic(help_context_for_command(command, default_context), owner);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Help: our own HTML help book shown by wxWidgets' help viewer. A topic is opened by
 // its context number, a menu command's topic through the command table; the search
-// page and the index have their own calls. Every help window closes with the program.
+// page and the index have their own calls. Each call opens the viewer the one way:
+// over the window that asked (a dialog's Help button and F1 alike; see set_owner), as
+// every dialog opens. Every help window closes with the program.
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxHtmlHelpController;
 class wxHtmlWindow;
@@ -47,12 +50,13 @@ public:
 
 private:
     bool ensure_book();
-    void set_owner(wxWindow* owner);
+    void set_owner(wxWindow* asker);
 
     std::string m_help_file_path;
     std::unique_ptr<wxHtmlHelpController> m_controller;
     bool m_book_failed = false;
     int m_last_context = 0;
+    std::vector<wxWindow*> m_watched;   // owners whose end closes their viewer, while they live
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // for the owners' destroy handlers
 };
 

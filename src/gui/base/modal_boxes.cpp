@@ -1,5 +1,7 @@
 #include "gui/base/modal_boxes.h"
 
+#include "gui/base/window_placement.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
@@ -148,6 +150,8 @@ protected:
     int Enter(wxDialog* box) override {
         m_boxes.push_back({box, false, {}, {}});
         for (wxWindow* top : wxTopLevelWindows) take_tool_tips(top, box, m_boxes.back().tips);
+        // The desktop's box is made as it shows: it is put over its owner once it shows.
+        if (native_box(box)) place_over_owner(box, box->GetParent());
         if (wxTheApp) wxTheApp->CallAfter([this, box = wxWeakRef<wxDialog>(box)] {
             if (box && box_runs(box.get())) on_box_up(box.get());
         });

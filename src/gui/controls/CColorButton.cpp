@@ -1,5 +1,6 @@
 #include "gui/controls/CColorButton.h"
 
+#include "gui/base/window_placement.h"
 #include "gui/controls/drawing_helpers.h"
 
 #include <wx/colordlg.h>
@@ -44,6 +45,7 @@ bool CColorButton::choose_color() {
     wxColourData& data = shared_colour_data();
     data.SetColour(colour_of(*m_color));
     wxColourDialog dialog(this, &data);
+    place_over_owner(&dialog, this);
     if (dialog.ShowModal() != wxID_OK) return false;
     data = dialog.GetColourData();
     *m_color = colorref(data.GetColour());

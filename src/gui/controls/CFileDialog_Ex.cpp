@@ -1,6 +1,7 @@
 #include "gui/controls/CFileDialog_Ex.h"
 
 #include "gui/base/command_ids.h"
+#include "gui/base/window_placement.h"
 #include "core/base/CFilePath.h"
 #include "core/base/data_folders.h"
 #include "core/base/ini_text.h"
@@ -14,7 +15,6 @@
 #include "core/model/utils.h"
 
 #include <wx/choice.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/generic/filectrlg.h>
 #include <wx/menu.h>
@@ -181,11 +181,17 @@ void CFileDialog_Ex::on_init() {
 void CFileDialog_Ex::begin_showing() {
     fill_recent_combo();
     fill_favorites_combo();
-    // Positions are a wish where the display server places windows itself.
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect work_area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    const SCREEN_RECT r = file_dialog_rect(m_settings, work_area.width, work_area.height);
-    SetSize(r.x, r.y, r.width, r.height);
+    // Sized by the settings; the sized dialog goes over the window that asked for it (a
+    // rectangle the user chose stays where it was).
+    const PLACE_RECT owner = frame_rect(asking_window(GetParent()));
+    const PLACE_RECT work = work_area_at(owner.x + owner.width / 2, owner.y + owner.height / 2);
+    const SCREEN_RECT r = file_dialog_rect(m_settings, work.width, work.height);
+    if (m_settings.use_windows_sizing) {
+        place_at(this, {r.x, r.y, r.width, r.height});
+    } else {
+        SetSize(r.width, r.height);
+        place_over_owner(this, GetParent());
+    }
     layout_controls();
     // The name field is as tall as a line of its text needs: the height GTK gave it before
     // the dialog's compact look reached it was too low to show the text.

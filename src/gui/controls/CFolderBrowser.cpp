@@ -1,5 +1,6 @@
 #include "gui/controls/CFolderBrowser.h"
 
+#include "gui/base/window_placement.h"
 #include <wx/app.h>
 
 CFolderBrowser::CFolderBrowser(wxWindow* owner, const wxString& title, const wxString& start_folder)
@@ -19,6 +20,7 @@ bool CFolderBrowser::browse(const std::string& start_folder, wxWindow* owner, co
                             std::string& chosen) {
     if (!owner && wxTheApp) owner = wxTheApp->GetTopWindow();
     CFolderBrowser browser(owner, wxString::FromUTF8(title), wxString::FromUTF8(start_folder));
+    place_over_owner(&browser, owner);
     if (browser.ShowModal() != wxID_OK) return false;
     chosen = browser.GetPath().utf8_string();
     return !chosen.empty();

@@ -1,7 +1,7 @@
 #include "gui/controls/CNeverShowAgainDlg.h"
-#include "gui/controls/dialog_helpers.h"
 
 #include "core/base/message_boxes.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -53,7 +53,7 @@ void CNeverShowAgainDlg::init_controls() {
     m_cancel_button->Show(m_show_cancel);
     GetSizer()->Fit(this);
     Layout();
-    centre_on_owner(this);
+    place_over_owner(this, GetParent());
 }
 
 int CNeverShowAgainDlg::show(const std::string& caption, const std::string& message, bool show_cancel) {

@@ -1,8 +1,8 @@
 #include "gui/controls/CProgressDlg.h"
-#include "gui/controls/dialog_helpers.h"
 
 #include "gui/controls/CProgressBar.h"
 #include "gui/controls/CShadedButton.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -76,7 +76,7 @@ int CProgressDlg::create(int range, const char* label, wxWindow* parent) {
         if (m_dialog->HasCapture()) m_dialog->ReleaseMouse();
     });
     dialog->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
-    centre_on_owner(dialog);
+    place_over_owner(dialog, dialog->GetParent());
     return 1;
 }
 

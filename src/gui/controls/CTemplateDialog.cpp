@@ -9,6 +9,7 @@
 #include "gui/controls/dialog_keys.h"
 #include "gui/controls/multiple_choice_list.h"
 #include "gui/controls/template_layout.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -84,6 +85,8 @@ bool CTemplateDialog::create() {
     place_window();
     return true;
 }
+
+void CTemplateDialog::place_window() { place_over_owner(this, m_parent); }
 
 int CTemplateDialog::run() {
     if (!create()) return IDCANCEL;

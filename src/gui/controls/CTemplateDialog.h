@@ -102,7 +102,7 @@ protected:
     virtual void on_cancel();
     virtual void on_command(int id) { (void)id; }
     // Where the built window goes before it shows: centred on its parent.
-    virtual void place_window() { centre_on_owner(this); }
+    virtual void place_window();
 
     // What Enter and Escape do.
     void press_default();

@@ -1,6 +1,7 @@
 #include "gui/controls/dialog_helpers.h"
 
 #include "gui/base/CResourceManager.h"
+#include "gui/base/window_placement.h"
 #include "core/base/file_lists.h"
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
@@ -92,10 +93,9 @@ void tile_bitmap_background(wxDC& dc, wxWindow* window, unsigned bitmap_id) {
 }
 
 bool ask_yes_no(const std::string& text, int default_button) {
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     long style = wxYES_NO | wxICON_QUESTION;
     if (default_button == IDNO) style |= wxNO_DEFAULT;
-    wxMessageDialog box(top && top->IsShown() ? top : nullptr, wxString::FromUTF8(text), APPLICATION_TITLE, style);
+    wxMessageDialog box(asking_window(nullptr), wxString::FromUTF8(text), APPLICATION_TITLE, style);
     return box.ShowModal() == wxID_YES;
 }
 
@@ -162,18 +162,6 @@ void center_window_with_size(wxWindow* window, int width, int height) {
     const wxRect desk = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
     window->SetSize((desk.x + desk.width) / 2 - width / 2, (desk.y + desk.height) / 2 - height / 2, width, height);
     window->Refresh();
-}
-
-void centre_on_owner(wxWindow* dialog) {
-    if (!dialog) return;
-    wxWindow* owner = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
-    const int index = wxDisplay::GetFromWindow(owner ? owner : dialog);
-    const wxRect work = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-    const wxRect around = owner && owner->IsShown() && owner->GetScreenRect().Intersects(work) ? owner->GetScreenRect() : work;
-    wxRect place = wxRect(dialog->GetSize()).CentreIn(around);
-    place.x = std::clamp(place.x, work.x, std::max(work.x, work.GetRight() + 1 - place.width));
-    place.y = std::clamp(place.y, work.y, std::max(work.y, work.GetBottom() + 1 - place.height));
-    dialog->Move(place.GetPosition());
 }
 
 void clear_list_selection(wxListCtrl* list) {

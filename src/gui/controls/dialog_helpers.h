@@ -64,10 +64,6 @@ void client_to_screen_rect(const wxWindow* window, wxRect& rect);
 void screen_to_client_rect(const wxWindow* window, wxRect& rect);
 // Centres the window on the desktop's work area with the given size.
 void center_window_with_size(wxWindow* window, int width, int height);
-// Centres a dialog on the top-level window it belongs to (wx centres on the immediate
-// parent, which may be a tool bar at the window's top edge), or on the screen without
-// one, and keeps it on the work area.
-void centre_on_owner(wxWindow* dialog);
 
 void clear_list_selection(wxListCtrl* list);
 void select_list_row(wxListCtrl* list, long row, bool ensure_visible);

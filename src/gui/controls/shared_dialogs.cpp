@@ -1,6 +1,7 @@
 #include "gui/controls/shared_dialogs.h"
 
 #include "gui/base/CHelpSystem.h"
+#include "gui/base/window_placement.h"
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
 #include "core/base/text_encoding.h"
@@ -8,16 +9,11 @@
 #include "gui/controls/CEnterTextDlg.h"
 #include "gui/controls/CShadedButton.h"
 
-#include <wx/app.h>
 
 #include <cstdlib>
 #include <cstring>
 
-wxWindow* question_owner() {
-    if (wxWindow* active = wxGetActiveWindow()) return wxGetTopLevelParent(active);
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return top && top->IsShown() ? top : nullptr;
-}
+wxWindow* question_owner() { return asking_window(nullptr); }
 
 void show_dialog_help(int help_id, wxWindow* owner) {
     if (help_id >= 0) g_help_system.show_topic(help_id, owner);

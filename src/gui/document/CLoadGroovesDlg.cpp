@@ -13,6 +13,7 @@
 #include "core/song/CSong.h"
 #include "core/styles/style_records.h"
 #include "gui/base/shell_services.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -219,7 +220,6 @@ void CLoadGroovesDlg::set_up_buttons() {
 // ---- window rectangle and layout -------------------------------------------------
 
 void CLoadGroovesDlg::place_window() {
-    centre_on_owner(this);
     SETTINGS_VALUES& s = g_settings_values;
     const LOAD_GROOVES_RECT saved =
         transitions() ? LOAD_GROOVES_RECT{s.style_editor_load_trans_dlg_left, s.style_editor_load_trans_dlg_top,
@@ -229,7 +229,9 @@ void CLoadGroovesDlg::place_window() {
     wxRect desk;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) desk.Union(wxDisplay(i).GetGeometry());
     if (saved_rect_usable(saved, {desk.GetLeft(), desk.GetTop(), desk.GetRight() + 1, desk.GetBottom() + 1}))
-        SetSize(saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top);
+        place_at(this, {saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top});
+    else
+        place_over_owner(this, GetParent());
 }
 
 void CLoadGroovesDlg::store_rect() {

@@ -5,7 +5,6 @@
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/CShadedButton.h"
-#include "gui/controls/dialog_helpers.h"
 #include "gui/controls/shared_dialogs.h"
 #include "core/song/CSong.h"
 
@@ -110,9 +109,6 @@ void CLoadStyleDlg::begin_showing() {
         update_position_text();
     }
     CFileDialog_Ex::begin_showing();
-    // The sized dialog goes over the window that asked for it, not the screen's middle
-    // (a rectangle the user chose stays where it was).
-    if (!settings().use_windows_sizing) centre_on_owner(this);
 }
 
 void CLoadStyleDlg::end_showing() {

@@ -7,6 +7,7 @@
 #include "core/model/CEventList.h"
 #include "core/song/CSong.h"
 #include "core/styles/style_records.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -193,6 +194,7 @@ int run_riff_event_list_dialog(wxWindow* parent, CVorbelDoc& doc, RIFF& riff) {
     copy_riff_events(riff, working);
     if (working.count() == 0) return -1;
     CEventListDlg dialog(parent, working);
+    place_over_owner(&dialog, parent);
     const int result = dialog.ShowModal();
     if (result != wxID_OK) return result;
     doc.set_modified(true);

@@ -8,6 +8,7 @@
 #include "core/midi/port_channel_map.h"
 #include "core/midi/sequencer_binding.h"
 #include "core/model/CTimeSigEventList.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -134,6 +135,7 @@ void CInsertEventDlg::prepare() {
 
 int CInsertEventDlg::run() {
     prepare();
+    place_over_owner(this, GetParent());
     const int result = ShowModal();
     listen_for_notes(false);
     return result;

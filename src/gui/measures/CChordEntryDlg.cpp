@@ -15,6 +15,7 @@
 #include "gui/measures/CChordPreviewSettingsDlg.h"
 #include "gui/measures/CMeasuresCanvas.h"
 #include "gui/measures/CMeasuresView.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/utils.h>
 
@@ -78,7 +79,8 @@ CChordEntryDlg::~CChordEntryDlg() {
 bool CChordEntryDlg::open() {
     if (!create()) return false;
     const WINDOWPLACEMENT& p = g_settings_values.chord_entry_dlg_window_placement;
-    if (!is_placement_empty(p)) Move(p.rcNormalPosition.left, p.rcNormalPosition.top);
+    if (is_placement_empty(p)) place_over_owner(this, GetParent());
+    else place_at(this, {p.rcNormalPosition.left, p.rcNormalPosition.top, GetSize().x, GetSize().y});
     Bind(EVT_ENGINE_MESSAGE, &CChordEntryDlg::on_message, this);
     Bind(wxEVT_LISTBOX, &CChordEntryDlg::on_list, this);
     Show();

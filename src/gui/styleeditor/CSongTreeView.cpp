@@ -102,7 +102,7 @@ void CSongTreeView::create_content(wxWindow* frame) {
     }
     frame->Bind(EVT_ENGINE_MESSAGE, &CSongTreeView::on_frame_message, this);
     frame->Bind(wxEVT_CHAR_HOOK, &CSongTreeView::on_key, this);
-    frame->Bind(wxEVT_HELP, [this](wxHelpEvent&) { g_help_system.show_topic(help_context()); });
+    frame->Bind(wxEVT_HELP, [this](wxHelpEvent&) { g_help_system.show_topic(help_context(), GetFrame()); });
 
     m_song = get_song();
     if (CVorbelDoc* d = doc()) {
@@ -413,7 +413,7 @@ void CSongTreeView::on_frame_message(CEngineMessageEvent& event) {
 
 void CSongTreeView::on_key(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) {
-        g_help_system.show_topic(help_context());
+        g_help_system.show_topic(help_context(), GetFrame());
         return;
     }
     event.Skip();

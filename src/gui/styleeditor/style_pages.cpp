@@ -133,7 +133,7 @@ void CStylePage::set_document_modified() {
 }
 
 void show_style_editor_help(const CSongTreeView* tree) {
-    if (tree) g_help_system.show_topic(tree->help_context());
+    if (tree) g_help_system.show_topic(tree->help_context(), tree->GetFrame());
 }
 
 void register_style_page(STYLE_PAGE page, STYLE_PAGE_FACTORY factory) {

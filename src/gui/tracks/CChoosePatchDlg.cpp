@@ -7,6 +7,7 @@
 #include "core/song/CSong.h"
 #include "core/song/song_document_hooks.h"
 #include "gui/tracks/choose_patch.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -93,6 +94,7 @@ int CChoosePatchDlg::run() {
     set_single_column(m_single_column->GetValue());
     select_current_patch();
     m_patch_list->SetFocus();
+    place_over_owner(this, GetParent());
     if (ShowModal() == wxID_OK) return IDOK;
     restore();   // Cancel, Escape or the window closed
     return IDCANCEL;

@@ -17,6 +17,7 @@
 #include "core/song/CSong.h"
 #include "core/song/song_engine.h"
 #include "gui_test_support.h"
+#include "help_dialogs.h"
 #include "layout_check.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace layout_test;
@@ -307,37 +309,13 @@ wxTopLevelWindow* help_viewer() {
     return viewer && viewer->IsShownOnScreen() ? viewer : nullptr;
 }
 
-// Runs the action once `find` finds its window up. A window over a modal dialog (the help
-// viewer, a dialog over a dialog) runs an event loop of its own until it closes, and the
-// click that opened it returns only then: the action runs inside that loop, so nothing
-// waits for the window before it is up.
-class WhenUp : public wxTimer {
-public:
-    WhenUp(std::function<wxTopLevelWindow*()> find, std::function<void(wxTopLevelWindow*)> action)
-        : m_find(std::move(find)), m_action(std::move(action)) {
-        StartOnce(50);
-    }
-    bool ran() const { return m_ran; }
-    void Notify() override {
-        wxTopLevelWindow* window = m_find();
-        if (!window) {
-            StartOnce(50);
-            return;
-        }
-        m_ran = true;
-        m_action(window);
-    }
+// How a user asks a dialog for help: its Help button, or F1.
+enum ASKED_BY { HELP_BUTTON, F1_KEY };
 
-private:
-    std::function<wxTopLevelWindow*()> m_find;
-    std::function<void(wxTopLevelWindow*)> m_action;
-    bool m_ran = false;
-};
-
-// What goes wrong when the dialog's Help button is clicked and Escape pressed in the viewer:
-// the viewer opens with the keyboard and closes on Escape, and the dialog stays modal,
-// shown and answering its own keys.
-std::string help_then_escape(wxDialog* dlg) {
+// What goes wrong when the dialog's Help button is clicked, or F1 typed in it, and Escape
+// pressed in the viewer: the viewer opens over the dialog with the keyboard and closes on
+// Escape, and the dialog stays modal, shown and answering its own keys.
+std::string help_then_escape(wxDialog* dlg, ASKED_BY asked_by = HELP_BUTTON) {
     wxWindow* help = dlg->FindWindow(HELP_BUTTON_ID);
     if (!help) help = dlg->FindWindow(wxID_HELP);
     if (!help) return "no Help button";
@@ -345,7 +323,8 @@ std::string help_then_escape(wxDialog* dlg) {
     // The Escape is typed and the viewer's loop left to take it, as it takes a user's: the
     // viewer ends inside that loop. A viewer still open later is closed from outside.
     std::unique_ptr<gui_test::Later> unstick;
-    WhenUp in_viewer(help_viewer, [&](wxTopLevelWindow* viewer) {
+    gui_test::WhenUp in_viewer(help_viewer, [&](wxTopLevelWindow* viewer) {
+        if (viewer->GetParent() != dlg) fault = "the viewer is not over the dialog";
         // Without a window manager the keyboard follows the pointer.
         wxUIActionSimulator().MouseMove(viewer->GetScreenRect().GetPosition() + wxPoint(8, 8));
         if (!gui_test::pump_until([&] { return gui_test::has_keyboard(viewer); }, gui_test::scaled_ms(SHOWN_MS)) &&
@@ -361,7 +340,11 @@ std::string help_then_escape(wxDialog* dlg) {
             },
             gui_test::scaled_ms(SHOWN_MS));
     });
-    if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2))) return "the click reached no Help button";
+    if (asked_by == HELP_BUTTON) {
+        if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2))) return "the click reached no Help button";
+    } else {
+        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_F1); }, [&] { return in_viewer.ran(); }, gui_test::scaled_ms(SHOWN_MS));
+    }
     gui_test::pump_until([&] { return in_viewer.ran() && !g_help_system.is_open(); }, gui_test::scaled_ms(2 * SHOWN_MS));
     in_viewer.Stop();
     if (!in_viewer.ran()) return "Help opened no viewer";
@@ -380,48 +363,27 @@ std::string help_then_escape(wxDialog* dlg) {
 
 }  // namespace
 
-// Help in a dialog, then Escape in the viewer: only the viewer closes, and every dialog
-// opens again afterwards. One case per dialog, opened by its command.
-struct HELP_ROW {
-    const char* name;
-    int command;
-};
-const HELP_ROW HELP_ROWS[] = {
-    {"Quantize", cmd::QUANTIZE},
-    {"Humanize", cmd::HUMANIZE},
-    {"MidiDevices", cmd::MIDI_DEVICES},
-    {"SongInformation", cmd::SONG_INFORMATION},
-    {"InsertMeasures", cmd::INSERT_MEASURES},
-    {"GoTo", cmd::GO_TO},
-    {"MetronomeSettings", cmd::METRONOME_SETTINGS},
-    {"ClockSource", cmd::CLOCK_SOURCE},
-    {"PunchLoop", cmd::PUNCH_LOOP_RECORDING_SETTINGS},
-    {"CreateChords", cmd::CREATE_CHORDS_FROM_TRACK_DATA},
-    {"ChordPreview", cmd::CHORD_PREVIEW_SETTINGS},
-    {"TransposeSong", cmd::TRANSPOSE_SONG},
-    {"TransposeChords", cmd::TRANSPOSE_CHORDS},
-    {"KeySignature", cmd::CHANGE_KEY_SIGNATURE},
-    {"TimeSignature", cmd::CHANGE_TIME_SIGNATURE},
-    {"InsertTempoChanges", cmd::INSERT_TEMPO_CHANGES},
-    {"DeleteTempoChanges", cmd::DELETE_TEMPO_CHANGES},
-    {"VelocityScale", cmd::VELOCITY_SCALE},
-    {"VelocityCompressor", cmd::VELOCITY_COMPRESSOR},
-};
-
-class DialogHelp : public DialogKeys, public ::testing::WithParamInterface<HELP_ROW> {};
+// Help in a dialog, by its Help button or F1, then Escape in the viewer: only the viewer
+// closes, and every dialog opens again afterwards. One case per dialog and way, the dialog
+// opened by its command.
+class DialogHelp : public DialogKeys, public ::testing::WithParamInterface<std::tuple<HELP_DIALOG, ASKED_BY>> {};
 
 TEST_P(DialogHelp, EscapeInTheHelpViewerClosesTheViewerOnly) {
     if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
     gui_test::RealDialogs real;
-    const std::string fault = while_modal<wxDialog>([] { menu_command(GetParam().command); }, &help_then_escape);
+    const auto [row, asked_by] = GetParam();
+    const std::string fault = while_modal<wxDialog>([row = row] { menu_command(row.command); },
+                                                    [asked_by = asked_by](wxDialog* d) { return help_then_escape(d, asked_by); });
     EXPECT_EQ(fault, "");
     g_help_system.close_all();
     gui_test::pump_events(50);
     EXPECT_EQ(gui_test::newest_modal_dialog(), nullptr) << "a dialog was left modal";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialog, DialogHelp, ::testing::ValuesIn(HELP_ROWS),
-                         [](const ::testing::TestParamInfo<HELP_ROW>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialog, DialogHelp, ::testing::Combine(::testing::ValuesIn(HELP_DIALOGS), ::testing::Values(HELP_BUTTON, F1_KEY)),
+                         [](const ::testing::TestParamInfo<std::tuple<HELP_DIALOG, ASKED_BY>>& info) {
+                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == F1_KEY ? "_F1" : "_HelpButton");
+                         });
 
 // A quit ends every box with its close: a dialog closed while its help viewer is up takes the
 // viewer along, and its run returns.
@@ -430,7 +392,7 @@ TEST_F(DialogKeys, ADialogClosedUnderItsHelpViewerEndsWithIt) {
     const std::string fault = while_modal<wxDialog>([] { menu_command(cmd::QUANTIZE); }, [](wxDialog* dlg) {
         wxWindow* help = dlg->FindWindow(HELP_BUTTON_ID);
         if (!help) return std::string("no Help button");
-        WhenUp in_viewer(help_viewer, [dlg](wxTopLevelWindow*) { dlg->Close(); });
+        gui_test::WhenUp in_viewer(help_viewer, [dlg](wxTopLevelWindow*) { dlg->Close(); });
         if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2)))
             return std::string("the click reached no Help button");
         if (!in_viewer.ran()) return std::string("Help opened no viewer");
@@ -454,7 +416,7 @@ TEST_F(DialogKeys, EscapeInTheHelpViewerOfADialogOverADialogClosesTheViewerOnly)
         if (!use || !edit) return std::string("no event filter controls");
         if (!use->GetValue()) gui_test::click_at(use, wxPoint(8, use->GetSize().y / 2));
         if (!gui_test::pump_until([&] { return edit->IsEnabled(); }, gui_test::scaled_ms(SHOWN_MS))) return std::string("the filter's button stays off");
-        WhenUp in_filter(
+        gui_test::WhenUp in_filter(
             [quantize]() -> wxTopLevelWindow* {
                 for (wxWindow* w : wxTopLevelWindows)
                     if (auto* d = dynamic_cast<wxDialog*>(w); d && d != quantize && d->IsModal() && d->IsShownOnScreen()) return d;

@@ -1,0 +1,30 @@
+#pragma once
+// The one place where the program's dialogs and viewers are put on the screen: centred
+// over the window that asked for them, wholly on the work area of its screen, and fitted
+// to it when larger (core/base/window_place.h).
+//
+// A window shown for the first time may get a window manager's frame of a size not
+// known before, or be put elsewhere by the window manager (the first of its kind came
+// up at the screen's corner): once it is on the screen it is put where it was asked to
+// go again, with its real frame.
+#include "core/base/window_place.h"
+
+class wxTopLevelWindow;
+class wxWindow;
+
+// The window a dialog or viewer opens over: the top-level window of `asker`, else the
+// active top-level window, else the program's main window; null when none is shown.
+wxTopLevelWindow* asking_window(wxWindow* asker);
+
+// Puts the window over `owner` (its top-level window; see asking_window), before the
+// window shows or while it shows.
+void place_over_owner(wxTopLevelWindow* window, wxWindow* owner);
+// Puts the window at a rectangle the user chose before (its frame included), kept
+// wholly on the work area.
+void place_at(wxTopLevelWindow* window, const PLACE_RECT& rect);
+
+// The window's rectangle on the screen with the window manager's frame once it shows;
+// before, the rectangle it is given.
+PLACE_RECT frame_rect(const wxTopLevelWindow* window);
+// The work area of the screen that holds the point (the first screen when none does).
+PLACE_RECT work_area_at(int x, int y);
