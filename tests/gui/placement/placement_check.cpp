@@ -26,7 +26,9 @@ namespace placement_test {
 
 namespace {
 
-constexpr int TOLERANCE = 4;      // pixels of rounding the centring may miss by
+// Pixels the centring may miss by: rounding, and a window manager's frame (openbox's is
+// 1 px at the sides and 12 px above) that it puts on after the window was placed.
+constexpr int TOLERANCE = 16;
 constexpr int SHOWN_MS = 5000;    // a window shows, settles or closes within this
 constexpr int SETTLED_MS = 300;   // a window that kept its place this long has stopped moving
 
