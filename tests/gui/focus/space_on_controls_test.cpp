@@ -103,7 +103,9 @@ protected:
             });
         };
         EXPECT_TRUE(changes_to(radio || !before)) << "Space left it as it was";
-        if (!radio) EXPECT_TRUE(changes_to(before)) << "a second Space left it as it was";
+        if (!radio) {
+            EXPECT_TRUE(changes_to(before)) << "a second Space left it as it was";
+        }
         gui_test::pump_events(50);
         EXPECT_EQ(plays.count, 0) << "Space played the song";
     }

@@ -1,7 +1,10 @@
 #pragma once
 // The style editor's page kinds as a user reaches them: the node clicked in the tree and
 // the page's tab in its header bar, on a store with a harmony and a drum fill musician.
+#include "focus_support.h"
 #include "styleeditor/style_editor_fixture.h"
+
+#include "gui/app/view_window_commands.h"
 
 #include <string>
 
@@ -66,4 +69,48 @@ protected:
         ASSERT_TRUE(gui_test::pump_until([&] { return shown_page() == c.page && view->page()->initialised(); }));
         gui_test::pump_events(50);
     }
+};
+
+// The style editor stacked over the song's tracks window, both brought forward once.
+class StylePagesOverTracks : public StylePagesFixture {
+protected:
+    void SetUp() override {
+        StylePagesFixture::SetUp();
+        open_over_tracks();
+    }
+    // A field that took typed keys keeps them until it loses the focus, which marks the
+    // song changed again: that happens before the song closes unsaved.
+    void TearDown() override {
+        if (tracks) focus_test::click(tracks->grid(), level_cell_centre());
+        gui_test::pump_events(50);
+        StylePagesFixture::TearDown();
+    }
+
+    // Ctrl+3 in the song's tracks window, then the style editor above it, a pane each.
+    void open_over_tracks() {
+        open_with_ctrl_3();
+        ASSERT_NE(view, nullptr);
+        tracks = find_view<CTracksView>();
+        ASSERT_NE(tracks, nullptr);
+        stack_song_windows(view, tracks, g_main_frame->GetNotebook()->GetClientSize().y / 2);
+        for (wxView* v : {static_cast<wxView*>(tracks), static_cast<wxView*>(view)})
+            static_cast<wxAuiMDIChildFrame*>(v->GetFrame())->Activate();
+        gui_test::pump_events(100);
+    }
+
+    // Track 1's Level cell, a place of the grid that is always shown: the grid's bottom
+    // edge can be under its horizontal scroll bar, which takes a click there.
+    wxPoint level_cell_centre() const {
+        wxRect r;
+        tracks->grid()->get_cell_rect(r, 0, 1);
+        return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+    }
+
+    // A click on track 1's Level cell: the tracks window takes the keys.
+    void click_tracks() {
+        focus_test::click(tracks->grid(), level_cell_centre());
+        ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
+    }
+
+    CTracksView* tracks = nullptr;
 };

@@ -79,45 +79,6 @@ std::string describe(const wxWindow* w) {
            std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
-// The style editor tiled over the song's tracks window, both brought forward once.
-class StylePagesOverTracks : public StylePagesFixture {
-protected:
-    void SetUp() override {
-        StylePagesFixture::SetUp();
-        open_with_ctrl_3();
-        ASSERT_NE(view, nullptr);
-        tracks = find_view<CTracksView>();
-        ASSERT_NE(tracks, nullptr);
-        stack_song_windows(view, tracks, g_main_frame->GetNotebook()->GetClientSize().y / 2);
-        for (wxView* v : {static_cast<wxView*>(tracks), static_cast<wxView*>(view)})
-            static_cast<wxAuiMDIChildFrame*>(v->GetFrame())->Activate();
-        gui_test::pump_events(100);
-    }
-    // A field that took typed keys keeps them until it loses the focus, which marks the
-    // song changed again: that happens before the song closes unsaved.
-    void TearDown() override {
-        if (tracks) focus_test::click(tracks->grid(), level_cell_centre());
-        gui_test::pump_events(50);
-        StylePagesFixture::TearDown();
-    }
-
-    // Track 1's Level cell, a place of the grid that is always shown: the grid's bottom
-    // edge can be under its horizontal scroll bar, which takes a click there.
-    wxPoint level_cell_centre() const {
-        wxRect r;
-        tracks->grid()->get_cell_rect(r, 0, 1);
-        return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
-    }
-
-    // A click on track 1's Level cell: the tracks window takes the keys.
-    void click_tracks() {
-        focus_test::click(tracks->grid(), level_cell_centre());
-        ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
-    }
-
-    CTracksView* tracks = nullptr;
-};
-
 class StylePageKeys : public StylePagesOverTracks, public ::testing::WithParamInterface<PAGE_CASE> {
 protected:
     struct TARGET {
@@ -399,7 +360,7 @@ protected:
         const std::string had_keys = describe(focus);
         const std::uint32_t node = view->selected_id();
         const std::string shape = store_shape();
-        const std::size_t undo_steps = doc->get_undo_manager()->undo_count();
+        const auto undo_steps = doc->get_undo_manager()->undo_count();
         KeyArrival arrival(code);
         focus_test::key(code);
         gui_test::pump_until_idle();
@@ -415,8 +376,9 @@ protected:
             origin == ORIGIN::TRACKS && std::getenv("VORBEL_SCREENSHOT_DIR"))
             gui_test::keep_window_shot(g_main_frame, "mixer-after-a-click-beside-its-strips-and-delete");
         EXPECT_EQ(tree()->GetEditControl(), nullptr) << "the key started renaming a node";
-        if (doc->get_undo_manager()->undo_count() != undo_steps)
+        if (doc->get_undo_manager()->undo_count() != undo_steps) {
             EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).find("Delete"), std::string::npos);
+        }
         wxGetApp().stop_playback();
         return true;
     }
