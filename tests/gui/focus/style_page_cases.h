@@ -5,6 +5,13 @@
 #include "styleeditor/style_editor_fixture.h"
 
 #include "gui/app/view_window_commands.h"
+#include "gui/mixingboard/CMixingBoardWnd.h"
+#include "gui/pianoroll/CPianoRollEditArea.h"
+#include "gui/pianoroll/CPianoRollWnd.h"
+#include "gui/styleeditor/CEditBandStyleFormMix.h"
+#include "gui/styleeditor/CEditRiffFormPianoRoll.h"
+
+#include <optional>
 
 #include <string>
 
@@ -33,6 +40,39 @@ inline const PAGE_CASE STYLE_PAGE_CASES[] = {
     {"RiffPianoRoll", STYLE_PAGE::RIFF_PIANO_ROLL, RIFF_PAGE_PIANO_ROLL},
     {"RiffRevoicing", STYLE_PAGE::RIFF_REVOICING, RIFF_PAGE_REVOICING},
 };
+
+// The part of the window that the page's pane shows (not under its scroll bars), in the
+// window's client coordinates.
+inline wxRect shown_part(const wxWindow* window, const wxWindow* page) {
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    wxRect r = wxRect(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize()).Intersect(wxRect(origin, window->GetClientSize()));
+    r.Offset(-origin);
+    return r;
+}
+
+// A place of the mixing board that the pane shows, on no element, away from the pane's
+// edges, in the board's coordinates: the first from the left at half the height shown
+// and upwards, or from the right (the dark area right of the strips). None on a page
+// without a board or a board full of elements.
+inline std::optional<wxPoint> free_board_place(wxWindow* page, bool from_right = false) {
+    auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page);
+    CMixingBoardWnd* board = mix ? mix->board() : nullptr;
+    if (!board) return std::nullopt;
+    const wxRect shown = shown_part(board, page).Deflate(12);
+    for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
+        for (int i = 0; i < shown.width; i += 3) {
+            const wxPoint at(from_right ? shown.GetRight() - i : shown.x + i, y);
+            if (!board->element_at(POINT{at.x, at.y})) return at;
+        }
+    return std::nullopt;
+}
+
+// A place of the riff piano roll's notes area that the pane shows, where the riffs of
+// the tests hold no note.
+inline wxPoint empty_roll_place(CPianoRollWnd& roll, const wxWindow* page) {
+    const wxRect shown = shown_part(roll.edit_area(), page);
+    return shown.GetPosition() + wxPoint(shown.width * 7 / 10, shown.height / 5);
+}
 
 inline std::string page_case_name(const ::testing::TestParamInfo<PAGE_CASE>& info) { return info.param.name; }
 

@@ -92,21 +92,12 @@ protected:
         if (auto* riff = dynamic_cast<CEditRiffFormPianoRoll*>(page)) {
             CPianoRollWnd* roll = riff->piano_roll();
             if (!roll) return {};
-            const wxSize size = roll->edit_area()->GetClientSize();
-            return {roll->edit_area(), wxPoint(size.x * 7 / 10, size.y / 5), roll};   // no note there
+            return {roll->edit_area(), empty_roll_place(*roll, page), roll};
         }
         if (auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page)) {
-            CMixingBoardWnd* board = mix->board();
-            if (!board) return {};
-            // A place of the board the page shows, on no element, away from the page's
-            // edges (where GTK's overlay scroll bars take a click).
-            const wxRect shown = wxRect(page->GetClientSize()).Intersect(board->GetRect()).Deflate(12);
-            for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
-                for (int x = shown.x; x < shown.GetRight(); x += 3) {
-                    const wxPoint at = wxPoint(x, y) - board->GetPosition();
-                    if (!board->element_at(POINT{at.x, at.y})) return {board, at, board};
-                }
-            return {};
+            const std::optional<wxPoint> at = free_board_place(page);
+            if (!at) return {};
+            return {mix->board(), *at, mix->board()};
         }
         wxWindow* control = first_control(page);
         if (control) {
@@ -208,14 +199,12 @@ bool is_kind(const wxWindow* w, PRESS_KIND kind) {
     }
 }
 
-// The first window of the kind inside the page, depth first, shown, enabled and whole
-// in the page's pane (scrolling the page is left out: the toolkit warns when a page
-// with hidden controls scrolls).
+// The first window of the kind inside the page, depth first, shown, enabled and in part
+// shown by the page's pane (a pane shorter than the page cuts it), where it is pressed.
 wxWindow* first_of_kind(wxWindow* outer, const wxWindow* page, PRESS_KIND kind) {
     for (wxWindow* child : outer->GetChildren()) {
         if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
-        const wxRect shown(page->ScreenToClient(child->GetScreenPosition()), child->GetSize());
-        if (is_kind(child, kind) && wxRect(page->GetClientSize()).Contains(shown)) return child;
+        if (is_kind(child, kind) && !shown_part(child, page).Deflate(3).IsEmpty()) return child;
         if (wxWindow* inner = first_of_kind(child, page, kind)) return inner;
     }
     return nullptr;
@@ -273,30 +262,22 @@ protected:
                 }
             return {};
         case PRESS_KIND::BOARD: {
-            auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page);
-            CMixingBoardWnd* board = mix ? mix->board() : nullptr;
-            if (!board) return {};
-            const wxRect shown = client.Intersect(board->GetRect()).Deflate(12);
-            for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
-                for (int x = shown.x; x < shown.GetRight(); x += 3) {
-                    const wxPoint at = wxPoint(x, y) - board->GetPosition();
-                    if (!board->element_at(POINT{at.x, at.y})) return {board, at};
-                }
-            return {};
+            const std::optional<wxPoint> at = free_board_place(page);
+            if (!at) return {};
+            return {static_cast<CEditBandStyleFormMix*>(page)->board(), *at};
         }
         case PRESS_KIND::PIANO_ROLL: {
             auto* riff = dynamic_cast<CEditRiffFormPianoRoll*>(page);
             CPianoRollWnd* roll = riff ? riff->piano_roll() : nullptr;
             if (!roll) return {};
-            const wxSize size = roll->edit_area()->GetClientSize();
-            return {roll->edit_area(), wxPoint(size.x * 7 / 10, size.y / 5)};   // no note there
+            return {roll->edit_area(), empty_roll_place(*roll, page)};
         }
         default: break;
         }
         wxWindow* control = first_of_kind(page, page, kind);
         if (!control) return {};
-        const wxSize size = control->GetClientSize();
-        return {control, wxPoint(std::min(6, size.x / 2), size.y / 2)};
+        const wxRect shown = shown_part(control, page);
+        return {control, shown.GetPosition() + wxPoint(std::min(6, shown.width / 2), shown.height / 2)};
     }
 
     // The tree itself pressed: on the selected node's picture, where a press neither

@@ -7,8 +7,6 @@
 
 #include "common/test_support.h"
 #include "core/base/data_folders.h"
-#include "gui/mixingboard/CMixingBoardWnd.h"
-#include "gui/styleeditor/CEditBandStyleFormMix.h"
 
 #include <cstring>
 #include <string>
@@ -70,15 +68,20 @@ TEST_F(PopEighthsRoad, DeleteOrDownAfterAClickBesideTheMixersStripsLeavesTheBand
         if (shown_page() != STYLE_PAGE::BAND_STYLE_MIX) click_tab(BAND_STYLE_PAGE_MIX);
         ASSERT_TRUE(gui_test::pump_until([&] { return shown_page() == STYLE_PAGE::BAND_STYLE_MIX; }));
         click_tracks();
-        auto* mix = dynamic_cast<CEditBandStyleFormMix*>(view->page());
-        ASSERT_NE(mix, nullptr);
-        CMixingBoardWnd* board = mix->board();
-        ASSERT_NE(board, nullptr);
-        // The right end of the part of the board the pane shows, at half its height.
-        const wxRect shown = wxRect(mix->GetClientSize()).Intersect(board->GetRect());
-        const wxPoint at = wxPoint(shown.GetRight() - 40, shown.y + shown.height / 2) - board->GetPosition();
-        ASSERT_EQ(board->element_at(POINT{at.x, at.y}), nullptr) << "no dark area right of the strips";
-        focus_test::click(board, at);
+        // A pane narrower than the board (a window not maximised) is scrolled to its right end.
+        int unit_x = 0, unit_y = 0;
+        view->page()->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+        if (unit_x > 0) view->page()->Scroll(view->page()->GetVirtualSize().x / unit_x, -1);
+        gui_test::pump_events(50);
+        const std::optional<wxPoint> at = free_board_place(view->page(), true);
+        ASSERT_TRUE(at) << "no dark area right of the strips";
+        CMixingBoardWnd* board = static_cast<CEditBandStyleFormMix*>(view->page())->board();
+        if (board->group_at(POINT{at->x, at->y})) {
+            const wxSize frame = g_main_frame->GetSize();
+            std::printf("a main window of %dx%d shows no board right of the strips: the press goes beside a strip's elements\n",
+                        frame.x, frame.y);
+        }
+        focus_test::click(board, *at);
         ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view; }));
         expect_key_stays_on_the_page(code, STYLE_PAGE::BAND_STYLE_MIX, band(0).id,
                                      code == WXK_DELETE ? "mixer-after-delete" : "");
