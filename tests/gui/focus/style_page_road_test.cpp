@@ -73,14 +73,10 @@ TEST_F(PopEighthsRoad, DeleteOrDownAfterAClickBesideTheMixersStripsLeavesTheBand
         view->page()->GetScrollPixelsPerUnit(&unit_x, &unit_y);
         if (unit_x > 0) view->page()->Scroll(view->page()->GetVirtualSize().x / unit_x, -1);
         gui_test::pump_events(50);
+        // The right end of the board shown: the dark area right of the strips.
         const std::optional<wxPoint> at = free_board_place(view->page(), true);
-        ASSERT_TRUE(at) << "no dark area right of the strips";
+        ASSERT_TRUE(at) << "no place on the board off its elements";
         CMixingBoardWnd* board = static_cast<CEditBandStyleFormMix*>(view->page())->board();
-        if (board->group_at(POINT{at->x, at->y})) {
-            const wxSize frame = g_main_frame->GetSize();
-            std::printf("a main window of %dx%d shows no board right of the strips: the press goes beside a strip's elements\n",
-                        frame.x, frame.y);
-        }
         focus_test::click(board, *at);
         ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view; }));
         expect_key_stays_on_the_page(code, STYLE_PAGE::BAND_STYLE_MIX, band(0).id,
