@@ -6,6 +6,7 @@
 #include "gui/midi/midi_port_opening.h"
 #include "core/platform/platform_midi.h"
 #include "gui/base/CHelpSystem.h"
+#include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/view_window_commands.h"
 #include "gui/base/command_ids.h"
@@ -550,6 +551,16 @@ Choosers::Choosers() {
 Choosers::~Choosers() {
     set_file_dialog_hook(m_saved_files);
     set_folder_browser_hook(m_saved_folders);
+}
+
+CVorbelDoc* open_song_file(const std::string& path) {
+    Choosers choose;
+    choose.file = path;
+    wxCommandEvent open(wxEVT_MENU, menu_id(cmd::FILE_OPEN));
+    g_main_frame->ProcessWindowEvent(open);
+    CVorbelDoc* doc = wxGetApp().get_active_document();
+    if (doc) settle_song_windows(doc);
+    return doc;
 }
 
 LoopbackOutputs::LoopbackOutputs() {

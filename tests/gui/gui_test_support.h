@@ -280,4 +280,8 @@ private:
     FolderBrowserHook m_saved_folders;
 };
 
+// File > Open as the main window's menu runs it, `path` chosen in its dialog: the song
+// read, its windows settled; null when no song opened.
+CVorbelDoc* open_song_file(const std::string& path);
+
 }  // namespace gui_test

@@ -87,7 +87,7 @@ protected:
             ASSERT_TRUE(gui_test::pump_until([&] {
                 outer = shown_dialog<CTemplateDialog>();
                 return outer && outer->IsModal() && gui_test::has_keyboard(outer);
-            }, 5000));
+            }, gui_test::scaled_ms(5000)));
             gui_test::pump_events(100);
             in_outer(*outer);
             if (outer->IsModal()) outer->EndModal(wxID_CANCEL);
@@ -96,7 +96,7 @@ protected:
             for (int round = 0; round < 2; ++round)
                 for (wxWindow* w : wxTopLevelWindows)
                     if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        }, 25000);
+        }, gui_test::scaled_ms(25000));
         ASSERT_TRUE(gui_test::menu_bar_item(menu_id(command)).enabled);
         wxCommandEvent choose(wxEVT_MENU, menu_id(command));
         g_main_frame->ProcessWindowEvent(choose);
@@ -117,30 +117,19 @@ protected:
         });
     }
     // A click on the dialog's button, which opens another dialog: `in_nested` runs in that
-    // one's event loop, once it is shown and active.
+    // one's event loop, once it is shown and has the keys, however long it takes to open.
     template <class NESTED>
     void over(CTemplateDialog& parent, int button_id, const std::function<void(NESTED&)>& in_nested) {
         wxWindow* button = parent.find_item(button_id);
         ASSERT_TRUE(gui_test::pump_until([&] { return button->IsEnabled(); }));
-        bool done = false;
-        const auto nested_shown = [&parent]() -> NESTED* {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<NESTED*>(w); dialog && dialog != &parent && dialog->IsShown()) return dialog;
-            return nullptr;
-        };
-        // Fires inside the nested dialog's own event loop, which the click below starts.
-        gui_test::Later later(
-            [&] {
-                NESTED* nested = nullptr;
-                const bool up = gui_test::pump_until([&] { return (nested = nested_shown()) && gui_test::has_keyboard(nested); }, 5000);
-                EXPECT_TRUE(up) << "the dialog did not open over the other one";
-                if (up) in_nested(*nested);
-                if (NESTED* still = nested_shown(); still && still->IsModal()) still->EndModal(wxID_CANCEL);
-                done = true;
-            },
-            400);
-        focus_test::click(button, middle(button));
-        gui_test::pump_until([&] { return done; }, 10000);
+        const std::string fault = gui_test::in_modal_dialog(
+            [&] { focus_test::click(button, middle(button)); }, &parent, [&](wxDialog* dialog) -> std::string {
+                auto* nested = dynamic_cast<NESTED*>(dialog);
+                if (!nested) return "another dialog opened";
+                in_nested(*nested);
+                return "";
+            });
+        EXPECT_EQ(fault, "") << "the dialog did not open over the other one";
     }
 
     CVorbelDoc* doc = nullptr;

@@ -18,6 +18,7 @@
 #include "gui/styleeditor/CWizardStylePage.h"
 
 #include <wx/checkbox.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/weakref.h>
 
@@ -36,14 +37,24 @@ struct PlayRequests {
     ~PlayRequests() { g_shell_hooks = saved; }
 };
 
+// Whether a panel of the pane that does not hold the control lies over it: the Style
+// Builder's foot row, which stays at the bottom edge of a page its pane cuts.
+bool covered(wxWindow* control, const wxWindow* pane, const wxRect& at) {
+    for (const wxWindow* child : pane->GetChildren())
+        if (dynamic_cast<const wxPanel*>(child) && child->IsShown() && !child->IsDescendant(control) &&
+            child->GetRect().Intersects(at))
+            return true;
+    return false;
+}
+
 // The check boxes and radio buttons inside `outer`, shown and enabled, whole in the
-// client area of `pane` or not (`hidden`).
+// client area of `pane` and under no other panel of it, or not (`hidden`).
 void toggles(wxWindow* outer, const wxWindow* pane, std::vector<wxWindow*>& shown, int& hidden) {
     for (wxWindow* child : outer->GetChildren()) {
         if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
         if (dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxRadioButton*>(child)) {
             const wxRect at(pane->ScreenToClient(child->GetScreenPosition()), child->GetSize());
-            if (wxRect(pane->GetClientSize()).Contains(at)) shown.push_back(child);
+            if (wxRect(pane->GetClientSize()).Contains(at) && !covered(child, pane, at)) shown.push_back(child);
             else ++hidden;
             continue;
         }
@@ -142,10 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Page, SpaceOnStylePage, ::testing::ValuesIn(STYLE_PAGE_
 // Where the keys are on no such control (the mixing board), Space plays.
 TEST_F(SpaceOnControls, PlaysAndStopsWhereTheKeysAreOnNoSuchControl) {
     show({"BandStyleMix", STYLE_PAGE::BAND_STYLE_MIX, BAND_STYLE_PAGE_MIX});
-    auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page());
-    ASSERT_TRUE(mix && mix->board());
-    const std::optional<wxPoint> at = free_board_point(mix, mix->board());
-    ASSERT_TRUE(at) << "the page shows no free place of the board";
+    const std::optional<wxPoint> at = free_board_place(page());
+    ASSERT_TRUE(at);
+    auto* mix = static_cast<CEditBandStyleFormMix*>(page());
     focus_test::click(mix->board(), *at);
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == mix->board(); }));
     focus_test::key(WXK_SPACE);

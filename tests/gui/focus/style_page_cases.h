@@ -1,24 +1,19 @@
 #pragma once
 // The style editor's page kinds as a user reaches them: the node clicked in the tree and
 // the page's tab in its header bar, on a store with a harmony and a drum fill musician.
+#include "focus_support.h"
 #include "styleeditor/style_editor_fixture.h"
 
+#include "gui/app/view_window_commands.h"
 #include "gui/mixingboard/CMixingBoardWnd.h"
+#include "gui/pianoroll/CPianoRollEditArea.h"
+#include "gui/pianoroll/CPianoRollWnd.h"
+#include "gui/styleeditor/CEditBandStyleFormMix.h"
+#include "gui/styleeditor/CEditRiffFormPianoRoll.h"
 
 #include <optional>
-#include <string>
 
-// A place of the mixing board that the page shows, on no strip or element, away from the
-// page's edges (where a scroll bar takes a click); in the board's client coordinates.
-inline std::optional<wxPoint> free_board_point(const wxWindow* page, const CMixingBoardWnd* board) {
-    const wxRect shown = wxRect(page->GetClientSize()).Intersect(board->GetRect()).Deflate(12);
-    for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
-        for (int x = shown.x; x < shown.GetRight(); x += 3) {
-            const wxPoint at = wxPoint(x, y) - board->GetPosition();
-            if (!board->element_at(POINT{at.x, at.y})) return at;
-        }
-    return std::nullopt;
-}
+#include <string>
 
 struct PAGE_CASE {
     const char* name;
@@ -45,6 +40,39 @@ inline const PAGE_CASE STYLE_PAGE_CASES[] = {
     {"RiffPianoRoll", STYLE_PAGE::RIFF_PIANO_ROLL, RIFF_PAGE_PIANO_ROLL},
     {"RiffRevoicing", STYLE_PAGE::RIFF_REVOICING, RIFF_PAGE_REVOICING},
 };
+
+// The part of the window that the page's pane shows (not under its scroll bars), in the
+// window's client coordinates.
+inline wxRect shown_part(const wxWindow* window, const wxWindow* page) {
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    wxRect r = wxRect(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize()).Intersect(wxRect(origin, window->GetClientSize()));
+    r.Offset(-origin);
+    return r;
+}
+
+// A place of the mixing board that the pane shows, on no element, away from the pane's
+// edges, in the board's coordinates: the first from the left at half the height shown
+// and upwards, or from the right (the dark area right of the strips). None on a page
+// without a board or a board full of elements.
+inline std::optional<wxPoint> free_board_place(wxWindow* page, bool from_right = false) {
+    auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page);
+    CMixingBoardWnd* board = mix ? mix->board() : nullptr;
+    if (!board) return std::nullopt;
+    const wxRect shown = shown_part(board, page).Deflate(12);
+    for (int y = shown.y + shown.height / 2; y > shown.y; y -= 3)
+        for (int i = 0; i < shown.width; i += 3) {
+            const wxPoint at(from_right ? shown.GetRight() - i : shown.x + i, y);
+            if (!board->element_at(POINT{at.x, at.y})) return at;
+        }
+    return std::nullopt;
+}
+
+// A place of the riff piano roll's notes area that the pane shows, where the riffs of
+// the tests hold no note.
+inline wxPoint empty_roll_place(CPianoRollWnd& roll, const wxWindow* page) {
+    const wxRect shown = shown_part(roll.edit_area(), page);
+    return shown.GetPosition() + wxPoint(shown.width * 7 / 10, shown.height / 5);
+}
 
 inline std::string page_case_name(const ::testing::TestParamInfo<PAGE_CASE>& info) { return info.param.name; }
 
@@ -81,4 +109,48 @@ protected:
         ASSERT_TRUE(gui_test::pump_until([&] { return shown_page() == c.page && view->page()->initialised(); }));
         gui_test::pump_events(50);
     }
+};
+
+// The style editor stacked over the song's tracks window, both brought forward once.
+class StylePagesOverTracks : public StylePagesFixture {
+protected:
+    void SetUp() override {
+        StylePagesFixture::SetUp();
+        open_over_tracks();
+    }
+    // A field that took typed keys keeps them until it loses the focus, which marks the
+    // song changed again: that happens before the song closes unsaved.
+    void TearDown() override {
+        if (tracks) focus_test::click(tracks->grid(), level_cell_centre());
+        gui_test::pump_events(50);
+        StylePagesFixture::TearDown();
+    }
+
+    // Ctrl+3 in the song's tracks window, then the style editor above it, a pane each.
+    void open_over_tracks() {
+        open_with_ctrl_3();
+        ASSERT_NE(view, nullptr);
+        tracks = find_view<CTracksView>();
+        ASSERT_NE(tracks, nullptr);
+        stack_song_windows(view, tracks, g_main_frame->GetNotebook()->GetClientSize().y / 2);
+        for (wxView* v : {static_cast<wxView*>(tracks), static_cast<wxView*>(view)})
+            static_cast<wxAuiMDIChildFrame*>(v->GetFrame())->Activate();
+        gui_test::pump_events(100);
+    }
+
+    // Track 1's Level cell, a place of the grid that is always shown: the grid's bottom
+    // edge can be under its horizontal scroll bar, which takes a click there.
+    wxPoint level_cell_centre() const {
+        wxRect r;
+        tracks->grid()->get_cell_rect(r, 0, 1);
+        return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+    }
+
+    // A click on track 1's Level cell: the tracks window takes the keys.
+    void click_tracks() {
+        focus_test::click(tracks->grid(), level_cell_centre());
+        ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
+    }
+
+    CTracksView* tracks = nullptr;
 };

@@ -79,45 +79,6 @@ std::string describe(const wxWindow* w) {
            std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
-// The style editor tiled over the song's tracks window, both brought forward once.
-class StylePagesOverTracks : public StylePagesFixture {
-protected:
-    void SetUp() override {
-        StylePagesFixture::SetUp();
-        open_with_ctrl_3();
-        ASSERT_NE(view, nullptr);
-        tracks = find_view<CTracksView>();
-        ASSERT_NE(tracks, nullptr);
-        stack_song_windows(view, tracks, g_main_frame->GetNotebook()->GetClientSize().y / 2);
-        for (wxView* v : {static_cast<wxView*>(tracks), static_cast<wxView*>(view)})
-            static_cast<wxAuiMDIChildFrame*>(v->GetFrame())->Activate();
-        gui_test::pump_events(100);
-    }
-    // A field that took typed keys keeps them until it loses the focus, which marks the
-    // song changed again: that happens before the song closes unsaved.
-    void TearDown() override {
-        if (tracks) focus_test::click(tracks->grid(), level_cell_centre());
-        gui_test::pump_events(50);
-        StylePagesFixture::TearDown();
-    }
-
-    // Track 1's Level cell, a place of the grid that is always shown: the grid's bottom
-    // edge can be under its horizontal scroll bar, which takes a click there.
-    wxPoint level_cell_centre() const {
-        wxRect r;
-        tracks->grid()->get_cell_rect(r, 0, 1);
-        return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
-    }
-
-    // A click on track 1's Level cell: the tracks window takes the keys.
-    void click_tracks() {
-        focus_test::click(tracks->grid(), level_cell_centre());
-        ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
-    }
-
-    CTracksView* tracks = nullptr;
-};
-
 class StylePageKeys : public StylePagesOverTracks, public ::testing::WithParamInterface<PAGE_CASE> {
 protected:
     struct TARGET {
@@ -131,14 +92,12 @@ protected:
         if (auto* riff = dynamic_cast<CEditRiffFormPianoRoll*>(page)) {
             CPianoRollWnd* roll = riff->piano_roll();
             if (!roll) return {};
-            const wxSize size = roll->edit_area()->GetClientSize();
-            return {roll->edit_area(), wxPoint(size.x * 7 / 10, size.y / 5), roll};   // no note there
+            return {roll->edit_area(), empty_roll_place(*roll, page), roll};
         }
         if (auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page)) {
-            CMixingBoardWnd* board = mix->board();
-            if (!board) return {};
-            const std::optional<wxPoint> at = free_board_point(page, board);
-            return at ? TARGET{board, *at, board} : TARGET{};
+            const std::optional<wxPoint> at = free_board_place(page);
+            if (!at) return {};
+            return {mix->board(), *at, mix->board()};
         }
         wxWindow* control = first_control(page);
         if (control) {
@@ -240,14 +199,12 @@ bool is_kind(const wxWindow* w, PRESS_KIND kind) {
     }
 }
 
-// The first window of the kind inside the page, depth first, shown, enabled and whole
-// in the page's pane (scrolling the page is left out: the toolkit warns when a page
-// with hidden controls scrolls).
+// The first window of the kind inside the page, depth first, shown, enabled and in part
+// shown by the page's pane (a pane shorter than the page cuts it), where it is pressed.
 wxWindow* first_of_kind(wxWindow* outer, const wxWindow* page, PRESS_KIND kind) {
     for (wxWindow* child : outer->GetChildren()) {
         if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
-        const wxRect shown(page->ScreenToClient(child->GetScreenPosition()), child->GetSize());
-        if (is_kind(child, kind) && wxRect(page->GetClientSize()).Contains(shown)) return child;
+        if (is_kind(child, kind) && !shown_part(child, page).Deflate(3).IsEmpty()) return child;
         if (wxWindow* inner = first_of_kind(child, page, kind)) return inner;
     }
     return nullptr;
@@ -305,25 +262,22 @@ protected:
                 }
             return {};
         case PRESS_KIND::BOARD: {
-            auto* mix = dynamic_cast<CEditBandStyleFormMix*>(page);
-            CMixingBoardWnd* board = mix ? mix->board() : nullptr;
-            if (!board) return {};
-            const std::optional<wxPoint> at = free_board_point(page, board);
-            return at ? PRESS{board, *at} : PRESS{};
+            const std::optional<wxPoint> at = free_board_place(page);
+            if (!at) return {};
+            return {static_cast<CEditBandStyleFormMix*>(page)->board(), *at};
         }
         case PRESS_KIND::PIANO_ROLL: {
             auto* riff = dynamic_cast<CEditRiffFormPianoRoll*>(page);
             CPianoRollWnd* roll = riff ? riff->piano_roll() : nullptr;
             if (!roll) return {};
-            const wxSize size = roll->edit_area()->GetClientSize();
-            return {roll->edit_area(), wxPoint(size.x * 7 / 10, size.y / 5)};   // no note there
+            return {roll->edit_area(), empty_roll_place(*roll, page)};
         }
         default: break;
         }
         wxWindow* control = first_of_kind(page, page, kind);
         if (!control) return {};
-        const wxSize size = control->GetClientSize();
-        return {control, wxPoint(std::min(6, size.x / 2), size.y / 2)};
+        const wxRect shown = shown_part(control, page);
+        return {control, shown.GetPosition() + wxPoint(std::min(6, shown.width / 2), shown.height / 2)};
     }
 
     // The tree itself pressed: on the selected node's picture, where a press neither
@@ -387,7 +341,7 @@ protected:
         const std::string had_keys = describe(focus);
         const std::uint32_t node = view->selected_id();
         const std::string shape = store_shape();
-        const std::size_t undo_steps = doc->get_undo_manager()->undo_count();
+        const auto undo_steps = doc->get_undo_manager()->undo_count();
         KeyArrival arrival(code);
         focus_test::key(code);
         gui_test::pump_until_idle();
@@ -403,7 +357,7 @@ protected:
             origin == ORIGIN::TRACKS && std::getenv("VORBEL_SCREENSHOT_DIR"))
             gui_test::keep_window_shot(g_main_frame, "mixer-after-a-click-beside-its-strips-and-delete");
         EXPECT_EQ(tree()->GetEditControl(), nullptr) << "the key started renaming a node";
-        if (std::size_t(doc->get_undo_manager()->undo_count()) != undo_steps) {
+        if (doc->get_undo_manager()->undo_count() != undo_steps) {
             EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).find("Delete"), std::string::npos);
         }
         wxGetApp().stop_playback();

@@ -302,13 +302,8 @@ int rightmost_ink(CTracksGrid& grid, CGridCell& cell, int height) {
 // A song read from its file (File > Open): the columns at their built-in widths show
 // their cells' texts whole.
 TEST_F(SongWindow, TracksColumnsFitTheCellsOfASongRead) {
-    gui_test::Choosers choose;
-    choose.file = current_data_root() + "/Templates/Pop 8ths.cmt";
-    wxCommandEvent open(wxEVT_MENU, menu_id(cmd::FILE_OPEN));
-    g_main_frame->ProcessWindowEvent(open);
-    doc = wxGetApp().get_active_document();
+    doc = gui_test::open_song_file(current_data_root() + "/Templates/Pop 8ths.cmt");
     ASSERT_NE(doc, nullptr);
-    gui_test::settle_song_windows(doc);
     auto* view = dynamic_cast<CTracksView*>(doc->find_tracks_view());
     ASSERT_NE(view, nullptr);
     CTracksGrid* grid = view->grid();

@@ -521,6 +521,13 @@ protected:
     std::vector<EVENT32> original;
 };
 
+// The items of a menu seen, for a failure's message.
+std::string menu_text(const gui_test::SHOWN_MENU& menu) {
+    std::string text;
+    for (const gui_test::SHOWN_ITEM& item : menu.items) text += " \"" + item.label + "\"";
+    return text;
+}
+
 TEST_F(MidiIntoRiff, AFileWithoutDataIsReportedAndTheNoticeStaysSilencedAfterARestart) {
     const std::string empty = dir_path() + "empty.mid";
     if (!write_midi_with_mido(empty, EMPTY_TRACKS)) GTEST_SKIP() << "python3-mido is not installed";
@@ -586,7 +593,9 @@ TEST_F(MidiIntoRiff, ATrackTooLongForARiffIsRefusedFromAFileAndFromTheClipboard)
     {
         test::BoxRecorder boxes;
         const gui_test::SHOWN_MENU shown = tool_menu(STB_PASTE, stcmd::PASTE_MIDI_INTO_RIFF);
-        ASSERT_TRUE(shown.find(menu_id(stcmd::PASTE_MIDI_INTO_RIFF))->enabled);
+        const gui_test::SHOWN_ITEM* paste = shown.find(menu_id(stcmd::PASTE_MIDI_INTO_RIFF));
+        ASSERT_NE(paste, nullptr) << "the Paste menu was " << (shown.shown ? "seen without it: " : "not seen") << menu_text(shown);
+        ASSERT_TRUE(paste->enabled);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, error_code_text(ERR_MAX_EVENTS_EXCEEDED));
     }
@@ -595,7 +604,9 @@ TEST_F(MidiIntoRiff, ATrackTooLongForARiffIsRefusedFromAFileAndFromTheClipboard)
     // Drums all on channel 10 are stored without the channel, and the riff needs compiling.
     ASSERT_EQ(copy_smf_to_clipboard(read_bytes(drums)), 0);
     const gui_test::SHOWN_MENU shown = tree_menu(riff().id, 32918);
-    ASSERT_TRUE(shown.find(menu_id(32918))->enabled);
+    const gui_test::SHOWN_ITEM* paste = shown.find(menu_id(32918));
+    ASSERT_NE(paste, nullptr) << "the riff's menu was " << (shown.shown ? "seen without it: " : "not seen") << menu_text(shown);
+    ASSERT_TRUE(paste->enabled);
     ASSERT_EQ(riff().events.count(), 5u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(riff().events[std::size_t(i)].status, 0x90);
     EXPECT_FALSE(riff().flags1 & RIFF_F1_COMPILED);
