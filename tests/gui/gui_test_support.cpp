@@ -359,6 +359,7 @@ bool keep_window_shot(wxWindow* window, const std::string& name) {
 }
 
 bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
+    if (timeout_ms < 0) timeout_ms = scaled_ms(2000);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!pred() && std::chrono::steady_clock::now() < end) {
         wxTheApp->ProcessPendingEvents();

@@ -22,10 +22,11 @@ namespace gui_test {
 
 // Processes pending and idle events for up to `ms` milliseconds.
 void pump_events(int ms = 0);
-// Processes events until pred() holds or timeout_ms passed; returns pred().
-bool pump_until(const std::function<bool()>& pred, int timeout_ms = 2000);
+// Processes events until pred() holds or timeout_ms passed; returns pred(). Without a
+// timeout it waits scaled_ms(2000): what an action brings about, on a machine as busy as now.
+bool pump_until(const std::function<bool()>& pred, int timeout_ms = -1);
 // Runs events until none is queued (what a command posted, and what that posted in turn).
-bool pump_until_idle(int timeout_ms = 2000);
+bool pump_until_idle(int timeout_ms = -1);
 
 // A wait that takes `ms` on an idle machine with the usual build, grown for the load now
 // (test::machine_slowness) and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s).
