@@ -76,9 +76,9 @@ struct PLACEMENT {
 };
 
 PLACE_RECT target_for(const PLACE_RECT& frame, const PLACEMENT& placement) {
-    if (placement.at_rect) {
+    if (placement.at_rect) {   // the user's rectangle, its size too, kept on the work area
         const PLACE_RECT& r = placement.rect;
-        return place_over_owner(frame.width, frame.height, &r, work_area_at(r.x + r.width / 2, r.y + r.height / 2));
+        return place_over_owner(r.width, r.height, &r, work_area_at(r.x + r.width / 2, r.y + r.height / 2));
     }
     const wxTopLevelWindow* owner = placement.owner.get();
     if (!owner) return place_over_owner(frame.width, frame.height, nullptr, work_area_at(frame.x, frame.y));

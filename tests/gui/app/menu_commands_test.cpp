@@ -309,6 +309,8 @@ protected:
         f1.m_keyCode = WXK_F1;
         f1.SetEventObject(dlg);
         EXPECT_EQ(wxGetApp().FilterEvent(f1), wxApp::Event_Processed);
+        // The viewer is the dialog's: it closes with it.
+        EXPECT_EQ(g_help_system.current_page(), "file.htm");
         return wxID_CANCEL;
     }
 };
@@ -327,7 +329,7 @@ TEST(HelpKey, F1OpensTheTopicOfTheHighlightedItemOrOpenDialogElseTheContents) {
     ASSERT_FALSE(app.first_file_new_pending());
     wxCommandEvent file_new(wxEVT_MENU, menu_id(cmd::FILE_NEW));
     wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(file_new), PressF1InDialog());
-    EXPECT_EQ(g_help_system.current_page(), "file.htm");
+    EXPECT_EQ(g_help_system.current_page(), "");
     EXPECT_EQ(g_main_frame->running_command(), 0);
     g_help_system.close_all();
 
