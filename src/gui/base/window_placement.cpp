@@ -68,18 +68,12 @@ bool on_screen(const wxTopLevelWindow* window) {
     return gtk().complete && widget && gtk().widget_get_mapped(widget) && gtk().widget_get_window(widget);
 }
 
-// Where a window is asked to go: over its owner, or at a rectangle.
+// Where a window is asked to go: over its owner (over the work area without one).
 struct PLACEMENT {
     wxWeakRef<wxTopLevelWindow> owner;
-    bool at_rect = false;
-    PLACE_RECT rect;
 };
 
 PLACE_RECT target_for(const PLACE_RECT& frame, const PLACEMENT& placement) {
-    if (placement.at_rect) {   // the user's rectangle, its size too, kept on the work area
-        const PLACE_RECT& r = placement.rect;
-        return place_over_owner(r.width, r.height, &r, work_area_at(r.x + r.width / 2, r.y + r.height / 2));
-    }
     const wxTopLevelWindow* owner = placement.owner.get();
     if (!owner) return place_over_owner(frame.width, frame.height, nullptr, work_area_at(frame.x, frame.y));
     const PLACE_RECT around = frame_rect(owner);
@@ -255,14 +249,6 @@ void place_over_owner(wxTopLevelWindow* window, wxWindow* owner) {
     PLACEMENT placement;
     wxTopLevelWindow* over = asking_window(owner);
     if (over != window) placement.owner = over;
-    place(window, placement);
-}
-
-void place_at(wxTopLevelWindow* window, const PLACE_RECT& rect) {
-    if (!window) return;
-    PLACEMENT placement;
-    placement.at_rect = true;
-    placement.rect = rect;
     place(window, placement);
 }
 

@@ -19,9 +19,6 @@ wxTopLevelWindow* asking_window(wxWindow* asker);
 // Puts the window over `owner` (its top-level window; see asking_window), before the
 // window shows or while it shows.
 void place_over_owner(wxTopLevelWindow* window, wxWindow* owner);
-// Puts the window at a rectangle the user chose before (its frame included), kept
-// wholly on the work area.
-void place_at(wxTopLevelWindow* window, const PLACE_RECT& rect);
 
 // The window's rectangle on the screen with the window manager's frame once it shows;
 // before, the rectangle it is given.

@@ -187,7 +187,7 @@ void CFileDialog_Ex::begin_showing() {
     const PLACE_RECT work = work_area_at(owner.x + owner.width / 2, owner.y + owner.height / 2);
     const SCREEN_RECT r = file_dialog_rect(m_settings, work.width, work.height);
     if (m_settings.use_windows_sizing) {
-        place_at(this, {r.x, r.y, r.width, r.height});
+        SetSize(r.x, r.y, r.width, r.height);
     } else {
         SetSize(r.width, r.height);
         place_over_owner(this, GetParent());

@@ -229,7 +229,7 @@ void CLoadGroovesDlg::place_window() {
     wxRect desk;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) desk.Union(wxDisplay(i).GetGeometry());
     if (saved_rect_usable(saved, {desk.GetLeft(), desk.GetTop(), desk.GetRight() + 1, desk.GetBottom() + 1}))
-        place_at(this, {saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top});
+        SetSize(saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top);   // the user's
     else
         place_over_owner(this, GetParent());
 }

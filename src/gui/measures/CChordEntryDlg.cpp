@@ -78,13 +78,17 @@ CChordEntryDlg::~CChordEntryDlg() {
 
 bool CChordEntryDlg::open() {
     if (!create()) return false;
-    const WINDOWPLACEMENT& p = g_settings_values.chord_entry_dlg_window_placement;
-    if (is_placement_empty(p)) place_over_owner(this, GetParent());
-    else place_at(this, {p.rcNormalPosition.left, p.rcNormalPosition.top, GetSize().x, GetSize().y});
     Bind(EVT_ENGINE_MESSAGE, &CChordEntryDlg::on_message, this);
     Bind(wxEVT_LISTBOX, &CChordEntryDlg::on_list, this);
     Show();
     return true;
+}
+
+// Where the user left it, else over its owner.
+void CChordEntryDlg::place_window() {
+    const WINDOWPLACEMENT& p = g_settings_values.chord_entry_dlg_window_placement;
+    if (is_placement_empty(p)) place_over_owner(this, GetParent());
+    else Move(p.rcNormalPosition.left, p.rcNormalPosition.top);
 }
 
 void CChordEntryDlg::close_window() {

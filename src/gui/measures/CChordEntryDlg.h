@@ -49,6 +49,7 @@ public:
 
 protected:
     void on_init() override;
+    void place_window() override;
     void on_ok() override;
     void on_cancel() override;
     void on_command(int id) override;

@@ -589,7 +589,9 @@ TEST_F(MidiIntoRiff, ATrackTooLongForARiffIsRefusedFromAFileAndFromTheClipboard)
 
     // The same from the clipboard, through the tool bar's Paste menu.
     ASSERT_EQ(copy_smf_to_clipboard(read_bytes(big)), 0);
-    click_node(riff().id);
+    // A click on the selected node would start renaming it, and the rename box would take
+    // the next right click.
+    if (view->selected_id() != riff().id) click_node(riff().id);
     {
         test::BoxRecorder boxes;
         const gui_test::SHOWN_MENU shown = tool_menu(STB_PASTE, stcmd::PASTE_MIDI_INTO_RIFF);
