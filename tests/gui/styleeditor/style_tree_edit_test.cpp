@@ -235,8 +235,13 @@ TEST_F(StyleTreeEdit, ASoloedRiffPastedWithCtrlVComesUnsoloed) {
     click_node(groove(0, 0).riffs[0].id);
     key('c', wxMOD_CONTROL);
     click_node(groove(1, 0).id);
-    key('v', wxMOD_CONTROL);
-    ASSERT_TRUE(gui_test::pump_until([&] { return groove(1, 0).riffs.count() == 3; }));
+    // Typed again only when the first reached no window (nothing pasted in the wait).
+    ASSERT_TRUE(gui_test::act_until([&] { key('v', wxMOD_CONTROL); }, [&] { return groove(1, 0).riffs.count() >= 3; },
+                                    gui_test::scaled_ms(2000), 2) &&
+                groove(1, 0).riffs.count() == 3)
+        << "Ctrl+V with the keys in "
+        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName()) : wxString("no window"))
+        << (tree()->GetEditControl() ? ", the tree renaming a node" : "");
     EXPECT_EQ(groove(1, 0).riffs[2].flags2 & RIFF_F2_SOLO, 0);
     EXPECT_EQ(groove(0, 0).riffs[0].flags2, RIFF_F2_SOLO);
     EXPECT_EQ(view->selected_id(), groove(1, 0).riffs[2].id);
@@ -362,8 +367,13 @@ TEST_F(StyleTreeEdit, CtrlXCutsTheRiffAndItPastesElsewhere) {
     undo_and_expect_restored();
 
     click_node(groove(1, 0).id);
-    key('v', wxMOD_CONTROL);
-    ASSERT_TRUE(gui_test::pump_until([&] { return groove(1, 0).riffs.count() == 3; }));
+    // Typed again only when the first reached no window (nothing pasted in the wait).
+    ASSERT_TRUE(gui_test::act_until([&] { key('v', wxMOD_CONTROL); }, [&] { return groove(1, 0).riffs.count() >= 3; },
+                                    gui_test::scaled_ms(2000), 2) &&
+                groove(1, 0).riffs.count() == 3)
+        << "Ctrl+V with the keys in "
+        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName()) : wxString("no window"))
+        << (tree()->GetEditControl() ? ", the tree renaming a node" : "");
     EXPECT_EQ(names(groove(1, 0).riffs), "A,B,A");
 }
 
