@@ -35,6 +35,20 @@ namespace {
 
 class StyleTreeEdit : public StyleEditor {
 protected:
+    // Ctrl+V on the groove selected adds one riff to it; typed again only when the first
+    // reached no window (nothing pasted in the wait).
+    template <class GROOVE>
+    ::testing::AssertionResult ctrl_v_pastes_one_riff_into(const GROOVE& groove) {
+        const std::size_t riffs = groove.riffs.count();
+        gui_test::act_until([&] { key('v', wxMOD_CONTROL); }, [&] { return groove.riffs.count() > riffs; },
+                            gui_test::scaled_ms(2000), 2);
+        if (groove.riffs.count() == riffs + 1) return ::testing::AssertionSuccess();
+        wxWindow* focus = wxWindow::FindFocus();
+        return ::testing::AssertionFailure()
+               << groove.riffs.count() << " riffs after Ctrl+V, " << riffs << " before, with the keys in "
+               << (focus ? wxString(focus->GetClassInfo()->GetClassName()) : wxString("no window"))
+               << (tree()->GetEditControl() ? ", the tree renaming a node" : "");
+    }
     void SetUp() override {
         StyleEditor::SetUp();
         ASSERT_EQ(song().add_riffs(&groove(0, 0), 1), 0);   // three riffs in the first groove
@@ -235,13 +249,7 @@ TEST_F(StyleTreeEdit, ASoloedRiffPastedWithCtrlVComesUnsoloed) {
     click_node(groove(0, 0).riffs[0].id);
     key('c', wxMOD_CONTROL);
     click_node(groove(1, 0).id);
-    // Typed again only when the first reached no window (nothing pasted in the wait).
-    ASSERT_TRUE(gui_test::act_until([&] { key('v', wxMOD_CONTROL); }, [&] { return groove(1, 0).riffs.count() >= 3; },
-                                    gui_test::scaled_ms(2000), 2) &&
-                groove(1, 0).riffs.count() == 3)
-        << "Ctrl+V with the keys in "
-        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName()) : wxString("no window"))
-        << (tree()->GetEditControl() ? ", the tree renaming a node" : "");
+    ASSERT_TRUE(ctrl_v_pastes_one_riff_into(groove(1, 0)));
     EXPECT_EQ(groove(1, 0).riffs[2].flags2 & RIFF_F2_SOLO, 0);
     EXPECT_EQ(groove(0, 0).riffs[0].flags2, RIFF_F2_SOLO);
     EXPECT_EQ(view->selected_id(), groove(1, 0).riffs[2].id);
@@ -367,13 +375,7 @@ TEST_F(StyleTreeEdit, CtrlXCutsTheRiffAndItPastesElsewhere) {
     undo_and_expect_restored();
 
     click_node(groove(1, 0).id);
-    // Typed again only when the first reached no window (nothing pasted in the wait).
-    ASSERT_TRUE(gui_test::act_until([&] { key('v', wxMOD_CONTROL); }, [&] { return groove(1, 0).riffs.count() >= 3; },
-                                    gui_test::scaled_ms(2000), 2) &&
-                groove(1, 0).riffs.count() == 3)
-        << "Ctrl+V with the keys in "
-        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName()) : wxString("no window"))
-        << (tree()->GetEditControl() ? ", the tree renaming a node" : "");
+    ASSERT_TRUE(ctrl_v_pastes_one_riff_into(groove(1, 0)));
     EXPECT_EQ(names(groove(1, 0).riffs), "A,B,A");
 }
 
