@@ -45,6 +45,11 @@ protected:
         }
         return 0;
     }
+    // Makes the node current with a click; a click on the current node would start
+    // renaming it, and the rename box would take the right click and the keys that follow.
+    void choose_node(NODE node) {
+        if (view->selected_id() != node_id(node)) click_node(node_id(node));
+    }
 };
 
 class StyleTreeMenuPlacement : public StyleEditorPlacement, public ::testing::WithParamInterface<NODE_ROW> {};
@@ -55,7 +60,7 @@ TEST_P(StyleTreeMenuPlacement, EveryDialogOfTheNodesMenu) {
     gui_test::RealDialogs real;
     open_with_ctrl_3();
     const std::uint32_t id = node_id(GetParam().node);
-    click_node(id);
+    choose_node(GetParam().node);
     const std::string name = std::string("Style tree, ") + GetParam().name;
     WALK walk;
     for (const gui_test::SHOWN_ITEM& item : tree_menu(id, 0).items) {
@@ -76,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Node, StyleTreeMenuPlacement, ::testing::ValuesIn(NODES
 TEST_F(StyleEditorPlacement, EveryDialogOfTheToolBarsMenus) {
     gui_test::RealDialogs real;
     open_with_ctrl_3();
-    click_node(node_id(GROOVE_RIFF));
+    choose_node(GROOVE_RIFF);
     WALK walk;
     const std::pair<int, const char*> buttons[] = {
         {STB_NEW, "Create"}, {STB_LOAD, "Load"}, {STB_SAVE, "Save"}, {STB_ASSIGN, "Assign"}};
@@ -88,7 +93,7 @@ TEST_F(StyleEditorPlacement, EveryDialogOfTheToolBarsMenus) {
                 continue;
             // A dialog cancelled may leave another node current: the riff is chosen again.
             open_and_check(walk, std::string("Style tool bar, ") + menu + " > " + item.label, [&, button = button] {
-                click_node(node_id(GROOVE_RIFF));
+                choose_node(GROOVE_RIFF);
                 tool_menu(button, command);
             }, g_main_frame);
         }
@@ -100,7 +105,7 @@ TEST_F(StyleEditorPlacement, EveryDialogOfTheToolBarsMenus) {
 TEST_F(StyleEditorPlacement, TheEffectsDialogAndTheStyleEditorsHelp) {
     gui_test::RealDialogs real;
     open_with_ctrl_3();
-    click_node(node_id(MUSICIAN));
+    choose_node(MUSICIAN);
     click_tab(MUSICIAN_PAGE_MAIN);
     auto* form = dynamic_cast<CEditMusicianForm*>(view->page());
     wxWindow* effects = form ? form->find_item(MUSICIAN_FORM_EFFECTS_ID) : nullptr;
