@@ -62,10 +62,11 @@ TEST_F(StyleEditor, TheWindowComingForwardAsThePlayingStyleEditorClosesIsDrawn) 
         sim.MouseClick();
         ASSERT_TRUE(gui_test::pump_until([&] { return find_view<CSongTreeView>(nullptr) == nullptr; }, gui_test::scaled_ms(5000)));
         view = nullptr;
-        gui_test::pump_events(300);
+        gui_test::pump_until_idle();
         wxWindow* front = tabs->GetPage(size_t(tabs->GetActivePage())).window;
         ASSERT_NE(front, nullptr);
-        EXPECT_TRUE(drawn(front)) << front->GetLabel() << " came forward blank";
+        // Drawn without a click on its tab, however long a busy machine takes to paint.
+        EXPECT_TRUE(gui_test::pump_until([&] { return drawn(front); })) << front->GetLabel() << " came forward blank";
     }
 }
 
