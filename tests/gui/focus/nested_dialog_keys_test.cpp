@@ -35,6 +35,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -107,6 +108,16 @@ protected:
         in_dialog(cmd::MIDI_TO_STYLE, [&](CTemplateDialog& outer) {
             auto* m2s = dynamic_cast<CMidiToStyleDlg*>(&outer);
             ASSERT_NE(m2s, nullptr);
+            // A dialog just shown is put over its owner again once framed: clicked once it lies still.
+            wxPoint last = m2s->GetScreenPosition();
+            auto still_since = std::chrono::steady_clock::now();
+            gui_test::pump_until([&] {
+                if (m2s->GetScreenPosition() != last) {
+                    last = m2s->GetScreenPosition();
+                    still_since = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - still_since > std::chrono::milliseconds(300);
+            });
             focus_test::click(m2s->find_item(M2S_ADVANCED_ID), middle(m2s->find_item(M2S_ADVANCED_ID)));
             auto* ranges = m2s->item<CReportListCtrl>(M2S_RANGES_ID);
             EXPECT_TRUE(gui_test::pump_until([&] { return ranges->IsShownOnScreen() && ranges->GetItemCount() > 0; }));
