@@ -1,10 +1,16 @@
 // MIDI To Style without windows: the parts taken from the selection and the band
-// style, musicians, grooves and compiled riffs built from them.
+// style, musicians, grooves and compiled riffs built from them; a style made from 3/4
+// measures, by MIDI To Style or the Style Builder, is a 3/4 band style.
 #include "core/stylebuilder/midi_to_style.h"
 
+#include "core/base/error_codes.h"
 #include "core/base/settings_values.h"
 #include "common/test_support.h"
+#include "common/waltz_fixture.h"
+#include "core/fileio/midi_song_import.h"
 #include "core/fileio/style_files.h"
+#include "core/stylebuilder/CWizardStyleData.h"
+#include "core/stylebuilder/style_builder_midi.h"
 #include "core/song/CSong.h"
 #include "core/song/CSongTrack.h"
 #include "core/styles/compiler_setup.h"
@@ -13,9 +19,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr uint32_t MEASURE = 480;   // 4/4
+
+// An empty template folder and a compiler folder with the three setups MIDI To Style
+// picks, under `dir`: chord based fixup notes, and the drummer's notes as played.
+MIDI_TO_STYLE_FOLDERS folders_with_setups(const std::filesystem::path& dir) {
+    MIDI_TO_STYLE_FOLDERS folders{(dir / "templates").string() + "/", (dir / "compiler").string() + "/"};
+    std::filesystem::create_directories(folders.templates);
+    std::filesystem::create_directories(folders.compiler);
+    constexpr uint8_t ABSOLUTE_DRUM_NOTES = 2;
+    for (const char* name : {"Bass part", "Rhythm part using notes from recorded riff", "Drum part"}) {
+        const uint8_t kind = std::string(name) == "Drum part" ? ABSOLUTE_DRUM_NOTES : COMPILE_KIND_FIXUP;
+        save_compiler_setup_file(folders.compiler + name + ".csp", rc::setup(kind), name);
+    }
+    return folders;
+}
 
 class MidiToStyleTest : public ::testing::Test {
 protected:
@@ -23,12 +45,7 @@ protected:
         g_settings_values = SETTINGS_VALUES{};
         song.m_time_sig_list.ensure_start_time_sig();
         song.m_tempo_list.ensure_default_tempo();
-        folders.templates = (dir.path() / "templates").string() + "/";
-        folders.compiler = (dir.path() / "compiler").string() + "/";
-        std::filesystem::create_directories(folders.templates);
-        std::filesystem::create_directories(folders.compiler);
-        for (const char* name : {"Bass part", "Rhythm part using notes from recorded riff", "Drum part"})
-            save_compiler_setup_file(folders.compiler + name + ".csp", rc::setup(COMPILE_KIND_FIXUP), name);
+        folders = folders_with_setups(dir.path());
     }
     // A MIDI track with the program and a note on every beat of measures 1-4.
     CSongTrack& played_track(int index, uint8_t program, const char* name) {
@@ -268,4 +285,58 @@ TEST_F(MidiToStyleTest, SimpleViewRiffLengthCutsTheSelection) {
     part_tracks();
     midi_to_style_apply_riff_length(song, parts, 2, 0, 5 * MEASURE);
     for (int p = 0; p < parts.count(); ++p) EXPECT_EQ(parts[p]->get_ranges_text(), "1.1.000 - 3.1.000,  3.1.000 - 5.1.000");
+}
+
+// ---- a style made from 3/4 measures ------------------------------------------------
+
+namespace {
+
+// Builds the band style from the parts into the song; every box is a failure.
+BAND_STYLE* built(CSong& source, const CMidiToStylePartList& parts, const MIDI_TO_STYLE_TARGET& target,
+                  const MIDI_TO_STYLE_FOLDERS& folders) {
+    test::BoxRecorder boxes;
+    const uint32_t id = build_midi_to_style(source, parts, target, folders);
+    for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+    return source.find_band_style(id);
+}
+
+}  // namespace
+
+// MIDI To Style (its simple view) and the Style Builder (its MIDI pages' steps) on
+// measures 1 and 2 of the 3/4 file: each makes a 3/4 band style of 3/4 riffs.
+TEST_F(MidiToStyleTest, AThreeFourFileMakesAThreeFourBandStyleByEitherRoad) {
+    const uint32_t to = 2 * waltz::BAR;
+    const struct {
+        const char* road;
+        std::function<MIDI_TO_STYLE_TARGET(CSong&)> parts_and_target;
+    } roads[] = {
+        {"MIDI To Style",
+         [&](CSong& source) {
+             source.set_selection(0, to, false, nullptr);
+             make_midi_to_style_parts(source, load_midi_to_style_maps(folders.templates), {}, parts);
+             midi_to_style_apply_riff_length(source, parts, midi_to_style_simple_riff_length(source, 2, 0, to), 0, to);
+             return MIDI_TO_STYLE_TARGET{-1, midi_to_style_new_band_style_name(source, 0, waltz::MIDI), -1};
+         }},
+        {"Style Builder",
+         [&](CSong& source) {
+             CWizardStyleData data;
+             set_riff_measures(data, 1, 2, riff_measure_limit(source));
+             data.collect_track_flags(source, true, true);
+             take_reference_chord(source, data);
+             select_riff_source(source, data, nullptr);
+             make_midi_to_style_parts(source, load_midi_to_style_maps(folders.templates), reference_chord(data), parts);
+             return MIDI_TO_STYLE_TARGET{-1, first_free_band_style_name(source, waltz::MIDI), -1};
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        CSong source;
+        ASSERT_EQ(load_midi_file_document(source, waltz::MIDI), 0) << g_error_text;
+        parts.remove_all();
+        const MIDI_TO_STYLE_TARGET target = road.parts_and_target(source);
+        const BAND_STYLE* made = built(source, parts, target, folders);
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->name, "waltz");
+        waltz::expect_made_from_two_bars(*made);
+    }
 }
