@@ -1,10 +1,21 @@
 // MIDI To Style without windows: the parts taken from the selection and the band
-// style, musicians, grooves and compiled riffs built from them.
+// style, musicians, grooves and compiled riffs built from them; a style made from 3/4
+// measures, by MIDI To Style or the Style Builder, is a 3/4 band style that composes 3/4
+// bars and says so when it is loaded onto 4/4 measures.
 #include "core/stylebuilder/midi_to_style.h"
 
+#include "core/base/error_codes.h"
 #include "core/base/settings_values.h"
 #include "common/test_support.h"
+#include "common/waltz_fixture.h"
+#include "core/compose/compose_driver.h"
+#include "core/document/band_style_loads.h"
+#include "core/fileio/midi_song_import.h"
 #include "core/fileio/style_files.h"
+#include "core/platform/platform_rand.h"
+#include "core/stylebuilder/CWizardStyleData.h"
+#include "core/stylebuilder/style_builder_midi.h"
+#include "song/song_fixture.h"
 #include "core/song/CSong.h"
 #include "core/song/CSongTrack.h"
 #include "core/styles/compiler_setup.h"
@@ -13,9 +24,26 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 namespace {
 
 constexpr uint32_t MEASURE = 480;   // 4/4
+
+// An empty template folder and a compiler folder with the three setups MIDI To Style
+// picks, under `dir`: chord based fixup notes, and the drummer's notes as played.
+MIDI_TO_STYLE_FOLDERS folders_with_setups(const std::filesystem::path& dir) {
+    MIDI_TO_STYLE_FOLDERS folders{(dir / "templates").string() + "/", (dir / "compiler").string() + "/"};
+    std::filesystem::create_directories(folders.templates);
+    std::filesystem::create_directories(folders.compiler);
+    constexpr uint8_t ABSOLUTE_DRUM_NOTES = 2;
+    for (const char* name : {"Bass part", "Rhythm part using notes from recorded riff", "Drum part"}) {
+        const uint8_t kind = std::string(name) == "Drum part" ? ABSOLUTE_DRUM_NOTES : COMPILE_KIND_FIXUP;
+        save_compiler_setup_file(folders.compiler + name + ".csp", rc::setup(kind), name);
+    }
+    return folders;
+}
 
 class MidiToStyleTest : public ::testing::Test {
 protected:
@@ -23,12 +51,7 @@ protected:
         g_settings_values = SETTINGS_VALUES{};
         song.m_time_sig_list.ensure_start_time_sig();
         song.m_tempo_list.ensure_default_tempo();
-        folders.templates = (dir.path() / "templates").string() + "/";
-        folders.compiler = (dir.path() / "compiler").string() + "/";
-        std::filesystem::create_directories(folders.templates);
-        std::filesystem::create_directories(folders.compiler);
-        for (const char* name : {"Bass part", "Rhythm part using notes from recorded riff", "Drum part"})
-            save_compiler_setup_file(folders.compiler + name + ".csp", rc::setup(COMPILE_KIND_FIXUP), name);
+        folders = folders_with_setups(dir.path());
     }
     // A MIDI track with the program and a note on every beat of measures 1-4.
     CSongTrack& played_track(int index, uint8_t program, const char* name) {
@@ -268,4 +291,144 @@ TEST_F(MidiToStyleTest, SimpleViewRiffLengthCutsTheSelection) {
     part_tracks();
     midi_to_style_apply_riff_length(song, parts, 2, 0, 5 * MEASURE);
     for (int p = 0; p < parts.count(); ++p) EXPECT_EQ(parts[p]->get_ranges_text(), "1.1.000 - 3.1.000,  3.1.000 - 5.1.000");
+}
+
+// ---- a style made from 3/4 measures ------------------------------------------------
+
+namespace {
+
+// Builds the band style from the parts into the song; every box is a failure.
+BAND_STYLE* built(CSong& source, const CMidiToStylePartList& parts, const MIDI_TO_STYLE_TARGET& target,
+                  const MIDI_TO_STYLE_FOLDERS& folders) {
+    test::BoxRecorder boxes;
+    const uint32_t id = build_midi_to_style(source, parts, target, folders);
+    for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+    return source.find_band_style(id);
+}
+
+}  // namespace
+
+// MIDI To Style (its simple view) and the Style Builder (its MIDI pages' steps) on
+// measures 1 and 2 of the 3/4 file: each makes a 3/4 band style of 3/4 riffs.
+TEST_F(MidiToStyleTest, AThreeFourFileMakesAThreeFourBandStyleByEitherRoad) {
+    const uint32_t to = 2 * waltz::BAR;
+    const struct {
+        const char* road;
+        std::function<MIDI_TO_STYLE_TARGET(CSong&)> parts_and_target;
+    } roads[] = {
+        {"MIDI To Style",
+         [&](CSong& source) {
+             source.set_selection(0, to, false, nullptr);
+             make_midi_to_style_parts(source, load_midi_to_style_maps(folders.templates), {}, parts);
+             midi_to_style_apply_riff_length(source, parts, midi_to_style_simple_riff_length(source, 2, 0, to), 0, to);
+             return MIDI_TO_STYLE_TARGET{-1, midi_to_style_new_band_style_name(source, 0, waltz::MIDI), -1};
+         }},
+        {"Style Builder",
+         [&](CSong& source) {
+             CWizardStyleData data;
+             set_riff_measures(data, 1, 2, riff_measure_limit(source));
+             data.collect_track_flags(source, true, true);
+             take_reference_chord(source, data);
+             select_riff_source(source, data, nullptr);
+             make_midi_to_style_parts(source, load_midi_to_style_maps(folders.templates), reference_chord(data), parts);
+             return MIDI_TO_STYLE_TARGET{-1, first_free_band_style_name(source, waltz::MIDI), -1};
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        CSong source;
+        ASSERT_EQ(load_midi_file_document(source, waltz::MIDI), 0) << g_error_text;
+        parts.remove_all();
+        const MIDI_TO_STYLE_TARGET target = road.parts_and_target(source);
+        const BAND_STYLE* made = built(source, parts, target, folders);
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->name, "waltz");
+        waltz::expect_made_from_two_bars(*made);
+    }
+}
+
+namespace {
+
+// A song in the meter over C with the band style file placed at its start.
+void song_with_style(CSong& song, int numerator, const std::string& style, BAND_STYLE_LOAD_NOTES& notes) {
+    song.m_time_sig_list.append_time_sig(0, numerator, 4);
+    song.m_time_sig_list.update_measure_numbers();
+    song.m_tempo_list.ensure_default_tempo();
+    song.m_chord_list.append_event(0, EV_CHORD, 0, 0, 0);
+    ASSERT_EQ(load_band_style_into_song(song, style, 0, LOAD_STYLE_OPTIONS{}, nullptr, &notes), 1);
+}
+
+std::multiset<uint32_t> note_on_clocks(const CSongTrack& track, int note = -1) {
+    std::multiset<uint32_t> out;
+    const CEventList& list = track.m_event_list;
+    for (uint32_t i = 0; i < list.count(); ++i)
+        if (is_note_on_status(list[i].status) && list[i].data2 > 0 && (note < 0 || list[i].data1 == note))
+            out.insert(list[i].clocks);
+    return out;
+}
+
+// The song tests' small device and style patch tables (drums on channel 10), with the
+// style patches MIDI To Style names the waltz's bass and piano by.
+class ThreeFourCompose : public test::SongFixture {
+protected:
+    void SetUp() override {
+        SongFixture::SetUp();
+        add_style_patch("Fingered Bass", 0, 3, 0, {1}, 0, 33);
+        add_style_patch("Acoustic Grand Piano", 0, 0, 0, {2});
+        folders = folders_with_setups(dir.path());
+    }
+
+    test::TempDir dir;
+    MIDI_TO_STYLE_FOLDERS folders;
+    CMidiToStylePartList parts;
+};
+
+}  // namespace
+
+// That band style composed in a 3/4 song plays waltz bars: the kick and the bass on every
+// downbeat and nowhere else. Placed on 4/4 measures, the load says so; on 3/4 measures it
+// has nothing to say.
+TEST_F(ThreeFourCompose, AThreeFourStyleComposesThreeFourBarsAndSaysWhenPlacedOnFourFour) {
+    CSong source;
+    ASSERT_EQ(load_midi_file_document(source, waltz::MIDI), 0) << g_error_text;
+    source.set_selection(0, 2 * waltz::BAR, false, nullptr);
+    make_midi_to_style_parts(source, load_midi_to_style_maps(folders.templates), {}, parts);
+    BAND_STYLE* made = built(source, parts, MIDI_TO_STYLE_TARGET{-1, "Waltz", -1}, folders);
+    ASSERT_NE(made, nullptr);
+    const std::string style = (dir.path() / "Waltz.bsty").string();
+    ASSERT_EQ(save_band_style_file(source, style, made), 0);
+
+    constexpr uint32_t BARS = 6;
+    CSong three_four;
+    BAND_STYLE_LOAD_NOTES notes;
+    song_with_style(three_four, 3, style, notes);
+    EXPECT_EQ(notes.line(), "");
+    const uint32_t last = BARS * waltz::BAR - 1;
+    three_four.m_punch_in = 0;
+    three_four.m_punch_out = last;
+    {
+        test::BoxRecorder boxes;
+        plat::srand(1);
+        three_four.compose(COMPOSE_ALL_TRACKS, 0, last, 0, last, "Compose");
+        for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
+    }
+    std::multiset<uint32_t> downbeats;
+    for (uint32_t bar = 0; bar < BARS; ++bar) downbeats.insert(bar * waltz::BAR);
+    int heard = 0;
+    for (const MUSICIAN_STYLE& m : three_four.m_isr_song->band_styles[0].musicians) {
+        const CSongTrack* track = three_four.find_track_by_id(m.track_id);
+        ASSERT_NE(track, nullptr) << m.name;
+        if (m.composer_type == COMPOSER_DRUMS) {
+            EXPECT_EQ(note_on_clocks(*track, 36), downbeats) << "kick";
+            ++heard;
+        } else if (m.composer_type == COMPOSER_BASS) {
+            EXPECT_EQ(note_on_clocks(*track), downbeats) << "bass";
+            ++heard;
+        }
+    }
+    EXPECT_EQ(heard, 2);
+
+    CSong four_four;
+    song_with_style(four_four, 4, style, notes);
+    EXPECT_EQ(notes.line(), "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1).");
 }

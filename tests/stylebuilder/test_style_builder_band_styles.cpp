@@ -106,6 +106,7 @@ TEST_F(StyleBuilderSong, CreatedBandStyleHasThePropertiesAndCanBeUndone) {
     EXPECT_EQ(std::string(made.name), std::string(256, 'n'));
     EXPECT_EQ(made.time_sig_numerator, 3);
     EXPECT_EQ(made.time_sig_denominator, 8);
+    EXPECT_EQ(made.measure_clocks, 180u);   // three eighths
     EXPECT_EQ(made.flags & (BAND_MAJOR_TO_DOMINANT | BAND_MINOR6_TO_MAJOR6), BAND_MINOR6_TO_MAJOR6);
     EXPECT_EQ(undo->undo_count(), 1);
     undo->undo();

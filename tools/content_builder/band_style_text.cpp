@@ -213,9 +213,8 @@ private:
         const std::string& meter = line.word(1);
         const std::size_t slash = meter.find('/');
         if (slash == std::string::npos) line.fail("'" + meter + "' is no time signature");
-        m_band->time_sig_numerator = static_cast<uint8_t>(parse_number(line, meter.substr(0, slash), 1, 19));
-        m_band->time_sig_denominator = static_cast<uint8_t>(parse_number(line, meter.substr(slash + 1), 2, 32));
-        m_band->measure_clocks = 480u * m_band->time_sig_numerator / m_band->time_sig_denominator;
+        set_band_style_time_sig(*m_band, static_cast<int>(parse_number(line, meter.substr(0, slash), 1, 19)),
+                                static_cast<int>(parse_number(line, meter.substr(slash + 1), 2, 32)));
     }
 
     // musician "<name>" <role> <composer> "<style patch>"

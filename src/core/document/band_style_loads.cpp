@@ -12,6 +12,7 @@
 #include "core/song/song_document_hooks.h"
 #include "core/song/style_tool_hooks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -149,6 +150,25 @@ void place_by_mode(CSong& song, BAND_STYLE& loaded, uint32_t target, const LOAD_
     }
 }
 
+// The first time signature other than the band style's over a span [from, to), or null.
+const EVENT32* other_meter_in(CTimeSigEventList& meters, uint32_t from, uint32_t to, const BAND_STYLE& band_style) {
+    auto differs = [&](const EVENT32* ts) {
+        return ts && (ts->data1 != band_style.time_sig_numerator || ts->data2 != band_style.time_sig_denominator);
+    };
+    if (const EVENT32* ts = meters.time_sig_at(from); differs(ts)) return ts;
+    for (uint32_t at = from; at < to && at < UINT32_MAX;) {
+        const EVENT32* ts = meters.find_next_of_kind(at + 1, EV_TIME_SIG);
+        if (!ts || ts->clocks >= to) break;
+        if (differs(ts)) return ts;
+        at = ts->clocks;
+    }
+    return nullptr;
+}
+
+std::string meter_text(int numerator, int denominator) {
+    return std::to_string(numerator) + "/" + std::to_string(denominator);
+}
+
 bool has_drummer(const BAND_STYLE& band_style) {
     for (const MUSICIAN_STYLE& m : band_style.musicians)
         if (is_drum_musician(m)) return true;
@@ -215,8 +235,34 @@ bool is_drum_musician(const MUSICIAN_STYLE& musician) {
     return musician.musician_type == MUSICIAN_DRUMMER || musician.musician_type == MUSICIAN_PERCUSSIONIST;
 }
 
+std::string BAND_STYLE_LOAD_NOTES::line() const {
+    std::string out;
+    for (const std::string* note : {&meter})
+        if (!note->empty()) out += (out.empty() ? "" : " ") + *note;
+    return out;
+}
+
+std::string band_style_meter_note(CSong& song, const BAND_STYLE& band_style) {
+    if (band_style.time_sig_numerator == 0 || band_style.time_sig_denominator == 0) return "";
+    CCompEventList& changes = song.m_band_style_list;
+    for (uint32_t i = 0; i < changes.count(); ++i) {
+        const EVENT32& change = changes[i];
+        if (change.status != EV_BAND_STYLE || event_id(change) != band_style.id) continue;
+        uint32_t to = UINT32_MAX;
+        next_change_after(song, change.clocks, to);
+        const EVENT32* other = other_meter_in(song.m_time_sig_list, change.clocks, to, band_style);
+        if (!other) continue;
+        const int measure = song.m_time_sig_list.measure_at(std::max(other->clocks, change.clocks)) + 1;
+        return "\"" + std::string(band_style.name) + "\" is a " +
+               meter_text(band_style.time_sig_numerator, band_style.time_sig_denominator) +
+               " band style, loaded onto " + meter_text(other->data1, other->data2) + " measures (from measure " +
+               std::to_string(measure) + ").";
+    }
+    return "";
+}
+
 int load_band_style_into_song(CSong& song, const std::string& path, uint32_t target,
-                              const LOAD_STYLE_OPTIONS& options, void* sender) {
+                              const LOAD_STYLE_OPTIONS& options, void* sender, BAND_STYLE_LOAD_NOTES* notes) {
     song.stop_if_playing();
     g_settings_values.style_load_enable_melody = options.enable_melody != 0 ? 1 : 0;
     song.m_one_bass_track = options.one_bass_track != 0 ? 1 : 0;
@@ -246,6 +292,8 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     if (!options.enable_melody)
         for (MUSICIAN_STYLE& m : loaded.musicians)
             if (m.main_melody) m.track_mode = TRACK_MODE_ERASE;
+
+    if (notes) notes->meter = band_style_meter_note(song, loaded);
 
     finish_style_tracks(song);
     song.m_tempo_list.strip_redundant();

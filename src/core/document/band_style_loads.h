@@ -37,11 +37,24 @@ void set_song_modified(CSong& song);
 // Drummers: a drum or drum fill composer, a drum musician type, or a drum style patch.
 bool is_drum_musician(const MUSICIAN_STYLE& musician);
 
+// What a band style load has to tell the user besides the change itself; line() makes
+// the one status bar line of all of it ("" when there is nothing to say).
+struct BAND_STYLE_LOAD_NOTES {
+    std::string meter;   // the band style's time signature is not that of its measures
+    std::string line() const;
+};
+
 // Merges a band style file and places its band style at `target` (a measure start).
 // Stores the melody and bass options first, also for an empty path. 1 when a band style
-// was loaded, else 0 ("No band styles were loaded." when the file held none).
+// was loaded, else 0 ("No band styles were loaded." when the file held none). `notes`,
+// when given, receives what the load has to say.
 int load_band_style_into_song(CSong& song, const std::string& path, uint32_t target,
-                              const LOAD_STYLE_OPTIONS& options, void* sender);
+                              const LOAD_STYLE_OPTIONS& options, void* sender, BAND_STYLE_LOAD_NOTES* notes = nullptr);
+
+// The note for a band style whose time signature differs from that of measures it plays
+// on: "Waltz" is a 3/4 band style, loaded onto 4/4 measures (from measure 5). Empty when
+// every measure it plays on is in its time signature, or it has none.
+std::string band_style_meter_note(CSong& song, const BAND_STYLE& band_style);
 
 // Replaces the drummers of `band_style` by those of the drum style file. The target is
 // touched only once the file is known to hold drummers. 1 on success, else 0.

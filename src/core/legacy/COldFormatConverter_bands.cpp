@@ -11,6 +11,7 @@
 #include "core/midi/style_patch_lookups.h"
 #include "core/midi/style_patches.h"
 #include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
 
 #include <algorithm>
 #include <cstring>
@@ -178,13 +179,10 @@ int COldFormatConverter::convert_band_style_records_raw(CCompEventList* changes)
         band.tempo = get_u16(r + 351);
         band.flags = static_cast<uint8_t>((band.flags & ~BAND_MAJOR_TO_DOMINANT) | (r[585] & 1));
         if (int err = convert_musician_records(entry, band)) return err;
-        if (band.time_sig_denominator == 0) {
-            band.time_sig_numerator = 4;
-            band.time_sig_denominator = 4;
-            band.measure_clocks = 480;
-        } else {
-            band.measure_clocks = band.time_sig_numerator * 480u / band.time_sig_denominator;
-        }
+        if (band.time_sig_denominator == 0)
+            set_band_style_time_sig(band, 4, 4);
+        else
+            set_band_style_time_sig(band, band.time_sig_numerator, band.time_sig_denominator);
         if (changes) {
             const uint32_t old_id = get_u32(r + V4_BAND_OLD_ID);
             for (uint32_t i = 0; i < changes->count() && i < remapped.size(); ++i) {

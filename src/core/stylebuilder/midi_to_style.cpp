@@ -268,6 +268,9 @@ std::uint32_t build_midi_to_style(CSong& song, const CMidiToStylePartList& parts
         BAND_STYLE& added = store.band_styles.back();
         set_style_text(added.name, target.new_name.c_str());
         added.tempo = static_cast<uint16_t>(song.m_tempo_list.tempo_at(song.get_select_from()));
+        // Its riffs are measures of the selection: the band style is in their meter.
+        if (const EVENT32* meter = song.m_time_sig_list.time_sig_at(song.get_select_from()))
+            set_band_style_time_sig(added, meter->data1, meter->data2);
         index = store.band_style_count() - 1;
     }
     BAND_STYLE& band_style = store.band_styles[static_cast<std::size_t>(index)];

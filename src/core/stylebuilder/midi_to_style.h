@@ -59,7 +59,8 @@ struct MIDI_TO_STYLE_FOLDERS {
     std::string compiler;    // compiler setups (.csp); ends with the separator
 };
 
-// Builds the style into the song: the band style, then for every part a musician (the
+// Builds the style into the song: the band style (a new one takes the tempo and time
+// signature in force where the selection starts), then for every part a musician (the
 // one this track made in that band style before, else a new one from the part's
 // template), a new groove and a riff per range that holds a note-on. Messages go to the
 // message boxes: a store error ends the run (what was added stays); a part whose

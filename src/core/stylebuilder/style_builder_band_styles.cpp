@@ -86,8 +86,7 @@ void set_sample_range(CSong& song, int loop_from_measure, int loop_to_measure) {
 
 void store_band_style_properties(const CWizardStyleData& data, BAND_STYLE& band_style) {
     set_style_text(band_style.name, data.m_band_style_name.substr(0, 256).c_str());
-    band_style.time_sig_numerator = static_cast<uint8_t>(data.m_time_sig_numerator);
-    band_style.time_sig_denominator = static_cast<uint8_t>(data.m_time_sig_denominator);
+    set_band_style_time_sig(band_style, data.m_time_sig_numerator, data.m_time_sig_denominator);
     uint8_t flags = band_style.flags & ~(BAND_MAJOR_TO_DOMINANT | BAND_MINOR6_TO_MAJOR6);
     if (data.m_rock_feel) flags |= BAND_MAJOR_TO_DOMINANT;
     if (data.m_light_feel) flags |= BAND_MINOR6_TO_MAJOR6;

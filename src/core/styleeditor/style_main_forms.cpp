@@ -95,9 +95,7 @@ void CBandStyleForm::store(BAND_STYLE& band, const ISR_SONG& store) {
     // Only list texts reach here, so both numbers are small and the denominator nonzero.
     const int numerator = leading_number_or(numerator_text, 4);
     const int denominator = leading_number_or(denominator_text, 4);
-    band.time_sig_numerator = static_cast<std::uint8_t>(numerator);
-    band.time_sig_denominator = static_cast<std::uint8_t>(denominator);
-    band.measure_clocks = static_cast<std::uint32_t>(numerator * 480 / denominator);
+    set_band_style_time_sig(band, numerator, denominator);
 }
 
 // ---- musician ------------------------------------------------------------------------

@@ -36,11 +36,15 @@ void init_new_band_style(BAND_STYLE& b, uint32_t id) {
     b.id = id;
     b.old_id = 0;
     b.tempo = 120;
-    b.time_sig_numerator = 4;
-    b.time_sig_denominator = 4;
-    b.measure_clocks = 480;
+    set_band_style_time_sig(b, 4, 4);
     b.fill_boundary_threshold = 120;
     b.progression = g_new_progression;
+}
+
+void set_band_style_time_sig(BAND_STYLE& b, int numerator, int denominator) {
+    b.time_sig_numerator = static_cast<uint8_t>(numerator);
+    b.time_sig_denominator = static_cast<uint8_t>(denominator);
+    b.measure_clocks = denominator > 0 ? static_cast<uint32_t>(numerator * 480 / denominator) : 0;
 }
 
 void init_new_vorbin_style(VORBIN_STYLE& v, uint32_t id, bool transition) {

@@ -22,6 +22,10 @@ void set_style_text(char (&field)[N], const char* text) {
 // the progression a copy of g_new_progression; old_id 0 marks it as added by a merge.
 void init_new_band_style(BAND_STYLE& b, uint32_t id);
 
+// A band style's time signature (the denominator as the note value, 2-32) and the
+// measure length its riffs are shown and exported in; a denominator of 0 gives 0 clocks.
+void set_band_style_time_sig(BAND_STYLE& b, int numerator, int denominator);
+
 // "New Groove" or "New Transition" with the default weight.
 void init_new_vorbin_style(VORBIN_STYLE& v, uint32_t id, bool transition);
 

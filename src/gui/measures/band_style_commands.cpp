@@ -47,6 +47,14 @@ BAND_STYLE* band_style_in_force(CSong& song) {
     return change ? song.find_band_style(event_id(*change)) : nullptr;
 }
 
+// Loads the band style file and says on the status bar what the load has to tell.
+int load_and_tell(CMeasuresView& view, const std::string& path, uint32_t target, const LOAD_STYLE_OPTIONS& options) {
+    BAND_STYLE_LOAD_NOTES notes;
+    const int loaded = load_band_style_into_song(*view.song(), path, target, options, &view, &notes);
+    if (const std::string line = notes.line(); !line.empty()) shell_services().show_pane_text(line);
+    return loaded;
+}
+
 bool has_band_styles(CMeasuresView& view) {
     CSong* song = view.song();
     return song && song->m_isr_song && song->m_isr_song->band_styles.count() > 0;
@@ -59,7 +67,7 @@ STYLE_LOADER loader_for(CMeasuresView& view) {
     CMeasuresView* v = &view;
     loader.load_band = [v](const std::string& path, uint32_t position, const LOAD_STYLE_OPTIONS& options) {
         shell_services().stop_playback();
-        const int loaded = load_band_style_into_song(*v->song(), path, position, options, v);
+        const int loaded = load_and_tell(*v, path, position, options);
         if (loaded) redraw(*v);
         return loaded;
     };
@@ -93,7 +101,7 @@ void on_load_band_style(CMeasuresView& view) {
         choose_band_style_file(folder_or(g_last_band_style_folder, g_settings_values.band_style_path),
                                STYLE_FILE_FILTER, 2, owner(view), options, song, target, loader_for(view));
     shell_services().stop_playback();
-    load_band_style_into_song(*song, path, target, options, &view);
+    load_and_tell(view, path, target, options);
     cleanup.finish();
     redraw(view);
     update_main_title();

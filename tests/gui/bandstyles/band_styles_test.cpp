@@ -1,12 +1,15 @@
 // Band styles from the chord sheet: Shift+B opens the Load Style dialog on the shipped
 // band styles and the chosen one is placed, composed and heard; "Load && Compose"
 // auditions without closing; the dialog's mode, position text, drum variant and
-// settings file; the Assignment Options dialog; New and Delete Current Band Style.
+// settings file; the Assignment Options dialog; New and Delete Current Band Style; a band
+// style in another time signature than its measures named on the status bar.
 #include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
 #include "gui/base/command_ids.h"
 #include "core/base/data_folders.h"
 #include "core/base/settings_values.h"
 #include "common/test_support.h"
+#include "common/waltz_fixture.h"
 #include "gui/controls/CEnterNumberDlg.h"
 #include "gui/controls/CValueEdit.h"
 #include "core/document/CUndoManager.h"
@@ -20,6 +23,10 @@
 #include "core/song/CSong.h"
 #include "core/song/band_placement.h"
 #include "core/song/style_tool_hooks.h"
+#include "core/fileio/midi_song_import.h"
+#include "core/fileio/style_files.h"
+#include "core/styles/compiler_setup.h"
+#include "core/stylebuilder/midi_to_style.h"
 #include "gui/controls/CBitmapPushButton.h"
 #include "gui/measures/CChordPositionReadout.h"
 #include "gui/measures/CMeasuresCanvas.h"
@@ -32,6 +39,7 @@
 #include <wx/choice.h>
 #include <wx/generic/filectrlg.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
@@ -40,6 +48,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace {
@@ -116,6 +125,27 @@ protected:
                                             song().m_time_sig_list.measure_to_clocks(measure - 1), o, nullptr),
                   1);
     }
+    // Shift+B typed in the sheet and its dialog answered with the file name typed and OK;
+    // `look` sees the dialog first. False when the dialog did not open.
+    bool shift_b_load(const std::string& typed, const std::function<void(CLoadStyleDlg*)>& look = {}) {
+        bool shown = false;
+        StyleAnswer answer([&](CLoadStyleDlg* dlg) {
+            shown = true;
+            if (look) look(dlg);
+            dlg->name_edit()->ChangeValue(wxString::FromUTF8(typed));
+            press(dlg->find_item(FILE_OK_BUTTON_ID));
+            return IDOK;
+        });
+        wxUIActionSimulator sim;
+        wxTEST_DIALOG(
+            {
+                sim.Char('b', wxMOD_SHIFT);
+                gui_test::pump_until([&] { return shown; }, 3000);
+            },
+            answer);
+        gui_test::pump_events(50);
+        return shown;
+    }
     std::vector<std::string> band_style_names() {
         std::vector<std::string> names;
         for (const BAND_STYLE& b : song().m_isr_song->band_styles) names.emplace_back(b.name);
@@ -133,24 +163,10 @@ protected:
 // The main road: a new song, Shift+B, the shipped "Medium Swing", four chords, F7, Space.
 TEST_F(BandStyles, ShiftBLoadsAShippedStyleThatComposesAndSwings) {
     gui_test::LoopbackOutputs outputs;
-    bool shown = false;
-    StyleAnswer answer([&](CLoadStyleDlg* dlg) {
-        shown = true;
+    ASSERT_TRUE(shift_b_load("Medium Swing.bsty", [](CLoadStyleDlg* dlg) {
         EXPECT_EQ(dlg->GetTitle(), "Load Band Style");
         EXPECT_EQ(dlg->item<wxChoice>(LS_MODE_COMBO_ID)->GetSelection(), LOAD_MODE_INSERT);
-        dlg->name_edit()->ChangeValue("Medium Swing.bsty");
-        press(dlg->find_item(FILE_OK_BUTTON_ID));
-        return IDOK;
-    });
-    wxUIActionSimulator sim;
-    wxTEST_DIALOG(
-        {
-            sim.Char('b', wxMOD_SHIFT);
-            gui_test::pump_until([&] { return shown; }, 3000);
-        },
-        answer);
-    ASSERT_TRUE(shown) << "Shift+B did not open the dialog";
-    gui_test::pump_events(50);
+    })) << "Shift+B did not open the dialog";
     EXPECT_EQ(band_style_names(), std::vector<std::string>{"Medium Swing"});
     EXPECT_EQ(song().m_tempo_list.tempo_at(0), song().m_isr_song->band_styles[0].tempo);
     std::vector<std::string> tracks;
@@ -173,6 +189,7 @@ TEST_F(BandStyles, ShiftBLoadsAShippedStyleThatComposesAndSwings) {
     song().m_punch_out = song().m_time_sig_list.measure_to_clocks(4) - 1;
     canvas->SetFocus();
     gui_test::pump_events(50);
+    wxUIActionSimulator sim;
     sim.Char(WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_name().rfind("Compose", 0) == 0; }, 5000));
     sim.Char(' ');
@@ -195,6 +212,28 @@ TEST_F(BandStyles, ShiftBLoadsAShippedStyleThatComposesAndSwings) {
     }
     EXPECT_GT(swung, 2);
     EXPECT_GT(swung, 2 * straight);
+}
+
+// The band style MIDI To Style makes of a 3/4 ".mid", chosen with Shift+B for this 4/4
+// song: it is placed, and the status bar says that its time signature is not the
+// measures'.
+TEST_F(BandStyles, AThreeFourStyleOnFourFourMeasuresSaysSoOnTheStatusBar) {
+    test::TempDir dir;
+    CSong source;
+    ASSERT_EQ(load_midi_file_document(source, waltz::MIDI), 0);
+    source.set_selection(0, 2 * waltz::BAR, false, nullptr);
+    const MIDI_TO_STYLE_FOLDERS folders{dir.path().string() + "/", g_compiler_folder};
+    CMidiToStylePartList parts;
+    make_midi_to_style_parts(source, load_midi_to_style_maps(folders.templates), {}, parts);
+    const uint32_t id = build_midi_to_style(source, parts, MIDI_TO_STYLE_TARGET{-1, "Waltz", -1}, folders);
+    const std::string style = (dir.path() / "Waltz.bsty").string();
+    ASSERT_EQ(save_band_style_file(source, style, source.find_band_style(id)), 0);
+
+    wxStatusBar* status = g_main_frame->GetStatusBar();
+    status->SetStatusText("", 0);
+    ASSERT_TRUE(shift_b_load(style)) << "Shift+B did not open the dialog";
+    EXPECT_EQ(band_style_names(), std::vector<std::string>{"Waltz"});
+    EXPECT_EQ(status->GetStatusText(0), "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1).");
 }
 
 TEST_F(BandStyles, LoadAndComposeAuditionsAndCloseKeepsTheLastOne) {

@@ -9,6 +9,7 @@
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/shared_dialogs.h"
 #include "common/mido_files.h"
+#include "common/waltz_fixture.h"
 #include "doc_fixture.h"
 #include "core/document/CUndoManager.h"
 #include "core/document/band_style_loads.h"
@@ -650,4 +651,25 @@ TEST_F(TrackStyles, FromAMidiFileToAStyleThatFollowsTheChords) {
         }
     }
     EXPECT_EQ(style_tracks, 3);
+}
+
+// A 3/4 ".mid" opened and its first two measures made into a band style with Styles >
+// MIDI To Style and "Create Style": the band style is in 3/4, each riff two such measures.
+TEST_F(TrackStyles, AThreeFourMidiFileMakesAThreeFourBandStyle) {
+    const std::string midi = (dir / "waltz.mid").string();
+    std::filesystem::copy_file(waltz::MIDI, midi);
+    CVorbelDoc* played = wxGetApp().open_document_file(midi);
+    ASSERT_NE(played, nullptr);
+    gui_test::pump_events(50);
+    ASSERT_EQ(wxGetApp().get_active_document(), played);
+    CSong& source = played->song();
+    source.set_selection(0, 2 * waltz::BAR, false, nullptr);
+
+    midi_to_style([](CMidiToStyleDlg* dlg) {
+        EXPECT_EQ(dlg->m_parts->count(), 3);
+        EXPECT_EQ(dlg->item<CValueEdit>(M2S_RIFF_LENGTH_ID)->get_value(), 2);
+        return press(dlg, IDOK);
+    });
+    ASSERT_EQ(source.m_isr_song->band_style_count(), 1);
+    waltz::expect_made_from_two_bars(source.m_isr_song->band_styles[0]);
 }

@@ -6,6 +6,7 @@
 #include "core/base/CFilePath.h"
 #include "core/base/settings_values.h"
 #include "common/mido_files.h"
+#include "common/waltz_fixture.h"
 #include "common/test_support.h"
 #include "gui/controls/CShadedButton.h"
 #include "gui/controls/CValueEdit.h"
@@ -99,6 +100,33 @@ protected:
         ASSERT_TRUE(click(SB_USE_SONG_TRACKS_ID));
         ASSERT_EQ(page_code(), SB_PAGE_SELECT_MEASURES);
         EXPECT_TRUE(button_usable(STYLE_BUILDER_BACK_ID));
+    }
+    // "Create a New Band Style", "Start with MIDI file", "Use MIDI File" and the file
+    // chosen: this song's Style Builder closes without asking and the file opens as a new
+    // song, whose own Style Builder (then the fixture's) starts at Select Measures.
+    void open_midi_file_in_style_builder(const std::string& midi) {
+        open();
+        ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
+        ASSERT_TRUE(click(SB_FROM_MIDI_ID));
+        const FileDialogHook saved = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST& request, std::string& chosen) {
+            EXPECT_EQ(request.default_extension, "mid");
+            chosen = midi;
+            return true;
+        });
+        ASSERT_TRUE(click(SB_USE_MIDI_FILE_ID));
+        set_file_dialog_hook(saved);
+        ASSERT_TRUE(wait_closed());
+        CVorbelDoc* played = nullptr;
+        ASSERT_TRUE(gui_test::pump_until([&] {
+            for (CVorbelDoc* d : open_songs())
+                if (d != doc && find_style_builder(d)) played = d;
+            return played != nullptr;
+        }, 10000));
+        EXPECT_EQ(played->GetFilename(), wxString::FromUTF8(midi));
+        extra_docs.push_back(doc);   // the fixture's empty song
+        doc = played;
+        frame = find_style_builder(played);
+        ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_SELECT_MEASURES; }, 5000));
     }
     CValueEdit* edit(int id) const { return page()->item<CValueEdit>(id); }
     // Types the number into the edit as a user does: the edit focused, its text selected.
@@ -341,31 +369,8 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     const std::string midi = (dir.path() / "City Blues.mid").string();
     ASSERT_TRUE(test::write_midi_with_mido(midi, BAND_TRACKS));
 
-    // "Create a New Band Style", "Start with MIDI file", "Use MIDI File" and the file chosen.
-    open();
-    ASSERT_TRUE(click(SB_MAIN_CREATE_ID));
-    ASSERT_TRUE(click(SB_FROM_MIDI_ID));
-    const FileDialogHook saved = set_file_dialog_hook([&](const FILE_DIALOG_REQUEST& request, std::string& chosen) {
-        EXPECT_EQ(request.default_extension, "mid");
-        chosen = midi;
-        return true;
-    });
-    ASSERT_TRUE(click(SB_USE_MIDI_FILE_ID));
-    set_file_dialog_hook(saved);
-    ASSERT_TRUE(wait_closed());   // this song's Style Builder closes without asking
-
-    // The file opens as a new song, whose own Style Builder starts at Select Measures.
-    CVorbelDoc* played = nullptr;
-    ASSERT_TRUE(gui_test::pump_until([&] {
-        for (CVorbelDoc* d : open_songs())
-            if (d != doc && find_style_builder(d)) played = d;
-        return played != nullptr;
-    }, 10000));
-    EXPECT_EQ(played->GetFilename(), wxString::FromUTF8(midi));
-    extra_docs.push_back(doc);   // the fixture's empty song
-    doc = played;
-    frame = find_style_builder(played);
-    ASSERT_TRUE(gui_test::pump_until([this] { return page_code() == SB_PAGE_SELECT_MEASURES; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(open_midi_file_in_style_builder(midi));
+    CVorbelDoc* played = doc;
     EXPECT_EQ(g_style_builder_midi_file_pending, 0);
     EXPECT_EQ(history(), std::vector<uint32_t>{SB_PAGE_SELECT_MEASURES});
     EXPECT_FALSE(button_usable(STYLE_BUILDER_BACK_ID));
@@ -418,6 +423,24 @@ TEST_F(MidiPages, MidiFileThroughThePagesToABandStyle) {
     }
     // The style editor opens on it.
     EXPECT_EQ(style_editor_selection(played), made.id);
+}
+
+// A 3/4 ".mid" chosen with "Use MIDI File" and taken through the pages as they come:
+// the band style made is in 3/4, each riff the two 3/4 measures of Select Measures.
+TEST_F(MidiPages, ThreeFourMidiFileGivesAThreeFourBandStyle) {
+    const std::string midi = (dir.path() / "waltz.mid").string();
+    std::filesystem::copy_file(waltz::MIDI, midi);
+    ASSERT_NO_FATAL_FAILURE(open_midi_file_in_style_builder(midi));
+    EXPECT_EQ(edit(SB_RIFF_FIRST_MEASURE_ID)->get_value(), 1);
+    EXPECT_EQ(edit(SB_RIFF_THRU_MEASURE_ID)->get_value(), 2);
+    for (const int next : {SB_PAGE_SELECT_TRACKS, SB_PAGE_REFERENCE_CHORD, SB_PAGE_LAUNCH_MIDI_TO_STYLE}) {
+        ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+        ASSERT_EQ(page_code(), next);
+    }
+    ASSERT_TRUE(click(STYLE_BUILDER_NEXT_ID));
+    ASSERT_TRUE(wait_closed());
+    ASSERT_EQ(doc->song().m_isr_song->band_style_count(), 1);
+    waltz::expect_made_from_two_bars(doc->song().m_isr_song->band_styles[0]);
 }
 
 // Styles > MIDI To Style with its dialog's OK: the style editor shows the new band style,
