@@ -136,7 +136,9 @@ void build_template_song(CSong& song, const SONG_TEMPLATE& t, const std::string&
     for (BAND_STYLE& b : song.m_isr_song->band_styles) b.guid = guid_of_name(b.name);
     song.m_guid = guid_of_name("song template " + t.name);
     song.m_progression_style_list.add_style(0, &band->progression, false);
-    // The song closes on the chord written for its last measure: the ending keeps it.
+    // F7 plays the chords written here until the user turns the progression composer on;
+    // then the song still closes on the chord written for its last measure: the ending keeps it.
+    song.m_progression_composer_enabled = 0;
     const BAND_STYLE& ending = song.m_isr_song->band_styles.back();
     song.m_progression_style_list.add_style(song.m_time_sig_list.measure_to_clocks(static_cast<int>(t.measures - 1)),
                                             &ending.progression, true);

@@ -1,7 +1,8 @@
 #pragma once
 // The song templates: a band style placed at measure 1 over a chord per measure, with
-// drum fills, the band style's progression style, its ending on the last measure (the
-// chord written there kept), and loop and punch over the song.
+// drum fills, the band style's progression style (the progression composer off), its
+// ending on the last measure (the chord written there kept), and loop and punch over
+// the song.
 #include "content_text.h"
 
 #include "core/styles/style_records.h"
