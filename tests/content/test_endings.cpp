@@ -32,7 +32,7 @@ TEST(ShippedEndings, EveryBandStyleHasAnEndingOfItsOwnMusicians) {
         test::BoxRecorder boxes;
         CSong song;
         ASSERT_EQ(load_band_style_file(song, file.string()), 0);
-        ASSERT_EQ(load_band_style_file(song, content::ending_path_of(file.string())), 0);
+        ASSERT_EQ(load_band_style_file(song, band_style_ending_path(file.string())), 0);
         const BAND_STYLE& band = song.m_isr_song->band_styles[0];
         const BAND_STYLE& ending = song.m_isr_song->band_styles[1];
         EXPECT_EQ(std::string(ending.name), file.stem().string() + " Ending");
@@ -154,7 +154,7 @@ TEST(ShippedEndings, AnEndingPlaysOnceAndThenTheBandRests) {
         STYLED_SONG s;
         s.build(style, 8, {1}, {"C", "Am", "F", "G"}, {});
         CSong& song = *s.song;
-        ASSERT_EQ(load_band_style_file(song, content::ending_path_of(file.string())), 0);
+        ASSERT_EQ(load_band_style_file(song, band_style_ending_path(file.string())), 0);
         LOAD_BAND_STYLE_OPTIONS options{};
         options.one_bass_track = 1;
         options.enable_melody_player = 1;

@@ -48,9 +48,6 @@ BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan);
 // given musician list, over from .. thru (what the compose driver gives each composer).
 void set_composer_parameters(CComposerCore& c, CSong& song, CCompEventList& musicians, uint32_t from, uint32_t thru);
 
-// The ending of a shipped band style: "<folder of band styles>/Endings/<name> Ending.bsty".
-std::string ending_path_of(const std::string& band_style_path);
-
 // Builds the template's song from the band style files in `band_styles_dir` (its ending
 // from "Endings/" there) and saves it as `out_path`.
 void write_song_template(const SONG_TEMPLATE& t, const std::string& band_styles_dir, const std::string& out_path);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CSong;
 struct BAND_STYLE;
@@ -40,8 +41,16 @@ bool is_drum_musician(const MUSICIAN_STYLE& musician);
 // Merges a band style file and places its band style at `target` (a measure start).
 // Stores the melody and bass options first, also for an empty path. 1 when a band style
 // was loaded, else 0 ("No band styles were loaded." when the file held none).
+// An ending that then directly follows the loaded band style is replaced by the loaded
+// file's own ending ("Endings/<name> Ending.bsty" beside it; band_style_ending_path),
+// played on the loaded musicians' tracks, in the same undo step; an ending placed after
+// another band style stays. What the load did besides placing the band style goes into
+// `notes`, a sentence each, for the status bar.
 int load_band_style_into_song(CSong& song, const std::string& path, uint32_t target,
-                              const LOAD_STYLE_OPTIONS& options, void* sender);
+                              const LOAD_STYLE_OPTIONS& options, void* sender,
+                              std::vector<std::string>* notes = nullptr);
+// The status bar's one line on a band style load: its notes in order ("" for none).
+std::string band_style_load_status(const std::vector<std::string>& notes);
 
 // Replaces the drummers of `band_style` by those of the drum style file. The target is
 // touched only once the file is known to hold drummers. 1 on success, else 0.

@@ -39,6 +39,16 @@ void update_main_title() {
     shell_services().update_title();
 }
 
+// Loads the band style file as the view's command does, and says on the status bar what
+// the load did besides placing it.
+int load_band_style(CMeasuresView& view, const std::string& path, uint32_t target, const LOAD_STYLE_OPTIONS& options) {
+    shell_services().stop_playback();
+    std::vector<std::string> notes;
+    const int loaded = load_band_style_into_song(*view.song(), path, target, options, &view, &notes);
+    if (!notes.empty()) shell_services().show_pane_text(band_style_load_status(notes));
+    return loaded;
+}
+
 wxWindow* owner(CMeasuresView& view) { return view.GetFrame() ? view.GetFrame() : question_owner(); }
 
 // The band style change in force at the song position and its band style, or null.
@@ -58,8 +68,7 @@ STYLE_LOADER loader_for(CMeasuresView& view) {
     STYLE_LOADER loader;
     CMeasuresView* v = &view;
     loader.load_band = [v](const std::string& path, uint32_t position, const LOAD_STYLE_OPTIONS& options) {
-        shell_services().stop_playback();
-        const int loaded = load_band_style_into_song(*v->song(), path, position, options, v);
+        const int loaded = load_band_style(*v, path, position, options);
         if (loaded) redraw(*v);
         return loaded;
     };
@@ -92,8 +101,7 @@ void on_load_band_style(CMeasuresView& view) {
     const std::string path =
         choose_band_style_file(folder_or(g_last_band_style_folder, g_settings_values.band_style_path),
                                STYLE_FILE_FILTER, 2, owner(view), options, song, target, loader_for(view));
-    shell_services().stop_playback();
-    load_band_style_into_song(*song, path, target, options, &view);
+    load_band_style(view, path, target, options);
     cleanup.finish();
     redraw(view);
     update_main_title();
