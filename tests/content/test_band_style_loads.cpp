@@ -1,5 +1,6 @@
 // Band styles brought into a song from the chord sheet, on the shipped band and drum
-// style files: the four load modes with their tempo option, drum styles loaded into a
+// style files: the four load modes with their tempo option, the ending after the band
+// replaced becoming the loaded band's own (and when it stays), drum styles loaded into a
 // band style (harmony references kept on the copies, files without drummers and damaged
 // files changing nothing), musician styles, New Band Style and Delete Current Band Style.
 #include "content_fixture.h"
@@ -26,11 +27,15 @@ struct LoadSong : ::testing::Test {
 
     void SetUp() override {
         load_shipped_tables();
+        fresh_song();
+        fs::create_directories(dir);
+    }
+    void fresh_song() {
+        song = std::make_unique<CSong>();
         install_undo_manager_hooks();
         undo = new CUndoManager;   // the song deletes it
         undo->m_song = song.get();
         song->m_undo_manager = undo;
-        fs::create_directories(dir);
     }
     void TearDown() override {
         song.reset();
@@ -42,12 +47,15 @@ struct LoadSong : ::testing::Test {
     std::string band(const char* name) { return band_style_file(name).string(); }
     std::string drum(const char* name) { return (content_dir() / "Drum Styles" / (std::string(name) + ".dsty")).string(); }
 
-    int load(const char* name, int one_based, int mode, bool tempo = false) {
+    int load(const char* name, int one_based, int mode, bool tempo = false) { return load_file(band(name), one_based, mode, tempo); }
+    int load_file(const std::string& path, int one_based, int mode, bool tempo = false) {
         LOAD_STYLE_OPTIONS o;
         o.mode = mode;
         o.tempo_from_style = tempo;
-        return load_band_style_into_song(*song, band(name), measure(one_based), o, nullptr);
+        notes.clear();
+        return load_band_style_into_song(*song, path, measure(one_based), o, nullptr, &notes);
     }
+    std::vector<std::string> notes;   // what the last load told
     // (measure, band style name) of every change in list order.
     std::vector<std::pair<int, std::string>> changes() {
         std::vector<std::pair<int, std::string>> out;
@@ -123,6 +131,78 @@ TEST_F(LoadSong, SpliceRestoresTheStyleInForceBeforeIt) {
     song->m_select_to = measure(9);
     ASSERT_EQ(load("Rock Straight", 4, LOAD_MODE_SPLICE), 1);
     EXPECT_EQ(changes(), (Changes{{1, "Medium Swing"}, {4, "Rock Straight"}, {9, "Bossa"}}));
+}
+
+// A template's band style and its ending on the last of eight measures, made by loads.
+void pop_song_with_ending(LoadSong& t) {
+    ASSERT_EQ(t.load("Pop 8ths", 1, LOAD_MODE_INSERT, true), 1);
+    ASSERT_EQ(t.load("Endings/Pop 8ths Ending", 8, LOAD_MODE_INSERT, true), 1);
+}
+
+TEST_F(LoadSong, TheEndingAfterTheBandReplacedBecomesTheLoadedBandsOwnInEveryMode) {
+    struct Case {
+        const char* what;
+        int mode, measure;
+        bool select_all;
+        Changes expected;
+    };
+    const Changes rock = {{1, "Rock Straight"}, {8, "Rock Straight Ending"}};
+    const std::vector<Case> cases = {
+        {"insert (the default) on measure 1", LOAD_MODE_INSERT, 1, false, rock},
+        {"replace", LOAD_MODE_REPLACE, 3, false, rock},
+        {"replace all", LOAD_MODE_REPLACE_ALL, 3, false, rock},
+        {"splice over every measure", LOAD_MODE_SPLICE, 1, true, rock},
+        {"insert on measure 5", LOAD_MODE_INSERT, 5, false, {{1, "Pop 8ths"}, {5, "Rock Straight"}, {8, "Rock Straight Ending"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_song();
+        pop_song_with_ending(*this);
+        if (c.select_all) song->set_selection(0, measure(9), false, nullptr);
+        const int steps = undo->undo_count();
+        ASSERT_EQ(load("Rock Straight", c.measure, c.mode, true), 1);
+        EXPECT_EQ(changes(), c.expected);
+        EXPECT_EQ(notes, std::vector<std::string>{"\"Rock Straight Ending\" replaces \"Pop 8ths Ending\" on measure 8"});
+        // Its musicians play the tracks of the loaded ones of their names, at its tempo.
+        const BAND_STYLE& ending = last_band();
+        const BAND_STYLE* loaded = song->find_band_style(event_id(*song->m_band_style_list.find_current(measure(c.measure), EV_BAND_STYLE)));
+        ASSERT_NE(loaded, nullptr);
+        for (const MUSICIAN_STYLE& m : ending.musicians)
+            for (const MUSICIAN_STYLE& own : loaded->musicians)
+                if (std::strcmp(m.name, own.name) == 0) {
+                    EXPECT_EQ(m.track_id, own.track_id) << m.name;
+                }
+        EXPECT_EQ(song->m_tempo_list.tempo_at(measure(8)), ending.tempo);
+        EXPECT_EQ(g_last_band_style_folder, fs::path(band("Rock Straight")).parent_path().string())
+            << "the file dialog would open in Endings";
+        // One undo step takes the band and its ending back.
+        EXPECT_EQ(undo->undo_count(), steps + 1);
+        undo->undo();
+        EXPECT_EQ(changes(), (Changes{{1, "Pop 8ths"}, {8, "Pop 8ths Ending"}}));
+    }
+}
+
+TEST_F(LoadSong, AnEndingAfterAnotherBandOrWithoutAFileOfItsOwnStays) {
+    // A mid-song ending, and Bossa after it: what replaces Bossa leaves the pop band's
+    // ending alone, and an ending loaded over an ending is what it is.
+    ASSERT_EQ(load("Pop 8ths", 1, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Endings/Pop 8ths Ending", 4, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Bossa", 5, LOAD_MODE_INSERT), 1);
+    ASSERT_EQ(load("Rock Straight", 5, LOAD_MODE_REPLACE), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Pop 8ths"}, {4, "Pop 8ths Ending"}, {5, "Rock Straight"}}));
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    ASSERT_EQ(load("Endings/Slow Ballad Ending", 4, LOAD_MODE_INSERT), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Pop 8ths"}, {4, "Slow Ballad Ending"}, {5, "Rock Straight"}}));
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    // A band style file with no ending beside it: the ending stays, and the note says why.
+    fresh_song();
+    pop_song_with_ending(*this);
+    fs::copy_file(band("Rock Straight"), dir / "My Rock.bsty");
+    ASSERT_EQ(load_file((dir / "My Rock.bsty").string(), 1, LOAD_MODE_INSERT), 1);
+    EXPECT_EQ(changes(), (Changes{{1, "Rock Straight"}, {8, "Pop 8ths Ending"}}));
+    EXPECT_EQ(notes, std::vector<std::string>{"\"Pop 8ths Ending\" stays on measure 8: there is no "
+                                              "\"Endings/My Rock Ending.bsty\" to load beside \"My Rock.bsty\""});
+    EXPECT_EQ(band_style_load_status({"one", "two"}), "one; two");
 }
 
 // A file that cannot be read records nothing: no undo item, no modified mark, and the

@@ -32,7 +32,7 @@ TEST(ShippedEndings, EveryBandStyleHasAnEndingOfItsOwnMusicians) {
         test::BoxRecorder boxes;
         CSong song;
         ASSERT_EQ(load_band_style_file(song, file.string()), 0);
-        ASSERT_EQ(load_band_style_file(song, content::ending_path_of(file.string())), 0);
+        ASSERT_EQ(load_band_style_file(song, band_style_ending_path(file.string())), 0);
         const BAND_STYLE& band = song.m_isr_song->band_styles[0];
         const BAND_STYLE& ending = song.m_isr_song->band_styles[1];
         EXPECT_EQ(std::string(ending.name), file.stem().string() + " Ending");
@@ -144,33 +144,42 @@ TEST(ShippedEndings, EveryTemplateSongClosesWithTheBandTogether) {
         }
 }
 
-// An ending placed with measures after it plays once: the band hits it and is silent
-// to the end of its section, whatever follows in the chords.
+// An ending placed with measures after it plays once: the band hits it and is silent to
+// the end of its section, whatever follows in the chords (no chord change strikes it
+// again), for every band style's ending.
 TEST(ShippedEndings, AnEndingPlaysOnceAndThenTheBandRests) {
-    STYLED_SONG s;
-    s.build("Pop 8ths", 8, {1}, {"C", "Am", "F", "G"}, {});
-    CSong& song = *s.song;
-    ASSERT_EQ(load_band_style_file(song, content::ending_path_of(band_style_file("Pop 8ths").string())), 0);
-    LOAD_BAND_STYLE_OPTIONS options{};
-    options.one_bass_track = 1;
-    options.enable_melody_player = 1;
-    options.keep_track_references = 1;
-    song.place_band_style(5, &song.m_isr_song->band_styles.back(), options);
-    s.compose(COMPOSE_ALL_TRACKS, 1);
-    const uint32_t hit = s.clock_of_measure(6);
-    int parts = 0;
-    for (int i = 0; i < song.m_tracks.get_size(); ++i) {
-        const CSongTrack& t = *song.m_tracks.get_at(i);
-        bool plays = false;
-        for (const NOTE& n : notes_of(t.m_event_list)) {
-            if (n.clock < hit) continue;
-            plays = true;
-            EXPECT_LT(n.clock, hit + 60) << t.m_name << " plays on after the ending's hit";
-            EXPECT_LE(n.clock + n.dur, hit + s.measure_clocks) << t.m_name;
+    for (const fs::path& file : content_files("Band Styles", ".bsty")) {
+        const std::string style = file.stem().string();
+        SCOPED_TRACE(style);
+        STYLED_SONG s;
+        s.build(style, 8, {1}, {"C", "Am", "F", "G"}, {});
+        CSong& song = *s.song;
+        ASSERT_EQ(load_band_style_file(song, band_style_ending_path(file.string())), 0);
+        LOAD_BAND_STYLE_OPTIONS options{};
+        options.one_bass_track = 1;
+        options.enable_melody_player = 1;
+        options.keep_track_references = 1;
+        song.place_band_style(5, &song.m_isr_song->band_styles.back(), options);
+        s.compose(COMPOSE_ALL_TRACKS, 1);
+        const uint32_t hit = s.clock_of_measure(6);
+        int parts = 0;
+        for (int i = 0; i < song.m_tracks.get_size(); ++i) {
+            const CSongTrack& t = *song.m_tracks.get_at(i);
+            bool plays = false;
+            for (const NOTE& n : notes_of(t.m_event_list)) {
+                if (n.clock < hit) continue;
+                plays = true;
+                EXPECT_LT(n.clock, hit + 60) << t.m_name << " plays on after the ending's hit, at " << n.clock;
+                EXPECT_LE(n.clock + n.dur, hit + s.measure_clocks) << t.m_name;
+            }
+            parts += plays;
         }
-        parts += plays;
+        // Every part strikes it (a harmony part, which follows another, may rest).
+        int strikers = 0;
+        for (const MUSICIAN_STYLE& m : song.m_isr_song->band_styles.back().musicians)
+            strikers += m.composer_type != COMPOSER_HARMONY;
+        EXPECT_GE(parts, strikers) << "parts on the hit";
     }
-    EXPECT_EQ(parts, 5);
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ uint32_t measure_start(const std::vector<std::pair<int, int>>& meters, int measu
 TEST(BandStyleMeterNote, SaysSoWhereTheMeasuresAreInAnotherTimeSignature) {
     const METER_CASE cases[] = {
         {"3/4 measures", {{1, 3}}, {{1, 0}}, 4, ""},
-        {"4/4 measures", {{1, 4}}, {{1, 0}}, 4, "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1)."},
+        {"4/4 measures", {{1, 4}}, {{1, 0}}, 4, "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1)"},
         {"4/4 from measure 5", {{1, 3}, {5, 4}}, {{1, 0}}, 4,
-         "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 5)."},
+         "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 5)"},
         {"another style from measure 5", {{1, 3}, {5, 4}}, {{1, 0}, {5, 1}}, 4, ""},
         {"placed again on 6/4 later", {{1, 3}, {5, 6}}, {{1, 0}, {3, 1}, {5, 0}}, 4,
-         "\"Waltz\" is a 3/4 band style, loaded onto 6/4 measures (from measure 5)."},
+         "\"Waltz\" is a 3/4 band style, loaded onto 6/4 measures (from measure 5)"},
         {"no time signature of its own", {{1, 4}}, {{1, 0}}, 0, ""},
     };
     for (const METER_CASE& c : cases) {

@@ -83,6 +83,18 @@ TEST_F(ComposePlan, TheStatusTextNamesTheMeasuresWrittenAndWhyThose) {
     replayed.plays_from = 480;
     EXPECT_EQ(compose_status_text(song, replayed),
               "Composed measures 1 to 3 (the selected measures); playing from measure 2 (Space stops)");
+    // New chords from the progression composer are told; so is a Compose Progression Only
+    // that wrote none because the composer is off.
+    COMPOSE_PLAN chords = plan_compose(song, 0, true);
+    chords.chords_written = true;
+    EXPECT_EQ(compose_status_text(song, chords),
+              "Composed measures 1 to 3 (the selected measures); the progression composer wrote new chords (Edit > "
+              "Undo takes them back; Styles > Progression Composer turns it off)");
+    COMPOSE_PLAN off = plan_compose(song, 7, true);
+    off.progression_off = true;
+    EXPECT_EQ(compose_status_text(song, off),
+              "Composed measures 1 to 3 (the selected measures); no chords written: the progression composer is off "
+              "(Styles > Progression Composer > Enable Progression Composer)");
     // A song without band styles is refused by the driver (with its box): nothing was composed.
     std::vector<std::string> boxes;
     UiHooks hooks;

@@ -350,7 +350,7 @@ TEST_F(MidiToStyleTest, AThreeFourFileMakesAThreeFourBandStyleByEitherRoad) {
 namespace {
 
 // A song in the meter over C with the band style file placed at its start.
-void song_with_style(CSong& song, int numerator, const std::string& style, BAND_STYLE_LOAD_NOTES& notes) {
+void song_with_style(CSong& song, int numerator, const std::string& style, std::vector<std::string>& notes) {
     song.m_time_sig_list.append_time_sig(0, numerator, 4);
     song.m_time_sig_list.update_measure_numbers();
     song.m_tempo_list.ensure_default_tempo();
@@ -400,9 +400,9 @@ TEST_F(ThreeFourCompose, AThreeFourStyleComposesThreeFourBarsAndSaysWhenPlacedOn
 
     constexpr uint32_t BARS = 6;
     CSong three_four;
-    BAND_STYLE_LOAD_NOTES notes;
+    std::vector<std::string> notes;
     song_with_style(three_four, 3, style, notes);
-    EXPECT_EQ(notes.line(), "");
+    EXPECT_EQ(band_style_load_status(notes), "");
     const uint32_t last = BARS * waltz::BAR - 1;
     three_four.m_punch_in = 0;
     three_four.m_punch_out = last;
@@ -430,5 +430,5 @@ TEST_F(ThreeFourCompose, AThreeFourStyleComposesThreeFourBarsAndSaysWhenPlacedOn
 
     CSong four_four;
     song_with_style(four_four, 4, style, notes);
-    EXPECT_EQ(notes.line(), "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1).");
+    EXPECT_EQ(band_style_load_status(notes), "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1)");
 }

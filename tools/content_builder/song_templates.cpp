@@ -54,11 +54,6 @@ BAND_STYLE& load_band_style(CSong& song, const std::string& path) {
 
 }  // namespace
 
-std::string ending_path_of(const std::string& band_style_path) {
-    const std::filesystem::path p(band_style_path);
-    return (p.parent_path() / "Endings" / (p.stem().string() + " Ending.bsty")).string();
-}
-
 BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan) {
     if (plan.chords.empty()) throw TextError("a song needs chords");
     const uint32_t band_id = load_band_style(song, plan.band_style_path).id;
@@ -120,7 +115,7 @@ void set_composer_parameters(CComposerCore& c, CSong& song, CCompEventList& musi
 void build_template_song(CSong& song, const SONG_TEMPLATE& t, const std::string& band_styles_dir) {
     STYLE_SONG_PLAN plan;
     plan.band_style_path = (std::filesystem::path(band_styles_dir) / style_file_name(t.band_style, ".bsty")).string();
-    plan.ending_path = ending_path_of(plan.band_style_path);
+    plan.ending_path = band_style_ending_path(plan.band_style_path);
     if (std::find(t.fill_measures.begin(), t.fill_measures.end(), t.measures) != t.fill_measures.end())
         t.line.fail("the last measure is the ending's: a fill goes in the measure before it");
     plan.measures = t.measures;
@@ -136,7 +131,9 @@ void build_template_song(CSong& song, const SONG_TEMPLATE& t, const std::string&
     for (BAND_STYLE& b : song.m_isr_song->band_styles) b.guid = guid_of_name(b.name);
     song.m_guid = guid_of_name("song template " + t.name);
     song.m_progression_style_list.add_style(0, &band->progression, false);
-    // The song closes on the chord written for its last measure: the ending keeps it.
+    // F7 plays the chords written here until the user turns the progression composer on;
+    // then the song still closes on the chord written for its last measure: the ending keeps it.
+    song.m_progression_composer_enabled = 0;
     const BAND_STYLE& ending = song.m_isr_song->band_styles.back();
     song.m_progression_style_list.add_style(song.m_time_sig_list.measure_to_clocks(static_cast<int>(t.measures - 1)),
                                             &ending.progression, true);

@@ -1,7 +1,8 @@
 #pragma once
 // The song templates: a band style placed at measure 1 over a chord per measure, with
-// drum fills, the band style's progression style, its ending on the last measure (the
-// chord written there kept), and loop and punch over the song.
+// drum fills, the band style's progression style (the progression composer off), its
+// ending on the last measure (the chord written there kept), and loop and punch over
+// the song.
 #include "content_text.h"
 
 #include "core/styles/style_records.h"
@@ -46,9 +47,6 @@ BAND_STYLE& build_style_song(CSong& song, const STYLE_SONG_PLAN& plan);
 // Points a composer's parameter block at the song's maps, its band style list and the
 // given musician list, over from .. thru (what the compose driver gives each composer).
 void set_composer_parameters(CComposerCore& c, CSong& song, CCompEventList& musicians, uint32_t from, uint32_t thru);
-
-// The ending of a shipped band style: "<folder of band styles>/Endings/<name> Ending.bsty".
-std::string ending_path_of(const std::string& band_style_path);
 
 // Builds the template's song from the band style files in `band_styles_dir` (its ending
 // from "Endings/" there) and saves it as `out_path`.

@@ -83,7 +83,8 @@ int CMainComposer::compose_grooves(CEventList& out) {
                 do_revoice = 1;
             } else {
                 release_held_notes(out, m_clock);
-                if (random_percent(m_musician->chord_change_notes_pct)) {
+                // An ending plays its riffs once: no chord strikes it again.
+                if (!plays_ending(m_musician) && random_percent(m_musician->chord_change_notes_pct)) {
                     EVENT32* n = next_plain_note(cursor);
                     if (!n || n->clocks >= m_clock + static_cast<uint32_t>(m_quarter_window)) {
                         do_revoice = 1;

@@ -6,6 +6,7 @@
 #include "core/document/CUndoManager.h"
 #include "core/document/document_hints.h"
 #include "core/document/measure_chords.h"
+#include "core/document/song_ending.h"
 #include "core/fileio/style_files.h"
 #include "core/midi/style_patch_lookups.h"
 #include "core/song/CSong.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +69,13 @@ void remove_changes(CSong& song, uint32_t from, uint32_t thru) {
         if (list[i].status == EV_BAND_STYLE && list[i].clocks >= from && list[i].clocks <= thru)
             list[i].flags |= EVF_SELECTED;
     list.remove_selected();
+}
+
+// Without the melody option the main melody players are set to Erase.
+void erase_melody_unless_asked(BAND_STYLE& band_style, const LOAD_STYLE_OPTIONS& options) {
+    if (!options.enable_melody)
+        for (MUSICIAN_STYLE& m : band_style.musicians)
+            if (m.main_melody) m.track_mode = TRACK_MODE_ERASE;
 }
 
 void finish_style_tracks(CSong& song) {
@@ -133,13 +142,19 @@ void place_by_mode(CSong& song, BAND_STYLE& loaded, uint32_t target, const LOAD_
             const bool restore = before && (start == 0 || before->clocks < start);
             const uint32_t restore_id = before ? event_id(*before) : 0;
             const int tempo_before = song.m_tempo_list.tempo_at(start);
-            if (stop > start) remove_changes(song, start, stop - 1);
+            // The song's ending inside the splice stays (the loaded band style's own takes
+            // its place below): the song ends there, and nothing comes back after it.
+            const SONG_ENDING ending = find_song_ending(song);
+            const bool ends_inside = ending.found && ending.clock > start && ending.clock < stop;
+            const uint32_t cut = ends_inside ? ending.clock : stop;
+            if (cut > start) remove_changes(song, start, cut - 1);
             insert_change(song, start, id);
             const EVENT32* at_end = list.find_next_of_kind(stop, EV_BAND_STYLE);
-            if (restore && stop > start && !(at_end && at_end->clocks == stop)) insert_change(song, stop, restore_id);
+            const bool resumes = !ends_inside && stop > start;
+            if (restore && resumes && !(at_end && at_end->clocks == stop)) insert_change(song, stop, restore_id);
             if (with_tempo) {
                 tempo_over_span(song, start, tempo);
-                if (tempo_before != tempo && stop > start) song.m_tempo_list.ramp(stop, stop, tempo_before, tempo_before, 1);
+                if (resumes && tempo_before != tempo) song.m_tempo_list.ramp(stop, stop, tempo_before, tempo_before, 1);
             }
             break;
         }
@@ -169,6 +184,86 @@ std::string meter_text(int numerator, int denominator) {
     return std::to_string(numerator) + "/" + std::to_string(denominator);
 }
 
+std::string name_of(const BAND_STYLE& band_style) {
+    return std::string(band_style.name, strnlen(band_style.name, sizeof band_style.name));
+}
+
+// The ending changes that directly follow a change of the band style `id`.
+std::vector<EVENT32*> endings_after(CSong& song, uint32_t id) {
+    std::vector<EVENT32*> out;
+    CCompEventList& list = song.m_band_style_list;
+    uint32_t before = 0;
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        if (list[i].status != EV_BAND_STYLE) continue;
+        const BAND_STYLE* band = song.find_band_style(event_id(list[i]));
+        if (before == id && band && (band->flags & BAND_IS_ENDING)) out.push_back(&list[i]);
+        before = event_id(list[i]);
+    }
+    return out;
+}
+
+// "measure 16", "measures 8 and 16", "measures 4, 8 and 16".
+std::string measures_text(CSong& song, const std::vector<EVENT32*>& changes) {
+    std::string out = changes.size() == 1 ? "measure " : "measures ";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (i > 0) out += i + 1 == changes.size() ? " and " : ", ";
+        out += std::to_string(song.m_time_sig_list.measure_at(changes[i]->clocks) + 1);
+    }
+    return out;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Loads the ending file and gives its musicians the tracks of the band style's musicians
+// of their names; null when it brought nothing.
+BAND_STYLE* load_ending_for(CSong& song, const std::string& ending_path, uint32_t band_id) {
+    // The file dialog opens where the user chose the band style, not in "Endings".
+    const std::string folder = g_last_band_style_folder;
+    const uint32_t before = band_style_count(song);
+    const int rc = load_band_style_file(song, ending_path);
+    g_last_band_style_folder = folder;
+    if (rc || band_style_count(song) <= before) return nullptr;
+    BAND_STYLE& ending = song.m_isr_song->band_styles[band_style_count(song) - 1];
+    const BAND_STYLE* band = song.find_band_style(band_id);   // the load may have moved the store
+    if (!band) return &ending;
+    for (MUSICIAN_STYLE& m : ending.musicians)
+        for (const MUSICIAN_STYLE& own : band->musicians)
+            if (std::strncmp(m.name, own.name, sizeof m.name) == 0) m.track_id = own.track_id;
+    return &ending;
+}
+
+// An ending that follows the loaded band style belongs to it now: it becomes the loaded
+// file's own ending. Without that file the ending stays. What it did goes into `notes`.
+void take_over_endings(CSong& song, const std::string& path, uint32_t loaded_id, const LOAD_STYLE_OPTIONS& options,
+                       std::vector<uint8_t>& modes, std::vector<std::string>& notes) {
+    const BAND_STYLE* loaded = song.find_band_style(loaded_id);
+    if (!loaded || (loaded->flags & BAND_IS_ENDING)) return;
+    const std::vector<EVENT32*> changes = endings_after(song, loaded_id);
+    if (changes.empty()) return;
+    const std::string old_name = name_of(*song.find_band_style(event_id(*changes[0])));
+    const std::string ending_path = band_style_ending_path(path);
+    const std::string ending_file = std::filesystem::path(ending_path).filename().string();
+    std::error_code error;
+    BAND_STYLE* ending =
+        std::filesystem::is_regular_file(ending_path, error) ? load_ending_for(song, ending_path, loaded_id) : nullptr;
+    if (!ending) {
+        notes.push_back(quoted(old_name) + " stays on " + measures_text(song, changes) + ": there is no " +
+                        quoted("Endings/" + ending_file) + " to load beside " +
+                        quoted(std::filesystem::path(path).filename().string()));
+        return;
+    }
+    for (EVENT32* change : changes) {
+        set_event_id(*change, ending->id);
+        if (options.tempo_from_style) tempo_over_span(song, change->clocks, ending->tempo);
+    }
+    song.assign_musicians_to_tracks(ending, 0, modes.data(), true, 0);
+    erase_melody_unless_asked(*ending, options);
+    // The same band style loaded again brings the same ending back: nothing to tell.
+    if (name_of(*ending) != old_name)
+        notes.push_back(quoted(name_of(*ending)) + " replaces " + quoted(old_name) + " on " +
+                        measures_text(song, changes));
+}
+
 bool has_drummer(const BAND_STYLE& band_style) {
     for (const MUSICIAN_STYLE& m : band_style.musicians)
         if (is_drum_musician(m)) return true;
@@ -176,6 +271,12 @@ bool has_drummer(const BAND_STYLE& band_style) {
 }
 
 }  // namespace
+
+std::string band_style_load_status(const std::vector<std::string>& notes) {
+    std::string line;
+    for (const std::string& note : notes) line += (line.empty() ? "" : "; ") + note;
+    return line;
+}
 
 bool record_style_undo(CSong& song, const char* name) {
     CUndoManager* undo = song.m_undo_manager;
@@ -235,13 +336,6 @@ bool is_drum_musician(const MUSICIAN_STYLE& musician) {
     return musician.musician_type == MUSICIAN_DRUMMER || musician.musician_type == MUSICIAN_PERCUSSIONIST;
 }
 
-std::string BAND_STYLE_LOAD_NOTES::line() const {
-    std::string out;
-    for (const std::string* note : {&meter})
-        if (!note->empty()) out += (out.empty() ? "" : " ") + *note;
-    return out;
-}
-
 std::string band_style_meter_note(CSong& song, const BAND_STYLE& band_style) {
     if (band_style.time_sig_numerator == 0 || band_style.time_sig_denominator == 0) return "";
     CCompEventList& changes = song.m_band_style_list;
@@ -256,13 +350,13 @@ std::string band_style_meter_note(CSong& song, const BAND_STYLE& band_style) {
         return "\"" + std::string(band_style.name) + "\" is a " +
                meter_text(band_style.time_sig_numerator, band_style.time_sig_denominator) +
                " band style, loaded onto " + meter_text(other->data1, other->data2) + " measures (from measure " +
-               std::to_string(measure) + ").";
+               std::to_string(measure) + ")";
     }
     return "";
 }
 
 int load_band_style_into_song(CSong& song, const std::string& path, uint32_t target,
-                              const LOAD_STYLE_OPTIONS& options, void* sender, BAND_STYLE_LOAD_NOTES* notes) {
+                              const LOAD_STYLE_OPTIONS& options, void* sender, std::vector<std::string>* notes) {
     song.stop_if_playing();
     g_settings_values.style_load_enable_melody = options.enable_melody != 0 ? 1 : 0;
     song.m_one_bass_track = options.one_bass_track != 0 ? 1 : 0;
@@ -289,11 +383,12 @@ int load_band_style_into_song(CSong& song, const std::string& path, uint32_t tar
     std::vector<uint8_t> modes = track_modes_of(song, nullptr);
     place_by_mode(song, loaded, target, options, modes);
     song.assign_musicians_to_tracks(&loaded, 0, modes.data(), false, 0);
-    if (!options.enable_melody)
-        for (MUSICIAN_STYLE& m : loaded.musicians)
-            if (m.main_melody) m.track_mode = TRACK_MODE_ERASE;
+    erase_melody_unless_asked(loaded, options);
+    std::vector<std::string> ending_notes;
+    take_over_endings(song, path, loaded.id, options, modes, notes ? *notes : ending_notes);
 
-    if (notes) notes->meter = band_style_meter_note(song, loaded);
+    if (notes)
+        if (std::string meter = band_style_meter_note(song, loaded); !meter.empty()) notes->push_back(std::move(meter));
 
     finish_style_tracks(song);
     song.m_tempo_list.strip_redundant();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CSong;
 struct BAND_STYLE;
@@ -37,19 +38,20 @@ void set_song_modified(CSong& song);
 // Drummers: a drum or drum fill composer, a drum musician type, or a drum style patch.
 bool is_drum_musician(const MUSICIAN_STYLE& musician);
 
-// What a band style load has to tell the user besides the change itself; line() makes
-// the one status bar line of all of it ("" when there is nothing to say).
-struct BAND_STYLE_LOAD_NOTES {
-    std::string meter;   // the band style's time signature is not that of its measures
-    std::string line() const;
-};
-
 // Merges a band style file and places its band style at `target` (a measure start).
 // Stores the melody and bass options first, also for an empty path. 1 when a band style
-// was loaded, else 0 ("No band styles were loaded." when the file held none). `notes`,
-// when given, receives what the load has to say.
+// was loaded, else 0 ("No band styles were loaded." when the file held none).
+// An ending that then directly follows the loaded band style is replaced by the loaded
+// file's own ending ("Endings/<name> Ending.bsty" beside it; band_style_ending_path),
+// played on the loaded musicians' tracks, in the same undo step; an ending placed after
+// another band style stays. What the load did besides placing the band style goes into
+// `notes`, a sentence each, for the status bar, and so does a time signature of the band
+// style's other than its measures' (band_style_meter_note).
 int load_band_style_into_song(CSong& song, const std::string& path, uint32_t target,
-                              const LOAD_STYLE_OPTIONS& options, void* sender, BAND_STYLE_LOAD_NOTES* notes = nullptr);
+                              const LOAD_STYLE_OPTIONS& options, void* sender,
+                              std::vector<std::string>* notes = nullptr);
+// The status bar's one line on a band style load: its notes in order ("" for none).
+std::string band_style_load_status(const std::vector<std::string>& notes);
 
 // The note for a band style whose time signature differs from that of measures it plays
 // on: "Waltz" is a 3/4 band style, loaded onto 4/4 measures (from measure 5). Empty when

@@ -2,7 +2,11 @@
 
 #include "core/base/app_services.h"
 #include "core/base/settings_values.h"
+#include "core/compose/compose_driver.h"
 #include "core/song/CSong.h"
+
+#include <algorithm>
+#include <vector>
 
 int compose_mode_for_keys(int keys, bool ctrl_composes_current_track) {
     switch (keys & 7) {
@@ -45,13 +49,34 @@ COMPOSE_PLAN plan_compose(CSong& song, int mode, bool allow_selection_instead_of
     return plan;
 }
 
+namespace {
+
+// The song's chords, to see whether a run changed them.
+std::vector<EVENT32> chords_of(CSong& song) {
+    std::vector<EVENT32> out;
+    for (uint32_t i = 0; i < song.m_chord_list.count(); ++i)
+        if (song.m_chord_list[i].status == EV_CHORD) out.push_back(song.m_chord_list[i]);
+    return out;
+}
+
+bool same_chords(const std::vector<EVENT32>& a, const std::vector<EVENT32>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const EVENT32& x, const EVENT32& y) {
+        return x.clocks == y.clocks && x.data1 == y.data1 && x.data2 == y.data2 && chord_bass(x) == chord_bass(y);
+    });
+}
+
+}  // namespace
+
 COMPOSE_PLAN run_compose_command(CSong& song, int mode) {
     app_stop_playback();
     COMPOSE_PLAN plan =
         plan_compose(song, mode, g_settings_values.composer_allow_composing_selection_instead_of_punch != 0);
     // The driver's own refusal, which it reports in a box of its own.
     plan.refused = !song.m_isr_song || song.m_isr_song->band_style_count() == 0 || !song.m_isr_song->lpband_styles();
+    plan.progression_off = mode == COMPOSE_PROGRESSION && !song.m_progression_composer_enabled;
+    const std::vector<EVENT32> chords_before = chords_of(song);
     song.compose(mode, plan.from, plan.thru, plan.punch_from, plan.punch_thru, plan.name.c_str());
+    plan.chords_written = !plan.refused && !same_chords(chords_before, chords_of(song));
     if (g_settings_values.composer_replay_after_compose) {
         song.rewind_and_play();
         plan.replays = true;
@@ -67,6 +92,12 @@ std::string compose_status_text(CSong& song, const COMPOSE_PLAN& plan) {
     std::string text = first == last ? "Composed measure " + std::to_string(first)
                                      : "Composed measures " + std::to_string(first) + " to " + std::to_string(last);
     text += plan.selection ? " (the selected measures)" : " (the punch range; select measures to compose others)";
+    if (plan.chords_written)
+        text += "; the progression composer wrote new chords (Edit > Undo takes them back; Styles > Progression "
+                "Composer turns it off)";
+    if (plan.progression_off)
+        text += "; no chords written: the progression composer is off (Styles > Progression Composer > Enable "
+                "Progression Composer)";
     if (plan.replays)
         text += "; playing from measure " + std::to_string(song.m_time_sig_list.measure_at(plan.plays_from) + 1) +
                 " (Space stops)";

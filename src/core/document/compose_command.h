@@ -27,14 +27,17 @@ struct COMPOSE_PLAN {
     bool refused = false;           // the driver composed nothing: the song has no band styles
     bool replays = false;           // playback was asked to start after composing, at plays_from
     std::uint32_t plays_from = 0;
+    bool chords_written = false;    // the progression composer changed the song's chords
+    bool progression_off = false;   // chords alone were asked for while the progression composer is off
 };
 
 // The ranges and name of composing the song in a mode.
 COMPOSE_PLAN plan_compose(CSong& song, int mode, bool allow_selection_instead_of_punch);
 
 // The status bar's word on a compose run: which measures were written and why those,
-// since chords outside the punch range otherwise get no notes without a word, and that
-// the song plays now when the composer replays. Empty when the run was refused.
+// since chords outside the punch range otherwise get no notes without a word, that the
+// progression composer wrote new chords (or is off when chords alone were asked for),
+// and that the song plays now when the composer replays. Empty when the run was refused.
 std::string compose_status_text(CSong& song, const COMPOSE_PLAN& plan);
 
 // Stops playback, composes the planned range (the driver records the undo item and

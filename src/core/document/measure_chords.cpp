@@ -3,6 +3,8 @@
 #include "core/base/ini_text.h"
 #include "core/base/settings_values.h"
 #include "core/document/CUndoManager.h"
+#include "core/document/document_hints.h"
+#include "core/document/song_ending.h"
 #include "core/midi/style_patch_lookups.h"
 #include "core/midi/style_patches.h"
 #include "core/model/chord_types.h"
@@ -42,8 +44,24 @@ void keep_progression(CSong& song) {
         song.set_progression_to_keep(false, true);
 }
 
-void record_chords_undo(CSong& song, CUndoManager* undo, const char* name) {
-    if (undo) undo->add_song_item(UNDO_CHORDS, name, &song);
+// The undo item of a chord edit writing chords up to `last_clock` (0: none): the whole
+// song's maps and ranges when the song's ending will follow the chords. Returns the
+// ending as it stood.
+SONG_ENDING record_chords_undo(CSong& song, CUndoManager* undo, const char* name, std::uint32_t last_clock = 0) {
+    const SONG_ENDING ending = find_song_ending(song);
+    if (undo) undo->add_song_item(takes_ending_along(ending, last_clock) ? UNDO_SONG : UNDO_CHORDS, name, &song);
+    return ending;
+}
+
+void keep_ending_at_song_end(CSong& song, const SONG_ENDING& ending) {
+    if (follow_song_end(song, ending)) tell_song_views(song, nullptr, HINT_BAND_STYLE_EVENTS_CHANGED);
+}
+
+// After a chord edit: the progression composer kept as the setting asks, and the song's
+// ending at the song's end.
+void chords_edited(CSong& song, const SONG_ENDING& ending) {
+    keep_progression(song);
+    keep_ending_at_song_end(song, ending);
 }
 
 int to_midi_byte(int value) { return std::clamp(value, 0, 127); }
@@ -111,11 +129,12 @@ ChordEditResult finish_chord_edit(CSong& song, CUndoManager* undo, std::uint32_t
     EVENT32 parsed{};
     EVENT32* existing = chord_exactly_at(song, clock);
     ChordEditResult result = ChordEditResult::invalid;
+    SONG_ENDING ending;
     if (parse_chord_name(text.c_str(), &parsed)) {
         if (existing && same_chord(*existing, parsed)) {
             result = ChordEditResult::unchanged;
         } else {
-            record_chords_undo(song, undo, "Edit Chord");
+            ending = record_chords_undo(song, undo, "Edit Chord", clock);
             // The undo item may have moved nothing, but look again all the same.
             if (EVENT32* ev = chord_exactly_at(song, clock)) copy_chord_fields(*ev, parsed);
             else insert_chord(song, clock, parsed);
@@ -128,8 +147,14 @@ ChordEditResult finish_chord_edit(CSong& song, CUndoManager* undo, std::uint32_t
         delete_chord_at(song, clock);
         result = ChordEditResult::deleted;
     }
-    keep_progression(song);
+    chords_edited(song, ending);
     return result;
+}
+
+void set_chord_with_undo(CSong& song, CUndoManager* undo, std::uint32_t clock, const EVENT32* chord) {
+    const SONG_ENDING ending = record_chords_undo(song, undo, "Edit Chord", chord ? clock : 0);
+    set_chord_at(song, clock, chord);   // keeps the progression composer as the setting asks
+    keep_ending_at_song_end(song, ending);
 }
 
 void delete_chord_with_undo(CSong& song, CUndoManager* undo, std::uint32_t clock) {
@@ -173,7 +198,7 @@ std::vector<int> chord_preview_notes(const VOICING_TABLE& table, const EVENT32& 
 
 bool drop_chords(CSong& song, CUndoManager* undo, std::uint32_t from, std::uint32_t to, std::uint32_t drop, bool copy) {
     if (from >= to) return false;
-    record_chords_undo(song, undo, "Drop Chords");
+    const SONG_ENDING ending = record_chords_undo(song, undo, "Drop Chords", drop + (to - 1 - from));
     CChordEventList& chords = song.m_chord_list;
     std::vector<EVENT32> moved;
     for (std::uint32_t i = 0; i < chords.count(); ++i)
@@ -185,7 +210,7 @@ bool drop_chords(CSong& song, CUndoManager* undo, std::uint32_t from, std::uint3
         ev.clocks = ev.clocks - from + drop;
         chords.insert(ev, true);
     }
-    keep_progression(song);
+    chords_edited(song, ending);
     return true;
 }
 
@@ -193,11 +218,11 @@ bool drop_chord(CSong& song, CUndoManager* undo, std::uint32_t source, std::uint
     EVENT32* ev = chord_exactly_at(song, source);
     if (!ev || source == drop) return false;
     const EVENT32 chord = *ev;
-    record_chords_undo(song, undo, "Drop Chord");
+    const SONG_ENDING ending = record_chords_undo(song, undo, "Drop Chord", drop);
     if (!copy) delete_chord_at(song, source);
     delete_chord_at(song, drop);
     insert_chord(song, drop, chord);
-    keep_progression(song);
+    chords_edited(song, ending);
     return true;
 }
 

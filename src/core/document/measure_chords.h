@@ -33,13 +33,17 @@ enum class ChordEditResult { unchanged, stored, deleted, invalid };
 // the end of the recent chords; an empty text deletes the chord that lay there; any
 // other text changes nothing. The chord is looked up by its clock here, so a change of
 // the chord list while the edit was open leaves nothing dangling. With the setting, the
-// progression composer is set to keep mode on every path.
+// progression composer is set to keep mode on every path. A chord written past the
+// song's ending takes it along (song_ending.h), in the same undo step; so do the drops.
 ChordEditResult finish_chord_edit(CSong& song, CUndoManager* undo, std::uint32_t clock, const std::string& text);
 
 // Drops an entry equal to `typed` (case ignored), appends `name` and keeps at most `max`
 // entries, dropping the oldest.
 void remember_recent_chord(std::vector<std::string>& recent, const std::string& typed, const std::string& name,
                            int max);
+
+// The same as one undo step "Edit Chord" (the chord entry window's).
+void set_chord_with_undo(CSong& song, CUndoManager* undo, std::uint32_t clock, const EVENT32* chord);
 
 // The Delete key or command on the chord at the clock: the undo item "Delete Chord" is
 // recorded even when no chord lies there.

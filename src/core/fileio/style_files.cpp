@@ -16,6 +16,7 @@
 #include "core/styles/voicing_tables.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 std::string g_last_band_style_folder;
@@ -275,6 +276,11 @@ int load_band_style_file(CSong& song, const std::string& path) {
     }
     g_last_band_style_folder = folder_of(path);
     return 0;
+}
+
+std::string band_style_ending_path(const std::string& band_style_path) {
+    const std::filesystem::path p(band_style_path);
+    return (p.parent_path() / "Endings" / (p.stem().string() + " Ending.bsty")).string();
 }
 
 int load_drum_style_file(CSong& song, const std::string& path) {

@@ -47,6 +47,8 @@ int load_vorbin_style_files(CSong& song, const std::vector<std::string>& paths, 
 int load_musician_style_file(CSong& song, const std::string& path, BAND_STYLE* band_style, bool remember_folder);
 int load_band_style_file(CSong& song, const std::string& path);
 int load_drum_style_file(CSong& song, const std::string& path);
+// Where a band style file's ending lies: "Endings/<its name> Ending.bsty" in its folder.
+std::string band_style_ending_path(const std::string& band_style_path);
 // The buffer changes only when the whole file was read.
 int load_progression_preset_file(CSong& song, const std::string& path, PROGRESSION_SETTINGS& settings);
 // The style editor's load of riff files into a groove or transition.

@@ -63,10 +63,9 @@ bool toggle_chord_entry_slash(CHORD_ENTRY_TEXTS& texts) {
 }
 
 bool write_chord_entry(CSong& song, CUndoManager* undo, std::uint32_t clock, const std::string& text) {
-    if (undo) undo->add_song_item(UNDO_CHORDS, "Edit Chord", &song);
     EVENT32 parsed{};
     const bool stored = parse_chord_name(text.c_str(), &parsed) != 0;
-    set_chord_at(song, clock, stored ? &parsed : nullptr);
+    set_chord_with_undo(song, undo, clock, stored ? &parsed : nullptr);
     return stored;
 }
 

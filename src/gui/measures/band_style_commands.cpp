@@ -39,20 +39,22 @@ void update_main_title() {
     shell_services().update_title();
 }
 
+// Loads the band style file as the view's command does, and says on the status bar what
+// the load did besides placing it.
+int load_band_style(CMeasuresView& view, const std::string& path, uint32_t target, const LOAD_STYLE_OPTIONS& options) {
+    shell_services().stop_playback();
+    std::vector<std::string> notes;
+    const int loaded = load_band_style_into_song(*view.song(), path, target, options, &view, &notes);
+    if (!notes.empty()) shell_services().show_pane_text(band_style_load_status(notes));
+    return loaded;
+}
+
 wxWindow* owner(CMeasuresView& view) { return view.GetFrame() ? view.GetFrame() : question_owner(); }
 
 // The band style change in force at the song position and its band style, or null.
 BAND_STYLE* band_style_in_force(CSong& song) {
     const EVENT32* change = song.m_band_style_list.find_current(song.get_current_clocks(), EV_BAND_STYLE);
     return change ? song.find_band_style(event_id(*change)) : nullptr;
-}
-
-// Loads the band style file and says on the status bar what the load has to tell.
-int load_and_tell(CMeasuresView& view, const std::string& path, uint32_t target, const LOAD_STYLE_OPTIONS& options) {
-    BAND_STYLE_LOAD_NOTES notes;
-    const int loaded = load_band_style_into_song(*view.song(), path, target, options, &view, &notes);
-    if (const std::string line = notes.line(); !line.empty()) shell_services().show_pane_text(line);
-    return loaded;
 }
 
 bool has_band_styles(CMeasuresView& view) {
@@ -66,8 +68,7 @@ STYLE_LOADER loader_for(CMeasuresView& view) {
     STYLE_LOADER loader;
     CMeasuresView* v = &view;
     loader.load_band = [v](const std::string& path, uint32_t position, const LOAD_STYLE_OPTIONS& options) {
-        shell_services().stop_playback();
-        const int loaded = load_and_tell(*v, path, position, options);
+        const int loaded = load_band_style(*v, path, position, options);
         if (loaded) redraw(*v);
         return loaded;
     };
@@ -100,8 +101,7 @@ void on_load_band_style(CMeasuresView& view) {
     const std::string path =
         choose_band_style_file(folder_or(g_last_band_style_folder, g_settings_values.band_style_path),
                                STYLE_FILE_FILTER, 2, owner(view), options, song, target, loader_for(view));
-    shell_services().stop_playback();
-    load_and_tell(view, path, target, options);
+    load_band_style(view, path, target, options);
     cleanup.finish();
     redraw(view);
     update_main_title();

@@ -233,7 +233,7 @@ TEST_F(BandStyles, AThreeFourStyleOnFourFourMeasuresSaysSoOnTheStatusBar) {
     status->SetStatusText("", 0);
     ASSERT_TRUE(shift_b_load(style)) << "Shift+B did not open the dialog";
     EXPECT_EQ(band_style_names(), std::vector<std::string>{"Waltz"});
-    EXPECT_EQ(status->GetStatusText(0), "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1).");
+    EXPECT_EQ(status->GetStatusText(0), "\"Waltz\" is a 3/4 band style, loaded onto 4/4 measures (from measure 1)");
 }
 
 TEST_F(BandStyles, LoadAndComposeAuditionsAndCloseKeepsTheLastOne) {

@@ -1,7 +1,7 @@
 // The program's first start with the shipped content: "Normal.cmt" opens as "New Song 1"
-// with Compose on, F7 composes it as one undo step, and a later File New offers every
-// shipped template ("Normal" preselected), each of which composes with its band style
-// and closes with that band style's ending.
+// with Compose on, F7 composes it as one undo step and keeps its chords, and a later File
+// New offers every shipped template ("Normal" preselected), each of which composes with
+// its band style and closes with that band style's ending.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/base/command_ids.h"
@@ -9,6 +9,7 @@
 #include "core/base/settings_values.h"
 #include "core/document/CUndoManager.h"
 #include "gui/document/CVorbelDoc.h"
+#include "common/song_chords.h"
 #include "gui_test_support.h"
 #include "core/song/CSong.h"
 #include "core/styles/compiler_setup.h"
@@ -131,11 +132,13 @@ TEST(AFirstStart, OpensNormalAsNewSong1WithComposeEnabled) {
     EXPECT_EQ(g_default_compiler_setup.compile_kind, COMPILE_KIND_FIXUP);
 }
 
-TEST(AFirstStart, F7ComposesTheFirstSongAsOneUndoStep) {
+TEST(AFirstStart, F7ComposesTheFirstSongAsOneUndoStepKeepingItsChords) {
     NoReplay no_replay;
     CVorbelDoc* doc = wxGetApp().get_active_document();
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->get_undo_manager()->undo_count(), 0);
+    const auto written = chords_of(doc->song());
+    ASSERT_EQ(written.size(), 16u);
     g_main_frame->Raise();
     g_main_frame->SetFocus();
     gui_test::pump_events(100);
@@ -147,6 +150,7 @@ TEST(AFirstStart, F7ComposesTheFirstSongAsOneUndoStep) {
     EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Compose 1.1.000 to 17.1.000");
     EXPECT_EQ(g_main_frame->shown_pane_text(),
               "Composed measures 1 to 16 (the punch range; select measures to compose others)");
+    EXPECT_EQ(chords_of(doc->song()), written) << "F7 wrote other chords than the template's";
     expect_composed_by_its_band(doc->song(), "Normal");
     doc->Modify(false);   // no save question at exit
 }

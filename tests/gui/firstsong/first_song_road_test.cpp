@@ -57,26 +57,9 @@ namespace {
 namespace fs = std::filesystem;
 using gui_test::Answering;
 
-// Keys as the focused window takes them (the chord edit, once it opened, keeps the focus).
-void type(int code, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator sim;
-    sim.Char(code, modifiers);
-    gui_test::pump_events(40);
-}
-
-void keys(wxWindow* focus, int code, int modifiers = wxMOD_NONE) {
-    focus->SetFocus();
-    gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
-    wxUIActionSimulator sim;
-    sim.Char(code, modifiers);
-    gui_test::pump_events(40);
-}
-
-CMeasuresView* measures_view_of(CVorbelDoc* doc) {
-    for (wxObject* view : doc->GetViews())
-        if (auto* measures = dynamic_cast<CMeasuresView*>(view)) return measures;
-    return nullptr;
-}
+using gui_test::keys;
+using gui_test::measures_view_of;
+using gui_test::type;
 
 int note_ons(const CSong& song, std::uint32_t from, std::uint32_t to) {
     int n = 0;
@@ -230,21 +213,6 @@ struct ROAD {
     std::uint32_t measure = 0;
 };
 
-// A band style of the data root's band styles, its path typed into Load Band Style
-// (Shift+B) on the chord sheet, at the cursor. (The dialog opens in the folder of the
-// last load.)
-void load_band_style_at_cursor(CMeasuresCanvas* sheet, const std::string& file) {
-    const std::string path = g_settings_values.band_style_path + file;
-    wxTEST_DIALOG(keys(sheet, 'B', wxMOD_SHIFT), Answering<CLoadStyleDlg>([path](CLoadStyleDlg* dlg) {
-                      dlg->name_edit()->ChangeValue(path);
-                      wxWindow* ok = dlg->find_item(FILE_OK_BUTTON_ID);
-                      wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
-                      click.SetEventObject(ok);
-                      ok->GetEventHandler()->ProcessEvent(click);
-                      return IDOK;
-                  }));
-}
-
 // Steps 2-6: a new empty song, twelve measures of chords, "Pop 8ths" and its ending on
 // the last measure, Select All Measures, F7, which composes and plays.
 void road_to_f7(ROAD& road) {
@@ -286,14 +254,14 @@ void road_to_f7(ROAD& road) {
     // (Shift+B) puts "Pop 8ths.bsty" from the data root's band styles.
     keys(sheet, WXK_HOME, wxMOD_CONTROL);
     ASSERT_EQ(sheet->navigator().cursor(), 0u);
-    load_band_style_at_cursor(sheet, "Pop 8ths.bsty");
+    gui_test::load_band_style_at_cursor(sheet, "Pop 8ths.bsty");
     ASSERT_EQ(song.m_isr_song->band_style_count(), 1);
     ASSERT_EQ(song.m_band_style_list.count() > 0 && song.m_band_style_list[0].clocks == 0, true)
         << "the band style starts at the first measure";
     // Its ending from "Endings" goes on the last measure.
     for (int m = 1; m < 12; ++m) keys(sheet, WXK_RIGHT, wxMOD_CONTROL);
     ASSERT_EQ(sheet->navigator().cursor(), 11 * road.measure);
-    load_band_style_at_cursor(sheet, "Endings/Pop 8ths Ending.bsty");
+    gui_test::load_band_style_at_cursor(sheet, "Endings/Pop 8ths Ending.bsty");
     ASSERT_EQ(song.m_isr_song->band_style_count(), 2);
     const EVENT32* ending = song.m_band_style_list.find_prev_of_kind(12 * road.measure - 1, EV_BAND_STYLE);
     ASSERT_TRUE(ending && ending->clocks == 11 * road.measure) << "the ending starts at the last measure";

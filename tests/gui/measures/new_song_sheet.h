@@ -1,6 +1,10 @@
 #pragma once
 // A new song from the "Normal" template with a measures window on it, 900 by 600 pixels.
+#include "core/base/message_boxes.h"
+#include "core/base/settings_values.h"
 #include "gui/app/CMainApp.h"
+#include "gui/controls/CFileDialog_Ex.h"
+#include "gui/document/CLoadStyleDlg.h"
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui_test_support.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/choicdlg.h>
+#include <wx/textctrl.h>
 
 namespace gui_test {
 
@@ -56,6 +61,43 @@ inline void close_song(CVorbelDoc* doc) {
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
     pump_events(10);
+}
+
+// A key as the window with the keyboard takes it (the chord edit, once it opened, keeps it).
+inline void type(int code, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator sim;
+    sim.Char(code, modifiers);
+    pump_events(40);
+}
+
+// A key typed into the window once it has the keyboard focus.
+inline void keys(wxWindow* focus, int code, int modifiers = wxMOD_NONE) {
+    focus->SetFocus();
+    pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
+    type(code, modifiers);
+}
+
+// The song's measures window, or null.
+inline CMeasuresView* measures_view_of(CVorbelDoc* doc) {
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* measures = dynamic_cast<CMeasuresView*>(view)) return measures;
+    return nullptr;
+}
+
+// Shift+B typed on the sheet, its dialog answered with the path of a band style of the
+// data root's band styles typed into its name and OK. (The dialog opens in the folder of
+// the last load.)
+inline void load_band_style_at_cursor(wxWindow* sheet, const std::string& file) {
+    const std::string path = g_settings_values.band_style_path + file;
+    wxTEST_DIALOG(keys(sheet, 'B', wxMOD_SHIFT),
+        Answering<CLoadStyleDlg>([path](CLoadStyleDlg* dlg) {
+            dlg->name_edit()->ChangeValue(path);
+            wxWindow* ok = dlg->find_item(FILE_OK_BUTTON_ID);
+            wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+            return IDOK;
+        }));
 }
 
 // A point (client coordinates) on the item of the measure's cell (the first shown line
