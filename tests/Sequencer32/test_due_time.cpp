@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <utility>
 
 namespace enginetest {
 namespace {
@@ -118,6 +119,71 @@ TEST_F(DueTimeTest, WhatALateTickSendsCarriesTheTimeEachMessageIsDueAt) {
         for (uint32_t c : clocks) EXPECT_EQ(std::count(offs.begin(), offs.end(), at(c + 9)), 1) << "end of clock " << c;
         seq32_stop_playback();
     }
+}
+
+// Ticks that wake late by up to 40 periods, across tempo changes that fall between ticks:
+// every note start and end is stamped with its own time on the song's timeline (each
+// clock the first nanosecond at or after its time at the tempo in force there), later
+// than the time the tick before said was complete (a file is written up to that time),
+// and a key that one track ends where another strikes it is ended before it is struck.
+TEST_F(DueTimeTest, LateTicksStampEachNoteAtItsPlaceAfterWhatTheTickBeforeCompleted) {
+    const std::vector<std::pair<uint32_t, uint16_t>> tempi = {{0, 120}, {37, 97}, {101, 173}, {150, 61}, {203, 140}};
+    std::vector<EVENT32> tempo_list, strikes, endings;
+    for (const auto& [at, tempo] : tempi) tempo_list.push_back(ev(at, 0x70, 0, 0, tempo));
+    // Track 0 strikes the key where track 1's note on it ends; both on the drum channel.
+    for (uint32_t c = 10; c < 290; c += 23) {
+        strikes.push_back(ev(c, 0x99, 42, 100, 4));
+        endings.push_back(ev(c - 7, 0x99, 42, 90, 7));
+    }
+    // Clock c's time at the tempo map, reckoned from each change's own time.
+    const auto place = [&](int64_t first, uint32_t c) {
+        int64_t t = first;
+        for (size_t i = 0; i < tempi.size() && tempi[i].first < c; ++i) {
+            const uint32_t to = i + 1 < tempi.size() ? std::min(c, tempi[i + 1].first) : c;
+            t += (int64_t(to - tempi[i].first) * 500'000'000 + tempi[i].second - 1) / tempi[i].second;
+        }
+        return t;
+    };
+    open_ports(1, false);
+    download({{vars(0, 9), strikes}, {vars(0, 9), endings}}, tempo_list);
+    ASSERT_EQ(init(0, 400), 1);
+    const int64_t first = 60'000 * MS;
+    g_now_ns = first;
+    start();
+    tick();
+    int64_t completed = first;   // what the tick before said was complete
+    uint32_t lcg = 4242;
+    std::vector<plat::TappedMessage> notes;   // note starts and ends, in the order sent
+    for (int64_t period = 0; period < 3000 && notes.size() < 4 * strikes.size();) {
+        lcg = lcg * 1103515245u + 12345u;
+        period += 1 + (lcg >> 16) % 40;
+        g_now_ns = first + period * MS;
+        const size_t before = plat::loopback_tap_read(0).size();
+        tick();
+        const std::vector<plat::TappedMessage> tap = plat::loopback_tap_read(0);
+        for (size_t i = before; i < tap.size(); ++i) {
+            const plat::TappedMessage& m = tap[i];
+            if ((m.msg & 0xE0) != 0x80) continue;
+            notes.push_back(m);
+            const bool on = (m.msg & 0xF0) == 0x90 && (m.msg >> 16) != 0;
+            EXPECT_GT(m.due_ns, completed) << "stamped before what the tick before completed";
+            EXPECT_LE(m.due_ns, g_now_ns.load());
+            bool placed = false;
+            for (const std::vector<EVENT32>* track : {&strikes, &endings})
+                for (const EVENT32& e : *track) placed |= m.due_ns == place(first, e.clocks + (on ? 0 : e.dur));
+            EXPECT_TRUE(placed) << (on ? "a note-on" : "a note-off") << " stamped " << (m.due_ns - first) << " ns in";
+        }
+        completed = g_now_ns;
+    }
+    ASSERT_EQ(notes.size(), 4 * strikes.size());
+    // Where a strike and an ending share their time, the ending goes first.
+    for (const EVENT32& e : strikes) {
+        std::vector<bool> ends;
+        for (const plat::TappedMessage& m : notes)
+            if (m.due_ns == place(first, e.clocks)) ends.push_back((m.msg & 0xF0) == 0x80);
+        EXPECT_EQ(ends, (std::vector<bool>{true, false})) << "clock " << e.clocks;
+    }
+    seq32_stop_playback();
 }
 
 }  // namespace

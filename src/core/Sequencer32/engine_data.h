@@ -131,7 +131,7 @@ struct Engine {
     std::atomic<uint8_t> state{ISR_STATE_STOPPED};
     std::atomic<uint32_t> play_position{0};
     uint32_t base_position = 0;
-    int64_t base_time_ns = 0;                    // song time of base_position, on the tick grid
+    int64_t base_time_ns = 0;                    // the time base_position lies at on the song's timeline
     std::atomic<int64_t> start_ns{0};            // the current pass's start instant
     int64_t tick_period_ns = DEFAULT_TICK_PERIOD_NS;   // the grid song time advances on: the timer's period
     uint32_t stop_position = 0;
@@ -196,6 +196,7 @@ struct Engine {
     // --- timer-owned: note-offs and metronome
     NoteOff note_offs[NOTE_OFF_SLOTS] = {};
     uint16_t note_off_count = 0;
+    uint32_t note_off_earliest = NONE;   // the earliest `off` among them: none is due before it
     // Channels per output slot whose sustain pedal the engine last set down (bit n = channel n).
     std::atomic<uint16_t> sustain_down[VLSEQ_PORT_SLOTS] = {};
     // Channels per output slot that the engine sent a note-on to since it last ended them all.

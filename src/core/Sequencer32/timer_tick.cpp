@@ -16,8 +16,11 @@ uint64_t elapsed_on_grid_us(int64_t tick_ns, int64_t base_ns) {
     return uint64_t((tick_ns - base_ns) / period * period / 1000);
 }
 
+// The position reached at song_ns (120 clocks a beat), to the nanosecond: a clock goes out
+// at the first tick at or after the time it is stamped with (position_time_ns).
 uint32_t song_position(int64_t song_ns) {
-    return clocks_after_us(g.base_position, uint64_t(song_ns - g.base_time_ns) / 1000, g.current_tempo.load());
+    const uint64_t ns = song_ns > g.base_time_ns ? uint64_t(song_ns - g.base_time_ns) : 0;
+    return g.base_position + uint32_t(ns * 2 * g.current_tempo.load() / 1'000'000'000);
 }
 
 // What a tick sends is due at the tick's time, and a song's event at its own time on the
@@ -27,12 +30,45 @@ int64_t g_tick_due_ns = 0;
 
 void due_at_tick() { plat::midi_out_due_at(g_tick_due_ns); }
 
-// The inverse of song_position: the first ns at or after which a position is reached at
-// the tempo in force.
+// The stretches of the song's timeline the tick under way has crossed, each from a
+// position at its time and tempo: the base in force when the tick began, then each tempo
+// change the tick reached. A late tick that passed a tempo change so stamps what came
+// before the change at the tempo before it. Timer-owned.
+struct Stretch {
+    uint32_t from;
+    int64_t from_ns;
+    uint16_t tempo;
+};
+constexpr uint32_t STRETCHES = 64;
+Stretch g_stretches[STRETCHES];
+uint32_t g_stretch_count = 0;
+
+// The timeline from the base on, forgetting the stretches before it.
+void stretches_from_base() {
+    g_stretches[0] = Stretch{g.base_position, g.base_time_ns, g.current_tempo.load()};
+    g_stretch_count = 1;
+}
+
+// The base and tempo have moved on: a stretch begins there. Past the last slot the oldest
+// goes; what lay in it is reckoned at the next one's tempo.
+void stretch_from_base() {
+    if (g_stretch_count == STRETCHES) {
+        std::memmove(g_stretches, g_stretches + 1, sizeof g_stretches - sizeof g_stretches[0]);
+        --g_stretch_count;
+    }
+    g_stretches[g_stretch_count++] = Stretch{g.base_position, g.base_time_ns, g.current_tempo.load()};
+}
+
+// The inverse of song_position: the first ns at or after which a position is reached, at
+// the tempo of the stretch it lies in.
 int64_t position_time_ns(uint32_t clocks) {
-    const int64_t tempo = g.current_tempo.load();
-    const int64_t ns = (int64_t(clocks) - int64_t(g.base_position)) * 500'000'000;   // 120 clocks a beat
-    return g.base_time_ns + (tempo == 0 ? 0 : ns > 0 ? (ns + tempo - 1) / tempo : ns / tempo);
+    if (g_stretch_count == 0) stretches_from_base();
+    uint32_t i = g_stretch_count - 1;
+    while (i > 0 && clocks < g_stretches[i].from) --i;
+    const Stretch& s = g_stretches[i];
+    const int64_t tempo = s.tempo;
+    const int64_t ns = (int64_t(clocks) - int64_t(s.from)) * 500'000'000;   // 120 clocks a beat
+    return s.from_ns + (tempo == 0 ? 0 : ns > 0 ? (ns + tempo - 1) / tempo : ns / tempo);
 }
 
 void due_at_position(uint32_t clocks) {
@@ -220,8 +256,9 @@ void output_event(int ti, const EVENT32& e, uint32_t due) {
         // A note that could not be switched off later is not started.
         if (g.note_off_count >= NOTE_OFF_SLOTS) return;
         send_short(output_by_port(port), pack(out_status, n, v));
-        g.note_offs[g.note_off_count++] =
-            NoteOff{add_clamped(due, ev_dur(e)), uint8_t(ti), reduce_port(port), uint8_t(out_status & 0x0F), n, v};
+        const uint32_t off = add_clamped(due, ev_dur(e));
+        g.note_offs[g.note_off_count++] = NoteOff{off, uint8_t(ti), reduce_port(port), uint8_t(out_status & 0x0F), n, v};
+        if (off < g.note_off_earliest) g.note_off_earliest = off;
         if (led_registered()) post_led(v, uint32_t(ti));
         return;
     }
@@ -296,8 +333,12 @@ uint32_t beat_in_force() {
     return beat_length(ev_dur(g.time_list.data[g.time_sig_in_force]));
 }
 
-// Sends the pending note-offs due at or before `until`, each at its own time.
+// Sends the pending note-offs due at or before `until`, each at its own time. They are
+// walked only when the earliest is due, so that a tick of a dense song does not walk them
+// for every clock it plays.
 void send_note_offs(uint32_t until) {
+    if (until < g.note_off_earliest) return;
+    uint32_t earliest = NONE;
     for (uint32_t i = 0; i < g.note_off_count;) {
         NoteOff& n = g.note_offs[i];
         if (n.off <= until) {
@@ -305,18 +346,20 @@ void send_note_offs(uint32_t until) {
             send_short(output_direct(n.port), pack(uint8_t(0x80 | n.channel), n.note, 0));
             n = g.note_offs[--g.note_off_count];
         } else {
+            if (n.off < earliest) earliest = n.off;
             ++i;
         }
     }
+    g.note_off_earliest = earliest;
     due_at_tick();
 }
 
 // Plays each queued track from its position while its events are due at `limit`
-// (time shift applied when shifted) and recomputes the next-due position. The note-offs
-// due before an event go out before it, so that a late tick, which sends what fell due
-// over many clocks, still ends a note before its key is struck again.
+// (time shift applied when shifted) and recomputes the next-due position.
 void play_queued_tracks(uint32_t limit, bool shifted) {
     g.next_due = NONE;
+    bool stamped = false;
+    uint32_t stamped_at = 0;
     for (uint32_t q = 0; q < g.queue_count; ++q) {
         const int ti = g.queue[q];
         Track& t = g.tracks[ti];
@@ -326,8 +369,11 @@ void play_queued_tracks(uint32_t limit, bool shifted) {
         while (!t.events.at_end(i)) {
             due = due_position(ev_clocks(t.events.data[i]), shift);
             if (limit < due) break;
-            send_note_offs(due);
-            due_at_position(due);
+            if (!stamped || due != stamped_at) {
+                due_at_position(due);
+                stamped = true;
+                stamped_at = due;
+            }
             output_event(ti, t.events.data[i], due);
             ++i;
         }
@@ -337,10 +383,24 @@ void play_queued_tracks(uint32_t limit, bool shifted) {
     due_at_tick();
 }
 
+// Plays what is due up to `limit` in the order of its times, one clock at a time across
+// the tracks, and ends the notes due by then. A late tick, which plays what fell due over
+// many clocks, so sends each clock's note-offs before its notes, and one track's notes
+// after another's earlier ones, as ticks on time do: a note ended at the clock another
+// track strikes the same key is ended before that strike, not after it.
+void play_until(uint32_t limit, bool shifted) {
+    while (g.next_due != NONE && g.next_due <= limit) {
+        const uint32_t at = g.next_due;
+        send_note_offs(at);
+        play_queued_tracks(at, shifted);   // every event due by `at`: the next is due later
+    }
+    send_note_offs(limit);
+}
+
 // The next pass starts when the loop's end is passed, on the song's timeline.
 void loop_wrap() {
     const int64_t wrap_ns = position_time_ns(g.loop_end + 1);
-    if (g.next_due <= g.loop_end) play_queued_tracks(g.loop_end, false);
+    play_until(g.loop_end, false);
     plat::midi_out_due_at(wrap_ns);
     flush_note_offs();
     for (uint32_t q = 0; q < g.queue_count; ++q) {
@@ -354,6 +414,7 @@ void loop_wrap() {
     g.play_position.store(g.loop_start);
     g.base_position = g.loop_start;
     g.base_time_ns = wrap_ns;
+    stretches_from_base();
     due_at_tick();
     if (g.metronome_active) {
         g.time_sig_in_force = g.loop_time_sig;
@@ -441,6 +502,7 @@ void flush_note_offs() {
         send_short(output_direct(n.port), pack(uint8_t(0x80 | n.channel), n.note, 0));
     }
     g.note_off_count = 0;
+    g.note_off_earliest = NONE;
 }
 
 void isr_tick() {
@@ -569,12 +631,17 @@ void isr_tick() {
     const bool internal_clock = g.sync.clock_source == 0;
 
     // Song time starts at the first tick's own time and moves in whole tick periods from
-    // there, so each clock is due at the first tick at or after its exact time.
+    // there, so each clock is due at the first tick at or after its exact time. The grid is
+    // the ticks', not the base's that a tempo change or a loop moves to its own exact time:
+    // song time then lagged the tick by up to a period, and what it sent a tick late was
+    // stamped before the time the tick before said was complete.
     if (g.first_tick.load()) {
         g.base_time_ns = tick_ns;
         g.start_ns.store(tick_ns);
     }
-    const int64_t song_ns = g.base_time_ns + int64_t(elapsed_on_grid_us(tick_ns, g.base_time_ns)) * 1000;
+    const int64_t start_ns = g.start_ns.load();
+    const int64_t song_ns = start_ns + int64_t(elapsed_on_grid_us(tick_ns, start_ns)) * 1000;
+    stretches_from_base();
 
     // 14. Live tempo change from the host.
     if (g.tempo_handover.load(std::memory_order_acquire)) {
@@ -585,6 +652,7 @@ void isr_tick() {
         if (g.tempo_request_index < g.tempo_list.count)
             set_ev_dur(g.tempo_list.data[g.tempo_request_index], g.tempo_request_tempo);
         update_tempo_from_position();
+        stretch_from_base();
         g.tempo_handover.store(0, std::memory_order_release);
     }
 
@@ -604,6 +672,7 @@ void isr_tick() {
             g.base_position = at;
         }
         g.current_tempo.store(tempo);
+        stretch_from_base();
         ++g.tempo_pos;
         if (internal_clock) position = song_position(song_ns);
     }
@@ -664,9 +733,8 @@ void isr_tick() {
             g.next_click = add_clamped(g.next_click, beat_in_force());
         }
     }
-    // 18.3 Track events, each after the note-offs due before it, then the rest of those due.
-    if (position >= g.next_due) play_queued_tracks(position, true);
-    send_note_offs(position);
+    // 18.3 Track events and the note-offs due.
+    play_until(position, true);
     g.timer_busy.store(0);
 }
 

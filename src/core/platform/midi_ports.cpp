@@ -228,8 +228,6 @@ EarlyChoice& early_choice() {
 void midi_choose_backend_early() {
     EarlyChoice& choice = early_choice();
     if (choice.thread.joinable()) return;
-    // Set here, before the toolkit's threads run: setenv beside another thread's getenv is a race.
-    setenv("JACK_NO_START_SERVER", "1", 0);
     try {
         choice.thread = std::thread([] { midi_out_count(); });
     } catch (const std::system_error&) {

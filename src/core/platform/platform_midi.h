@@ -30,8 +30,9 @@ inline constexpr int MIDI_MAPPER_ID = -1;   // opens the back end's first output
 
 // Starts choosing the back end and listing its outputs on a thread of its own (with
 // JACK each takes a client, tens of milliseconds apiece), so that the caller's start
-// goes on meanwhile; the first port call waits for the choice. Call it before any
-// other thread runs (it sets the environment the MIDI libraries read), and call
+// goes on meanwhile; the first port call waits for the choice. The environment the MIDI
+// libraries read (JACK_NO_START_SERVER) is set before: from now on nothing may add to
+// it or set the locale (the toolkit's start does both) while the choice runs. Call
 // midi_end_early_choice before the program ends: an exit while the choice still runs
 // would tear down what it uses.
 VPLAT_API void midi_choose_backend_early();

@@ -52,6 +52,7 @@
 #include "gui/midi/CConfigureStylePatchesDlg.h"
 #include "gui/midi/CExportStylePatchesDlg.h"
 #include "gui/midi/CMidiDevicesDlg.h"
+#include "core/platform/platform_midi.h"
 #include "core/song/CSong.h"
 #include "core/song/song_engine.h"
 #include "core/song/style_tool_hooks.h"
@@ -123,6 +124,17 @@ void CMainApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func,
     std::fprintf(stderr, "wxWidgets assertion \"%s\" failed in %s() at %s:%d: %s\n", wxString(cond).utf8_str().data(),
                  wxString(func).utf8_str().data(), wxString(file).utf8_str().data(), line,
                  wxString(msg).utf8_str().data());
+}
+
+bool CMainApp::Initialize(int& argc, wxChar** argv) {
+    if (!wxApp::Initialize(argc, argv)) return false;
+    plat::midi_choose_backend_early();
+    return true;
+}
+
+void CMainApp::CleanUp() {
+    plat::midi_end_early_choice();   // before the exit's destructors tear down what it uses
+    wxApp::CleanUp();
 }
 
 bool CMainApp::OnInit() {

@@ -23,6 +23,12 @@ public:
     CMainApp();
     ~CMainApp() override;
 
+    // The toolkit starts, then the MIDI system is looked for on a thread of its own while
+    // OnInit goes on. Not before: the toolkit's start adds to the environment and sets the
+    // locale, which no other thread may read meanwhile (a variable added moves the
+    // environment's table, and a thread reading the old one read freed memory).
+    bool Initialize(int& argc, wxChar** argv) override;
+    void CleanUp() override;
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;

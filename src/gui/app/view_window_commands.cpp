@@ -14,6 +14,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <string>
 #include <vector>
@@ -50,15 +51,30 @@ wxAuiPaneInfo* pane_of(wxAuiNotebook& notebook, wxWindow* page) {
     return nullptr;
 }
 
+// The key of a dock's size in AUI's saved layout.
+wxString dock_size_key(const wxAuiPaneInfo& pane) {
+    return wxString::Format("dock_size(%d,%d,%d)=", pane.dock_direction, pane.dock_layer, pane.dock_row);
+}
+
 // AUI keeps a dock's size once laid out; its saved layout is the one way to set it.
 void set_dock_size(wxAuiNotebook& notebook, const wxAuiPaneInfo& pane, int size) {
     auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
-    const wxString key = wxString::Format("dock_size(%d,%d,%d)=", pane.dock_direction, pane.dock_layer, pane.dock_row);
+    const wxString key = dock_size_key(pane);
     wxString layout;
     for (const wxString& part : wxSplit(manager.SavePerspective(), '|', '\0'))
         if (!part.empty() && !part.StartsWith(key)) layout += part + "|";
     layout += key + wxString::Format("%d|", size);
     manager.LoadPerspective(layout, true);
+}
+
+// The size AUI keeps for the pane's dock; -1 when it keeps none.
+int dock_size(wxAuiNotebook& notebook, const wxAuiPaneInfo& pane) {
+    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
+    const wxString key = dock_size_key(pane);
+    long size = -1;
+    for (const wxString& part : wxSplit(manager.SavePerspective(), '|', '\0'))
+        if (part.StartsWith(key) && part.Mid(key.length()).ToLong(&size)) break;
+    return int(size);
 }
 
 // AUI has no unsplit: the page leaves its pane and is added to the pane of `into`.
@@ -136,20 +152,84 @@ void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
     create_view(doc, view_template);
 }
 
+namespace {
+
+// The upper pane in the middle and the lower one below it, alone in the notebook.
+bool stacked_alone(wxAuiNotebook& notebook, const wxAuiPaneInfo* upper, const wxAuiPaneInfo* lower) {
+    return upper && lower && upper != lower && upper->dock_direction == wxAUI_DOCK_CENTRE &&
+           lower->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(notebook) == 2;
+}
+
+// The lower window in a pane of its own below the upper one, `lower_height` pixels high;
+// the lower pane, or null when the two cannot be stacked.
+wxAuiPaneInfo* stack_windows(wxAuiNotebook& notebook, wxWindow* upper, wxWindow* lower, int lower_height) {
+    wxAuiPaneInfo* upper_pane = pane_of(notebook, upper);
+    wxAuiPaneInfo* lower_pane = pane_of(notebook, lower);
+    if (!upper_pane || !lower_pane) return nullptr;
+    if (!stacked_alone(notebook, upper_pane, lower_pane)) {
+        gather_pages(notebook, upper);
+        notebook.Split(size_t(notebook.GetPageIndex(lower)), wxBOTTOM);
+        lower_pane = pane_of(notebook, lower);
+    }
+    if (!lower_pane || lower_pane->dock_direction != wxAUI_DOCK_BOTTOM) return nullptr;
+    set_dock_size(notebook, *lower_pane, lower_height);
+    return lower_pane;
+}
+
+// A tile keeps its shares of the notebook's height while that height changes: the window
+// manager's maximise of a first start can land after the tile on a busy machine, and a
+// user resizes the main window. It lets go once the split is not the tile's any more (its
+// sash moved by hand, the windows stacked otherwise).
+struct HELD_TILE {
+    wxWeakRef<wxWindow> upper, lower;
+    int percent = 0;
+    bool tracks_on_top = true;
+    int height = 0;       // the notebook's, when the shares were given
+    int lower_size = -1;  // the size AUI kept for the lower pane then
+};
+HELD_TILE g_held_tile;
+
+int lower_share(int height, int percent, bool tracks_on_top) {
+    const TILE_SPANS spans = tile_tracks_and_measures_spans(height, percent, tracks_on_top);
+    return tracks_on_top ? spans.measures_bottom - spans.measures_top : spans.tracks_bottom - spans.tracks_top;
+}
+
+// Stacks the tile's windows with their shares of the notebook's height, and holds it.
+void give_shares(wxAuiNotebook& notebook, HELD_TILE tile) {
+    g_held_tile = {};
+    tile.height = notebook.GetClientSize().y;
+    wxAuiPaneInfo* lower = stack_windows(notebook, tile.upper, tile.lower,
+                                         lower_share(tile.height, tile.percent, tile.tracks_on_top));
+    if (!lower) return;
+    tile.lower_size = dock_size(notebook, *lower);
+    g_held_tile = tile;
+}
+
+void on_notebook_size(wxSizeEvent& event) {
+    event.Skip();
+    auto* resized = wxDynamicCast(event.GetEventObject(), wxAuiNotebook);
+    if (!resized) return;
+    // After AUI has laid the panes out at the new size.
+    resized->CallAfter([notebook = wxWeakRef<wxAuiNotebook>(resized)] {
+        const HELD_TILE tile = g_held_tile;
+        if (!notebook || !tile.upper || !tile.lower || notebook->GetClientSize().y == tile.height) return;
+        // A height on the way that leaves no room for the two tab rows is passed over.
+        if (notebook->GetClientSize().y < 4 * notebook->GetTabCtrlHeight()) return;
+        const wxAuiPaneInfo* lower = pane_of(*notebook, tile.lower);
+        if (stacked_alone(*notebook, pane_of(*notebook, tile.upper), lower) && dock_size(*notebook, *lower) == tile.lower_size)
+            give_shares(*notebook, tile);
+        else
+            g_held_tile = {};
+    });
+}
+
+}  // namespace
+
 void stack_song_windows(wxView* upper, wxView* lower, int lower_height) {
     wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
     if (!notebook) return;
-    wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
-    wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
-    if (!upper_pane || !lower_pane) return;
-    const bool stacked = upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
-                         lower_pane->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(*notebook) == 2;
-    if (!stacked) {
-        gather_pages(*notebook, upper->GetFrame());
-        notebook->Split(size_t(notebook->GetPageIndex(lower->GetFrame())), wxBOTTOM);
-        lower_pane = pane_of(*notebook, lower->GetFrame());
-    }
-    if (lower_pane && lower_pane->dock_direction == wxAUI_DOCK_BOTTOM) set_dock_size(*notebook, *lower_pane, lower_height);
+    g_held_tile = {};
+    stack_windows(*notebook, upper->GetFrame(), lower->GetFrame(), lower_height);
 }
 
 void tile_tracks_and_measures(CVorbelDoc* doc) {
@@ -173,12 +253,19 @@ void tile_tracks_and_measures(CVorbelDoc* doc) {
     open_song_view(doc, upper_template);
     wxView* upper = find_song_view(doc, upper_template);
     wxView* lower = find_song_view(doc, lower_template);
-    if (!upper || !lower || !g_main_frame) return;
-    const int height = g_main_frame->GetNotebook()->GetClientSize().y;
-    const TILE_SPANS spans = tile_tracks_and_measures_spans(height, percent, tracks_on_top);
-    const int lower_height = tracks_on_top ? spans.measures_bottom - spans.measures_top
-                                           : spans.tracks_bottom - spans.tracks_top;
-    stack_song_windows(upper, lower, lower_height);
+    wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
+    if (!upper || !lower || !notebook) return;
+    static wxWeakRef<wxAuiNotebook> followed;
+    if (followed != notebook) {
+        notebook->Bind(wxEVT_SIZE, &on_notebook_size);
+        followed = notebook;
+    }
+    HELD_TILE tile;
+    tile.upper = upper->GetFrame();
+    tile.lower = lower->GetFrame();
+    tile.percent = percent;
+    tile.tracks_on_top = tracks_on_top;
+    give_shares(*notebook, tile);
     bring_song_view_forward(upper);
 }
 

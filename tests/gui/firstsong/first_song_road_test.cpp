@@ -486,14 +486,14 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     const std::vector<double> off = distances_from_places(audio, strikes, played, song_start);
     const double typical = off[off.size() / 2];
     std::printf("%zu of the song's %zu note starts are drum strikes, found in the file %.2f to %.2f ms from their "
-                "places (typically %.2f ms): the farthest %.2f ms\n",
+                "places (typically %.2f ms): the farthest %.2f ms, %.2f ms from the typical\n",
                 strikes.size(), played.size(), 1000 * off.front(), 1000 * off.back(), 1000 * typical,
-                1000 * std::max(-off.front(), off.back()));
+                1000 * std::max(-off.front(), off.back()), 1000 * std::max(typical - off.front(), off.back() - typical));
     // The steepest rise of a window's spectrum comes a little before the sound it finds
     // (2 to 3 ms, by a ms more or less from one drum to another), and a message goes in
     // at the synthesizer's block nearest its time.
     EXPECT_LT(std::fabs(typical), 0.005) << "the song does not lie where it was played";
-    EXPECT_LT(std::max(typical - off.front(), off.back() - typical), 0.005)
+    EXPECT_LT(std::max(typical - off.front(), off.back() - typical), 0.003)
         << "a note start of the song lies that far from its place in the file";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;

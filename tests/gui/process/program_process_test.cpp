@@ -234,7 +234,7 @@ PopupOpener g_popup_opener;
 // first start looks once the desktop has placed the main window: "welcome box:
 // active=<0|1>" while the welcome box is up (then a real click on its OK), and "tiled:
 // tracks=<height> measures=<height> of=<notebook height>" once the song's two windows are
-// tiled, then "reported"; "pid <id>" first. With VORBEL_SCREENSHOT_DIR both moments are
+// tiled and the main window has its final size, then "reported"; "pid <id>" first. With VORBEL_SCREENSHOT_DIR both moments are
 // kept as pictures.
 class FirstStartReport {
 public:
@@ -306,7 +306,15 @@ private:
         }
         const auto [tracks, measures] = tiled_windows();
         if (!tracks) return;
-        if (m_tiled_seen_at == 0) m_tiled_seen_at = wxGetLocalTimeMillis();
+        // At its final size: maximised where a window manager runs (on a busy machine its
+        // maximise lands seconds after the tile), then as it stays.
+        const char* wm = std::getenv("VORBEL_TEST_WM");
+        if (wm && std::string(wm) != "none" && !frame->IsMaximized()) return;
+        const wxSize sizes(tracks->GetSize().y, measures->GetSize().y);
+        if (sizes != m_tiled_sizes) {
+            m_tiled_sizes = sizes;
+            m_tiled_seen_at = wxGetLocalTimeMillis();
+        }
         if (wxGetLocalTimeMillis() - m_tiled_seen_at < 1500) return;   // settled
         m_timer->Stop();
         say("tiled: tracks=" + std::to_string(tracks->GetSize().y) + " measures=" + std::to_string(measures->GetSize().y) +
@@ -317,6 +325,7 @@ private:
     std::unique_ptr<StartWhenIdle> m_start;
     std::unique_ptr<wxTimer> m_timer;
     wxLongLong m_box_seen_at = 0, m_tiled_seen_at = 0;
+    wxSize m_tiled_sizes;   // the two windows' heights when last looked at
     bool m_box_answered = false;
 };
 FirstStartReport g_first_start_report;
@@ -377,6 +386,7 @@ TEST(ProgramProcess, AFirstStartShowsTheWelcomeBoxOnTopAndTilesTheMaximisedWindo
         const size_t at = program.output().find("tiled: ");
         int tracks = 0, measures = 0, of = 0;
         ASSERT_EQ(std::sscanf(program.output().c_str() + at, "tiled: tracks=%d measures=%d of=%d", &tracks, &measures, &of), 3);
+        std::printf("tiled: tracks=%d measures=%d of=%d\n", tracks, measures, of);
         EXPECT_NEAR(tracks, of / 2, of / 8) << program.output();
         EXPECT_NEAR(measures, of / 2, of / 8) << program.output();
         kill(pid, SIGTERM);

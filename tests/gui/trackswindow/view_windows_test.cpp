@@ -173,6 +173,56 @@ TEST_F(ViewWindows, TileAsksTheSecondTimeWithTheLastAnswer) {
     EXPECT_EQ(g_settings_values.tracks_view_auto_tile_vertical_pct, 40);
 }
 
+// A tile keeps its shares while the height it shares changes, as when the window
+// manager's maximise of a first start lands after the tile on a busy machine (here the
+// transport bar hidden and shown, which no window manager delays); once its sash is
+// dragged by hand, the windows keep the heights the drag gave them.
+TEST_F(ViewWindows, ATileKeepsItsSharesAsItsHeightChangesUntilItsSashIsDragged) {
+    g_settings_values.tracks_view_auto_tile_vertical_pct = 50;
+    g_tile_without_asking = 1;
+    run(cmd::TILE_TRACKS_AND_MEASURES);
+    wxView* measures = only(app.m_measures_template);
+    ASSERT_NE(measures, nullptr);
+    ASSERT_NEAR(lower_share(view, measures), 50, 6);
+    wxAuiNotebook* notebook = g_main_frame->GetNotebook();
+    wxWindow* lower = measures->GetFrame();
+    // View > Transport, and the panes laid out again at the notebook's new height: how
+    // much that grew.
+    bool bar_shown = true;
+    const auto toggle_transport_bar = [&] {
+        const int height = notebook->GetClientSize().y;
+        run(cmd::VIEW_TRANSPORT);
+        bar_shown = !bar_shown;
+        EXPECT_TRUE(gui_test::pump_until([&] { return notebook->GetClientSize().y != height; })) << "the height stayed";
+        gui_test::pump_until_idle();
+        return notebook->GetClientSize().y - height;
+    };
+    struct ShowTheBar {
+        const bool& shown;
+        std::function<int()> toggle;
+        ~ShowTheBar() {
+            if (!shown) toggle();
+        }
+    } show_the_bar{bar_shown, toggle_transport_bar};
+    int lower_height = lower->GetSize().y;
+    const int grown = toggle_transport_bar();
+    ASSERT_GT(grown, 20);
+    EXPECT_NEAR(lower->GetSize().y, lower_height + grown / 2, 1) << "the tile left the lower window its height";
+    lower_height = lower->GetSize().y;
+
+    // The sash between the two, just above the lower pane's tab row, dragged 60 pixels up.
+    wxAuiTabCtrl* lower_tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(notebook->FindTab(lower, &lower_tabs, &index));
+    const wxPoint sash(notebook->GetClientSize().x / 2, lower_tabs->GetPosition().y - 3);
+    gui_test::act_until([&] { gui_test::drag(notebook, sash, {sash - wxPoint(0, 30), sash - wxPoint(0, 60)}); },
+                        [&] { return lower->GetSize().y > lower_height + 30; }, 1000);
+    const int dragged = lower->GetSize().y;
+    ASSERT_GT(dragged, lower_height + 30) << "no drag of the sash reached it";
+    EXPECT_LT(toggle_transport_bar(), -20);
+    EXPECT_EQ(lower->GetSize().y, dragged) << "the tile took back the height the drag gave";
+}
+
 // A first run tiles its start-up song unasked. A song made later and tiled takes the
 // whole height, with that song still open and after it was closed: no pane of the
 // earlier tiling keeps a share.
