@@ -211,9 +211,10 @@ void ensure_private_data_root() {
     setenv("VORBEL_HOME", (g_private_root + "/vorbel").c_str(), 1);
 }
 
-// The program as the user runs it, with every modal dialog answered by OK. With
-// VORBEL_TEST_REAL_BOXES set the boxes stay open instead; its value "main" or "song"
-// closes the main window or the active song's window while the first box runs.
+// The program as the user runs it, with every modal dialog answered by OK (by No with
+// VORBEL_TEST_BOX_ANSWER=no). With VORBEL_TEST_REAL_BOXES set the boxes stay open
+// instead; its value "main" or "song" closes the main window or the active song's window
+// while the first box runs.
 class AnsweringDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
@@ -222,7 +223,10 @@ protected:
         std::printf("box: %s\n", text.utf8_string().c_str());
         std::fflush(stdout);
         const char* real = std::getenv("VORBEL_TEST_REAL_BOXES");
-        if (!real) return wxID_OK;
+        if (!real) {
+            const char* answer = std::getenv("VORBEL_TEST_BOX_ANSWER");
+            return answer && std::string(answer) == "no" ? wxID_NO : wxID_OK;
+        }
         const std::string close = real;
         if (!m_close && (close == "main" || close == "song"))
             m_close = std::make_unique<gui_test::Later>([close] {

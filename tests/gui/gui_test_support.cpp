@@ -115,6 +115,60 @@ bool has_keyboard(wxTopLevelWindow* window) {
     return parent == xid;
 }
 
+bool stacked_above(wxTopLevelWindow* upper, wxTopLevelWindow* lower) {
+    using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*);
+    static auto display_of = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static auto query_tree = reinterpret_cast<QueryTree>(dlsym(RTLD_DEFAULT, "XQueryTree"));
+    static auto x_free = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "XFree"));
+    const unsigned long upper_xid = x_window_of(upper), lower_xid = x_window_of(lower);
+    if (!display_of || !query_tree || !x_free || !upper_xid || !lower_xid) return true;
+    void* display = display_of();
+    // The screen's window that holds it: itself, or the frame a window manager put it in.
+    const auto top_of = [&](unsigned long xid, unsigned long& root) {
+        for (;;) {
+            unsigned long parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!query_tree(display, xid, &root, &parent, &children, &count)) return 0ul;
+            if (children) x_free(children);
+            if (parent == root) return xid;
+            xid = parent;
+        }
+    };
+    unsigned long root = 0;
+    const unsigned long upper_top = top_of(upper_xid, root), lower_top = top_of(lower_xid, root);
+    unsigned long parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!upper_top || !lower_top || !query_tree(display, root, &root, &parent, &children, &count)) return false;
+    int upper_at = -1, lower_at = -1;   // bottom to top
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == upper_top) upper_at = int(i);
+        if (children[i] == lower_top) lower_at = int(i);
+    }
+    if (children) x_free(children);
+    return upper_at > lower_at && lower_at >= 0;
+}
+
+bool pointer_grab_free() {
+    using OpenDisplay = void* (*)(const char*);
+    using DefaultRoot = unsigned long (*)(void*);
+    using GrabPointer = int (*)(void*, unsigned long, int, unsigned, int, int, unsigned long, unsigned long, unsigned long);
+    using UngrabPointer = int (*)(void*, unsigned long);
+    static auto open_display = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    static auto default_root = reinterpret_cast<DefaultRoot>(dlsym(RTLD_DEFAULT, "XDefaultRootWindow"));
+    static auto grab = reinterpret_cast<GrabPointer>(dlsym(RTLD_DEFAULT, "XGrabPointer"));
+    static auto ungrab = reinterpret_cast<UngrabPointer>(dlsym(RTLD_DEFAULT, "XUngrabPointer"));
+    static auto close_display = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    if (!open_display || !default_root || !grab || !ungrab || !close_display) return true;
+    void* other = open_display(nullptr);   // $DISPLAY, the one this program's windows are on
+    if (!other) return true;
+    constexpr int GRAB_MODE_ASYNC = 1, GRAB_SUCCESS = 0;
+    constexpr unsigned BUTTON_PRESS_MASK = 1u << 2;
+    const int result = grab(other, default_root(other), 0, BUTTON_PRESS_MASK, GRAB_MODE_ASYNC, GRAB_MODE_ASYNC, 0, 0, 0);
+    if (result == GRAB_SUCCESS) ungrab(other, 0);
+    close_display(other);   // the round trip of closing ends the grab before anything goes on
+    return result == GRAB_SUCCESS;
+}
+
 wxDialog* newest_modal_dialog(const wxDialog* below) {
     wxDialog* found = nullptr;
     for (wxWindow* w : wxTopLevelWindows)

@@ -117,6 +117,17 @@ bool activate(wxTopLevelWindow* window, int timeout_ms = 3000);
 // GTK is told so, and the X focus can follow later (a key typed between reaches no window).
 bool has_keyboard(wxTopLevelWindow* window);
 
+// Whether the display shows `upper` in front of `lower` (both shown top-level windows),
+// by the X server's stacking of the screen's windows (their window manager's frames
+// where one runs). True where the display is not X.
+bool stacked_above(wxTopLevelWindow* upper, wxTopLevelWindow* lower);
+
+// Whether a client of its own on this display can grab the pointer now (its XGrabPointer
+// succeeds, then lets go): no window of this program holds the display's pointer, as a
+// capture left behind would, so that clicks reach every window. True where the display
+// is not X.
+bool pointer_grab_free();
+
 // The newest modal dialog on the screen, unless it is `below`; null for none.
 wxDialog* newest_modal_dialog(const wxDialog* below = nullptr);
 // Runs `act` in the modal dialog that `open` (a user's command or click) brings up over

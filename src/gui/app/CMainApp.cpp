@@ -28,6 +28,7 @@
 #include "gui/controls/dialog_helpers.h"
 #include "gui/controls/dialog_keys.h"
 #include "gui/base/modal_boxes.h"
+#include "gui/base/mouse_capture.h"
 #include "gui/base/toolkit_calls.h"
 #include "core/base/CAppSettings.h"
 #include "core/base/CFilePath.h"
@@ -189,6 +190,7 @@ bool CMainApp::start_up(const std::vector<std::string>& args) {
     install_old_format_loader();
     install_wx_midi_clipboard();
     install_modal_box_tracking();
+    install_mouse_capture_guard();
     install_dialog_keys();
     wxInitAllImageHandlers();
     // Handled on this thread once the event loop runs, by closing the main window.

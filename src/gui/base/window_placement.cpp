@@ -37,6 +37,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
     void* (*screen_get_default)() = nullptr;
     const char* (*window_manager_name)(void*) = nullptr;
     int (*widget_get_realized)(void*) = nullptr;
+    void (*window_raise)(void*) = nullptr;
 
     GTK_CALLS() {
         find(widget_get_window, "gtk_widget_get_window");
@@ -53,6 +54,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
         find(screen_get_default, "gdk_screen_get_default");
         find(window_manager_name, "gdk_x11_screen_get_window_manager_name");
         find(widget_get_realized, "gtk_widget_get_realized");
+        find(window_raise, "gdk_window_raise");
     }
 };
 
@@ -255,6 +257,10 @@ void place_over_owner(wxTopLevelWindow* window, wxWindow* owner) {
 PLACE_RECT work_area_at(int x, int y) {
     const int index = wxDisplay::GetFromPoint(wxPoint(x, y));
     return from_wx(wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea());
+}
+
+void raise_keeping_keyboard(wxTopLevelWindow* window) {
+    if (window && on_screen(window)) gtk().window_raise(gtk().widget_get_window(window->GetHandle()));
 }
 
 PLACE_RECT frame_rect(const wxTopLevelWindow* window) {

@@ -20,6 +20,12 @@ wxTopLevelWindow* asking_window(wxWindow* asker);
 // window shows or while it shows.
 void place_over_owner(wxTopLevelWindow* window, wxWindow* owner);
 
+// Puts the shown window in front of the others on the screen, the keyboard staying where
+// it is (the toolkit's Raise gives the window the keyboard too). A window manager keeps a
+// dialog in front of its owner by itself; without one, a window that gives the keyboard
+// back to its owner's window (whose top-level window then comes forward) does this.
+void raise_keeping_keyboard(wxTopLevelWindow* window);
+
 // The window's rectangle on the screen with the window manager's frame once it shows;
 // before, the rectangle it is given.
 PLACE_RECT frame_rect(const wxTopLevelWindow* window);

@@ -1,5 +1,6 @@
 #include "gui/controls/CBitmapHotSpotPanel.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "gui/controls/drawing_helpers.h"
 #include "gui/controls/window_messages.h"
@@ -81,7 +82,7 @@ void CBitmapHotSpotPanel::draw(wxDC& dc) {
 
 void CBitmapHotSpotPanel::on_left_down(wxMouseEvent& event) {
     m_mouse_state = HOT_SPOT_LEFT_HELD;
-    capture_mouse();
+    start_mouse_capture(this);
     bool found = false;
     for (HOT_SPOT* spot : m_hot_spots) {
         const bool hit = !found && rect_contains(spot->rect, event.GetX(), event.GetY());
@@ -104,7 +105,7 @@ void CBitmapHotSpotPanel::on_left_up(wxMouseEvent& event) {
 
 void CBitmapHotSpotPanel::on_right_down(wxMouseEvent&) {
     m_mouse_state = HOT_SPOT_RIGHT_HELD;
-    capture_mouse();
+    start_mouse_capture(this);
     Refresh();
 }
 
@@ -118,6 +119,6 @@ void CBitmapHotSpotPanel::on_capture_lost() { reset(); }
 void CBitmapHotSpotPanel::reset() {
     m_mouse_state = HOT_SPOT_IDLE;
     for (HOT_SPOT* spot : m_hot_spots) spot->is_pressed = 0;
-    release_mouse();
+    end_mouse_capture(this);
     Refresh();
 }

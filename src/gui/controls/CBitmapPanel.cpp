@@ -1,5 +1,6 @@
 #include "gui/controls/CBitmapPanel.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/controls/drawing_helpers.h"
 #include "gui/controls/window_messages.h"
 
@@ -68,10 +69,10 @@ void CBitmapPanel::on_mouse(wxMouseEvent& event) {
     if (left ? buttons.RightIsDown() : buttons.LeftIsDown()) return;
     const bool up = type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP;
     const bool double_click = type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK;
-    if (!up) capture_mouse();
+    if (!up) start_mouse_capture(this);
     const int code = (left ? PANEL_LEFT_DOWN : PANEL_RIGHT_DOWN) + (double_click ? 1 : up ? 2 : 0);
     dispatch(static_cast<PANEL_MOUSE_EVENT>(code), event.GetPosition());
-    if (up) release_mouse();
+    if (up) end_mouse_capture(this);
 }
 
 void CBitmapPanel::dispatch(PANEL_MOUSE_EVENT what, const wxPoint& point) {

@@ -1,5 +1,6 @@
 #include "gui/controls/CBitmapPushButton.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/drawing_helpers.h"
@@ -112,7 +113,7 @@ bool CBitmapPushButton::enable(bool enable) {
     m_state = enable ? BBS_NORMAL : BBS_DISABLED;
     if (!enable) {
         m_release_timer.Stop();
-        release_mouse();
+        end_mouse_capture(this);
     }
     const bool result = Enable(enable);
     Refresh();
@@ -151,7 +152,7 @@ void CBitmapPushButton::send_command() {
 
 void CBitmapPushButton::on_left_down(wxMouseEvent& event) {
     if (m_state == BBS_DISABLED) return;
-    capture_mouse();
+    start_mouse_capture(this);
     set_state(BBS_PRESSED, true);
     if (m_auto_release && in_client(event.GetPosition())) {
         send_command();
@@ -166,7 +167,7 @@ void CBitmapPushButton::on_release_timer(wxTimerEvent&) {
 
 void CBitmapPushButton::on_left_up(wxMouseEvent& event) {
     if (m_state == BBS_DISABLED) return;
-    release_mouse();
+    end_mouse_capture(this);
     if (m_state == BBS_HOVER) set_state(BBS_NORMAL, false);   // the next move finds it again
     if (m_auto_release || m_state != BBS_PRESSED) return;
     set_state(BBS_NORMAL, true);

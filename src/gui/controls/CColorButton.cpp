@@ -1,5 +1,6 @@
 #include "gui/controls/CColorButton.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/window_placement.h"
 #include "gui/controls/drawing_helpers.h"
 
@@ -80,7 +81,7 @@ void CColorButton::draw(wxDC& dc) {
 
 void CColorButton::on_left_down(wxMouseEvent&) {
     SetFocus();
-    capture_mouse();
+    start_mouse_capture(this);
     m_tracking = true;
     m_pressed = true;
     Refresh();
@@ -97,7 +98,7 @@ void CColorButton::on_motion(wxMouseEvent& event) {
 
 void CColorButton::on_left_up(wxMouseEvent& event) {
     if (!m_tracking) return;
-    release_mouse();
+    end_mouse_capture(this);
     m_tracking = false;
     const bool clicked = m_pressed && in_client(event.GetPosition());
     m_pressed = false;

@@ -1,8 +1,10 @@
 #include "gui/controls/CCustomControl.h"
 
+#include "gui/base/mouse_capture.h"
+
 #include <wx/dcbuffer.h>
 
-CCustomControl::~CCustomControl() { release_mouse(); }
+CCustomControl::~CCustomControl() { end_mouse_capture(this); }
 
 bool CCustomControl::create_control(wxWindow* parent, const wxRect& rect, int id, long style) {
     if (GetHandle() || !parent) return false;
@@ -29,14 +31,6 @@ void CCustomControl::resize_keeping_corner(int width, int height) {
     if (!GetHandle() || width <= 0 || height <= 0) return;
     if (GetSize() != wxSize(width, height)) SetSize(width, height);
     Refresh();
-}
-
-void CCustomControl::capture_mouse() {
-    if (!HasCapture()) CaptureMouse();
-}
-
-void CCustomControl::release_mouse() {
-    if (GetHandle() && HasCapture()) ReleaseMouse();
 }
 
 void CCustomControl::on_paint(wxPaintEvent&) {

@@ -30,9 +30,6 @@ protected:
     // Moves the window to the size, keeping its top-left corner; nothing without a
     // window or for an empty size.
     void resize_keeping_corner(int width, int height);
-    // Takes the mouse unless it already has it, and gives it back if it has it.
-    void capture_mouse();
-    void release_mouse();
     // The client point of the mouse event lies in the client area.
     bool in_client(const wxPoint& point) const { return GetClientRect().Contains(point); }
     // Called when another window took the mouse away.

@@ -1,5 +1,6 @@
 #include "gui/controls/CFaderCtrl.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
@@ -159,7 +160,7 @@ void CFaderCtrl::on_left_down(wxMouseEvent& event) {
     const FADER_PARTS p = parts();
     const wxPoint point = event.GetPosition();
     if (fader_on_divider(p, point.x)) {
-        capture_mouse();
+        start_mouse_capture(this);
         m_resizing = true;
     } else if (inside(p.value, point)) {
         open_slider();
@@ -190,7 +191,7 @@ void CFaderCtrl::on_motion(wxMouseEvent& event) {
 void CFaderCtrl::on_left_up(wxMouseEvent& event) {
     update_cursor(event.GetPosition().x);
     if (!m_resizing) return;
-    release_mouse();
+    end_mouse_capture(this);
     m_resizing = false;
     if (m_bank) m_bank->take_look(this);
 }
@@ -220,7 +221,7 @@ void CFaderCtrl::on_key(wxKeyEvent& event) {
 
 void CFaderCtrl::on_focus(wxFocusEvent& event) {
     if (event.GetEventType() == wxEVT_KILL_FOCUS && m_resizing) {
-        release_mouse();
+        end_mouse_capture(this);
         m_resizing = false;
     }
     Refresh();

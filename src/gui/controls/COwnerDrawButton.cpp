@@ -1,5 +1,6 @@
 #include "gui/controls/COwnerDrawButton.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "gui/controls/ui_resources.h"
 
@@ -73,7 +74,7 @@ COwnerDrawButton::COwnerDrawButton(wxWindow* parent, wxWindowID id, const wxStri
 }
 
 COwnerDrawButton::~COwnerDrawButton() {
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     if (m_top_level) {
         m_top_level->Unbind(wxEVT_ACTIVATE, &COwnerDrawButton::on_top_level_activate, this);
         m_top_level->Unbind(wxEVT_DESTROY, &COwnerDrawButton::on_destroy, this);
@@ -269,14 +270,14 @@ void COwnerDrawButton::on_left_down(wxMouseEvent&) {
     if (AcceptsFocus() && FindFocus() != this) SetFocus();
     m_mouse_down = true;
     m_mouse_inside = true;
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
     Refresh();
 }
 
 void COwnerDrawButton::on_left_up(wxMouseEvent& event) {
     if (!m_mouse_down) return;
     m_mouse_down = false;
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     const bool inside = GetClientRect().Contains(event.GetPosition());
     m_mouse_inside = false;
     Refresh();

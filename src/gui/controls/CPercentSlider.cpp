@@ -1,5 +1,6 @@
 #include "gui/controls/CPercentSlider.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "core/base/percent_slider_math.h"
 #include "core/base/settings_values.h"
@@ -45,7 +46,7 @@ void CPercentSlider::bind_events() {
     Bind(wxEVT_RIGHT_DOWN, &CPercentSlider::on_right_down, this);
     Bind(wxEVT_RIGHT_DCLICK, &CPercentSlider::on_right_down, this);
     Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
-        if (!event.LeftIsDown()) release_mouse();
+        if (!event.LeftIsDown()) end_mouse_capture(this);
     });
     Bind(wxEVT_SET_FOCUS, &CPercentSlider::on_focus, this);
     Bind(wxEVT_KILL_FOCUS, &CPercentSlider::on_focus, this);
@@ -205,7 +206,7 @@ void CPercentSlider::on_char(wxKeyEvent& event) {
 
 void CPercentSlider::on_left_down(wxMouseEvent& event) {
     if (event.RightIsDown()) return;
-    capture_mouse();
+    start_mouse_capture(this);
     const wxPoint point = event.GetPosition();
     if (!in_client(point)) return;
     SetFocus();
@@ -246,7 +247,7 @@ void CPercentSlider::end_drag() {
 
 void CPercentSlider::on_left_up(wxMouseEvent& event) {
     if (event.RightIsDown()) return;
-    release_mouse();
+    end_mouse_capture(this);
     end_drag();
 }
 
@@ -254,7 +255,7 @@ void CPercentSlider::on_capture_lost() { end_drag(); }
 
 void CPercentSlider::on_right_down(wxMouseEvent& event) {
     if (event.LeftIsDown()) return;
-    capture_mouse();
+    start_mouse_capture(this);
     SetFocus();
     int value = m_right_click_value == PERCENT_SLIDER_NO_VALUE ? m_min : m_right_click_value;
     if (event.ControlDown())

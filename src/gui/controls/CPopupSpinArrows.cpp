@@ -1,5 +1,6 @@
 #include "gui/controls/CPopupSpinArrows.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/controls/drawing_helpers.h"
 
 #include <wx/bitmap.h>
@@ -50,7 +51,7 @@ void CPopupSpinArrows::on_press(wxMouseEvent& event) {
     m_button = left ? wxMOUSE_BTN_LEFT : wxMOUSE_BTN_RIGHT;
     m_step = (left ? m_field.small_step : m_field.large_step) * (lower ? -1 : 1);
     m_half = lower ? LOWER_HALF : UPPER_HALF;
-    capture_mouse();
+    start_mouse_capture(this);
     Refresh();
     step();
     m_repeating = false;
@@ -76,7 +77,7 @@ void CPopupSpinArrows::end_press() {
     m_repeat.Stop();
     m_button = wxMOUSE_BTN_NONE;
     m_half = NO_HALF;
-    release_mouse();
+    end_mouse_capture(this);
     Refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/controls/CProgressDlg.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/controls/CProgressBar.h"
 #include "gui/controls/CShadedButton.h"
 #include "gui/base/window_placement.h"
@@ -67,13 +68,13 @@ int CProgressDlg::create(int range, const char* label, wxWindow* parent) {
     // window moves under the pointer.
     dialog->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
         m_drag_offset = wxGetMousePosition() - m_dialog->GetPosition();
-        if (!m_dialog->HasCapture()) m_dialog->CaptureMouse();
+        start_mouse_capture(m_dialog);
     });
     dialog->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         if (m_dialog->HasCapture() && event.LeftIsDown()) m_dialog->Move(wxGetMousePosition() - m_drag_offset);
     });
     dialog->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
-        if (m_dialog->HasCapture()) m_dialog->ReleaseMouse();
+        end_mouse_capture(m_dialog);
     });
     dialog->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     place_over_owner(dialog, dialog->GetParent());
@@ -120,7 +121,7 @@ void CProgressDlg::cancel() {
 void CProgressDlg::destroy_window() {
     m_disabler.reset();
     if (!m_dialog) return;
-    if (m_dialog->HasCapture()) m_dialog->ReleaseMouse();
+    end_mouse_capture(m_dialog);
     if (m_parent) m_parent->Raise();
     m_dialog->Destroy();
     m_dialog = nullptr;

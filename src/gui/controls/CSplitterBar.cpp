@@ -1,5 +1,6 @@
 #include "gui/controls/CSplitterBar.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "core/base/splitter_math.h"
 
@@ -10,7 +11,7 @@ constexpr unsigned SPLITTER_CURSOR_ID = 5247;
 }   // namespace
 
 CSplitterBar::~CSplitterBar() {
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
 }
 
 bool CSplitterBar::create(wxWindow* parent, long style, const wxRect& rect, int id) {
@@ -70,7 +71,7 @@ void CSplitterBar::on_paint(wxPaintEvent&) {
 void CSplitterBar::on_left_down(wxMouseEvent& event) {
     if (!bar_rect().Contains(event.GetPosition())) return;
     m_dragging = true;
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
 }
 
 void CSplitterBar::on_motion(wxMouseEvent& event) {
@@ -93,7 +94,7 @@ void CSplitterBar::on_left_up(wxMouseEvent& event) {
 
 void CSplitterBar::end_drag() {
     m_dragging = false;
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
 }
 
 void CSplitterBar::on_double_click(wxMouseEvent&) {

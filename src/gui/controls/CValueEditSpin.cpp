@@ -1,5 +1,6 @@
 #include "gui/controls/CValueEditSpin.h"
 
+#include "gui/base/mouse_capture.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/CValueEdit.h"
 
@@ -39,13 +40,13 @@ int CValueEditSpin::divisor() const {
 }
 
 void CValueEditSpin::begin_press() {
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
     set_pressed(true);
     m_buddy->focus_entry();
 }
 
 void CValueEditSpin::end_press() {
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     m_left_press = m_right_press = false;
     m_armed = m_dragging = false;
     set_pressed(false);

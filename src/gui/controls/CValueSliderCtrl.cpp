@@ -1,5 +1,6 @@
 #include "gui/controls/CValueSliderCtrl.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/CFlickerFreeDC.h"
@@ -57,7 +58,7 @@ bool CValueSliderCtrl::create_at_cursor(wxWindow* host_window, const SLIDER_POPU
         return false;
     host_window->Show();
     Update();
-    capture_mouse();
+    start_mouse_capture(this);
     return true;
 }
 
@@ -77,7 +78,7 @@ void CValueSliderCtrl::on_capture_lost() { close(); }
 void CValueSliderCtrl::close() {
     if (m_closed) return;
     m_closed = true;
-    release_mouse();
+    end_mouse_capture(this);
     m_host->end_dialog(IDOK);
     if (m_notify_target) m_notify_target->on_popup_value_done(m_value);
 }

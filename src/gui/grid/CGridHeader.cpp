@@ -1,5 +1,6 @@
 #include "gui/grid/CGridHeader.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/grid/CGridViewBase.h"
 #include "gui/grid/grid_drawing.h"
 
@@ -10,7 +11,7 @@
 #include <utility>
 
 CGridHeader::~CGridHeader() {
-    if (m_created && HasCapture()) ReleaseMouse();
+    if (m_created) end_mouse_capture(this);
     if (m_owner) m_owner->header_gone();
 }
 
@@ -127,7 +128,7 @@ void CGridHeader::on_left_down(wxMouseEvent& event) {
     const int x = event.GetX();
     const int divider = divider_at(x, HEADER_GRIP);
     if (divider >= 0) {
-        CaptureMouse();
+        start_mouse_capture(this);
         m_drag_mode = RESIZING;
         m_drag_column = divider;
         m_last_x = m_press_x = x;
@@ -136,7 +137,7 @@ void CGridHeader::on_left_down(wxMouseEvent& event) {
     }
     const int column = column_at(x);
     if (column < 0 || column >= m_owner->column_count() || (m_lock_first_column && column == 0)) return;
-    CaptureMouse();
+    start_mouse_capture(this);
     m_drag_mode = MOVING;
     m_drag_column = column;
     m_highlighted_column = -1;
@@ -169,7 +170,7 @@ void CGridHeader::on_capture_lost(wxMouseCaptureLostEvent&) {
 }
 
 void CGridHeader::finish_drag(int x) {
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     const int mode = std::exchange(m_drag_mode, IDLE);
     if (mode != MOVING || !m_owner) return;
     highlight_column(-1);

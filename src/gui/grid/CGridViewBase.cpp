@@ -1,5 +1,6 @@
 #include "gui/grid/CGridViewBase.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/engine_messages.h"
 #include "core/base/message_boxes.h"
 #include "gui/controls/CInPlaceEdit.h"
@@ -91,7 +92,7 @@ CGridViewBase::CGridViewBase(wxWindow* parent, wxWindowID id)
 
 CGridViewBase::~CGridViewBase() {
     m_drag_timer.Stop();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     m_edit.reset();
     if (m_header) {
         m_header->m_owner = nullptr;
@@ -490,7 +491,7 @@ void CGridViewBase::on_left_down(wxMouseEvent& event) {
     int row = -1, column = -1;
     CGridCell* cell = hit(event, row, column);
     if (!cell) return;
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
     move_frame_to(row, column);
     if (!cell->is_enabled()) return;
     m_pressed_cell = cell;
@@ -506,7 +507,7 @@ void CGridViewBase::on_left_dclick(wxMouseEvent& event) {
     int row = -1, column = -1;
     CGridCell* cell = hit(event, row, column);
     if (!cell) return;
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
     if (row != m_current_row || column != m_current_column) move_frame_to(row, column);
     if (!cell->is_enabled()) return;
     m_pressed_cell = cell;
@@ -522,7 +523,7 @@ void CGridViewBase::on_capture_lost(wxMouseCaptureLostEvent&) {
 
 void CGridViewBase::release_left(unsigned flags, int x, int y) {
     m_drag.release(*this);
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     m_drag_cell = nullptr;
     if (CGridCell* cell = std::exchange(m_pressed_cell, nullptr)) cell->on_lbutton_up(flags, x, y);
 }

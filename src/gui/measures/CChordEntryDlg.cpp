@@ -144,13 +144,17 @@ void CChordEntryDlg::update_label() {
 
 // Not while a button is held: moving the focus to the sheet's window would take the
 // press from the control that reports its release. Only from this window: a cursor
-// that another window moved (the song position) leaves the keys where they are.
+// that another window moved (the song position) leaves the keys where they are. The
+// toolkit brings the sheet's top-level window forward with the keys; this window stays
+// in front of it.
 void CChordEntryDlg::focus_view() {
     const wxMouseState mouse = wxGetMouseState();
     if (mouse.LeftIsDown() || mouse.RightIsDown()) return;
     CMeasuresCanvas* canvas = m_view ? m_view->canvas() : nullptr;
     wxWindow* focus = wxWindow::FindFocus();
-    if (canvas && focus != canvas && (!focus || wxGetTopLevelParent(focus) == this)) canvas->SetFocus();
+    if (!canvas || focus == canvas || (focus && wxGetTopLevelParent(focus) != this)) return;
+    canvas->SetFocus();
+    raise_keeping_keyboard(this);
 }
 
 void CChordEntryDlg::refresh_from_cursor(bool undo) {

@@ -2,6 +2,7 @@
 // and band style changes, the left-click chord preview, double clicks, the context and
 // drum fill menus, and scrolling at the edges while dragging.
 #include "gui/base/command_ids.h"
+#include "gui/base/mouse_capture.h"
 #include "gui/base/popup_menu_states.h"
 #include "gui/base/shell_services.h"
 #include "core/base/settings_values.h"
@@ -66,7 +67,7 @@ void CMeasuresCanvas::on_left_down(wxMouseEvent& event) {
         g_settings_values.measures_view_preview_chords_active = !g_settings_values.measures_view_preview_chords_active;
         return;
     }
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
     update_client_rect();
     const wxPoint p = event.GetPosition();
     const CMeasureCell* cell = cell_at(p, true);
@@ -178,7 +179,7 @@ void CMeasuresCanvas::on_left_up(wxMouseEvent& event) {
 }
 
 void CMeasuresCanvas::end_drag() {
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     m_scroll_timer.Stop();
     m_scroll_repeat_timer.Stop();
     m_drag_from = m_drag_to = m_down_clock = 0;
@@ -419,7 +420,7 @@ void CMeasuresCanvas::on_left_dclick(wxMouseEvent& event) {
         break;
     case K::CHORDS:
         if (g_settings_values.measures_view_preview_chords_active) {
-            if (!HasCapture()) CaptureMouse();
+            start_mouse_capture(this);
             m_drag_mode = preview_chord(event.ControlDown()) ? DRAG_PREVIEW : DRAG_NONE;
             if (m_drag_mode == DRAG_NONE) end_drag();
         } else {

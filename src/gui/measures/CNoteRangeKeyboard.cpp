@@ -1,5 +1,6 @@
 #include "gui/measures/CNoteRangeKeyboard.h"
 
+#include "gui/base/mouse_capture.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/drawing_helpers.h"
 #include "gui/controls/window_messages.h"
@@ -147,7 +148,7 @@ void CNoteRangeKeyboard::on_left_down(wxMouseEvent& event) {
     const int key = key_at(event.GetX(), event.GetY());
     if (key < 0) return;
     m_pressed = true;
-    capture_mouse();
+    start_mouse_capture(this);
     press_in_mode(key);
     play_only(key);
 }
@@ -184,7 +185,7 @@ void CNoteRangeKeyboard::on_left_up(wxMouseEvent& event) {
 void CNoteRangeKeyboard::end_press() {
     send_note(m_last_played, false);
     m_pressed = false;
-    release_mouse();
+    end_mouse_capture(this);
 }
 
 void CNoteRangeKeyboard::on_capture_lost() {

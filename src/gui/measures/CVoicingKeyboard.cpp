@@ -1,5 +1,6 @@
 #include "gui/measures/CVoicingKeyboard.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/drawing_helpers.h"
@@ -150,7 +151,7 @@ void CVoicingKeyboard::draw_label(wxDC* dc, const KEYBOARD_LABEL& label, const s
 
 void CVoicingKeyboard::on_left_down(wxMouseEvent& event) {
     if (event.RightIsDown()) return;
-    capture_mouse();
+    start_mouse_capture(this);
     const int x = event.GetX(), y = event.GetY();
     if (in_columns(m_option, x)) {
         if (m_option_value) *m_option_value = *m_option_value ? 0 : 1;
@@ -178,14 +179,14 @@ void CVoicingKeyboard::on_left_down(wxMouseEvent& event) {
 
 void CVoicingKeyboard::on_right_down(wxMouseEvent& event) {
     if (event.LeftIsDown()) return;
-    capture_mouse();
+    start_mouse_capture(this);
     if (m_root_label.enabled && in_rect(m_spinner, event.GetX(), event.GetY())) spin_root(event.GetY(), 12);
 }
 
 void CVoicingKeyboard::on_button_up(wxMouseEvent& event) {
     const bool left = event.GetEventType() == wxEVT_LEFT_UP;
     if (left ? event.RightIsDown() : event.LeftIsDown()) return;
-    release_mouse();
+    end_mouse_capture(this);
     if (left) stop_chord();
     if (m_root_chord_running) play_root_chord(false);
 }

@@ -1,5 +1,6 @@
 #include "gui/mixingboard/CMixingBoardWnd.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/controls/drawing_helpers.h"
 #include "core/mixingboard/CBoardElement.h"
 #include "core/mixingboard/CBoardElementGroup.h"
@@ -215,12 +216,12 @@ void CMixingBoardWnd::on_mouse(wxMouseEvent& event) {
 }
 
 void CMixingBoardWnd::capture_mouse() {
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
 }
 
 void CMixingBoardWnd::release_mouse() {
     m_repeat_timer.Stop();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
 }
 
 void CMixingBoardWnd::schedule_repeat(std::uint32_t when) {

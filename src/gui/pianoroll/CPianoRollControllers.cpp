@@ -1,5 +1,6 @@
 #include "gui/pianoroll/CPianoRollControllers.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/shell_services.h"
 #include "gui/base/CResourceManager.h"
 #include "gui/base/command_ids.h"
@@ -103,7 +104,7 @@ void CPianoRollControllers::on_left_down(wxMouseEvent& event) {
     const wxSize size = GetClientSize();
     if (!m_lane.press(POINT{event.GetX(), event.GetY()}, size.x, size.y)) return;
     owner()->m_mouse_operation = true;
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
 }
 
 void CPianoRollControllers::pointer_moved(const wxPoint& point) {
@@ -142,7 +143,7 @@ void CPianoRollControllers::on_left_up(wxMouseEvent& event) {
         return;
     }
     const PIANO_ROLL_LANE_END end = m_lane.release();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     finish(end);
 }
 
@@ -151,7 +152,7 @@ void CPianoRollControllers::on_capture_lost(wxMouseCaptureLostEvent&) { finish(m
 void CPianoRollControllers::cancel_drag() {
     if (!m_lane.dragging()) return;
     const PIANO_ROLL_LANE_END end = m_lane.cancel();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     finish(end);
 }
 

@@ -3,6 +3,7 @@
 // and ends by its release, by Esc or by a lost capture; only a release applies it.
 #include "gui/pianoroll/CPianoRollEditArea.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/shell_services.h"
 #include "gui/base/command_ids.h"
 #include "core/pianoroll/CPianoRollModel.h"
@@ -92,7 +93,7 @@ bool CPianoRollEditArea::operation_intact() const {
 }
 
 void CPianoRollEditArea::start_capture() {
-    if (!HasCapture()) CaptureMouse();
+    start_mouse_capture(this);
     owner()->m_mouse_operation = true;
     m_op_events = model().m_list ? model().m_list->events() : nullptr;
     m_op_count = model().m_list ? model().m_list->count() : 0;
@@ -109,7 +110,7 @@ void CPianoRollEditArea::end_operation() {
     m.m_erase_marks.clear();
     m_scroll_timer.Stop();
     m_scroll_h = m_scroll_v = 0;
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     if (m_repaint_at_end || restored || m_scrub_x >= 0) {
         Refresh(false);
         if (wxWindow* lane = owner()->pane(PR_CONTROLLERS)) lane->Refresh(false);

@@ -1,5 +1,6 @@
 #include "gui/pianoroll/CPianoRollKeys.h"
 
+#include "gui/base/mouse_capture.h"
 #include "core/base/settings_values.h"
 #include "gui/controls/drawing_helpers.h"
 #include "core/pianoroll/CPianoRollModel.h"
@@ -128,7 +129,7 @@ void CPianoRollKeys::on_left_down(wxMouseEvent& event) {
         owner()->invalidate_note_views();
         return;
     }
-    CaptureMouse();
+    start_mouse_capture(this);
     m_auditioning = 1;
     m_audition_note = note;
     m_drag_y = event.GetY();
@@ -176,13 +177,13 @@ void CPianoRollKeys::on_left_up(wxMouseEvent& event) {
     event.Skip();
     if (!m_auditioning) return;
     end_audition();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
 }
 
 void CPianoRollKeys::cancel_drag() {
     if (!m_auditioning) return;
     end_audition();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
 }
 
 void CPianoRollKeys::on_capture_lost(wxMouseCaptureLostEvent&) { end_audition(); }

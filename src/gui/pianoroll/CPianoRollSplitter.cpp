@@ -1,5 +1,6 @@
 #include "gui/pianoroll/CPianoRollSplitter.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/controls/drawing_helpers.h"
 #include "core/pianoroll/CPianoRollModel.h"
 #include "core/pianoroll/piano_roll_panes.h"
@@ -77,7 +78,7 @@ void CPianoRollSplitter::on_left_down(wxMouseEvent& event) {
     const wxSize size = GetClientSize();
     m_band = RECT{0, 0, size.x, size.y};
     move_band(0);
-    CaptureMouse();
+    start_mouse_capture(this);
 }
 
 void CPianoRollSplitter::on_motion(wxMouseEvent& event) {
@@ -95,7 +96,7 @@ void CPianoRollSplitter::on_left_up(wxMouseEvent& event) {
     if (!m_dragging) return;
     const int dy = clamped_y(event.GetY());
     end_drag();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     piano_roll_splitter_drop(model(), dy);
     owner()->layout_panes();
 }
@@ -103,7 +104,7 @@ void CPianoRollSplitter::on_left_up(wxMouseEvent& event) {
 void CPianoRollSplitter::cancel_drag() {
     if (!m_dragging) return;
     end_drag();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
 }
 
 // Losing the mouse cancels the drag: the lane keeps its height.

@@ -1,5 +1,6 @@
 #include "gui/styleeditor/CStyleTreeEditing.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/CResourceManager.h"
 #include "gui/base/command_ids.h"
 #include "core/base/error_codes.h"
@@ -233,7 +234,7 @@ void CStyleTreeEditing::on_begin_drag(wxTreeEvent& event) {
         m_drag_image->Move(event.GetPoint());
         m_drag_image->Show();
     }
-    if (!tree->HasCapture()) tree->CaptureMouse();
+    start_mouse_capture(tree);
 }
 
 void CStyleTreeEditing::on_motion(wxMouseEvent& event) {
@@ -265,7 +266,7 @@ void CStyleTreeEditing::end_drag() {
     }
     m_dragging = false;
     if (!tree) return;
-    if (tree->HasCapture()) tree->ReleaseMouse();
+    end_mouse_capture(tree);
     if (m_drop_item.IsOk()) tree->SetItemDropHighlight(m_drop_item, false);
     tree->SetCursor(wxNullCursor);
 }

@@ -1,5 +1,6 @@
 #include "gui/tracks/CTracksGrid.h"
 
+#include "gui/base/mouse_capture.h"
 #include "gui/base/command_ids.h"
 #include "gui/base/popup_menu_states.h"
 #include "gui/base/shell_services.h"
@@ -387,7 +388,7 @@ void CTracksGrid::post_row_key(int key_code) {
 
 void CTracksGrid::end_press() {
     kill_callback_timer();
-    if (HasCapture()) ReleaseMouse();
+    end_mouse_capture(this);
     m_pressed_cell = nullptr;
 }
 

@@ -38,6 +38,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -220,6 +221,50 @@ TEST_F(ChordEntryWindow, RootSlashBassAndTypeEnterBbm7OverDInThreeUndoSteps) {
     EXPECT_EQ(undo_count(), before + 6);
     doc->get_undo_manager()->undo();
     EXPECT_EQ(chord_at_cursor(), (CHORD{10, CHORD_M7, 10}));
+}
+
+// After a modal box over the sheet (Ctrl+P's print settings, Escape), the window opened
+// from the tool bar takes one click on its root "E", which is written, and stays in front
+// of the main window without a window manager as with one: the next click on "A" reaches
+// it too.
+TEST_F(ChordEntryWindow, AfterABoxTheWindowStaysInFrontOfTheSheetWhenARootIsClicked) {
+    set_chord_at(song(), 480, nullptr);
+    gui_test::focus_sheet(view);
+    {
+        gui_test::RealDialogs real;
+        bool closed = false;
+        const std::string fault = gui_test::in_modal_dialog(
+            [&] {
+                wxUIActionSimulator().Char('P', wxMOD_CONTROL);
+                gui_test::pump_until([&] { return closed; }, gui_test::scaled_ms(5000));
+            },
+            nullptr,
+            [&](wxDialog* box) {
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+                closed = gui_test::pump_until([box] { return !box->IsModal(); });
+                return closed ? "" : "Escape left the box open";
+            });
+        ASSERT_EQ(fault, "");
+    }
+    CBitmapPushButton* button = view->toolbar()->button(CHORD_ENTRY_BUTTON);
+    click(button);
+    ASSERT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() && view->chord_entry_window()->IsShown(); }));
+    D* d = view->chord_entry_window();
+    ASSERT_TRUE(gui_test::show_drawn(d));
+    gui_test::pump_events(200);
+    ASSERT_TRUE(gui_test::stacked_above(d, g_main_frame)) << "the window opened behind the main window";
+
+    click(d->find_item(D::ROOT_IDS[4]));   // E
+    EXPECT_EQ(chord_at_cursor(), (CHORD{4, CHORD_MAJOR, 4}));
+    gui_test::pump_until_idle();
+    gui_test::pump_events(300);
+    EXPECT_TRUE(d->IsShownOnScreen());
+    EXPECT_TRUE(gui_test::stacked_above(d, g_main_frame)) << "the window went behind the main window";
+    const char* wm = std::getenv("VORBEL_TEST_WM");
+    gui_test::keep_window_shot(g_main_frame, std::string("issue-102-chord-entry-") +
+                                                 (!wm || !*wm || std::string(wm) == "none" ? "without-window-manager" : wm));
+    click(d->find_item(D::ROOT_IDS[9]));   // A
+    EXPECT_EQ(chord_at_cursor(), (CHORD{9, CHORD_MAJOR, 9})) << "the next click did not reach the window";
 }
 
 TEST_F(ChordEntryWindow, CursorOnASlashChordShowsItsPartsAndTheNextRootIsTheBass) {

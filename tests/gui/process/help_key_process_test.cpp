@@ -150,9 +150,7 @@ class HelpKeyProcess : public ::testing::TestWithParam<HELP_DIALOG> {};
 TEST_P(HelpKeyProcess, F1ThenEscapeLeavesTheDialogAndALogOutWithTheViewerUpEndsTheProgram) {
     constexpr int START_MS = 60000, EXIT_MS = 20000;   // far above what a run needs
     ProgramRoot run;
-    test::write_file(run.config / "Settings.ini",
-                     "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n[MIDI Output Ports]\r\n"
-                     "midi_output_port_01=MIDI Mapper\r\n\r\n[Don't Show]\r\ndont_show_welcome_message=1\r\n");
+    run.write_quiet_settings();
     std::vector<std::string> env = run.environment();
     env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
     env.push_back("VORBEL_TEST_REAL_BOXES=keep");

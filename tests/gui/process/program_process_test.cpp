@@ -1,7 +1,7 @@
 // The program as a process of its own, on a fresh data root: a desktop log-out
 // (SIGTERM) runs the whole exit and writes the exit files in order, also while a box or
-// a popup menu is up, and an unreadable "Settings.ini" is reported at start-up and left
-// byte for byte as it was.
+// a popup menu is up or a window holds the mouse, and an unreadable "Settings.ini" is
+// reported at start-up and left byte for byte as it was.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CTransportBar.h"
@@ -13,6 +13,7 @@
 #include "gui/measures/CMeasuresCanvas.h"
 #include "gui/measures/CMeasuresToolBar.h"
 #include "gui/measures/CMeasuresView.h"
+#include "gui/tracks/CTracksGrid.h"
 #include "gui/tracks/CTracksToolBar.h"
 #include "gui/tracks/CTracksView.h"
 #include "gui/controls/CBitmapPushButton.h"
@@ -143,22 +144,30 @@ TEST(ProgramProcess, AnEmptyButtonPictureIsNamedOnceAsEmpty) {
 
 namespace {
 
-// In the program that a test runs (VORBEL_TEST_RUN_PROGRAM), VORBEL_TEST_OPEN_POPUP names
-// a popup menu that a real click opens once the first song's windows are up: "chord
-// sheet", "transport bar", "mute menu" or "snap menu", with ",changed" the song changed
-// first. "popup up in <pid>" is printed while the menu shows. A click that opened no menu
-// (on a busy display it can reach a window that is still being placed) is made again.
-class PopupOpener : public wxEventFilter {
-public:
-    PopupOpener() {
-        const char* which = std::getenv("VORBEL_TEST_OPEN_POPUP");
+// What the program that a test runs (VORBEL_TEST_RUN_PROGRAM) does on its own while an
+// environment variable names it: the filter sees every event meanwhile.
+class ProgramTestFilter : public wxEventFilter {
+protected:
+    explicit ProgramTestFilter(const char* variable) {
+        const char* which = std::getenv(variable);
         if (!which || !std::getenv("VORBEL_TEST_RUN_PROGRAM")) return;
         m_which = which;
         wxEvtHandler::AddFilter(this);
     }
-    ~PopupOpener() override {
+    ~ProgramTestFilter() override {
         if (!m_which.empty()) wxEvtHandler::RemoveFilter(this);
     }
+    std::string m_which;   // the variable's value
+};
+
+// VORBEL_TEST_OPEN_POPUP names a popup menu that a real click opens once the first song's
+// windows are up: "chord sheet", "transport bar", "mute menu" or "snap menu", with
+// ",changed" the song changed first. "popup up in <pid>" is printed while the menu shows.
+// A click that opened no menu (on a busy display it can reach a window that is still
+// being placed) is made again.
+class PopupOpener : public ProgramTestFilter {
+public:
+    PopupOpener() : ProgramTestFilter("VORBEL_TEST_OPEN_POPUP") {}
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == wxEVT_MENU_OPEN && static_cast<wxMenuEvent&>(event).IsPopup()) {
             m_popup_up = true;
@@ -223,12 +232,65 @@ private:
     // A menu shows while its click is handled: a click still without one this long after
     // went to no window.
     static constexpr int RETRY_MS = 3000;
-    std::string m_which;
     bool m_opening = false;
     bool m_popup_up = false;
     std::unique_ptr<wxTimer> m_clicks;
 };
 PopupOpener g_popup_opener;
+
+// VORBEL_TEST_HOLD_CAPTURE names a window whose drag a press of the display's mouse
+// starts, the button held, once the first song's windows are up: "chord sheet" or "tracks
+// grid"; the song is changed first. "capture held in <pid>" is printed once the window
+// holds the mouse; with ",closed" its song window is closed then (the button still down)
+// and "closed in <pid>" printed. A press that reached no window (one still being placed)
+// is made again.
+class CaptureHolder : public ProgramTestFilter {
+public:
+    CaptureHolder() : ProgramTestFilter("VORBEL_TEST_HOLD_CAPTURE") {}
+    int FilterEvent(wxEvent& event) override {
+        if (m_started || event.GetEventType() != wxEVT_IDLE) return Event_Skip;
+        CVorbelDoc* doc = wxGetApp().main_frame() && wxGetApp().main_frame()->IsShown() ? wxGetApp().get_active_document() : nullptr;
+        auto* tracks = doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr;
+        auto* measures = doc ? dynamic_cast<CMeasuresView*>(find_song_view(doc, wxGetApp().m_measures_template)) : nullptr;
+        if (!tracks || !tracks->song_windows_opened() || !measures) return Event_Skip;
+        m_started = true;
+        wxView* view = m_which.rfind("chord sheet", 0) == 0 ? static_cast<wxView*>(measures) : tracks;
+        wxWindow* target = view == measures ? static_cast<wxWindow*>(measures->canvas()) : tracks->grid();
+        wxTheApp->CallAfter([this, doc, view, target] {
+            doc->Modify(true);
+            m_timer = std::make_unique<wxTimer>();
+            m_timer->Bind(wxEVT_TIMER, [this, view, target](wxTimerEvent&) { press(view, target); });
+            m_timer->Start(PRESS_MS);
+        });
+        return Event_Skip;
+    }
+
+private:
+    static void say(const char* what) {
+        std::printf("%s in %d\n", what, int(getpid()));
+        std::fflush(stdout);
+    }
+    void press(wxView* view, wxWindow* target) {
+        if (wxWindow::GetCapture()) {
+            m_timer->Stop();
+            say("capture held");
+            if (m_which.find(",closed") == std::string::npos) return;
+            view->GetFrame()->Close();
+            wxTheApp->CallAfter([] { say("closed"); });
+            return;
+        }
+        wxUIActionSimulator sim;
+        if (m_down) sim.MouseUp();
+        sim.MouseMove(target->ClientToScreen(wxPoint(target->GetClientSize().x / 2, target->GetClientSize().y / 3)));
+        sim.MouseDown();
+        m_down = true;
+    }
+    // A press is handled within this; one without a capture by then reached no window.
+    static constexpr int PRESS_MS = 1000;
+    bool m_started = false, m_down = false;
+    std::unique_ptr<wxTimer> m_timer;
+};
+CaptureHolder g_capture_holder;
 
 // In the program that a test runs, VORBEL_TEST_REPORT_FIRST_START makes it say how its
 // first start looks once the desktop has placed the main window: "welcome box:
@@ -338,9 +400,7 @@ TEST(ProgramProcess, ALogOutWhileAPopupMenuIsUpEndsTheMenuThenRunsTheWholeExit) 
     for (const std::string popup : {"chord sheet", "transport bar", "mute menu", "snap menu", "chord sheet,changed"}) {
         SCOPED_TRACE(popup);
         ProgramRoot run;
-        test::write_file(run.config / "Settings.ini",
-                         "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n[MIDI Output Ports]\r\n"
-                         "midi_output_port_01=MIDI Mapper\r\n\r\n[Don't Show]\r\ndont_show_welcome_message=1\r\n");
+        run.write_quiet_settings();
         std::vector<std::string> env = run.environment();
         env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
         env.push_back("VORBEL_TEST_OPEN_POPUP=" + popup);
@@ -354,6 +414,31 @@ TEST(ProgramProcess, ALogOutWhileAPopupMenuIsUpEndsTheMenuThenRunsTheWholeExit) 
                 << program.output();
             continue;
         }
+        ASSERT_EQ(program.wait_for_exit(15000), 0) << program.output();
+        EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
+        EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));
+        EXPECT_FALSE(run.running());
+    }
+}
+
+// A log-out while a window of a changed song holds the mouse in a drag, the button still
+// down, or after the window that held it closed: the question about the song comes, and
+// after its No the exit runs whole.
+TEST(ProgramProcess, ALogOutWhileAWindowHoldsTheMouseAsksAboutTheSongAndRunsTheWholeExit) {
+    for (const std::string holder : {"chord sheet", "tracks grid", "chord sheet,closed"}) {
+        SCOPED_TRACE(holder);
+        ProgramRoot run;
+        run.write_quiet_settings();
+        std::vector<std::string> env = run.environment();
+        env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+        env.push_back("VORBEL_TEST_HOLD_CAPTURE=" + holder);
+        env.push_back("VORBEL_TEST_BOX_ANSWER=no");
+        Program program(own_display_script(), env, false, {this_program()});
+        const bool closed = holder.find(",closed") != std::string::npos;
+        const int pid = program.wait_for_number_after(closed ? "closed in " : "capture held in ", 30000);
+        ASSERT_GT(pid, 0) << program.output();
+        kill(pid, SIGTERM);
+        EXPECT_TRUE(program.wait_for_output("box: Do you want to save changes to New Song 1?", 10000)) << program.output();
         ASSERT_EQ(program.wait_for_exit(15000), 0) << program.output();
         EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
         EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));

@@ -51,6 +51,13 @@ struct ProgramRoot {
         for (const auto& [name, value] : own) env.push_back(name + "=" + value);
         return env;
     }
+    // The settings of a user who chose the MIDI ports and turned the welcome box off: a
+    // start that asks nothing.
+    void write_quiet_settings() const {
+        test::write_file(config / "Settings.ini",
+                         "[MIDI Input Ports]\r\nmidi_input_port_01=Allow No Input\r\n\r\n[MIDI Output Ports]\r\n"
+                         "midi_output_port_01=MIDI Mapper\r\n\r\n[Don't Show]\r\ndont_show_welcome_message=1\r\n");
+    }
     // The single-copy lock lies in the data root while the program runs.
     bool running() const {
         for (const auto& e : fs::directory_iterator(root))
