@@ -212,7 +212,7 @@ TEST(ContentReportBalance, EveryStyleIsBalancedOnEachGeneralMidiSoundFont) {
             for (const auto& [name, f] : parts) {
                 const std::optional<double> db = f.decibels_on(font.name);
                 ASSERT_TRUE(db) << file.stem().string() << ": " << name << " not rendered with " << font.name;
-                levels.push_back({name, types.at(name), *db, f.loudness.at(font.name).quietest_fill});
+                levels.push_back({name, types.at(name), *db, f.loudness.at(font.name).fills});
             }
             for (const std::string& fault : content_report::balance_faults(levels))
                 ADD_FAILURE() << file.stem().string() << " on " << font.name << ": " << fault;
@@ -352,6 +352,33 @@ TEST(ContentReportJudging, RubsAndBeatsAsAMusicianHearsThem) {
     EXPECT_EQ(fx.passing_chord_tones, 0);
 }
 
+// A line's note is heard with the comping chords sounding with it a sixteenth or more:
+// against them it doubles a key, lies under their top note, or stands over them.
+TEST(ContentReportJudging, LineAgainstTheComping) {
+    load_shipped_tables();
+    const content_report::PROGRESSION chords{"judged", {"C", "G"}, 4, {}};
+    content_report::COMPOSED_SONG song =
+        content_report::compose_band_style(band_style_file("Pop 8ths").string(), chords, 1);
+    using content_report::NOTE;
+    auto note = [](uint32_t clock, uint32_t length, uint8_t key) { return NOTE{clock, clock + length, key, 90, key, clock}; };
+    content_report::PART line, comping;
+    line.name = "Line", comping.name = "Comping";
+    line.composer_type = COMPOSER_HARMONY;
+    comping.composer_type = COMPOSER_RHYTHM;
+    comping.notes = {note(0, 480, 60), note(0, 480, 64), note(0, 480, 67),       // C4 E4 G4
+                     note(480, 480, 55), note(480, 480, 59), note(480, 480, 62)};  // G3 B3 D4
+    line.notes = {note(0, 240, 72),     // over the chord
+                  note(240, 210, 64),   // doubles its E4, under its G4
+                  note(455, 20, 71),    // heard with no chord a sixteenth
+                  note(480, 240, 62),   // doubles the top of the next
+                  note(960, 240, 60)};  // after the comping stopped
+    song.parts = {line, comping};
+    const FIGURES& f = content_report::measure_song(song).parts.at("Line");
+    EXPECT_EQ(f.with_comping, 3);
+    EXPECT_EQ(f.doubling_comping, 2);
+    EXPECT_EQ(f.under_comping, 1);
+}
+
 // A line's figures are told apart by rhythm and contour, wherever they start and
 // whatever their notes: the same lick a fourth higher returns, a run of three notes is
 // no figure, and a rest of a beat ends one.
@@ -391,12 +418,12 @@ TEST(ContentReportJudging, BalanceGoals) {
         std::vector<PART_LEVEL> parts;
         std::vector<std::string> faults;
     } cases[] = {
-        {{bass, drums, {"Piano", COMPOSER_RHYTHM, -34}, {"Fills", COMPOSER_DRUM_FILL, -40, 0}}, {}},
+        {{bass, drums, {"Piano", COMPOSER_RHYTHM, -34}, {"Fills", COMPOSER_DRUM_FILL, -40, {0, 6}}}, {}},
         {{bass, {"Piano", COMPOSER_RHYTHM, -34.5}, {"Vibes", COMPOSER_HARMONY, -25.5}},
          {"Piano 4.5 dB under the Bass", "Vibes 4.5 dB over the Bass"}},
         {{bass, {"Drums", COMPOSER_DRUMS, -34.5}}, {"Drums 4.5 dB under the Bass"}},
         {{bass, {"Drums", COMPOSER_DRUMS, -22}, {"Piano", COMPOSER_RHYTHM, -30}}, {}},
-        {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, -0.5}}, {"Fills: a fill 0.5 dB under the groove it closes"}},
+        {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, {-0.5, 2}}}, {"Fills: a fill 0.5 dB under the groove it closes"}},
         {{bass, drums, {"Lead", COMPOSER_MELODY, -20}}, {"Lead 10.5 dB over the rest of the band"}},
         {{bass, drums, {"Lead", COMPOSER_MELODY, -21}}, {}},
         {{{"Lead", COMPOSER_MELODY, -20}}, {}},
