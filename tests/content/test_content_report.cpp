@@ -6,6 +6,7 @@
 // stay rare.
 #include "content_fixture.h"
 
+#include "common/mido_files.h"
 #include "content_report/content_report.h"
 #include "content_report/groove_samples.h"
 #include "core/fileio/song_files.h"
@@ -191,7 +192,8 @@ TEST(ContentReportMediumSwing, WalkingBassKeepsItsRangeAndTheDorianSixthOverMino
 // TimGM6mb, which the program's dependencies install, always; FluidR3 where it is found
 // (installed, or unpacked and named by $VORBEL_FLUIDR3_SF2). Each part is rendered alone
 // over the four progressions and held to the report's goals: the comping near the bass,
-// the drums present, the fills as loud as the groove they close, no part far over the band.
+// the drums present, each fill lifting the groove it closes by a few dB at most, no part
+// far over the band.
 TEST(ContentReportBalance, EveryStyleIsBalancedOnEachGeneralMidiSoundFont) {
     load_shipped_tables();
     ASSERT_EQ(read_devices_file(g_devices_file_path), 0);
@@ -379,6 +381,33 @@ TEST(ContentReportJudging, LineAgainstTheComping) {
     EXPECT_EQ(f.under_comping, 1);
 }
 
+// A track played alone sounds as in the song: on the kit its channel was given by
+// another track (a fill track sets up nothing; its drummer chose the kit), without
+// that track's notes.
+TEST(ContentReportJudging, ATrackAloneSoundsOnTheKitOfItsChannel) {
+    load_shipped_tables();
+    const std::vector<content_report::SOUNDFONT> fonts = content_report::judged_soundfonts();
+    ASSERT_FALSE(fonts.empty() || fonts.front().name != "TimGM6mb") << "TimGM6mb.sf2 is not installed (scripts/install-deps)";
+    test::TempDir dir;
+    // The drummer plays kicks in the first two beats, the fills low toms in the next two:
+    // TimGM6mb's brush kit (40) has them 6 dB over its standard kit's.
+    const auto fills_db = [&](const char* drums_program, const char* fills_program, double* silent = nullptr) {
+        const fs::path midi = dir / (std::string(drums_program) + "-" + fills_program + ".mid");
+        EXPECT_TRUE(test::write_midi_with_mido(
+            midi, std::string("track(9, ") + drums_program + ", [(0, 36, 30), (60, 36, 30), (120, 36, 30), (180, 36, 30)], 'Drums')\n" +
+                      "track(9, " + fills_program + ", [(240, 45, 30), (300, 45, 30), (360, 45, 30), (420, 45, 30)], 'Fills')\n" +
+                      "f.save(sys.argv[1])\n"));
+        const content_report::SoloRender solo(test::read_file(midi), fonts.front());
+        if (silent) *silent = solo.span_power("Fills", 0, 240);
+        return content_report::decibels(solo.sounding_power("Fills"));
+    };
+    double before_the_fill = 1;
+    const double drummers_kit = fills_db("40", "None", &before_the_fill);
+    EXPECT_NEAR(drummers_kit, fills_db("None", "40"), 0.5);
+    EXPECT_GT(drummers_kit - fills_db("None", "None"), 3);
+    EXPECT_LT(content_report::decibels(before_the_fill), -90);
+}
+
 // A line's figures are told apart by rhythm and contour, wherever they start and
 // whatever their notes: the same lick a fourth higher returns, a run of three notes is
 // no figure, and a rest of a beat ends one.
@@ -424,6 +453,7 @@ TEST(ContentReportJudging, BalanceGoals) {
         {{bass, {"Drums", COMPOSER_DRUMS, -34.5}}, {"Drums 4.5 dB under the Bass"}},
         {{bass, {"Drums", COMPOSER_DRUMS, -22}, {"Piano", COMPOSER_RHYTHM, -30}}, {}},
         {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, {-0.5, 2}}}, {"Fills: a fill 0.5 dB under the groove it closes"}},
+        {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, {2, 6.5}}}, {"Fills: a fill 6.5 dB over the groove it closes"}},
         {{bass, drums, {"Lead", COMPOSER_MELODY, -20}}, {"Lead 10.5 dB over the rest of the band"}},
         {{bass, drums, {"Lead", COMPOSER_MELODY, -21}}, {}},
         {{{"Lead", COMPOSER_MELODY, -20}}, {}},

@@ -55,6 +55,8 @@ std::vector<std::string> balance_faults(const std::vector<PART_LEVEL>& parts) {
         }
         if (p.fills.measured() && p.fills.quietest < 0)
             out.push_back(printf_text("%s: a fill %.1f dB under the groove it closes", p.name.c_str(), -p.fills.quietest));
+        if (p.fills.measured() && p.fills.loudest > FILL_LIFT_DB)
+            out.push_back(printf_text("%s: a fill %.1f dB over the groove it closes", p.name.c_str(), p.fills.loudest));
         if (parts.size() < 2) continue;
         double others = 0;
         for (const PART_LEVEL& o : parts)

@@ -162,7 +162,8 @@ std::vector<ORDER_FAULT> order_faults(const std::string& smf_bytes);
 std::string export_song(CSong& song, int format);
 
 // Each track of a format-1 export played alone through the built-in synthesizer with a
-// SoundFont (its channel events only), as the mean square of each 50 ms window. Holds no
+// SoundFont (its notes, on its channels as the song sets them up: a drum fill track
+// sounds on its drummer's kit), as the mean square of each 50 ms window. Holds no
 // track when the SoundFont does not load. The synthesizer of a SoundFont is loaded once
 // and kept for the next song.
 class SoloRender {
@@ -188,10 +189,10 @@ double decibels(double power);
 
 // The balance a band style's parts are held to, on each SoundFont, in dB of each part's
 // loudness over its songs: the comping (rhythm and harmony parts) within COMPING_DB of
-// the bass, the drums no more than DRUMS_UNDER_BASS_DB under it, every fill at least as
-// loud as the bar of groove it closes, and no part more than OVER_BAND_DB over the rest
-// of the band (the mean of the other parts).
-inline constexpr double COMPING_DB = 4, DRUMS_UNDER_BASS_DB = 4, OVER_BAND_DB = 10;
+// the bass, the drums no more than DRUMS_UNDER_BASS_DB under it, every fill as loud as
+// the bar of groove it closes and at most FILL_LIFT_DB over it, and no part more than
+// OVER_BAND_DB over the rest of the band (the mean of the other parts).
+inline constexpr double COMPING_DB = 4, DRUMS_UNDER_BASS_DB = 4, FILL_LIFT_DB = 6, OVER_BAND_DB = 10;
 struct PART_LEVEL {
     std::string name;
     int composer_type;

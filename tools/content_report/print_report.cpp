@@ -148,8 +148,9 @@ void print_band_styles(const REPORT_OPTIONS& options, std::ostream& out) {
         for (const SOUNDFONT& font : fonts) out << (&font == &fonts.front() ? " " : " and ") << font.name << " (" << font.path << ")";
         if (fonts.empty()) out << " no General MIDI SoundFont: neither TimGM6mb nor FluidR3 (VORBEL_FLUIDR3_SF2) is found";
         out << printf_text("\nBalance goals: comping within %.0f dB of the bass, drums at most %.0f dB under it, each fill as "
-                           "loud as the bar of groove it closes or louder, no part %.0f dB over the rest of the band\n",
-                           COMPING_DB, DRUMS_UNDER_BASS_DB, OVER_BAND_DB);
+                           "loud as the bar of groove it closes and at most %.0f dB over it, no part %.0f dB over the rest "
+                           "of the band\n",
+                           COMPING_DB, DRUMS_UNDER_BASS_DB, FILL_LIFT_DB, OVER_BAND_DB);
     }
     for (const fs::path& file : [&] {
              std::vector<fs::path> files;
