@@ -2,8 +2,8 @@
 // every band style over the report's four progressions with its two seeds, and every
 // library musician with all its grooves. A harmonic part never falls silent for a bar
 // nor drops a held chord at a change, the export never cuts a restruck note, a drummer
-// keeps its timekeeper through each four-bar phrase, and semitone rubs between parts
-// stay rare.
+// keeps its timekeeper through each four-bar phrase, semitone rubs between parts stay
+// rare, and a line following the bass keeps over the comping.
 #include "content_fixture.h"
 
 #include "common/mido_files.h"
@@ -126,6 +126,21 @@ TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
         EXPECT_EQ(f.parallel_octaves, 0) << m.song;
     }
     EXPECT_EQ(songs, 4);
+}
+
+// A line that follows the bass over the band (the swing vibes) has a register of its
+// own: over the comping chords heard with it, doubling none of their keys.
+TEST_F(ContentReport, LinesFollowingTheBassStayOverTheComping) {
+    int lines = 0;
+    for (const MEASURED& m : *songs_)
+        for (const auto& [name, f] : m.parts) {
+            if (m.composer_type(name) != COMPOSER_HARMONY) continue;
+            ++lines;
+            EXPECT_GT(f.with_comping, 0) << m.song << ": " << name;
+            EXPECT_EQ(f.doubling_comping, 0) << m.song << ": " << name;
+            EXPECT_EQ(f.under_comping, 0) << m.song << ": " << name;
+        }
+    EXPECT_GE(lines, 8);
 }
 
 // The rock lead answers between phrases: it rests a good part of the song, answers with a
