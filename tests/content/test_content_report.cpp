@@ -2,10 +2,11 @@
 // every band style over the report's four progressions with its two seeds, and every
 // library musician with all its grooves. A harmonic part never falls silent for a bar
 // nor drops a held chord at a change, the export never cuts a restruck note, a drummer
-// keeps its timekeeper through each four-bar phrase, and semitone rubs between parts
-// stay rare.
+// keeps its timekeeper through each four-bar phrase, semitone rubs between parts stay
+// rare, and a line following the bass keeps over the comping.
 #include "content_fixture.h"
 
+#include "common/mido_files.h"
 #include "content_report/content_report.h"
 #include "content_report/groove_samples.h"
 #include "core/fileio/song_files.h"
@@ -127,6 +128,21 @@ TEST_F(ContentReport, MediumSwingVibesKeepToATriadsOwnTones) {
     EXPECT_EQ(songs, 4);
 }
 
+// A line that follows the bass over the band (the swing vibes) has a register of its
+// own: over the comping chords heard with it, doubling none of their keys.
+TEST_F(ContentReport, LinesFollowingTheBassStayOverTheComping) {
+    int lines = 0;
+    for (const MEASURED& m : *songs_)
+        for (const auto& [name, f] : m.parts) {
+            if (m.composer_type(name) != COMPOSER_HARMONY) continue;
+            ++lines;
+            EXPECT_GT(f.with_comping, 0) << m.song << ": " << name;
+            EXPECT_EQ(f.doubling_comping, 0) << m.song << ": " << name;
+            EXPECT_EQ(f.under_comping, 0) << m.song << ": " << name;
+        }
+    EXPECT_GE(lines, 8);
+}
+
 // The rock lead answers between phrases: it rests a good part of the song, answers with a
 // new lick each time (no figure, by rhythm and contour, returns within sixteen bars),
 // lands on chord tones on the beats, rubs no passing note against the power chords and
@@ -191,7 +207,8 @@ TEST(ContentReportMediumSwing, WalkingBassKeepsItsRangeAndTheDorianSixthOverMino
 // TimGM6mb, which the program's dependencies install, always; FluidR3 where it is found
 // (installed, or unpacked and named by $VORBEL_FLUIDR3_SF2). Each part is rendered alone
 // over the four progressions and held to the report's goals: the comping near the bass,
-// the drums present, the fills as loud as the groove they close, no part far over the band.
+// the drums present, each fill lifting the groove it closes by a few dB at most, no part
+// far over the band.
 TEST(ContentReportBalance, EveryStyleIsBalancedOnEachGeneralMidiSoundFont) {
     load_shipped_tables();
     ASSERT_EQ(read_devices_file(g_devices_file_path), 0);
@@ -212,7 +229,7 @@ TEST(ContentReportBalance, EveryStyleIsBalancedOnEachGeneralMidiSoundFont) {
             for (const auto& [name, f] : parts) {
                 const std::optional<double> db = f.decibels_on(font.name);
                 ASSERT_TRUE(db) << file.stem().string() << ": " << name << " not rendered with " << font.name;
-                levels.push_back({name, types.at(name), *db, f.loudness.at(font.name).quietest_fill});
+                levels.push_back({name, types.at(name), *db, f.loudness.at(font.name).fills});
             }
             for (const std::string& fault : content_report::balance_faults(levels))
                 ADD_FAILURE() << file.stem().string() << " on " << font.name << ": " << fault;
@@ -352,6 +369,60 @@ TEST(ContentReportJudging, RubsAndBeatsAsAMusicianHearsThem) {
     EXPECT_EQ(fx.passing_chord_tones, 0);
 }
 
+// A line's note is heard with the comping chords sounding with it a sixteenth or more:
+// against them it doubles a key, lies under their top note, or stands over them.
+TEST(ContentReportJudging, LineAgainstTheComping) {
+    load_shipped_tables();
+    const content_report::PROGRESSION chords{"judged", {"C", "G"}, 4, {}};
+    content_report::COMPOSED_SONG song =
+        content_report::compose_band_style(band_style_file("Pop 8ths").string(), chords, 1);
+    using content_report::NOTE;
+    auto note = [](uint32_t clock, uint32_t length, uint8_t key) { return NOTE{clock, clock + length, key, 90, key, clock}; };
+    content_report::PART line, comping;
+    line.name = "Line", comping.name = "Comping";
+    line.composer_type = COMPOSER_HARMONY;
+    comping.composer_type = COMPOSER_RHYTHM;
+    comping.notes = {note(0, 480, 60), note(0, 480, 64), note(0, 480, 67),       // C4 E4 G4
+                     note(480, 480, 55), note(480, 480, 59), note(480, 480, 62)};  // G3 B3 D4
+    line.notes = {note(0, 240, 72),     // over the chord
+                  note(240, 210, 64),   // doubles its E4, under its G4
+                  note(455, 20, 71),    // heard with no chord a sixteenth
+                  note(480, 240, 62),   // doubles the top of the next
+                  note(960, 240, 60)};  // after the comping stopped
+    song.parts = {line, comping};
+    const FIGURES& f = content_report::measure_song(song).parts.at("Line");
+    EXPECT_EQ(f.with_comping, 3);
+    EXPECT_EQ(f.doubling_comping, 2);
+    EXPECT_EQ(f.under_comping, 1);
+}
+
+// A track played alone sounds as in the song: on the kit its channel was given by
+// another track (a fill track sets up nothing; its drummer chose the kit), without
+// that track's notes.
+TEST(ContentReportJudging, ATrackAloneSoundsOnTheKitOfItsChannel) {
+    load_shipped_tables();
+    const std::vector<content_report::SOUNDFONT> fonts = content_report::judged_soundfonts();
+    ASSERT_FALSE(fonts.empty() || fonts.front().name != "TimGM6mb") << "TimGM6mb.sf2 is not installed (scripts/install-deps)";
+    test::TempDir dir;
+    // The drummer plays kicks in the first two beats, the fills low toms in the next two:
+    // TimGM6mb's brush kit (40) has them 6 dB over its standard kit's.
+    const auto fills_db = [&](const char* drums_program, const char* fills_program, double* silent = nullptr) {
+        const fs::path midi = dir / (std::string(drums_program) + "-" + fills_program + ".mid");
+        EXPECT_TRUE(test::write_midi_with_mido(
+            midi, std::string("track(9, ") + drums_program + ", [(0, 36, 30), (60, 36, 30), (120, 36, 30), (180, 36, 30)], 'Drums')\n" +
+                      "track(9, " + fills_program + ", [(240, 45, 30), (300, 45, 30), (360, 45, 30), (420, 45, 30)], 'Fills')\n" +
+                      "f.save(sys.argv[1])\n"));
+        const content_report::SoloRender solo(test::read_file(midi), fonts.front());
+        if (silent) *silent = solo.span_power("Fills", 0, 240);
+        return content_report::decibels(solo.sounding_power("Fills"));
+    };
+    double before_the_fill = 1;
+    const double drummers_kit = fills_db("40", "None", &before_the_fill);
+    EXPECT_NEAR(drummers_kit, fills_db("None", "40"), 0.5);
+    EXPECT_GT(drummers_kit - fills_db("None", "None"), 3);
+    EXPECT_LT(content_report::decibels(before_the_fill), -90);
+}
+
 // A line's figures are told apart by rhythm and contour, wherever they start and
 // whatever their notes: the same lick a fourth higher returns, a run of three notes is
 // no figure, and a rest of a beat ends one.
@@ -391,12 +462,13 @@ TEST(ContentReportJudging, BalanceGoals) {
         std::vector<PART_LEVEL> parts;
         std::vector<std::string> faults;
     } cases[] = {
-        {{bass, drums, {"Piano", COMPOSER_RHYTHM, -34}, {"Fills", COMPOSER_DRUM_FILL, -40, 0}}, {}},
+        {{bass, drums, {"Piano", COMPOSER_RHYTHM, -34}, {"Fills", COMPOSER_DRUM_FILL, -40, {0, 6}}}, {}},
         {{bass, {"Piano", COMPOSER_RHYTHM, -34.5}, {"Vibes", COMPOSER_HARMONY, -25.5}},
          {"Piano 4.5 dB under the Bass", "Vibes 4.5 dB over the Bass"}},
         {{bass, {"Drums", COMPOSER_DRUMS, -34.5}}, {"Drums 4.5 dB under the Bass"}},
         {{bass, {"Drums", COMPOSER_DRUMS, -22}, {"Piano", COMPOSER_RHYTHM, -30}}, {}},
-        {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, -0.5}}, {"Fills: a fill 0.5 dB under the groove it closes"}},
+        {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, {-0.5, 2}}}, {"Fills: a fill 0.5 dB under the groove it closes"}},
+        {{bass, drums, {"Fills", COMPOSER_DRUM_FILL, -25, {2, 6.5}}}, {"Fills: a fill 6.5 dB over the groove it closes"}},
         {{bass, drums, {"Lead", COMPOSER_MELODY, -20}}, {"Lead 10.5 dB over the rest of the band"}},
         {{bass, drums, {"Lead", COMPOSER_MELODY, -21}}, {}},
         {{{"Lead", COMPOSER_MELODY, -20}}, {}},

@@ -31,6 +31,12 @@ std::optional<double> FIGURES::decibels_on(const std::string& soundfont) const {
     return decibels(sum->second.power / sum->second.songs);
 }
 
+std::optional<double> FIGURES::song_decibels_on(const std::string& soundfont) const {
+    const auto sum = loudness.find(soundfont);
+    if (sum == loudness.end() || !sum->second.songs) return std::nullopt;
+    return decibels(sum->second.song_power / sum->second.songs);
+}
+
 double decibels(double power) { return power > 0 ? 10 * std::log10(power) : -120.0; }
 
 std::vector<std::string> balance_faults(const std::vector<PART_LEVEL>& parts) {
@@ -47,8 +53,10 @@ std::vector<std::string> balance_faults(const std::vector<PART_LEVEL>& parts) {
             if ((comping && std::fabs(gap) > COMPING_DB) || (p.composer_type == COMPOSER_DRUMS && gap < -DRUMS_UNDER_BASS_DB))
                 out.push_back(apart(gap, p.name, bass->name));
         }
-        if (p.quietest_fill < 0)
-            out.push_back(printf_text("%s: a fill %.1f dB under the groove it closes", p.name.c_str(), -p.quietest_fill));
+        if (p.fills.measured() && p.fills.quietest < 0)
+            out.push_back(printf_text("%s: a fill %.1f dB under the groove it closes", p.name.c_str(), -p.fills.quietest));
+        if (p.fills.measured() && p.fills.loudest > FILL_LIFT_DB)
+            out.push_back(printf_text("%s: a fill %.1f dB over the groove it closes", p.name.c_str(), p.fills.loudest));
         if (parts.size() < 2) continue;
         double others = 0;
         for (const PART_LEVEL& o : parts)

@@ -5,6 +5,7 @@
 // File in both formats and each track rendered alone through the built-in synthesizer.
 #include "core/song/CSong.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -63,6 +64,23 @@ struct COMPOSED_SONG {
 // Throws content::TextError when the file does not load or a chord does not parse.
 COMPOSED_SONG compose_band_style(const std::string& band_style_path, const PROGRESSION& progression, unsigned seed);
 
+// Drum fills: dB of the quietest and the loudest fill over the bar of groove it closes
+// (the groove drummer's track alone in the bar before the fill); none measured while
+// quietest > loudest.
+struct FILL_LIFTS {
+    double quietest = std::numeric_limits<double>::infinity();
+    double loudest = -std::numeric_limits<double>::infinity();
+    bool measured() const { return quietest <= loudest; }
+    void add(double lift) {
+        quietest = std::min(quietest, lift);
+        loudest = std::max(loudest, lift);
+    }
+    void add(const FILL_LIFTS& o) {
+        quietest = std::min(quietest, o.quietest);
+        loudest = std::max(loudest, o.loudest);
+    }
+};
+
 // What one part did in one song; sums over songs add up.
 struct FIGURES {
     int song_bars = 0;                             // bars of the songs the part played in
@@ -74,6 +92,9 @@ struct FIGURES {
     int clashes = 0;                               // minor seconds and ninths against other parts, both held
     int passing_clashes = 0;                       // the same where the note outside the chord passes
     int parallel_octaves = 0;                      // top voice moving in octaves with the bass
+    // Lines (melody, harmony): notes heard with a comping chord (a rhythm part's notes
+    // sounding with them), those doubling one of its keys and those under its top note.
+    int with_comping = 0, doubling_comping = 0, under_comping = 0;
     int low_note = 127, high_note = 0, out_of_range = 0;   // notes played; those outside the musician's range
     double sounding_clocks = 0, song_clocks = 0;   // how long a note of the part sounds, of the song's length
     int bars = 0, silent_bars = 0;                 // harmonic parts (bass, rhythm)
@@ -86,14 +107,15 @@ struct FIGURES {
     int order_faults[2] = {0, 0};                  // note-on then note-off of one key at one clock, formats 0 and 1
     struct LOUDNESS_SUM {
         double power = 0;                          // mean square of the solo render while the part sounds
+        double song_power = 0;                     // the same over the whole song, rests too
         int songs = 0;
-        // Drum fills: dB of the quietest fill over the bar of groove it closes (the groove
-        // drummer's track alone in the bar before the fill); +inf where no fill was measured.
-        double quietest_fill = std::numeric_limits<double>::infinity();
+        FILL_LIFTS fills;
     };
     std::map<std::string, LOUDNESS_SUM> loudness;  // by SoundFont name
-    // dBFS of the part's mean over its songs rendered with the SoundFont; none when it was not.
+    // dBFS of the part's mean over its songs rendered with the SoundFont, while it sounds
+    // or over the whole song; none when it was not rendered.
     std::optional<double> decibels_on(const std::string& soundfont) const;
+    std::optional<double> song_decibels_on(const std::string& soundfont) const;
     void add(const FIGURES& other);
 };
 
@@ -140,7 +162,8 @@ std::vector<ORDER_FAULT> order_faults(const std::string& smf_bytes);
 std::string export_song(CSong& song, int format);
 
 // Each track of a format-1 export played alone through the built-in synthesizer with a
-// SoundFont (its channel events only), as the mean square of each 50 ms window. Holds no
+// SoundFont (its notes, on its channels as the song sets them up: a drum fill track
+// sounds on its drummer's kit), as the mean square of each 50 ms window. Holds no
 // track when the SoundFont does not load. The synthesizer of a SoundFont is loaded once
 // and kept for the next song.
 class SoloRender {
@@ -166,15 +189,15 @@ double decibels(double power);
 
 // The balance a band style's parts are held to, on each SoundFont, in dB of each part's
 // loudness over its songs: the comping (rhythm and harmony parts) within COMPING_DB of
-// the bass, the drums no more than DRUMS_UNDER_BASS_DB under it, every fill at least as
-// loud as the bar of groove it closes, and no part more than OVER_BAND_DB over the rest
-// of the band (the mean of the other parts).
-inline constexpr double COMPING_DB = 4, DRUMS_UNDER_BASS_DB = 4, OVER_BAND_DB = 10;
+// the bass, the drums no more than DRUMS_UNDER_BASS_DB under it, every fill as loud as
+// the bar of groove it closes and at most FILL_LIFT_DB over it, and no part more than
+// OVER_BAND_DB over the rest of the band (the mean of the other parts).
+inline constexpr double COMPING_DB = 4, DRUMS_UNDER_BASS_DB = 4, FILL_LIFT_DB = 6, OVER_BAND_DB = 10;
 struct PART_LEVEL {
     std::string name;
     int composer_type;
     double db;
-    double quietest_fill = std::numeric_limits<double>::infinity();   // drum fills (see FIGURES)
+    FILL_LIFTS fills = {};   // drum fills
 };
 // What misses the goals, one line each ("Vibes 8.6 dB under the Bass"); empty when none does.
 std::vector<std::string> balance_faults(const std::vector<PART_LEVEL>& parts);

@@ -55,18 +55,27 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_changes;
 };
 
-// One chunk played alone (with the channel events of no other chunk): the mean square
-// of each window, and the windows in which one of its notes sounds.
+// Notes and polyphonic pressure belong to the chunk that plays them; every other
+// channel message sets up its channel for all the chunks that play on it.
+bool is_note_message(const smf::SmfEvent& e) { return (e.bytes[0] & 0xF0) <= 0xA0; }
+
+// One chunk played alone as it sounds in the song: its notes, with its channels set up
+// by whichever chunk does it (a drum fill track plays on the kit its drummer chose), the
+// mean square of each window, and the windows in which one of its notes sounds.
 SoloRender::TRACK solo_render(plat::SoftSynth& synth, const smf::Smf& file, const TempoMap& tempo, int chunk) {
     struct TIMED {
         double at;
         std::vector<uint8_t> bytes;
     };
+    std::set<int> channels;
+    for (const smf::SmfEvent& e : file.events)
+        if (e.track == chunk && e.bytes[0] < 0xF0 && is_note_on(e)) channels.insert(e.bytes[0] & 0x0F);
     std::vector<TIMED> messages;
     std::vector<std::pair<double, double>> sounding;
     std::map<int, double> started;   // channel and key -> note-on time
     for (const smf::SmfEvent& e : merged(file)) {
-        if (e.track != chunk || e.bytes[0] >= 0xF0) continue;
+        if (e.bytes[0] >= 0xF0 || !channels.count(e.bytes[0] & 0x0F)) continue;
+        if (e.track != chunk && is_note_message(e)) continue;
         const double at = tempo.seconds(e.tick);
         messages.push_back({at, e.bytes});
         const int key = (e.bytes[0] & 0x0F) << 7 | (e.bytes.size() > 1 ? e.bytes[1] : 0);

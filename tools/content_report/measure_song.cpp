@@ -269,6 +269,31 @@ void parallel_octaves(const COMPOSED_SONG& s, SONG_FIGURES& out) {
     }
 }
 
+// A line over the band (melody, harmony) against the comping chords heard with each of
+// its notes: a line in a register of its own lies over them and doubles none of their keys.
+void over_comping(const COMPOSED_SONG& s, SONG_FIGURES& out) {
+    for (const PART& line : s.parts) {
+        if (line.composer_type != COMPOSER_MELODY && line.composer_type != COMPOSER_HARMONY) continue;
+        FIGURES& f = out.parts[line.name];
+        for (const NOTE& x : line.notes) {
+            int top = -1;
+            bool doubled = false;
+            for (const PART& comping : s.parts) {
+                if (comping.composer_type != COMPOSER_RHYTHM) continue;
+                for (const NOTE& y : comping.notes) {
+                    if (std::min(x.end, y.end) < std::max(x.heard, y.heard) + HEARD_TOGETHER) continue;
+                    top = std::max<int>(top, y.pitch);
+                    doubled |= y.pitch == x.pitch;
+                }
+            }
+            if (top < 0) continue;
+            ++f.with_comping;
+            f.doubling_comping += doubled;
+            f.under_comping += x.pitch < top;
+        }
+    }
+}
+
 // Each fault goes to the part that struck that key on that channel at that clock.
 void attribute_order_faults(const COMPOSED_SONG& s, int format, const std::vector<ORDER_FAULT>& faults,
                             SONG_FIGURES& out) {
@@ -293,7 +318,7 @@ void fills_over_groove(COMPOSED_SONG& s, const SoloRender& solo, const std::stri
     const PART *fills = named(COMPOSER_DRUM_FILL), *groove = named(COMPOSER_DRUMS);
     if (!fills || !groove) return;
     CSong& song = *s.song;
-    double& quietest = out.parts[fills->name].loudness[soundfont].quietest_fill;
+    FILL_LIFTS& lifts = out.parts[fills->name].loudness[soundfont].fills;
     for (uint32_t i = 0; i < song.m_drum_fill_list.count(); ++i) {
         const EVENT32& item = song.m_drum_fill_list[i];
         uint32_t measure = 0;
@@ -302,7 +327,7 @@ void fills_over_groove(COMPOSED_SONG& s, const SoloRender& solo, const std::stri
         const uint32_t start = item.clocks + measure - length;
         const double fill = solo.span_power(fills->name, start, start + length);
         const double before = solo.span_power(groove->name, start >= measure ? start - measure : 0, start);
-        if (fill > 0 && before > 0) quietest = std::min(quietest, decibels(fill) - decibels(before));
+        if (fill > 0 && before > 0) lifts.add(decibels(fill) - decibels(before));
     }
 }
 
@@ -319,6 +344,9 @@ void FIGURES::add(const FIGURES& o) {
     clashes += o.clashes;
     passing_clashes += o.passing_clashes;
     parallel_octaves += o.parallel_octaves;
+    with_comping += o.with_comping;
+    doubling_comping += o.doubling_comping;
+    under_comping += o.under_comping;
     low_note = std::min(low_note, o.low_note);
     high_note = std::max(high_note, o.high_note);
     out_of_range += o.out_of_range;
@@ -342,8 +370,9 @@ void FIGURES::add(const FIGURES& o) {
     order_faults[1] += o.order_faults[1];
     for (const auto& [soundfont, sum] : o.loudness) {
         loudness[soundfont].power += sum.power;
+        loudness[soundfont].song_power += sum.song_power;
         loudness[soundfont].songs += sum.songs;
-        loudness[soundfont].quietest_fill = std::min(loudness[soundfont].quietest_fill, sum.quietest_fill);
+        loudness[soundfont].fills.add(sum.fills);
     }
 }
 
@@ -363,6 +392,7 @@ SONG_FIGURES measure_song(COMPOSED_SONG& s, const std::vector<SOUNDFONT>& render
     }
     clashes(s, out);
     parallel_octaves(s, out);
+    over_comping(s, out);
     for (int format : {0, 1}) {
         const std::string bytes = export_song(*s.song, format);
         attribute_order_faults(s, format, order_faults(bytes), out);
@@ -372,8 +402,10 @@ SONG_FIGURES measure_song(COMPOSED_SONG& s, const std::vector<SOUNDFONT>& render
             for (const std::string& name : solo.tracks()) {
                 const auto part = out.parts.find(name);
                 if (part == out.parts.end()) continue;
-                part->second.loudness[soundfont.name].power += solo.sounding_power(name);
-                ++part->second.loudness[soundfont.name].songs;
+                FIGURES::LOUDNESS_SUM& sum = part->second.loudness[soundfont.name];
+                sum.power += solo.sounding_power(name);
+                sum.song_power += solo.span_power(name, 0, s.measures * s.measure_clocks);
+                ++sum.songs;
             }
             fills_over_groove(s, solo, soundfont.name, out);
         }

@@ -28,22 +28,31 @@ std::string percent(int part, int whole) { return whole ? printf_text("%d", part
 std::string per_8_bars(int count, int bars) { return bars ? printf_text("%.1f", count * 8.0 / bars) : "-"; }
 
 const char* const HEADER =
-    "  %-30s %6s %5s %4s %4s %5s %5s %9s %4s %10s %6s %4s %5s %5s %4s %9s %13s %7s";
-const char* const LOUDNESS_COLUMN = " %12s";
+    "  %-30s %6s %5s %4s %4s %5s %5s %9s %4s %8s %10s %6s %4s %5s %5s %4s %9s %13s %7s";
+const char* const LOUDNESS_COLUMNS = " %12s %12s %13s";
 
 std::string note_name(int note);
 
-// The loudness columns, one a SoundFont: the part's dBFS and, but for the bass, its
-// distance to the bass.
+// The loudness columns, three a SoundFont: the part's dBFS while it plays and over the
+// whole song, each but the bass's with its distance to the bass, and the drum fills'
+// lift over the groove they close, the quietest and the loudest.
 void print_header(std::ostream& out, const std::vector<SOUNDFONT>& fonts) {
-    out << printf_text(HEADER, "part", "notes", "play%", "CT%", "pCT%", "held", "bass", "rubs", "oct", "range", "silent", "cut",
-                         "bars/", "grv/8", "fig", "keeper/8", "velocity", "order");
-    for (const SOUNDFONT& font : fonts) out << printf_text(LOUDNESS_COLUMN, font.name.substr(0, 12).c_str());
+    out << printf_text(HEADER, "part", "notes", "play%", "CT%", "pCT%", "held", "bass", "rubs", "oct", "comp", "range", "silent",
+                       "cut", "bars/", "grv/8", "fig", "keeper/8", "velocity", "order");
+    for (const SOUNDFONT& font : fonts)
+        out << printf_text(LOUDNESS_COLUMNS, font.name.substr(0, 12).c_str(), "over song", "fill lift");
     out << "\n"
-        << printf_text(HEADER, "", "", "", "", "", "NCT", "@chg", "held/pass", "bass", "(out)", "bars", "@chg", "riff", "", "max",
-                       "(in 4-bar)", "lo-hi sd", "f0/f1");
-    for (std::size_t i = 0; i < fonts.size(); ++i) out << printf_text(LOUDNESS_COLUMN, "dBFS (bass)");
+        << printf_text(HEADER, "", "", "", "", "", "NCT", "@chg", "held/pass", "bass", "dbl/und%", "(out)", "bars", "@chg", "riff",
+                       "", "max", "(in 4-bar)", "lo-hi sd", "f0/f1");
+    for (std::size_t i = 0; i < fonts.size(); ++i) out << printf_text(LOUDNESS_COLUMNS, "dBFS (bass)", "dBFS (bass)", "min..max dB");
     out << "\n";
+}
+
+// A part's dBFS and, but for the bass's, its distance to the bass.
+std::string level_cell(std::optional<double> db, std::optional<double> bass_db) {
+    std::string cell = db ? printf_text("%.0f", *db) : "-";
+    if (db && bass_db) cell += printf_text(" (%+.1f)", *db - *bass_db);
+    return cell;
 }
 
 void print_row(std::ostream& out, const std::string& name, const FIGURES& f, const std::vector<SOUNDFONT>& fonts = {},
@@ -63,7 +72,9 @@ void print_row(std::ostream& out, const std::string& name, const FIGURES& f, con
         percent(f.strong_chord_tones, f.strong).c_str(),
         percent(f.passing_chord_tones, f.passing).c_str(), pitched ? std::to_string(f.held_strangers).c_str() : "-",
         percent(f.changes_on_bass, f.changes).c_str(), printf_text("%d/%d", f.clashes, f.passing_clashes).c_str(),
-        pitched ? std::to_string(f.parallel_octaves).c_str() : "-", range.c_str(),
+        pitched ? std::to_string(f.parallel_octaves).c_str() : "-",
+        f.with_comping ? (percent(f.doubling_comping, f.with_comping) + "/" + percent(f.under_comping, f.with_comping)).c_str() : "-",
+        range.c_str(),
         harmonic ? std::to_string(f.silent_bars).c_str() : "-",
         harmonic ? std::to_string(f.cut_at_changes).c_str() : "-",
         f.pieces ? printf_text("%.1f", double(f.song_bars) / f.pieces).c_str() : "-",
@@ -75,11 +86,14 @@ void print_row(std::ostream& out, const std::string& name, const FIGURES& f, con
         printf_text("%d-%d %.0f", f.velocity_min, f.velocity_max, sd).c_str(),
         printf_text("%d/%d", f.order_faults[0], f.order_faults[1]).c_str());
     for (const SOUNDFONT& font : fonts) {
-        const std::optional<double> db = f.decibels_on(font.name);
-        const std::optional<double> bass_db = bass && bass != &f ? bass->decibels_on(font.name) : std::nullopt;
-        std::string cell = db ? printf_text("%.0f", *db) : "-";
-        if (db && bass_db) cell += printf_text(" (%+.1f)", *db - *bass_db);
-        out << printf_text(LOUDNESS_COLUMN, cell.c_str());
+        const bool other = bass && bass != &f;
+        const auto sum = f.loudness.find(font.name);
+        const FILL_LIFTS lifts = sum == f.loudness.end() ? FILL_LIFTS{} : sum->second.fills;
+        out << printf_text(
+            LOUDNESS_COLUMNS,
+            level_cell(f.decibels_on(font.name), other ? bass->decibels_on(font.name) : std::nullopt).c_str(),
+            level_cell(f.song_decibels_on(font.name), other ? bass->song_decibels_on(font.name) : std::nullopt).c_str(),
+            lifts.measured() ? printf_text("%+.1f..%+.1f", lifts.quietest, lifts.loudest).c_str() : "-");
     }
     out << "\n";
 }
@@ -117,13 +131,10 @@ void print_balance(std::ostream& out, const std::vector<SOUNDFONT>& fonts, const
         std::vector<PART_LEVEL> levels;
         for (const std::string& name : order)
             if (const std::optional<double> db = parts.at(name).decibels_on(font.name))
-                levels.push_back({name, types.at(name), *db, parts.at(name).loudness.at(font.name).quietest_fill});
+                levels.push_back({name, types.at(name), *db, parts.at(name).loudness.at(font.name).fills});
         std::string verdict;
         for (const std::string& fault : balance_faults(levels)) verdict += (verdict.empty() ? "" : "; ") + fault;
-        out << "    balance on " << font.name << ": " << (verdict.empty() ? "within the goals" : verdict);
-        for (const PART_LEVEL& p : levels)
-            if (std::isfinite(p.quietest_fill) && p.quietest_fill >= 0) out << printf_text(" (the quietest fill %+.1f dB to its groove)", p.quietest_fill);
-        out << "\n";
+        out << "    balance on " << font.name << ": " << (verdict.empty() ? "within the goals" : verdict) << "\n";
     }
 }
 
@@ -137,8 +148,9 @@ void print_band_styles(const REPORT_OPTIONS& options, std::ostream& out) {
         for (const SOUNDFONT& font : fonts) out << (&font == &fonts.front() ? " " : " and ") << font.name << " (" << font.path << ")";
         if (fonts.empty()) out << " no General MIDI SoundFont: neither TimGM6mb nor FluidR3 (VORBEL_FLUIDR3_SF2) is found";
         out << printf_text("\nBalance goals: comping within %.0f dB of the bass, drums at most %.0f dB under it, each fill as "
-                           "loud as the bar of groove it closes or louder, no part %.0f dB over the rest of the band\n",
-                           COMPING_DB, DRUMS_UNDER_BASS_DB, OVER_BAND_DB);
+                           "loud as the bar of groove it closes and at most %.0f dB over it, no part %.0f dB over the rest "
+                           "of the band\n",
+                           COMPING_DB, DRUMS_UNDER_BASS_DB, FILL_LIFT_DB, OVER_BAND_DB);
     }
     for (const fs::path& file : [&] {
              std::vector<fs::path> files;
