@@ -69,31 +69,30 @@ void move_page_to_pane_of(wxAuiNotebook& notebook, wxWindow* page, wxWindow* int
     notebook.AddPage(page, caption, false);
 }
 
-// The panes of the notebook's tab controls (the hidden "dummy" pane left out).
-int tab_pane_count(wxAuiNotebook& notebook) {
-    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
-    const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
-    int count = 0;
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (panes[i].name != "dummy") ++count;
-    return count;
-}
-
-// Every page into the pane of `into`: a split left by an earlier tiling (another song's,
-// or this one's the other way round) would otherwise keep its share of the height.
-void gather_pages(wxAuiNotebook& notebook, wxWindow* into) {
-    wxAuiTabCtrl* home = nullptr;
-    int index = -1;
-    if (!notebook.FindTab(into, &home, &index)) return;
-    std::vector<wxWindow*> elsewhere;
+// The window into the notebook's pane docked at `direction` (the centre or the bottom),
+// among that pane's tabs; without such a pane (besides the one of `apart`, which must
+// stay apart) into a new pane split off that way. Every other window stays where it is.
+void put_in_pane(wxAuiNotebook& notebook, wxWindow* page, int direction, wxWindow* apart) {
+    const wxAuiPaneInfo* home = pane_of(notebook, page);
+    const wxAuiPaneInfo* other = pane_of(notebook, apart);
+    if (home && home != other && home->dock_direction == direction) return;
     for (size_t i = 0; i < notebook.GetPageCount(); ++i) {
-        wxWindow* page = notebook.GetPage(i);
-        wxAuiTabCtrl* ctrl = nullptr;
-        if (notebook.FindTab(page, &ctrl, &index) && ctrl != home) elsewhere.push_back(page);
+        wxWindow* there = notebook.GetPage(i);
+        const wxAuiPaneInfo* pane = pane_of(notebook, there);
+        if (pane && pane != home && pane != other && pane->dock_direction == direction) {
+            move_page_to_pane_of(notebook, page, there);
+            return;
+        }
     }
-    for (wxWindow* page : elsewhere) move_page_to_pane_of(notebook, page, into);
+    notebook.Split(size_t(notebook.GetPageIndex(page)), direction == wxAUI_DOCK_BOTTOM ? wxBOTTOM : wxTOP);
 }
 
+bool stacked(wxAuiNotebook& notebook, wxWindow* upper, wxWindow* lower) {
+    const wxAuiPaneInfo* upper_pane = pane_of(notebook, upper);
+    const wxAuiPaneInfo* lower_pane = pane_of(notebook, lower);
+    return upper_pane && lower_pane && upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
+           lower_pane->dock_direction == wxAUI_DOCK_BOTTOM;
+}
 
 void open_view_command(wxDocTemplate* CMainApp::* view_template) { open_song_view(active_song(), wxGetApp().*view_template); }
 
@@ -138,18 +137,17 @@ void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
 
 void stack_song_windows(wxView* upper, wxView* lower, int lower_height) {
     wxAuiNotebook* notebook = g_main_frame ? g_main_frame->GetNotebook() : nullptr;
-    if (!notebook) return;
-    wxAuiPaneInfo* upper_pane = pane_of(*notebook, upper->GetFrame());
-    wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
-    if (!upper_pane || !lower_pane) return;
-    const bool stacked = upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
-                         lower_pane->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(*notebook) == 2;
-    if (!stacked) {
-        gather_pages(*notebook, upper->GetFrame());
-        notebook->Split(size_t(notebook->GetPageIndex(lower->GetFrame())), wxBOTTOM);
-        lower_pane = pane_of(*notebook, lower->GetFrame());
+    if (!notebook || !pane_of(*notebook, upper->GetFrame()) || !pane_of(*notebook, lower->GetFrame())) return;
+    // A pane emptied on the way goes, and AUI makes another one the centre: a second round
+    // finds the two there.
+    for (int round = 0; round < 2 && !stacked(*notebook, upper->GetFrame(), lower->GetFrame()); ++round) {
+        put_in_pane(*notebook, lower->GetFrame(), wxAUI_DOCK_BOTTOM, upper->GetFrame());
+        put_in_pane(*notebook, upper->GetFrame(), wxAUI_DOCK_CENTRE, lower->GetFrame());
     }
+    wxAuiPaneInfo* lower_pane = pane_of(*notebook, lower->GetFrame());
     if (lower_pane && lower_pane->dock_direction == wxAUI_DOCK_BOTTOM) set_dock_size(*notebook, *lower_pane, lower_height);
+    // Each in front of its pane's tabs, the upper one chosen last.
+    for (wxView* view : {lower, upper}) notebook->SetSelection(size_t(notebook->GetPageIndex(view->GetFrame())));
 }
 
 void tile_tracks_and_measures(CVorbelDoc* doc) {
