@@ -152,6 +152,18 @@ TEST_F(SynthPortTest, TheMapperIsTheSynthesizerWhenItOpensElseTheFirstDevice) {
     EXPECT_EQ(plat::synth_last_failure(), "");
     seq32_close_midi_output_ports();
     EXPECT_TRUE(fs::exists(dir / "out.wav"));
+
+    // The other order says the same of the mapper, which would play through the synthesizer
+    // already opened; it opens nothing in its place.
+    set_outputs({"Built-in Synthesizer", "MIDI Mapper", "Loopback 1"});
+    EXPECT_EQ(open_outputs(&result), "\"MIDI Mapper\" cannot be opened: it plays through \"Built-in Synthesizer\", "
+                                     "which is already in use; leave only one of the two chosen in Settings > MIDI "
+                                     "Devices.\r\n\r\n");
+    EXPECT_EQ(block->open_output_count, 2);
+    EXPECT_STREQ(seq32_get_open_output_name(0), "Built-in Synthesizer");
+    EXPECT_STREQ(seq32_get_open_output_name(1), "Loopback 1");
+    EXPECT_EQ(plat::midi_take_open_notes().mapper_device, "");
+    seq32_close_midi_output_ports();
 }
 
 TEST_F(SynthPortTest, AMissingSoundFontIsNotedWithTheOneUsedInstead) {

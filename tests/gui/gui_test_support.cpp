@@ -18,6 +18,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -395,13 +396,35 @@ bool show_drawn(wxWindow* window, int timeout_ms) {
 }
 
 int f1_help_context(wxWindow* window) {
-    wxKeyEvent f1(wxEVT_CHAR_HOOK);
-    f1.m_keyCode = WXK_F1;
-    f1.SetEventObject(window);
-    window->ProcessWindowEvent(f1);
+    g_main_frame->show_help_for_f1(window);
     const int asked = g_help_system.last_context();
     g_help_system.close_all();
     return asked;
+}
+
+wxTopLevelWindow* help_viewer() {
+    wxWindow* page = g_help_system.html_window();
+    auto* viewer = page ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page)) : nullptr;
+    return viewer && viewer->IsShownOnScreen() ? viewer : nullptr;
+}
+
+int asked_help_topic(wxTopLevelWindow* window, bool by_f1, int button_id) {
+    int topic = 0;
+    // Over a modal dialog the viewer runs a loop of its own until it closes: it is read and
+    // closed inside that loop.
+    WhenUp in_viewer(help_viewer, [&](wxTopLevelWindow*) {
+        topic = g_help_system.last_context();
+        g_help_system.close_all();
+    });
+    if (by_f1) {
+        act_until([] { wxUIActionSimulator().Char(WXK_F1); }, [&] { return in_viewer.ran(); }, scaled_ms(3000));
+    } else if (wxWindow* help = window->FindWindow(button_id)) {
+        click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2));
+    }
+    pump_until([&] { return in_viewer.ran() && !g_help_system.is_open(); }, scaled_ms(3000));
+    in_viewer.Stop();
+    g_help_system.close_all();
+    return topic;
 }
 
 bool keep_window_shot(wxWindow* window, const std::string& name) {

@@ -102,9 +102,15 @@ bool keep_window_shot(wxWindow* window, const std::string& name);
 // Shows the window and runs the events until the display drew it (its first paint),
 // as a picture of it needs; false when no paint came within the limit.
 bool show_drawn(wxWindow* window, int timeout_ms = 5000);
-// Presses F1 in the window as the key reaches it (a char hook rising to its parents);
-// the help context last asked for. The viewer is closed again.
+// F1 in the window as the main window answers the key there (the help event rising from
+// the window to its parents); the help context last asked for. The viewer is closed again.
 int f1_help_context(wxWindow* window);
+// The help viewer while it is on the screen, else null.
+wxTopLevelWindow* help_viewer();
+// A user asks the window (a dialog that has the keyboard) for help: F1 typed on the
+// display's keyboard, or a click on its Help button (`button_id`). The topic the viewer
+// came up with, 0 when none came up; the viewer is closed again.
+int asked_help_topic(wxTopLevelWindow* window, bool by_f1, int button_id);
 // The window as the display shows it, cut from ImageMagick's picture of the whole
 // display (`name` names the temporary file); not ok when no picture could be taken.
 wxImage window_picture(wxWindow* window, const std::string& name);

@@ -169,6 +169,31 @@ TEST(PianoRollModel, VerticalScrollingKeepsNotesReachable) {
     EXPECT_FALSE(m.fit_top_note(40));
 }
 
+// A riff opened without a view of its own shows its notes: a bass line far under the top
+// note the last piano roll left comes into the middle of the note area; notes in view
+// already, or none, leave the view as it is.
+TEST(PianoRollScrolling, NotesOutOfViewAreBroughtIntoIt) {
+    RiffFixture bass(4, 4);
+    CPianoRollModel m;
+    ASSERT_TRUE(bass.attach(m));
+    m.set_v_level(9);   // 10-pixel rows: 20 rows in 200 pixels
+    m.m_top_note = 71;
+    EXPECT_FALSE(m.bring_notes_into_view(200)) << "no notes";
+    for (int note : {36, 40, 43}) bass.list.append_event(std::uint32_t(note) * 10, 0x90, std::uint8_t(note), 100, 60);
+    EXPECT_TRUE(m.bring_notes_into_view(200));
+    EXPECT_EQ(m.m_top_note, 43 + (20 - 8) / 2);
+    EXPECT_FALSE(m.bring_notes_into_view(200)) << "in view already";
+    // More notes than rows: the highest one a row under the top.
+    bass.list.append_event(500, 0x90, 90, 100, 60);
+    EXPECT_TRUE(m.bring_notes_into_view(200));
+    EXPECT_EQ(m.m_top_note, 91);
+    // Never above the top of the keyboard.
+    bass.list.append_event(600, 0x90, 127, 100, 60);
+    m.m_top_note = 50;
+    EXPECT_TRUE(m.bring_notes_into_view(200));
+    EXPECT_EQ(m.m_top_note, 127);
+}
+
 TEST(PianoRollModel, LayoutAndItsFallbackForSmallWindows) {
     CPianoRollModel m;
     m.set_drum_mode(0);

@@ -144,6 +144,23 @@ bool CPianoRollModel::fit_top_note(int edit_height) {
     return true;
 }
 
+bool CPianoRollModel::bring_notes_into_view(int edit_height) {
+    if (!m_list) return false;
+    int low = 128, high = -1;
+    for (std::uint32_t i = 0; i < m_list->count(); ++i) {
+        const EVENT32& ev = (*m_list)[i];
+        if (!is_note_on_status(ev.status)) continue;
+        low = std::min<int>(low, ev.data1);
+        high = std::max<int>(high, ev.data1);
+    }
+    const int rows = std::max(1, edit_height / m_row_height);
+    if (high < 0 || (high <= m_top_note && low > m_top_note - rows)) return false;
+    // The notes in the middle when they fit, else the highest one a row under the top.
+    const int spare = std::max(0, rows - (high - low + 1));
+    m_top_note = std::clamp(high + std::max(1, spare / 2), std::min(rows - 1, 127), 127);
+    return true;
+}
+
 int CPianoRollModel::vscroll_max(int edit_height) const {
     const int visible = std::clamp(edit_height / m_row_height - 1, 0, 127);
     return 127 - visible;

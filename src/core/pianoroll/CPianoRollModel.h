@@ -91,6 +91,10 @@ public:
     int hscroll_pos() { return m_measures.measure_at(m_left_clock); }
     // Raises the top note so note 0 is never above the bottom; true when it did.
     bool fit_top_note(int edit_height);
+    // Moves the top note so that the notes shown lie in view: as many of them as fit,
+    // from the highest down; true when it moved (not when they showed already or there
+    // are none).
+    bool bring_notes_into_view(int edit_height);
     int vscroll_max(int edit_height) const;
     int vscroll_pos() const { return 127 - m_top_note; }
     // Play cursor: stores it; when outside left .. right (edit width) the left clock

@@ -296,7 +296,14 @@ int midi_out_open(MidiHandle* h, int id) {
         const bool synth_free = std::none_of(p.out.begin(), p.out.end(), [](const OutSlot& s) {
             return s.handle.load(std::memory_order_relaxed) != 0 && s.device == SYNTH_PORT_NAME;
         });
-        const bool synth_tried = detail::synth_listed() && synth_free;
+        // Both chosen, the synthesizer first: the mapper would play through it (the other
+        // order is refused the same way when the synthesizer's own port opens).
+        if (detail::synth_listed() && !synth_free) {
+            t_failure_reason = std::string("it plays through \"") + SYNTH_PORT_NAME +
+                               "\", which is already in use; leave only one of the two chosen in Settings > MIDI Devices";
+            return MIDI_ALLOCATED;
+        }
+        const bool synth_tried = detail::synth_listed();
         if (synth_tried) mapped = detail::open_synth_output(&synth_result, &t_failure_reason);
         if (mapped) {
             id = static_cast<int>(p.out_names.size()) - 1;

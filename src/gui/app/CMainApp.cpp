@@ -25,6 +25,7 @@
 #include "gui/compose/CSongProgressionStyleView.h"
 #include "gui/app/control_hooks.h"
 #include "gui/app/main_shell_services.h"
+#include "gui/controls/multiple_choice_list.h"
 #include "gui/controls/dialog_helpers.h"
 #include "gui/controls/dialog_keys.h"
 #include "gui/base/modal_boxes.h"
@@ -435,6 +436,16 @@ void CMainApp::on_file_new() {
         for (const std::string& t : choices.titles) rows.Add(wxString::FromUTF8(t));
         wxSingleChoiceDialog dlg(m_main_frame, "Select template:", "New Song - Select Song Template", rows);
         if (choices.preselected >= 0) dlg.SetSelection(choices.preselected);
+        // Chosen again once the list shows, the list starting on a whole row: GTK scrolls a
+        // row chosen before until it comes in view, cutting the top row.
+        wxListBox* list = nullptr;
+        for (wxWindow* child : dlg.GetChildren())
+            if (!list) list = dynamic_cast<wxListBox*>(child);
+        if (list && choices.preselected > 0)
+            dlg.Bind(wxEVT_SHOW, [list, chosen = choices.preselected](wxShowEvent& event) {
+                event.Skip();
+                if (event.IsShown()) list->CallAfter([list, chosen] { choose_list_row_in_view(list, chosen); });
+            });
         // The list's width would cut the caption short in the title bar: room for its bold
         // text beside the icon and the window buttons.
         wxFont title_font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();

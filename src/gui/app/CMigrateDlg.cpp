@@ -5,7 +5,6 @@
 #include "core/base/CFilePath.h"
 #include "core/base/message_boxes.h"
 #include "gui/controls/shared_dialogs.h"
-#include "gui/midi/help_key.h"
 
 #include <wx/checkbox.h>
 
@@ -25,7 +24,7 @@ const DIALOG_TEMPLATE MIGRATE_TEMPLATE = {
         {MIGRATE_SONGS_ID, DLG_CHECK_BOX, "Copy songs", {67, 62, 97, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "Copy Files", {0, 82, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Do Not Copy Files", {68, 82, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {138, 82, 65, 20}},
+        help_button(MIGRATE_HELP_CONTEXT, {138, 82, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -41,7 +40,6 @@ std::string home_folder() {
 REGISTER_DIALOG_TEMPLATE(MIGRATE_TEMPLATE)
 
 CMigrateDlg::CMigrateDlg(wxWindow* parent) : CTemplateDialog(parent, MIGRATE_TEMPLATE) {
-    bind_help_key(this, MIGRATE_HELP_CONTEXT);
 }
 
 int CMigrateDlg::check_box_id(CMigration::Kind kind) {
@@ -101,10 +99,6 @@ void CMigrateDlg::on_ok() {
             if (wxWindow* copy = find_item(IDOK)) copy->SetFocus();
             break;
     }
-}
-
-void CMigrateDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(MIGRATE_HELP_CONTEXT, this);
 }
 
 void run_migration_dialog(bool report_nothing_found) {

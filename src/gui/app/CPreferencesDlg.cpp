@@ -31,7 +31,7 @@ DIALOG_TEMPLATE frame_template() {
         {CPreferencesDlg::TREE_ID, DLG_CUSTOM, "", {4, 5, 91, 241}},
         {ID_STATIC, DLG_GROUP_BOX, "", {4, 250, 91, 45}},
         {IDOK, DLG_DEFAULT_BUTTON, "Close", {10, 258, 73, 14}},
-        {CPreferencesDlg::HELP_ID, DLG_BUTTON, "Help", {10, 277, 73, 14}},
+        help_button(HELP_FROM_CALLER, {10, 277, 73, 14}),   // the shown page's topic
         {CPreferencesDlg::CAPTION_ID, DLG_CUSTOM, "", {100, 5, 386, 12}},
     };
     return t;

@@ -6,6 +6,8 @@
 //
 // Keys: Escape in the tree or on the buttons does nothing, Escape on a page control
 // is Cancel; Enter presses Close, except in a multi-line edit and on a focused button.
+#include "gui/controls/dialog_template.h"
+
 #include <wx/dialog.h>
 
 #include <string>
@@ -20,7 +22,7 @@ class CPreferencesDlg : public wxDialog {
 public:
     static constexpr int TEMPLATE_ID = 554;
     static constexpr int TREE_ID = 5910;
-    static constexpr int HELP_ID = 582;
+    static constexpr int HELP_ID = HELP_BUTTON_ID;
     static constexpr int CAPTION_ID = 5789;
 
     explicit CPreferencesDlg(wxWindow* parent);

@@ -85,31 +85,30 @@ void move_page_to_pane_of(wxAuiNotebook& notebook, wxWindow* page, wxWindow* int
     notebook.AddPage(page, caption, false);
 }
 
-// The panes of the notebook's tab controls (the hidden "dummy" pane left out).
-int tab_pane_count(wxAuiNotebook& notebook) {
-    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
-    const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
-    int count = 0;
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (panes[i].name != "dummy") ++count;
-    return count;
-}
-
-// Every page into the pane of `into`: a split left by an earlier tiling (another song's,
-// or this one's the other way round) would otherwise keep its share of the height.
-void gather_pages(wxAuiNotebook& notebook, wxWindow* into) {
-    wxAuiTabCtrl* home = nullptr;
-    int index = -1;
-    if (!notebook.FindTab(into, &home, &index)) return;
-    std::vector<wxWindow*> elsewhere;
+// The window into the notebook's pane docked at `direction` (the centre or the bottom),
+// among that pane's tabs; without such a pane (besides the one of `apart`, which must
+// stay apart) into a new pane split off that way. Every other window stays where it is.
+void put_in_pane(wxAuiNotebook& notebook, wxWindow* page, int direction, wxWindow* apart) {
+    const wxAuiPaneInfo* home = pane_of(notebook, page);
+    const wxAuiPaneInfo* other = pane_of(notebook, apart);
+    if (home && home != other && home->dock_direction == direction) return;
     for (size_t i = 0; i < notebook.GetPageCount(); ++i) {
-        wxWindow* page = notebook.GetPage(i);
-        wxAuiTabCtrl* ctrl = nullptr;
-        if (notebook.FindTab(page, &ctrl, &index) && ctrl != home) elsewhere.push_back(page);
+        wxWindow* there = notebook.GetPage(i);
+        const wxAuiPaneInfo* pane = pane_of(notebook, there);
+        if (pane && pane != home && pane != other && pane->dock_direction == direction) {
+            move_page_to_pane_of(notebook, page, there);
+            return;
+        }
     }
-    for (wxWindow* page : elsewhere) move_page_to_pane_of(notebook, page, into);
+    notebook.Split(size_t(notebook.GetPageIndex(page)), direction == wxAUI_DOCK_BOTTOM ? wxBOTTOM : wxTOP);
 }
 
+bool stacked(wxAuiNotebook& notebook, wxWindow* upper, wxWindow* lower) {
+    const wxAuiPaneInfo* upper_pane = pane_of(notebook, upper);
+    const wxAuiPaneInfo* lower_pane = pane_of(notebook, lower);
+    return upper_pane && lower_pane && upper_pane != lower_pane && upper_pane->dock_direction == wxAUI_DOCK_CENTRE &&
+           lower_pane->dock_direction == wxAUI_DOCK_BOTTOM;
+}
 
 void open_view_command(wxDocTemplate* CMainApp::* view_template) { open_song_view(active_song(), wxGetApp().*view_template); }
 
@@ -154,23 +153,31 @@ void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template) {
 
 namespace {
 
-// The upper pane in the middle and the lower one below it, alone in the notebook.
-bool stacked_alone(wxAuiNotebook& notebook, const wxAuiPaneInfo* upper, const wxAuiPaneInfo* lower) {
-    return upper && lower && upper != lower && upper->dock_direction == wxAUI_DOCK_CENTRE &&
-           lower->dock_direction == wxAUI_DOCK_BOTTOM && tab_pane_count(notebook) == 2;
+int tab_pane_count(wxAuiNotebook& notebook) {
+    auto& manager = const_cast<wxAuiManager&>(notebook.GetAuiManager());
+    const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
+    int count = 0;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].name != "dummy") ++count;
+    return count;
 }
 
-// The lower window in a pane of its own below the upper one, `lower_height` pixels high;
-// the lower pane, or null when the two cannot be stacked.
+// The two stacked, and the only panes of the notebook.
+bool stacked_alone(wxAuiNotebook& notebook, wxWindow* upper, wxWindow* lower) {
+    return stacked(notebook, upper, lower) && tab_pane_count(notebook) == 2;
+}
+
+// The lower window into the pane below the upper one's, `lower_height` pixels high; every
+// other window stays where it is. The lower pane, or null when the two cannot be stacked.
 wxAuiPaneInfo* stack_windows(wxAuiNotebook& notebook, wxWindow* upper, wxWindow* lower, int lower_height) {
-    wxAuiPaneInfo* upper_pane = pane_of(notebook, upper);
-    wxAuiPaneInfo* lower_pane = pane_of(notebook, lower);
-    if (!upper_pane || !lower_pane) return nullptr;
-    if (!stacked_alone(notebook, upper_pane, lower_pane)) {
-        gather_pages(notebook, upper);
-        notebook.Split(size_t(notebook.GetPageIndex(lower)), wxBOTTOM);
-        lower_pane = pane_of(notebook, lower);
+    if (!pane_of(notebook, upper) || !pane_of(notebook, lower)) return nullptr;
+    // A pane emptied on the way goes, and AUI makes another one the centre: a second round
+    // finds the two there.
+    for (int round = 0; round < 2 && !stacked(notebook, upper, lower); ++round) {
+        put_in_pane(notebook, lower, wxAUI_DOCK_BOTTOM, upper);
+        put_in_pane(notebook, upper, wxAUI_DOCK_CENTRE, lower);
     }
+    wxAuiPaneInfo* lower_pane = pane_of(notebook, lower);
     if (!lower_pane || lower_pane->dock_direction != wxAUI_DOCK_BOTTOM) return nullptr;
     set_dock_size(notebook, *lower_pane, lower_height);
     return lower_pane;
@@ -216,11 +223,22 @@ void on_notebook_size(wxSizeEvent& event) {
         // A height on the way that leaves no room for the two tab rows is passed over.
         if (notebook->GetClientSize().y < 4 * notebook->GetTabCtrlHeight()) return;
         const wxAuiPaneInfo* lower = pane_of(*notebook, tile.lower);
-        if (stacked_alone(*notebook, pane_of(*notebook, tile.upper), lower) && dock_size(*notebook, *lower) == tile.lower_size)
+        if (stacked_alone(*notebook, tile.upper, tile.lower) && dock_size(*notebook, *lower) == tile.lower_size)
             give_shares(*notebook, tile);
         else
             g_held_tile = {};
     });
+}
+
+}  // namespace
+
+namespace {
+
+// Each in front of its pane's tabs, the upper one chosen last.
+void put_in_front(wxAuiNotebook& notebook, wxView* upper, wxView* lower) {
+    for (wxView* view : {lower, upper})
+        if (notebook.GetPageIndex(view->GetFrame()) != wxNOT_FOUND)
+            notebook.SetSelection(size_t(notebook.GetPageIndex(view->GetFrame())));
 }
 
 }  // namespace
@@ -230,6 +248,7 @@ void stack_song_windows(wxView* upper, wxView* lower, int lower_height) {
     if (!notebook) return;
     g_held_tile = {};
     stack_windows(*notebook, upper->GetFrame(), lower->GetFrame(), lower_height);
+    put_in_front(*notebook, upper, lower);
 }
 
 void tile_tracks_and_measures(CVorbelDoc* doc) {
@@ -266,6 +285,7 @@ void tile_tracks_and_measures(CVorbelDoc* doc) {
     tile.percent = percent;
     tile.tracks_on_top = tracks_on_top;
     give_shares(*notebook, tile);
+    put_in_front(*notebook, upper, lower);
     bring_song_view_forward(upper);
 }
 

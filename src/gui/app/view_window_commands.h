@@ -21,9 +21,9 @@ wxView* open_song_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 // The window of the template that shows the current track's events, brought forward or opened.
 void open_current_track_view(CVorbelDoc* doc, wxDocTemplate* view_template);
 void tile_tracks_and_measures(CVorbelDoc* doc);
-// The lower window in a pane of its own below the upper one, `lower_height` pixels high
-// where AUI allows. Unless the two are already so and alone, every window is gathered
-// into one pane first and the lower one split off again.
+// The upper window in the centre pane and the lower one in the pane below it (among the
+// tabs there, or in a new pane split off), `lower_height` pixels high where AUI allows.
+// Every other window stays in its pane: a song opened beside another adds its windows.
 void stack_song_windows(wxView* upper, wxView* lower, int lower_height);
 
 void add_view_window_commands(CMainFrame& frame, wxMenu* window_menu);

@@ -13,6 +13,8 @@ struct GTK_CALLS : TOOLKIT_CALLS {
     void* (*menu_get_attach_widget)(void*) = nullptr;
     void* (*widget_get_parent)(void*) = nullptr;
     void (*menu_shell_deactivate)(void*) = nullptr;
+    void* (*menu_shell_get_selected_item)(void*) = nullptr;
+    void (*menu_shell_select_first)(void*, int) = nullptr;
     unsigned long (*menu_get_type)() = nullptr;
     int (*type_check_instance_is_a)(void*, unsigned long) = nullptr;
 
@@ -22,6 +24,8 @@ struct GTK_CALLS : TOOLKIT_CALLS {
         find(menu_get_attach_widget, "gtk_menu_get_attach_widget");
         find(widget_get_parent, "gtk_widget_get_parent");
         find(menu_shell_deactivate, "gtk_menu_shell_deactivate");
+        find(menu_shell_get_selected_item, "gtk_menu_shell_get_selected_item");
+        find(menu_shell_select_first, "gtk_menu_shell_select_first");
         find(menu_get_type, "gtk_menu_get_type");
         find(type_check_instance_is_a, "g_type_check_instance_is_a");
     }
@@ -48,9 +52,18 @@ void close_menus(void* menu) {
     g.menu_shell_deactivate(shell);
 }
 
+bool is_letter_or_digit(unsigned key) {
+    return (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
+}
+
 int on_key_press(void* widget, void* event, void* data) {
     unsigned key = 0;
-    if (!gtk().event_get_keyval(event, &key) || key != KEY_F1) return 0;
+    if (!gtk().event_get_keyval(event, &key)) return 0;
+    // A menu opened with the mouse has no item highlighted, and GTK passes its keys on to
+    // the menu bar: its items' letters and digits (the Window menu's "&1" ...) would do
+    // nothing. With its first item highlighted, as the keyboard opens a menu, GTK takes them.
+    if (is_letter_or_digit(key) && !gtk().menu_shell_get_selected_item(widget)) gtk().menu_shell_select_first(widget, 1);
+    if (key != KEY_F1) return 0;
     (*static_cast<std::function<void()>*>(data))();   // while the highlighted item is known
     close_menus(widget);
     return 1;

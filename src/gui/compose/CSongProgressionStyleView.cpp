@@ -9,7 +9,7 @@
 #include "gui/document/doc_command_hooks.h"
 #include "core/song/CSong.h"
 #include "core/app/help_contexts.h"
-#include "gui/midi/help_key.h"
+#include "gui/controls/shared_dialogs.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -123,8 +123,8 @@ void CSongProgressionStyleView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_form, 1, wxEXPAND);
     frame->SetSizer(sizer);
-    bind_help_key(frame, HELP_CONTEXT_PROGRESSION_STYLE);
-    bind_help_key(m_form, HELP_CONTEXT_PROGRESSION_STYLE);   // the form keeps its controls' keys
+    answer_help_key(frame, HELP_CONTEXT_PROGRESSION_STYLE);
+    answer_help_key(m_form, HELP_CONTEXT_PROGRESSION_STYLE);   // the form keeps its controls' keys
     m_form->initial_update();
 }
 

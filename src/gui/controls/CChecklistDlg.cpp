@@ -17,7 +17,7 @@ const DIALOG_TEMPLATE CHECKLIST_TEMPLATE = {
         {CHECKLIST_UNCHECK_ALL_ID, DLG_BUTTON, "&Uncheck All", {123, 182, 50, 14}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 202, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {68, 202, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {138, 202, 65, 20}},
+        help_button(HELP_FROM_CALLER, {138, 202, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -39,12 +39,8 @@ void CChecklistDlg::on_init() {
     }
     item<wxStaticText>(CHECKLIST_MESSAGE_ID)->SetLabel(wxString::FromUTF8(m_message));
     SetTitle(wxString::FromUTF8(m_title));
-    find_item(HELP_BUTTON_ID)->Enable(m_help_id != -1);
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { show_dialog_help(m_help_id, this); });
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1) show_dialog_help(m_help_id, this);
-        else event.Skip();
-    });
+    set_help_context(m_help_id);
+    find_item(HELP_BUTTON_ID)->Enable(m_help_id != NO_HELP);
 }
 
 void CChecklistDlg::check_all(bool on) {
@@ -55,7 +51,6 @@ void CChecklistDlg::check_all(bool on) {
 void CChecklistDlg::on_command(int id) {
     if (id == CHECKLIST_CHECK_ALL_ID) check_all(true);
     else if (id == CHECKLIST_UNCHECK_ALL_ID) check_all(false);
-    else if (id == HELP_BUTTON_ID) show_dialog_help(m_help_id, this);
 }
 
 void CChecklistDlg::on_ok() {

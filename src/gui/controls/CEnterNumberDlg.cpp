@@ -17,7 +17,7 @@ const DIALOG_TEMPLATE ENTER_NUMBER_TEMPLATE = {
         {ENTER_NUMBER_EDIT_ID, DLG_CUSTOM, "", {4, 14, 166, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 33, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 33, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {138, 33, 44, 20}},
+        help_button(HELP_FROM_CALLER, {138, 33, 44, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -37,17 +37,14 @@ void CEnterNumberDlg::on_init() {
     edit->set_value(m_value);
     item<wxStaticText>(ENTER_NUMBER_PROMPT_ID)->SetLabel(wxString::FromUTF8(m_prompt));
     if (!m_title.empty()) SetTitle(wxString::FromUTF8(m_title));
-    find_item(HELP_BUTTON_ID)->Enable(m_help_id != -1);
+    set_help_context(m_help_id);
+    find_item(HELP_BUTTON_ID)->Enable(m_help_id != NO_HELP);
     edit->focus_entry();
 }
 
 void CEnterNumberDlg::on_ok() {
     m_value = limited(item<CValueEdit>(ENTER_NUMBER_EDIT_ID)->get_value());
     end_dialog(IDOK);
-}
-
-void CEnterNumberDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(m_help_id, this);
 }
 
 REGISTER_DIALOG_TEMPLATE(ENTER_NUMBER_TEMPLATE)

@@ -17,7 +17,7 @@ const DIALOG_TEMPLATE ENTER_TEXT_TEMPLATE = {
         {ENTER_TEXT_EDIT_ID, DLG_CUSTOM, "", {2, 14, 234, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 32, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 32, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {138, 32, 44, 20}},
+        help_button(HELP_FROM_CALLER, {138, 32, 44, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -39,18 +39,14 @@ void CEnterTextDlg::on_init() {
     }
     set_window_text(edit, m_text);
     item<wxStaticText>(ENTER_TEXT_PROMPT_ID)->SetLabel(wxString::FromUTF8(m_prompt));
-    find_item(HELP_BUTTON_ID)->Enable(m_help_id != -1);
+    set_help_context(m_help_id);
+    find_item(HELP_BUTTON_ID)->Enable(m_help_id != NO_HELP);
     edit->focus_entry();
-    edit->text_ctrl()->SelectAll();
 }
 
 void CEnterTextDlg::on_ok() {
     m_text = get_window_text(find_item(ENTER_TEXT_EDIT_ID));
     end_dialog(IDOK);
-}
-
-void CEnterTextDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(m_help_id, this);
 }
 
 REGISTER_DIALOG_TEMPLATE(ENTER_TEXT_TEMPLATE)

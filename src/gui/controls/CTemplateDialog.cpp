@@ -8,6 +8,7 @@
 #include "gui/controls/dialog_exchange.h"
 #include "gui/controls/dialog_keys.h"
 #include "gui/controls/multiple_choice_list.h"
+#include "gui/controls/shared_dialogs.h"
 #include "gui/controls/template_layout.h"
 #include "gui/base/window_placement.h"
 
@@ -40,22 +41,16 @@ public:
     }
 };
 
-// Each showing: the data goes in (what wxWidgets does by itself), then the text field
-// with the focus has its text selected, so that what the user types replaces it.
-void init_each_showing(wxDialog* dialog) {
-    dialog->TransferDataToWindow();
-    dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!focus || wxGetTopLevelParent(focus) != dialog) return;
-    auto* entry = dynamic_cast<wxTextEntry*>(focus);
-    const auto* text = dynamic_cast<wxTextCtrl*>(focus);
-    if (entry && !(text && text->IsMultiLine())) entry->SelectAll();
-}
-
 }  // namespace
 
 CTemplateDialog::CTemplateDialog(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template)
-    : m_parent(parent), m_template(dialog_template) {}
+    : m_parent(parent), m_template(dialog_template), m_help_context(template_help_context(dialog_template)) {}
+
+int template_help_context(const DIALOG_TEMPLATE& dialog_template) {
+    for (const DIALOG_ITEM& item : dialog_template.items)
+        if (item.id == HELP_BUTTON_ID) return item.help_context;
+    return 0;
+}
 
 bool CTemplateDialog::create() {
     if (m_created) return true;
@@ -75,7 +70,8 @@ bool CTemplateDialog::create() {
     Bind(wxEVT_CHAR_HOOK, &CTemplateDialog::on_char_hook, this);
     Bind(wxEVT_BUTTON, &CTemplateDialog::on_button, this);
     Bind(wxEVT_CLOSE_WINDOW, &CTemplateDialog::on_close, this);
-    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { init_each_showing(this); });
+    answer_help_key(this, [this] { return m_help_context > 0 ? m_help_context : NO_HELP; });
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { init_each_showing(); });
     TransferDataToWindow();
     focus_first_field();   // on_init may choose another
     on_init();
@@ -87,6 +83,17 @@ bool CTemplateDialog::create() {
 }
 
 void CTemplateDialog::place_window() { place_over_owner(this, m_parent); }
+
+// Each showing: the data goes in (what wxWidgets does by itself), then the text of the
+// field that has the keys is selected, so that what the user types replaces it.
+void CTemplateDialog::init_each_showing() {
+    TransferDataToWindow();
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxWindow* field = field_with_the_keys(this);
+    auto* entry = dynamic_cast<wxTextEntry*>(field);
+    const auto* text = dynamic_cast<wxTextCtrl*>(field);
+    if (entry && !(text && text->IsMultiLine())) entry->SelectAll();
+}
 
 int CTemplateDialog::run() {
     if (!create()) return IDCANCEL;
@@ -283,6 +290,7 @@ void CTemplateDialog::on_button(wxCommandEvent& event) {
     const int id = template_id(event.GetId());
     if (id == IDOK) on_ok();
     else if (id == IDCANCEL) on_cancel();
+    else if (id == HELP_BUTTON_ID) show_dialog_help(m_help_context > 0 ? m_help_context : NO_HELP, this);
     else on_command(id);
 }
 

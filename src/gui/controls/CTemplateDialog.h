@@ -39,11 +39,14 @@
 //   only that way.
 // - Items are placed at their template rectangles in the dialog font's units and then
 //   fitted to the toolkit (template_layout.h); the first field in table order has the
-//   focus when the dialog opens, unless `on_init` gives it to another.
+//   focus when the dialog opens, unless `on_init` gives it to another, and a text there
+//   shows selected, so that typing at once replaces it.
 // - OK (IDOK) runs `on_ok`: the exchanges are read in order and the first bad field
 //   stops with the class library's message ("Please enter an integer.", ...) and takes
 //   the focus; otherwise the dialog ends with IDOK. Cancel (IDCANCEL), Escape and the
-//   close box run `on_cancel`. Other buttons go to `on_command(id)`.
+//   close box run `on_cancel`. The Help button (help_button in the template) shows its
+//   topic, and so does F1 anywhere in the dialog; a dialog told its topic at run time
+//   sets it with `set_help_context`. Other buttons go to `on_command(id)`.
 // - Enter presses the focused push button, else the DLG_DEFAULT_BUTTON item (a
 //   disabled one does nothing), else OK. Alt and a button's "&" letter press it.
 // - The background is the template's bitmap, tiled; texts, check boxes, radio buttons
@@ -80,6 +83,9 @@ public:
     // The template id of an item's window id (they differ above 32767).
     int template_id(int window_id) const;
     const DIALOG_TEMPLATE& dialog_template() const { return m_template; }
+    // The topic the Help button and F1 show (0 or below: none).
+    int help_context() const { return m_help_context; }
+    void set_help_context(int context) { m_help_context = context; }
 
     // Data exchange, in the order the calls are made.
     void exchange_text(int id, std::string& value, int max_chars = 0);
@@ -118,6 +124,7 @@ private:
     void build_items();
     void lay_out_in_column();
     void focus_first_field();
+    void init_each_showing();
     void on_paint(wxPaintEvent& event);
     void on_char_hook(wxKeyEvent& event);
     void on_button(wxCommandEvent& event);
@@ -131,8 +138,12 @@ private:
     std::map<int, ItemFactory> m_factories;
     std::vector<EXCHANGE> m_exchanges;
     int m_default_id = 0;
+    int m_help_context = 0;
     bool m_created = false;
 };
+
+// The topic of the template's Help button (0 without one).
+int template_help_context(const DIALOG_TEMPLATE& dialog_template);
 
 // The builder's two steps, for windows that are not dialogs (pages inside a dialog):
 // makes every item of the template as a child of `parent` at its place in the parent's

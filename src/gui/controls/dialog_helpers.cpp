@@ -1,6 +1,7 @@
 #include "gui/controls/dialog_helpers.h"
 
 #include "gui/base/CResourceManager.h"
+#include "gui/base/toolkit_calls.h"
 #include "gui/base/window_placement.h"
 #include "core/base/file_lists.h"
 #include "core/base/message_boxes.h"
@@ -146,6 +147,39 @@ wxWindow* get_ancestor(wxWindow* window, int steps) {
     if (steps <= 0) return nullptr;
     for (int i = 0; i < steps && window; ++i) window = window->GetParent();
     return window;
+}
+
+namespace {
+
+struct FOCUS_CALLS : TOOLKIT_CALLS {
+    void* (*window_get_focus)(void*) = nullptr;
+    int (*is_ancestor)(void*, void*) = nullptr;
+    FOCUS_CALLS() {
+        find(window_get_focus, "gtk_window_get_focus");
+        find(is_ancestor, "gtk_widget_is_ancestor");
+    }
+};
+
+// The innermost of the window's descendants whose widget is the focus widget or holds it
+// (a combo box's entry).
+wxWindow* holder_of(wxWindow* window, void* focus, const FOCUS_CALLS& gtk) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        void* widget = child->GetHandle();
+        if (widget != focus && !(widget && gtk.is_ancestor(focus, widget))) continue;
+        wxWindow* inner = holder_of(child, focus, gtk);
+        return inner ? inner : child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+wxWindow* field_with_the_keys(wxWindow* top) {
+    static const FOCUS_CALLS gtk;
+    if (!top || !gtk.complete) return nullptr;
+    void* focus = gtk.window_get_focus(top->GetHandle());
+    return focus ? holder_of(top, focus, gtk) : nullptr;
 }
 
 void client_to_screen_rect(const wxWindow* window, wxRect& rect) {

@@ -60,6 +60,11 @@ bool is_listbox_window(const wxWindow* window);
 bool has_visible_style(const wxWindow* window);
 // The window that many parent steps up; null for 0 steps or when a step leaves the windows.
 wxWindow* get_ancestor(wxWindow* window, int steps);
+// The control in the top-level window that has its keys, whether or not the window is
+// active yet: the toolkit keeps one per window (wx learns of it only once the window
+// system gives the window the keys, and not at all for one opened from a menu's
+// command). Null when none of its controls has them.
+wxWindow* field_with_the_keys(wxWindow* top);
 void client_to_screen_rect(const wxWindow* window, wxRect& rect);
 void screen_to_client_rect(const wxWindow* window, wxRect& rect);
 // Centres the window on the desktop's work area with the given size.

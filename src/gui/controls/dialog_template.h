@@ -43,7 +43,17 @@ struct DIALOG_ITEM {
     DLG_RECT rect{};
     long style = 0;                // wx style bits of the control (wxTE_MULTILINE, wxALIGN_RIGHT ...)
     unsigned bitmap = 0;           // DLG_BITMAP's resource id
+    int help_context = 0;          // a Help button's topic, which F1 in its dialog shows too
 };
+
+inline constexpr int HELP_BUTTON_ID = 582;
+// The topic of a Help button whose dialog is told it at run time (set_help_context).
+inline constexpr int HELP_FROM_CALLER = -2;
+// The dialog's Help button and the help context that it and F1 anywhere in the dialog show:
+// one topic, in the dialog's table.
+constexpr DIALOG_ITEM help_button(int context, DLG_RECT rect) {
+    return {HELP_BUTTON_ID, DLG_BUTTON, "Help", rect, 0, 0, context};
+}
 
 class wxWindow;
 class wxPoint;

@@ -3,6 +3,7 @@
 #include "gui/base/toolkit_calls.h"
 
 #include <wx/listbox.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -18,6 +19,13 @@ struct GTK_CALLS : TOOLKIT_CALLS {
     void (*free_path)(void*) = nullptr;
     void* (*get_selection)(void*) = nullptr;
     void (*set_select_function)(void*, SELECT_FUNCTION, void*, void (*)(void*)) = nullptr;
+    struct RECT_ {
+        int x, y, width, height;
+    };
+    void* (*get_column)(void*, int) = nullptr;
+    void (*background_area)(void*, void*, void*, RECT_*) = nullptr;
+    void (*visible_rect)(void*, RECT_*) = nullptr;
+    void (*scroll_to_point)(void*, int, int) = nullptr;
 
     GTK_CALLS() {
         find(get_cursor, "gtk_tree_view_get_cursor");
@@ -28,6 +36,10 @@ struct GTK_CALLS : TOOLKIT_CALLS {
         find(free_path, "gtk_tree_path_free");
         find(get_selection, "gtk_tree_view_get_selection");
         find(set_select_function, "gtk_tree_selection_set_select_function");
+        find(get_column, "gtk_tree_view_get_column");
+        find(background_area, "gtk_tree_view_get_background_area");
+        find(visible_rect, "gtk_tree_view_get_visible_rect");
+        find(scroll_to_point, "gtk_tree_view_scroll_to_point");
     }
 };
 
@@ -109,6 +121,34 @@ int list_caret_row(const wxListBox* list) {
     const int row = g.path_indices(path)[0];
     g.free_path(path);
     return row;
+}
+
+void choose_list_row(wxListBox* list, int row) {
+    list->SetSelection(row);
+    move_caret(list, row);
+}
+
+void choose_list_row_in_view(wxListBox* list, int row) {
+    const GTK_CALLS& g = gtk();
+    if (!g.complete || row < 0 || row >= static_cast<int>(list->GetCount())) return;
+    list->SetSelection(row);
+    move_caret(list, row);
+    // GTK scrolls to the row once it has laid the rows out, as far as the row's edge: the
+    // list is placed on a whole row after that.
+    wxWeakRef<wxListBox> alive(list);
+    list->CallAfter([alive, row] {
+        if (!alive) return;
+        const GTK_CALLS& g = gtk();
+        void* path = g.new_path();
+        g.append_index(path, row);
+        GTK_CALLS::RECT_ cell{}, shown{};
+        g.background_area(alive->m_treeview, path, g.get_column(alive->m_treeview, 0), &cell);
+        g.free_path(path);
+        g.visible_rect(alive->m_treeview, &shown);
+        if (cell.height <= 0) return;
+        const int whole_rows = std::max(1, shown.height / cell.height);
+        g.scroll_to_point(alive->m_treeview, -1, std::max(0, row - whole_rows + 1) * cell.height);
+    });
 }
 
 void make_multiple_choice(wxListBox* list) {

@@ -10,6 +10,9 @@
 #include "gui/controls/CShadedButton.h"
 
 
+#include <wx/event.h>
+#include <wx/window.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +20,23 @@ wxWindow* question_owner() { return asking_window(nullptr); }
 
 void show_dialog_help(int help_id, wxWindow* owner) {
     if (help_id >= 0) g_help_system.show_topic(help_id, owner);
+}
+
+void answer_help_key(wxWindow* window, std::function<int()> topic) {
+    window->Bind(wxEVT_HELP, [window, topic = std::move(topic)](wxHelpEvent& event) {
+        const int context = topic();
+        if (context < 0) event.Skip();
+        else show_dialog_help(context, window);
+    });
+}
+
+void answer_help_key(wxWindow* window, int topic) {
+    answer_help_key(window, [topic] { return topic; });
+}
+
+void bind_dialog_help(wxWindow* dialog, int topic) {
+    answer_help_key(dialog, topic);
+    dialog->Bind(wxEVT_BUTTON, [dialog, topic](wxCommandEvent&) { show_dialog_help(topic, dialog); }, wxID_HELP);
 }
 
 void shade_in_place(CShadedButton* button) {

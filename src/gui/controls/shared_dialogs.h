@@ -2,13 +2,15 @@
 // The small questions every part of the program asks, each a modal dialog owned by the
 // active window: a number, a line of text, a clock length. The Choose, Errors and
 // Overwrite? dialogs are classes of their own (CChooseDlg, CErrorsDlg, COverwriteDlg).
+#include "gui/controls/dialog_template.h"
+
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class CShadedButton;
 class wxWindow;
 
-inline constexpr int HELP_BUTTON_ID = 582;
 inline constexpr int NO_HELP = -1;
 
 // A number in min..max (no range when either is -1); the Help button shows the topic
@@ -28,6 +30,12 @@ unsigned enter_clocks(unsigned initial, const std::string& title, const std::str
 wxWindow* question_owner();
 // The Help button's job: the topic, when there is one.
 void show_dialog_help(int help_id, wxWindow* owner);
+// F1 in the window or any control in it (the help event rising to it) shows the topic
+// over it, as the window's Help button does; a topic below 0 lets the event rise on.
+void answer_help_key(wxWindow* window, std::function<int()> topic);
+void answer_help_key(wxWindow* window, int topic);
+// A dialog laid out in code: its Help button (wxID_HELP) and F1 show the topic.
+void bind_dialog_help(wxWindow* dialog, int topic);
 // A button that stays where its template put it, shaded as the dialog buttons are,
 // its focus drawn flat.
 void shade_in_place(CShadedButton* button);

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int ADD_PROGRESSION_HELP_ID = 338;
+
 const DIALOG_TEMPLATE ADD_PROGRESSION_TEMPLATE = {
     "Add Progression Style", 236, 84,
     {
@@ -27,12 +29,11 @@ const DIALOG_TEMPLATE ADD_PROGRESSION_TEMPLATE = {
         {APS_POSITION_ID, DLG_CUSTOM, "", {66, 32, 70, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 58, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 58, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 58, 65, 20}},
+        help_button(ADD_PROGRESSION_HELP_ID, {140, 58, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
-constexpr int ADD_PROGRESSION_HELP_ID = 338;
 constexpr const char* PRESET_EXTENSION = "prog";
 
 CTemplateDialog::ItemFactory bitmap_button(unsigned normal, unsigned pressed) {
@@ -118,7 +119,6 @@ void CAddProgressionStyleDlg::on_command(int id) {
         case APS_EXPLORE_ID:
             if (!s_preset_folder.empty()) wxLaunchDefaultApplication(wxString::FromUTF8(s_preset_folder));
             break;
-        case HELP_BUTTON_ID: show_dialog_help(ADD_PROGRESSION_HELP_ID, this); break;
         default: break;
     }
 }

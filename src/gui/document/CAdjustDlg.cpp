@@ -36,14 +36,14 @@ const DIALOG_TEMPLATE ADJUST_TEMPLATE = {
                            {AD_DURATION_ID, DLG_CUSTOM, "", {130, 112, 60, 12}},
                            {AD_RESET_ID, DLG_BUTTON, "&Reset", {200, 111, 55, 14}},
                        },
-                       146),
+                       146, ADJUST_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CAdjustDlg::CAdjustDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, ADJUST_TEMPLATE, RANGE_IDS, ADJUST_HELP_ID, true) {
+    : CRangeEditDlg(parent, ADJUST_TEMPLATE, RANGE_IDS, true) {
     for (int id : {AD_VELOCITY_ID, AD_TRANSPOSE_ID, AD_TIME_SHIFT_ID, AD_DURATION_ID})
         set_item_factory(id, CValueEdit::item_factory());
     set_item_factory(AD_DURATION_PERCENT_ID, percent_slider_item(g_settings_values.adjust_dlg_min_duration_pct,

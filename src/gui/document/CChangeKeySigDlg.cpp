@@ -22,15 +22,14 @@ const DIALOG_TEMPLATE CHANGE_KEY_SIG_TEMPLATE = {
                            {KS_ROOT_ID, DLG_CUSTOM, "", {32, 28, 50, 0}},
                            {KS_MODE_ID, DLG_CUSTOM, "", {90, 28, 100, 0}},
                        },
-                       60),
+                       60, CHANGE_KEY_SIG_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CChangeKeySigDlg::CChangeKeySigDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, CHANGE_KEY_SIG_TEMPLATE, RANGE_IDS,
-                    CHANGE_KEY_SIG_HELP_ID, false) {
+    : CRangeEditDlg(parent, CHANGE_KEY_SIG_TEMPLATE, RANGE_IDS, false) {
     set_item_factory(KS_ROOT_ID, color_combo_item());
     set_item_factory(KS_MODE_ID, color_combo_item());
 }

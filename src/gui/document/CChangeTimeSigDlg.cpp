@@ -23,7 +23,7 @@ const DIALOG_TEMPLATE CHANGE_TIME_SIG_TEMPLATE = {
         {TS_DENOMINATOR_ID, DLG_CUSTOM, "", {164, 24, 40, 0}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 44, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 44, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 44, 65, 20}},
+        help_button(CHANGE_TIME_SIG_HELP_ID, {140, 44, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -70,10 +70,6 @@ void CChangeTimeSigDlg::on_ok() {
     read_controls();
     change_time_sig(*m_song, m_sig);
     end_dialog(IDOK);
-}
-
-void CChangeTimeSigDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(CHANGE_TIME_SIG_HELP_ID, this);
 }
 
 void run_change_time_sig_dialog(CSong& song, const TIME_SIG_START& start) {

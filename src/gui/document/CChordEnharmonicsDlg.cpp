@@ -16,15 +16,14 @@ const DIALOG_TEMPLATE CHORD_ENHARMONICS_TEMPLATE = {
                        {
                            {CE_SPELLING_ID, DLG_CUSTOM, "", {7, 26, 248, 0}},
                        },
-                       48),
+                       48, CHORD_ENHARMONICS_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CChordEnharmonicsDlg::CChordEnharmonicsDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, CHORD_ENHARMONICS_TEMPLATE, RANGE_IDS,
-                    CHORD_ENHARMONICS_HELP_ID, false) {
+    : CRangeEditDlg(parent, CHORD_ENHARMONICS_TEMPLATE, RANGE_IDS, false) {
     set_item_factory(CE_SPELLING_ID, color_combo_item());
 }
 

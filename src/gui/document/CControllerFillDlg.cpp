@@ -33,15 +33,14 @@ const DIALOG_TEMPLATE CONTROLLER_FILL_TEMPLATE = {
                            {CF_INTERVAL_ID, DLG_CUSTOM, "", {100, 100, 50, 12}},
                            {ID_STATIC, DLG_STATIC, "clocks", {154, 102}},
                        },
-                       126),
+                       126, CONTROLLER_FILL_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CControllerFillDlg::CControllerFillDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, CONTROLLER_FILL_TEMPLATE, RANGE_IDS,
-                    CONTROLLER_FILL_HELP_ID, false) {
+    : CRangeEditDlg(parent, CONTROLLER_FILL_TEMPLATE, RANGE_IDS, false) {
     for (int id : {CF_START_ID, CF_END_ID, CF_INTERVAL_ID}) set_item_factory(id, CValueEdit::item_factory());
     for (int id : {CF_CONTROLLER_ID, CF_CHANNEL_ID, CF_PRESETS_ID}) set_item_factory(id, color_combo_item());
 }

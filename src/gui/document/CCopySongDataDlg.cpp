@@ -45,7 +45,7 @@ const DIALOG_TEMPLATE COPY_SONG_DATA_TEMPLATE = {
         {CS_PART_NAMES_ID, DLG_CHECK_BOX, "Include part names", {152, 178, 140, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 194, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 194, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 194, 65, 20}},
+        help_button(COPY_SONG_DATA_HELP_ID, {140, 194, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -94,7 +94,7 @@ constexpr int SONG_LIST_BOXES[] = {CS_TEMPO_ID,  CS_TIME_SIGS_ID,   CS_KEY_SIGS_
 }  // namespace
 
 CCopySongDataDlg::CCopySongDataDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, COPY_SONG_DATA_TEMPLATE, COPY_RANGE_IDS, COPY_SONG_DATA_HELP_ID, true) {
+    : CRangeEditDlg(parent, COPY_SONG_DATA_TEMPLATE, COPY_RANGE_IDS, true) {
     set_item_factory(CS_PRESETS_ID, color_combo_item());
 }
 

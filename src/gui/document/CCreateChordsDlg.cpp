@@ -46,7 +46,7 @@ const DIALOG_TEMPLATE CREATE_CHORDS_TEMPLATE = {
          {7, 232, 286, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 246, 65, 14}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 246, 65, 14}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 246, 65, 14}},
+        help_button(CREATE_CHORDS_HELP_ID, {140, 246, 65, 14}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -81,7 +81,6 @@ void CCreateChordsDlg::on_init() {
     });
     m_form.load();
     load();
-    bind_dialog_help_key(this, CREATE_CHORDS_HELP_ID);
 }
 
 void CCreateChordsDlg::load() {
@@ -137,9 +136,7 @@ void CCreateChordsDlg::on_ok() {
 }
 
 void CCreateChordsDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) {
-        show_dialog_help(CREATE_CHORDS_HELP_ID, this);
-    } else if (id == CC_ALL_ID) {
+    if (id == CC_ALL_ID) {
         store();
         m_form.select_all();
         load();

@@ -10,14 +10,14 @@ constexpr RANGE_EDIT_IDS RANGE_IDS = {DT_FROM_ID, DT_THRU_ID, DT_ALL_ID, NO_TRAC
 
 const DIALOG_TEMPLATE DELETE_TEMPO_CHANGES_TEMPLATE = {
     "Delete Tempo Changes", 262, 52,
-    range_dialog_items(RANGE_IDS, 6, {}, 28),
+    range_dialog_items(RANGE_IDS, 6, {}, 28, DELETE_TEMPO_CHANGES_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CDeleteTempoChangesDlg::CDeleteTempoChangesDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, DELETE_TEMPO_CHANGES_TEMPLATE, RANGE_IDS, DELETE_TEMPO_CHANGES_HELP_ID, false) {}
+    : CRangeEditDlg(parent, DELETE_TEMPO_CHANGES_TEMPLATE, RANGE_IDS, false) {}
 
 void CDeleteTempoChangesDlg::init_controls() {
     m_range.from_clocks = m_clocks.from;

@@ -30,7 +30,7 @@ const DIALOG_TEMPLATE EVENT_FILTER_TEMPLATE = {
         {EF_PRESETS_ID, DLG_CUSTOM, "", {7, 190, 236, 0}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 214, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 214, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 214, 65, 20}},
+        help_button(EVENT_FILTER_HELP_ID, {140, 214, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -101,10 +101,6 @@ void CEventFilterDlg::choose_preset(int row) {
 void CEventFilterDlg::on_ok() {
     read_controls();
     end_dialog(IDOK);
-}
-
-void CEventFilterDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(EVENT_FILTER_HELP_ID, this);
 }
 
 bool edit_event_filter(EVENT_FILTER& filter, wxWindow* parent) {

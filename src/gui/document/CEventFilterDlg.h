@@ -27,7 +27,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 };
 
 // Runs the dialog on a copy of the filter; after OK the copy comes back. True on OK.

@@ -33,7 +33,7 @@ const DIALOG_TEMPLATE HUMANIZE_TEMPLATE = {
                            {ID_STATIC, DLG_STATIC, "\xC2\xB1", {80, 113}},
                            {HU_VELOCITY_VARIANCE_ID, DLG_CUSTOM, "", {88, 111, 50, 12}},
                        },
-                       128),
+                       128, HUMANIZE_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
@@ -52,8 +52,7 @@ constexpr NUMBER NUMBERS[] = {
 }  // namespace
 
 CHumanizeDlg::CHumanizeDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, HUMANIZE_TEMPLATE, RANGE_IDS, HUMANIZE_HELP_ID,
-                    true) {
+    : CRangeEditDlg(parent, HUMANIZE_TEMPLATE, RANGE_IDS, true) {
     for (const NUMBER& n : NUMBERS) set_item_factory(n.id, CValueEdit::item_factory());
     set_item_factory(HU_DIRECTION_ID, percent_slider_item(0, 100));
 }

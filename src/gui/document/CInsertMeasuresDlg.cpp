@@ -41,7 +41,7 @@ const DIALOG_TEMPLATE INSERT_MEASURES_TEMPLATE = {
         {IM_ADJUST_PUNCH_ID, DLG_CHECK_BOX, "Adjust punch", {100, 116, 70, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 134, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 134, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 134, 65, 20}},
+        help_button(INSERT_MEASURES_HELP_ID, {140, 134, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -142,10 +142,6 @@ void CInsertMeasuresDlg::on_ok() {
         return;
     }
     end_dialog(IDOK);
-}
-
-void CInsertMeasuresDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(INSERT_MEASURES_HELP_ID, this);
 }
 
 bool run_insert_measures_dialog(CSong& song, INSERT_MEASURES_START& values) {

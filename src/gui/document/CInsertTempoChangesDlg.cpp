@@ -25,15 +25,14 @@ const DIALOG_TEMPLATE INSERT_TEMPO_CHANGES_TEMPLATE = {
                            {IT_STEP_ID, DLG_CUSTOM, "", {112, 46, 60, 12}},
                            {ID_STATIC, DLG_STATIC, "clock(s)", {176, 48}},
                        },
-                       76),
+                       76, INSERT_TEMPO_CHANGES_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CInsertTempoChangesDlg::CInsertTempoChangesDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, INSERT_TEMPO_CHANGES_TEMPLATE, RANGE_IDS,
-                    INSERT_TEMPO_CHANGES_HELP_ID, false) {
+    : CRangeEditDlg(parent, INSERT_TEMPO_CHANGES_TEMPLATE, RANGE_IDS, false) {
     for (int id : {IT_STEP_ID, IT_START_ID, IT_END_ID}) set_item_factory(id, CValueEdit::item_factory());
 }
 

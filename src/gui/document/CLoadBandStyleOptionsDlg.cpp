@@ -25,7 +25,7 @@ const DIALOG_TEMPLATE LOAD_BAND_STYLE_OPTIONS_TEMPLATE = {
         {LBO_KEEP_REFERENCES_ID, DLG_CHECK_BOX, "Keep existing track references", {8, 68, 180, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 94, 55, 18}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {60, 94, 55, 18}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {120, 94, 55, 18}},
+        help_button(LOAD_BAND_STYLE_OPTIONS_HELP_ID, {120, 94, 55, 18}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -63,10 +63,6 @@ void CLoadBandStyleOptionsDlg::on_ok() {
         g_settings_values.style_load_use_tempo_from_style = m_options->use_tempo_from_style ? 1 : 0;
     }
     end_dialog(IDOK);
-}
-
-void CLoadBandStyleOptionsDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(LOAD_BAND_STYLE_OPTIONS_HELP_ID, this);
 }
 
 void install_band_style_options_dialog_hook() {

@@ -26,7 +26,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 };
 
 // Fills the band style placement's options dialog hook with this dialog.

@@ -51,7 +51,7 @@ const DIALOG_TEMPLATE LOAD_GROOVES_TEMPLATE = {
         {LG_DRUM_NOTE_ID, DLG_DROP_LIST, "", {223, 218, 136, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "Load Grooves", {173, 241, 80, 18}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {257, 241, 52, 18}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {313, 241, 52, 18}},
+        help_button(HELP_FROM_CALLER, {313, 241, 52, 18}),
     },
     {},
     DIALOG_BACKGROUND_BITMAP_ID,
@@ -178,7 +178,7 @@ void CLoadGroovesDlg::on_init() {
         lay_out();
         e.Skip();
     });
-    bind_dialog_help_key(this, transitions() ? TRANSITIONS_HELP_ID : GROOVES_HELP_ID);
+    set_help_context(transitions() ? TRANSITIONS_HELP_ID : GROOVES_HELP_ID);
 
     fill_folders();
     std::vector<std::string> folders;
@@ -456,7 +456,6 @@ void CLoadGroovesDlg::on_command(int id) {
     switch (id) {
         case LG_SAMPLE_ID: compose_sample(); break;
         case LG_STOP_ID: shell_services().stop_playback(); break;
-        case HELP_BUTTON_ID: show_dialog_help(transitions() ? TRANSITIONS_HELP_ID : GROOVES_HELP_ID, this); break;
         default: break;
     }
 }

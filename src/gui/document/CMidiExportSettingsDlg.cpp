@@ -49,7 +49,7 @@ const DIALOG_TEMPLATE MIDI_EXPORT_TEMPLATE = {
         {MES_ACCENT_VELOCITY_ID, DLG_CUSTOM, "", {226, 202, 44, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 222, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 222, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 222, 65, 20}},
+        help_button(MIDI_EXPORT_HELP_ID, {140, 222, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -150,10 +150,6 @@ void CMidiExportSettingsDlg::on_ok() {
     read_form();
     m_form.save();
     end_dialog(IDOK);
-}
-
-void CMidiExportSettingsDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(MIDI_EXPORT_HELP_ID, this);
 }
 
 bool run_midi_export_settings_dialog(MIDI_EXPORT_SETTINGS& settings, CSong* song) {

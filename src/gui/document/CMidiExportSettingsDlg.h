@@ -41,7 +41,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 
 private:
     void show_form();

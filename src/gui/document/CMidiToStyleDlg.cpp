@@ -63,7 +63,7 @@ const DIALOG_TEMPLATE MIDI_TO_STYLE_TEMPLATE = {
         {M2S_ALWAYS_ADVANCED_ID, DLG_CHECK_BOX, "Always start in advanced mode", {7, 256, 200, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "Create Style", {0, 282, 80, 18}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {85, 282, 80, 18}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {170, 282, 80, 18}},
+        help_button(MIDI_TO_STYLE_HELP_ID, {170, 282, 80, 18}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -188,7 +188,6 @@ void CMidiToStyleDlg::on_init() {
         parts->Bind(type, [this](wxListEvent&) { on_part_selection(); });
         ranges->Bind(type, [this](wxListEvent&) { update_range_buttons(); });
     }
-    bind_dialog_help_key(this, MIDI_TO_STYLE_HELP_ID);
 }
 
 void CMidiToStyleDlg::fill_parts_list() {
@@ -393,7 +392,6 @@ void CMidiToStyleDlg::on_cancel() {
 
 void CMidiToStyleDlg::on_command(int id) {
     switch (id) {
-        case HELP_BUTTON_ID: show_dialog_help(MIDI_TO_STYLE_HELP_ID, this); return;
         case M2S_ADVANCED_ID: set_view_mode(m_view_mode == 2 ? 1 : 2); return;
         case M2S_PLAY_ID: play(); return;
         case M2S_STOP_ID: stop(); return;

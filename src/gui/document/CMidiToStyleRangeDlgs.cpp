@@ -27,7 +27,7 @@ const DIALOG_TEMPLATE ADD_RANGE_TEMPLATE = {
          {15, 68, 264, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 90, 50, 18}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {55, 90, 50, 18}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {110, 90, 50, 18}},
+        help_button(HELP_FROM_CALLER, {110, 90, 50, 18}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -51,7 +51,7 @@ const DIALOG_TEMPLATE SPLIT_RANGE_TEMPLATE = {
          {15, 110, 215, 24}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 144, 50, 18}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {55, 144, 50, 18}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {110, 144, 50, 18}},
+        help_button(SPLIT_RANGE_HELP_ID, {110, 144, 50, 18}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -59,14 +59,6 @@ const DIALOG_TEMPLATE SPLIT_RANGE_TEMPLATE = {
 bool checked(const CTemplateDialog& dlg, int id) { return dlg.item<wxCheckBox>(id)->GetValue(); }
 
 }  // namespace
-
-void bind_dialog_help_key(wxWindow* dialog, int help_topic) {
-    dialog->Bind(wxEVT_HELP, [dialog, help_topic](wxHelpEvent&) { show_dialog_help(help_topic, dialog); });
-    dialog->Bind(wxEVT_CHAR_HOOK, [dialog, help_topic](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) show_dialog_help(help_topic, dialog);
-        else event.Skip();
-    });
-}
 
 // ---- Add Range ---------------------------------------------------------------------
 
@@ -79,8 +71,6 @@ int CAddRangeDlg::run() {
     return CTemplateDialog::run();
 }
 
-int CAddRangeDlg::help_id() const { return m_caption.rfind("Edit", 0) == 0 ? EDIT_RANGE_HELP_ID : ADD_RANGE_HELP_ID; }
-
 void CAddRangeDlg::on_init() {
     SetTitle(wxString::FromUTF8(m_caption));
     for (int id : {AR_FROM_ID, AR_TO_ID}) item<CValueEdit>(id)->set_time_mode(&m_song->m_time_sig_list, false);
@@ -88,7 +78,7 @@ void CAddRangeDlg::on_init() {
     item<CValueEdit>(AR_FROM_ID)->SetLabel(wxString::FromUTF8(m_song->m_time_sig_list.clocks_to_text(m_from)));
     item<CValueEdit>(AR_TO_ID)->SetLabel(wxString::FromUTF8(m_song->m_time_sig_list.clocks_to_text(m_thru)));
     item<wxCheckBox>(AR_ALL_TRACKS_ID)->SetValue(m_all_tracks != 0);
-    bind_dialog_help_key(this, help_id());
+    set_help_context(m_caption.rfind("Edit", 0) == 0 ? EDIT_RANGE_HELP_ID : ADD_RANGE_HELP_ID);
 }
 
 void CAddRangeDlg::on_ok() {
@@ -100,10 +90,6 @@ void CAddRangeDlg::on_ok() {
         return;
     }
     warning_box(RANGE_ORDER_TEXT);
-}
-
-void CAddRangeDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(help_id(), this);
 }
 
 // ---- Split Range -------------------------------------------------------------------
@@ -138,7 +124,6 @@ void CSplitRangeDlg::on_init() {
         count->SetFocus();
         count->SelectAll();
     }
-    bind_dialog_help_key(this, SPLIT_RANGE_HELP_ID);
 }
 
 void CSplitRangeDlg::update_enabling() {
@@ -157,10 +142,6 @@ void CSplitRangeDlg::on_ok() {
     c.drop_short_last = checked(*this, SR_DROP_SHORT_LAST_ID) ? 1 : 0;
     c.all_tracks = checked(*this, SR_ALL_TRACKS_ID) ? 1 : 0;
     end_dialog(IDOK);
-}
-
-void CSplitRangeDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(SPLIT_RANGE_HELP_ID, this);
 }
 
 REGISTER_DIALOG_TEMPLATE(ADD_RANGE_TEMPLATE)

@@ -23,8 +23,6 @@ inline constexpr int SR_BY_MEASURE_ID = 5675;
 inline constexpr int SR_EVENLY_ID = 5676;
 inline constexpr int SPLIT_RANGE_HELP_ID = 574;
 
-// F1 (and the help event) show the topic, as the Help button does.
-void bind_dialog_help_key(wxWindow* dialog, int help_topic);
 
 class CAddRangeDlg : public CTemplateDialog {
 public:
@@ -32,7 +30,6 @@ public:
     // IDCANCEL at once without a song.
     int run();
     // The Edit topic when the caption starts with "Edit", else the Add one.
-    int help_id() const;
 
     CSong* m_song = nullptr;
     std::uint32_t m_from = 0;
@@ -44,7 +41,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 };
 
 class CSplitRangeDlg : public CTemplateDialog {
@@ -56,7 +52,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 
 private:
     void update_enabling();

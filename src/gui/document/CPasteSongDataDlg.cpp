@@ -42,7 +42,7 @@ const DIALOG_TEMPLATE PASTE_SONG_DATA_TEMPLATE = {
         {PS_PART_NAMES_ID, DLG_CHECK_BOX, "Paste part names", {152, 133, 140, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 174, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 174, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 174, 65, 20}},
+        help_button(PASTE_SONG_DATA_HELP_ID, {140, 174, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -157,10 +157,6 @@ void CPasteSongDataDlg::on_ok() {
         return;
     }
     end_dialog(IDOK);
-}
-
-void CPasteSongDataDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(PASTE_SONG_DATA_HELP_ID, this);
 }
 
 int run_paste_song_data_dialog(CSong& song, CCopyBuffer& buffer, SONG_PASTE_SETTINGS& settings, bool fixed_repetitions,

@@ -40,7 +40,7 @@ const DIALOG_TEMPLATE PUNCH_LOOP_TEMPLATE = {
          {8, 138, 288, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 184, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 184, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 184, 65, 20}},
+        help_button(PUNCH_LOOP_HELP_ID, {140, 184, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -105,7 +105,6 @@ void CPunchLoopSettingsDlg::on_command(int id) {
             item<CValueEdit>(PUNCH_LOOP_FROM_ID)->SetLabel(item<CValueEdit>(PUNCH_IN_ID)->GetLabel());
             item<CValueEdit>(PUNCH_LOOP_TO_ID)->set_value(std::max(0, item<CValueEdit>(PUNCH_OUT_ID)->get_value()));
             break;
-        case HELP_BUTTON_ID: show_dialog_help(PUNCH_LOOP_HELP_ID, this); break;
         default: break;
     }
 }

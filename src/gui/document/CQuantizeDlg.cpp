@@ -33,7 +33,7 @@ const DIALOG_TEMPLATE QUANTIZE_TEMPLATE = {
                            {QU_USE_FILTER_ID, DLG_CHECK_BOX, "Use event filter:", {7, 139, 82, 10}},
                            {QU_EDIT_FILTER_ID, DLG_BUTTON, "Edit event filter settings", {92, 136, 120, 15}},
                        },
-                       154),
+                       154, QUANTIZE_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
@@ -51,8 +51,7 @@ constexpr CHECK CHECKS[] = {
 }  // namespace
 
 CQuantizeDlg::CQuantizeDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, QUANTIZE_TEMPLATE, RANGE_IDS, QUANTIZE_HELP_ID,
-                    true) {
+    : CRangeEditDlg(parent, QUANTIZE_TEMPLATE, RANGE_IDS, true) {
     set_item_factory(QU_GRID_ID, [](wxWindow* parent, const DIALOG_ITEM& item, const wxPoint& pos,
                                     const wxSize& size) -> wxWindow* {
         return new CNoteLengthCombo(parent, item.id, pos, size, 0);

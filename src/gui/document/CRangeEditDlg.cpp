@@ -12,7 +12,7 @@ void fill_track_choice_combo(CSong& song, CColorComboBox& combo, int track, bool
 }
 
 std::vector<DIALOG_ITEM> range_dialog_items(const RANGE_EDIT_IDS& ids, int y, std::vector<DIALOG_ITEM> own,
-                                            int buttons_y) {
+                                            int buttons_y, int help_context) {
     std::vector<DIALOG_ITEM> items = {
         {ID_STATIC, DLG_STATIC, "From:", {7, y + 2}},
         {ids.from, DLG_CUSTOM, "", {32, y, 82, 12}},
@@ -24,15 +24,14 @@ std::vector<DIALOG_ITEM> range_dialog_items(const RANGE_EDIT_IDS& ids, int y, st
     items.insert(items.end(), own.begin(), own.end());
     items.insert(items.end(), {{IDOK, DLG_DEFAULT_BUTTON, "OK", {0, buttons_y, 65, 20}},
                                {IDCANCEL, DLG_BUTTON, "Cancel", {70, buttons_y, 65, 20}},
-                               {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, buttons_y, 65, 20}}});
+                               help_button(help_context, {140, buttons_y, 65, 20})});
     return items;
 }
 
 CRangeEditDlg::CRangeEditDlg(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template, const RANGE_EDIT_IDS& ids,
-                             int help_id, bool offer_selected_events)
+                             bool offer_selected_events)
     : CTemplateDialog(parent, dialog_template),
       m_ids(ids),
-      m_help_id(help_id),
       m_offer_selected_events(offer_selected_events) {
     set_item_factory(ids.from, CValueEdit::item_factory());
     set_item_factory(ids.thru, CValueEdit::item_factory());
@@ -99,7 +98,6 @@ void CRangeEditDlg::on_all() {
 
 void CRangeEditDlg::on_command(int id) {
     if (id == m_ids.all) on_all();
-    else if (id == HELP_BUTTON_ID) show_dialog_help(m_help_id, this);
 }
 
 void CRangeEditDlg::on_ok() {

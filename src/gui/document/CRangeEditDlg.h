@@ -10,7 +10,7 @@
 //   class CQuantizeDlg : public CRangeEditDlg {
 //   public:
 //       explicit CQuantizeDlg(wxWindow* parent)
-//           : CRangeEditDlg(parent, QUANTIZE_TEMPLATE, STANDARD_RANGE_IDS, QUANTIZE_HELP_ID, true) {}
+//           : CRangeEditDlg(parent, QUANTIZE_TEMPLATE, STANDARD_RANGE_IDS, true) {}
 //       QUANTIZE_OPTIONS m_options{};                // begins with RANGE_EDIT_HEAD head
 //   protected:
 //       void init_controls() override;               // m_range = m_options.head; its own controls
@@ -67,13 +67,13 @@ struct RANGE_EDIT_IDS {
 
 // A range dialog's table items (262 dialog units wide): the From, Thru and "&All" row at
 // `y` with the track choice under it when the dialog has one, the dialog's own items,
-// and OK, Cancel and Help at `buttons_y`.
+// and OK, Cancel and Help (with the dialog's help context) at `buttons_y`.
 std::vector<DIALOG_ITEM> range_dialog_items(const RANGE_EDIT_IDS& ids, int y, std::vector<DIALOG_ITEM> own,
-                                            int buttons_y);
+                                            int buttons_y, int help_context);
 
 class CRangeEditDlg : public CTemplateDialog {
 public:
-    CRangeEditDlg(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template, const RANGE_EDIT_IDS& ids, int help_id,
+    CRangeEditDlg(wxWindow* parent, const DIALOG_TEMPLATE& dialog_template, const RANGE_EDIT_IDS& ids,
                   bool offer_selected_events);
 
     // IDCANCEL at once without a song.
@@ -105,10 +105,8 @@ protected:
     CValueEdit* from_edit() const;
     CValueEdit* thru_edit() const;
     CColorComboBox* track_combo() const;   // null without a track choice
-    int help_id() const { return m_help_id; }
 
 private:
     const RANGE_EDIT_IDS m_ids;
-    const int m_help_id;
     const bool m_offer_selected_events;
 };

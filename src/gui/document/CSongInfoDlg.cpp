@@ -31,7 +31,7 @@ const DIALOG_TEMPLATE SONG_INFO_TEMPLATE = {
          {8, 172, 264, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 196, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 196, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 196, 65, 20}},
+        help_button(SONG_INFO_HELP_ID, {140, 196, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -69,10 +69,6 @@ void CSongInfoDlg::on_ok() {
     song.m_show_info_on_open = show;
     if (changed) m_doc.set_modified(true);
     end_dialog(IDOK);
-}
-
-void CSongInfoDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(SONG_INFO_HELP_ID, this);
 }
 
 void run_song_info_dialog(CVorbelDoc& doc) {

@@ -21,7 +21,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 
 private:
     CVorbelDoc& m_doc;

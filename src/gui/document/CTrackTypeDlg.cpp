@@ -29,7 +29,7 @@ const DIALOG_TEMPLATE TRACK_TYPE_TEMPLATE = {
         {CTrackTypeDlg::ID_SET_NAME, DLG_CHECK_BOX, "Set suggested track name", {132, 174, 120, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 206, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 206, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 206, 65, 20}},
+        help_button(TRACK_TYPE_HELP_ID, {140, 206, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -81,10 +81,6 @@ void CTrackTypeDlg::on_init() {
     list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
     for (const OPTION_BOX& box : OPTION_BOXES) item<wxCheckBox>(box.id)->SetValue(g_settings_values.*box.setting != 0);
     item<wxCheckBox>(ID_SET_NAME)->SetValue(m_track.m_name.empty() || g_settings_values.track_type_dlg_set_track_name);
-}
-
-void CTrackTypeDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(TRACK_TYPE_HELP_ID, this);
 }
 
 void CTrackTypeDlg::store_boxes() const {

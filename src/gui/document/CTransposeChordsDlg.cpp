@@ -22,15 +22,14 @@ const DIALOG_TEMPLATE TRANSPOSE_CHORDS_TEMPLATE = {
                            {TC_CHORDS_ID, DLG_CHECK_BOX, "Transpose chords", {7, 44, 110, 10}},
                            {TC_KEY_SIGS_ID, DLG_CHECK_BOX, "Transpose key signatures", {7, 57, 130, 10}},
                        },
-                       72),
+                       72, TRANSPOSE_CHORDS_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CTransposeChordsDlg::CTransposeChordsDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, TRANSPOSE_CHORDS_TEMPLATE, RANGE_IDS,
-                    TRANSPOSE_CHORDS_HELP_ID, false) {
+    : CRangeEditDlg(parent, TRANSPOSE_CHORDS_TEMPLATE, RANGE_IDS, false) {
     set_item_factory(TC_HALF_STEPS_ID, CValueEdit::item_factory());
 }
 

@@ -18,7 +18,7 @@ const DIALOG_TEMPLATE UNDO_HISTORY_TEMPLATE = {
         {UNDO_HISTORY_LIST_ID, DLG_LIST_BOX, "", {6, 6, 208, 140}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 154, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 154, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 154, 65, 20}},
+        help_button(HELP_FROM_CALLER, {140, 154, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -39,17 +39,13 @@ void CUndoHistoryDlg::on_init() {
     m_selected = 0;
     if (!m_list.empty()) box->SetSelection(0);
     SetTitle(wxString::FromUTF8(m_caption));
+    set_help_context(m_caption.find("Redo") != std::string::npos ? REDO_HELP_ID : UNDO_HELP_ID);
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) { show_statistics(); });
 }
 
 void CUndoHistoryDlg::on_ok() {
     m_selected = item<wxListBox>(UNDO_HISTORY_LIST_ID)->GetSelection();
     end_dialog(IDOK);
-}
-
-void CUndoHistoryDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID)
-        show_dialog_help(m_caption.find("Redo") != std::string::npos ? REDO_HELP_ID : UNDO_HELP_ID, this);
 }
 
 void CUndoHistoryDlg::show_statistics() {

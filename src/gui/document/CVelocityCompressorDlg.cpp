@@ -24,15 +24,14 @@ const DIALOG_TEMPLATE VELOCITY_COMPRESSOR_TEMPLATE = {
                            {ID_STATIC, DLG_STATIC, "Strength:", {7, 82}},
                            {VC_STRENGTH_ID, DLG_CUSTOM, "", {48, 80, 207, 12}},
                        },
-                       100),
+                       100, VELOCITY_COMPRESSOR_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CVelocityCompressorDlg::CVelocityCompressorDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, VELOCITY_COMPRESSOR_TEMPLATE, RANGE_IDS,
-                    VELOCITY_COMPRESSOR_HELP_ID, true) {
+    : CRangeEditDlg(parent, VELOCITY_COMPRESSOR_TEMPLATE, RANGE_IDS, true) {
     set_item_factory(VC_CENTER_ID, CValueEdit::item_factory());
     set_item_factory(VC_OFFSET_ID, CValueEdit::item_factory());
     set_item_factory(VC_STRENGTH_ID, percent_slider_item(-100, 100));

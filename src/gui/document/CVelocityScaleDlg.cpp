@@ -22,15 +22,14 @@ const DIALOG_TEMPLATE VELOCITY_SCALE_TEMPLATE = {
                            {VS_END_ID, DLG_CUSTOM, "", {112, 63, 50, 12}},
                            {VS_PERCENTAGES_ID, DLG_CUSTOM, "", {7, 80, 248, 0}},
                        },
-                       100),
+                       100, VELOCITY_SCALE_HELP_ID),
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
 
 }  // namespace
 
 CVelocityScaleDlg::CVelocityScaleDlg(wxWindow* parent)
-    : CRangeEditDlg(parent, VELOCITY_SCALE_TEMPLATE, RANGE_IDS,
-                    VELOCITY_SCALE_HELP_ID, true) {
+    : CRangeEditDlg(parent, VELOCITY_SCALE_TEMPLATE, RANGE_IDS, true) {
     set_item_factory(VS_START_ID, CValueEdit::item_factory());
     set_item_factory(VS_END_ID, CValueEdit::item_factory());
     set_item_factory(VS_PERCENTAGES_ID, color_combo_item());

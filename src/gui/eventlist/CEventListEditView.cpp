@@ -1,7 +1,7 @@
 #include "gui/eventlist/CEventListEditView.h"
 
 #include "core/app/help_contexts.h"
-#include "gui/midi/help_key.h"
+#include "gui/controls/shared_dialogs.h"
 #include "gui/base/shell_services.h"
 #include "gui/base/command_ids.h"
 #include "gui/base/stand_in_views.h"
@@ -41,7 +41,7 @@ void CEventListEditView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     frame->SetSizer(sizer);
-    bind_help_key(frame, HELP_CONTEXT_EVENT_LIST);
+    answer_help_key(frame, HELP_CONTEXT_EVENT_LIST);
     if (params.list && m_grid->load_columns()) m_grid->initial_update();
     m_grid->set_font_face(g_settings_values.event_list_view_font_facename,
                           g_settings_values.event_list_view_font_size_times_10);

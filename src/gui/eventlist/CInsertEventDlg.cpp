@@ -1,7 +1,7 @@
 #include "gui/eventlist/CInsertEventDlg.h"
 
 #include "core/Sequencer32/engine_records.h"
-#include "gui/base/CHelpSystem.h"
+#include "gui/controls/shared_dialogs.h"
 #include "gui/base/engine_messages.h"
 #include "core/grid/event_list_editing.h"
 #include "core/midi/midi_devices.h"
@@ -121,7 +121,7 @@ CInsertEventDlg::CInsertEventDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (take_event()) EndModal(wxID_OK);
     }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { g_help_system.show_topic(530, this); }, wxID_HELP);
+    bind_dialog_help(this, INSERT_EVENT_HELP_ID);
     m_engine_window = register_engine_window(this);
     Bind(EVT_ENGINE_MESSAGE, &CInsertEventDlg::on_engine_message, this);
 }

@@ -19,6 +19,8 @@ class wxStaticText;
 class wxTextCtrl;
 struct MIDI_DEVICE;
 
+inline constexpr int INSERT_EVENT_HELP_ID = 530;
+
 class CInsertEventDlg : public wxDialog {
 public:
     static constexpr int ID_TYPE = 5492, ID_TIME = 5493, ID_CHANNEL = 5483, ID_DATA1 = 5486, ID_DATA2 = 5488,

@@ -10,7 +10,6 @@
 #include "core/document/measure_chords.h"
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
-#include "gui/midi/help_key.h"
 #include "core/song/CSong.h"
 #include "gui/measures/CChordPreviewSettingsDlg.h"
 #include "gui/measures/CMeasuresCanvas.h"
@@ -38,8 +37,11 @@ DIALOG_TEMPLATE chord_entry_template() {
     for (int i = 0; i < 3; ++i) t.items.push_back({LIST_IDS[i], DLG_CUSTOM, "", {4 + i * 133, 40, 130, 108}});
     const std::pair<int, const char*> row[] = {{D::CLEAR_ID, "Clear"}, {D::COMPOSE_ID, "Comp"},  {D::STOP_ID, "Stop"},
                                                {D::SETTINGS_ID, "Settings"}, {HELP_BUTTON_ID, "Help"}, {IDOK, "&Close"}};
-    for (std::size_t i = 0; i < std::size(row); ++i)
-        t.items.push_back({row[i].first, DLG_BUTTON, row[i].second, {4 + static_cast<int>(i) * 67, 154, 62, 14}});
+    for (std::size_t i = 0; i < std::size(row); ++i) {
+        const DLG_RECT place{4 + static_cast<int>(i) * 67, 154, 62, 14};
+        t.items.push_back(row[i].first == HELP_BUTTON_ID ? help_button(HELP_TOPIC, place)
+                                                         : DIALOG_ITEM{row[i].first, DLG_BUTTON, row[i].second, place});
+    }
     return t;
 }
 
@@ -68,7 +70,6 @@ CChordEntryDlg::CChordEntryDlg(CMeasuresView* view)
         set_item_factory(id, [](wxWindow* p, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
             return static_cast<wxWindow*>(new CMultiColumnListBox(p, item.id, pos, size));
         });
-    bind_help_key(this, HELP_TOPIC);
 }
 
 CChordEntryDlg::~CChordEntryDlg() {
@@ -286,10 +287,6 @@ void CChordEntryDlg::on_command(int id) {
         focus_view();
         break;
     case SETTINGS_ID: run_chord_preview_settings(this); break;
-    case HELP_BUTTON_ID:
-        focus_view();
-        show_dialog_help(HELP_TOPIC, this);
-        break;
     default: break;
     }
 }

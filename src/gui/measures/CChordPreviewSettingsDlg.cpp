@@ -7,7 +7,6 @@
 #include "gui/controls/shared_dialogs.h"
 #include "core/measures/chord_entry.h"
 #include "core/midi/style_patches.h"
-#include "gui/midi/help_key.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ const DIALOG_TEMPLATE PREVIEW_SETTINGS_TEMPLATE = {
         {D::BASS_VELOCITY_ID, DLG_CUSTOM, "", {178, 92, 34, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 114, 50, 14}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {0, 114, 50, 14}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {0, 114, 50, 14}},
+        help_button(HELP_TOPIC, {0, 114, 50, 14}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -61,7 +60,6 @@ CChordPreviewSettingsDlg::CChordPreviewSettingsDlg(wxWindow* parent) : CTemplate
         set_item_factory(id, [](wxWindow* p, const DIALOG_ITEM& item, const wxPoint& pos, const wxSize& size) {
             return static_cast<wxWindow*>(new CColorComboBox(p, item.id, pos, size, wxCB_READONLY));
         });
-    bind_help_key(this, HELP_TOPIC);
 }
 
 void CChordPreviewSettingsDlg::on_init() {
@@ -86,10 +84,6 @@ void CChordPreviewSettingsDlg::on_ok() {
     shown.bass_musician = item<CColorComboBox>(BASS_MUSICIAN_ID)->get_selected_text();
     store_chord_preview_choices(shown, g_chord_preview_values);
     end_dialog(IDOK);
-}
-
-void CChordPreviewSettingsDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(HELP_TOPIC, this);
 }
 
 int run_chord_preview_settings(wxWindow* parent) {

@@ -19,7 +19,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 };
 
 // Without a style patch there is nothing to choose: a warning and IDCANCEL; otherwise

@@ -10,7 +10,7 @@
 
 #include <wx/listbox.h>
 #include "core/app/help_contexts.h"
-#include "gui/midi/help_key.h"
+#include "gui/controls/shared_dialogs.h"
 
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -43,7 +43,7 @@ void CChordVoicingsView::create_content(wxWindow* frame) {
     m_splitter = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     m_splitter->SetMinimumPaneSize(MIN_LEFT_PANE);
     m_tables = new CChordVoicingTablesForm(m_splitter, this);
-    bind_help_key(m_tables, HELP_CONTEXT_CHORD_VOICINGS);
+    answer_help_key(m_tables, HELP_CONTEXT_CHORD_VOICINGS);
     m_kind = VOICING_PANE_KEYBOARDS;
     m_right = make_right_pane(m_kind);
     // The remembered width, but never narrower than the tables form itself.
@@ -53,7 +53,7 @@ void CChordVoicingsView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_splitter, 1, wxEXPAND);
     frame->SetSizer(sizer);
-    bind_help_key(frame, HELP_CONTEXT_CHORD_VOICINGS);
+    answer_help_key(frame, HELP_CONTEXT_CHORD_VOICINGS);
     // The tab strips post their clicks three levels up: form, splitter, frame.
     frame->Bind(EVT_ENGINE_MESSAGE, &CChordVoicingsView::on_frame_message, this);
     if (CVorbelDoc* d = doc()) {
@@ -69,7 +69,7 @@ CTemplateForm* CChordVoicingsView::make_right_pane(int kind) {
                               ? static_cast<CTemplateForm*>(new CChordSpecificVoicingsForm(m_splitter, this))
                               : new CChordVoicingsForm(m_splitter, this);
     // The forms keep their controls' keys from the frame.
-    bind_help_key(form, HELP_CONTEXT_CHORD_VOICINGS);
+    answer_help_key(form, HELP_CONTEXT_CHORD_VOICINGS);
     return form;
 }
 

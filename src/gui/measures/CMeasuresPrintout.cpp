@@ -4,8 +4,20 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+#include <cstdint>
+
 CMeasuresPrintout::CMeasuresPrintout(CMeasuresPrinter& printer, const wxString& title)
     : wxPrintout(title), m_printer(printer) {}
+
+namespace {
+
+// GTK draws from the paper's corner and names no margin a printer leaves unprinted: the
+// printable area is the paper less the quarter inch that GTK's page setup gives every
+// paper, so that the sheet's own margins count from where a printer can print.
+constexpr std::int32_t PRINTABLE_MARGIN = 250;   // thousandths of an inch
+
+}  // namespace
 
 // The printable area from the printer's own figures; a drawing context made from a
 // native surface may report no size of its own.
@@ -17,8 +29,10 @@ PRINT_INFO CMeasuresPrintout::info_for(int page) const {
     info.ppi_x = ppi_x > 0 ? ppi_x : 72;
     info.ppi_y = ppi_y > 0 ? ppi_y : 72;
     info.current_page = page;
-    info.draw_rect = RECT{0, 0, static_cast<std::int32_t>(w * 1000LL / info.ppi_x),
-                          static_cast<std::int32_t>(h * 1000LL / info.ppi_y)};
+    const auto width = static_cast<std::int32_t>(w * 1000LL / info.ppi_x);
+    const auto height = static_cast<std::int32_t>(h * 1000LL / info.ppi_y);
+    const std::int32_t margin = std::min({PRINTABLE_MARGIN, width / 4, height / 4});
+    info.draw_rect = RECT{margin, margin, width - margin, height - margin};
     return info;
 }
 

@@ -1,7 +1,7 @@
 #include "gui/measures/CMeasuresView.h"
 
 #include "core/app/help_contexts.h"
-#include "gui/midi/help_key.h"
+#include "gui/controls/shared_dialogs.h"
 #include "gui/base/shell_services.h"
 #include "gui/base/command_ids.h"
 #include "gui/base/stand_in_views.h"
@@ -182,7 +182,7 @@ void CMeasuresView::create_content(wxWindow* frame) {
     m_canvas = new CMeasuresCanvas(frame, song(), static_cast<wxView*>(this));
     sizer->Add(m_canvas, wxSizerFlags(1).Expand());
     frame->SetSizer(sizer);
-    bind_help_key(frame, HELP_CONTEXT_MEASURES);
+    answer_help_key(frame, HELP_CONTEXT_MEASURES);
     m_canvas->on_position_text = [this](const std::string& text) {
         if (m_readout) m_readout->set_text(text);
         refresh_chord_entry_window();

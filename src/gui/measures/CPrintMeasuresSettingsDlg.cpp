@@ -211,7 +211,7 @@ DIALOG_TEMPLATE print_measures_template() {
     items.push_back({PMS_RESET_ID, DLG_BUTTON, "Reset to default", {280, b + 4, 90, 14}});
     items.push_back({IDOK, DLG_DEFAULT_BUTTON, "OK", {0, b + 26, 65, 20}});
     items.push_back({IDCANCEL, DLG_BUTTON, "Cancel", {70, b + 26, 65, 20}});
-    items.push_back({HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, b + 26, 65, 20}});
+    items.push_back(help_button(PRINT_MEASURES_HELP_ID, {140, b + 26, 65, 20}));
     t.height = b + 52;
     return t;
 }
@@ -321,7 +321,6 @@ void CPrintMeasuresSettingsDlg::on_command(int id) {
     case PMS_GET_VIEW_COLORS_ID: on_get_view_colors(); break;
     case PMS_BLACK_AND_WHITE_ID: on_black_and_white(); break;
     case PMS_RESET_ID: on_reset(); break;
-    case HELP_BUTTON_ID: show_dialog_help(PRINT_MEASURES_HELP_ID, this); break;
     default: break;
     }
 }

@@ -35,7 +35,7 @@ const DIALOG_TEMPLATE PRINTER_FONT_TEMPLATE = {
         {PRINTER_FONT_SAMPLE_ID, DLG_EDIT, "", {8, 92, 220, 44}, wxTE_READONLY | wxTE_CENTRE},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 146, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 146, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 146, 65, 20}},
+        help_button(PRINTER_FONT_HELP_ID, {140, 146, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -149,10 +149,6 @@ void CPrinterFontSettingsDlg::on_ok() {
 void CPrinterFontSettingsDlg::on_cancel() {
     if (m_font) *m_font = m_saved_font;
     end_dialog(IDCANCEL);
-}
-
-void CPrinterFontSettingsDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(PRINTER_FONT_HELP_ID, this);
 }
 
 REGISTER_DIALOG_TEMPLATE(PRINTER_FONT_TEMPLATE)

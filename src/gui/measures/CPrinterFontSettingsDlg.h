@@ -35,7 +35,6 @@ protected:
     void on_init() override;
     void on_ok() override;
     void on_cancel() override;
-    void on_command(int id) override;
 
 private:
     void fill_font_list();

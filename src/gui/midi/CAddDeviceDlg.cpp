@@ -3,7 +3,6 @@
 #include "core/base/message_boxes.h"
 #include "gui/controls/shared_dialogs.h"
 #include "core/midi/device_configuration.h"
-#include "gui/midi/help_key.h"
 
 #include <wx/listbox.h>
 
@@ -16,7 +15,7 @@ const DIALOG_TEMPLATE ADD_DEVICE_TEMPLATE = {
         {ADD_DEVICE_LIST_ID, DLG_LIST_BOX, "", {7, 17, 186, 134}, wxLB_SINGLE | wxLB_SORT | wxLB_HSCROLL},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 158, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 158, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 158, 65, 20}},
+        help_button(ADD_DEVICE_HELP_TOPIC, {130, 158, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -41,7 +40,6 @@ void CAddDeviceDlg::on_init() {
     for (const std::string& name : m_names) list->Append(wxString::FromUTF8(name));
     list->SetSelection(0);
     list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
-    bind_help_key(this, ADD_DEVICE_HELP_TOPIC);
     list->SetFocus();
 }
 
@@ -53,10 +51,6 @@ void CAddDeviceDlg::on_ok() {
     }
     m_chosen_name = device_list()->GetString(row).utf8_string();
     end_dialog(IDOK);
-}
-
-void CAddDeviceDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(ADD_DEVICE_HELP_TOPIC, this);
 }
 
 REGISTER_DIALOG_TEMPLATE(ADD_DEVICE_TEMPLATE)

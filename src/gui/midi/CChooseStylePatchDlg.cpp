@@ -2,7 +2,6 @@
 
 #include "core/base/message_boxes.h"
 #include "gui/controls/shared_dialogs.h"
-#include "gui/midi/help_key.h"
 #include "core/midi/style_patch_lookups.h"
 
 #include <wx/listbox.h>
@@ -15,7 +14,7 @@ const DIALOG_TEMPLATE CHOOSE_STYLE_PATCH_TEMPLATE = {
         {CHOOSE_STYLE_PATCH_LIST_ID, DLG_LIST_BOX, "", {7, 7, 186, 144}, wxLB_SINGLE | wxLB_HSCROLL},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 158, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 158, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 158, 65, 20}},
+        help_button(CHOOSE_STYLE_PATCH_HELP_TOPIC, {130, 158, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -30,7 +29,6 @@ void CChooseStylePatchDlg::on_init() {
     for (const std::string& name : style_patch_names()) list()->Append(wxString::FromUTF8(name));
     if (m_initial >= 0 && static_cast<unsigned>(m_initial) < list()->GetCount()) list()->SetSelection(m_initial);
     list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
-    bind_help_key(this, CHOOSE_STYLE_PATCH_HELP_TOPIC);
 }
 
 void CChooseStylePatchDlg::on_ok() {
@@ -38,10 +36,6 @@ void CChooseStylePatchDlg::on_ok() {
     if (row == wxNOT_FOUND || static_cast<std::uint32_t>(row) >= g_style_patch_table.count) return;
     m_chosen = &g_style_patch_table.records[static_cast<std::size_t>(row)];
     end_dialog(IDOK);
-}
-
-void CChooseStylePatchDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(CHOOSE_STYLE_PATCH_HELP_TOPIC, this);
 }
 
 STYLE_PATCH* choose_style_patch(wxWindow* parent, std::string_view current) {

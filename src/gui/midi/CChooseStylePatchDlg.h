@@ -20,7 +20,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 
 private:
     wxListBox* list() const;

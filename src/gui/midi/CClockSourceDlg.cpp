@@ -32,7 +32,7 @@ const DIALOG_TEMPLATE CLOCK_SOURCE_TEMPLATE = {
         {SMPTE_RESTART_ID, DLG_CHECK_BOX, "Restart playback if SMPTE dropped", {8, 86, 200, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 124, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 124, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 124, 65, 20}},
+        help_button(CLOCK_SOURCE_HELP_ID, {140, 124, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -90,10 +90,6 @@ void CClockSourceDlg::on_ok() {
     g_settings_values.sequencer_auto_restart_playback_if_smpte_dropped = item<wxCheckBox>(SMPTE_RESTART_ID)->GetValue();
     m_doc.set_modified(true);
     end_dialog(IDOK);
-}
-
-void CClockSourceDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(CLOCK_SOURCE_HELP_ID, this);
 }
 
 bool run_clock_source_dialog(CVorbelDoc& doc) {

@@ -23,7 +23,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 
 private:
     void enable_smpte_fields();

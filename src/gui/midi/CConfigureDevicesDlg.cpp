@@ -6,7 +6,6 @@
 #include "core/base/message_boxes.h"
 #include "gui/controls/shared_dialogs.h"
 #include "core/midi/device_configuration.h"
-#include "gui/midi/help_key.h"
 #include "core/midi/device_files.h"
 #include "core/midi/device_text.h"
 #include "core/midi/midi_port_setup.h"
@@ -41,7 +40,7 @@ const DIALOG_TEMPLATE CONFIGURE_DEVICES_TEMPLATE = {
         {CONFIGURE_DEVICES_IMPORT_ID, DLG_BUTTON, "I&mport", {351, 149, 62, 16}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 198, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 198, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 198, 65, 20}},
+        help_button(CONFIGURE_DEVICES_HELP_TOPIC, {130, 198, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -81,7 +80,6 @@ void CConfigureDevicesDlg::on_init() {
     fill_lists();
     update_buttons();
     device_list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { edit_device(); });
-    bind_help_key(this, CONFIGURE_DEVICES_HELP_TOPIC);
 }
 
 void CConfigureDevicesDlg::fill_lists() {
@@ -126,7 +124,6 @@ void CConfigureDevicesDlg::on_command(int id) {
         case CONFIGURE_DEVICES_ASSIGN_ID: assign_device(); break;
         case CONFIGURE_DEVICES_EXPORT_ID: export_device(); break;
         case CONFIGURE_DEVICES_IMPORT_ID: import_device(); break;
-        case HELP_BUTTON_ID: show_dialog_help(CONFIGURE_DEVICES_HELP_TOPIC, this); break;
         default: break;
     }
 }

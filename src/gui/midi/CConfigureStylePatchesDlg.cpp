@@ -4,7 +4,6 @@
 #include "core/base/error_codes.h"
 #include "core/base/message_boxes.h"
 #include "gui/controls/shared_dialogs.h"
-#include "gui/midi/help_key.h"
 #include "core/midi/device_text.h"
 #include "core/midi/midi_devices.h"
 #include "core/midi/midi_port_setup.h"
@@ -58,7 +57,7 @@ const DIALOG_TEMPLATE CONFIGURE_STYLE_PATCHES_TEMPLATE = {
         {STYLE_PATCHES_KEY_MAP_ID, DLG_BUTTON, "Edit Drum &Key Map", {135, 214, 80, 15}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 234, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 234, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 234, 65, 20}},
+        help_button(STYLE_PATCHES_HELP_TOPIC, {130, 234, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -105,7 +104,6 @@ void CConfigureStylePatchesDlg::on_init() {
     list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { on_style_patch_chosen(); });
     choice(STYLE_PATCHES_DEVICE_ID)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { on_device_chosen(); });
     choice(STYLE_PATCHES_PORT_ID)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { fill_channels(); });
-    bind_help_key(this, STYLE_PATCHES_HELP_TOPIC);
     m_spin.watch_edits(this);
     if (m_missing_patch_mode && m_table->count > 0) {
         const int index = m_missing_index >= 0 && static_cast<std::uint32_t>(m_missing_index) < m_table->count
@@ -274,7 +272,6 @@ void CConfigureStylePatchesDlg::on_command(int id) {
         case STYLE_PATCHES_DELETE_ID: delete_style_patch(); break;
         case STYLE_PATCHES_EDIT_NAME_ID: edit_style_patch_name(); break;
         case STYLE_PATCHES_KEY_MAP_ID: edit_drum_key_map(); break;
-        case HELP_BUTTON_ID: show_dialog_help(STYLE_PATCHES_HELP_TOPIC, this); break;
         default: break;
     }
 }

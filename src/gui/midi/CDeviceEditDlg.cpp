@@ -2,8 +2,8 @@
 
 #include "core/base/app_services.h"
 #include "core/base/message_boxes.h"
+#include "gui/controls/multiple_choice_list.h"
 #include "gui/controls/shared_dialogs.h"
-#include "gui/midi/help_key.h"
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -44,7 +44,6 @@ void CDeviceEditDlg::on_init() {
         show_bank_bytes();
         event.Skip();
     });
-    bind_help_key(this, m_parts.help_topic);
     m_spin.watch_edits(this);
     m_current = 0;
     show_item();
@@ -61,7 +60,6 @@ void CDeviceEditDlg::on_command(int id) {
     else if (id == m_parts.remove) delete_item();
     else if (id == m_parts.move_up) move_item(-1);
     else if (id == m_parts.move_down) move_item(1);
-    else if (id == HELP_BUTTON_ID) show_dialog_help(m_parts.help_topic, this);
     else on_editor_command(id);
 }
 
@@ -69,7 +67,7 @@ void CDeviceEditDlg::on_item_chosen() {
     const int row = item_list()->GetSelection();
     if (row == wxNOT_FOUND || static_cast<std::uint32_t>(row) == m_current) return;
     if (!commit_item()) {
-        item_list()->SetSelection(static_cast<int>(m_current));
+        choose_list_row(item_list(), static_cast<int>(m_current));
         return;
     }
     m_current = static_cast<std::uint32_t>(row);
@@ -83,7 +81,7 @@ void CDeviceEditDlg::add_item() {
         return;
     }
     if (item_count() > 0 && !commit_item()) {
-        item_list()->SetSelection(static_cast<int>(m_current));
+        choose_list_row(item_list(), static_cast<int>(m_current));
         return;
     }
     try {
@@ -146,7 +144,7 @@ bool CDeviceEditDlg::can_step(std::uint32_t index, int delta, std::uint32_t coun
 
 void CDeviceEditDlg::on_ok() {
     if (item_count() > 0 && !commit_item()) {
-        item_list()->SetSelection(static_cast<int>(m_current));
+        choose_list_row(item_list(), static_cast<int>(m_current));
         return;
     }
     const std::string refusal =
@@ -199,13 +197,13 @@ void CDeviceEditDlg::show_item_head(const char* name, std::uint32_t bank, std::u
     set_number(m_parts.bank, static_cast<int>(bank));
     set_number(m_parts.program, program);
     show_bank_bytes();
-    item_list()->SetSelection(static_cast<int>(m_current));
+    choose_list_row(item_list(), static_cast<int>(m_current));
 }
 
 void CDeviceEditDlg::rename_item_line(const char* stored, const std::string& name) {
     if (name == stored) return;
     item_list()->SetString(m_current, wxString::FromUTF8(name));
-    item_list()->SetSelection(static_cast<int>(m_current));
+    choose_list_row(item_list(), static_cast<int>(m_current));
 }
 
 void CDeviceEditDlg::show_bank_bytes() {

@@ -17,7 +17,6 @@ class wxTextCtrl;
 struct DEVICE_EDITOR_PARTS {
     int device_name, method, items, item_name, bank, program, msb, lsb;
     int add, remove, move_up, move_down;
-    int help_topic;
     const char* blank_question;
     const char* list_full;
     const char* no_memory;

@@ -45,7 +45,7 @@ const DIALOG_TEMPLATE EDIT_DRUM_TEMPLATE = {
         {EDIT_DRUM_RESET_NOTE_ID, DLG_BUTTON, "&Reset Note", {360, 182, 53, 15}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 208, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 208, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 208, 65, 20}},
+        help_button(73, {130, 208, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -54,7 +54,6 @@ const DEVICE_EDITOR_PARTS DRUM_PARTS = {
     EDIT_DRUM_NAME_ID, EDIT_DRUM_METHOD_ID, EDIT_DRUM_KITS_ID, EDIT_DRUM_KIT_NAME_ID,
     EDIT_DRUM_BANK_ID, EDIT_DRUM_PROGRAM_ID, EDIT_DRUM_MSB_ID, EDIT_DRUM_LSB_ID,
     EDIT_DRUM_ADD_ID, EDIT_DRUM_DELETE_ID, EDIT_DRUM_MOVE_UP_ID, EDIT_DRUM_MOVE_DOWN_ID,
-    73,
     "You have a blank drum kit patch name, is this correct?",
     "Drum Kit list is full.",
     "Insufficient memory to add drum kit patch.",

@@ -2,7 +2,6 @@
 
 #include "core/base/message_boxes.h"
 #include "gui/controls/shared_dialogs.h"
-#include "gui/midi/help_key.h"
 #include "core/song/gm_drum_names.h"
 
 #include <wx/listbox.h>
@@ -23,7 +22,7 @@ const DIALOG_TEMPLATE EDIT_DRUM_KEY_MAP_TEMPLATE = {
         {KEY_MAP_RESET_ID, DLG_BUTTON, "Reset to General MIDI", {7, 158, 90, 15}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 178, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 178, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 178, 65, 20}},
+        help_button(KEY_MAP_HELP_TOPIC, {130, 178, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -52,7 +51,6 @@ void CEditDrumKeyMapDlg::on_init() {
     note_list()->Set(lines);
     piece_list()->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { on_piece_chosen(); });
     note_list()->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { on_note_chosen(); });
-    bind_help_key(this, KEY_MAP_HELP_TOPIC);
     piece_list()->SetSelection(0);
     on_piece_chosen();
 }
@@ -84,7 +82,6 @@ void CEditDrumKeyMapDlg::reset_to_general_midi() {
 
 void CEditDrumKeyMapDlg::on_command(int id) {
     if (id == KEY_MAP_RESET_ID) reset_to_general_midi();
-    else if (id == HELP_BUTTON_ID) show_dialog_help(KEY_MAP_HELP_TOPIC, this);
 }
 
 void CEditDrumKeyMapDlg::on_ok() {

@@ -2,7 +2,6 @@
 
 #include "core/base/message_boxes.h"
 #include "gui/controls/shared_dialogs.h"
-#include "gui/midi/help_key.h"
 #include "core/midi/device_files.h"
 #include "core/midi/device_text.h"
 #include "core/midi/style_patch_exchange.h"
@@ -27,7 +26,7 @@ const DIALOG_TEMPLATE EXPORT_STYLE_PATCHES_TEMPLATE = {
         {EXPORT_STYLE_PATCHES_FILE_ID, DLG_EDIT, "", {7, 44, 206, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 62, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 62, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 62, 65, 20}},
+        help_button(EXPORT_STYLE_PATCHES_HELP_TOPIC, {130, 62, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -40,7 +39,7 @@ const DIALOG_TEMPLATE IMPORT_STYLE_PATCHES_TEMPLATE = {
         {IMPORT_STYLE_PATCHES_FILE_ID, DLG_STATIC, "", {49, 143, 164, 9}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 158, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 158, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 158, 65, 20}},
+        help_button(IMPORT_STYLE_PATCHES_HELP_TOPIC, {130, 158, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -64,7 +63,6 @@ void CExportStylePatchesDlg::on_init() {
     for (const SPN_FILE& spn : list_spn_files()) device_combo()->Append(ui_text(spn.label));
     device_combo()->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { show_file_of(event.GetString()); });
     device_combo()->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { show_file_of(event.GetString()); });
-    bind_help_key(this, EXPORT_STYLE_PATCHES_HELP_TOPIC);
 }
 
 void CExportStylePatchesDlg::show_file_of(const wxString& device) {
@@ -95,10 +93,6 @@ void CExportStylePatchesDlg::on_ok() {
     end_dialog(IDOK);
 }
 
-void CExportStylePatchesDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(EXPORT_STYLE_PATCHES_HELP_TOPIC, this);
-}
-
 CImportStylePatchesDlg::CImportStylePatchesDlg(wxWindow* parent)
     : CTemplateDialog(parent, IMPORT_STYLE_PATCHES_TEMPLATE) {}
 
@@ -112,7 +106,6 @@ void CImportStylePatchesDlg::on_init() {
         item<wxStaticText>(IMPORT_STYLE_PATCHES_FILE_ID)->SetLabel(ui_text(file).Lower());
     });
     list()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { on_ok(); });
-    bind_help_key(this, IMPORT_STYLE_PATCHES_HELP_TOPIC);
 }
 
 void CImportStylePatchesDlg::on_ok() {
@@ -123,10 +116,6 @@ void CImportStylePatchesDlg::on_ok() {
     }
     m_device_name = list()->GetString(row).utf8_string();
     end_dialog(IDOK);
-}
-
-void CImportStylePatchesDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(IMPORT_STYLE_PATCHES_HELP_TOPIC, this);
 }
 
 int export_style_patches(wxWindow* parent) {

@@ -28,7 +28,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 
 private:
     wxComboBox* device_combo() const;
@@ -44,7 +43,6 @@ public:
 protected:
     void on_init() override;
     void on_ok() override;
-    void on_command(int id) override;
 
 private:
     wxListBox* list() const;

@@ -51,7 +51,7 @@ const DIALOG_TEMPLATE METRONOME_TEMPLATE = {
         {ID_STATIC, DLG_STATIC, "(milliseconds)", {222, 146}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 188, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 188, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 188, 65, 20}},
+        help_button(METRONOME_HELP_ID, {140, 188, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -160,8 +160,6 @@ void CMetronomeSettingsDlg::on_command(int id) {
     if (id == METRONOME_CHOOSE_NOTE_ID || id == METRONOME_CHOOSE_ACCENT_ID) {
         auto* edit = item<CValueEdit>(id == METRONOME_CHOOSE_NOTE_ID ? METRONOME_NOTE_ID : METRONOME_ACCENT_NOTE_ID);
         edit->set_value(choose_gm_drum_note(static_cast<std::uint8_t>(std::clamp(edit->get_value(), 0, 127))));
-    } else if (id == HELP_BUTTON_ID) {
-        show_dialog_help(METRONOME_HELP_ID, this);
     }
 }
 

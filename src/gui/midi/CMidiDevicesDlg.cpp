@@ -32,7 +32,7 @@ const DIALOG_TEMPLATE MIDI_DEVICES_TEMPLATE = {
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 158, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 158, 65, 20}},
         {MIDI_DEVICES_ORDER_BUTTON_ID, DLG_BUTTON, "&Order Output Ports", {130, 158, 110, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {240, 158, 60, 20}},
+        help_button(MIDI_DEVICES_HELP_TOPIC, {240, 158, 60, 20}),
     },
     {IDOK, IDCANCEL, MIDI_DEVICES_ORDER_BUTTON_ID, HELP_BUTTON_ID},
 };
@@ -138,7 +138,6 @@ void CMidiDevicesDlg::on_ok() {
 
 void CMidiDevicesDlg::on_command(int id) {
     if (id == MIDI_DEVICES_ORDER_BUTTON_ID) order_output_ports();
-    if (id == HELP_BUTTON_ID) show_dialog_help(MIDI_DEVICES_HELP_TOPIC, this);
 }
 
 void CMidiDevicesDlg::order_output_ports() {

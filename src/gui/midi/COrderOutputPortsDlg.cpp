@@ -2,6 +2,7 @@
 
 #include "core/base/message_boxes.h"
 #include "gui/controls/CShadedButton.h"
+#include "gui/controls/multiple_choice_list.h"
 #include "gui/controls/shared_dialogs.h"
 #include "gui/midi/CMidiDevicesDlg.h"
 
@@ -17,7 +18,7 @@ const DIALOG_TEMPLATE ORDER_PORTS_TEMPLATE = {
         {ORDER_PORTS_DOWN_ID, DLG_BUTTON, "Move &Down", {153, 27, 60, 16}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 158, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {65, 158, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {130, 158, 65, 20}},
+        help_button(MIDI_DEVICES_HELP_TOPIC, {130, 158, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -33,7 +34,7 @@ void COrderOutputPortsDlg::on_init() {
     shade_in_place(item<CShadedButton>(ORDER_PORTS_DOWN_ID));
     wxListBox* list = order_list();
     if (m_output_list) list->Set(m_output_list->GetStrings());
-    if (list->GetCount()) list->SetSelection(0);
+    if (list->GetCount()) choose_list_row(list, 0);
     list->SetFocus();
 }
 
@@ -45,13 +46,12 @@ void COrderOutputPortsDlg::move_selected(int by) {
     const wxString text = list->GetString(row);
     list->Delete(row);
     list->Insert(text, to);
-    list->SetSelection(to);
+    choose_list_row(list, to);
 }
 
 void COrderOutputPortsDlg::on_command(int id) {
     if (id == ORDER_PORTS_UP_ID) move_selected(-1);
     if (id == ORDER_PORTS_DOWN_ID) move_selected(1);
-    if (id == HELP_BUTTON_ID) show_dialog_help(MIDI_DEVICES_HELP_TOPIC, this);
 }
 
 void COrderOutputPortsDlg::on_ok() {

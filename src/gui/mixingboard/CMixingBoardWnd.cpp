@@ -10,14 +10,16 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 namespace {
 
-wxFont font_of(const LOGFONT& f) {
-    wxFontInfo info = f.lfHeight == 0 ? wxFontInfo() : wxFontInfo(wxSize(0, std::abs(f.lfHeight)));
+wxFont font_of(const LOGFONT& f, int pixel_height) {
+    wxFontInfo info = pixel_height == 0 ? wxFontInfo() : wxFontInfo(wxSize(0, pixel_height));
     if (f.lfFaceName[0]) info.FaceName(wxString::FromUTF8(f.lfFaceName));
     info.Weight(f.lfWeight > 0 ? f.lfWeight : 400).Italic(f.lfItalic != 0).Underlined(f.lfUnderline != 0);
     return wxFont(info);
@@ -45,6 +47,22 @@ std::vector<wxString> wrap_words(wxDC& dc, const wxString& text, int width) {
 }
 
 wxRect rect_of(const RECT& r) { return wxRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1); }
+
+// A label's text at the size of the desktop's own texts (or the label's font where that is
+// larger), made smaller only as far as the text needs to fit the label's area; its lines
+// with the font that fits.
+std::vector<wxString> fit_label_text(wxDC& dc, const LOGFONT& f, bool word_wrap, const wxString& text, const wxRect& area) {
+    const int smallest = std::max(1, std::abs(f.lfHeight));
+    int size = std::max(smallest, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPixelSize().y);
+    for (;; --size) {
+        dc.SetFont(font_of(f, size));
+        const std::vector<wxString> lines = word_wrap ? wrap_words(dc, text, area.width) : std::vector<wxString>{text};
+        int widest = 0;
+        for (const wxString& line : lines) widest = std::max(widest, dc.GetTextExtent(line).x);
+        if (size <= smallest || (widest <= area.width && int(lines.size()) * dc.GetCharHeight() <= area.height))
+            return lines;
+    }
+}
 
 }  // namespace
 
@@ -172,18 +190,15 @@ void CMixingBoardWnd::draw_label(wxDC& dc, CBoardElement& e) {
                       e.m_width - b->margin_left - b->margin_right, e.m_height - b->margin_top - b->margin_bottom);
     if (area.width <= 0 || area.height <= 0) return;
     wxDCClipper clip(dc, area);
-    dc.SetFont(font_of(b->font));
     dc.SetTextForeground(colour_of(b->text_colour));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const wxString text = wxString::FromUTF8(e.m_label);
-    if (!b->word_wrap) {
-        dc.DrawText(text, area.x, area.y);
-        return;
-    }
-    int y = area.y;
-    for (const wxString& line : wrap_words(dc, text, area.width)) {
-        dc.DrawText(line, area.x, y);
-        y += dc.GetCharHeight();
+    // The name in the middle of its plate, as large as the plate takes it.
+    const std::vector<wxString> lines = fit_label_text(dc, b->font, b->word_wrap != 0, wxString::FromUTF8(e.m_label), area);
+    const int line_height = dc.GetCharHeight();
+    int y = area.y + std::max(0, (area.height - int(lines.size()) * line_height) / 2);
+    for (const wxString& line : lines) {
+        dc.DrawText(line, area.x + std::max(0, (area.width - dc.GetTextExtent(line).x) / 2), y);
+        y += line_height;
         if (y >= area.GetBottom() + 1) break;
     }
 }

@@ -12,7 +12,6 @@
 #include "gui/document/color_combo_item.h"
 #include "gui/document/range_edit_items.h"
 #include "core/midi/sequencer_binding.h"
-#include "gui/midi/help_key.h"
 #include "core/model/compiled_note_types.h"
 
 #include <wx/checkbox.h>
@@ -82,7 +81,7 @@ DIALOG_TEMPLATE note_properties_template(bool multiple) {
             {NP_NOTE_OFFSET_LABEL_ID, DLG_STATIC, "Note offset:", {3, 148, 60, 8}, RIGHT},
             {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 163, 65, 20}},
             {IDCANCEL, DLG_BUTTON, "Cancel", {68, 163, 65, 20}},
-            {HELP_BUTTON_ID, DLG_BUTTON, "Help", {138, 163, 65, 20}},
+            help_button(HELP_FROM_CALLER, {138, 163, 65, 20}),
             {NP_HINT_ID, DLG_STATIC,
              "You are editing the note properties for selected notes only. Any values you enter here will be "
              "applied to all selected notes.",
@@ -141,16 +140,12 @@ void CNotePropertiesBaseDlg::on_init() {
     });
     m_engine_window = register_engine_window(this);
     Bind(EVT_ENGINE_MESSAGE, &CNotePropertiesBaseDlg::on_engine_message, this);
-    bind_help_key(this, m_riff_host ? NP_HELP_RIFF : NP_HELP_TRACK);
+    set_help_context(m_riff_host ? NP_HELP_RIFF : NP_HELP_TRACK);
 }
 
 void CNotePropertiesBaseDlg::on_type_changed() {
     refill_value_list(current_value());
     Refresh();
-}
-
-void CNotePropertiesBaseDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(m_riff_host ? NP_HELP_RIFF : NP_HELP_TRACK, this);
 }
 
 int CNotePropertiesBaseDlg::chosen_type() const {

@@ -68,7 +68,6 @@ protected:
     // The value row the list selects after a refill.
     virtual int current_value() const = 0;
     virtual void on_type_changed();
-    void on_command(int id) override;
 
 private:
     void lay_out_fields();

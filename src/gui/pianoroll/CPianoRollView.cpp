@@ -18,7 +18,7 @@
 #include "gui/pianoroll/CPianoRollToolbar.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
 #include "core/app/help_contexts.h"
-#include "gui/midi/help_key.h"
+#include "gui/controls/shared_dialogs.h"
 
 #include <wx/sizer.h>
 
@@ -60,7 +60,7 @@ void CPianoRollView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_window, 1, wxEXPAND);
     frame->SetSizer(sizer);
-    bind_help_key(frame, HELP_CONTEXT_PIANO_ROLL);
+    answer_help_key(frame, HELP_CONTEXT_PIANO_ROLL);
     // Bound with the view as its sink: a change message still queued when the view
     // closes finds no handler instead of a deleted view.
     frame->Bind(EVT_ENGINE_MESSAGE, &CPianoRollView::on_frame_message, this);

@@ -60,7 +60,12 @@ bool CPianoRollWnd::create_for_riff(wxWindow* parent, const wxRect& rect, CEvent
     if (m_created) return true;
     if (!owner || !m_model.attach_riff(list, song, doc, band_style, musician, parent_style, riff)) return false;
     m_owner = owner;
-    return create_window(parent, rect, wxBORDER_SIMPLE | wxRESIZE_BORDER);
+    // A riff shown for the first time has no view of its own (the window stores one as it
+    // lays out): it opens on its notes, not where the last piano roll was scrolled.
+    const bool own_view = riff && riff->riff_bytes[0] < 128;
+    if (!create_window(parent, rect, wxBORDER_SIMPLE | wxRESIZE_BORDER)) return false;
+    if (!own_view && m_model.bring_notes_into_view(m_edit_area->GetClientSize().y)) update_vscroll();
+    return true;
 }
 
 bool CPianoRollWnd::create_for_track(wxWindow* parent, const wxRect& rect, CEventList* list, CVorbelDoc* doc) {

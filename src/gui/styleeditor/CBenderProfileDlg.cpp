@@ -10,16 +10,14 @@
 
 namespace {
 
-// A hidden field's label has the id of its control plus this.
-constexpr int LABEL_ID_OFFSET = 2000;
-
 std::vector<DIALOG_ITEM> bender_items() {
     struct ROW {
         int id;
         const char* label;
     };
     // Two columns of sliders (held notes and bends; transition notes and trailing
-    // effects), the vibrato edits under them, the fields nobody edits at the bottom.
+    // effects) and the vibrato edits under them. The profile's other fields nobody edits
+    // have no control: the dialog keeps their values as they were.
     const ROW left[] = {{5045, "Slide rate %:"},
                         {5026, "Slide into held note %:"},
                         {5024, "Bend into held note %:"},
@@ -40,11 +38,6 @@ std::vector<DIALOG_ITEM> bender_items() {
                          {5047, "Trailing slide %:"},
                          {5046, "Trailing bend %:"}};
     const ROW vibrato[] = {{5055, "Vibrato period in ms:"}, {5053, "Vibrato depth:"}, {5054, "Vibrato depth after bend:"}};
-    const ROW hidden[] = {{5031, "Last note must match direction %:"}, {5032, "Linear bend duration in ms:"},
-                          {5043, "Sine bend multiplier:"},             {5036, "Medium taper bend multiplier:"},
-                          {5034, "Long taper bend multiplier:"},       {5028, "Inverted taper bend multiplier:"},
-                          {5040, "Modulation %:"},                     {5039, "Minimum mod note duration:"},
-                          {5038, "Modulation depth:"}};
     std::vector<DIALOG_ITEM> items = {
         {ID_STATIC, DLG_STATIC, "Minimum held note duration:", {6, 8, 110, 8}},
         {5025, DLG_CUSTOM, "", {118, 6, 60, 12}},
@@ -75,17 +68,10 @@ std::vector<DIALOG_ITEM> bender_items() {
         items.push_back({r.id, DLG_CUSTOM, "", {126, y, 60, 12}});
         y += 14;
     }
-    // Below the right column, beside the vibrato edits.
-    y = 44 + 14 * 10 + 6;
-    for (const ROW& r : hidden) {
-        items.push_back({r.id + LABEL_ID_OFFSET, DLG_STATIC, r.label, {186, y + 2, 160, 8}});
-        items.push_back({r.id, DLG_CUSTOM, "", {350, y, 46, 12}});
-        y += 14;
-    }
     const int buttons = y + 6;
     items.push_back({IDOK, DLG_DEFAULT_BUTTON, "OK", {0, buttons, 50, 20}});
     items.push_back({IDCANCEL, DLG_BUTTON, "Cancel", {0, buttons, 50, 20}});
-    items.push_back({HELP_BUTTON_ID, DLG_BUTTON, "Help", {0, buttons, 50, 20}});
+    items.push_back(help_button(BENDER_HELP_TOPIC, {0, buttons, 50, 20}));
     items.push_back({BENDER_COMPOSE_ID, DLG_BUTTON, "&Compose", {0, buttons, 50, 20}});
     items.push_back({BENDER_REPLAY_ID, DLG_BUTTON, "&Replay", {0, buttons, 50, 20}});
     items.push_back({BENDER_STOP_ID, DLG_BUTTON, "&Stop", {0, buttons, 50, 20}});
@@ -95,7 +81,7 @@ std::vector<DIALOG_ITEM> bender_items() {
 const DIALOG_TEMPLATE BENDER_PROFILE_TEMPLATE = {
     "Bender Profile / Effects",
     402,
-    348,
+    276,
     bender_items(),
     {IDOK, IDCANCEL, HELP_BUTTON_ID, BENDER_COMPOSE_ID, BENDER_REPLAY_ID, BENDER_STOP_ID},
 };
@@ -126,10 +112,6 @@ CBenderProfileDlg::CBenderProfileDlg(wxWindow* parent) : CTemplateDialog(parent,
 
 void CBenderProfileDlg::on_init() {
     for (const BENDER_FIELD& f : bender_profile_fields()) {
-        if (f.hidden) {
-            find_item(f.id)->Hide();
-            if (wxWindow* label = find_item(f.id + LABEL_ID_OFFSET)) label->Hide();
-        }
         auto* edit = item<CValueEdit>(f.id);
         if (!edit) continue;
         edit->set_value_type(f.kind == BENDER_CONTROL::CLOCKS ? VET_DURATION : VET_CLOCKS, true);
@@ -137,7 +119,6 @@ void CBenderProfileDlg::on_init() {
         edit->set_range(r.min, r.max);
     }
     load();
-    bind_help_key(*this, BENDER_HELP_TOPIC);
 }
 
 void CBenderProfileDlg::load() {
@@ -152,14 +133,13 @@ void CBenderProfileDlg::load() {
 
 void CBenderProfileDlg::store() {
     if (!m_profile) return;
-    std::vector<int> values;
-    for (const BENDER_FIELD& f : bender_profile_fields()) {
-        if (auto* slider = item<CPercentSlider>(f.id))
-            values.push_back(slider->get_value());
-        else if (auto* edit = item<CValueEdit>(f.id))
-            values.push_back(edit->get_value());
-        else
-            values.push_back(0);
+    std::vector<int> values = bender_profile_values(*m_profile);   // a field without a control keeps its value
+    const std::vector<BENDER_FIELD>& fields = bender_profile_fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (auto* slider = item<CPercentSlider>(fields[i].id))
+            values[i] = slider->get_value();
+        else if (auto* edit = item<CValueEdit>(fields[i].id))
+            values[i] = edit->get_value();
     }
     store_bender_profile(*m_profile, values);
 }
@@ -177,7 +157,6 @@ void CBenderProfileDlg::on_command(int id) {
             break;
         case BENDER_REPLAY_ID: shell_services().rewind_and_play_active_song(); break;
         case BENDER_STOP_ID: shell_services().stop_playback(); break;
-        case HELP_BUTTON_ID: show_dialog_help(BENDER_HELP_TOPIC, this); break;
         default: break;
     }
 }

@@ -29,7 +29,7 @@ const DIALOG_TEMPLATE SELECT_MUSICIAN_TYPE_TEMPLATE = {
         {D::ID_AUTO_ASSIGN, DLG_CHECK_BOX, "Automatically assign new musician to a track", {7, 114, 206, 10}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 146, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 146, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 146, 65, 20}},
+        help_button(SELECT_MUSICIAN_TYPE_HELP_ID, {140, 146, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -67,10 +67,6 @@ void CSelectMusicianTypeDlg::on_init() {
         item<wxCheckBox>(ID_AUTO_ASSIGN)->Disable();
     }
     TransferDataToWindow();
-}
-
-void CSelectMusicianTypeDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(SELECT_MUSICIAN_TYPE_HELP_ID, this);
 }
 
 MUSICIAN_TYPE_CHOICE CSelectMusicianTypeDlg::choice() const {

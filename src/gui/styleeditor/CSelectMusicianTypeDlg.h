@@ -36,5 +36,4 @@ public:
 
 protected:
     void on_init() override;
-    void on_command(int id) override;
 };

@@ -28,7 +28,7 @@ const DIALOG_TEMPLATE SET_RIFF_LENGTH_TEMPLATE = {
         {RIFF_LENGTH_DENOMINATOR_ID, DLG_CUSTOM, "", {98, 22, 34, 12}},
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 42, 56, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {60, 42, 56, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {120, 42, 56, 20}},
+        help_button(SET_RIFF_LENGTH_HELP_TOPIC, {120, 42, 56, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -57,7 +57,6 @@ void CSetRiffLengthDlg::on_init() {
     edit->ChangeValue(text);
     edit->SetFocus();
     edit->SelectAll();
-    bind_help_key(*this, SET_RIFF_LENGTH_HELP_TOPIC);
 }
 
 void CSetRiffLengthDlg::on_ok() {
@@ -77,6 +76,3 @@ void CSetRiffLengthDlg::on_ok() {
     end_dialog(IDOK);
 }
 
-void CSetRiffLengthDlg::on_command(int id) {
-    if (id == HELP_BUTTON_ID) show_dialog_help(SET_RIFF_LENGTH_HELP_TOPIC, this);
-}

@@ -4,7 +4,7 @@
 #include "core/base/message_boxes.h"
 #include "gui/document/CHintObject.h"
 #include "gui/document/CVorbelDoc.h"
-#include "gui/midi/help_key.h"
+#include "gui/controls/shared_dialogs.h"
 #include "gui/styleeditor/CWizardStylePage.h"
 #include "gui/styleeditor/CWizardStyleView.h"
 #include "gui/base/shell_services.h"
@@ -43,7 +43,7 @@ void CWizardStyleChildFrame::show_first_page() {
     // (which closes the view at once), so that it runs first.
     Bind(wxEVT_CLOSE_WINDOW, &CWizardStyleChildFrame::on_close, this);
     SetSizer(new wxBoxSizer(wxVERTICAL));
-    bind_help_key(this, HELP_CONTEXT_STYLE_BUILDER);
+    answer_help_key(this, HELP_CONTEXT_STYLE_BUILDER);
     show_page(SB_PAGE_MAIN);
 }
 
@@ -61,7 +61,7 @@ bool CWizardStyleChildFrame::show_page(int code) {
     CWizardStylePage* page = make_style_builder_page(code, this, this);
     if (!page) return false;
     m_page = page;
-    bind_help_key(page, HELP_CONTEXT_STYLE_BUILDER);   // the form keeps its keys from the frame
+    answer_help_key(page, HELP_CONTEXT_STYLE_BUILDER);   // the form keeps its keys from the frame
     if (!GetSizer()) SetSizer(new wxBoxSizer(wxVERTICAL));
     GetSizer()->Add(page, 1, wxEXPAND);
     page->initial_update();

@@ -66,9 +66,10 @@ void CWizardStylePage::make_foot_row() {
         if (is_push_button(i)) row = std::max(row, i.rect.y);
     if (row < 0) return;
     constexpr int ABOVE_ROW = 6;   // dialog units of the page's background above the buttons
-    m_foot_top = ConvertDialogToPixels(wxPoint(0, std::max(0, row - ABOVE_ROW))).y;
+    const int row_top = ConvertDialogToPixels(wxPoint(0, std::max(0, row - ABOVE_ROW))).y;
     const wxSize whole = template_size();
-    m_foot = new wxPanel(this, wxID_ANY, wxPoint(0, m_foot_top), wxSize(whole.x, whole.y - m_foot_top), wxTAB_TRAVERSAL);
+    m_foot_height = whole.y - row_top;
+    m_foot = new wxPanel(this, wxID_ANY, wxPoint(0, row_top), wxSize(whole.x, m_foot_height), wxTAB_TRAVERSAL);
     m_foot->SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The page's tiles go on under the row: laid from the page's top edge.
     m_foot->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -79,11 +80,18 @@ void CWizardStylePage::make_foot_row() {
     for (const DIALOG_ITEM& i : form.items) {
         wxWindow* b = is_push_button(i) && i.rect.y >= row - ABOVE_ROW ? find_item(i.id) : nullptr;
         if (!b) continue;
-        const wxPoint at = b->GetPosition() - wxPoint(0, m_foot_top);
+        const wxPoint at = b->GetPosition() - wxPoint(0, row_top);
         b->Reparent(m_foot);
         b->Move(at);
         if (2 * i.rect.x >= form.width) m_right_buttons.emplace_back(b, at.x);
     }
+    // The page's text ends above the row: texts the toolkit's font made taller than the
+    // template's lines push the row down, and the page scrolls that much further.
+    int content_bottom = 0;
+    for (wxWindow* child : GetChildren())
+        if (child != m_foot && child->IsShown()) content_bottom = std::max(content_bottom, child->GetRect().GetBottom() + 1);
+    m_foot_top = std::max(row_top, content_bottom + ConvertDialogToPixels(wxSize(0, ABOVE_ROW / 2)).y);
+    SetVirtualSize(whole.x, m_foot_top + m_foot_height);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter(&CWizardStylePage::place_foot_row);   // once the page has its new client
@@ -94,9 +102,8 @@ void CWizardStylePage::make_foot_row() {
 void CWizardStylePage::place_foot_row() {
     if (!m_foot) return;
     const wxSize client = GetClientSize(), whole = template_size();
-    const int height = whole.y - m_foot_top;
-    const int y = std::min(CalcScrolledPosition(wxPoint(0, m_foot_top)).y, client.y - height);
-    m_foot->SetSize(0, y, std::max(client.x, 1), height);
+    const int y = std::min(CalcScrolledPosition(wxPoint(0, m_foot_top)).y, client.y - m_foot_height);
+    m_foot->SetSize(0, y, std::max(client.x, 1), m_foot_height);
     const int shift = std::min(0, client.x - whole.x);
     for (const auto& [b, x] : m_right_buttons) b->Move(x + shift, b->GetPosition().y);
     m_foot->Refresh();

@@ -68,6 +68,7 @@ private:
     std::vector<int> m_pictures;
     wxWindow* m_foot = nullptr;
     int m_foot_top = 0;                                  // the row's panel in the page, pixels
+    int m_foot_height = 0;
     std::vector<std::pair<wxWindow*, int>> m_right_buttons;   // with their place in the panel
 };
 

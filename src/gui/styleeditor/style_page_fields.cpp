@@ -87,12 +87,3 @@ void remake_page_later(CStylePage& page) {
     });
 }
 
-void bind_help_key(wxWindow& window, int help_id) {
-    wxWindow* owner = &window;
-    window.Bind(wxEVT_CHAR_HOOK, [owner, help_id](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
-            show_dialog_help(help_id, owner);
-        else
-            event.Skip();
-    });
-}

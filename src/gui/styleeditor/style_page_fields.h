@@ -28,5 +28,3 @@ class CStylePage;
 // The tree shows the selected node's page anew once the running handler has returned
 // (the page asking for it is gone then).
 void remake_page_later(CStylePage& page);
-// F1 in the window shows the help topic.
-void bind_help_key(wxWindow& window, int help_id);

@@ -53,7 +53,7 @@ const DIALOG_TEMPLATE COMPILER_SETUP_TEMPLATE = {
 
         {IDOK, DLG_DEFAULT_BUTTON, "OK", {0, 238, 65, 20}},
         {IDCANCEL, DLG_BUTTON, "Cancel", {70, 238, 65, 20}},
-        {HELP_BUTTON_ID, DLG_BUTTON, "Help", {140, 238, 65, 20}},
+        help_button(COMPILER_SETUP_HELP_ID, {140, 238, 65, 20}),
     },
     {IDOK, IDCANCEL, HELP_BUTTON_ID},
 };
@@ -173,7 +173,6 @@ void CCompilerSetupDlg::on_ok() {
 
 void CCompilerSetupDlg::on_command(int id) {
     if (id == CS_SAVE_PRESET_ID) save_preset();
-    else if (id == HELP_BUTTON_ID) show_dialog_help(COMPILER_SETUP_HELP_ID, this);
 }
 
 int edit_compiler_setup(COMPILER_SETUP& setup) {

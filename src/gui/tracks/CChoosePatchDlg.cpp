@@ -1,6 +1,6 @@
 #include "gui/tracks/CChoosePatchDlg.h"
 
-#include "gui/base/CHelpSystem.h"
+#include "gui/controls/shared_dialogs.h"
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
 #include "core/midi/midi_devices.h"
@@ -76,7 +76,7 @@ CChoosePatchDlg::CChoosePatchDlg(wxWindow* parent, CSong& song, CSongTrack& trac
     m_patch_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChoosePatchDlg::on_patch_selected, this);
     m_patch_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { EndModal(wxID_OK); });
     m_force_note->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { on_force_note_changed(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { g_help_system.show_topic(495, this); }, wxID_HELP);
+    bind_dialog_help(this, CHOOSE_PATCH_HELP_ID);
 }
 
 int CChoosePatchDlg::run() {

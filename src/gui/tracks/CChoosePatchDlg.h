@@ -18,6 +18,8 @@ class wxListCtrl;
 class wxListEvent;
 class wxTextCtrl;
 
+inline constexpr int CHOOSE_PATCH_HELP_ID = 495;
+
 class CChoosePatchDlg : public wxDialog {
 public:
     static constexpr int ID_SEARCH = 5110, ID_LIST = 5111, ID_SINGLE_COLUMN = 5112, ID_SORT = 5113,

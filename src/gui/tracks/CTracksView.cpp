@@ -1,7 +1,7 @@
 #include "gui/tracks/CTracksView.h"
 
 #include "core/app/help_contexts.h"
-#include "gui/midi/help_key.h"
+#include "gui/controls/shared_dialogs.h"
 #include "gui/controls/CNeverShowAgainDlg.h"
 #include "gui/base/modal_boxes.h"
 #include "gui/base/stand_in_views.h"
@@ -80,7 +80,7 @@ void CTracksView::create_content(wxWindow* frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     frame->SetSizer(sizer);
-    bind_help_key(frame, HELP_CONTEXT_TRACKS);
+    answer_help_key(frame, HELP_CONTEXT_TRACKS);
     try {
         m_grid->apply_layout();
     } catch (const std::exception&) {

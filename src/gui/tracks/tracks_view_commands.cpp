@@ -94,6 +94,11 @@ void delete_tracks(CTracksView& view) {
     int selected = 0;
     for (int i = 0; i < song.m_tracks.get_size(); ++i) selected += song.m_tracks.get_at(i)->m_selected ? 1 : 0;
     if (selected == 0) {
+        // A blank row with only blank rows below it: its deletion would change nothing.
+        if (row >= song.m_tracks.get_size() - song.m_tracks.count_trailing_blank_tracks()) {
+            wxBell();
+            return;
+        }
         record_undo(view, UNDO_SONG_AND_STYLES, "Delete Track");
         if (!song.delete_track(row, false)) {
             wxBell();

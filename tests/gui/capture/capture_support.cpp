@@ -83,8 +83,9 @@ void click_tab(CSongTreeView& editor, int tab) {
     const PANEL_REGION& region = *bar->m_regions[std::size_t(tab)];
     click(bar, wxPoint((region.rect.left + region.rect.right) / 2, (region.rect.top + region.rect.bottom) / 2));
     // An enabled tab makes its page anew.
-    if (region.state != PANEL_REGION_DISABLED)
+    if (region.state != PANEL_REGION_DISABLED) {
         EXPECT_TRUE(gui_test::pump_until([&] { return editor.page() != before; })) << "the tab's page was not made";
+    }
 }
 
 void SongRoad::SetUp() {

@@ -43,7 +43,7 @@ const DIALOG_TEMPLATE SOFTEN_TEMPLATE = {
 class CSoftenDlg : public CRangeEditDlg {
 public:
     explicit CSoftenDlg(wxWindow* parent)
-        : CRangeEditDlg(parent, SOFTEN_TEMPLATE, {FROM_ID, THRU_ID, ALL_ID, TRACKS_ID}, NO_HELP, true) {}
+        : CRangeEditDlg(parent, SOFTEN_TEMPLATE, {FROM_ID, THRU_ID, ALL_ID, TRACKS_ID}, true) {}
     RANGE_EDIT_HEAD m_options;
 
 protected:

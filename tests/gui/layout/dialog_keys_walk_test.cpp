@@ -303,11 +303,7 @@ TEST(DialogKeysText, ADialogsFirstTextFieldOpensWithItsTextSelected) {
 
 namespace {
 
-wxTopLevelWindow* help_viewer() {
-    wxWindow* page = g_help_system.html_window();
-    auto* viewer = page ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(page)) : nullptr;
-    return viewer && viewer->IsShownOnScreen() ? viewer : nullptr;
-}
+using gui_test::help_viewer;
 
 // How a user asks a dialog for help: its Help button, or F1.
 enum ASKED_BY { HELP_BUTTON, F1_KEY };

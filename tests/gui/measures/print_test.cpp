@@ -34,10 +34,13 @@
 #include <dlfcn.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 using namespace clipboard_test;
 
@@ -110,20 +113,47 @@ std::string packed_text(const std::string& pdf) {
     return out;
 }
 
-// A PPM page as written by pdftoppm: true when some pixel is neither grey nor white.
-bool has_coloured_pixel(const std::string& ppm_file) {
+// A PPM page as written by pdftoppm: its size and its pixels, three bytes each.
+struct PPM_PAGE {
+    int width = 0, height = 0;
+    std::vector<unsigned char> px;
+};
+PPM_PAGE read_ppm(const std::string& ppm_file) {
     std::ifstream in(ppm_file, std::ios::binary);
     std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
+    PPM_PAGE page;
+    int max = 0;
+    in >> magic >> page.width >> page.height >> max;
     in.get();
-    std::vector<unsigned char> px(std::size_t(w) * h * 3);
-    in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    page.px.resize(std::size_t(page.width) * page.height * 3);
+    in.read(reinterpret_cast<char*>(page.px.data()), std::streamsize(page.px.size()));
+    return page;
+}
+
+// True when some pixel of the page is neither grey nor white.
+bool has_coloured_pixel(const std::string& ppm_file) {
+    const std::vector<unsigned char> px = read_ppm(ppm_file).px;
     for (std::size_t i = 0; i + 2 < px.size(); i += 3) {
         const int r = px[i], g = px[i + 1], b = px[i + 2];
         if (std::max({r, g, b}) - std::min({r, g, b}) > 24) return true;
     }
     return false;
+}
+
+// The blank columns left of and right of what is printed on a PPM page (a pixel darker
+// than near-white).
+std::pair<int, int> inked_columns(const std::string& ppm_file) {
+    const PPM_PAGE page = read_ppm(ppm_file);
+    const int w = page.width;
+    int first = w, last = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &page.px[(std::size_t(y) * w + x) * 3];
+            if (std::min({p[0], p[1], p[2]}) >= 200) continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    return {first, w - 1 - last};
 }
 
 class PrintMeasures : public ::testing::Test {
@@ -254,6 +284,11 @@ TEST_F(PrintMeasures, TitledSongPrintsToPdf) {
     const std::string png = (dir / "page").string();
     ASSERT_EQ(std::system(("pdftoppm -r 40 -f 1 -l 1 '" + pdf + "' '" + png + "'").c_str()), 0);
     EXPECT_TRUE(has_coloured_pixel(png + "-1.ppm")) << "band style and part name boxes are coloured";
+    // The staff begins the sheet's own margin (0.05 in) inside the printable area, which
+    // leaves a quarter inch of the paper unprinted: 0.3 in, 12 pixels at 40 per inch.
+    const auto [left, right] = inked_columns(png + "-1.ppm");
+    EXPECT_GE(left, 11);
+    EXPECT_GE(right, 11);
     if (const char* shots = std::getenv("VORBEL_SCREENSHOT_DIR"))
         std::system(("pdftoppm -r 60 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + shots +
                      "/issue-38-chord-sheet-page-1'").c_str());

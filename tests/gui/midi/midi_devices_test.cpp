@@ -365,4 +365,37 @@ TEST_F(MidiPorts, ClicksChooseTheRowsAndOkOpensThem) {
     EXPECT_EQ(g_settings_values.midi_output_port_02, "Loopback 4");
 }
 
+// Order MIDI Output Ports from the keyboard: Alt+D and Alt+U move the chosen port, and the
+// arrow keys then go on from where it went.
+TEST_F(MidiPorts, TheArrowKeysGoOnFromThePortMovedUpOrDown) {
+    set_lists({"Loopback 1"}, {"Loopback 2", "Loopback 4"});
+    gui_test::RealDialogs real;
+    std::string chosen;
+    const std::string fault = gui_test::in_modal_dialog(run_midi_devices_command, nullptr, [&](wxDialog* devices) {
+        wxWindow* order = devices->FindWindow(MIDI_DEVICES_ORDER_BUTTON_ID);
+        return gui_test::in_modal_dialog(
+            [&] { gui_test::click_at(order, wxPoint(order->GetSize().x / 2, order->GetSize().y / 2)); }, devices,
+            [&](wxDialog* d) {
+                auto* list = static_cast<CTemplateDialog*>(d)->item<wxListBox>(ORDER_PORTS_LIST_ID);
+                const auto chosen_now = [list] { return list->GetStringSelection().utf8_string(); };
+                wxUIActionSimulator sim;
+                // "Loopback 2" goes down to the second row, then the arrow goes one further.
+                sim.Char('d', wxMOD_ALT);
+                if (!gui_test::pump_until([list] { return list->GetString(1) == "Loopback 2"; })) return std::string("Alt+D moved nothing");
+                sim.Char(WXK_DOWN);
+                gui_test::pump_until([&] { return chosen_now() != "Loopback 2"; });
+                chosen = chosen_now();
+                sim.Char('u', wxMOD_ALT);
+                gui_test::pump_until([list] { return list->GetString(1) == MIDI_MAPPER; });
+                sim.Char(WXK_UP);
+                gui_test::pump_until([&] { return list->GetSelection() != 1; });
+                chosen += ", " + chosen_now();
+                return std::string();
+            });
+    });
+    EXPECT_EQ(fault, "");
+    // Rows: Loopback 4, Loopback 2, MIDI Mapper ...; MIDI Mapper moved up over Loopback 2.
+    EXPECT_EQ(chosen, std::string(MIDI_MAPPER) + ", Loopback 4");
+}
+
 }  // namespace midi_test

@@ -153,6 +153,7 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
     // The other musicians kept theirs.
     EXPECT_EQ(musician(0, 0).pan, musician(0, 2).pan);
     gui_test::keep_window_shot(view->GetFrame(), "issue-63-mix-page");
+    gui_test::keep_window_shot(board, "issue-102-mixer-name-plates");   // the names in the middle of their plates
 
     // Changed elsewhere while another page is shown: the mixer shows it when it comes back.
     click_tab(BAND_STYLE_PAGE_MAIN);

@@ -300,7 +300,7 @@ TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
     const BENDER_PROFILE before = m.bender;
     doc->Modify(false);
     click_for_dialog<CBenderProfileDlg>(page, MUSICIAN_FORM_EFFECTS_ID, [&](CBenderProfileDlg* dlg) {
-        EXPECT_FALSE(dlg->find_item(5032)->IsShown());
+        EXPECT_EQ(dlg->find_item(5032), nullptr);   // the fields nobody edits have no control
         dlg->item<CPercentSlider>(5026)->set_value(77, false);
         press(dlg, BENDER_COMPOSE_ID);
         EXPECT_EQ(m.bender.slide_into_held_pct, 77);
@@ -315,7 +315,7 @@ TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
     });
     EXPECT_EQ(std::memcmp(&m.bender, &before, sizeof before), 0);
     EXPECT_FALSE(doc->IsModified());
-    // OK keeps the values (and those of the hidden fields) and marks the song.
+    // OK keeps the values (and those of the fields without a control) and marks the song.
     click_for_dialog<CBenderProfileDlg>(page, MUSICIAN_FORM_EFFECTS_ID, [&](CBenderProfileDlg* dlg) {
         EXPECT_EQ(gui_test::f1_help_context(dlg), BENDER_HELP_TOPIC);
         dlg->item<CPercentSlider>(5026)->set_value(40, false);
@@ -323,6 +323,7 @@ TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
         dlg->Show();
         gui_test::pump_events(30);
         gui_test::keep_window_shot(dlg, "issue-60-effects-dialog");
+        gui_test::keep_window_shot(dlg, "issue-102-effects-dialog");   // no empty band under Vibrato
         press(dlg, IDOK);
         return IDOK;
     });

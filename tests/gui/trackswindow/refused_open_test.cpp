@@ -4,6 +4,7 @@
 // drawn, while the box says why and after it.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/view_window_commands.h"
 #include "gui/base/command_ids.h"
 #include "core/base/settings_values.h"
 #include "core/base/win_types.h"
@@ -98,6 +99,13 @@ private:
     std::string m_shot;
 };
 
+// A menu command of the main window, and what it queued.
+void run(int command) {
+    wxCommandEvent e(wxEVT_MENU, menu_id(command));
+    g_main_frame->ProcessWindowEvent(e);
+    gui_test::pump_until_idle();
+}
+
 class RefusedOpen : public ::testing::Test {
 protected:
     // No stored place: the song's tracks window and chord sheet open tiled.
@@ -187,11 +195,6 @@ TEST_F(RefusedOpen, TheTiledPairStaysTiled) {
 TEST_F(RefusedOpen, FourWindowsInTwoPanesKeepTheirPanes) {
     // The event list beside the tracks window above, the style editor beside the chord
     // sheet below.
-    auto run = [](int command) {
-        wxCommandEvent e(wxEVT_MENU, menu_id(command));
-        g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_until_idle();
-    };
     run(cmd::VIEW_EVENT_LIST);
     run(cmd::VIEW_MEASURES);
     run(cmd::VIEW_STYLE_EDITOR);
@@ -202,6 +205,61 @@ TEST_F(RefusedOpen, FourWindowsInTwoPanesKeepTheirPanes) {
     for (const PLACE& p : four) panes.insert({p.pane.x, p.pane.y});
     ASSERT_EQ(panes.size(), 2u) << describe(four);
     expect_refusals_keep("four");
+}
+
+// A MIDI file that File > Open reads: the new song's tracks window and chord sheet take
+// their places in the two panes there, one above the other, and every window that was
+// open stays in its pane, the first song's tracks window and its style editor tiled under
+// it included.
+TEST_F(RefusedOpen, AnOpenedSongAddsItsWindowsAndLeavesTheOthersWhereTheyWere) {
+    run(cmd::VIEW_STYLE_EDITOR);
+    wxView* tracks = nullptr;
+    wxView* editor = nullptr;
+    for (wxView* v : doc->GetViewsVector()) {
+        if (v->GetClassInfo() == wxGetApp().m_tracks_template->GetViewClassInfo()) tracks = v;
+        if (v->GetClassInfo() == wxGetApp().m_style_editor_template->GetViewClassInfo()) editor = v;
+    }
+    ASSERT_TRUE(tracks && editor);
+    stack_song_windows(tracks, editor, g_main_frame->GetNotebook()->GetClientSize().y / 2);
+    gui_test::pump_until_idle();
+    const auto tab_ctrl_of = [](wxWindow* page) {
+        wxAuiTabCtrl* ctrl = nullptr;
+        int index = -1;
+        return g_main_frame->GetNotebook()->FindTab(page, &ctrl, &index) ? ctrl : nullptr;
+    };
+    const std::vector<PLACE> before = layout();
+    std::vector<wxAuiTabCtrl*> panes_before;
+    for (const PLACE& p : before) panes_before.push_back(tab_ctrl_of(p.page));
+    ASSERT_NE(tab_ctrl_of(tracks->GetFrame()), tab_ctrl_of(editor->GetFrame())) << describe(before);
+
+    // One note on one track: a file the program takes.
+    const std::string path = (dir / "One Note.mid").string();
+    test::write_file(path, std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0c"
+                                       "\0\x90\x3c\x64\x60\x80\x3c\x40\0\xff\x2f\0",
+                                       34));
+    doc->Modify(true);   // a song worked on stays open beside the one opened
+    open_by_keys(path);
+    std::vector<CVorbelDoc*> docs;
+    wxGetApp().collect_open_documents(docs);
+    ASSERT_EQ(docs.size(), 2u);
+    CVorbelDoc* opened = docs[0] == doc ? docs[1] : docs[0];
+    gui_test::settle_song_windows(opened, false);
+    gui_test::pump_events(gui_test::scaled_ms(200));
+    const std::vector<PLACE> after = layout();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(tab_ctrl_of(before[i].page), panes_before[i])
+            << before[i].page->GetLabel() << " moved\nbefore:\n" << describe(before) << "after:\n" << describe(after);
+    // The new song's two windows tiled in the two panes there, one above the other.
+    std::set<wxAuiTabCtrl*> new_panes;
+    for (wxView* v : opened->GetViewsVector()) new_panes.insert(tab_ctrl_of(v->GetFrame()));
+    EXPECT_EQ(new_panes, (std::set<wxAuiTabCtrl*>{tab_ctrl_of(tracks->GetFrame()), tab_ctrl_of(editor->GetFrame())}))
+        << describe(after);
+    for (const PLACE& p : after) {   // both in front, in their panes
+        if (p.page->GetLabel().StartsWith("One Note")) {
+            EXPECT_TRUE(p.in_front) << describe(after);
+        }
+    }
+    gui_test::keep_window_shot(g_main_frame, "issue-102-open-adds-its-windows");
 }
 
 }  // namespace

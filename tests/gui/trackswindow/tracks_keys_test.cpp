@@ -39,6 +39,14 @@ TEST_F(TracksKeys, InsertAndDeleteRunTheTrackCommandsButAnOpenEditKeepsThem) {
     EXPECT_EQ(&track(1), second);
     EXPECT_EQ(undo().undo_name(), "Delete Track");
 
+    // A blank row with only blank rows under it: Delete changes nothing and records nothing.
+    go_to(5, TRACK_NAME);
+    const int recorded = undo().undo_count();
+    real_key(grid, WXK_DELETE);
+    EXPECT_EQ(undo().undo_count(), recorded);
+    EXPECT_EQ(&track(0), first);
+    EXPECT_EQ(&track(1), second);
+
     // With the name being edited, Delete edits the text and no track goes.
     go_to(0, TRACK_NAME);
     first->m_name = "Piano";
