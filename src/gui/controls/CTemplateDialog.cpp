@@ -70,7 +70,13 @@ bool CTemplateDialog::create() {
     Bind(wxEVT_CHAR_HOOK, &CTemplateDialog::on_char_hook, this);
     Bind(wxEVT_BUTTON, &CTemplateDialog::on_button, this);
     Bind(wxEVT_CLOSE_WINDOW, &CTemplateDialog::on_close, this);
-    answer_help_key(this, [this] { return m_help_context > 0 ? m_help_context : NO_HELP; });
+    // F1 does what the Help button does (nothing while it is greyed); without one it rises
+    // to the topic of the command that opened the dialog.
+    answer_help_key(this, [this] {
+        const wxWindow* help = find_item(HELP_BUTTON_ID);
+        if (!help) return NO_HELP;
+        return help->IsEnabled() && m_help_context > 0 ? m_help_context : NO_TOPIC_SHOWN;
+    });
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { init_each_showing(); });
     TransferDataToWindow();
     focus_first_field();   // on_init may choose another

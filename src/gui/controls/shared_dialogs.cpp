@@ -25,6 +25,7 @@ void show_dialog_help(int help_id, wxWindow* owner) {
 void answer_help_key(wxWindow* window, std::function<int()> topic) {
     window->Bind(wxEVT_HELP, [window, topic = std::move(topic)](wxHelpEvent& event) {
         const int context = topic();
+        if (context == NO_TOPIC_SHOWN) return;
         if (context < 0) event.Skip();
         else show_dialog_help(context, window);
     });

@@ -12,6 +12,8 @@ class CShadedButton;
 class wxWindow;
 
 inline constexpr int NO_HELP = -1;
+// A topic for F1 that takes the key and shows nothing (a greyed Help button's).
+inline constexpr int NO_TOPIC_SHOWN = -3;
 
 // A number in min..max (no range when either is -1); the Help button shows the topic
 // unless the help id is -1. True on OK with the value stored; Cancel leaves it alone.
@@ -31,7 +33,8 @@ wxWindow* question_owner();
 // The Help button's job: the topic, when there is one.
 void show_dialog_help(int help_id, wxWindow* owner);
 // F1 in the window or any control in it (the help event rising to it) shows the topic
-// over it, as the window's Help button does; a topic below 0 lets the event rise on.
+// over it, as the window's Help button does; NO_TOPIC_SHOWN shows nothing, another topic
+// below 0 lets the event rise on.
 void answer_help_key(wxWindow* window, std::function<int()> topic);
 void answer_help_key(wxWindow* window, int topic);
 // A dialog laid out in code: its Help button (wxID_HELP) and F1 show the topic.

@@ -278,9 +278,10 @@ TEST_F(ShownDialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
     show(dlg);
     dlg.item<wxTextCtrl>(ID_COUNT)->SetFocus();
     gui_test::pump_events(50);
-    sim.Char('h', wxMOD_ALT);
+    dlg.commands.clear();
+    sim.Char('m', wxMOD_ALT);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.commands.empty(); }));
-    EXPECT_EQ(dlg.commands, std::vector<int>{ID_HELP});
+    EXPECT_EQ(dlg.commands, std::vector<int>{ID_MIGRATE});
     dlg.item<CShadedButton>(IDOK)->Disable();
     dlg.item<wxTextCtrl>(ID_COUNT)->SetFocus();
     gui_test::pump_events(50);

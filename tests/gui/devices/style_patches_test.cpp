@@ -257,8 +257,9 @@ TEST_F(StylePatches, ChooseStylePatchPreselectsOnlyAKnownName) {
     std::string help_page;
     const Answering<CChooseStylePatchDlg> choose([&](CChooseStylePatchDlg* dlg) {
         preselected = list_of(dlg, CHOOSE_STYLE_PATCH_LIST_ID)->GetSelection();
-        wxKeyEvent f1(wxEVT_CHAR_HOOK);
+        wxKeyEvent f1(wxEVT_KEY_DOWN);   // as the toolkit sends it, through the application's filter
         f1.m_keyCode = WXK_F1;
+        f1.SetEventObject(dlg);
         dlg->ProcessWindowEvent(f1);
         help_page = g_help_system.current_page() + "#" + g_help_system.current_anchor();
         g_help_system.close_all();
