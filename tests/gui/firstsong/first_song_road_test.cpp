@@ -58,18 +58,12 @@ namespace fs = std::filesystem;
 using gui_test::Answering;
 
 // Keys as the focused window takes them (the chord edit, once it opened, keeps the focus).
-void type(int code, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator sim;
-    sim.Char(code, modifiers);
-    gui_test::pump_events(40);
-}
+void type(int code, int modifiers = wxMOD_NONE) { gui_test::key(code, modifiers); }
 
 void keys(wxWindow* focus, int code, int modifiers = wxMOD_NONE) {
     focus->SetFocus();
     gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
-    wxUIActionSimulator sim;
-    sim.Char(code, modifiers);
-    gui_test::pump_events(40);
+    gui_test::key(code, modifiers);
 }
 
 CMeasuresView* measures_view_of(CVorbelDoc* doc) {
@@ -362,7 +356,7 @@ void close_road(ROAD& road) {
     road.doc->song().stop_if_playing();
     road.doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(road.doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 }  // namespace
