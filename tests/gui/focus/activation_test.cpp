@@ -120,7 +120,7 @@ TEST_F(Activation, ATabsClickGivesTheWindowTheKeys) {
         ASSERT_TRUE(notebook->FindTab(view_of(kind(name))->GetFrame(), &tabs, &index)) << name;
         click_into("chord sheet");
         tabs->MakeTabVisible(index, tabs);   // as the strip's arrows do
-        gui_test::display_caught_up();
+        gui_test::redrawn(tabs);             // the strip places its tabs as it paints
         const wxRect tab = tabs->GetPage(size_t(index)).rect;
         ASSERT_FALSE(tab.IsEmpty()) << name;
         focus_test::click(tabs, wxPoint(tab.x + 12, tab.y + tab.height / 2));
