@@ -1,5 +1,7 @@
 #include "Sequencer32/engine_fixture.h"
 
+#include "common/slowness.h"
+
 #include <dlfcn.h>
 
 namespace enginetest {
@@ -167,14 +169,10 @@ bool EngineTest::run_until(const std::function<bool()>& pred, uint32_t timeout_m
 }
 
 bool EngineTest::wait_real(const std::function<bool()>& pred, int timeout_ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
+    return test::wait_until([&] {
         tick();
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    tick();
-    return pred();
+        return pred();
+    }, timeout_ms);
 }
 
 std::vector<Heard> EngineTest::heard_on(int port) const {

@@ -1,6 +1,7 @@
 // MIDI input through the loopback input: note windows, thru with transpose and
 // translation, recording, and input that starts playback.
 #include "Sequencer32/engine_fixture.h"
+#include "common/slowness.h"
 
 namespace enginetest {
 namespace {
@@ -116,8 +117,7 @@ TEST_F(InputTest, TheThruRingHolds255Messages) {
     start(1);
     for (int i = 0; i < 300; ++i) plat::loopback_inject(INPUT, msg3(0xB0, 1, uint8_t(i % 128)));
     // The recording counts what arrived; no tick has drained the ring meanwhile.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (recorded() < 300 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    test::wait_until([&] { return recorded() >= 300; }, 2000);
     ASSERT_EQ(recorded(), 300u);
     tick();
     EXPECT_EQ(msgs_on(0).size(), 255u);

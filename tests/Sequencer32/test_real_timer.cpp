@@ -1,5 +1,6 @@
 // The engine on its own periodic timer and the real clock.
 #include "Sequencer32/note_balance.h"
+#include "common/slowness.h"
 
 #include <dlfcn.h>
 
@@ -37,9 +38,7 @@ TEST_F(RealTimerTest, ASongPlaysOnTheTimerAndEndsByItself) {
              {ev(0, 0x70, 0, 0, 300), eot(0)});
     ASSERT_EQ(init(0, 480), 1);
     start();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (posts.of(WM_SEQ_STOP_PLAYBACK).empty() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    test::wait_until([&] { return !posts.of(WM_SEQ_STOP_PLAYBACK).empty(); }, 5000);
     ASSERT_EQ(posts.of(WM_SEQ_STOP_PLAYBACK).size(), 1u);
     EXPECT_EQ(seq32_get_isr_state(), ISR_STATE_STOPPED);
 
@@ -91,9 +90,7 @@ TEST_F(RealTimerTest, EveryNoteOnOfADenseSongIsMatchedAcrossHundredsOfStopsStart
     restart(0);
     stop_start_locate(300, LENGTH, 54, restart);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!balance.balanced() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    test::wait_until([&] { return balance.balanced(); }, 20000);
     EXPECT_TRUE(balance.balanced()) << balance.describe();
     EXPECT_GT(balance.note_ons(), 1000u);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 namespace test {
 
@@ -47,6 +48,15 @@ double IdleTime::seconds() {
     m_idle += std::chrono::duration<double>(now - m_last).count() / slowness;
     m_last = now;
     return m_idle;
+}
+
+bool wait_until(const std::function<bool()>& pred, int idle_ms, const std::function<void()>& between) {
+    IdleTime waited;
+    while (!pred() && waited.seconds() * 1000 < idle_ms) {
+        if (between) between();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
 }
 
 double IdleTime::wall_seconds() const {

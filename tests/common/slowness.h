@@ -3,6 +3,7 @@
 // GUI tests' waits and per-test limits, and the limit of each test program
 // (time_limit.cpp, which ctest runs every test under).
 #include <chrono>
+#include <functional>
 
 namespace test {
 
@@ -25,5 +26,11 @@ private:
     std::chrono::steady_clock::time_point m_start, m_last;
     double m_idle = 0;
 };
+
+// Looks at `pred` until it holds or `idle_ms` of an idle machine's time passed (the bound
+// grows with the slowness measured meanwhile, as every limit of the tests does), running
+// `between` between two looks, and a millisecond's sleep; returns pred(). The one wait of
+// the tests for what another thread, process or the display brings about.
+bool wait_until(const std::function<bool()>& pred, int idle_ms, const std::function<void()>& between = {});
 
 }  // namespace test

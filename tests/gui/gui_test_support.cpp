@@ -10,6 +10,7 @@
 #include "gui/app/CMainFrame.h"
 #include "gui/app/view_window_commands.h"
 #include "gui/base/command_ids.h"
+#include "gui/base/toolkit_calls.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui/tracks/CTracksView.h"
 
@@ -53,11 +54,11 @@ void settle_song_windows(CVorbelDoc* doc, bool tracks_forward) {
     wxWeakRef<CTracksView> tracks(doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr);
     if (!tracks) return;
     pump_until([&] { return !tracks || tracks->song_windows_opened(); }, 3000);
-    pump_events(30);   // the tiling queued meanwhile
+    pump_until_idle();   // the tiling queued meanwhile
     if (!tracks || !tracks_forward) return;
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(tracks->GetFrame())) frame->Activate();
     tracks->Activate(true);
-    pump_events(20);
+    display_caught_up();
 }
 
 void tile_song_windows() {
@@ -78,6 +79,12 @@ unsigned long x_window_of(wxTopLevelWindow* window) {
 }
 
 }  // namespace
+
+void resize(wxWindow* window, wxSize size) {
+    window->SetSize(size);
+    pump_until([&] { return window->GetSize() == size; });
+    display_caught_up();
+}
 
 bool activate(wxTopLevelWindow* window, int timeout_ms) {
     if (!window) return false;
@@ -187,7 +194,7 @@ std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* b
         poll.Stop();
         // Without a window manager the keyboard follows the pointer.
         wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
-        if (!pump_until([&] { return has_keyboard(dlg); }, scaled_ms(3000)) && !activate(dlg))
+        if (!pump_until([&] { return has_keyboard(dlg); }, 3000) && !activate(dlg))
             fault = "the dialog takes no keyboard";
         else
             fault = act(dlg);
@@ -200,15 +207,24 @@ std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* b
 }
 
 void type_keys(const std::string& text, int interval_ms) {
-    wxUIActionSimulator sim;
     for (char c : text) {
-        sim.Char(c, c >= 'A' && c <= 'Z' ? wxMOD_SHIFT : wxMOD_NONE);
+        key(c, c >= 'A' && c <= 'Z' ? wxMOD_SHIFT : wxMOD_NONE);
         pump_events(interval_ms);
     }
 }
 
-QueuedWorkWaits::QueuedWorkWaits() { wxTheApp->SuspendProcessingOfPendingEvents(); }
-QueuedWorkWaits::~QueuedWorkWaits() { wxTheApp->ResumeProcessingOfPendingEvents(); }
+namespace {
+int g_queued_work_waits = 0;
+}
+
+QueuedWorkWaits::QueuedWorkWaits() {
+    ++g_queued_work_waits;
+    wxTheApp->SuspendProcessingOfPendingEvents();
+}
+QueuedWorkWaits::~QueuedWorkWaits() {
+    wxTheApp->ResumeProcessingOfPendingEvents();
+    --g_queued_work_waits;
+}
 
 const SHOWN_ITEM* SHOWN_MENU::find(int id) const {
     for (const SHOWN_ITEM& item : items)
@@ -264,12 +280,14 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     // simulator can block the event loop for good (the menu never seen, never closed).
     wxUIActionSimulator sim;
     wxTimer read;
-    int ticks_up = 0;   // the menu takes its grab a moment after it opens
+    wxLongLong up_at = 0;
     read.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const wxLongLong now = wxGetLocalTimeMillis();
         if (top && !closed) {
             if (!acted) {
-                if (++ticks_up < 2) return;
+                // Keys go to the menu once it holds them, a moment after it shows.
+                if (up_at == 0) up_at = now;
+                if (!menu_up() && now - up_at < no_menu_ms) return;
                 acted = true;
                 keys_at = now;
                 seen.shown = true;
@@ -305,7 +323,7 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
             sim.Char(WXK_ESCAPE);
         }
     });
-    read.Start(150);
+    read.Start(50);
     const bool came = act_until(
         [&] {
             opened_at = wxGetLocalTimeMillis();
@@ -315,11 +333,11 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
             opening = false;
             if (top) closed = true;   // the menu's own loop ended with open()
         },
-        [&] { return top != nullptr; }, int(no_menu_ms), tries);
-    if (came) pump_until([&] { return closed; }, int(no_menu_ms) + 5000);
+        [&] { return top != nullptr; }, 3000, tries);
+    if (came) pump_until([&] { return closed; }, 8000);
     else if (!escaped) sim.Char(WXK_ESCAPE);   // whatever came up without saying so
     read.Stop();
-    pump_events(50);
+    menus_closed();
     if (alive) {
         alive->Unbind(wxEVT_MENU_CLOSE, on_close);
         alive->Unbind(wxEVT_MENU_OPEN, on_open);
@@ -366,11 +384,24 @@ int MidiPortQuestionAnswer::Enter(wxDialog* dialog) {
     return wxID_NO;
 }
 
+bool redrawn(wxWindow* window, int timeout_ms) {
+    bool drawn = false;
+    const auto on_paint = [&drawn](wxPaintEvent& e) {
+        drawn = true;
+        e.Skip();   // the window paints itself as usual
+    };
+    window->Bind(wxEVT_PAINT, on_paint);
+    window->Refresh();
+    pump_until([&] { return drawn; }, timeout_ms);
+    window->Unbind(wxEVT_PAINT, on_paint);
+    display_caught_up();   // what it drew, and the windows inside it
+    display_caught_up();   // drawn by the windows inside it
+    return drawn;
+}
+
 wxImage window_picture(wxWindow* window, const std::string& name) {
     if (!window) return {};
-    window->Refresh();
-    window->Update();
-    gui_test::pump_events(300);
+    redrawn(window);
     const std::string whole = std::filesystem::temp_directory_path() / ("vorbel-root-" + name + ".png");
     const std::string command = "import -window root '" + whole + "'";
     if (std::system(command.c_str()) != 0) return {};
@@ -382,17 +413,8 @@ wxImage window_picture(wxWindow* window, const std::string& name) {
 }
 
 bool show_drawn(wxWindow* window, int timeout_ms) {
-    bool drawn = false;
-    const auto on_paint = [&drawn](wxPaintEvent& e) {
-        drawn = true;
-        e.Skip();   // the window paints itself as usual
-    };
-    window->Bind(wxEVT_PAINT, on_paint);
     window->Show();
-    window->Refresh();
-    pump_until([&] { return drawn; }, timeout_ms);
-    window->Unbind(wxEVT_PAINT, on_paint);
-    return drawn;
+    return redrawn(window, timeout_ms);
 }
 
 int f1_help_context(wxWindow* window) {
@@ -435,35 +457,108 @@ bool keep_window_shot(wxWindow* window, const std::string& name) {
            picture.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
 
-bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
-    if (timeout_ms < 0) timeout_ms = scaled_ms(2000);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!pred() && std::chrono::steady_clock::now() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return pred();
-}
+namespace {
 
-bool pump_until_idle(int timeout_ms) {
-    return pump_until([] { return !wxTheApp->HasPendingEvents(); }, timeout_ms);
-}
-
-int scaled_ms(int ms) {
+// How much longer than the usual build this one takes (a sanitizer build is given a
+// longer time limit).
+double build_slowness() {
     static const double build = [] {
         const char* limit = std::getenv("VORBEL_GUI_TEST_TIMEOUT");
         return std::max(1.0, (limit ? std::atof(limit) : 60.0) / 60.0);
     }();
-    return int(ms * build * test::machine_slowness());
+    return build;
 }
+
+}  // namespace
+
+bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
+    if (timeout_ms < 0) timeout_ms = 2000;
+    return test::wait_until(pred, int(timeout_ms * build_slowness()), [] {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    });
+}
+
+bool pump_until_idle(int timeout_ms) {
+    // One round at least: what the toolkit has for the program (a new size, a window to
+    // destroy) and the idle work run though nothing of the program's own is queued.
+    pump_events();
+    // Work held back on purpose (QueuedWorkWaits) is not waited for.
+    return pump_until([] { return g_queued_work_waits > 0 || !wxTheApp->HasPendingEvents(); }, timeout_ms);
+}
+
+int scaled_ms(int ms) { return int(ms * build_slowness() * test::machine_slowness()); }
 
 namespace {
 
-// Notes the presses and releases of a mouse button that reach a window or one inside it.
+// The toolkit's calls that say where the display's pointer events go and bring what the
+// display made for the input sent to it.
+struct INPUT_CALLS : TOOLKIT_CALLS {
+    void* (*display_get_default)() = nullptr;
+    void* (*display_get_default_seat)(void*) = nullptr;
+    void* (*seat_get_pointer)(void*) = nullptr;
+    void* (*device_get_window_at_position)(void*, int*, int*) = nullptr;
+    void (*window_get_user_data)(void*, void**) = nullptr;
+    void* (*widget_get_toplevel)(void*) = nullptr;
+    void* (*grab_get_current)() = nullptr;
+    void* (*x_display)() = nullptr;
+    int (*x_sync)(void*, int) = nullptr;
+    int (*events_pending)() = nullptr;
+
+    INPUT_CALLS() {
+        find(display_get_default, "gdk_display_get_default");
+        find(display_get_default_seat, "gdk_display_get_default_seat");
+        find(seat_get_pointer, "gdk_seat_get_pointer");
+        find(device_get_window_at_position, "gdk_device_get_window_at_position");
+        find(window_get_user_data, "gdk_window_get_user_data");
+        find(widget_get_toplevel, "gtk_widget_get_toplevel");
+        find(grab_get_current, "gtk_grab_get_current");
+        find(x_display, "gdk_x11_get_default_xdisplay");
+        find(x_sync, "XSync");
+        find(events_pending, "gtk_events_pending");
+    }
+};
+
+const INPUT_CALLS& input_calls() {
+    static const INPUT_CALLS calls;
+    return calls;
+}
+
+// The program's window (or a window inside it) whose handle is `handle`.
+wxWindow* window_of_handle(wxWindow* from, void* handle) {
+    if (from->GetHandle() == handle) return from;
+    for (wxWindow* child : from->GetChildren())
+        if (wxWindow* found = window_of_handle(child, handle)) return found;
+    return nullptr;
+}
+
+// The program's top-level window (a popup too) that the display's pointer events go to
+// now: the one holding the mouse, else the one under the pointer, unless the pointer is
+// over another client or the window manager's frame, or a grab of the toolkit (a menu, a
+// modal dialog above that window) takes them. Null when none of them has them.
+wxWindow* pointer_window() {
+    if (wxWindow* held = wxWindow::GetCapture()) return held;
+    const INPUT_CALLS& t = input_calls();
+    if (!t.complete) return wxFindWindowAtPoint(wxGetMousePosition());
+    int x = 0, y = 0;
+    void* pointer = t.seat_get_pointer(t.display_get_default_seat(t.display_get_default()));
+    void* under = t.device_get_window_at_position(pointer, &x, &y);
+    void* widget = nullptr;
+    if (under) t.window_get_user_data(under, &widget);
+    void* top = widget ? t.widget_get_toplevel(widget) : nullptr;
+    if (!top) return nullptr;
+    void* grab = t.grab_get_current();
+    if (grab && t.widget_get_toplevel(grab) != top) return nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (wxWindow* found = window_of_handle(w, top)) return found;
+    return nullptr;   // a menu, or another window of the toolkit's own
+}
+
+// Notes the presses and releases of a mouse button that reach a window or one inside it
+// (any of the program's windows when `window` is null).
 class ClickArrival : public wxEventFilter {
 public:
-    ClickArrival(wxWindow* window, int button) : m_window(window) {
+    ClickArrival(wxWindow* window, int button) : m_window(window), m_any(!window) {
         if (button == wxMOUSE_BTN_RIGHT) {
             m_down = wxEVT_RIGHT_DOWN, m_double = wxEVT_RIGHT_DCLICK, m_up = wxEVT_RIGHT_UP;
         } else if (button == wxMOUSE_BTN_MIDDLE) {
@@ -479,15 +574,41 @@ public:
         const wxEventType type = event.GetEventType();
         if (type != m_down && type != m_double && type != m_up) return Event_Skip;
         auto* to = dynamic_cast<wxWindow*>(event.GetEventObject());
-        if (m_window && to && (to == m_window || m_window->IsDescendant(to))) (type == m_up ? released : pressed) = true;
+        if (to && (m_any || (m_window && (to == m_window || m_window->IsDescendant(to))))) {
+            (type == m_up ? released : pressed) = true;
+            ++(type == m_up ? releases : presses);
+        }
         return Event_Skip;
     }
 
     bool pressed = false, released = false;
+    int presses = 0, releases = 0;   // a double click is two of each
 
 private:
     wxWeakRef<wxWindow> m_window;
+    bool m_any;
     wxEventType m_down = wxEVT_LEFT_DOWN, m_double = wxEVT_LEFT_DCLICK, m_up = wxEVT_LEFT_UP;
+};
+
+// Notes a move of the pointer that reached one of the program's windows at a screen point.
+class MotionArrival : public wxEventFilter {
+public:
+    explicit MotionArrival(wxPoint place) : m_place(place) { wxEvtHandler::AddFilter(this); }
+    ~MotionArrival() override { wxEvtHandler::RemoveFilter(this); }
+    MotionArrival(const MotionArrival&) = delete;
+    MotionArrival& operator=(const MotionArrival&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_MOTION) return Event_Skip;
+        auto* to = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (to && to->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()) == m_place) came = true;
+        return Event_Skip;
+    }
+
+    bool came = false;
+
+private:
+    wxPoint m_place;
 };
 
 // Holds the modifier keys down (or lets them go) and waits until the display has them so:
@@ -498,15 +619,9 @@ void hold_modifiers(wxUIActionSimulator& sim, int modifiers, bool down) {
         if (!(modifiers & mod)) continue;
         if (down) sim.KeyDown(key);
         else sim.KeyUp(key);
-        pump_until([&, key = key] { return wxGetKeyState(key) == down; }, scaled_ms(500));
+        pump_until([&, key = key] { return wxGetKeyState(key) == down; }, 500);
     }
-}
-
-// Moves the display's pointer to the screen point and waits until it is there.
-void pointer_to(wxUIActionSimulator& sim, wxPoint place) {
-    sim.MouseMove(place);
-    pump_until([&] { return wxGetMousePosition() == place; }, scaled_ms(500));
-    pump_events(20);
+    display_caught_up();
 }
 
 bool click(wxWindow* window, wxPoint at, int button, int modifiers, bool twice) {
@@ -518,20 +633,78 @@ bool click(wxWindow* window, wxPoint at, int button, int modifiers, bool twice) 
     // A press that opens a menu or a box returns once that closed: the wait is over then.
     act_until(
         [&] {
-            pointer_to(sim, place);
+            pointer_to(place);
             if (twice) sim.MouseDblClick(button);
             else sim.MouseClick(button);
         },
-        [&] { return arrival.pressed; }, scaled_ms(3000));
-    // The release (a menu that opened on the press took it) and what the click queued.
-    pump_until([&] { return arrival.released; }, scaled_ms(500));
+        [&] { return arrival.pressed; }, 3000);
+    // The releases (a menu that opened on the press took them) and what the click queued.
+    if (arrival.pressed) pump_until([&] { return arrival.releases >= (twice ? 2 : 1); }, 500);
     hold_modifiers(sim, modifiers, false);
-    pump_until_idle(scaled_ms(2000));
-    pump_events(20);
+    display_caught_up();
     return arrival.pressed;
 }
 
 }  // namespace
+
+bool menu_up() {
+    const INPUT_CALLS& t = input_calls();
+    void* grab = t.complete ? t.grab_get_current() : nullptr;
+    if (!grab) return false;
+    void* top = t.widget_get_toplevel(grab);
+    for (wxWindow* w : wxTopLevelWindows)
+        if (window_of_handle(w, top)) return false;   // a modal dialog's
+    return true;
+}
+
+bool menus_closed() {
+    const bool closed = pump_until([] { return !menu_up(); });
+    display_caught_up();   // the display let go of the grab
+    return closed;
+}
+
+void display_caught_up() {
+    const INPUT_CALLS& t = input_calls();
+    if (t.x_display && t.x_sync) t.x_sync(t.x_display(), 0);
+    if (t.events_pending) pump_until([&] { return !t.events_pending(); });
+    pump_until_idle();
+}
+
+void pointer_to(wxPoint place) {
+    // Already there: a window shown under it since had no move. A pixel aside and back.
+    if (wxGetMousePosition() == place) pointer_to(place + wxPoint(place.x > 0 ? -1 : 1, 0));
+    MotionArrival motion(place);
+    wxUIActionSimulator().MouseMove(place);
+    pump_until([&] { return motion.came || wxGetMousePosition() == place; }, 500);
+    if (!motion.came && pointer_window()) pump_until([&] { return motion.came; }, 1000);
+    display_caught_up();
+}
+
+bool mouse_button(int button, bool down) {
+    // A release goes to the window that had the press, wherever the pointer is now.
+    wxWindow* target = pointer_window();
+    ClickArrival arrival(down ? target : nullptr, button);
+    wxUIActionSimulator sim;
+    if (down) sim.MouseDown(button);
+    else sim.MouseUp(button);
+    const bool came = !target || pump_until([&] { return down ? arrival.pressed : arrival.released; }, 3000);
+    display_caught_up();
+    return came;
+}
+
+bool mouse_double_click(int button) {
+    wxWindow* target = pointer_window();
+    ClickArrival arrival(target, button);
+    wxUIActionSimulator().MouseDblClick(button);
+    const bool came = !target || pump_until([&] { return arrival.presses >= 2 && arrival.releases >= 2; }, 3000);
+    display_caught_up();
+    return came;
+}
+
+void key(int code, int modifiers) {
+    wxUIActionSimulator().Char(code, modifiers);
+    display_caught_up();
+}
 
 bool act_until(const std::function<void()>& act, const std::function<bool()>& came, int wait_ms, int tries) {
     for (int i = 0; i < tries && !came(); ++i) {
@@ -556,30 +729,22 @@ bool press_at(wxWindow* window, wxPoint at, int button) {
     act_until(
         [&] {
             if (down) sim.MouseUp(button);
-            pointer_to(sim, place);
+            pointer_to(place);
             sim.MouseDown(button);
             down = true;
         },
-        [&] { return arrival.pressed; }, scaled_ms(3000));
-    pump_events(20);
+        [&] { return arrival.pressed; }, 3000);
+    display_caught_up();
     return arrival.pressed;
 }
 
-void move_to(wxWindow* window, wxPoint at) {
-    wxUIActionSimulator sim;
-    pointer_to(sim, window->ClientToScreen(at));
-    pump_until_idle(scaled_ms(500));
-}
+void move_to(wxWindow* window, wxPoint at) { pointer_to(window->ClientToScreen(at)); }
 
 void release(int button, int modifiers) {
     wxUIActionSimulator sim;
     hold_modifiers(sim, modifiers, true);
-    sim.MouseUp(button);
-    // The release has no window to wait for: a drag of the toolkit's own takes it.
-    pump_events(60);
+    mouse_button(button, false);
     hold_modifiers(sim, modifiers, false);
-    pump_until_idle(scaled_ms(2000));
-    pump_events(20);
 }
 
 bool drag(wxWindow* window, wxPoint from, const std::vector<wxPoint>& over, int modifiers,

@@ -20,25 +20,48 @@ class wxWindow;
 
 namespace gui_test {
 
-// Processes pending and idle events for up to `ms` milliseconds.
+// Processes pending and idle events for up to `ms` milliseconds. Not a wait for anything:
+// what a test waits for it waits for with pump_until.
 void pump_events(int ms = 0);
-// Processes events until pred() holds or timeout_ms passed; returns pred(). Without a
-// timeout it waits scaled_ms(2000): what an action brings about, on a machine as busy as now.
+// Processes events until pred() holds or the wait is over; returns pred(). `timeout_ms`
+// bounds the wait as an idle machine with the usual build counts it (2000 without one):
+// the bound grows with the slowness measured while the wait runs (test::IdleTime) and for
+// a slower build, as the time limit of the test does.
 bool pump_until(const std::function<bool()>& pred, int timeout_ms = -1);
 // Runs events until none is queued (what a command posted, and what that posted in turn).
 bool pump_until_idle(int timeout_ms = -1);
 
-// A wait that takes `ms` on an idle machine with the usual build, grown for the load now
-// (test::machine_slowness) and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s).
-// Every wait for what an action opens grows this one way; the shared main's time limit of
-// a test grows with the same measure (test::IdleTime).
+// A time that takes `ms` on an idle machine with the usual build, grown for the load now
+// (test::machine_slowness) and for a slower build (VORBEL_GUI_TEST_TIMEOUT above its 60 s):
+// for the limits that are not a pump_until's (which grows its own).
 int scaled_ms(int ms);
 
 // Does `act` and runs the events until `came` holds; what did not come within `wait_ms`
-// (the event reached no window: not shown yet, covered) is acted again, `tries` times in
-// all. The one retry of every simulated action that waits for what it reaches or opens.
+// (an idle machine's time, grown as pump_until grows it; the event reached no window: not
+// shown yet, covered) is acted again, `tries` times in all. The one retry of every
+// simulated action that waits for what it reaches or opens.
 bool act_until(const std::function<void()>& act, const std::function<bool()>& came, int wait_ms,
                int tries = 3);
+
+// Runs the events until the program caught up with the display: a round trip to the X
+// server brings every event it made for what was sent to it so far (input, drawing), and
+// they and what they queued run.
+void display_caught_up();
+// The display's pointer moved to a screen point (a pixel aside first when it is there
+// already); the events run until it is there and the program's window under it (the one
+// holding the mouse, when one does) handled the move.
+void pointer_to(wxPoint screen);
+// A mouse button pressed or released where the pointer is, the events run until the
+// program's window under the pointer (or holding the mouse) had it, or, where none of its
+// windows takes it, until the display's input was handled. False when the window that
+// should have had it did not within the limit.
+bool mouse_button(int button, bool down);
+// Two clicks of the button where the pointer is, close enough for a double click; the
+// events run until both reached the program's window under the pointer (see mouse_button).
+bool mouse_double_click(int button = wxMOUSE_BTN_LEFT);
+// A key pressed and let go on the display's keyboard with the modifier keys held for it
+// (wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT); the events run until the program handled it.
+void key(int code, int modifiers = wxMOD_NONE);
 
 // A real click of the display's mouse at a point of the window (client coordinates), with
 // the modifier keys (wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT) held for it. The events run
@@ -54,7 +77,7 @@ bool press_at(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT);
 // the events run until the display has it there and the motion was handled.
 void move_to(wxWindow* window, wxPoint at);
 // The held button released where the pointer is, the modifier keys held for the release
-// (Control for a copy); the events run until what it queued ran.
+// (Control for a copy); the events run until it arrived and what it queued ran.
 void release(int button = wxMOUSE_BTN_LEFT, int modifiers = wxMOD_NONE);
 // press_at `from`, move_to every point of `over` in turn, `while_held` (when given), then
 // release with the modifiers. False when the press reached no window.
@@ -102,6 +125,9 @@ bool keep_window_shot(wxWindow* window, const std::string& name);
 // Shows the window and runs the events until the display drew it (its first paint),
 // as a picture of it needs; false when no paint came within the limit.
 bool show_drawn(wxWindow* window, int timeout_ms = 5000);
+// Has the shown window paint itself again and runs the events until it did and the
+// display has what it and the windows inside it drew; false when no paint came.
+bool redrawn(wxWindow* window, int timeout_ms = 2000);
 // F1 in the window as the main window answers the key there (the help event rising from
 // the window to its parents); the help context last asked for. The viewer is closed again.
 int f1_help_context(wxWindow* window);
@@ -114,6 +140,10 @@ int asked_help_topic(wxTopLevelWindow* window, bool by_f1, int button_id);
 // The window as the display shows it, cut from ImageMagick's picture of the whole
 // display (`name` names the temporary file); not ok when no picture could be taken.
 wxImage window_picture(wxWindow* window, const std::string& name);
+
+// Asks the window for a new size and runs the events until it has it (the window manager
+// may refuse it) and has laid itself out at it.
+void resize(wxWindow* window, wxSize size);
 
 // Brings the top-level window forward and waits until it is the active one: raised, or,
 // where a window manager keeps a new window from taking the keyboard away, chosen as
@@ -144,8 +174,9 @@ wxDialog* newest_modal_dialog(const wxDialog* below = nullptr);
 std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* below,
                             const std::function<std::string(wxDialog*)>& act);
 
-// Types the text on the display's keyboard as a user does, one key every `interval_ms`
-// milliseconds while the events run; capitals with Shift. Keys reach whatever has the focus.
+// Types the text on the display's keyboard as a user does, each key handled before the
+// next (see key) and `interval_ms` milliseconds of the events between them; capitals with
+// Shift. Keys reach whatever has the focus.
 void type_keys(const std::string& text, int interval_ms);
 
 // While the object lives, work queued for later (CallAfter, posted events) waits, as it
@@ -225,8 +256,8 @@ private:
     std::string m_empty_config;
 };
 
-// Runs `action` once after `ms` milliseconds of the event loop (a popup menu or modal
-// loop started meanwhile is up by then).
+// Runs `action` once after `ms` milliseconds of the event loop: a safety net that ends
+// what hangs, or a pause. What waits for a menu or a box waits with WhenReady or WhenUp.
 class Later : public wxTimer {
 public:
     explicit Later(std::function<void()> action, int ms = 250) : m_action(std::move(action)) { StartOnce(ms); }
@@ -235,6 +266,33 @@ public:
 private:
     std::function<void()> m_action;
 };
+
+// Runs `action` once, at the first tick of the event loop (a modal box's or a menu's
+// loop too) at which `ready` holds: what a user does once a box or a menu shows.
+class WhenReady : public wxTimer {
+public:
+    WhenReady(std::function<bool()> ready, std::function<void()> action)
+        : m_ready(std::move(ready)), m_action(std::move(action)) {
+        Start(POLL_MS);
+    }
+    void Notify() override {
+        if (!m_ready()) return;
+        Stop();
+        m_action();
+    }
+    bool done() const { return !IsRunning(); }
+
+private:
+    static constexpr int POLL_MS = 50;
+    std::function<bool()> m_ready;
+    std::function<void()> m_action;
+};
+
+// True while a popup menu of the toolkit is up and holds the keyboard and the mouse.
+bool menu_up();
+// Runs the events until no popup menu holds the keyboard and the mouse, and the display
+// has them free again; false when one still does.
+bool menus_closed();
 
 // Runs the action once `find` finds its window up. A window over a modal dialog (the help
 // viewer, a dialog over a dialog) runs an event loop of its own until it closes, and the

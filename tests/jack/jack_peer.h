@@ -2,6 +2,7 @@
 // A second JACK client with one MIDI input that only copies what arrives into memory
 // set aside beforehand, so that it never misses a cycle itself (a peer that allocates
 // in its process callback loses whole cycles under a burst and hides the sender's faults).
+#include "common/slowness.h"
 #include "core/platform/platform_time.h"
 
 #include <jack/jack.h>
@@ -38,10 +39,8 @@ public:
         jack_client_close(m_client);
     }
     // Messages so far, waiting until there are at least n or the limit passed.
-    std::vector<Message> wait_for(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (m_count.load() < n && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::vector<Message> wait_for(size_t n, int idle_ms = 10000) {
+        test::wait_until([&] { return m_count.load() >= n; }, idle_ms);
         const size_t count = m_count.load();
         return std::vector<Message>(m_messages.begin(), m_messages.begin() + long(count));
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Another program's synthesizer for the JACK tests: a JACK client with one input port
 // ("<client>:in") keeping every message that reaches it.
+#include "common/slowness.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <algorithm>
@@ -17,18 +19,13 @@ public:
         m_in.setCallback(&JackSynthClient::input, this);
         m_in.openVirtualPort("in");
     }
-    // Whether the message arrived within five seconds (among others: opening an output
-    // sends resets too).
+    // Whether the message arrived within five seconds of an idle machine (among others:
+    // opening an output sends resets too).
     bool wait_for(const std::vector<unsigned char>& message) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            {
-                std::lock_guard guard(m_lock);
-                if (std::find(m_items.begin(), m_items.end(), message) != m_items.end()) return true;
-                if (std::chrono::steady_clock::now() > end) return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return test::wait_until([&] {
+            std::lock_guard guard(m_lock);
+            return std::find(m_items.begin(), m_items.end(), message) != m_items.end();
+        }, 5000);
     }
 
 private:

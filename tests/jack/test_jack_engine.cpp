@@ -36,8 +36,8 @@ struct Arrival {
 class PeerPort {
 public:
     explicit PeerPort(const std::string& client) : m_peer(client) {}
-    std::vector<Arrival> wait_for(size_t n, std::chrono::milliseconds timeout = 5s) {
-        const std::vector<JackPeer::Message> got = m_peer.wait_for(m_from + n, timeout);
+    std::vector<Arrival> wait_for(size_t n, int idle_ms = 5000) {
+        const std::vector<JackPeer::Message> got = m_peer.wait_for(m_from + n, idle_ms);
         std::vector<Arrival> out;
         for (size_t i = m_from; i < got.size(); ++i) out.push_back({got[i].data(), got[i].at_ms});
         return out;
@@ -147,9 +147,7 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
     const uint32_t started = plat::tick_count_ms();
     start();
 
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (posts.of(WM_SEQ_STOP_PLAYBACK).empty() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(5ms);
+    test::wait_until([&] { return !posts.of(WM_SEQ_STOP_PLAYBACK).empty(); }, 10000);
     ASSERT_EQ(posts.of(WM_SEQ_STOP_PLAYBACK).size(), 1u) << "the song did not end by itself";
 
     struct Port {
@@ -231,13 +229,11 @@ protected:
         stop_start_locate(operations, LENGTH, seed, restart);
 
         size_t counted = 0;
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        do {
+        test::wait_until([&] {
             const std::vector<JackPeer::Message> got = peer.wait_for(0);
             for (; counted < got.size(); ++counted) heard.add(got[counted].bytes, got[counted].len);
-            if (heard.silent() && (peer.missed() > 0 || heard.balanced())) break;
-            std::this_thread::sleep_for(10ms);
-        } while (std::chrono::steady_clock::now() < end);
+            return heard.silent() && (peer.missed() > 0 || heard.balanced());
+        }, 20000);
         dropped = plat::midi_out_dropped(block->output_handles[0]);
         seq32_close_midi_output_ports();
     }

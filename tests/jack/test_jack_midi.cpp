@@ -37,14 +37,12 @@ struct Collector {
         items.push_back({std::move(bytes), at});
     }
     std::vector<Arrival> wait_for(size_t n) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            {
-                std::lock_guard guard(lock);
-                if (items.size() >= n || std::chrono::steady_clock::now() > end) return items;
-            }
-            std::this_thread::sleep_for(2ms);
-        }
+        test::wait_until([&] {
+            std::lock_guard guard(lock);
+            return items.size() >= n;
+        }, 10000);
+        std::lock_guard guard(lock);
+        return items;
     }
 };
 
@@ -218,7 +216,7 @@ TEST_F(JackMidiToPeer, WhileTheServerMissesCyclesEveryMessageArrivesOnceAndInOrd
         ASSERT_EQ(plat::midi_out_short(out, pack(pair_message(n))), plat::MIDI_OK);
         if (n % 8 == 7) std::this_thread::sleep_for(1ms);
     }
-    const std::vector<JackPeer::Message> items = peer.wait_for(STREAM + 1, 2s);
+    const std::vector<JackPeer::Message> items = peer.wait_for(STREAM + 1, 2000);
     peer.lag(0, 0);
     EXPECT_GT(peer.xruns(), 0u) << "the server missed no cycle";
     EXPECT_EQ(items.size(), STREAM) << "messages lost or repeated";
@@ -233,16 +231,13 @@ TEST_F(JackMidiToPeer, WhileTheServerMissesCyclesEveryMessageArrivesOnceAndInOrd
 TEST_F(JackMidiToPeer, ASilenceLostInAMissedCycleStillArrivesAndNeverUndoesWhatFollowsIt) {
     NoteBalance heard;
     size_t counted = 0;
-    // Waits (10 s at most) until what the peer heard makes `done` true.
+    // Waits (10 s of an idle machine at most) until what the peer heard makes `done` true.
     auto hear_until = [&](auto done) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        do {
+        return test::wait_until([&] {
             const std::vector<JackPeer::Message> got = peer.wait_for(0);
             for (; counted < got.size(); ++counted) heard.add(got[counted].bytes, got[counted].len);
-            if (done(got)) return true;
-            std::this_thread::sleep_for(2ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
+            return done(got);
+        }, 10000);
     };
     auto send = [&](std::initializer_list<std::vector<uint8_t>> messages) {
         for (const auto& m : messages) ASSERT_EQ(plat::midi_out_short(out, pack(m)), plat::MIDI_OK);

@@ -1,5 +1,6 @@
 // Splitting old style libraries into one style file per band style.
 #include "core/legacy/style_library.h"
+#include "common/slowness.h"
 
 #include "core/base/error_codes.h"
 #include "core/base/message_boxes.h"
@@ -258,9 +259,7 @@ TEST_F(StyleLibrary, AKilledRunLeavesEveryWrittenFileWhole) {
         const auto names = written();
         return std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.starts_with("."); });
     };
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!in_place() && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    test::wait_until(in_place, 60000);
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

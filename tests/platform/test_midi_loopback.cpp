@@ -1,3 +1,4 @@
+#include "common/slowness.h"
 #include "core/platform/platform_midi.h"
 #include "core/platform/platform_time.h"
 
@@ -28,15 +29,10 @@ struct Inbox {
         std::lock_guard guard(in->lock);
         in->items.push_back({h, msg, time_ms});
     }
-    std::vector<Received> wait_for(size_t n, std::chrono::milliseconds limit = 5000ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            {
-                std::lock_guard guard(lock);
-                if (items.size() >= n || std::chrono::steady_clock::now() > end) return items;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
+    std::vector<Received> wait_for(size_t n) {
+        test::wait_until([&] { return size() >= n; }, 5000);
+        std::lock_guard guard(lock);
+        return items;
     }
     size_t size() {
         std::lock_guard guard(lock);

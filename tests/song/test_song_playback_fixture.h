@@ -3,6 +3,7 @@
 // ports. The engine's own timer runs while a song starts (one-shot messages and the
 // loop hand-over go out on its ticks); then the test stops it and ticks by hand on a
 // clock it sets, so that positions and order are exact.
+#include "common/slowness.h"
 #include "core/base/settings_values.h"
 #include "core/midi/sequencer_binding.h"
 #include "core/platform/platform_midi.h"
@@ -180,9 +181,7 @@ protected:
     }
     // Waits in real time for what the loopback input thread delivers.
     static bool wait_real(const std::function<bool()>& pred, int timeout_ms = 2000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (!pred() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return pred();
+        return test::wait_until(pred, timeout_ms);
     }
 
     void collect() {

@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -38,6 +39,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
     const char* (*window_manager_name)(void*) = nullptr;
     int (*widget_get_realized)(void*) = nullptr;
     void (*window_raise)(void*) = nullptr;
+    int (*window_get_origin)(void*, int*, int*) = nullptr;
 
     GTK_CALLS() {
         find(widget_get_window, "gtk_widget_get_window");
@@ -55,6 +57,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
         find(window_manager_name, "gdk_x11_screen_get_window_manager_name");
         find(widget_get_realized, "gtk_widget_get_realized");
         find(window_raise, "gdk_window_raise");
+        find(window_get_origin, "gdk_window_get_origin");
     }
 };
 
@@ -87,6 +90,42 @@ PLACE_RECT target_for(const PLACE_RECT& frame, const PLACEMENT& placement) {
 wxSize own_size(const wxTopLevelWindow* window) {
     void* own = gtk().widget_get_window(window->GetHandle());
     return wxSize(gtk().window_get_width(own), gtk().window_get_height(own));
+}
+
+// The window manager's edges around a window (its frame less the window itself), as the
+// last framed window showed them: a window not shown yet is put where its frame goes
+// with them, once, instead of being moved when the window manager has framed it.
+struct FRAME_EDGES {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool seen = false, from_maximised = false;
+};
+FRAME_EDGES g_edges;
+constexpr int LARGEST_FRAME_EDGES = 100;
+
+// Notes the edges of a window that shows framed. A maximised window's may lack the
+// side edges: they count only until another window showed its own.
+void note_edges(const wxTopLevelWindow* window, const PLACE_RECT& frame) {
+    const bool maximised = window->IsMaximized() || window->IsFullScreen();
+    if (maximised && g_edges.seen && !g_edges.from_maximised) return;
+    int x = 0, y = 0;
+    gtk().window_get_origin(gtk().widget_get_window(window->GetHandle()), &x, &y);
+    const wxSize own = own_size(window);
+    const FRAME_EDGES edges{x - frame.x, y - frame.y, frame.x + frame.width - x - own.x,
+                            frame.y + frame.height - y - own.y, true, maximised};
+    for (int edge : {edges.left, edges.top, edges.right, edges.bottom})
+        if (edge < 0 || edge > LARGEST_FRAME_EDGES) return;
+    g_edges = edges;
+}
+
+// The frame a window not shown yet will have: wx's rectangle, grown by the edges a
+// framed window showed where wx counts none (its size is its client size).
+PLACE_RECT expected_frame(const wxTopLevelWindow* window) {
+    PLACE_RECT frame = from_wx(window->GetRect());
+    if (g_edges.seen && window->GetSize() == window->GetClientSize()) {
+        frame.width += g_edges.left + g_edges.right;
+        frame.height += g_edges.top + g_edges.bottom;
+    }
+    return frame;
 }
 
 // Moves and fits a window that shows to where its frame goes; false when it is there.
@@ -133,7 +172,6 @@ bool window_manager_runs() {
 // the toolkit's first guess of a size (a 2 x 1 window in a frame of the smallest dialog),
 // or mapped and not yet framed.
 bool at_own_size(const wxTopLevelWindow* window) {
-    constexpr int LARGEST_FRAME_EDGES = 100;
     const wxSize own = own_size(window);
     const PLACE_RECT frame = frame_rect(window);
     const int across = frame.width - own.x, down = frame.height - own.y;
@@ -141,9 +179,17 @@ bool at_own_size(const wxTopLevelWindow* window) {
     return across + down > 0 || !window_manager_runs();
 }
 
+// Ends the watch: the window stays where it lies, but for what the user or its own code does.
+void end_watch(SHOW_WATCH& watch) {
+    watch.armed = false;
+    watch.looks_left = 0;
+    watch.timer.Stop();
+}
+
 void on_shown_change(wxTopLevelWindow* window, SHOW_WATCH& watch) {
     if (!on_screen(window) || !at_own_size(window)) return;
     const PLACE_RECT frame = frame_rect(window);
+    if (window_manager_runs()) note_edges(window, frame);
     // Once it lies where it goes a move is the user's; a new size soon after is the
     // window's own layout finishing, and it goes where that size goes.
     const bool resized = frame.width != watch.placed.width || frame.height != watch.placed.height;
@@ -166,12 +212,30 @@ int on_any_map(void*, unsigned, const void* params, void*) {
     return 1;   // stays for the next map
 }
 
+// A press or key of the user's in a window ends its watch: a window the user acts in is
+// never moved under the next click (a new size of its own, as Advanced >> gives MIDI To
+// Style, grows it where it lies).
+class UserInputEndsWatch : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (g_watches.empty() || (type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN && type != wxEVT_MIDDLE_DOWN &&
+                                  type != wxEVT_LEFT_DCLICK && type != wxEVT_KEY_DOWN))
+            return Event_Skip;
+        auto* target = dynamic_cast<wxWindow*>(event.GetEventObject());
+        auto* top = target ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(target)) : nullptr;
+        if (const auto found = g_watches.find(top); found != g_watches.end()) end_watch(*found->second);
+        return Event_Skip;
+    }
+};
+
 void watch_maps() {
     static bool watching = false;
     if (watching) return;
     watching = true;
     const unsigned map_event = gtk().signal_lookup("map-event", gtk().widget_get_type());
     gtk().signal_add_emission_hook(map_event, 0, reinterpret_cast<void*>(&on_any_map), nullptr, nullptr);
+    wxEvtHandler::AddFilter(new UserInputEndsWatch);   // for the program's lifetime
 }
 
 void watch_show(wxTopLevelWindow* window, const PLACEMENT& placement) {
@@ -229,8 +293,16 @@ void place(wxTopLevelWindow* window, const PLACEMENT& placement) {
         place_shown(window, placement);
         return;
     }
-    const PLACE_RECT target = target_for(frame_rect(window), placement);
-    window->SetSize(target.x, target.y, target.width, target.height);
+    // The owner shows framed: its edges are the window manager's.
+    if (const wxTopLevelWindow* owner = placement.owner.get();
+        owner && on_screen(owner) && at_own_size(owner) && window_manager_runs())
+        note_edges(owner, frame_rect(owner));
+    // The frame's corner goes where the frame goes; the window keeps its own size unless
+    // the work area makes it smaller.
+    const PLACE_RECT frame = expected_frame(window), rect = from_wx(window->GetRect());
+    const PLACE_RECT target = target_for(frame, placement);
+    window->SetSize(target.x, target.y, target.width - (frame.width - rect.width),
+                    target.height - (frame.height - rect.height));
     realize_at_own_size(window);
     watch_show(window, placement);
 }
@@ -261,6 +333,12 @@ PLACE_RECT work_area_at(int x, int y) {
 
 void raise_keeping_keyboard(wxTopLevelWindow* window) {
     if (window && on_screen(window)) gtk().window_raise(gtk().widget_get_window(window->GetHandle()));
+}
+
+bool window_placed(const wxTopLevelWindow* window) {
+    if (!window || !on_screen(window)) return false;
+    const auto found = g_watches.find(window);
+    return found == g_watches.end() || !found->second->armed;
 }
 
 PLACE_RECT frame_rect(const wxTopLevelWindow* window) {

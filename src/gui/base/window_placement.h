@@ -3,10 +3,13 @@
 // over the window that asked for them, wholly on the work area of its screen, and fitted
 // to it when larger (core/base/window_place.h).
 //
-// A window shown for the first time may get a window manager's frame of a size not
-// known before, or be put elsewhere by the window manager (the first of its kind came
-// up at the screen's corner): once it is on the screen it is put where it was asked to
-// go again, with its real frame.
+// A window is put where its frame goes with the window manager's edges that the last
+// framed window showed, so that it comes up in its place. Where its frame turns out
+// otherwise (the first window framed, the desktop's message box made as it shows) or the
+// window manager put it elsewhere (the first of its kind came up at the screen's corner),
+// it is put where it was asked to go again once it shows with its real frame, and then
+// left alone: a window the user has pressed or typed in is never moved under the next
+// click.
 #include "core/base/window_place.h"
 
 class wxTopLevelWindow;
@@ -25,6 +28,10 @@ void place_over_owner(wxTopLevelWindow* window, wxWindow* owner);
 // dialog in front of its owner by itself; without one, a window that gives the keyboard
 // back to its owner's window (whose top-level window then comes forward) does this.
 void raise_keeping_keyboard(wxTopLevelWindow* window);
+
+// True once the window shows where it was put, in its frame: it moves no more by itself,
+// but to where a new size of its own goes before the user acts in it.
+bool window_placed(const wxTopLevelWindow* window);
 
 // The window's rectangle on the screen with the window manager's frame once it shows;
 // before, the rectangle it is given.

@@ -64,6 +64,8 @@ public:
     void set_initial_folder(const std::string& folder) { m_initial_folder = folder; }
     // The file to select in the list shortly after the dialog opens.
     void set_initial_selection(const std::string& name) { m_initial_selection = name; }
+    // True from the dialog's showing until that file is selected.
+    bool selecting_initial_entry() const { return m_selection_timer.IsRunning(); }
 
     // Shows the dialog, again while a change of sizing asks for it; IDOK or IDCANCEL.
     int DoModal();

@@ -142,7 +142,7 @@ TEST(EnginePoster, ActivatingASongWindowPointsTheEngineAtIt) {
         told.clear();
         g_sent.clear();
         window_of(active)->Activate(true);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
         ASSERT_EQ(app.get_active_document(), active);
         const uint8_t program = active->song().m_tracks.get_at(0)->m_patch;
         EXPECT_NE(std::find(g_sent.begin(), g_sent.end(), std::make_pair(uint8_t{0xC2}, program)), g_sent.end());

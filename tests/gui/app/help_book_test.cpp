@@ -281,7 +281,7 @@ TEST(HelpKey, F1InASongWindowOpensThatWindowsPage) {
     for (const auto& [command, page] : {std::pair{cmd::VIEW_TRACKS, "tracks.htm"}, {cmd::VIEW_MEASURES, "measures.htm"}}) {
         wxCommandEvent open(wxEVT_MENU, menu_id(command));
         g_main_frame->ProcessWindowEvent(open);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         wxView* view = wxGetApp().get_active_view();
         ASSERT_NE(view, nullptr);
         // The book's pictures of the windows (tools/help-screenshots.sh).
@@ -328,7 +328,7 @@ TEST(HelpKey, F1InPreferencesOpensThePartOfThePageShown) {
     wxCommandEvent preferences(wxEVT_MENU, menu_id(cmd::PREFERENCES));
     wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(preferences), gui_test::Answering<wxDialog>([&](wxDialog* d) {
                       d->Show();
-                      gui_test::pump_events(50);
+                      gui_test::display_caught_up();
                       press_f1_in(d);
                       shown = shown_part();
                       g_help_system.close_all();

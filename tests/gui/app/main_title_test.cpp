@@ -10,7 +10,6 @@
 #include "common/test_support.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "app/user_steps.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -36,15 +35,13 @@ void click_tab(CVorbelDoc* doc) {
     int idx = -1;
     ASSERT_TRUE(nb->FindTab(page, &ctrl, &idx));
     wxUIActionSimulator sim;
-    app_test::step_until(
+    gui_test::act_until(
         [&] {
             const wxRect r = ctrl->GetPage(idx).rect;
-            sim.MouseMove(ctrl->ClientToScreen(wxPoint(r.x + 8, r.y + r.height / 2)));
-            gui_test::pump_events(30);
-            sim.MouseClick();
+            gui_test::click_at(ctrl, wxPoint(r.x + 8, r.y + r.height / 2));
         },
-        [&] { return nb->GetPage(nb->GetSelection()) == page; });
-    gui_test::pump_events(30);
+        [&] { return nb->GetPage(nb->GetSelection()) == page; }, 4000);
+    gui_test::display_caught_up();
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ TEST(MainTitle, NamesTheActiveSongAfterFailedOpensClosesAndTabClicks) {
     EXPECT_EQ(title(), title_of(second));
 
     app.doc_manager()->CloseDocument(second, true);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(app.get_active_document(), first);
     EXPECT_EQ(title(), title_of(first));
     app.doc_manager()->CloseDocument(first, true);
@@ -88,7 +85,7 @@ TEST(MainTitle, NamesTheActiveSongAfterFailedOpensClosesAndTabClicks) {
 TEST(MainTitle, NamesNoSongOnceTheLastSongClosed) {
     CMainApp& app = wxGetApp();
     app.doc_manager()->CloseDocuments(true);   // the song of the start
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     CVorbelDoc* only = app.new_empty_song();
     ASSERT_NE(only, nullptr);
     ASSERT_EQ(title(), title_of(only));
@@ -144,7 +141,7 @@ TEST(MainPlacement, TheStoredRectangleAndMaximisedStateComeBack) {
         EXPECT_TRUE(gui_test::pump_until([&] { return frame->IsMaximized(); }));
     }
     s = saved;
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
 }
 
 // Exit (Ctrl+Q) with a changed song: behind the save question the main window stays as
@@ -174,7 +171,7 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     wxRect rect_while_asked;
     // A second and a half after the question shows, as the user looks at it, Cancel.
     wxLongLong asked_at = 0;
-    app_test::WhenReady cancel(
+    gui_test::WhenReady cancel(
         [&] {
             if (!modal_box_running()) return false;
             if (asked_at == 0) asked_at = wxGetLocalTimeMillis();
@@ -188,14 +185,14 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
             sim.Char(WXK_ESCAPE);   // Cancel
         });
     // Ends the question should the key do nothing, so that the test cannot hang.
-    app_test::WhenReady stop([&] { return asked_at != 0 && wxGetLocalTimeMillis() - asked_at > 8000; },
+    gui_test::WhenReady stop([&] { return asked_at != 0 && wxGetLocalTimeMillis() - asked_at > gui_test::scaled_ms(8000); },
                              [] { close_after_modal_boxes([] {}); });
     gui_test::activate(g_main_frame);
     sim.MouseMove(g_main_frame->GetScreenRect().GetPosition() + wxPoint(g_main_frame->GetSize().x / 2, 200));
-    ASSERT_TRUE(app_test::step_until([&] { sim.Char('q', wxMOD_CONTROL); }, [&] { return asked_at != 0; }));
+    ASSERT_TRUE(gui_test::act_until([&] { sim.Char('q', wxMOD_CONTROL); }, [&] { return asked_at != 0; }, 4000));
     ASSERT_TRUE(gui_test::pump_until([&] { return asked && !modal_box_running(); }, 15000));
     EXPECT_FALSE(stop.done()) << "Escape left the question open";
-    gui_test::pump_events(300);   // what the window manager still had to do
+    gui_test::display_caught_up();   // what the window manager did meanwhile
     EXPECT_EQ(maximized_while_asked, maximized);
     EXPECT_EQ(rect_while_asked, before);
     EXPECT_EQ(g_main_frame->IsMaximized(), maximized);
@@ -213,5 +210,5 @@ TEST(MainPlacement, ExitWithAChangedSongLeavesTheWindowAsItIsBehindTheSaveQuesti
     EXPECT_TRUE(std::ranges::count(app.doc_manager()->GetDocumentsVector(), doc));
     doc->Modify(false);
     if (made) app.doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }

@@ -11,7 +11,6 @@
 #include "gui/document/CVorbelDoc.h"
 #include "gui/document/doc_command_hooks.h"
 #include "gui_test_support.h"
-#include "app/user_steps.h"
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
@@ -279,14 +278,15 @@ TEST(MainMenus, TheFileMenuOpensFromTheKeyboard) {
     for (const char* name : {"Songs/Blues in F.cmp", "Songs/Waltz.mid"}) manager->AddFileToHistory(listed_file(dir, name));
     gui_test::activate(g_main_frame);
     wxUIActionSimulator sim;
-    ASSERT_TRUE(app_test::step_until(
+    ASSERT_TRUE(gui_test::act_until(
         [&] {
             sim.KeyDown(WXK_ALT);
             sim.Char('f');
             sim.KeyUp(WXK_ALT);
         },
-        [] { return g_main_frame->highlighted_command() == cmd::FILE_NEW; }));
-    gui_test::pump_events(300);
+        [] { return g_main_frame->highlighted_command() == cmd::FILE_NEW; }, 4000));
+    EXPECT_TRUE(gui_test::pump_until(gui_test::menu_up));
+    gui_test::display_caught_up();   // drawn
     if (const char* shots = std::getenv("VORBEL_SCREENSHOT_DIR")) {
         const std::string command = std::string("import -window root '") + shots + "/issue-15-file-menu.png'";
         EXPECT_EQ(std::system(command.c_str()), 0);
@@ -336,22 +336,20 @@ TEST(HelpKey, F1OpensTheTopicOfTheHighlightedItemOrOpenDialogElseTheContents) {
     // A real menu opened by the keyboard, an item highlighted, then F1.
     wxUIActionSimulator sim;
     gui_test::activate(g_main_frame);
-    ASSERT_TRUE(app_test::step_until(
+    ASSERT_TRUE(gui_test::act_until(
         [&] {
             sim.KeyDown(WXK_ALT);
             sim.Char('h');
             sim.KeyUp(WXK_ALT);
         },
-        [] { return g_main_frame->highlighted_command() != 0; }));
+        [] { return g_main_frame->highlighted_command() != 0; }, 4000));
     // Down to Keyboard Shortcuts: Tutorials, Help Topics, Search, Index, Keyboard Shortcuts.
-    for (int i = 0; i < 4; ++i) {
-        sim.Char(WXK_DOWN);
-        gui_test::pump_events(30);
-    }
+    ASSERT_TRUE(gui_test::pump_until(gui_test::menu_up)) << "the Help menu took no keys";
+    for (int i = 0; i < 4; ++i) gui_test::key(WXK_DOWN);
     EXPECT_EQ(g_main_frame->highlighted_command(), cmd::HELP_KEYBOARD_SHORTCUTS);
     sim.Char(WXK_F1);
     EXPECT_TRUE(gui_test::pump_until([] { return g_help_system.current_page() == "keyboard.htm"; }, 3000));
     EXPECT_EQ(g_main_frame->highlighted_command(), 0);   // the menu closed
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }

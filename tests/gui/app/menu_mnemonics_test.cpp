@@ -70,7 +70,7 @@ protected:
     void TearDown() override {
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     CVorbelDoc* doc = nullptr;
 };
@@ -130,7 +130,7 @@ TEST_F(MenuKeys, AMenuLetterOnceUsedTwiceOpensItsItem) {
         SCOPED_TRACE(std::string(1, row.menu) + ", " + row.item);
         FirstDialogClass opened;
         EXPECT_TRUE(type_in_menu(row.menu, row.item).shown);
-        EXPECT_TRUE(gui_test::pump_until([&opened] { return !opened.shown.empty(); }, gui_test::scaled_ms(3000)));
+        EXPECT_TRUE(gui_test::pump_until([&opened] { return !opened.shown.empty(); }, 3000));
         EXPECT_EQ(opened.shown, row.dialog);
         gui_test::pump_until_idle();
     }
@@ -148,13 +148,13 @@ TEST_F(MenuKeys, StylesMenuLetterSOpensTheStyleBuilder) {
 // menu opened with Alt+W; a window already in front is skipped.
 void expect_digits_bring_forward(const std::vector<int>& digits) {
     wxAuiNotebook* notebook = g_main_frame->GetNotebook();
-    gui_test::pump_events(200);   // the list is made on idle time
+    gui_test::display_caught_up();   // the list is made on idle time
     for (int digit : digits) {
         wxWindow* wanted = notebook->GetPage(size_t(digit - 1));
         EXPECT_TRUE(type_in_menu('w', '0' + digit).shown);
         EXPECT_TRUE(gui_test::pump_until([wanted] { return g_main_frame->GetActiveChild() == wanted; }, 3000))
             << "window " << digit << " of " << notebook->GetPageCount() << " in the Window menu";
-        gui_test::pump_events(200);
+        gui_test::display_caught_up();
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(MenuKeys, TheWindowMenusDigitsAnswerWithMoreThanNineWindows) {
         song->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(song, true);
     }
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "gui/base/CHelpSystem.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "app/user_steps.h"
 #include "gui/measures/CMeasuresView.h"
 #include "gui/measures/measures_command_ids.h"
 #include "gui/tracks/CTracksView.h"
@@ -28,7 +27,7 @@ TEST(MenuOpen, TheMeasuresMenuBringsTheSongsMeasuresWindowAndItsItemsAnswer) {
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(dynamic_cast<CTracksView*>(app.get_active_view()), nullptr);
     g_main_frame->Raise();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     const gui_test::SHOWN_MENU menu =
         gui_test::use_popup(g_main_frame, [] { wxUIActionSimulator().Char('m', wxMOD_ALT); });
     ASSERT_TRUE(menu.shown) << "main frame: Alt+M";
@@ -43,7 +42,7 @@ TEST(MenuOpen, TheMeasuresMenuBringsTheSongsMeasuresWindowAndItsItemsAnswer) {
     EXPECT_NE(dynamic_cast<CTracksView*>(app.get_active_view()), nullptr);
     doc->Modify(false);
     app.doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 namespace {
@@ -58,9 +57,9 @@ void choose_help_item(char mnemonic) {
     };
     g_main_frame->Bind(wxEVT_MENU_OPEN, opened);
     wxUIActionSimulator sim;
-    EXPECT_TRUE(app_test::step_until([&] { sim.Char('h', wxMOD_ALT); }, [&] { return menu_opened; }));
-    gui_test::pump_events(200);
-    sim.Char(mnemonic);
+    EXPECT_TRUE(gui_test::act_until([&] { sim.Char('h', wxMOD_ALT); }, [&] { return menu_opened; }, 4000));
+    EXPECT_TRUE(gui_test::pump_until(gui_test::menu_up)) << "the Help menu took no keys";
+    gui_test::key(mnemonic);
     g_main_frame->Unbind(wxEVT_MENU_OPEN, opened);
 }
 
@@ -98,22 +97,22 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
             fs::permissions(opener, fs::perms::owner_all);
         }
         g_help_system.close_all();
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         choose_help_item('r');   // View Readme
-        if (c.in_help) {
-            EXPECT_TRUE(gui_test::pump_until([] { return g_help_system.current_page() == "Readme.txt"; }, 5000));
-        } else {
-            gui_test::pump_events(1500);
-            EXPECT_FALSE(g_help_system.is_open());
-        }
         if (c.opener) {
             EXPECT_TRUE(gui_test::pump_until([&] { return fs::exists(bin / "xdg-open.args"); }, 3000));
             EXPECT_EQ(test::read_file(bin / "xdg-open.args"), readme + "\n");
         }
+        if (c.in_help) {
+            EXPECT_TRUE(gui_test::pump_until([] { return g_help_system.current_page() == "Readme.txt"; }, 5000));
+        } else {
+            gui_test::pump_events(1500);   // a while after the opener ran: a failure would show the viewer
+            EXPECT_FALSE(g_help_system.is_open());
+        }
     }
     setenv("PATH", path.c_str(), 1);
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }
 
 // Help > Go To ... Web Site and Check For Program Update, chosen from the menu: where

@@ -9,7 +9,6 @@
 #include "gui/base/modal_boxes.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
-#include "app/user_steps.h"
 #include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +63,7 @@ TEST(ModalBoxes, ASongClosedUnderAnOpenBoxEndsTheBoxFirst) {
             CVorbelDoc* doc = kind.welcome ? song_with_welcome() : wxGetApp().new_empty_song();
             ASSERT_NE(doc, nullptr);
             bool closed_under_box = false;
-            app_test::WhenReady close([] { return modal_box_running(); }, [&] {
+            gui_test::WhenReady close([] { return modal_box_running(); }, [&] {
                 closed_under_box = modal_box_running();
                 if (whole_song)
                     wxGetApp().doc_manager()->CloseDocument(doc);
@@ -86,7 +85,7 @@ TEST(ModalBoxes, EscapeEndsTheWelcomeBoxWithItsOnlyButton) {
     gui_test::RealDialogs real;
     CNeverShowAgainDlg* escaped = nullptr;
     wxUIActionSimulator sim;
-    app_test::WhenReady press([] { return dynamic_cast<CNeverShowAgainDlg*>(shown_dialog()) != nullptr; }, [&] {
+    gui_test::WhenReady press([] { return dynamic_cast<CNeverShowAgainDlg*>(shown_dialog()) != nullptr; }, [&] {
         auto* box = dynamic_cast<CNeverShowAgainDlg*>(shown_dialog());
         box->Raise();
         gui_test::pump_until([box] { return wxGetTopLevelParent(wxWindow::FindFocus()) == box; }, 2000);
@@ -96,11 +95,11 @@ TEST(ModalBoxes, EscapeEndsTheWelcomeBoxWithItsOnlyButton) {
     // A key that went to no window (the box just mapped) is pressed again; the box ends
     // should the keys do nothing, so that the test cannot hang.
     wxLongLong escaped_at = 0;
-    app_test::WhenReady again([&] { return escaped_at != 0 && wxGetLocalTimeMillis() - escaped_at > 3000; },
+    gui_test::WhenReady again([&] { return escaped_at != 0 && wxGetLocalTimeMillis() - escaped_at > 3000; },
                               [&] {
                                   if (shown_dialog() == escaped) sim.Char(WXK_ESCAPE);
                               });
-    app_test::WhenReady stop(
+    gui_test::WhenReady stop(
         [&] {
             if (escaped && escaped_at == 0) escaped_at = wxGetLocalTimeMillis();
             return escaped_at != 0 && wxGetLocalTimeMillis() - escaped_at > 8000;

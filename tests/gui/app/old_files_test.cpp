@@ -16,7 +16,6 @@
 #include "gui/controls/shared_dialogs.h"
 #include "core/fileio/style_files.h"
 #include "gui_test_support.h"
-#include "app/user_steps.h"
 #include "core/legacy/COldFormatConverter.h"
 #include "legacy/old_song_builder.h"
 #include "core/song/CSong.h"
@@ -82,7 +81,7 @@ void choose_styles_item(int command) {
     bool done = false, enabled = false;
     // The keys go once the menu has been up a moment (it takes its grab after it opens).
     wxLongLong opened_at = 0;
-    app_test::WhenReady choose(
+    gui_test::WhenReady choose(
         [&] {
             if (s_opened && opened_at == 0) opened_at = wxGetLocalTimeMillis();
             return opened_at != 0 && wxGetLocalTimeMillis() - opened_at >= 300;
@@ -106,9 +105,9 @@ void choose_styles_item(int command) {
             }
             done = true;
         });
-    app_test::step_until([] { wxUIActionSimulator().Char('y', wxMOD_ALT); }, [&] { return s_opened; });
+    gui_test::act_until([] { wxUIActionSimulator().Char('y', wxMOD_ALT); }, [&] { return s_opened; }, 4000);
     gui_test::pump_until([&] { return done; }, 4000);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_TRUE(s_opened) << "Alt+Y";
     EXPECT_TRUE(enabled) << command;
 }
@@ -291,7 +290,7 @@ TEST_F(OldFiles, CancelInTheProgressWindowKeepsTheWrittenFiles) {
     CancelProgress cancel(out);
     choose_styles_item(cmd::CONVERT_BAND_STYLE_LIBRARY);
     ASSERT_TRUE(gui_test::pump_until([&] { return cancel.m_pressed; }, 20000));
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
     const std::vector<std::string> written = files_in(out);
     EXPECT_GE(written.size(), 1u);
@@ -566,7 +565,7 @@ TEST_F(Migrate, OverwriteAnswersGoOnThroughEveryFile) {
                 if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
         }, 20000);
         choose_styles_item(cmd::MIGRATE_FILES);
-        gui_test::pump_events(100);
+        gui_test::pump_until_idle();
         user.stop();
         for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
         EXPECT_TRUE(stop.IsRunning()) << "the run stalled";
@@ -657,7 +656,7 @@ TEST_F(OldFiles, TheProgressWindowShowsAfterTheFolderChooserAndCancels) {
         });
         from_running_loop([&] { choose_styles_item(cmd::CONVERT_BAND_STYLE_LIBRARY); });
         user.stop();
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text;
         EXPECT_TRUE(chosen);
         const std::size_t written = files_in(out).size();

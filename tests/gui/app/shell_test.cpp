@@ -177,7 +177,7 @@ TEST(MainFrame, StatusOverrideHidesThePaneTextUntilCleared) {
     EXPECT_EQ(g_main_frame->shown_pane_text(), "");
 
     // The three lock indicators are read from the keyboard a few times a second (all off here).
-    gui_test::pump_events(300);
+    gui_test::pump_events(300);   // the indicators' timer has had its turns
     wxStatusBar* bar = g_main_frame->GetStatusBar();
     ASSERT_EQ(bar->GetFieldsCount(), 4);
     for (int pane = 1; pane < 4; ++pane) EXPECT_EQ(bar->GetStatusText(pane), "") << pane;
@@ -198,7 +198,7 @@ TEST(PlaybackKeys, SpaceWAndScrollLockFollowFocusAndModifiers) {
     auto* button = new wxButton(g_main_frame, wxID_ANY, "b");
 
     g_main_frame->SetFocus();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     wxKeyEvent space = key(WXK_SPACE), w = key('W'), scroll = key(WXK_SCROLL);
     EXPECT_EQ(app.FilterEvent(space), wxApp::Event_Processed);
     EXPECT_EQ(counter.plays, 1);
@@ -263,7 +263,7 @@ TEST(AppCommands, CloseWindowInTheTracksWindowClosesTheSong) {
     const size_t before = open_docs().size();
     wxCommandEvent e(wxEVT_MENU, menu_id(cmd::CLOSE_WINDOW));
     g_main_frame->ProcessWindowEvent(e);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(open_docs().size(), before - 1);
 }
 
@@ -354,7 +354,7 @@ TEST(Help, TopicsOpenTheirPagesAndCloseWithTheProgram) {
     EXPECT_EQ(g_help_system.search(), 1);
     EXPECT_EQ(g_help_system.show_index(), 1);
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(g_help_system.is_open());
 }
 
@@ -383,7 +383,7 @@ TEST(Help, TheContentsPageIsRenderedAsHtml) {
     for (const std::string& w : words) EXPECT_EQ(w.find('<'), std::string::npos) << w;
     EXPECT_NE(std::find(words.begin(), words.end(), "Tutorials"), words.end());
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }
 
 // Help asked for from a dialog opens under it and closes with it; the next topic opens
@@ -394,12 +394,12 @@ TEST(Help, AViewerAskedFromADialogGoesWithIt) {
         ASSERT_EQ(g_help_system.show_topic(389, &dialog), 1);
         EXPECT_TRUE(g_help_system.is_open());
     }
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(g_help_system.is_open());
     EXPECT_EQ(g_help_system.show_topic(HELP_CONTEXT_TOPICS, nullptr), 1);
     EXPECT_TRUE(g_help_system.is_open());
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }
 
 TEST(Help, AMissingBookIsToldOnceAndNothingOpens) {
@@ -454,7 +454,7 @@ TEST(Dialogs, EngineBoxFromItsThreadWaitsForTheUserInterfaceThread) {
     std::thread engine([&result] { result = plat::message_box("", "Port lost", plat::BOX_ERROR); });
     engine.join();   // never blocks on the box
     EXPECT_EQ(result, plat::MB_OK_RESULT);
-    wxTEST_DIALOG(gui_test::pump_events(30), wxExpectModal<wxMessageDialog>(wxID_OK));
+    wxTEST_DIALOG(gui_test::pump_until_idle(), wxExpectModal<wxMessageDialog>(wxID_OK));
 }
 
 TEST(BitmapCache, CountsUsersAndKeepsBitmapsWhenPersistent) {
@@ -519,7 +519,7 @@ TEST(EngineMessages, ReachTheirWindowAndAreDroppedOnceItIsGone) {
     // Posted, then the window goes before delivery: nothing arrives, nothing breaks.
     ASSERT_TRUE(plat::post_message(handle, 3336, 0, 0));
     target->Destroy();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(received, 1);
     EXPECT_FALSE(plat::post_message(handle, 3332, 0, 0));
 }

@@ -5,7 +5,6 @@
 #include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "gui_test_support.h"
-#include "app/user_steps.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -51,10 +50,9 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
         // The user clicks into the field: a window manager then gives the dialog the
         // keyboard, and without one the keyboard follows the pointer.
         wxUIActionSimulator sim;
-        ASSERT_TRUE(app_test::step_until(
+        ASSERT_TRUE(gui_test::act_until(
             [&] {
-                sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
-                gui_test::pump_events(50);
+                gui_test::pointer_to(field->GetScreenRect().GetPosition() + wxPoint(4, 4));
                 sim.MouseClick();
             },
             [&] {
@@ -62,13 +60,13 @@ TEST(SpaceKey, ReachesEveryTextEntryOfADialogInsteadOfStartingPlayback) {
                 for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
                     if (w == field) return true;
                 return false;
-            }));
+            }, 4000));
         sim.Char(' ');
         EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, 3000)) << row.kind;
         EXPECT_FALSE(doc->song().is_this_song_playing()) << row.kind;
         doc->song().stop_if_playing();
         dlg->Destroy();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     doc->Modify(false);
     app.doc_manager()->CloseDocument(doc, true);

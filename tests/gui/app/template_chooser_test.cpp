@@ -33,7 +33,7 @@ void past_the_first_file_new() {
         if (CVorbelDoc* first = wxGetApp().get_active_document()) {
             first->Modify(false);
             wxGetApp().doc_manager()->CloseDocument(first, true);
-            gui_test::pump_events(20);
+            gui_test::pump_until_idle();
         }
     }
     ASSERT_TRUE(gui_test::activate(g_main_frame));
@@ -44,9 +44,13 @@ TEST(TemplateChooser, TheCaptionFitsTheTitleBar) {
     gui_test::RealDialogs real;
     wxString title;
     int width = 0, needed = 0;
-    gui_test::Later look([&] {
+    const auto chooser = [] {
         for (wxWindow* w : wxTopLevelWindows)
-            if (auto* dlg = dynamic_cast<wxSingleChoiceDialog*>(w); dlg && dlg->IsShown()) {
+            if (auto* dlg = dynamic_cast<wxSingleChoiceDialog*>(w); dlg && dlg->IsShown()) return dlg;
+        return static_cast<wxSingleChoiceDialog*>(nullptr);
+    };
+    gui_test::WhenReady look([&] { return chooser() != nullptr; }, [&] {
+            if (wxSingleChoiceDialog* dlg = chooser()) {
                 gui_test::pump_until([dlg] { return dlg->IsActive(); }, 3000);
                 title = dlg->GetTitle();
                 width = dlg->GetSize().x;
@@ -57,7 +61,7 @@ TEST(TemplateChooser, TheCaptionFitsTheTitleBar) {
                 needed = bold_width + 4 * 24;
                 dlg->EndModal(wxID_CANCEL);
             }
-    }, 800);
+    });
     run_file_new();
     ASSERT_FALSE(title.empty());
     EXPECT_EQ(title, "New Song - Select Song Template");

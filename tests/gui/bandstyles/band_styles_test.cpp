@@ -95,8 +95,7 @@ protected:
         view = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
         ASSERT_NE(view, nullptr);
         canvas = view->canvas();
-        wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(1000, 700));
-        gui_test::pump_events(100);
+        gui_test::resize(wxGetTopLevelParent(view->GetFrame()), wxSize(1000, 700));
         canvas->SetFocus();
         gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 1000);
     }
@@ -106,7 +105,7 @@ protected:
         song().stop_if_playing();
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong& song() { return doc->song(); }
     void command(int id) {
@@ -136,14 +135,13 @@ protected:
             press(dlg->find_item(FILE_OK_BUTTON_ID));
             return IDOK;
         });
-        wxUIActionSimulator sim;
         wxTEST_DIALOG(
             {
-                sim.Char('b', wxMOD_SHIFT);
+                gui_test::key('b', wxMOD_SHIFT);
                 gui_test::pump_until([&] { return shown; }, 3000);
             },
             answer);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         return shown;
     }
     std::vector<std::string> band_style_names() {
@@ -188,22 +186,27 @@ TEST_F(BandStyles, ShiftBLoadsAShippedStyleThatComposesAndSwings) {
     }
     song().m_punch_out = song().m_time_sig_list.measure_to_clocks(4) - 1;
     canvas->SetFocus();
-    gui_test::pump_events(50);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_F7);
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
+    gui_test::key(WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_name().rfind("Compose", 0) == 0; }, 5000));
-    sim.Char(' ');
-    gui_test::pump_events(4000);   // eight beats: enough off-beats whatever the composer chose
+    gui_test::key(' ');
+    // Eight beats heard: enough off-beats whatever the composer chose.
+    const double beat_ns = 60e9 / song().m_isr_song->band_styles[0].tempo;
+    std::vector<int64_t> times;
+    const auto heard_beats = [&] {
+        for (int port = 0; port < plat::LOOPBACK_PORTS; ++port)
+            for (const plat::TappedMessage& m : plat::loopback_tap_read(port))
+                if (m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0) times.push_back(m.time_ns);
+        if (times.empty()) return 0.0;
+        const auto [first, last] = std::minmax_element(times.begin(), times.end());
+        return double(*last - *first) / beat_ns;
+    };
+    EXPECT_TRUE(gui_test::pump_until([&] { return heard_beats() >= 8; }, 10000)) << "the song did not play";
     song().stop_if_playing();
 
     // Swing: note-ons fall on the beats and two thirds into them, not halfway.
-    std::vector<int64_t> times;
-    for (int port = 0; port < plat::LOOPBACK_PORTS; ++port)
-        for (const plat::TappedMessage& m : plat::loopback_tap_read(port))
-            if (m.msg && (m.msg & 0xF0) == 0x90 && ((m.msg >> 16) & 0x7F) > 0) times.push_back(m.time_ns);
     ASSERT_GT(times.size(), 10u) << "nothing heard";
     std::sort(times.begin(), times.end());
-    const double beat_ns = 60e9 / song().m_isr_song->band_styles[0].tempo;
     int swung = 0, straight = 0;
     for (int64_t t : times) {
         const double phase = std::fmod(double(t - times.front()) / beat_ns, 1.0);
@@ -316,7 +319,7 @@ TEST_F(BandStyles, ADamagedBandStyleFileIsRefusedInWordsAndChangesNothing) {
             return wxID_OK;
         });
         canvas->SetFocus();
-        gui_test::pump_events(20);
+        gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; });
         wxTEST_DIALOG(
             {
                 sim.Char('b', wxMOD_SHIFT);
@@ -436,12 +439,7 @@ TEST_F(BandStyles, AssignmentOptionsShowsMeasuresFromOneAndCancelKeepsTheRecord)
 TEST_F(BandStyles, NewAssignAndDeleteCurrentBandStyle) {
     EXPECT_FALSE(enabled(cmd::ASSIGN_BAND_STYLE));
     EXPECT_FALSE(enabled(cmd::DELETE_CURRENT_BAND_STYLE));
-    wxUIActionSimulator sim;
-    wxTEST_DIALOG(
-        {
-            sim.Char('n', wxMOD_SHIFT);
-            gui_test::pump_events(300);
-        },
+    wxTEST_DIALOG(gui_test::key('n', wxMOD_SHIFT),
         gui_test::Answering<CEnterNumberDlg>([](CEnterNumberDlg* dlg) {
             EXPECT_EQ(dlg->m_title, "New Band Style");
             EXPECT_EQ(dlg->m_value, 1);
@@ -467,12 +465,10 @@ TEST_F(BandStyles, ToolBarReadoutSnapMenuAndFixedPositions) {
     CMeasuresToolBar* bar = view->toolbar();
     ASSERT_NE(bar, nullptr);
     song().set_current_clocks(480 + 60);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     const std::string before = view->readout()->text();
     // A click on the read-out switches its text form; the cursor stays.
-    wxUIActionSimulator sim;
-    sim.MouseMove(view->readout()->GetScreenRect().GetPosition() + wxPoint(10, 5));
-    sim.MouseClick();
+    gui_test::click_at(view->readout(), wxPoint(10, 5));
     gui_test::pump_until([&] { return view->readout()->text() != before; }, 2000);
     const std::string after = view->readout()->text();
     EXPECT_NE(after, before);
@@ -484,12 +480,13 @@ TEST_F(BandStyles, ToolBarReadoutSnapMenuAndFixedPositions) {
     bar->update_snap_button();
     EXPECT_EQ(bar->snap_bitmap(), 228u);
     view->GetFrame()->Raise();
-    gui_test::Later keys([&sim] {
+    gui_test::WhenReady keys(gui_test::menu_up, [] {
+        wxUIActionSimulator sim;
         sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
     });
     press(bar->button(CMeasuresToolBar::SNAP_ID));
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(song().m_measures_snap_active, 0u);
     EXPECT_EQ(bar->snap_bitmap(), 225u);
 
@@ -498,8 +495,7 @@ TEST_F(BandStyles, ToolBarReadoutSnapMenuAndFixedPositions) {
     for (wxWindow* child : bar->GetChildren()) places.push_back(child->GetRect());
     wxWindow* top = wxGetTopLevelParent(view->GetFrame());
     gui_test::keep_window_shot(bar, "issue-34-measures-toolbar");
-    top->SetSize(wxSize(700, 500));
-    gui_test::pump_events(150);
+    gui_test::resize(top, wxSize(700, 500));
     std::vector<wxRect> narrow;
     for (wxWindow* child : bar->GetChildren()) narrow.push_back(child->GetRect());
     EXPECT_EQ(narrow, places);

@@ -3,6 +3,7 @@
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/base/command_ids.h"
+#include "gui/base/window_placement.h"
 #include "gui/document/CLoadStyleDlg.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui/measures/CMeasuresCanvas.h"
@@ -34,28 +35,26 @@ TEST(LoadBandStylePlace, TheDialogOpensCentredOnTheProgramsWindow) {
     g_main_frame->Maximize(false);
     g_main_frame->SetSize(40, 30, 1000, 760);
     gui_test::pump_until([] { return g_main_frame->GetSize() == wxSize(1000, 760); }, 3000);
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     ASSERT_TRUE(gui_test::activate(g_main_frame));
     // A click into the sheet, then Shift+B as the sheet takes it.
     wxWindow* canvas = view->canvas();
-    wxUIActionSimulator sim;
-    sim.MouseMove(canvas->ClientToScreen(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y - 20)));
-    gui_test::pump_events(40);
-    sim.MouseClick();
-    gui_test::pump_events(200);
+    EXPECT_TRUE(gui_test::click_at(canvas, wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y - 20)));
     gui_test::RealDialogs real;
     wxRect shown, owner = g_main_frame->GetScreenRect(), area;
-    gui_test::Later look([&] {
+    const auto dialog = [] {
         for (wxWindow* w : wxTopLevelWindows)
-            if (auto* dlg = dynamic_cast<CLoadStyleDlg*>(w); dlg && dlg->IsShown()) {
-                gui_test::pump_until([dlg] { return dlg->IsActive(); }, 3000);
-                gui_test::pump_events(300);   // where the window manager put it
-                shown = dlg->GetScreenRect();
-                area = wxDisplay(dlg).GetClientArea();
-                dlg->EndModal(wxID_CANCEL);
-            }
-    }, 800);
-    sim.Char('B', wxMOD_SHIFT);
+            if (auto* dlg = dynamic_cast<CLoadStyleDlg*>(w); dlg && dlg->IsShown()) return dlg;
+        return static_cast<CLoadStyleDlg*>(nullptr);
+    };
+    gui_test::WhenReady look([&] { return dialog() != nullptr; }, [&] {
+        CLoadStyleDlg* dlg = dialog();
+        gui_test::pump_until([dlg] { return dlg->IsActive() && window_placed(dlg); }, 3000);   // where it was put
+        shown = dlg->GetScreenRect();
+        area = wxDisplay(dlg).GetClientArea();
+        dlg->EndModal(wxID_CANCEL);
+    });
+    gui_test::key('B', wxMOD_SHIFT);
     ASSERT_TRUE(gui_test::pump_until([&] { return !shown.IsEmpty(); }, 5000));
     gui_test::pump_until_idle();
     const wxPoint middle = shown.GetPosition() + wxPoint(shown.width / 2, shown.height / 2);
@@ -67,7 +66,7 @@ TEST(LoadBandStylePlace, TheDialogOpensCentredOnTheProgramsWindow) {
     g_main_frame->Maximize(maximized);
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 }  // namespace

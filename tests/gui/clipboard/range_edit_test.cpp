@@ -179,8 +179,8 @@ TEST(SnapMenu, TheShownMenuTakesAChoiceFromTheKeyboard) {
     frame->Show();
     frame->Raise();
     ASSERT_TRUE(gui_test::activate(frame));
-    wxUIActionSimulator sim;
-    gui_test::Later keys([&sim] {
+    gui_test::WhenReady keys(gui_test::menu_up, [] {
+        wxUIActionSimulator sim;
         sim.Char(WXK_DOWN);   // "&No Snap"
         sim.Char(WXK_DOWN);   // "Whole Note"
         sim.Char(WXK_RETURN);
@@ -191,5 +191,5 @@ TEST(SnapMenu, TheShownMenuTakesAChoiceFromTheKeyboard) {
     EXPECT_EQ(on, 1);
     EXPECT_EQ(clocks, 480);
     frame->Destroy();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }

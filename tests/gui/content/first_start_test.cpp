@@ -139,11 +139,9 @@ TEST(AFirstStart, F7ComposesTheFirstSongAsOneUndoStepKeepingItsChords) {
     ASSERT_EQ(doc->get_undo_manager()->undo_count(), 0);
     const auto written = chords_of(doc->song());
     ASSERT_EQ(written.size(), 16u);
-    g_main_frame->Raise();
     g_main_frame->SetFocus();
-    gui_test::pump_events(100);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_F7);
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    gui_test::key(WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 5000))
         << "F7 did not reach the song";
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), 1);

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     wxPoint centre_of(wxWindow* w) const { return w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2)); }
     // The pointer over the button, as the display shows it: the button hovers only once
@@ -41,7 +41,7 @@ protected:
     bool pointer_over(COwnerDrawButton* button) {
         for (int tries = 0; tries < 3; ++tries) {
             sim.MouseMove(centre_of(button));
-            if (gui_test::pump_until([button] { return button->is_hovered(); }, gui_test::scaled_ms(1000))) return true;
+            if (gui_test::pump_until([button] { return button->is_hovered(); }, 1000)) return true;
             gui_test::activate(frame);
         }
         return false;
@@ -63,19 +63,16 @@ TEST_F(ButtonFrame, ClickAndDoubleClick) {
     EXPECT_EQ(wxWindow::FindFocus(), first);   // a click takes the focus
 
     clicks.clear();
-    sim.MouseDblClick();
+    gui_test::mouse_double_click();
     gui_test::pump_until([this] { return clicks.size() >= 2; });
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_EQ(clicks, (std::vector<int>{701, 701}));
 
     // A press that leaves the button before the release is no click.
     clicks.clear();
-    sim.MouseDown();
-    gui_test::pump_events(30);
-    sim.MouseMove(centre_of(edit));
-    gui_test::pump_events(30);
-    sim.MouseUp();
-    gui_test::pump_events(100);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, true);
+    gui_test::pointer_to(centre_of(edit));
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     EXPECT_TRUE(clicks.empty());
 }
 
@@ -86,13 +83,10 @@ TEST_F(ButtonFrame, HoverOnlyInTheActiveWindowAndNeverFromADragIn) {
     ASSERT_TRUE(gui_test::pump_until([this] { return !first->is_hovered(); }));
 
     // Dragging in from outside with the button held does not hover.
-    sim.MouseDown();
-    gui_test::pump_events(30);
-    sim.MouseMove(centre_of(second));
-    gui_test::pump_events(150);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, true);
+    gui_test::pointer_to(centre_of(second));
     EXPECT_FALSE(second->is_hovered());
-    sim.MouseUp();
-    gui_test::pump_events(50);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     EXPECT_TRUE(clicks.empty());
 
     // Another window active: no hover, and deactivation ends a hover.
@@ -105,19 +99,17 @@ TEST_F(ButtonFrame, HoverOnlyInTheActiveWindowAndNeverFromADragIn) {
     other_edit->SetFocus();
     ASSERT_TRUE(gui_test::activate(other));
     EXPECT_FALSE(first->is_hovered());
-    sim.MouseMove(centre_of(second));
-    gui_test::pump_events(150);
+    gui_test::pointer_to(centre_of(second));
     EXPECT_FALSE(second->is_hovered());
     other->Destroy();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 TEST_F(ButtonFrame, DisablingTheFocusedButtonMovesTheFocusOn) {
     first->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == first; }));
     first->Disable();
-    gui_test::pump_events(30);
-    EXPECT_EQ(wxWindow::FindFocus(), second);
+    EXPECT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == second; }));
     // A disabled button ignores clicks and keys.
     first->click();
     EXPECT_TRUE(clicks.empty());
@@ -192,8 +184,7 @@ TEST_F(ButtonFrame, OneBitmapShowsInEveryState) {
     sim.MouseDown();
     ASSERT_TRUE(gui_test::pump_until([&] { return pictured->is_pressed(); }));
     EXPECT_TRUE(shows(drawn(*pictured), hover, 1));
-    sim.MouseUp();
-    gui_test::pump_events(50);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
 
     // With both, the normal picture shows unless hovered or pressed.
     EXPECT_EQ(pictured->set_bitmaps(hover_id, RGB(255, 0, 255), normal_id, RGB(255, 0, 255)), 0);

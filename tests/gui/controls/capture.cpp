@@ -11,9 +11,7 @@
 namespace controls_test {
 
 wxImage capture_client(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    gui_test::pump_events(150);
+    gui_test::redrawn(window);
     const wxSize size = window->GetClientSize();
     const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
     wxBitmap shot(size, 24);

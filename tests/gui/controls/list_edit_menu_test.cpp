@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         edit.reset();
         frame->Destroy();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
 
     void open_edit(const std::string& text, int filter = 0, bool forward = false) {
@@ -84,9 +84,8 @@ TEST_F(OwnerFrame, InPlaceEditEndsWithItsKey) {
         messages.clear();
         open_edit("120");
         EXPECT_EQ(edit->edit_window()->GetStringSelection(), "120");   // all selected
-        sim.Text("97");
-        gui_test::pump_events(50);
-        sim.Char(c.key);
+        gui_test::type_keys("97", 0);
+        gui_test::key(c.key);
         ASSERT_TRUE(gui_test::pump_until([this] { return done(); })) << c.key;
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].message, WM_EDIT_DONE);
@@ -94,7 +93,7 @@ TEST_F(OwnerFrame, InPlaceEditEndsWithItsKey) {
         EXPECT_EQ(messages[0].lparam, c.end_key) << c.key;
         EXPECT_EQ(edit->m_text, "97");
         EXPECT_FALSE(edit->is_open());
-        gui_test::pump_events(30);
+        gui_test::pump_until_idle();
         EXPECT_EQ(messages.size(), 1u);   // posted once
     }
 }
@@ -104,11 +103,9 @@ TEST_F(OwnerFrame, ClickOutsideEndsTheEditAndIsForwardedOnlyWhenAsked) {
         messages.clear();
         owner_clicks.clear();
         open_edit("x", 0, forward);
-        sim.MouseMove(owner->ClientToScreen(wxPoint(250, 200)));
-        gui_test::pump_events(30);
-        sim.MouseClick();
+        gui_test::click_at(owner, wxPoint(250, 200));
         ASSERT_TRUE(gui_test::pump_until([this] { return done(); }));
-        gui_test::pump_events(100);
+        gui_test::pump_until_idle();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].wparam, 0u);
         EXPECT_EQ(messages[0].lparam, 13);
@@ -131,8 +128,7 @@ TEST_F(OwnerFrame, ClickOutsideEndsTheEditAndIsForwardedOnlyWhenAsked) {
 
 TEST_F(OwnerFrame, NumberFilterDropsLettersButNotPastes) {
     open_edit("", IN_PLACE_FILTER_NUMBER);
-    sim.Text("a1b-2.c");
-    gui_test::pump_events(100);
+    gui_test::type_keys("a1b-2.c", 0);
     EXPECT_EQ(edit->edit_window()->GetValue(), "1-2.");
     EXPECT_EQ(edit->m_text, "1-2.");
     {
@@ -154,14 +150,12 @@ TEST_F(OwnerFrame, RightClickListBoxReportsRowsAndNothingForEmptySpace) {
     list->attach(owner);
     list->m_right_down_message = 1526;
     list->m_right_up_message = 1527;
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     int row_y = 0;
     while (row_y < 200 && list->HitTest(wxPoint(30, row_y)) != 1) ++row_y;
     ASSERT_LT(row_y, 200);
     const wxPoint second_row = list->ClientToScreen(wxPoint(30, row_y + 3));
-    sim.MouseMove(second_row);
-    gui_test::pump_events(30);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    gui_test::click_at(list, list->ScreenToClient(second_row), wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(gui_test::pump_until([this] { return messages.size() == 2; }));
     EXPECT_EQ(messages[0].message, 1526u);
     EXPECT_EQ(messages[0].wparam, 1u);
@@ -170,16 +164,11 @@ TEST_F(OwnerFrame, RightClickListBoxReportsRowsAndNothingForEmptySpace) {
     EXPECT_FALSE(list->HasCapture());
 
     messages.clear();
-    sim.MouseMove(list->ClientToScreen(wxPoint(30, 190)));
-    gui_test::pump_events(30);
-    sim.MouseDown(wxMOUSE_BTN_RIGHT);
-    gui_test::pump_events(100);
+    EXPECT_TRUE(gui_test::press_at(list, wxPoint(30, 190), wxMOUSE_BTN_RIGHT));
     EXPECT_TRUE(messages.empty());
-    sim.MouseUp(wxMOUSE_BTN_RIGHT);
-    gui_test::pump_events(50);
+    gui_test::mouse_button(wxMOUSE_BTN_RIGHT, false);
 }
 
-using gui_test::Later;   // runs its action once the popup menu is up
 
 TEST_F(OwnerFrame, PopupMenuReturnsTheCommandOrMinusOne) {
     CPopupMenu menu;
@@ -193,13 +182,13 @@ TEST_F(OwnerFrame, PopupMenuReturnsTheCommandOrMinusOne) {
     EXPECT_TRUE(menu.menu()->IsChecked(2));
     EXPECT_FALSE(menu.menu()->IsEnabled(menu_id(33060)));
 
-    Later dismiss([this] { sim.Char(WXK_ESCAPE); });
+    gui_test::WhenReady dismiss(gui_test::menu_up, [this] { sim.Char(WXK_ESCAPE); });
     const wxPoint at = owner->ClientToScreen(wxPoint(40, 40));
     EXPECT_EQ(menu.track(at.x, at.y, false, 0, owner), -1);
 
     menu.enable(33060, true);
-    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
-    Later choose([this] {
+    gui_test::menus_closed();   // GTK lets go of the closed menu's grab
+    gui_test::WhenReady choose(gui_test::menu_up, [this] {
         sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
     });

@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     int count(wxEventType type) const {
         int n = 0;

@@ -247,7 +247,6 @@ TEST_F(ShownDialog, BackgroundIsTheTiledTextureAndLabelsShowItThroughInTheirColo
 }
 
 TEST_F(ShownDialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
-    wxUIActionSimulator sim;
     CSampleDlg dlg;
     show(dlg);
     int default_clicks = 0;
@@ -257,8 +256,8 @@ TEST_F(ShownDialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
     });
     dlg.item<wxTextCtrl>(ID_COUNT)->SetFocus();
     dlg.item<wxTextCtrl>(ID_COUNT)->SetValue("9");
-    gui_test::pump_events(50);
-    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == dlg.item<wxTextCtrl>(ID_COUNT); }));
+    gui_test::key(WXK_RETURN);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.IsShown(); }));
     EXPECT_EQ(default_clicks, 1);
     EXPECT_EQ(dlg.GetReturnCode(), IDOK);
@@ -268,8 +267,8 @@ TEST_F(ShownDialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
     show(dlg);
     dlg.item<wxTextCtrl>(ID_COUNT)->SetFocus();
     dlg.item<wxTextCtrl>(ID_COUNT)->SetValue("11");
-    gui_test::pump_events(50);
-    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == dlg.item<wxTextCtrl>(ID_COUNT); }));
+    gui_test::key(WXK_ESCAPE);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.IsShown(); }));
     EXPECT_EQ(dlg.GetReturnCode(), IDCANCEL);
     EXPECT_EQ(dlg.m_count, 9);   // Cancel reads nothing
@@ -277,16 +276,15 @@ TEST_F(ShownDialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
     // Alt and the "&" letter press that button; a disabled default button takes no Enter.
     show(dlg);
     dlg.item<wxTextCtrl>(ID_COUNT)->SetFocus();
-    gui_test::pump_events(50);
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == dlg.item<wxTextCtrl>(ID_COUNT); }));
     dlg.commands.clear();
-    sim.Char('m', wxMOD_ALT);
+    gui_test::key('m', wxMOD_ALT);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.commands.empty(); }));
     EXPECT_EQ(dlg.commands, std::vector<int>{ID_MIGRATE});
     dlg.item<CShadedButton>(IDOK)->Disable();
     dlg.item<wxTextCtrl>(ID_COUNT)->SetFocus();
-    gui_test::pump_events(50);
-    sim.Char(WXK_RETURN);
-    gui_test::pump_events(200);
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == dlg.item<wxTextCtrl>(ID_COUNT); }));
+    gui_test::key(WXK_RETURN);
     EXPECT_TRUE(dlg.IsShown());
     EXPECT_EQ(default_clicks, 1);
     dlg.Hide();

@@ -34,22 +34,16 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
-    // Presses and lets go of a key with the modifiers, then lets the program see it.
-    void key(int keycode, int modifiers = wxMOD_NONE) {
-        sim.Char(keycode, modifiers);
-        gui_test::pump_events(40);
-    }
+    // Presses and lets go of a key with the modifiers; the program handled it on return.
+    static void key(int keycode, int modifiers = wxMOD_NONE) { gui_test::key(keycode, modifiers); }
     void hold(int keycode, bool down) {
         if (down) sim.KeyDown(keycode);
         else sim.KeyUp(keycode);
         gui_test::pump_until([keycode, down] { return wxGetKeyState(static_cast<wxKeyCode>(keycode)) == down; });
     }
-    void move_to(wxWindow* window, int x, int y) {
-        sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
-        gui_test::pump_events(30);
-    }
+    static void move_to(wxWindow* window, int x, int y) { gui_test::move_to(window, wxPoint(x, y)); }
 
     wxFrame* frame = nullptr;
     wxPanel* owner = nullptr;

@@ -144,7 +144,7 @@ TEST_F(ControlFrame, NoteLengthComboListsReadsAndNotifies) {
     EXPECT_EQ(combo->GetValue(), "Quarter note");
 
     combo->m_notify = true;
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     text_changes = 0;
     struct Case {
         const char* typed;
@@ -159,7 +159,7 @@ TEST_F(ControlFrame, NoteLengthComboListsReadsAndNotifies) {
     picked.SetEventObject(combo);
     combo->ProcessWindowEvent(picked);
     EXPECT_EQ(combo->get_length(), 480);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(messages, std::vector<std::uint32_t>(4, WM_NOTE_LENGTH_CHANGED));
     EXPECT_EQ(text_changes, 0);   // the parent hears only the message
     EXPECT_EQ(combo_events, 0);

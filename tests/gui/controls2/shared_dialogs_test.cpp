@@ -246,7 +246,7 @@ TEST(SharedDialogs, ErrorsShowTheirLinesUnderTheCaption) {
             auto* text = dlg->item<wxTextCtrl>(ERRORS_TEXT_ID);
             EXPECT_EQ(text->GetValue(), "line 1\nline 2");
             EXPECT_FALSE(text->IsEditable());
-            gui_test::pump_events(30);
+            gui_test::pump_until_idle();
             long from = 0, to = 0;
             text->GetSelection(&from, &to);
             EXPECT_EQ(from, to);   // nothing selected
@@ -264,14 +264,13 @@ TEST(SharedDialogs, ReturnClosesTheErrorsWhileTheirTextHasTheFocus) {
     CErrorsDlg dlg(nullptr);
     dlg.m_text = "\"Built-in Synthesizer\" cannot be opened: no audio device.";
     bool pressed = false;
-    wxUIActionSimulator sim;
     gui_test::Later press([&] {
         auto* text = dlg.item<wxTextCtrl>(ERRORS_TEXT_ID);
-        ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == text; }, 3000));
+        ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == text && gui_test::has_keyboard(&dlg); }, 3000));
         pressed = true;
-        sim.Char(WXK_RETURN);
+        gui_test::key(WXK_RETURN);
     });
-    gui_test::Later stop([&] { dlg.EndModal(wxID_CANCEL); }, 8000);   // should the key do nothing
+    gui_test::Later stop([&] { dlg.EndModal(wxID_CANCEL); }, gui_test::scaled_ms(20000));   // should the key do nothing
     EXPECT_EQ(dlg.run(), IDOK);
     EXPECT_TRUE(pressed);
     EXPECT_EQ(dlg.item<wxTextCtrl>(ERRORS_TEXT_ID)->GetValue(), wxString::FromUTF8(dlg.m_text));

@@ -18,7 +18,7 @@ protected:
         edit = new CValueEdit(owner, 5501, wxPoint(20, 20), wxSize(160, 28));
         time_sigs.set_hold(false);
         time_sigs.ensure_start_time_sig();   // 4/4 from the start
-        gui_test::pump_events(20);
+        gui_test::display_caught_up();
     }
     wxTextCtrl* entry() const { return edit->text_ctrl(); }
     std::string text() const { return entry()->GetValue().utf8_string(); }
@@ -37,7 +37,7 @@ protected:
     }
     void type(const char* chars) {
         sim.Text(chars);
-        gui_test::pump_events(60);
+        gui_test::display_caught_up();
     }
 
     CValueEdit* edit = nullptr;
@@ -106,11 +106,11 @@ TEST_F(ValueEdit, SetValueRewritesTheTextOnlyWhenItChangesExceptForTimes) {
         if (c.type < 0) edit->set_time_mode(&time_sigs, false);
         else edit->set_value_type(c.type, false);
         entry()->ChangeValue("");
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         text_changes = 0;
         edit->set_value(c.value);
         edit->set_value(c.value);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         EXPECT_EQ(text_changes, c.changes) << c.type;
     }
     EXPECT_EQ(text(), "3.1.000");
@@ -178,20 +178,15 @@ protected:
     }
     // A click of the button at a point of the spin.
     void click(int y, wxMouseButton button = wxMOUSE_BTN_LEFT) {
-        move_to(spin, spin->GetClientSize().x / 2, y);
-        sim.MouseClick(button);
-        gui_test::pump_events(60);
+        EXPECT_TRUE(gui_test::click_at(spin, wxPoint(spin->GetClientSize().x / 2, y), button)) << "the click reached no window";
     }
     // Presses in the middle of the spin, moves up by `up` pixels (and aside) and lets go.
     void drag(int up, int aside = 0) {
         const int x = spin->GetClientSize().x / 2;
         const int y = spin->GetClientSize().y / 2 + 4;
-        move_to(spin, x, y);
-        sim.MouseDown();
-        gui_test::pump_events(40);
+        EXPECT_TRUE(gui_test::press_at(spin, wxPoint(x, y))) << "the press reached no window";
         for (int step = 1; step <= 5; ++step) move_to(spin, x + aside * step / 5, y - up * step / 5);
-        sim.MouseUp();
-        gui_test::pump_events(60);
+        gui_test::release();
     }
     CValueEditSpin* spin = nullptr;
 };

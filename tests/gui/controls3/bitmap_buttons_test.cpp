@@ -74,8 +74,10 @@ TEST_F(PushButtons, AutoReleaseCommandsOnceAtThePress) {
 
     // The command comes with the press, while the pressed look shows.
     BITMAP_BUTTON_STATE state_at_command = BBS_NORMAL;
+    std::chrono::steady_clock::time_point commanded;
     frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
         state_at_command = button->state();
+        commanded = std::chrono::steady_clock::now();
         e.Skip();
     });
     move_to(centre(button));
@@ -85,12 +87,10 @@ TEST_F(PushButtons, AutoReleaseCommandsOnceAtThePress) {
     EXPECT_EQ(state_at_command, BBS_PRESSED);
     EXPECT_TRUE(same_block(drawn(*button), 0, 0, pressed, 0, 0, 29, 24));
 
-    // Held: still pressed well inside the release time, normal after it, one command.
-    gui_test::pump_events(100);
-    EXPECT_EQ(button->state(), BBS_PRESSED);
+    // Held: pressed until the release time is over (never before it), then normal, one command.
     ASSERT_TRUE(gui_test::pump_until([&] { return button->state() != BBS_PRESSED; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - commanded, std::chrono::milliseconds(240));
     EXPECT_TRUE(same_block(drawn(*button), 0, 0, normal, 0, 0, 29, 24));
-    gui_test::pump_events(100);
     release();
     EXPECT_EQ(commands, std::vector<int>{802});
     g_settings_values.vwbitmap_button_auto_popup_release_time = saved;
@@ -247,7 +247,7 @@ TEST_F(ToggleButtons, DoubleClickFlipsTwice) {
     });
     double_click();
     ASSERT_TRUE(gui_test::pump_until([&] { return commands.size() >= 2; }));
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_EQ(commands, (std::vector<int>{810, 810}));
     EXPECT_EQ(states, (std::vector<int>{1, 0}));
     EXPECT_EQ(toggle->m_on, 0);

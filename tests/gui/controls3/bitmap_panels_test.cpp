@@ -46,7 +46,7 @@ TEST_F(Panels, DisabledRegionsAreSeenThroughAndTheOtherButtonBlocks) {
     controls3::MessageLog log(frame);
 
     click_at(quarter(panel, 0));
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(log.entries, (Entries{{CLICK, PANEL_LEFT_DOWN, 1}, {CLICK, PANEL_LEFT_UP, 1}}));
 
     // Left clicks while the right button is held post nothing, and the other way round.
@@ -59,7 +59,7 @@ TEST_F(Panels, DisabledRegionsAreSeenThroughAndTheOtherButtonBlocks) {
     press(wxMOUSE_BTN_RIGHT);
     release(wxMOUSE_BTN_RIGHT);
     release();
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(log.entries, (Entries{{CLICK, PANEL_RIGHT_DOWN, 1},
                                     {CLICK, PANEL_RIGHT_UP, 1},
                                     {CLICK, PANEL_LEFT_DOWN, 1},
@@ -72,7 +72,7 @@ TEST_F(Panels, DisabledRegionsAreSeenThroughAndTheOtherButtonBlocks) {
     move_to(screen(panel, 5, 25));
     press();
     release();
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(log.entries, (Entries{{CLICK, PANEL_LEFT_DOWN, 1},
                                     {CLICK, PANEL_LEFT_UP, 1},
                                     {CLICK, PANEL_LEFT_DOUBLE_CLICK, 1},
@@ -85,11 +85,11 @@ TEST_F(Panels, MovesOnlyWhenAskedAndTheLooksOfTheStates) {
     controls3::MessageLog log(frame);
     move_to(quarter(panel, 0));
     move_to(quarter(panel, 1));
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_TRUE(log.entries.empty());
     panel->m_report_moves = 1;
     move_to(quarter(panel, 2));
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     ASSERT_FALSE(log.entries.empty());
     EXPECT_EQ(log.entries.back(), (controls3::MessageLog::ENTRY{CLICK, PANEL_MOVE, 2}));
 
@@ -108,8 +108,9 @@ TEST_F(Panels, MovesOnlyWhenAskedAndTheLooksOfTheStates) {
 
 TEST_F(Panels, ResizingSnapsBackToTheBitmap) {
     CBitmapPanel* panel = make_panel();
+    // A new size comes back from the toolkit (a size event): each waits for its snap.
     panel->SetSize(120, 90);
-    gui_test::pump_events(50);
+    gui_test::pump_until([&] { return panel->GetSize() == wxSize(31, 30); });
     EXPECT_EQ(panel->GetSize(), wxSize(31, 30));
     EXPECT_EQ(panel->GetPosition(), wxPoint(40, 40));
 
@@ -117,10 +118,10 @@ TEST_F(Panels, ResizingSnapsBackToTheBitmap) {
     new wxWindow(holder, 530, wxPoint(5, 5), wxSize(50, 10));   // the template's placeholder
     auto* strip = new CSegmentedBitmapCtrl;
     ASSERT_TRUE(strip->attach(530, holder, 2, 102, {88, 271}));
-    gui_test::pump_events(30);
-    EXPECT_EQ(strip->GetSize(), wxSize(460, 25));
+    const auto snapped = [&] { return gui_test::pump_until([&] { return strip->GetSize() == wxSize(460, 25); }); };
+    EXPECT_TRUE(snapped()) << strip->GetSize().x << "x" << strip->GetSize().y;
     strip->SetSize(40, 40);
-    gui_test::pump_events(50);
+    EXPECT_TRUE(snapped()) << strip->GetSize().x << "x" << strip->GetSize().y;
     EXPECT_EQ(strip->GetSize(), wxSize(460, 25));
     EXPECT_EQ(strip->GetPosition(), wxPoint(5, 5));
 }
@@ -143,20 +144,20 @@ TEST_F(Panels, HotSpotReportsThePressedSpotOrNothingWhenDraggedOut) {
     EXPECT_EQ(panel->m_hot_spots[1]->is_pressed, 0);
     move_to(quarter(panel, 1));
     release();
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_TRUE(log.entries.empty());
 
     move_to(quarter(panel, 0));
     press();
     move_to(quarter(panel, 3));
     release();
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(log.entries, (Entries{{CLICK, 0, 10}}));
 
     // The right button presses nothing.
     log.entries.clear();
     click_at(quarter(panel, 2), wxMOUSE_BTN_RIGHT);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(panel->m_mouse_state, HOT_SPOT_IDLE);
 
@@ -175,7 +176,7 @@ TEST_F(Panels, SegmentEdgesBelongToTheLeftSegment) {
     ASSERT_TRUE(strip->attach(531, inner, 3, 103, {88, 271}));   // three steps up: the frame
     EXPECT_FALSE(strip->attach(531, inner, 1, 102, {}));          // only once
     EXPECT_EQ(strip->m_bitmap_id, 103);
-    gui_test::pump_events(30);
+    ASSERT_TRUE(gui_test::pump_until([&] { return strip->GetSize() == wxSize(460, 25); })) << "not sized to its bitmap";
     EXPECT_TRUE(same_block(drawn(*strip), 0, 0, controls3::resource_picture(103), 0, 0, 460, 25));
 
     controls3::MessageLog log(frame);

@@ -17,19 +17,17 @@ void ControlFrame::SetUp() {
     frame->Show();
     // Above every other window, so that the pointer moved over a control reaches it.
     ASSERT_TRUE(gui_test::activate(frame));
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
 }
 
 void ControlFrame::TearDown() {
     frame->Destroy();
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
 }
 
-void ControlFrame::move_to(const wxPoint& point) {
-    sim.MouseMove(point);
-    gui_test::pump_events(40);
-}
+void ControlFrame::move_to(const wxPoint& point) { gui_test::pointer_to(point); }
 
+// Counted from when the last press had arrived: the display stamped it before then.
 void ControlFrame::wait_double_click_time() {
     const auto since = std::chrono::steady_clock::now() - m_last_press;
     const int left = 450 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -38,22 +36,17 @@ void ControlFrame::wait_double_click_time() {
 
 void ControlFrame::press(int button) {
     wait_double_click_time();
-    sim.MouseDown(button);
+    EXPECT_TRUE(gui_test::mouse_button(button, true)) << "the press reached no window";
     m_last_press = std::chrono::steady_clock::now();
-    gui_test::pump_events(40);
 }
 
 void ControlFrame::double_click() {
     wait_double_click_time();
-    sim.MouseDblClick();
+    EXPECT_TRUE(gui_test::mouse_double_click()) << "the double click reached no window";
     m_last_press = std::chrono::steady_clock::now();
-    gui_test::pump_events(100);
 }
 
-void ControlFrame::release(int button) {
-    sim.MouseUp(button);
-    gui_test::pump_events(40);
-}
+void ControlFrame::release(int button) { gui_test::mouse_button(button, false); }
 
 void ControlFrame::click_at(const wxPoint& point, int button) {
     move_to(point);

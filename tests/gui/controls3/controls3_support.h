@@ -57,7 +57,8 @@ public:
 };
 
 // Runs one step at each tick (120 ms apart), as long as it lives: the way a test acts
-// while a modal loop of the program runs.
+// while a modal loop of the program runs. A step that reads what the step before did
+// relies on that step's own wait for its input to arrive (gui_test::pointer_to ...).
 class Script : public wxTimer {
 public:
     explicit Script(std::vector<std::function<void()>> steps);

@@ -50,7 +50,8 @@ protected:
         ASSERT_TRUE(gui_test::pump_until([this] { return result != -1; }, 5000));
     }
     wxRect popup_rect() const { return dialog->window()->GetScreenRect(); }
-    void sim_move(int x, int y) { sim.MouseMove(x, y); }
+    static void sim_move(int x, int y) { gui_test::pointer_to(wxPoint(x, y)); }
+    static void sim_release() { gui_test::mouse_button(wxMOUSE_BTN_LEFT, false); }
 
     wxWindow* owner = nullptr;
     Target target;
@@ -68,7 +69,7 @@ TEST_F(PopupSlider, ReleasedWithoutMovingReportsOnlyTheEnd) {
     open_from_press({[&] {
         rect = popup_rect();
         pointer = wxGetMousePosition();
-        sim.MouseUp();
+        sim_release();
     }});
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(target.changes.empty());
@@ -106,7 +107,7 @@ TEST_F(PopupSlider, TravelEndsAndSidewaysBackToTheStart) {
         },
         [&] {
             seen.push_back(target.changes.back());
-            sim.MouseUp();
+            sim_release();
         },
     });
     EXPECT_EQ(result, IDOK);
@@ -135,8 +136,8 @@ TEST_F(PopupSlider, LiesWhollyOnTheScreenAtEveryCorner) {
             wxRect rect;
             Script script({[&] {
                 rect = slider.window()->GetScreenRect();
-                sim.MouseDown();   // a press does nothing; the release closes it
-                sim.MouseUp();
+                gui_test::mouse_button(wxMOUSE_BTN_LEFT, true);   // a press does nothing; the release closes it
+                sim_release();
             }});
             EXPECT_EQ(slider.run(params), IDOK);
             EXPECT_TRUE(area.Contains(rect)) << "at " << corner.x << "," << corner.y << ": " << rect.x << ","
@@ -158,7 +159,7 @@ TEST_F(PopupSlider, LosingTheMouseClosesIt) {
         },
     });
     EXPECT_FALSE(wxWindow::GetCapture());
-    sim.MouseUp();
+    sim_release();
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(target.changes, std::vector<int>{127});
     EXPECT_EQ(target.done, std::vector<int>{127});

@@ -26,12 +26,12 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();   // the dialog goes before its spin control
-        gui_test::pump_events(30);
+        gui_test::pump_until_idle();
     }
     void focus(wxWindow* edit) {
         edit->SetFocus();
         ASSERT_TRUE(gui_test::pump_until([edit] { return wxWindow::FindFocus() == edit; }, 3000));
-        gui_test::pump_events(30);
+        gui_test::pump_until_idle();
     }
     wxPoint upper() { return screen(spin.arrows(), 6, 3); }
     wxPoint lower() { return screen(spin.arrows(), 6, spin.arrows()->GetClientSize().y - 4); }
@@ -80,19 +80,17 @@ TEST_F(PopupSpin, HeldNoteStepsAfter300MsThenEvery50Ms) {
         e.Skip();
     });
     move_to(upper());
-    sim.MouseDown();
     const auto pressed = Clock::now();
-    ASSERT_TRUE(gui_test::pump_until([&] { return !steps.empty(); }));
-    EXPECT_EQ(steps[0].second, "C#5");   // at once
-    EXPECT_LT(steps[0].first - pressed, std::chrono::milliseconds(250));
+    ASSERT_TRUE(gui_test::mouse_button(wxMOUSE_BTN_LEFT, true)) << "the press reached no window";
+    ASSERT_FALSE(steps.empty()) << "the press stepped nothing";   // at once, with the press
+    EXPECT_EQ(steps[0].second, "C#5");
     EXPECT_EQ(spin.arrows()->pressed_half(), CPopupSpinArrows::UPPER_HALF);
     gui_test::pump_until([&] { return steps.size() >= 5; }, 3000);
-    sim.MouseUp();
-    gui_test::pump_events(60);
-    const std::size_t count = steps.size();
-    gui_test::pump_events(200);
-    EXPECT_EQ(steps.size(), count);   // released: no more steps
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     EXPECT_EQ(spin.arrows()->pressed_half(), CPopupSpinArrows::NO_HALF);
+    const std::size_t count = steps.size();
+    gui_test::pump_events(200);   // a while with the button up
+    EXPECT_EQ(steps.size(), count);   // released: no more steps
 
     ASSERT_GE(steps.size(), 5u);
     using std::chrono::milliseconds;
@@ -115,7 +113,7 @@ TEST_F(PopupSpin, ArrowsFollowTheFocus) {
     EXPECT_EQ(spin.m_edit_id, 602);
     focus(plain);
     EXPECT_EQ(spin.arrows(), nullptr);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(frame->FindWindow(POPUP_SPIN_ID), nullptr);   // the window is gone too
 
     // With defaults allowed every edit gets arrows; on the left with side 0.

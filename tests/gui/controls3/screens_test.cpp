@@ -93,7 +93,7 @@ TEST_F(Screens, ControlsStripWithTheSliderOpen) {
     readout(225, 130, &led, 9, "120 Int");
     letters = *CResourceManager::load_resource_file(135);
     readout(320, 130, &letters, 9, "C MAJOR");
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
 
     // The slider opens from a press, as a grid cell opens it.
     label("Popup slider", 170);
@@ -107,10 +107,11 @@ TEST_F(Screens, ControlsStripWithTheSliderOpen) {
     owner->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
         CValueSliderDlg slider(frame);
         controls3::Script script({
-            [&] { sim.MouseMove(slider.window()->GetScreenPosition() + wxPoint(30, 70)); },   // the knob follows: 81
+            [&] { gui_test::pointer_to(slider.window()->GetScreenPosition() + wxPoint(30, 70)); },   // the knob follows: 81
             [&] {
+                gui_test::display_caught_up();   // drawn where it followed
                 shot = grab(frame->GetScreenRect().Union(slider.window()->GetScreenRect()));
-                sim.MouseUp();
+                gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
             },
         });
         result = slider.run(params);

@@ -57,8 +57,7 @@ TEST_F(Checklist, EmptyListAndNoHelp) {
     show(dlg);
     EXPECT_FALSE(dlg.find_item(HELP_BUTTON_ID)->IsEnabled());
     EXPECT_EQ(dlg.item<wxCheckListBox>(CHECKLIST_LIST_ID)->GetCount(), 0u);
-    sim.Char(WXK_F1);
-    gui_test::pump_events(100);
+    gui_test::key(WXK_F1);
     EXPECT_FALSE(g_help_system.is_open());
     click_item(dlg, IDOK);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.IsShown(); }));

@@ -66,11 +66,13 @@ TEST_F(ChooseColors, OkKeepsAndExportCopiesLines) {
     click_item(CHOOSE_COLORS_EXPORT_ID);
     EXPECT_TRUE(dlg.IsShown());
     wxString text;
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTextDataObject data;
-    EXPECT_TRUE(wxTheClipboard->GetData(data));
-    wxTheClipboard->Close();
-    text = data.GetText();
+    EXPECT_TRUE(gui_test::pump_until([&] {
+        wxClipboardLocker lock;
+        wxTextDataObject data;
+        if (!lock || !wxTheClipboard->GetData(data)) return false;
+        text = data.GetText();
+        return true;
+    })) << "Export put no text on the clipboard";
     EXPECT_TRUE(text.StartsWith("m_BorderColor = RGB(255, 0, 16);\r\nm_Colour1 = RGB(1, 2, 3);\r\n")) << text;
     click_item(IDOK);
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.IsShown(); }));
@@ -85,7 +87,7 @@ TEST_F(ColorButton, PressedIsSunkenWithTheSwatchAtTheRight) {
     ASSERT_TRUE(button->create_control(frame, wxRect(20, 20, 150, 24), 5061));
     button->SetLabel("m_ValueBkColor");
     button->m_color = &colour;
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
     const wxImage raised = controls3::drawn(*button);
     move_to(screen(button, 40, 12));
     press();

@@ -29,10 +29,10 @@ protected:
     void build(const std::vector<FADER_ITEM>& items) {
         ASSERT_TRUE(bank->build(items));
         bank->layout();
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
     }
     std::vector<std::pair<int, int>> codes() {
-        gui_test::pump_events(30);
+        gui_test::pump_until_idle();
         std::vector<std::pair<int, int>> out;   // (code, fader index)
         for (const auto& e : log->entries) {
             EXPECT_EQ(e.message, WM_FADER_BANK_NOTIFY);
@@ -84,14 +84,11 @@ TEST_F(FaderBank, KeysAndRightClicksSetTheValue) {
     CFaderCtrl* ending = bank->fader(3);
     ending->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([ending] { return ending->HasFocus(); }, 3000));
-    sim.Char(WXK_NUMPAD_ADD, wxMOD_SHIFT);
-    gui_test::pump_events(40);
+    gui_test::key(WXK_NUMPAD_ADD, wxMOD_SHIFT);
     EXPECT_EQ(ending->m_value, 127);
-    sim.Char(WXK_NUMPAD_SUBTRACT);
-    gui_test::pump_events(40);
+    gui_test::key(WXK_NUMPAD_SUBTRACT);
     EXPECT_EQ(ending->m_value, 126);
-    sim.Char('m');
-    gui_test::pump_events(40);
+    gui_test::key('m');
     EXPECT_TRUE(ending->m_mute);
     EXPECT_EQ(codes(), (Codes{{FBN_VALUE, 3}, {FBN_VALUE, 3}, {FBN_MUTE, 3}}));
 
@@ -140,7 +137,7 @@ TEST_F(FaderBank, DividerDragStopsBeforeTheMuteBoxAndSpreads) {
 TEST_F(FaderBank, RefreshAfterADeleteRebuilds) {
     CFaderCtrl* first = bank->fader(0);
     bank->refresh({{"Verse", 90, false, false}, {"Chorus", 64, true, false}});
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     ASSERT_EQ(bank->count(), 2);
     EXPECT_EQ(bank->fader(0)->m_value, 90);
     EXPECT_EQ(bank->index_of(first), -1);

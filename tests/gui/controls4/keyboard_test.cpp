@@ -81,7 +81,7 @@ protected:
         auto* strip = new CVoicingKeyboard;
         EXPECT_TRUE(strip->create(id, owner, config, wxRect(10, y, 100, 50)));
         strip->fit_to_background();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         return strip;
     }
     // The middle of a key's visible part on the screen.
@@ -168,7 +168,7 @@ TEST_F(Keyboards, DragSoundsEachKeyOnceAndExtendsTheRange) {
     move_to(key_point(strip, 59));
     move_to(key_point(strip, 60));
     release();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(strip->keys().lowest_selected(), 50);
     EXPECT_EQ(strip->keys().highest_selected(), 60);
     EXPECT_EQ(log.notes, (std::vector<Note>{{57, true}, {57, false}, {59, true}, {59, false}, {60, true},
@@ -256,7 +256,7 @@ TEST_F(Keyboards, SpinnerKeepsTheRootInRange) {
     EXPECT_EQ(root, 48);
     click_at(upper);
     EXPECT_EQ(root, 49);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     // Every spin sounded the root while held: key 49 last.
     ASSERT_GE(log.notes.size(), 2u);
     EXPECT_EQ(log.notes[log.notes.size() - 2], (Note{49, true}));

@@ -20,17 +20,14 @@ protected:
         ASSERT_TRUE(slider->create_control(panel, wxRect(20, 20, 200, 21), 700, wxWANTS_CHARS));
         slider->init_percent(NOTIFY);
         other = new wxButton(panel, 701, "x", wxPoint(20, 80));
-        gui_test::pump_events(30);
+        gui_test::display_caught_up();
     }
     void hold(int keycode, bool down) {
         if (down) sim.KeyDown(keycode);
         else sim.KeyUp(keycode);
         gui_test::pump_until([keycode, down] { return wxGetKeyState(static_cast<wxKeyCode>(keycode)) == down; });
     }
-    void key(int keycode, int modifiers = wxMOD_NONE) {
-        sim.Char(keycode, modifiers);
-        gui_test::pump_events(40);
-    }
+    static void key(int keycode, int modifiers = wxMOD_NONE) { gui_test::key(keycode, modifiers); }
     void focus() {
         slider->SetFocus();
         ASSERT_TRUE(gui_test::pump_until([this] { return slider->HasFocus(); }, 3000));
@@ -65,7 +62,7 @@ TEST_F(PercentSlider, ClampsAndTakesTypedDigits) {
     EXPECT_EQ(slider->GetLabel(), "100");
     EXPECT_EQ(slider->get_value(), 100);
     slider->set_value(100, true);   // the same value again posts nothing
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(posted(), (std::vector<std::intptr_t>{100}));
 
     slider->SetLabel("abc");        // text that is no number reads as the minimum
@@ -123,7 +120,7 @@ TEST_F(PercentSlider, KeySteps) {
         key(c.key, c.modifiers);
         EXPECT_EQ(slider->get_value(), c.expected) << c.key << " " << c.modifiers;
     }
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     // Each change posted once, in order; the step past the end posted nothing.
     EXPECT_EQ(posted(), (std::vector<std::intptr_t>{50, 55, 65, 64, 74, 75, 74, 100, 0}));
 }
@@ -131,7 +128,7 @@ TEST_F(PercentSlider, KeySteps) {
 TEST_F(PercentSlider, FocusedLookAtTheMinimum) {
     slider->set_value(0, true);
     focus();
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     const wxImage focused = controls3::drawn(*slider);
     other->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([this] { return other->HasFocus(); }, 3000));

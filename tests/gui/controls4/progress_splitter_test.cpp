@@ -99,7 +99,7 @@ protected:
 TEST_F(Progress, SplitterKeepsItsMinimumAndCentresOnDoubleClick) {
     auto* splitter = new TwoPanes;
     ASSERT_TRUE(splitter->create(frame, 0, wxRect(0, 0, 407, 200), 1));
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(splitter->get_position(), 200);   // 407 / 2 - 7 / 2
     EXPECT_EQ(splitter->moves, 1);
     EXPECT_EQ(splitter->left_pane()->GetSize(), wxSize(200, 200));

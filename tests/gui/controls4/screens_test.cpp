@@ -39,7 +39,7 @@ TEST_F(Screens, FaderBankSliderAndProgress) {
     ASSERT_TRUE(bar->create_control(panel, wxRect(10, 170, 300, 20), 2));
     bar->set_range(3, false);
     bar->set_pos(1, true);
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(frame, "issue-30-faders");
     EXPECT_EQ(bank.count(), 6);
 }
@@ -62,7 +62,7 @@ TEST_F(Screens, ChooseColors) {
     dlg.Move(10, 10);
     dlg.Show();
     ASSERT_TRUE(gui_test::pump_until([&] { return dlg.IsShownOnScreen(); }, 3000));
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(&dlg, "issue-30-choose-colors");
     dlg.Hide();
 }
@@ -83,7 +83,7 @@ TEST_F(Screens, Keyboards) {
     voicing->m_number = 1;
     voicing->m_number_label = KEYBOARD_LABEL{true, 135, 2, 9, 11, 36, 22};
     ASSERT_TRUE(voicing->create(100, panel, config, wxRect(10, 130, 460, 102)));
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(range, "issue-30-note-range-keyboard");
     gui_test::keep_window_shot(voicing, "issue-30-voicing-keyboard");
     EXPECT_EQ(voicing->keys().m_root, 48);

@@ -105,8 +105,7 @@ protected:
         gui_test::SHOWN_MENU shown = gui_test::use_popup(
             canvas,
             [&] {
-                sim.MouseMove(at);
-                gui_test::pump_events(30);
+                gui_test::pointer_to(at);
                 if (ctrl) sim.KeyDown(WXK_CONTROL);
                 sim.MouseClick(wxMOUSE_BTN_RIGHT);
             },
@@ -117,12 +116,11 @@ protected:
                 // pointer), so that the keys start from its first item.
                 if (ctrl) sim.KeyUp(WXK_CONTROL);
                 const wxRect screen = wxDisplay(0u).GetGeometry();
-                sim.MouseMove(screen.GetRight() - 2, screen.GetBottom() - 2);
-                gui_test::pump_events(60);
+                gui_test::pointer_to(wxPoint(screen.GetRight() - 2, screen.GetBottom() - 2));
                 if (while_up) while_up();
             });
         if (ctrl && !shown.shown) sim.KeyUp(WXK_CONTROL);
-        gui_test::pump_events(30);
+        gui_test::display_caught_up();
         return shown;
     }
     // Chooses the item from the test menu; the dialogs it opens are answered by the
@@ -139,7 +137,7 @@ protected:
         gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 1000);
         wxCommandEvent event(wxEVT_MENU, menu_id(cmd::EDIT_UNDO));
         g_main_frame->ProcessWindowEvent(event);
-        gui_test::pump_events(30);
+        gui_test::pump_until_idle();
     }
     BAND_STYLE& add_band_style(const char* name) {
         EXPECT_EQ(song().add_band_styles(1), 0);

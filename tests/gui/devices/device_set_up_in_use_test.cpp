@@ -44,7 +44,7 @@ void close_unsaved(CVorbelDoc* doc) {
     doc->song().stop_if_playing();
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 Answering<CAddDeviceDlg> add_answer(const char* name) {

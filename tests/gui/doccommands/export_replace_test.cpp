@@ -65,11 +65,7 @@ TEST_F(ExportReplace, NoToReplaceReturnsToTheFileNameAndTheNextNameIsExported) {
     piano.m_kind = TRACK_KIND_MIDI;
     piano.m_event_list.append_event(0, 0x90, 60, 100, 60);
     wxUIActionSimulator sim;
-    auto click = [&](wxWindow* w) {
-        sim.MouseMove(w->GetScreenRect().GetPosition() + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2));
-        gui_test::pump_events(50);
-        sim.MouseClick();
-    };
+    auto click = [&](wxWindow* w) { gui_test::click_at(w, wxPoint(w->GetSize().x / 2, w->GetSize().y / 2)); };
     auto type_name = [&](CFileDialog_Ex* d, const std::string& name) {
         wxTextCtrl* edit = nullptr;
         for (wxWindow* w : d->GetChildren())
@@ -79,8 +75,7 @@ TEST_F(ExportReplace, NoToReplaceReturnsToTheFileNameAndTheNextNameIsExported) {
         if (!edit) return false;
         edit->SetFocus();
         gui_test::pump_until([&] { return wxWindow::FindFocus() == edit; }, 2000);
-        sim.Char('a', wxMOD_CONTROL);   // the suggested name selected, then typed over
-        gui_test::pump_events(30);
+        gui_test::key('a', wxMOD_CONTROL);   // the suggested name selected, then typed over
         gui_test::type_keys(name, 60);
         return edit->GetValue() == wxString::FromUTF8(name);
     };

@@ -592,7 +592,7 @@ TEST_F(TrackStyles, FromAMidiFileToAStyleThatFollowsTheChords) {
     ASSERT_TRUE(test::write_midi_with_mido(midi, FOUR_MEASURES_TRACKS));
     CVorbelDoc* played = wxGetApp().open_document_file(midi);
     ASSERT_NE(played, nullptr);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     ASSERT_EQ(wxGetApp().get_active_document(), played);
     CSong& source = played->song();
     source.set_selection(0, 2 * 480, false, nullptr);
@@ -621,7 +621,7 @@ TEST_F(TrackStyles, FromAMidiFileToAStyleThatFollowsTheChords) {
     ASSERT_EQ(save_band_style_file(source, style, &made), 0);
     CVorbelDoc* fresh = wxGetApp().new_empty_song();
     ASSERT_NE(fresh, nullptr);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     CSong& song = fresh->song();
     const uint8_t roots[] = {0, 5, 7, 0};
     for (int m = 0; m < 4; ++m) song.m_chord_list.append_event(static_cast<uint32_t>(m) * 480, EV_CHORD, roots[m], 0, roots[m]);

@@ -127,8 +127,9 @@ TEST_F(UndoHistory, EditMenuNamesTheItems) {
     gui_test::activate(g_main_frame);
     wxUIActionSimulator sim;
     sim.Char('e', wxMOD_ALT);
-    gui_test::pump_events(600);
+    EXPECT_TRUE(gui_test::pump_until(gui_test::menu_up)) << "Alt+E opened no menu";
+    gui_test::display_caught_up();   // the menu drawn
     gui_test::keep_window_shot(g_main_frame, "issue-29-edit-menu");
     sim.Char(WXK_ESCAPE);
-    gui_test::pump_events(200);
+    gui_test::menus_closed();
 }

@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         if (dlg) dlg->Destroy();
         dlg.release();
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong song;
     std::unique_ptr<CInsertEventDlg> dlg;
@@ -130,7 +130,7 @@ TEST_F(InsertDialog, NotePlayedOnTheInputWritesItsNameWhileTheNoteFieldHasTheFoc
     choose_type(CInsertEventDlg::CONTROLLER);
     dlg->m_data1->SetValue("7");
     plat::loopback_inject(0, 0x007F4090);
-    gui_test::pump_events(200);
+    gui_test::pump_events(200);   // a while for a note that must not be written
     EXPECT_EQ(value(dlg->m_data1), "7");
     seq32_close_midi_input_ports();
     block->input_names[0][0] = 0;
@@ -213,7 +213,7 @@ TEST_F(RiffDialog, SeveralRowsTakeOnlyTheFilledFieldsAndKeepUndecidedFlags) {
         EXPECT_EQ(dlg->m_list->GetItemText(1, 0), "200");
         select(dlg, {1, 2});
         dlg->Show();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
         gui_test::keep_window_shot(dlg, "issue-36-event-list-dialog");
         dlg->Hide();
         return wxID_OK;

@@ -86,7 +86,7 @@ TEST(ComposedSong, EditorShowsEveryEventOfTheCurrentTrack) {
     tracks->grid()->set_current_row(row);
     wxCommandEvent open(wxEVT_MENU, menu_id(cmd::VIEW_EVENT_LIST));
     g_main_frame->ProcessWindowEvent(open);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     auto* editor = dynamic_cast<CEventListEditView*>(app.get_active_view());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->list(), &song.m_tracks.get_at(row)->m_event_list);
@@ -94,7 +94,7 @@ TEST(ComposedSong, EditorShowsEveryEventOfTheCurrentTrack) {
     gui_test::keep_window_shot(editor->GetFrame(), "issue-36-event-list-editor");
     doc->Modify(false);
     app.doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 TEST_F(EditorWindow, InsertOnAnEmptyTrackGivesTheDefaultNote) {
@@ -182,22 +182,25 @@ TEST_F(EditorWindow, EnterInAnyFieldOfTheInsertDialogInsertsTheEvent) {
     for (const FIELD& f : fields) {
         SCOPED_TRACE(f.name);
         CInsertEventDlg* shown = nullptr;
-        Later enter([&] {
+        const auto modal = [] {
             for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<CInsertEventDlg*>(w); d && d->IsModal()) shown = d;
-            if (!shown) return;
+                if (auto* d = dynamic_cast<CInsertEventDlg*>(w); d && d->IsModal()) return d;
+            return static_cast<CInsertEventDlg*>(nullptr);
+        };
+        gui_test::WhenReady enter([&] { return modal() != nullptr; }, [&] {
+            shown = modal();
             shown->Raise();
-            sim.MouseMove(shown->GetScreenRect().GetPosition() + wxPoint(4, 4));
+            gui_test::pointer_to(shown->GetScreenRect().GetPosition() + wxPoint(4, 4));
             wxWindow* field = f.control(*shown);
             field->SetFocus();
-            gui_test::pump_until([&] { return shown->IsActive() && wxWindow::FindFocus() == field; }, 2000);
+            gui_test::pump_until([&] { return gui_test::has_keyboard(shown) && wxWindow::FindFocus() == field; }, 2000);
             sim.Char(WXK_RETURN);
         });
         // Ends the dialog should the key do nothing, so that the test cannot hang.
         Later stop([] {
             for (wxWindow* w : wxTopLevelWindows)
                 if (auto* d = dynamic_cast<CInsertEventDlg*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
-        }, 6000);
+        }, gui_test::scaled_ms(15000));
         key(WXK_INSERT);
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(stop.IsRunning()) << "Enter left the dialog open";
@@ -254,7 +257,7 @@ TEST_F(EditorWindow, RowsMoveTheSongPositionAndThePositionMovesTheRow) {
     EXPECT_EQ(grid->current_row(), 1);
     EXPECT_EQ(song().get_current_clocks(), 240u);
     song().set_current_clocks(500, nullptr);   // as the transport does
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_EQ(grid->current_row(), 3);
     EXPECT_EQ(song().get_current_clocks(), 500u);
 }
@@ -264,7 +267,7 @@ TEST_F(EditorWindow, ClosesOnlyWhenItsOwnTrackIsDeleted) {
     open_editor();
     DOCUMENT_HINT other{HINT_TRACKS_DELETED, true, {&track(1).m_event_list}, 0};
     doc->send_hint(other);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_EQ(editor_count(), 1);
     DOCUMENT_HINT own{HINT_TRACKS_DELETED, true, {&track(0).m_event_list}, 0};
     doc->send_hint(own);
@@ -279,7 +282,7 @@ TEST_F(EditorWindow, TypedValuesAreStoredModifiedAndUndone) {
     go_to(1, EVCOL_CHANNEL);
     type("17");
     key(WXK_DOWN);   // ends the edit and moves on
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(list()[1].status, 0x9F);
     EXPECT_EQ(grid->current_row(), 2);
     EXPECT_TRUE(doc->IsModified());
@@ -297,11 +300,11 @@ TEST_F(EditorWindow, TypedValuesAreStoredModifiedAndUndone) {
     type("-");
     EXPECT_EQ(list()[0].data2, 126);
     ASSERT_TRUE(doc->on_edit_undo());
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_EQ(list()[0].data2, 127);
     ASSERT_TRUE(doc->on_edit_undo());
     ASSERT_TRUE(doc->on_edit_undo());
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_EQ(list()[1].status, 0x90);
 }
 
@@ -311,7 +314,7 @@ TEST_F(EditorWindow, TimeEditsMoveTheEventAndTheRowFollows) {
     go_to(0, EVCOL_TIME);
     type(song().m_time_sig_list.clocks_to_text(480));
     key(WXK_RETURN);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_EQ(shape(), (std::vector<std::vector<int>>{
                            {240, 0x90, 61}, {480, 0x90, 60}, {480, 0x90, 62}, {960, 0x90, 64}, {960, 0xFC, 0}}));
     EXPECT_EQ(grid->current_row(), 1);
@@ -326,13 +329,13 @@ TEST_F(EditorWindow, TypeMenuChangesTheKindAndKeepsTheChannel) {
     open_editor();
     go_to(0, EVCOL_TYPE);
     // The third item is Controller.
-    Later choose([] {
+    gui_test::WhenReady choose(gui_test::menu_up, [] {
         wxUIActionSimulator sim;
         for (int i = 0; i < 3; ++i) sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
     });
     key(WXK_RETURN);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(list()[0].status, 0xB4);
     EXPECT_EQ(list()[0].data1, 60);
 }
@@ -419,13 +422,13 @@ TEST_F(EditorWindow, RiffModeLeavesTheSongPositionAndOffersBenderZones) {
     EXPECT_EQ(song().get_current_clocks(), 0u);
     // The bender zone's type from its menu: the second item.
     go_to(1, EVCOL_BENDER_ZONE_TYPE);
-    Later choose([] {
+    gui_test::WhenReady choose(gui_test::menu_up, [] {
         wxUIActionSimulator sim;
         for (int i = 0; i < 2; ++i) sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
     });
     key(WXK_RETURN);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(riff[1].cchn >> 4, 1);
     view->GetFrame()->Close();
     gui_test::pump_until([&] { return editor_count() == 0; });

@@ -26,7 +26,7 @@ protected:
         wxCommandEvent e(wxEVT_MENU, menu_id(command));
         e.SetEventObject(g_main_frame->GetMenuBar());
         g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(EditorMenus, RangeEditDialogsStartOnTheEditorsTrack) {
     ASSERT_EQ(song().get_current_track_index(), 2);
     if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
     view->Activate(true);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     int started_on = -1;
     gui_test::Answering<CQuantizeDlg> look([&](CQuantizeDlg* dlg) {
         started_on = dlg->m_options.head.track;

@@ -32,14 +32,14 @@ void EditorWindow::SetUp() {
     t.m_kind = TRACK_KIND_MIDI;
     t.m_port = 0;
     t.m_channel = 0;
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
 }
 
 void EditorWindow::TearDown() {
     if (!doc) return;
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 CSong& EditorWindow::song() { return doc->song(); }
@@ -54,7 +54,7 @@ CEventListEditView* EditorWindow::run_view_event_list() {
     if (update.GetSetEnabled() && !update.GetEnabled()) return nullptr;
     wxCommandEvent run(wxEVT_MENU, id);
     g_main_frame->ProcessWindowEvent(run);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     for (wxView* v : doc->GetViewsVector())
         if (auto* editor = dynamic_cast<CEventListEditView*>(v); editor && editor->list() == &track(0).m_event_list)
             return editor;
@@ -68,7 +68,7 @@ void EditorWindow::open_editor() {
     ASSERT_NE(grid, nullptr);
     view->GetFrame()->Raise();
     grid->SetFocus();
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
 }
 
 int EditorWindow::editor_count() const {
@@ -100,7 +100,7 @@ wxTextCtrl* EditorWindow::open_edit() const {
 void EditorWindow::type(const std::string& text) {
     if (wxTextCtrl* edit = open_edit()) {
         edit->WriteText(wxString::FromUTF8(text));
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         return;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -109,10 +109,10 @@ void EditorWindow::type(const std::string& text) {
         e.m_uniChar = wxChar(text[i]);
         e.SetEventObject(grid);
         grid->GetEventHandler()->ProcessEvent(e);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         if (wxTextCtrl* edit = open_edit()) {
             edit->AppendText(wxString::FromUTF8(text.substr(i + 1)));
-            gui_test::pump_events(10);
+            gui_test::pump_until_idle();
             return;
         }
     }
@@ -126,7 +126,7 @@ void EditorWindow::key(int key_code, bool ctrl) {
     e.SetControlDown(ctrl);
     e.SetEventObject(target);
     target->GetEventHandler()->ProcessEvent(e);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 void EditorWindow::press(int row, int type, bool ctrl, bool shift, bool right) {
@@ -141,7 +141,7 @@ void EditorWindow::press(int row, int type, bool ctrl, bool shift, bool right) {
         e.SetEventObject(grid);
         grid->GetEventHandler()->ProcessEvent(e);
     }
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 std::vector<std::vector<int>> EditorWindow::shape() const {

@@ -330,7 +330,7 @@ void close_road(ROAD& road) {
     road.doc->song().stop_if_playing();
     road.doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(road.doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
         const WINDOW_KIND& k = kind(name);
         wxView* view = view_of(k);
         if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         focus_test::click(k.clicked(*view), k.click_point(*view));
     }
     // The window came forward and the keys typed next arrived in it.
@@ -120,7 +120,7 @@ TEST_F(Activation, ATabsClickGivesTheWindowTheKeys) {
         ASSERT_TRUE(notebook->FindTab(view_of(kind(name))->GetFrame(), &tabs, &index)) << name;
         click_into("chord sheet");
         tabs->MakeTabVisible(index, tabs);   // as the strip's arrows do
-        gui_test::pump_events(100);
+        gui_test::redrawn(tabs);             // the strip places its tabs as it paints
         const wxRect tab = tabs->GetPage(size_t(index)).rect;
         ASSERT_FALSE(tab.IsEmpty()) << name;
         focus_test::click(tabs, wxPoint(tab.x + 12, tab.y + tab.height / 2));
@@ -132,7 +132,7 @@ TEST_F(Activation, ATabsClickGivesTheWindowTheKeys) {
 TEST_F(Activation, AWindowOpenedByACommandTakesTheKeys) {
     for (const char* name : {"piano roll", "chord sheet"}) {
         view_of(kind(name))->GetFrame()->Close(true);
-        gui_test::pump_events(100);
+        gui_test::pump_until_idle();
     }
     click_into("tracks");
     focus_test::key('P', wxMOD_CONTROL);

@@ -39,7 +39,7 @@ protected:
         stack_song_windows(tracks, view, g_main_frame->GetNotebook()->GetClientSize().y / 2);
         for (wxView* v : {static_cast<wxView*>(view), static_cast<wxView*>(tracks)})
             static_cast<wxAuiMDIChildFrame*>(v->GetFrame())->Activate();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
     }
     void TearDown() override {
         g_settings_values = saved_settings;
@@ -66,8 +66,7 @@ TEST_P(FastChordTyping, EveryChordOfASheetTypedAfterAClickFromTheTracksWindowIsS
     ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
     // The first click into the sheet, on measure 1; the keys follow at once.
     wxUIActionSimulator sim;
-    sim.MouseMove(canvas->ClientToScreen(gui_test::measure_item_point(canvas, 0, MEASURE_ITEM_KINDS::STAFF, 4)));
-    gui_test::pump_events(30);
+    gui_test::pointer_to(canvas->ClientToScreen(gui_test::measure_item_point(canvas, 0, MEASURE_ITEM_KINDS::STAFF, 4)));
     {
         std::unique_ptr<gui_test::QueuedWorkWaits> busy;
         if (GetParam().busy) busy = std::make_unique<gui_test::QueuedWorkWaits>();

@@ -58,8 +58,7 @@ void click(wxWindow* window, const wxPoint& at, int button) {
 }
 
 void key(int code, int modifiers) {
-    wxUIActionSimulator().Char(code, modifiers);
-    gui_test::pump_events(40);
+    gui_test::key(code, modifiers);
 }
 
 void type(const std::string& text) { gui_test::type_keys(text, 20); }
@@ -109,7 +108,6 @@ CSongTrack& first_track(wxView& view) {
 bool typed_number(int value) {
     type(std::to_string(value));
     key(WXK_RETURN);
-    gui_test::pump_events(60);
     return true;
 }
 
@@ -344,7 +342,7 @@ const WINDOW_KIND CHORD_VOICINGS = {
         form->GetScrollPixelsPerUnit(&unit_x, &unit_y);
         const int top = form->CalcUnscrolledPosition(list.GetPosition()).y;
         form->Scroll(0, unit_y > 0 ? top / unit_y : 0);
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         return wxPoint(list.GetClientSize().x / 2, 10);   // on the first chord type
     },
     [](wxView& v, int) -> std::string {
@@ -400,7 +398,7 @@ void SongWindows::SetUp() {
         wxView* view = kind.open(*doc);
         ASSERT_NE(view, nullptr) << kind.name;
         views.push_back(view);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
     }
     doc->Modify(false);
 }
@@ -409,7 +407,7 @@ void SongWindows::TearDown() {
     if (!doc) return;
     doc->Modify(false);
     app().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 wxView* SongWindows::view_of(const WINDOW_KIND& kind) const {
@@ -424,7 +422,7 @@ void SongWindows::arrange(wxView* upper, wxView* lower) {
     stack_song_windows(upper, lower, height / 2);
     for (wxView* v : {lower, upper})
         if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) frame->Activate();
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
 }
 
 }  // namespace focus_test

@@ -13,6 +13,7 @@
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/base/command_ids.h"
+#include "gui/base/window_placement.h"
 #include "gui/controls/CReportListCtrl.h"
 #include "gui/controls/CValueEdit.h"
 #include "gui/controls/COwnerDrawButton.h"
@@ -35,7 +36,6 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -77,19 +77,20 @@ protected:
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
 
     // The dialog the command opens, chosen from the main window's menu: `in_outer` runs in
     // its event loop once it is shown and has the keyboard, then it is cancelled.
     void in_dialog(int command, const std::function<void(CTemplateDialog&)>& in_outer) {
-        gui_test::Later later([&] {
-            CTemplateDialog* outer = nullptr;
-            ASSERT_TRUE(gui_test::pump_until([&] {
-                outer = shown_dialog<CTemplateDialog>();
-                return outer && outer->IsModal() && gui_test::has_keyboard(outer);
-            }, gui_test::scaled_ms(5000)));
-            gui_test::pump_events(100);
+        const auto modal = [] {
+            CTemplateDialog* outer = shown_dialog<CTemplateDialog>();
+            return outer && outer->IsModal() ? outer : nullptr;
+        };
+        gui_test::WhenReady in_loop([&] { return modal() != nullptr; }, [&] {
+            CTemplateDialog* outer = modal();
+            ASSERT_TRUE(gui_test::pump_until([&] { return gui_test::has_keyboard(outer); }, 5000));
+            gui_test::display_caught_up();
             in_outer(*outer);
             if (outer->IsModal()) outer->EndModal(wxID_CANCEL);
         });
@@ -108,16 +109,8 @@ protected:
         in_dialog(cmd::MIDI_TO_STYLE, [&](CTemplateDialog& outer) {
             auto* m2s = dynamic_cast<CMidiToStyleDlg*>(&outer);
             ASSERT_NE(m2s, nullptr);
-            // A dialog just shown is put over its owner again once framed: clicked once it lies still.
-            wxPoint last = m2s->GetScreenPosition();
-            auto still_since = std::chrono::steady_clock::now();
-            gui_test::pump_until([&] {
-                if (m2s->GetScreenPosition() != last) {
-                    last = m2s->GetScreenPosition();
-                    still_since = std::chrono::steady_clock::now();
-                }
-                return std::chrono::steady_clock::now() - still_since > std::chrono::milliseconds(300);
-            });
+            // Clicked where it was put over its owner, framed, as a user sees it come up.
+            ASSERT_TRUE(gui_test::pump_until([&] { return window_placed(m2s); }, 5000)) << "MIDI To Style was not placed";
             focus_test::click(m2s->find_item(M2S_ADVANCED_ID), middle(m2s->find_item(M2S_ADVANCED_ID)));
             auto* ranges = m2s->item<CReportListCtrl>(M2S_RANGES_ID);
             EXPECT_TRUE(gui_test::pump_until([&] { return ranges->IsShownOnScreen() && ranges->GetItemCount() > 0; }));
@@ -157,7 +150,7 @@ TEST_F(NestedDialogKeys, SplitRangeOverMidiToStyleTakesDigitsTabAndEnterAtOnce) 
     bool tabbed = false, closed = false;
     in_midi_to_style([&](CMidiToStyleDlg& m2s) {
         over<CSplitRangeDlg>(m2s, M2S_SPLIT_RANGE_ID, [&](CSplitRangeDlg& split) {
-            gui_test::pump_events(100);
+            gui_test::display_caught_up();
             gui_test::type_keys("7", 10);
             auto* count = split.item<CValueEdit>(SR_MEASURES_ID);
             gui_test::pump_until([&] { return count->get_value() == 7; }, 1000);
@@ -185,7 +178,7 @@ TEST_F(NestedDialogKeys, RangeDialogsOverMidiToStyleTakeTheKeysAndGiveThemBack) 
         bool caret_moved = false, tabbed = false, closed = false, back = false;
         in_midi_to_style([&](CMidiToStyleDlg& m2s) {
             over<CAddRangeDlg>(m2s, button, [&](CAddRangeDlg& range) {
-                gui_test::pump_events(100);
+                gui_test::display_caught_up();
                 auto* from = range.item<CValueEdit>(AR_FROM_ID)->text_ctrl();
                 focus_test::key(WXK_END);
                 focus_test::key(WXK_HOME);
@@ -279,7 +272,7 @@ TEST_F(NestedDialogKeys, EveryDialogOverADialogTakesTheKeysAndEnterConfirms) {
         in_dialog(c.command, [&](CTemplateDialog& outer) {
             const std::function<std::string()> took = c.arm(outer);
             over<wxDialog>(outer, c.button, [&](wxDialog& inner) {
-                gui_test::pump_events(100);
+                gui_test::display_caught_up();
                 wxWindow* focus = wxWindow::FindFocus();
                 if (!focus || wxGetTopLevelParent(focus) != &inner) first_control = "the keyboard is not in the dialog";
                 else if (auto* text = dynamic_cast<wxTextEntry*>(focus)) {
@@ -290,7 +283,7 @@ TEST_F(NestedDialogKeys, EveryDialogOverADialogTakesTheKeysAndEnterConfirms) {
                     first_control = "the push button \"" + focus->GetLabel().utf8_string() + "\" has the keys";
                 }
                 c.type();
-                gui_test::pump_events(100);
+                gui_test::display_caught_up();
                 // GTK's own focus: wx knows none in some controls (a drop list's button).
                 void* const first = gtk_focus(&inner);
                 focus_test::key(WXK_TAB);
@@ -364,11 +357,11 @@ TEST_F(NestedDialogKeys, MessageBoxOverADialogAnswersEnterWithItsDefaultAndGives
             wxArrayInt chosen;
             return inputs->GetSelections(chosen) == 0;
         }));
-        gui_test::Later answer([&] {
+        gui_test::WhenReady answer([&] { return boxes.up != nullptr; }, [&] {
             box_had_keys = gui_test::pump_until([&] { return boxes.box_active(); }, 5000);
-            gui_test::pump_events(100);
+            gui_test::display_caught_up();
             focus_test::key(WXK_RETURN);
-        }, 300);
+        });
         focus_test::key(WXK_RETURN);   // OK, the default button
         box_closed = gui_test::pump_until([&] { return !boxes.asked.empty() && !boxes.up; }, 10000);
         back = gui_test::pump_until([&] {

@@ -73,7 +73,7 @@ protected:
             doc->Modify(false);
             wxGetApp().doc_manager()->CloseDocument(doc, true);
         }
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     // Ctrl+N; the new song, made active.
     CVorbelDoc* file_new() {
@@ -118,7 +118,7 @@ TEST_F(SeveralSongs, FileNewShowsTheNewSongsTab) {
         CVorbelDoc* doc = file_new();
         ASSERT_NE(doc, nullptr);
         gui_test::settle_song_windows(doc, false);
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
         wxView* tracks = doc->find_tracks_view();
         ASSERT_NE(tracks, nullptr);
         EXPECT_TRUE(tab_shown(tracks->GetFrame())) << "the new song's tab is off the tab strip";
@@ -148,7 +148,7 @@ TEST_F(SeveralSongs, CtrlTwoRightAfterFileNewActsOnTheNewSong) {
         << "Ctrl+2 went to another song's window";
     // Painted without a change of tab: the staff's lines are on the screen.
     CMeasuresCanvas* canvas = sheet->canvas();
-    gui_test::pump_events(300);
+    gui_test::display_caught_up();
     const wxImage picture = gui_test::window_picture(canvas, "new-sheet");
     ASSERT_TRUE(picture.IsOk());
     std::set<unsigned> colours;
@@ -178,7 +178,7 @@ TEST_F(SeveralSongs, TheWindowMenuListsTheWindowsAndBringsTheChosenOneForward) {
     };
     const gui_test::SHOWN_MENU menu =
         open_window_menu(0, [] {
-            gui_test::pump_events(500);   // the menu drawn whole
+            gui_test::display_caught_up();   // the menu drawn whole
             gui_test::keep_window_shot(g_main_frame, "issue-78-window-menu");
         });
     ASSERT_TRUE(menu.shown);

@@ -117,7 +117,7 @@ protected:
         if (!radio) {
             EXPECT_TRUE(changes_to(before)) << "a second Space left it as it was";
         }
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         EXPECT_EQ(plays.count, 0) << "Space played the song";
     }
 

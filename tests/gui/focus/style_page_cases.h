@@ -107,7 +107,7 @@ protected:
         if (view->selected_id() != node_of(c)) click_node(node_of(c));
         if (c.tab >= 0 && shown_page() != c.page) click_tab(c.tab);
         ASSERT_TRUE(gui_test::pump_until([&] { return shown_page() == c.page && view->page()->initialised(); }));
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
     }
 };
 
@@ -122,7 +122,7 @@ protected:
     // song changed again: that happens before the song closes unsaved.
     void TearDown() override {
         if (tracks) focus_test::click(tracks->grid(), level_cell_centre());
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         StylePagesFixture::TearDown();
     }
 
@@ -135,7 +135,7 @@ protected:
         stack_song_windows(view, tracks, g_main_frame->GetNotebook()->GetClientSize().y / 2);
         for (wxView* v : {static_cast<wxView*>(tracks), static_cast<wxView*>(view)})
             static_cast<wxAuiMDIChildFrame*>(v->GetFrame())->Activate();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
     }
 
     // Track 1's Level cell, a place of the grid that is always shown: the grid's bottom

@@ -107,7 +107,7 @@ protected:
             const wxRect r(page->ScreenToClient(control->GetScreenPosition()), control->GetSize());
             if (unit_y > 0 && !wxRect(page->GetClientSize()).Contains(r)) {
                 page->Scroll(-1, std::max(0, page->CalcUnscrolledPosition(r.GetPosition()).y - 20) / unit_y);
-                gui_test::pump_events(50);
+                gui_test::display_caught_up();
             }
         }
         if (!control) {
@@ -136,7 +136,7 @@ TEST_P(StylePageKeys, FirstClickGivesTheKeysToTheControlClicked) {
     ASSERT_NE(t.clicked, nullptr) << "no control on the page";
     focus_test::click(t.clicked, t.at);
     ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view; }));
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     EXPECT_TRUE(inside(wxWindow::FindFocus(), t.keys))
         << "the keys went to " << describe(wxWindow::FindFocus()) << ", not to " << describe(t.keys);
 
@@ -163,7 +163,7 @@ TEST_P(StylePageKeys, FirstClickGivesTheKeysToTheControlClicked) {
             EXPECT_TRUE(gui_test::pump_until([&] { return text->GetInsertionPoint() == 0; }, 1000));
         }
     }
-    gui_test::pump_events(150);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->selected_id(), node) << "the keys moved the tree";
     EXPECT_EQ(shown_page(), c.page);
     EXPECT_EQ(musician(0, 0).grooves[0].riffs.count(), riffs) << "a riff was deleted";
@@ -320,10 +320,9 @@ protected:
         if (auto* choice = dynamic_cast<wxChoice*>(press.window)) {
             // The toolkit's own list takes the press; no window sees it.
             wxUIActionSimulator sim;
-            sim.MouseMove(choice->ClientToScreen(press.at));
-            gui_test::pump_events(30);
+            gui_test::pointer_to(choice->ClientToScreen(press.at));
             sim.MouseClick();
-            gui_test::pump_events(300);   // its list opens
+            gui_test::pump_until(gui_test::menu_up);   // its list opens
             focus_test::key(WXK_ESCAPE);
         } else {
             focus_test::click(press.window, press.at);
@@ -345,7 +344,7 @@ protected:
         KeyArrival arrival(code);
         focus_test::key(code);
         gui_test::pump_until_idle();
-        gui_test::pump_events(30);
+        gui_test::display_caught_up();
         CStylePage* page = view->page();
         EXPECT_TRUE(arrival.window() && inside(arrival.window(), page))
             << "the key went to " << describe(arrival.window()) << ", the focus was on " << had_keys;

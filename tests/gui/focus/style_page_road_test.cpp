@@ -50,7 +50,7 @@ protected:
         const std::string undo = last_undo();
         focus_test::key(code);
         gui_test::pump_until_idle();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
         EXPECT_EQ(store(), before);
         EXPECT_EQ(last_undo(), undo) << "the key made an undo step";
         EXPECT_EQ(view->selected_id(), node) << "the key moved the tree";
@@ -72,7 +72,7 @@ TEST_F(PopEighthsRoad, DeleteOrDownAfterAClickBesideTheMixersStripsLeavesTheBand
         int unit_x = 0, unit_y = 0;
         view->page()->GetScrollPixelsPerUnit(&unit_x, &unit_y);
         if (unit_x > 0) view->page()->Scroll(view->page()->GetVirtualSize().x / unit_x, -1);
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         // The right end of the board shown: the dark area right of the strips.
         const std::optional<wxPoint> at = free_board_place(view->page(), true);
         ASSERT_TRUE(at) << "no place on the board off its elements";

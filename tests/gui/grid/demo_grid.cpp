@@ -120,12 +120,12 @@ void show_and_wait(wxFrame* frame) {
     frame->Raise();
     gui_test::activate(frame);
     frame->Update();
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
 }
 
 void destroy_frame(wxFrame* frame) {
     frame->Destroy();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 wxImage paint_image(CGridViewBase* grid) {
@@ -139,9 +139,7 @@ wxImage paint_image(CGridViewBase* grid) {
 }
 
 wxImage screen_image(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    gui_test::pump_events(100);
+    gui_test::redrawn(window);
     // Read from the X server each time: a second blit from the toolkit's screen DC gives
     // the picture of the first.
     const std::string file = (std::filesystem::temp_directory_path() / "grid-screen.png").string();

@@ -39,36 +39,24 @@ TEST(DemoGrid, ArrowsPageDownAndHeaderDragsThroughRealInput) {
     DemoFrame<DemoGrid> window(wxSize(800, 600), [&](wxWindow* parent) { return new DemoGrid(parent, log); });
     DemoGrid* grid = window.grid;
     CGridHeader* header = grid->header();
-    wxUIActionSimulator sim;
-    sim.MouseMove(grid->ClientToScreen(wxPoint(COLUMN_WIDTH + 20, ROW_HEIGHT + 8)));
-    sim.MouseClick();
+    gui_test::click_at(grid, wxPoint(COLUMN_WIDTH + 20, ROW_HEIGHT + 8));
     ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == 1 && grid->current_column() == 1; }));
-    for (int key : {WXK_DOWN, WXK_DOWN, WXK_RIGHT}) {
-        sim.Char(key);
-        gui_test::pump_events(20);
-    }
+    for (int key : {WXK_DOWN, WXK_DOWN, WXK_RIGHT}) gui_test::key(key);
     ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == 3 && grid->current_column() == 2; }));
     expect_frame_at(grid, 3, 2);
 
     const int shown = grid->count_visible_rows();
-    sim.Char(WXK_PAGEDOWN);
+    gui_test::key(WXK_PAGEDOWN);
     ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == shown; }));
     EXPECT_EQ(grid->first_visible_row(), shown);
     expect_frame_at(grid, shown, 2);
 
     // Widen column 1 by its divider, then drag column 3's caption onto column 5.
-    auto header_point = [&](int x) { return header->ClientToScreen(wxPoint(x, header->GetClientSize().y / 2)); };
+    auto header_point = [&](int x) { return wxPoint(x, header->GetClientSize().y / 2); };
     auto drag = [&](int from, int to) {
-        sim.MouseMove(header_point(from));
-        gui_test::pump_events(20);
-        sim.MouseDown();
-        gui_test::pump_events(20);
-        for (int step = 1; step <= 4; ++step) {
-            sim.MouseMove(header_point(from + (to - from) * step / 4));
-            gui_test::pump_events(20);
-        }
-        sim.MouseUp();
-        gui_test::pump_events(50);
+        std::vector<wxPoint> over;
+        for (int step = 1; step <= 4; ++step) over.push_back(header_point(from + (to - from) * step / 4));
+        EXPECT_TRUE(gui_test::drag(header, header_point(from), over)) << "the press reached no window";
     };
     drag(2 * (COLUMN_WIDTH + 1), 2 * (COLUMN_WIDTH + 1) + 40);
     ASSERT_TRUE(gui_test::pump_until([&] { return grid->widths()[1] == COLUMN_WIDTH + 40; }));

@@ -72,8 +72,7 @@ TEST_F(GridView, DisabledCellBecomesCurrentButGetsNoInput) {
     send_mouse(grid, wxEVT_LEFT_DCLICK, r.x + 5, r.y + 5);
     send_mouse(grid, wxEVT_LEFT_UP, r.x + 5, r.y + 5);
     send_mouse(grid, wxEVT_RIGHT_DOWN, r.x + 5, r.y + 5);
-    wxUIActionSimulator().Char(WXK_RETURN);
-    gui_test::pump_events(50);
+    gui_test::key(WXK_RETURN);
     EXPECT_EQ(log.take(), Calls{"row 3"});   // the right press made it current again
     grid->cell(3, 2)->enabled = 1;
     wxUIActionSimulator().Char(WXK_RETURN);
@@ -254,11 +253,11 @@ TEST_F(GridView, HoldTimerFiresOnce) {
     open();
     grid->start_hold_timer(20, grid->cell(1, 1));
     ASSERT_TRUE(gui_test::pump_until([&] { return log.count("hold 1.1") == 1; }));
-    gui_test::pump_events(80);
+    gui_test::pump_events(80);   // four hold times: no second firing must come
     EXPECT_EQ(log.count("hold 1.1"), 1);
     grid->start_hold_timer(20, grid->cell(1, 1));
     grid->kill_callback_timer();
-    gui_test::pump_events(80);
+    gui_test::pump_events(80);   // four hold times: the killed timer must not fire
     EXPECT_EQ(log.count("hold 1.1"), 1);
 }
 

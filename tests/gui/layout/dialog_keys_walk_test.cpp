@@ -64,7 +64,7 @@ protected:
         doc->song().stop_if_playing();
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     bool transport_moved() const { return doc->song().is_this_song_playing() || (song_engine_isr_state() & 0xFF) != 0; }
 
@@ -159,13 +159,13 @@ TEST_F(DialogKeys, SpaceTicksEveryCheckBoxAndRadioButtonAndPlaysNothing) {
                 }
                 sim.Char(' ');
                 EXPECT_TRUE(gui_test::pump_until([&] { return ticked(box) != was; }, TOGGLE_MS)) << what;
-                gui_test::pump_events(20);
+                gui_test::pump_until_idle();
                 EXPECT_FALSE(transport_moved()) << what;
                 doc->song().stop_if_playing();
                 ++toggled;
             }
         dlg->Destroy();
-        gui_test::pump_events(5);
+        gui_test::pump_until_idle();
     }
     std::printf("check boxes and radio buttons typed into: %d\n", toggled);
     EXPECT_GT(toggled, 50);
@@ -205,13 +205,13 @@ TEST_F(DialogKeys, SpaceReachesEveryOtherControlOfADialogThatTakesIt) {
         ASSERT_TRUE(gui_test::pump_until([&] { return focus_is_in(control); }, SHOWN_MS)) << row.kind;
         wxUIActionSimulator().Char(' ');
         EXPECT_TRUE(gui_test::pump_until([&] { return spaces > 0; }, TOGGLE_MS)) << row.kind;
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
         EXPECT_FALSE(transport_moved()) << row.kind;
         doc->song().stop_if_playing();
-        wxUIActionSimulator().Char(WXK_ESCAPE);   // the drop list's popup closes
-        gui_test::pump_events(100);
+        gui_test::key(WXK_ESCAPE);   // the drop list's popup closes
+        gui_test::menus_closed();
         dlg->Destroy();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
 }
 
@@ -241,7 +241,7 @@ TEST(DialogKeysText, EveryFileDialogOpensWithTheNameBoxFocusedAndItsNameSelected
             return typed == "abc" ? std::string() : "typing abc made \"" + typed + "\"";
         });
         EXPECT_EQ(fault, "") << row.kind;
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
 }
 
@@ -262,7 +262,7 @@ TEST(DialogKeysText, SaveAsTakesTheNameTypedAndEnter) {
     EXPECT_EQ(std::filesystem::path(doc->GetFilename().utf8_string()).filename(), "My Tune.cmp");
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 // Song Information and Punch/Loop open with their first text selected: what is typed replaces it.
@@ -298,7 +298,7 @@ TEST(DialogKeysText, ADialogsFirstTextFieldOpensWithItsTextSelected) {
     EXPECT_EQ(fault, "") << "Punch/Loop";
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 namespace {
@@ -323,10 +323,10 @@ std::string help_then_escape(wxDialog* dlg, ASKED_BY asked_by = HELP_BUTTON) {
         if (viewer->GetParent() != dlg) fault = "the viewer is not over the dialog";
         // Without a window manager the keyboard follows the pointer.
         wxUIActionSimulator().MouseMove(viewer->GetScreenRect().GetPosition() + wxPoint(8, 8));
-        if (!gui_test::pump_until([&] { return gui_test::has_keyboard(viewer); }, gui_test::scaled_ms(SHOWN_MS)) &&
+        if (!gui_test::pump_until([&] { return gui_test::has_keyboard(viewer); }, SHOWN_MS) &&
             !gui_test::activate(viewer))
             fault = "the viewer takes no keyboard";
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         wxUIActionSimulator().Char(WXK_ESCAPE);
         unstick = std::make_unique<gui_test::Later>(
             [&] {
@@ -339,21 +339,21 @@ std::string help_then_escape(wxDialog* dlg, ASKED_BY asked_by = HELP_BUTTON) {
     if (asked_by == HELP_BUTTON) {
         if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2))) return "the click reached no Help button";
     } else {
-        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_F1); }, [&] { return in_viewer.ran(); }, gui_test::scaled_ms(SHOWN_MS));
+        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_F1); }, [&] { return in_viewer.ran(); }, SHOWN_MS);
     }
-    gui_test::pump_until([&] { return in_viewer.ran() && !g_help_system.is_open(); }, gui_test::scaled_ms(2 * SHOWN_MS));
+    gui_test::pump_until([&] { return in_viewer.ran() && !g_help_system.is_open(); }, 2 * SHOWN_MS);
     in_viewer.Stop();
     if (!in_viewer.ran()) return "Help opened no viewer";
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     if (!dlg->IsModal()) return "Escape in the viewer ended the dialog";
     if (!dlg->IsShownOnScreen()) return "Escape in the viewer hid the dialog";
     if (!fault.empty()) return fault;
     // The dialog answers: its own Escape ends it.
     wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
-    if (!gui_test::pump_until([&] { return gui_test::has_keyboard(dlg); }, gui_test::scaled_ms(SHOWN_MS)) && !gui_test::activate(dlg))
+    if (!gui_test::pump_until([&] { return gui_test::has_keyboard(dlg); }, SHOWN_MS) && !gui_test::activate(dlg))
         return "the dialog takes no keyboard after the viewer";
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    return gui_test::pump_until([&] { return !dlg->IsModal(); }, gui_test::scaled_ms(SHOWN_MS)) ? std::string()
+    return gui_test::pump_until([&] { return !dlg->IsModal(); }, SHOWN_MS) ? std::string()
                                                                                                : "the dialog answers no key after the viewer";
 }
 
@@ -372,7 +372,7 @@ TEST_P(DialogHelp, EscapeInTheHelpViewerClosesTheViewerOnly) {
                                                     [asked_by = asked_by](wxDialog* d) { return help_then_escape(d, asked_by); });
     EXPECT_EQ(fault, "");
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(gui_test::newest_modal_dialog(), nullptr) << "a dialog was left modal";
 }
 
@@ -392,13 +392,13 @@ TEST_F(DialogKeys, ADialogClosedUnderItsHelpViewerEndsWithIt) {
         if (!gui_test::click_at(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2)))
             return std::string("the click reached no Help button");
         if (!in_viewer.ran()) return std::string("Help opened no viewer");
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         if (g_help_system.is_open()) return std::string("the viewer stayed open");
         return std::string(dlg->IsModal() ? "the dialog still runs" : "");
     });
     EXPECT_EQ(fault, "");
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }
 
 // The same in a dialog opened by a dialog: Event Filter over Quantize.
@@ -411,7 +411,7 @@ TEST_F(DialogKeys, EscapeInTheHelpViewerOfADialogOverADialogClosesTheViewerOnly)
         wxWindow* edit = quantize->FindWindow(QU_EDIT_FILTER_ID);
         if (!use || !edit) return std::string("no event filter controls");
         if (!use->GetValue()) gui_test::click_at(use, wxPoint(8, use->GetSize().y / 2));
-        if (!gui_test::pump_until([&] { return edit->IsEnabled(); }, gui_test::scaled_ms(SHOWN_MS))) return std::string("the filter's button stays off");
+        if (!gui_test::pump_until([&] { return edit->IsEnabled(); }, SHOWN_MS)) return std::string("the filter's button stays off");
         gui_test::WhenUp in_filter(
             [quantize]() -> wxTopLevelWindow* {
                 for (wxWindow* w : wxTopLevelWindows)
@@ -421,7 +421,7 @@ TEST_F(DialogKeys, EscapeInTheHelpViewerOfADialogOverADialogClosesTheViewerOnly)
             [&](wxTopLevelWindow* window) {
                 auto* filter = static_cast<wxDialog*>(window);
                 wxUIActionSimulator().MouseMove(filter->GetScreenRect().GetPosition() + wxPoint(4, 4));
-                if (!gui_test::pump_until([&] { return gui_test::has_keyboard(filter); }, gui_test::scaled_ms(SHOWN_MS)) &&
+                if (!gui_test::pump_until([&] { return gui_test::has_keyboard(filter); }, SHOWN_MS) &&
                     !gui_test::activate(filter))
                     inner_fault = "Event Filter takes no keyboard";
                 else
@@ -429,13 +429,13 @@ TEST_F(DialogKeys, EscapeInTheHelpViewerOfADialogOverADialogClosesTheViewerOnly)
                 if (filter->IsModal()) filter->EndModal(wxID_CANCEL);
             });
         if (!gui_test::click_at(edit, wxPoint(edit->GetSize().x / 2, edit->GetSize().y / 2))) return std::string("the click reached no button");
-        gui_test::pump_until([&] { return in_filter.ran(); }, gui_test::scaled_ms(SHOWN_MS));
+        gui_test::pump_until([&] { return in_filter.ran(); }, SHOWN_MS);
         in_filter.Stop();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
         return std::string(quantize->IsModal() && quantize->IsShownOnScreen() ? "" : "Quantize went with Event Filter");
     });
     EXPECT_EQ(inner_fault, "");
     EXPECT_EQ(fault, "");
     g_help_system.close_all();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }

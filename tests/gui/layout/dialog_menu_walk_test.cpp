@@ -13,6 +13,7 @@
 #include "gui/app/CSAPrefsSubDlg.h"
 #include "gui/base/command_ids.h"
 #include "gui/controls/CChecklistDlg.h"
+#include "gui/controls/CFileDialog_Ex.h"
 #include "gui/controls/CTemplateDialog.h"
 #include "gui/controls/multiple_choice_list.h"
 #include "gui/document/CEventFilterDlg.h"
@@ -184,7 +185,7 @@ void click_recording_page(wxDialog& d) {
     wxRect r;
     if (!item.IsOk() || !tree->GetBoundingRect(item, r, true)) return;
     gui_test::click_at(tree, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-    gui_test::pump_until([&] { return tree->GetSelection() == item; }, gui_test::scaled_ms(SHOWN_MS));
+    gui_test::pump_until([&] { return tree->GetSelection() == item; }, SHOWN_MS);
     gui_test::pump_until_idle();
 }
 wxWindow* keys_anywhere(wxDialog*) { return nullptr; }
@@ -250,13 +251,13 @@ std::string in_path_from(const DIALOG_ROW& row, std::size_t depth, wxDialog* dlg
     auto* on_the_way = dynamic_cast<CTemplateDialog*>(dlg);
     if (depth == row.steps.size()) {
         if (row.ready) row.ready(*dlg);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
         return walk(dlg);
     }
     if (!on_the_way) return "a dialog on the way is no template dialog";
     const STEP& step = row.steps[depth];
     if (step.prepare) step.prepare(*on_the_way);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     wxWindow* button = on_the_way->find_item(step.button);
     if (!button || !button->IsEnabled()) return "no button " + std::to_string(step.button) + " to click";
     return gui_test::in_modal_dialog([&] { gui_test::click_at(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)); }, dlg,
@@ -387,7 +388,7 @@ protected:
         doc->song().stop_if_playing();
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     bool transport_moved() const { return doc->song().is_this_song_playing() || (song_engine_isr_state() & 0xFF) != 0; }
 
@@ -401,24 +402,24 @@ protected:
         list->SetFirstItem(top);
         const int next = std::min(top + 1, count - 1);
         wxPoint first;
-        if (!gui_test::pump_until([&] { return (first = point_of_row(list, top)).x >= 0; }, gui_test::scaled_ms(SHOWN_MS)))
+        if (!gui_test::pump_until([&] { return (first = point_of_row(list, top)).x >= 0; }, SHOWN_MS))
             return "shows no row " + std::to_string(top);
         if (!gui_test::click_at(list, first)) return "the click reached no list";
-        if (!gui_test::pump_until([&] { return focus_is_in(list); }, gui_test::scaled_ms(SHOWN_MS))) return "a click gives it no keys";
+        if (!gui_test::pump_until([&] { return focus_is_in(list); }, SHOWN_MS)) return "a click gives it no keys";
         const std::set<int> clicked = chosen_rows(list);
         wxUIActionSimulator sim;
         sim.Char(WXK_DOWN);
         const std::set<int> one = {next};
         auto down_done = [&] { return several ? list_caret_row(list) == next : chosen_rows(list) == one; };
-        if (!gui_test::pump_until(down_done, gui_test::scaled_ms(KEY_MS)))
+        if (!gui_test::pump_until(down_done, KEY_MS))
             return "Down made " + text_of(chosen_rows(list)) + ", caret " + std::to_string(list_caret_row(list));
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         if (several && chosen_rows(list) != clicked) return "Down changed the choice to " + text_of(chosen_rows(list));
         std::set<int> expected = several ? clicked : one;
         if (several && !expected.erase(next)) expected.insert(next);
         sim.Char(' ');
-        gui_test::pump_until([&] { return chosen_rows(list) == expected || !dlg->IsModal(); }, gui_test::scaled_ms(KEY_MS));
-        gui_test::pump_events(100);
+        gui_test::pump_until([&] { return chosen_rows(list) == expected || !dlg->IsModal(); }, KEY_MS);
+        gui_test::pump_until_idle();
         if (!dlg->IsModal()) return "Space closed the dialog";
         if (transport_moved()) return "Space played the song";
         if (chosen_rows(list) != expected) return "Space made " + text_of(chosen_rows(list)) + ", not " + text_of(expected);
@@ -464,7 +465,7 @@ TEST_F(DialogWalk, DownAndSpaceInEveryListOfEveryDialogChooseTheRowAndKeepItOpen
         const std::string fault = in_path(row, *doc, [&](wxDialog* dlg) { return walk_lists(dlg, name, lists); });
         EXPECT_EQ(fault + boxes.take(), "") << row.name;
         ++dialogs;
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         ASSERT_EQ(gui_test::newest_modal_dialog(nullptr), nullptr) << "a dialog was left open after " << row.name;
     }
     std::printf("list boxes walked: %d in %d dialogs\n", lists, dialogs);
@@ -489,12 +490,14 @@ TEST_P(DialogStart, EveryDialogOpensWithTheKeysInItsFirstControlAndOnlyThatShows
         const std::string fault = in_path(row, *doc, [&](wxDialog* dlg) {
             // What the dialog does a moment after it shows (a file dialog selects the
             // remembered file in its list) is done.
-            gui_test::pump_events(gui_test::scaled_ms(500));
+            if (auto* files = dynamic_cast<CFileDialog_Ex*>(dlg))
+                gui_test::pump_until([files] { return !files->selecting_initial_entry(); }, 3000);
+            gui_test::display_caught_up();
             return keys_and_selections(dlg, row);
         });
         EXPECT_EQ(fault + boxes.take(), "") << row.name;
         ++dialogs;
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         ASSERT_EQ(gui_test::newest_modal_dialog(nullptr), nullptr) << "a dialog was left open after " << row.name;
     }
     std::printf("dialogs opened: %d of %zu\n", dialogs, rows.size());
@@ -516,8 +519,8 @@ TEST_F(DialogWalk, SpaceInACheckListTicksTheRowItIsOnAndKeepsItOpen) {
         wxUIActionSimulator sim;
         sim.Char(WXK_DOWN);
         sim.Char(' ');
-        gui_test::pump_until([&] { return list->IsChecked(1); }, gui_test::scaled_ms(KEY_MS));
-        gui_test::pump_events(100);
+        gui_test::pump_until([&] { return list->IsChecked(1); }, KEY_MS);
+        gui_test::pump_until_idle();
         if (!checklist.IsModal()) return "Space closed the dialog";
         if (transport_moved()) return "Space played the song";
         return list->IsChecked(1) && !list->IsChecked(0) && !list->IsChecked(2) ? "" : "Space ticked the wrong rows";

@@ -41,7 +41,7 @@ wxFrame* controls_of_width(int width) {
     auto* combo = new CColorComboBox(frame, 5, wxPoint(4, y), wxSize(width, -1), wxCB_READONLY);
     combo->fill({"short", LONG_TEXT}, 0);
     frame->Show();
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
     return frame;
 }
 
@@ -59,5 +59,5 @@ TEST(LayoutCheck, FindsTextCutInsideCustomControls) {
     const auto none = check_layout(wide, "wide");
     EXPECT_TRUE(none.empty()) << describe(none);
     wide->Destroy();
-    gui_test::pump_events(5);
+    gui_test::pump_until_idle();
 }

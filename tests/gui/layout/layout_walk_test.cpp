@@ -93,18 +93,18 @@ void expect_enter_presses_default(wxWindow* dialog, const std::string& name, int
         default_button && default_button->IsEnabled() ? std::vector<int>{default_id} : std::vector<int>{};
     dialog->Show();
     dialog->Raise();
-    ASSERT_TRUE(gui_test::pump_until([&] { return dialog->IsShownOnScreen(); }, gui_test::scaled_ms(3000))) << name;
+    ASSERT_TRUE(gui_test::pump_until([&] { return dialog->IsShownOnScreen(); }, 3000)) << name;
     wxUIActionSimulator sim;
     // Without a window manager the keyboard follows the pointer.
     sim.MouseMove(dialog->GetScreenRect().GetPosition() + wxPoint(4, 4));
     // Under a window manager the keys go to the window it made active.
-    gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, gui_test::scaled_ms(1000));
+    gui_test::pump_until([&] { return gui_test::has_keyboard(static_cast<wxTopLevelWindow*>(dialog)); }, 1000);
     ButtonPresses presses;
     for (wxWindow* field : enter_fields(dialog)) {
         const std::string what = name + ", " + wxString(field->GetClassInfo()->GetClassName()).utf8_string() +
                                  " " + std::to_string(field->GetId());
         field->SetFocus();
-        if (!gui_test::pump_until([&] { return focus_is_in(field); }, gui_test::scaled_ms(1000))) {
+        if (!gui_test::pump_until([&] { return focus_is_in(field); }, 1000)) {
             ADD_FAILURE() << what << " takes no focus";
             continue;
         }
@@ -115,8 +115,8 @@ void expect_enter_presses_default(wxWindow* dialog, const std::string& name, int
             list->SetSelection(0);
         }
         presses.ids.clear();
-        sim.Char(WXK_RETURN);
-        gui_test::pump_until([&] { return !presses.ids.empty(); }, expected.empty() ? 100 : 500);
+        gui_test::key(WXK_RETURN);
+        if (!expected.empty()) gui_test::pump_until([&] { return !presses.ids.empty(); }, 500);
         EXPECT_EQ(presses.ids, expected) << what;
     }
 }
@@ -137,14 +137,14 @@ TEST_P(LayoutWalkPart, EveryTemplateTheBuilderKnows) {
         auto* dlg = new CTemplateDialog(wxTheApp->GetTopWindow(), t);
         ASSERT_TRUE(dlg->create());
         dlg->Show();
-        gui_test::pump_events(20);
+        gui_test::display_caught_up();
         if (std::getenv("VORBEL_LAYOUT_SHOTS"))
             gui_test::keep_window_shot(dlg, "layout-" + std::filesystem::path(r.file).stem().string() + "-" +
                                                 std::to_string(&r - templates.data()));
         const auto found = check_layout(dlg, name, ELIDED);
         faults.insert(faults.end(), found.begin(), found.end());
         dlg->Destroy();
-        gui_test::pump_events(5);
+        gui_test::pump_until_idle();
     }
     std::printf("templates walked: %zu of %zu\n", walked, templates.size());
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
@@ -158,7 +158,7 @@ TEST(LayoutWalk, EveryPreferencesPage) {
         for (int i = 0; i < d->page_count(); ++i) {
             EXPECT_TRUE(d->show_page(i));
             d->m_current_page = i;
-            gui_test::pump_events(30);
+            gui_test::pump_until_idle();
             std::fprintf(stderr, "walked Preferences page %d\n", i);
             const auto found = check_layout(d, "Preferences > page " + std::to_string(i), ELIDED);
             faults.insert(faults.end(), found.begin(), found.end());
@@ -179,7 +179,7 @@ TEST_P(LayoutWalkPart, EnterInAnyFieldOfEveryTemplateDialogPressesItsDefaultButt
     if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
     wxWindow* top = wxTheApp->GetTopWindow();
     int dialogs = 0;
-    { wxUIActionSimulator warm; warm.Char(WXK_SHIFT); gui_test::pump_events(50); }
+    gui_test::key(WXK_SHIFT);
     const auto& templates = registered_templates();
     for (const REGISTERED_TEMPLATE& r : templates) {
         if (!in_part(std::size_t(&r - templates.data()), GetParam())) continue;
@@ -194,7 +194,7 @@ TEST_P(LayoutWalkPart, EnterInAnyFieldOfEveryTemplateDialogPressesItsDefaultButt
         ASSERT_TRUE(dlg->create());
         expect_enter_presses_default(dlg, template_name(r, t), dlg->find_item(default_id)->GetId());
         dlg->Destroy();
-        gui_test::pump_events(5);
+        gui_test::pump_until_idle();
         ++dialogs;
     }
     std::printf("dialogs walked: %d\n", dialogs);
@@ -206,7 +206,7 @@ TEST(LayoutWalk, EnterInAnyFieldOfEveryDialogInCodePressesItsDefaultButton) {
     if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "keys do not change with the font";
     wxWindow* top = wxTheApp->GetTopWindow();
     int dialogs = 0;
-    { wxUIActionSimulator warm; warm.Char(WXK_SHIFT); gui_test::pump_events(50); }
+    gui_test::key(WXK_SHIFT);
     // The dialogs laid out in code.
     CSong song;
     CEventList events;
@@ -241,7 +241,7 @@ TEST(LayoutWalk, EnterInAnyFieldOfEveryDialogInCodePressesItsDefaultButton) {
         ASSERT_NE(default_item, nullptr) << p.name;
         expect_enter_presses_default(dlg, p.name, default_item->GetId());
         dlg->Destroy();
-        gui_test::pump_events(5);
+        gui_test::pump_until_idle();
         ++dialogs;
     }
     // Preferences, whose pages come and go: the first page's fields.

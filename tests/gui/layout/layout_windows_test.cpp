@@ -68,7 +68,7 @@ void with_modal(const std::function<void()>& open, const std::function<void(DLG&
         d->Move(20, 20);
         d->Show();
         gui_test::pump_until([&] { return d->IsShownOnScreen(); }, 3000);
-        gui_test::pump_events(30);
+        gui_test::display_caught_up();
         act(*d);
         return int(wxID_CANCEL);
     });
@@ -94,7 +94,7 @@ protected:
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     // A new song in its windows, then the MIDI export settings dialog over them with
     // `act` done on it while it is up.
@@ -151,7 +151,7 @@ TEST_F(SongWindow, WelcomeBoxWrapsItsTextAndGrowsInHeight) {
     with_modal<CNeverShowAgainDlg>(
         [&] {
             doc = wxGetApp().new_empty_song();
-            gui_test::pump_events(50);   // the welcome comes after the window is up
+            gui_test::pump_until_idle();   // the welcome comes after the window is up
         },
         [&](CNeverShowAgainDlg& d) {
             const int message_width = d.ConvertDialogToPixels(wxSize(194, 0)).x;
@@ -259,7 +259,7 @@ TEST_F(SongWindow, TracksCaptionsAndCellsFitTheirDefaultWidths) {
     }
     grid->relayout(true);
     view->GetFrame()->Raise();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     ASSERT_NE(grid->header(), nullptr);
     wxMemoryDC dc;
     dc.SetFont(grid->header()->caption_font());
@@ -391,9 +391,7 @@ TEST_F(SongWindow, ChoosePatchColumnsAreAsWideAsTheirLongestNames) {
                                     EXPECT_TRUE(faults.empty()) << describe(faults);
                                     // One column, as a click on "Single column" makes it.
                                     const wxRect box = d.m_single_column->GetScreenRect();
-                                    wxUIActionSimulator().MouseMove(box.x + 8, box.y + box.height / 2);
-                                    gui_test::pump_events(20);
-                                    wxUIActionSimulator().MouseClick();
+                                    gui_test::click_at(d.m_single_column, wxPoint(8, box.height / 2));
                                     ASSERT_TRUE(gui_test::pump_until([list] { return list->InReportView(); }, 3000));
                                     faults = check_layout(&d, "Choose Patch, single column");
                                     EXPECT_TRUE(faults.empty()) << describe(faults);
@@ -418,8 +416,7 @@ TEST_F(SongWindow, TheFirstSongRoadReads) {
     with_modal<wxSingleChoiceDialog>(
         [] {
             g_main_frame->SetFocus();
-            wxUIActionSimulator().Char('n', wxMOD_CONTROL);   // File > New
-            gui_test::pump_events(40);
+            gui_test::key('n', wxMOD_CONTROL);   // File > New
         },
         [&](wxSingleChoiceDialog& d) { check(&d, "New Song"); });
     doc = wxGetApp().new_empty_song();
@@ -433,15 +430,14 @@ TEST_F(SongWindow, TheFirstSongRoadReads) {
             return false;
         },
         3000));
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     check(measures->GetFrame(), "Measures");
     with_modal<CLoadStyleDlg>(
         [&] {
             wxWindow* sheet = measures->canvas();
             sheet->SetFocus();
             gui_test::pump_until([sheet] { return wxWindow::FindFocus() == sheet; }, 1000);
-            wxUIActionSimulator().Char('B', wxMOD_SHIFT);   // Load Band Style
-            gui_test::pump_events(40);
+            gui_test::key('B', wxMOD_SHIFT);   // Load Band Style
         },
         [&](CLoadStyleDlg& d) { check(&d, "Load Band Style"); });
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);

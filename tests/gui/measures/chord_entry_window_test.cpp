@@ -52,12 +52,11 @@ struct CHORD {
     bool operator==(const CHORD&) const = default;
 };
 
+// A click at a screen point, on the window there; the events run until it arrived.
 void click_at(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(screen);
-    gui_test::pump_events(30);
-    sim.MouseClick(button);
-    gui_test::pump_events(60);
+    wxWindow* at = wxFindWindowAtPoint(screen);
+    ASSERT_NE(at, nullptr) << "no window at " << screen.x << "," << screen.y;
+    EXPECT_TRUE(gui_test::click_at(at, at->ScreenToClient(screen), button)) << "the click reached no window";
 }
 
 void click(wxWindow* w) {
@@ -109,7 +108,7 @@ protected:
         D* d = view->chord_entry_window();
         if (d) {
             d->Raise();
-            gui_test::pump_events(100);
+            gui_test::display_caught_up();
         }
         return d;
     }
@@ -124,7 +123,7 @@ protected:
             wxRect r = list->item_rect(i);
             if (r.IsEmpty() || r.GetRight() >= list->GetClientSize().x) {
                 list->scroll_to_column(i / list->rows_per_column());
-                gui_test::pump_events(20);
+                gui_test::display_caught_up();
                 r = list->item_rect(i);
             }
             return list->ClientToScreen(wxPoint(r.x + 4, r.y + r.height / 2));
@@ -137,12 +136,11 @@ protected:
         click_at(entry_point(d->list(list_id), text));
     }
     // Holds the right button down on a root button.
-    void right_press_root(D* d, int pitch_class, wxUIActionSimulator& sim) {
+    void right_press_root(D* d, int pitch_class) {
         wxWindow* button = d->find_item(D::ROOT_IDS[pitch_class]);
         d->Raise();
-        sim.MouseMove(button->GetScreenPosition() + button->GetSize() / 2);
-        gui_test::pump_events(30);
-        sim.MouseDown(wxMOUSE_BTN_RIGHT);
+        gui_test::display_caught_up();
+        EXPECT_TRUE(gui_test::press_at(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2), wxMOUSE_BTN_RIGHT));
     }
     // A mouse event sent straight to a list's entry, as a press the window's
     // activation raced with arrives.
@@ -203,7 +201,7 @@ TEST_F(ChordEntryWindow, RootSlashBassAndTypeEnterBbm7OverDInThreeUndoSteps) {
     EXPECT_EQ(d->list(D::MIDDLE_LIST_ID)->selection(), -1);   // the choice leaves no selection
     EXPECT_EQ(wxWindow::FindFocus(), canvas);                   // the keys stay with the sheet
     d->Raise();   // above the main window, which the focus went back to
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(d, "issue-35-chord-entry-window");
 
     // "/" leaves slash mode: the bass goes; "/" twice more brings it back and takes it off.
@@ -307,17 +305,16 @@ TEST_F(ChordEntryWindow, RightPressOnGEntersAndSoundsItUntilRelease) {
         }
         return notes;
     };
-    wxUIActionSimulator sim;
-    right_press_root(d, 7, sim);
+    right_press_root(d, 7);
     ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
     EXPECT_EQ(chord_at_cursor(), (CHORD{7, CHORD_MAJOR, 7}));
     EXPECT_TRUE(gui_test::pump_until([&] { return tapped(true).size() >= 2; }));
     const std::vector<int> sounding = tapped(true);
     for (int n : sounding) EXPECT_TRUE(n % 12 == 7 || n % 12 == 11 || n % 12 == 2) << n;   // G B D
     EXPECT_TRUE(tapped(false).empty());   // held: still sounding
-    gui_test::pump_events(150);
+    gui_test::pump_events(150);   // held a while: no note must stop
     EXPECT_TRUE(tapped(false).empty());
-    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    gui_test::mouse_button(wxMOUSE_BTN_RIGHT, false);
     ASSERT_TRUE(gui_test::pump_until([&] { return !d->preview_playing(); }));
     EXPECT_TRUE(gui_test::pump_until([&] { return tapped(false).size() == sounding.size(); }));
     EXPECT_EQ(tapped(false), sounding);
@@ -325,14 +322,12 @@ TEST_F(ChordEntryWindow, RightPressOnGEntersAndSoundsItUntilRelease) {
     // A right press on a list entry sets the type and sounds it the same way.
     plat::loopback_tap_clear(0);
     d->Raise();   // the focus went back to the sheet's window on release
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     const wxPoint m7 = entry_point(d->list(D::MIDDLE_LIST_ID), "m7");
-    sim.MouseMove(m7);
-    gui_test::pump_events(30);
-    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(gui_test::press_at(d->list(D::MIDDLE_LIST_ID), d->list(D::MIDDLE_LIST_ID)->ScreenToClient(m7), wxMOUSE_BTN_RIGHT));
     ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
     EXPECT_EQ(chord_at_cursor(), (CHORD{7, CHORD_M7, 7}));
-    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    gui_test::mouse_button(wxMOUSE_BTN_RIGHT, false);
     ASSERT_TRUE(gui_test::pump_until([&] { return !d->preview_playing(); }));
     EXPECT_TRUE(gui_test::pump_until([&] { return !tapped(false).empty() && tapped(false) == tapped(true); }));
 }
@@ -341,7 +336,8 @@ TEST_F(ChordEntryWindow, CloseButtonAndToolBarButtonCloseAndTheWindowKeepsItsPla
     D* d = open();
     ASSERT_NE(d, nullptr);
     d->Move(123, 87);
-    gui_test::pump_events(60);
+    gui_test::pump_until([&] { return d->GetPosition() == wxPoint(123, 87); }, 1000);
+    gui_test::display_caught_up();
     const wxPoint placed = d->GetPosition();
     press(d, IDOK);   // "&Close"
     EXPECT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() == nullptr; }));
@@ -351,7 +347,8 @@ TEST_F(ChordEntryWindow, CloseButtonAndToolBarButtonCloseAndTheWindowKeepsItsPla
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetPosition(), placed);
     d->Move(300, 700);   // off the tool bar
-    gui_test::pump_events(60);
+    gui_test::pump_until([&] { return d->GetPosition() == wxPoint(300, 700); }, 1000);
+    gui_test::display_caught_up();
     click(view->toolbar()->button(CHORD_ENTRY_BUTTON));   // the button closes it again
     EXPECT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() == nullptr; }));
 }
@@ -368,12 +365,11 @@ TEST_F(ChordEntryWindow, PreviewSettingsFromAltShiftCStoreSafeValuesAndPreselect
         seen = true;
         dlg->Show();
         EXPECT_TRUE(gui_test::pump_until([&] { return dlg->IsShownOnScreen(); }));
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
         EXPECT_EQ(dlg->GetTitle(), "Chord Preview Settings");
         chord_shown = dlg->item<CColorComboBox>(CChordPreviewSettingsDlg::CHORD_MUSICIAN_ID)->get_selected_text();
         bass_shown = dlg->item<CColorComboBox>(CChordPreviewSettingsDlg::BASS_MUSICIAN_ID)->get_selected_text();
         gui_test::keep_window_shot(dlg, "issue-35-chord-preview-settings");
-        wxUIActionSimulator sim;
         const std::pair<int, const char*> typed[] = {{CChordPreviewSettingsDlg::CHORD_LOW_ID, "72"},
                                                      {CChordPreviewSettingsDlg::CHORD_HIGH_ID, "60"},
                                                      {CChordPreviewSettingsDlg::CHORD_VELOCITY_ID, "0"},
@@ -382,9 +378,8 @@ TEST_F(ChordEntryWindow, PreviewSettingsFromAltShiftCStoreSafeValuesAndPreselect
             wxTextCtrl* edit = dlg->item<CValueEdit>(id)->text_ctrl();
             edit->SetFocus();
             edit->SelectAll();
-            gui_test::pump_events(30);
-            sim.Text(text);
-            gui_test::pump_events(50);
+            gui_test::pump_until([&] { return wxWindow::FindFocus() == edit; });
+            gui_test::type_keys(text, 0);
         }
         click(dlg->find_item(IDOK));
         return dlg->GetReturnCode();
@@ -418,7 +413,7 @@ TEST_F(ChordEntryWindow, PreviewSettingsFromTheWindowAndThePreferencesAndNoneWit
         ++opened;
         dlg->Show();
         EXPECT_TRUE(gui_test::pump_until([&] { return dlg->IsShownOnScreen(); }));
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         click(dlg->find_item(IDCANCEL));
         return dlg->GetReturnCode();
     });
@@ -430,7 +425,7 @@ TEST_F(ChordEntryWindow, PreviewSettingsFromTheWindowAndThePreferencesAndNoneWit
     bool enabled = false;
     gui_test::Answering<CPreferencesDlg> preferences([&](CPreferencesDlg* p) {
         p->Show();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         wxWindow* button = p->page(PREFS_CHORD_PREVIEW)->find_item(5790);
         enabled = button && button->IsEnabled();
         if (enabled) dynamic_cast<COwnerDrawButton*>(button)->click();
@@ -472,14 +467,12 @@ TEST_F(ChordEntryWindow, AListChoiceGivesTheKeysBackToTheSheetOnRelease) {
     clear->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == clear; }));
     // A press held a moment, as a hand makes it: the choice is written at the press.
-    wxUIActionSimulator sim;
     d->Raise();
-    sim.MouseMove(entry_point(d->list(D::LEFT_LIST_ID), "maj7"));
-    gui_test::pump_events(30);
-    sim.MouseDown();
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
+    auto* left = d->list(D::LEFT_LIST_ID);
+    EXPECT_TRUE(gui_test::press_at(left, left->ScreenToClient(entry_point(left, "maj7"))));
     EXPECT_EQ(chord_at_cursor(), (CHORD{0, CHORD_MAJ7, 0}));
-    sim.MouseUp();
+    gui_test::release();
     EXPECT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
 }
 
@@ -492,12 +485,12 @@ TEST_F(ChordEntryWindow, FollowingACursorMovedElsewhereLeavesTheKeysWhereTheyAre
     // A second chord sheet of the same song moves the song position; this sheet follows.
     auto* other = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
     ASSERT_NE(other, nullptr);
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     CMeasuresCanvas* keys = other->canvas();
     keys->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == keys; }));
     keys->navigator().set_cursor(960, true);
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_EQ(canvas->navigator().cursor(), 960u);
     EXPECT_EQ(label(d), "Fmaj");
     EXPECT_EQ(wxWindow::FindFocus(), keys);
@@ -510,10 +503,8 @@ TEST_F(ChordEntryWindow, AChordTypedOnTheSheetIsWhatTheNextTypeChoiceChanges) {
     EXPECT_EQ(label(d), "");
     canvas->SetFocus();
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; }));
-    wxUIActionSimulator sim;
-    sim.Char('F');
-    gui_test::pump_events(50);
-    sim.Char(WXK_RETURN);
+    gui_test::key('F');
+    gui_test::key(WXK_RETURN);
     ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() == nullptr; }));
     EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_MAJOR, 5}));
     EXPECT_EQ(label(d), "Fmaj");
@@ -529,7 +520,7 @@ TEST_F(ChordEntryWindow, ClosedAndOpenedAgainBeforeTheOldWindowIsDeletedOpensANe
     view->toggle_chord_entry_window();
     D* again = view->chord_entry_window();
     ASSERT_NE(again, nullptr);
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->chord_entry_window(), again);
     EXPECT_TRUE(again->IsShown());
 }
@@ -545,11 +536,11 @@ TEST_F(ChordEntryWindow, AChordEditEndedByThePressIsStoredBeforeTheWindowWrites)
     wxUIActionSimulator sim;
     sim.Char('F');
     ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     const int before = undo_count();
     canvas->chord_edit()->end_edit();   // the focus went to the window
     send_to_entry(d, D::MIDDLE_LIST_ID, "m7", wxEVT_LEFT_DOWN);
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_EQ(chord_at_cursor(), (CHORD{5, CHORD_M7, 5}));
     EXPECT_EQ(label(d), "Fm7");
     EXPECT_EQ(undo_count(), before + 2);   // the typed F, then the window's m7
@@ -560,8 +551,7 @@ TEST_F(ChordEntryWindow, ClosingTheSongWhileAPreviewSoundsSilencesItAndTakesTheW
     D* d = open();
     ASSERT_NE(d, nullptr);
     wxWeakRef<wxDialog> window(d);
-    wxUIActionSimulator sim;
-    right_press_root(d, 7, sim);
+    right_press_root(d, 7);
     ASSERT_TRUE(gui_test::pump_until([&] { return d->preview_playing(); }));
     EXPECT_TRUE(CMeasuresCanvas::chord_preview_sounding());
     doc->Modify(false);
@@ -569,7 +559,7 @@ TEST_F(ChordEntryWindow, ClosingTheSongWhileAPreviewSoundsSilencesItAndTakesTheW
     doc = nullptr;
     view = nullptr;
     EXPECT_FALSE(CMeasuresCanvas::chord_preview_sounding());
-    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    gui_test::mouse_button(wxMOUSE_BTN_RIGHT, false);
     EXPECT_TRUE(gui_test::pump_until([&] { return !window; }));
 }
 
@@ -579,7 +569,7 @@ TEST_F(ChordEntryWindow, ARightPressWithAChordEditOpenStoresTheEditThenSoundsUnt
     ASSERT_NE(d, nullptr);
     canvas->open_chord_edit('F');
     ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     ASSERT_TRUE(canvas->chord_edit() && canvas->chord_edit()->is_open());
     const int before = undo_count();
     // The press ends the edit (F stored), then writes m7 over it and sounds it.

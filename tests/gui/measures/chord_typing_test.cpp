@@ -32,11 +32,7 @@ protected:
         canvas->SetFocus();
         ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 2000));
     }
-    void key(int code, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(code, modifiers);
-        gui_test::pump_events(30);
-    }
+    static void key(int code, int modifiers = wxMOD_NONE) { gui_test::key(code, modifiers); }
     bool edit_closed() {
         return gui_test::pump_until([&] { return canvas->chord_edit() == nullptr; }, 3000);
     }

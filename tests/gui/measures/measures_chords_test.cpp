@@ -100,7 +100,7 @@ protected:
         song().stop_if_playing();
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong& song() { return doc->song(); }
     void focus_sheet() {
@@ -109,19 +109,9 @@ protected:
         canvas->redraw();
     }
     void type(const std::string& text) {
-        wxUIActionSimulator sim;
-        for (char c : text) {
-            if (c >= 'A' && c <= 'Z') sim.Char(c, wxMOD_SHIFT);
-            else if (c == '/') sim.Char('/');
-            else sim.Char(c);
-            gui_test::pump_events(20);
-        }
+        gui_test::type_keys(text, 0);
     }
-    void key(int code, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(code, modifiers);
-        gui_test::pump_events(40);
-    }
+    static void key(int code, int modifiers = wxMOD_NONE) { gui_test::key(code, modifiers); }
     // Waits for the edit to open with its text (the first letter arrives after the open).
     bool edit_holds(const std::string& text) {
         return gui_test::pump_until([&] {
@@ -218,7 +208,6 @@ TEST_F(ChordSheet, ShiftLettersAreCommandsUnlessChordEntryWithShiftIsOn) {
     view->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++load_band_style; }, cmd::LOAD_BAND_STYLE);
     g_settings_values.measures_view_allow_chord_entry_with_shift_key = 0;
     type("B");
-    gui_test::pump_events(100);
     EXPECT_EQ(load_band_style, 1);
     EXPECT_EQ(canvas->chord_edit(), nullptr);
     g_settings_values.measures_view_allow_chord_entry_with_shift_key = 1;
@@ -251,11 +240,7 @@ TEST_F(ChordSheet, SuggestionListStepsWrapsAndTakesClicks) {
     type("m");
     EXPECT_EQ(list.current(), 0);
     // A click on the second row, then one below the last row with empty space there.
-    wxUIActionSimulator sim;
-    const wxRect r = list.window()->GetScreenRect();
-    sim.MouseMove(r.x + 5, r.y + list.m_border_width + list.line_height() + list.line_height() / 2);
-    gui_test::pump_events(30);
-    sim.MouseClick();
+    gui_test::click_at(list.window(), wxPoint(5, list.m_border_width + list.line_height() + list.line_height() / 2));
     EXPECT_TRUE(gui_test::pump_until([&] { return list.current() == 1; }));
     EXPECT_EQ(text(), "F");
     EXPECT_TRUE(edit.is_open());   // the list took the click; the edit stays
@@ -535,9 +520,7 @@ TEST_F(SheetMouse, ChordsOfTheSelectionDragAndCopy) {
     EXPECT_EQ(canvas->drag_mode(), 3);
     mouse(wxEVT_MOTION, on(2, K::CHORDS));
     const wxPoint target = on(2, K::CHORDS);
-    wxUIActionSimulator sim;   // the drop needs the pointer over the sheet
-    sim.MouseMove(canvas->ClientToScreen(target));
-    gui_test::pump_events(50);
+    gui_test::move_to(canvas, target);   // the drop needs the pointer over the sheet
     mouse(wxEVT_LEFT_UP, target, wxMOD_CONTROL);
     EXPECT_EQ(chord_at(measure(2)), first);
     EXPECT_EQ(chord_at(measure(3)), second);
@@ -552,9 +535,7 @@ TEST_F(SheetMouse, MeasuresDragAndCancelledPasteRestoresSongAndSelection) {
     EXPECT_EQ(canvas->drag_mode(), 2);
     const wxPoint target = on(3, K::MEASURE_NUMBER);
     mouse(wxEVT_MOTION, target);
-    wxUIActionSimulator sim;
-    sim.MouseMove(canvas->ClientToScreen(target));
-    gui_test::pump_events(50);
+    gui_test::move_to(canvas, target);
     auto hooks = set_song_data_dialog_hooks({{}, [](CSong&, CCopyBuffer&, SONG_PASTE_SETTINGS&, bool, const char*) {
                                                  return 2;   // Cancel
                                              }});
@@ -653,7 +634,7 @@ TEST_F(ChordSheet, MainRoadTypeDeleteUndoComposePlaySaveAndReopen) {
         run(cmd::PLAY);
         EXPECT_TRUE(gui_test::pump_until([&] { return !heard.note_ons().empty(); }, 5000));
         song().stop_if_playing();
-        gui_test::pump_events(100);
+        gui_test::pump_until_idle();
     }
     // Saved and opened again: the same chords.
     test::TempDir dir;
@@ -663,7 +644,7 @@ TEST_F(ChordSheet, MainRoadTypeDeleteUndoComposePlaySaveAndReopen) {
     wxGetApp().doc_manager()->CloseDocument(doc, true);
     doc = nullptr;
     canvas = nullptr;
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     auto* again = wxDynamicCast(wxGetApp().doc_manager()->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT),
                                 CVorbelDoc);
     ASSERT_NE(again, nullptr);
@@ -684,9 +665,7 @@ TEST_F(SheetMouse, BandStyleChangeDragsToAnotherMeasure) {
     EXPECT_EQ(canvas->drag_mode(), 4);
     const wxPoint target = on(2, K::STAFF, 5);
     mouse(wxEVT_MOTION, target);
-    wxUIActionSimulator sim;
-    sim.MouseMove(canvas->ClientToScreen(target));
-    gui_test::pump_events(50);
+    gui_test::move_to(canvas, target);
     mouse(wxEVT_LEFT_UP, target);
     const EVENT32* moved = song().m_band_style_list.find_next_of_kind(0, EV_BAND_STYLE);
     ASSERT_NE(moved, nullptr);

@@ -43,9 +43,7 @@ int runs(const wxImage& image, int x, int y, int dx, int dy, int count, COLORREF
 void key(wxWindow* focus, int code, int modifiers = wxMOD_NONE) {
     focus->SetFocus();
     gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
-    wxUIActionSimulator sim;
-    sim.Char(code, modifiers);
-    gui_test::pump_events(50);
+    gui_test::key(code, modifiers);
 }
 
 }  // namespace
@@ -71,8 +69,7 @@ TEST(MeasuresFromTracks, CtrlTwoOnAComposedSongShowsStaffChordsAndEachHashMode) 
     }, 2000);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(app.doc_manager()->GetCurrentView(), view);
-    wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
-    gui_test::pump_events(100);
+    gui_test::resize(wxGetTopLevelParent(view->GetFrame()), wxSize(900, 600));
     CMeasuresCanvas* canvas = view->canvas();
     CMeasureLayout& layout = canvas->layout();
     ASSERT_GE(layout.m_cells.count, 2);
@@ -131,6 +128,6 @@ TEST(MeasuresFromTracks, CtrlTwoOnAComposedSongShowsStaffChordsAndEachHashMode) 
     song.stop_if_playing();
     doc->Modify(false);
     app.doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     g_settings_values = saved;
 }

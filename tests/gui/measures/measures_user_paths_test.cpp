@@ -36,18 +36,18 @@ protected:
     wxPoint on(int measure, int kind, int dx = 3) {
         return canvas->ClientToScreen(gui_test::measure_item_point(canvas, measure, kind, dx));
     }
+    // A click at a screen point, on the window there; the events run until it arrived.
     static void click_at(wxPoint screen, int button = wxMOUSE_BTN_LEFT, bool twice = false) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(screen);
-        gui_test::pump_events(30);
-        if (twice) sim.MouseDblClick(button);
-        else sim.MouseClick(button);
+        wxWindow* at = wxFindWindowAtPoint(screen);
+        ASSERT_NE(at, nullptr) << "no window at " << screen.x << "," << screen.y;
+        const wxPoint inside = at->ScreenToClient(screen);
+        EXPECT_TRUE(twice ? gui_test::double_click_at(at, inside, button) : gui_test::click_at(at, inside, button))
+            << "the click reached no window";
     }
     void click_button(int id) {
         CBitmapPushButton* b = view->toolbar()->button(id);
         ASSERT_NE(b, nullptr) << id;
         click_at(b->GetScreenRect().GetPosition() + wxPoint(b->GetSize().x / 2, b->GetSize().y / 2));
-        gui_test::pump_events(60);
     }
     std::uint32_t measure(int m) { return song().m_time_sig_list.measure_to_clocks(m); }
     // Every item of a shown menu that the menu bar also offers shows the menu bar's state.
@@ -147,10 +147,10 @@ TEST_F(MeasuresUserPaths, AClickOnTheEndOfARowsLastMeasureLandsOnIt) {
     ASSERT_GT(last, 0) << "the first row holds one measure";
     wxPoint at = on(last, K::MEASURE_NUMBER);
     at.x = canvas->ClientToScreen(wxPoint(cells[last].m_rect.right - 2, 0)).x;
-    wxUIActionSimulator sim;
-    sim.MouseMove(at);
-    gui_test::pump_events(500);
-    sim.MouseClick();
+    gui_test::pointer_to(at);
+    gui_test::pump_events(500);   // the pointer rests there
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, true);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     ASSERT_TRUE(gui_test::pump_until([&] { return canvas->navigator().cursor() >= cells[last].m_start; }, 2000))
         << "the click did not reach the sheet";
     EXPECT_LT(canvas->navigator().cursor(), cells[last].m_start + cells[last].m_length);

@@ -32,9 +32,7 @@ using K = MEASURE_ITEM_KINDS;
 void keep_screenshot(wxWindow* window, const std::string& name) {
     const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
     if (!dir) return;
-    window->Refresh();
-    window->Update();
-    gui_test::pump_events(200);
+    gui_test::redrawn(window);
     const wxRect r = window->GetScreenRect();
     const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" +
                                 std::to_string(r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y) +
@@ -73,8 +71,7 @@ protected:
         canvas = view->canvas();
         ASSERT_NE(canvas, nullptr);
         wxWindow* top = wxGetTopLevelParent(view->GetFrame());
-        top->SetSize(wxSize(900, 600));
-        gui_test::pump_events(100);
+        gui_test::resize(top, wxSize(900, 600));
         canvas->SetFocus();
         gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }, 1000);
         canvas->redraw();
@@ -84,15 +81,11 @@ protected:
         song().stop_if_playing();
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong& song() { return doc->song(); }
     CMeasureLayout& layout() { return canvas->layout(); }
-    void key(int code, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(code, modifiers);
-        gui_test::pump_events(30);
-    }
+    static void key(int code, int modifiers = wxMOD_NONE) { gui_test::key(code, modifiers); }
 
     CVorbelDoc* doc = nullptr;
     CMeasuresView* view = nullptr;
@@ -221,7 +214,7 @@ TEST_F(MeasuresWindow, ViewToolBarHidesAndShowsTheToolBarAboveTheSheet) {
     const int top = canvas->GetPosition().y;
     EXPECT_GT(top, 0);
     view->run_command(32862);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->toolbar(), nullptr);
     EXPECT_EQ(view->readout(), nullptr);
     EXPECT_EQ(canvas->GetPosition().y, 0);
@@ -233,7 +226,7 @@ TEST_F(MeasuresWindow, ViewToolBarHidesAndShowsTheToolBarAboveTheSheet) {
     EXPECT_FALSE(snap.GetEnabled());
     key(WXK_RIGHT);  // no read-out to update
     view->run_command(32862);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     ASSERT_NE(view->toolbar(), nullptr);
     EXPECT_EQ(canvas->GetPosition().y, top);
     EXPECT_EQ(view->readout()->text(), "1.2");

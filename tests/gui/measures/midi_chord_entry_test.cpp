@@ -54,7 +54,7 @@ protected:
         song().m_recent_chords = saved_recent;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong& song() { return doc->song(); }
     CMidiChordEntry& entry() { return canvas->midi_chord_entry(); }
@@ -66,11 +66,7 @@ protected:
     static void release(int note) { send(0x80, note, 0); }
     static void wheel(int value) { send(0xE0, value & 0x7F, value >> 7); }
 
-    void key(int code, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(code, modifiers);
-        gui_test::pump_events(40);
-    }
+    static void key(int code, int modifiers = wxMOD_NONE) { gui_test::key(code, modifiers); }
     CSuggestionEdit* open_edit() {
         CSuggestionEdit* e = canvas->chord_edit();
         return e && e->is_open() ? e : nullptr;
@@ -114,7 +110,7 @@ TEST_F(MidiChordSheet, ChordPlayedOnTheKeyboardIsOfferedAndEnterStoresIt) {
     EXPECT_EQ(edit_text(), "C");
     gui_test::keep_window_shot(canvas->GetParent(), "issue-35-midi-chord-entry");
     for (int n : {60, 64, 67}) release(n);
-    gui_test::pump_events(100);
+    EXPECT_TRUE(gui_test::pump_until([&] { return entry().held().count() == 0; })) << "the releases were not heard";
     key(WXK_RETURN);
     ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() == nullptr; }));
     EXPECT_EQ(chord_at(at), "C");
@@ -169,12 +165,14 @@ TEST_F(MidiChordSheet, ShiftWithAWhiteKeyTapStepsBackOneSnapAndReopensTheEdit) {
     open_with_enter();
     wxUIActionSimulator sim;
     sim.KeyDown(WXK_SHIFT);
-    gui_test::pump_events(50);
+    gui_test::pump_until([] { return wxGetKeyState(WXK_SHIFT); });
+    gui_test::display_caught_up();
     press(60);
     release(60);
     const bool stepped = reopened_at(480 * 2 - 120);
     sim.KeyUp(WXK_SHIFT);
-    gui_test::pump_events(50);
+    gui_test::pump_until([] { return !wxGetKeyState(WXK_SHIFT); });
+    gui_test::display_caught_up();
     EXPECT_TRUE(stepped) << cursor();
     EXPECT_EQ(chord_at(480 * 2), before);   // the edit closed with what it held
     key(WXK_ESCAPE);
@@ -190,7 +188,7 @@ TEST_F(MidiChordSheet, PitchWheelStepsAMeasureThenOneSnapStepEachTimeItLeavesThe
     wheel(9000);   // out of the centre: one snap step
     ASSERT_TRUE(reopened_at(1080)) << cursor();
     wheel(10000);   // further: nothing until the wheel came back
-    gui_test::pump_events(300);
+    gui_test::pump_events(300);   // a while for a step that must not come
     EXPECT_EQ(cursor(), 1080u);
     wheel(8192);
     wheel(7000);   // down out of the centre: one snap step back
@@ -214,7 +212,7 @@ TEST_F(MidiChordSheet, TheChordTypedBeforeAStepIsKept) {
 
 TEST_F(MidiChordSheet, NotesWithoutAnEditAreIgnoredAndAKeyHeldBeforeTheEditLeavesTheTap) {
     press(60);   // no edit open: not held
-    gui_test::pump_events(300);
+    gui_test::pump_events(300);   // a while for a hold that must not come
     EXPECT_EQ(entry().held().count(), 0);
     song().m_recent_chords = {"C", "F", "G7"};
     open_with_enter();
@@ -245,7 +243,7 @@ TEST_F(MidiChordSheet, DeactivationGivesUpTheInputAndForgetsTheKeysHeld) {
     // No longer registered: notes played now do not reach the sheet.
     if (!open_edit()) open_with_enter();
     press(67);
-    gui_test::pump_events(300);
+    gui_test::pump_events(300);   // a while for a hold that must not come
     EXPECT_EQ(entry().held().count(), 0);
     view->Activate(true);
     press(69);
@@ -253,7 +251,7 @@ TEST_F(MidiChordSheet, DeactivationGivesUpTheInputAndForgetsTheKeysHeld) {
     release(69);
     for (int n : {60, 64, 67}) release(n);
     wheel(8192);
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     key(WXK_ESCAPE);
 }
 
@@ -264,15 +262,15 @@ TEST_F(MidiChordSheet, NothingReachesAClosedView) {
     canvas = nullptr;
     ASSERT_TRUE(wxGetApp().doc_manager()->CloseDocument(doc, true));
     doc = nullptr;
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     // The sheet is gone with its timer and registration; what is played now goes nowhere.
     press(64);
     release(60);
     wheel(0x3FFF);
-    gui_test::pump_events(300);
+    gui_test::pump_events(300);   // a while for what is played to go nowhere, harmlessly
     wheel(8192);
     release(64);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }
 
 // Two songs, each with its chord sheet: the active one plays; when it closes, the other
@@ -284,7 +282,7 @@ TEST_F(MidiChordSheet, TheSheetOfASecondSongTakesTheKeysAndGivesThemBackWhenItCl
     ASSERT_NE(second, nullptr);
     CMeasuresCanvas* other = second->canvas();
     other->SetFocus();
-    gui_test::pump_events(100);
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == other; });
     other->open_chord_edit(0);
     ASSERT_TRUE(other->chord_edit() && other->chord_edit()->is_open());
     press(60);
@@ -295,9 +293,9 @@ TEST_F(MidiChordSheet, TheSheetOfASecondSongTakesTheKeysAndGivesThemBackWhenItCl
     other->close_chord_edit();
     second_doc->Modify(false);
     ASSERT_TRUE(wxGetApp().doc_manager()->CloseDocument(second_doc, true));
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     canvas->SetFocus();
-    gui_test::pump_events(100);
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == canvas; });
     open_with_enter();
     press(64);
     EXPECT_TRUE(gui_test::pump_until([&] { return entry().held().count() == 1; }));

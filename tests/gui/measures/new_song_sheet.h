@@ -40,8 +40,7 @@ inline void open_new_song_sheet(CVorbelDoc*& doc, CMeasuresView*& view) {
         if (auto* sheet = dynamic_cast<CMeasuresView*>(v)) view = sheet;
     if (!view) view = dynamic_cast<CMeasuresView*>(wxGetApp().m_measures_template->CreateView(doc));
     ASSERT_NE(view, nullptr);
-    wxGetTopLevelParent(view->GetFrame())->SetSize(wxSize(900, 600));
-    pump_events(100);
+    resize(wxGetTopLevelParent(view->GetFrame()), wxSize(900, 600));
 }
 
 // The sheet's window brought forward and active, the keyboard focus on the sheet.
@@ -60,7 +59,7 @@ inline void close_song(CVorbelDoc* doc) {
     doc->song().stop_if_playing();
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    pump_events(10);
+    pump_until_idle();
 }
 
 // A key as the window with the keyboard takes it (the chord edit, once it opened, keeps it).

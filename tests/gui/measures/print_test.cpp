@@ -170,7 +170,7 @@ protected:
         build_song();
         view = dynamic_cast<CMeasuresView*>(app.m_measures_template->CreateView(doc));
         ASSERT_NE(view, nullptr);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         saved_hooks = set_ui_hooks(UiHooks{{}, [this](const std::string& text, int) {
                                                 questions.push_back(text);
                                                 return IDYES;
@@ -188,7 +188,7 @@ protected:
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong& song() { return doc->song(); }
     std::uint32_t bar(int measure) { return song().m_time_sig_list.measure_to_clocks(measure); }
@@ -429,8 +429,16 @@ TEST_F(PrintMeasures, ThePrintDialogShowsTheProposedFile) {
     set_settings(op, native->GetPrintConfig());
     set_pages(op, 1);
     bool shot = false;
-    gui_test::Later later(
-        [&] {
+    const auto print_dialog_up = [&] {
+        List* windows = toplevels();
+        bool up = false;
+        for (List* w = windows; w; w = w->next)
+            up = up || (is_dialog(w->data) && title_of(w->data) && std::string(title_of(w->data)) == "Print");
+        list_free(windows);
+        return up;
+    };
+    gui_test::WhenReady later(print_dialog_up, [&] {
+            gui_test::display_caught_up();   // drawn
             const std::string file = std::string(shots) + "/issue-55-print-to-file.png";
             shot = std::system(("import -window Print '" + file + "'").c_str()) == 0;
             List* windows = toplevels();
@@ -438,8 +446,7 @@ TEST_F(PrintMeasures, ThePrintDialogShowsTheProposedFile) {
                 if (is_dialog(w->data) && title_of(w->data) && std::string(title_of(w->data)) == "Print")
                     response(w->data, -6);   // GTK_RESPONSE_CANCEL
             list_free(windows);
-        },
-        2500);
+        });
     run(op, 0, nullptr, nullptr);   // GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG
     unref(op);
     EXPECT_TRUE(shot);
@@ -632,7 +639,7 @@ TEST_F(PrintMeasures, CtrlPPrintsInTheMeasuresWindowOnly) {
     // Another window of the song takes the key back for the piano roll.
     wxCommandEvent tracks(wxEVT_MENU, menu_id(cmd::VIEW_TRACKS));
     g_main_frame->ProcessWindowEvent(tracks);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_NE(wxGetApp().get_active_view(), view);
     EXPECT_EQ(bar->GetLabel(menu_id(cmd::FILE_PRINT)), "&Print...");
 }

@@ -42,7 +42,7 @@ using gui_test::Answering;
 // The ports' part of a start: the opening, and what it posts to the main window.
 void start_up_ports() {
     open_midi_ports();
-    gui_test::pump_events(200);
+    gui_test::pump_until_idle();
 }
 
 }  // namespace
@@ -231,9 +231,9 @@ TEST_F(MidiPorts, ASoundFontThatFailsToLoadBehindTheWindowIsToldOnceInWords) {
     int boxes = 0;
     auto load_behind_the_window = [&] {
         plat::synth_hold_loads(false);
-        gui_test::pump_until([] { return !plat::synth_loading(); }, gui_test::scaled_ms(5000));
-        gui_test::pump_until([&] { return boxes > 0; }, gui_test::scaled_ms(3000));
-        gui_test::pump_events(400);   // a second box would come now
+        gui_test::pump_until([] { return !plat::synth_loading(); }, 5000);
+        gui_test::pump_until([&] { return boxes > 0; }, 3000);
+        gui_test::pump_events(400);   // a while for a second box, which must not come
     };
     wxTEST_DIALOG(
         load_behind_the_window(),
@@ -291,17 +291,17 @@ TEST_F(MidiPorts, SpaceWhileTheSoundFontLoadsSaysSoAndPlaysOnceItIsLoaded) {
     grid->SetFocus();
     gui_test::pump_until([grid] { return wxWindow::FindFocus() == grid; }, 2000);
     wxUIActionSimulator().Char(WXK_SPACE);
-    gui_test::pump_until([] { return started > 0; }, gui_test::scaled_ms(5000));
+    gui_test::pump_until([] { return started > 0; }, 5000);
     if (release.joinable()) release.join();
     g_song_playback_hooks.show_playback_note = show_note;
     g_song_engine_tap.start_playback = nullptr;
-    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, gui_test::scaled_ms(3000)));
+    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, 3000));
     g_song_engine_tap.stop_playback = nullptr;   // the fixture's counts stops without making them
     wxUIActionSimulator().Char(WXK_SPACE);        // stops it
-    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, gui_test::scaled_ms(3000)));
+    EXPECT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000));
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(waiting_note, SYNTH_LOADING_NOTE);
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(loading_at_start);

@@ -339,10 +339,7 @@ TEST_F(MidiPorts, ClicksChooseTheRowsAndOkOpensThem) {
         while (at.y < list->GetClientSize().y && list->HitTest(at) != row) ++at.y;
         ASSERT_EQ(list->HitTest(at), row) << name;
         at.y += 3;
-        sim.MouseMove(list->ClientToScreen(at));
-        gui_test::pump_events(30);
-        sim.MouseClick();
-        gui_test::pump_events(60);
+        EXPECT_TRUE(gui_test::click_at(list, at)) << name;
     };
     // A click toggles its row and leaves the others chosen.
     click_row(inputs_of(&dlg), "Loopback 3");
@@ -354,9 +351,7 @@ TEST_F(MidiPorts, ClicksChooseTheRowsAndOkOpensThem) {
     gui_test::keep_window_shot(&dlg, "issue-25-midi-devices");
 
     CShadedButton* ok = dlg.item<CShadedButton>(IDOK);
-    sim.MouseMove(ok->GetScreenRect().GetPosition() + wxPoint(10, 6));
-    gui_test::pump_events(30);
-    sim.MouseClick();
+    gui_test::click_at(ok, wxPoint(10, 6));
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg.IsShown(); }));
     EXPECT_EQ(dlg.GetReturnCode(), IDOK);
     EXPECT_EQ(port_block_names(false), Names{"Loopback 3"});

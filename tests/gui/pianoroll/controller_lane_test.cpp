@@ -28,8 +28,6 @@
 
 namespace {
 
-using gui_test::pump_events;
-
 class ControllerLane : public tracks_test::TracksWindow {
 protected:
     void SetUp() override {
@@ -44,7 +42,7 @@ protected:
         const int id = menu_id(cmd::VIEW_PIANO_ROLL);
         wxCommandEvent run(wxEVT_MENU, id);
         g_main_frame->ProcessWindowEvent(run);
-        pump_events(50);
+        gui_test::pump_until_idle();
         for (wxView* v : doc->GetViewsVector())
             if (auto* pr = dynamic_cast<CPianoRollView*>(v)) roll = pr;
         ASSERT_NE(roll, nullptr);
@@ -74,7 +72,8 @@ protected:
             e.Skip();
         });
         window->SetFocus();
-        pump_events(100);
+        gui_test::pump_until([this] { return wxWindow::FindFocus() == window; });
+        gui_test::display_caught_up();
         ASSERT_GE(lane->GetClientSize().y, 128);
     }
 
@@ -89,7 +88,7 @@ protected:
     void edit_undo() {
         wxCommandEvent e(wxEVT_MENU, menu_id(CVorbelDoc::ID_EDIT_UNDO));
         doc->ProcessEvent(e);
-        pump_events(50);
+        gui_test::pump_until_idle();
     }
     wxPoint on_screen(int x, int y) const { return lane->ClientToScreen(wxPoint(x, y)); }
     // Moves the real mouse to a lane point and waits until the lane has had the move
@@ -151,7 +150,7 @@ TEST_F(ControllerLane, ACc7CurveIsDrawnAndErasedWithTheMouseEachUndone) {
     gui_test::send_command(lanes, wxEVT_CHOICE, 9);
     ASSERT_EQ(window->model().m_lane_kind, LANE_CONTROLLER);
     ASSERT_EQ(window->model().m_lane_controller, 7);
-    pump_events(30);
+    gui_test::pump_until_idle();
     const int items = undo().undo_count();
     drag(curve(20, 180));
     EXPECT_EQ(undo().undo_count(), items + 1);
@@ -170,7 +169,7 @@ TEST_F(ControllerLane, ACc7CurveIsDrawnAndErasedWithTheMouseEachUndone) {
             break;
         }
     window->Refresh();
-    pump_events(100);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(roll->GetFrame(), "issue-40-controller-lane");
 
     edit_undo();
@@ -183,8 +182,8 @@ TEST_F(ControllerLane, ACc7CurveIsDrawnAndErasedWithTheMouseEachUndone) {
         gui_test::click_at(lane, wxPoint(100, 60), wxMOUSE_BTN_RIGHT);
     }, menu_id(CPianoRollControllers::ID_LANE_ERASER));
     ASSERT_TRUE(menu.shown) << "the lane's menu";
-    ASSERT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_ERASE; }, gui_test::scaled_ms(3000)));
-    pump_events(200);   // GTK lets go of the closed menu's grab
+    ASSERT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_ERASE; }, 3000));
+    gui_test::menus_closed();   // GTK lets go of the closed menu's grab
     const int before_erase = undo().undo_count();
     drag({{60, 20}, {80, 30}, {100, 40}, {120, 40}});
     EXPECT_EQ(undo().undo_count(), before_erase + 1);
@@ -235,16 +234,13 @@ TEST_F(ControllerLane, VelocitiesDraggedToTheLowestRowBecomeOneWithOneUndoItem) 
 TEST_F(ControllerLane, EscapeOrALostCaptureCancelsADrag) {
     lane->set_lane(LANE_VELOCITY, 0, true);
     const int items = undo().undo_count();
-    wxUIActionSimulator sim;
     press_and_move({{0, 20}, {60, 100}});
     ASSERT_TRUE(lane->lane().dragging());
     EXPECT_EQ(list()[0].data2, 27);
-    sim.Char(WXK_ESCAPE);
-    pump_events(50);
+    gui_test::key(WXK_ESCAPE);
     EXPECT_FALSE(lane->lane().dragging());
     EXPECT_FALSE(lane->HasCapture());
-    sim.MouseUp();
-    pump_events(30);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     EXPECT_EQ(list()[0].data2, 100);
     EXPECT_EQ(undo().undo_count(), items);
 
@@ -257,8 +253,7 @@ TEST_F(ControllerLane, EscapeOrALostCaptureCancelsADrag) {
     wxMouseCaptureLostEvent lost(lane->GetId());
     lost.SetEventObject(lane);
     lane->GetEventHandler()->ProcessEvent(lost);
-    sim.MouseUp();
-    pump_events(30);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     EXPECT_FALSE(lane->lane().dragging());
     EXPECT_EQ(count_cc7(), 0);
     EXPECT_EQ(undo().undo_count(), items);
@@ -298,11 +293,8 @@ TEST_F(ControllerLane, EscapeAfterTheListChangedUnderADragTouchesNoOtherNote) {
     list()[0].flags |= EVF_SELECTED;
     window->delete_events();
     ASSERT_EQ(list()[0].clocks, 120u);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_ESCAPE);
-    pump_events(50);
-    sim.MouseUp();
-    pump_events(30);
+    gui_test::key(WXK_ESCAPE);
+    gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     EXPECT_FALSE(lane->lane().dragging());
     // No old velocity lands on a note it did not come from.
     EXPECT_NE(list()[0].data2, 50);

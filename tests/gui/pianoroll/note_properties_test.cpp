@@ -90,11 +90,11 @@ struct NoteProperties : ::testing::Test {
     }
     void TearDown() override {
         if (frame) frame->Destroy();
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong& song() { return doc->song(); }
     CEventList& track_list() { return song().m_tracks.get_at(0)->m_event_list; }
@@ -116,7 +116,7 @@ struct NoteProperties : ::testing::Test {
         ASSERT_TRUE(roll->create_for_riff(frame, wxRect(0, 0, 700, 450), &working, &s, doc, &band, &musician,
                                           &musician.grooves[0], riff, frame));
         frame->Show();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
     }
     void open_track(const std::vector<EVENT32>& notes) {
         song().m_tracks.get_at(0)->m_kind = TRACK_KIND_MIDI;
@@ -124,7 +124,7 @@ struct NoteProperties : ::testing::Test {
         roll = new CPianoRollWnd;
         ASSERT_TRUE(roll->create_for_track(frame, wxRect(0, 0, 700, 450), &track_list(), doc));
         frame->Show();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
     }
     CEventList& list() { return *roll->model().m_list; }
     // The right press's choice, then the dialog the note area opens, answered.
@@ -197,7 +197,7 @@ TEST_F(NoteProperties, RiffFormTakesWildcardTypesAndMakesRawNotesWithoutAType) {
         EXPECT_EQ(d->item<wxStaticText>(NP_OCTAVE_LABEL_ID)->GetLabel(), "Riff chord voice:");
         choose(d, NP_TYPE_ID, compiled_note_type_name(0x70, false));
         d->Show();
-        gui_test::pump_events(150);
+        gui_test::display_caught_up();
         gui_test::keep_window_shot(d, "issue-40-note-properties");
         press(d, IDCANCEL);
         return IDCANCEL;
@@ -250,10 +250,10 @@ TEST_F(NoteProperties, SongTrackFormIsShortAndUndoRestoresTheNote) {
     EXPECT_EQ(undo.undo_count(), items + 1);
     EXPECT_EQ(undo.undo_name(), NOTE_PROPERTIES_UNDO_NAME);
     EXPECT_TRUE(doc->IsModified());
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     wxCommandEvent undo_command(wxEVT_MENU, menu_id(CVorbelDoc::ID_EDIT_UNDO));
     doc->ProcessEvent(undo_command);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(std::memcmp(&track_list()[1], &before, sizeof before), 0);
 }
 
@@ -273,7 +273,7 @@ TEST_F(NoteProperties, MultipleNotesChangeOnlyWhatWasFilledInAndUndoInOneStep) {
         EXPECT_EQ(d->check(NP_WRAP_ID)->Get3StateValue(), wxCHK_UNDETERMINED);
         type(d, NP_VELOCITY_ID, "  33 ");
         d->Show();
-        gui_test::pump_events(150);
+        gui_test::display_caught_up();
         gui_test::keep_window_shot(d, "issue-40-multiple-note-properties");
         return ok(d);
     });
@@ -307,7 +307,7 @@ TEST_F(NoteProperties, MultipleNotesChangeOnlyWhatWasFilledInAndUndoInOneStep) {
     wxCommandEvent undo_command(wxEVT_MENU, menu_id(CVorbelDoc::ID_EDIT_UNDO));
     doc->ProcessEvent(undo_command);
     doc->ProcessEvent(undo_command);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     ASSERT_EQ(track_list().count(), before.size());
     for (std::uint32_t i = 0; i < track_list().count(); ++i)
         EXPECT_EQ(std::memcmp(&track_list()[i], &before[i], sizeof(EVENT32)), 0) << i;
@@ -338,15 +338,15 @@ TEST_F(NoteProperties, NotePlayedOnTheInputFillsTheFocusedNoteField) {
     dlg->edit(NP_VELOCITY_ID)->focus_entry();
     ASSERT_TRUE(gui_test::pump_until([&] { return !dlg->listening(); }));
     plat::loopback_inject(0, 0x007F4090);
-    gui_test::pump_events(200);
+    gui_test::pump_events(200);   // a while for a note that must not be taken
     EXPECT_EQ(text(dlg, NP_NOTE_ID), "A5");
     // A note arriving after the dialog is gone reaches nobody.
     dlg->edit(NP_NOTE_ID)->focus_entry();
     ASSERT_TRUE(gui_test::pump_until([&] { return dlg->listening(); }));
     dlg->Destroy();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     plat::loopback_inject(0, 0x007F4090);
-    gui_test::pump_events(100);
+    gui_test::pump_events(100);   // a while for it to reach nobody, harmlessly
     seq32_close_midi_input_ports();
     block->input_names[0][0] = 0;
     EXPECT_EQ(list()[0].data1, 60);   // the dialog never came to OK

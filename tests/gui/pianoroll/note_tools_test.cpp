@@ -63,7 +63,7 @@ struct PianoRollNoteTools : ::testing::Test {
         tracks_test::tracks_view(doc)->grid()->set_current_row(0);
         wxCommandEvent run(wxEVT_MENU, menu_id(cmd::VIEW_PIANO_ROLL));
         g_main_frame->ProcessWindowEvent(run);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         for (wxView* v : doc->GetViewsVector())
             if (auto* roll = dynamic_cast<CPianoRollView*>(v)) view = roll;
         ASSERT_NE(view, nullptr);
@@ -79,7 +79,7 @@ struct PianoRollNoteTools : ::testing::Test {
         m.m_snap_on = 1;
         m.m_snap_clocks = 60;
         window->invalidate_all();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         ASSERT_GE(area->GetClientSize().y, 200);
         ASSERT_GE(area->GetClientSize().x, 400);
     }
@@ -87,7 +87,7 @@ struct PianoRollNoteTools : ::testing::Test {
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSong& song() { return doc->song(); }
     CEventList& list() { return *view->list(); }
@@ -114,7 +114,7 @@ struct PianoRollNoteTools : ::testing::Test {
         mouse(wxEVT_MOTION, (from.x + to.x) / 2, (from.y + to.y) / 2, ctrl, alt);
         mouse(wxEVT_MOTION, to.x, to.y, ctrl, alt);
         mouse(wxEVT_LEFT_UP, to.x, to.y, ctrl, alt);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     void type(int c) {
         wxKeyEvent e(wxEVT_CHAR);
@@ -134,7 +134,7 @@ struct PianoRollNoteTools : ::testing::Test {
         EXPECT_EQ(undo().undo_name(), name);
         wxCommandEvent e(wxEVT_MENU, menu_id(cmd::EDIT_UNDO));
         g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         EXPECT_TRUE(unchanged(before)) << name;
     }
     // Short messages sent to the track's port, as (status, note).
@@ -210,7 +210,7 @@ TEST_F(PianoRollNoteTools, DrawMoveResizePitchDragSelectAndNudgeEachUndone) {
     EXPECT_EQ(area->band_rect().left, 100);
     EXPECT_EQ(area->band_rect().right, 300);
     window->Update();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(view->GetFrame(), "issue-40-note-tools");
     mouse(wxEVT_LEFT_UP, 300, row(59));
     EXPECT_TRUE(list()[0].flags & EVF_SELECTED);
@@ -245,7 +245,7 @@ TEST_F(PianoRollNoteTools, ResizeDragScrollsByTimerOutsideThePane) {
     mouse(wxEVT_LEFT_UP, outside, row(60));
     EXPECT_EQ(+list()[0].dur, window->model().clock_at(outside) - 480);
     const std::uint32_t left = window->model().m_left_clock;
-    gui_test::pump_events(150);
+    gui_test::pump_events(150);   // a while for a scroll that must not come
     EXPECT_EQ(window->model().m_left_clock, left);   // the release stopped it
 }
 
@@ -305,7 +305,7 @@ TEST_F(PianoRollNoteTools, AChangeMessageLeftWhenTheSongClosesGoesNowhere) {
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
     doc = nullptr;
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 }
 
 TEST_F(PianoRollNoteTools, ScrubbingAHugeChordSounds128AndEscapeSilencesThem) {
@@ -315,7 +315,7 @@ TEST_F(PianoRollNoteTools, ScrubbingAHugeChordSounds128AndEscapeSilencesThem) {
     mouse(wxEVT_LEFT_DOWN, 380, row(60));   // clock 1520
     EXPECT_EQ(area->scrub().sounding(), 128u);
     gui_test::pump_until([] { return sent().size() >= 128; }, 1000);   // the tap lags a little
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     const auto on = sent();
     EXPECT_EQ(on.size(), 128u);
     EXPECT_TRUE(std::all_of(on.begin(), on.end(), [](auto& s) { return s.first == 0x90; }));
@@ -323,13 +323,13 @@ TEST_F(PianoRollNoteTools, ScrubbingAHugeChordSounds128AndEscapeSilencesThem) {
     LoopbackOutputs::clear();
     escape();
     gui_test::pump_until([] { return sent().size() >= 128; }, 1000);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     const auto off = sent();
     EXPECT_EQ(off.size(), 128u);
     EXPECT_TRUE(std::all_of(off.begin(), off.end(), [](auto& s) { return s.first == 0x80; }));
     EXPECT_FALSE(area->scrub().active());
     mouse(wxEVT_LEFT_UP, 380, row(60));
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(sent().size(), 128u);   // nothing more at the release
 }
 
@@ -374,20 +374,12 @@ TEST_F(PianoRollNoteTools, HoverShowsTheNoteInTheStatusBar) {
 TEST_F(PianoRollNoteTools, RealPointerDrawsAndSelects) {
     static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
     g_main_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_TRUE(window->IsEnabled());
-    wxUIActionSimulator sim;
     auto drag_to = [&](wxPoint from, wxPoint to) {
-        sim.MouseMove(area->ClientToScreen(from));
-        gui_test::pump_events(30);
-        sim.MouseDown();
-        gui_test::pump_events(30);
-        for (int step = 1; step <= 4; ++step) {
-            sim.MouseMove(area->ClientToScreen(from + (to - from) * step / 4));
-            gui_test::pump_events(20);
-        }
-        sim.MouseUp();
-        gui_test::pump_events(50);
+        std::vector<wxPoint> over;
+        for (int step = 1; step <= 4; ++step) over.push_back(from + (to - from) * step / 4);
+        EXPECT_TRUE(gui_test::drag(area, from, over)) << "the press reached no window";
     };
     type('d');
     drag_to(wxPoint(200, row(58)), wxPoint(260, row(58)));
@@ -409,7 +401,7 @@ TEST_F(PianoRollNoteTools, RealPointerDrawsAndSelects) {
     ASSERT_TRUE(menu.shown) << "the note pane's menu";
     ASSERT_GE(menu.items.size(), 4u);
     EXPECT_EQ(menu.items[3].label, "Scrub Notes");
-    EXPECT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_SCRUB; }, gui_test::scaled_ms(3000)));
+    EXPECT_TRUE(gui_test::pump_until([&] { return window->model().m_tool == PR_TOOL_SCRUB; }, 3000));
 }
 
 // Edit > Undo in the middle of a drag replaces the list: the drag ends without effect.
@@ -426,7 +418,7 @@ TEST_F(PianoRollNoteTools, AnUndoDuringADragCancelsIt) {
         const int items = undo().undo_count();
         wxCommandEvent e(wxEVT_MENU, menu_id(cmd::EDIT_UNDO));
         g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         mouse(wxEVT_MOTION, 260, row(60));
         mouse(wxEVT_LEFT_UP, 260, row(60));
         EXPECT_FALSE(area->HasCapture());
@@ -437,7 +429,7 @@ TEST_F(PianoRollNoteTools, AnUndoDuringADragCancelsIt) {
         // Put the drawn note back for the next round.
         wxCommandEvent redo(wxEVT_MENU, menu_id(cmd::EDIT_REDO));
         g_main_frame->ProcessWindowEvent(redo);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         ASSERT_EQ(list().count(), 4u);
     }
 }

@@ -104,21 +104,21 @@ struct PianoRollPanes : tracks_test::TracksWindow {
         const int id = menu_id(cmd::VIEW_PIANO_ROLL);
         wxCommandEvent run(wxEVT_MENU, id);
         g_main_frame->ProcessWindowEvent(run);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         for (wxView* v : doc->GetViewsVector())
             if (auto* r = dynamic_cast<CPianoRollView*>(v)) roll = r;
         ASSERT_NE(roll, nullptr);
         window = roll->window();
         ASSERT_NE(window, nullptr);
         static_cast<wxAuiMDIChildFrame*>(roll->GetFrame())->Activate();   // its tab in front
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
         CPianoRollModel& m = window->model();
         m.set_v_level(6);   // 16-pixel rows
         m.set_h_level(2);   // 4 clocks a pixel
         m.m_top_note = 72;
         m.m_left_clock = 0;
         window->layout_panes();
-        gui_test::pump_events(20);
+        gui_test::display_caught_up();
     }
     CPianoRollModel& model() { return window->model(); }
     CEventList& list() { return *roll->list(); }
@@ -146,10 +146,7 @@ TEST_F(PianoRollPanes, KeysAuditionAndSelectByPitch) {
     CPianoRollKeys* keys = window->keys();
     // A real click on the key of note 62 sounds it and stops it.
     LoopbackOutputs::clear();
-    wxUIActionSimulator sim;
-    sim.MouseMove(keys->ClientToScreen(wxPoint(10, row_y(62))));
-    gui_test::pump_events(30);
-    sim.MouseClick();
+    gui_test::click_at(keys, wxPoint(10, row_y(62)));
     ASSERT_TRUE(gui_test::pump_until([] { return sent(0).size() >= 2; }, 2000));
     EXPECT_EQ(sent(0), (std::vector<SHORT_MESSAGE>{{0x90, 62, 100}, {0x80, 62, 100}}));
     EXPECT_FALSE(keys->auditioning());
@@ -267,7 +264,7 @@ TEST_F(PianoRollPanes, DrumLegendsAndTheirRightClickCycle) {
     mouse(keys, wxEVT_MOTION, 10, row_y(38));
     window->invalidate_all();
     window->status()->Refresh();
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_EQ(window->status()->text(), "D3                 ");
     gui_test::keep_window_shot(roll->GetFrame(), "issue-40-keys-and-status");
 }
@@ -291,7 +288,7 @@ TEST_F(PianoRollPanes, SplitterLimitsTheLaneAndHidesItKeepingTheStoredHeight) {
     EXPECT_EQ(band->GetPosition().y, splitter->GetPosition().y - 28);
     // The display shows it over the note area.
     band->Update();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     const wxImage shown = gui_test::window_picture(window, "splitter-band");
     ASSERT_TRUE(shown.IsOk());
     EXPECT_EQ(pixel(shown, 300, splitter->GetPosition().y - 28 + 2), wxColour(64, 64, 64));
@@ -404,7 +401,7 @@ TEST(PianoRollPanesRiff, ScaleTakesNoClickAndKeysSoundNoNoteBelowZero) {
     ASSERT_TRUE(roll->create_for_riff(frame, wxRect(0, 0, 600, 400), &working, &song, doc, &band, &musician,
                                       &musician.grooves[0], &riff, frame));
     frame->Show();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
 
     song.set_current_clocks(0);
     click(roll->scale(), 200, 5);
@@ -428,7 +425,7 @@ TEST(PianoRollPanesRiff, ScaleTakesNoClickAndKeysSoundNoNoteBelowZero) {
     }, 2000);
     EXPECT_EQ(notes, (std::vector<SHORT_MESSAGE>{{0x90, 0, 100}, {0x80, 0, 100}}));
     frame->Destroy();
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
 }

@@ -45,7 +45,7 @@ namespace {
 CPianoRollView* open_piano_roll(CVorbelDoc* doc) {
     wxCommandEvent run(wxEVT_MENU, menu_id(cmd::VIEW_PIANO_ROLL));
     g_main_frame->ProcessWindowEvent(run);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     const CSongTrack* track = doc->song().get_current_track();
     for (wxView* v : doc->GetViewsVector())
         if (auto* view = dynamic_cast<CPianoRollView*>(v); view && track && view->list() == &track->m_event_list)
@@ -109,7 +109,7 @@ struct PianoRollToolbarTest : ::testing::Test {
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     // A new song whose first track holds two notes, its piano roll open and in front.
     void open() {
@@ -128,7 +128,7 @@ struct PianoRollToolbarTest : ::testing::Test {
         bar = window->toolbar();
         static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
         view->GetFrame()->Raise();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
     }
     CEventList& list() { return *view->list(); }
     int tools_on() {
@@ -166,7 +166,7 @@ TEST_F(PianoRollToolbarTest, ToolButtonsAreARadioGroupAndTheNextPianoRollStartsW
 
     // A new piano roll starts with the tool chosen last.
     view->GetFrame()->Close();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     reopen();
     EXPECT_EQ(window->model().m_tool, PR_TOOL_DRAW);
     EXPECT_EQ(bar->tool_button(PR_TOOL_DRAW)->m_on, 1);
@@ -185,10 +185,10 @@ TEST_F(PianoRollToolbarTest, SoloSnapAndTheLaneSwitchWorkFromTheirButtons) {
     EXPECT_EQ(bar->solo_button()->m_on, 0);
     // A solo set elsewhere reaches the button through the song's hint.
     doc->song().set_track_solo(&list(), 1);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(bar->solo_button()->m_on, 1);
     doc->song().set_track_solo(&list(), 0);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
 
     // Snap: "&No Snap" from the button's menu.
     CPianoRollModel& m = window->model();
@@ -201,7 +201,9 @@ TEST_F(PianoRollToolbarTest, SoloSnapAndTheLaneSwitchWorkFromTheirButtons) {
     EXPECT_EQ(snap.items.at(0).label, "No Snap");
     EXPECT_EQ(m.m_snap_on, 0);
     EXPECT_TRUE(doc->IsModified());
-    gui_test::pump_events(400);   // the auto-release look passes
+    // The auto-release look passes.
+    EXPECT_TRUE(gui_test::pump_until([&] { return bar->snap_button()->state() != BBS_PRESSED; }));
+    gui_test::pump_until_idle();
     EXPECT_TRUE(same_pixels(face_of(bar->snap_button()), 293));   // the snap-off face
 
     // The lane switch hides the lane and brings it back at its stored height.
@@ -257,7 +259,7 @@ TEST_F(PianoRollToolbarTest, EditButtonOpensTheMainEditMenuOnASongTrack) {
     const gui_test::SHOWN_MENU edit =
         gui_test::use_popup(window->GetParent(), [&] { click(sim, bar->edit_button()); }, menu_id(cmd::EDIT_UNDO));
     ASSERT_TRUE(edit.shown);
-    EXPECT_TRUE(gui_test::pump_until([&] { return list()[0].data2 == 100; }, gui_test::scaled_ms(2000)));
+    EXPECT_TRUE(gui_test::pump_until([&] { return list()[0].data2 == 100; }, 2000));
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), items - 1);
 }
 
@@ -334,7 +336,7 @@ TEST(PianoRollToolbarRiff, EditButtonRunsTheRiffCommandsWithTheirPrompt) {
     g_allow_riff_event_list_editor = allowed;
 
     frame->Destroy();
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
 }

@@ -97,7 +97,7 @@ CPianoRollView* run_piano_roll(CVorbelDoc* doc) {
     if (update.GetSetEnabled() && !update.GetEnabled()) return nullptr;
     wxCommandEvent run(wxEVT_MENU, id);
     g_main_frame->ProcessWindowEvent(run);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     const CSongTrack* track = doc->song().get_current_track();
     for (wxView* v : doc->GetViewsVector())
         if (auto* view = dynamic_cast<CPianoRollView*>(v); view && track && view->list() == &track->m_event_list)
@@ -135,7 +135,7 @@ struct PianoRoll : ::testing::Test {
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     // A composed song's first track with notes current, its piano roll open.
     void open_on_composed_track() {
@@ -156,7 +156,7 @@ struct PianoRoll : ::testing::Test {
         ASSERT_NE(window, nullptr);
         view->GetFrame()->Raise();
         window->SetFocus();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
     }
     CEventList& list() { return *view->list(); }
     void char_key(int c) {
@@ -165,7 +165,7 @@ struct PianoRoll : ::testing::Test {
         e.m_uniChar = wxChar(c);
         e.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(e);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     void key(int code, bool ctrl = false) {
         wxKeyEvent e(wxEVT_KEY_DOWN);
@@ -173,7 +173,7 @@ struct PianoRoll : ::testing::Test {
         e.SetControlDown(ctrl);
         e.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(e);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     void wheel(int rotation, bool ctrl = false, bool shift = false) {
         wxMouseEvent e(wxEVT_MOUSEWHEEL);
@@ -184,7 +184,7 @@ struct PianoRoll : ::testing::Test {
         e.SetShiftDown(shift);
         e.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(e);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
 };
 
@@ -218,7 +218,7 @@ TEST_F(PianoRoll, OpensOnAComposedTrackInCompiledTypeColours) {
     if (!piano_roll_compiled_type_color(*shown, expected, hatched)) expected = piano_roll_track_color(m);
     // A cell with no hatch line through it: the second pixel row, the second column.
     EXPECT_EQ(pixel(picture, r.left + 1, r.top + 1), colour_of(expected)) << "ctype " << int(shown->ctype);
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(view->GetFrame(), "issue-39-piano-roll");
     // F1 in the edit area rises to the frame's help topic.
     EXPECT_EQ(gui_test::f1_help_context(window->edit_area()), HELP_CONTEXT_PIANO_ROLL);
@@ -299,14 +299,9 @@ TEST_F(PianoRoll, NotePaneContextMenuShowsAndSetsTheTool) {
     CPianoRollEditArea* area = window->edit_area();
     ASSERT_NE(area, nullptr);
     wxGetTopLevelParent(window)->Raise();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     const wxPoint at = area->ClientToScreen(wxPoint(area->GetClientSize().x - 20, area->GetClientSize().y - 10));
-    const auto right_click = [&] {
-        wxUIActionSimulator sim;
-        sim.MouseMove(at);
-        gui_test::pump_events(30);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    };
+    const auto right_click = [&] { gui_test::click_at(area, area->ScreenToClient(at), wxMOUSE_BTN_RIGHT); };
     const int tool_ids[] = {32886, 32889};   // Edit Notes, Draw Notes
     const gui_test::SHOWN_MENU menu = gui_test::use_popup(area, right_click, menu_id(tool_ids[1]));
     ASSERT_TRUE(menu.shown) << "piano roll: right button on the note pane";
@@ -352,10 +347,10 @@ TEST_F(PianoRoll, TypedKeysChangeSelectedNotesWithOneUndoItemEach) {
     EXPECT_EQ(list()[other].data2, untouched.data2);
     EXPECT_TRUE(doc->IsModified());
     // The change notice reaches the song's other windows; undo puts the notes back.
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     wxCommandEvent undo(wxEVT_MENU, menu_id(CVorbelDoc::ID_EDIT_UNDO));
     doc->ProcessEvent(undo);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(+view->list()->operator[](chosen[0]).dur, durations[0]);
 
     // Delete with the marks; "S" while the Edit tool is current changes nothing.
@@ -387,11 +382,11 @@ TEST_F(PianoRoll, PlayCursorFollowsPlaybackAndAuditionsGoToTheTracksChannel) {
     // A song position outside the view brings its measure to the left edge.
     window->model().m_left_clock = 0;
     song.set_current_clocks(480 * 30 + 100);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(window->model().m_left_clock, 480u * 30);
     EXPECT_EQ(window->hscroll()->GetThumbPosition(), 30);
     song.set_current_clocks(0);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     window->model().m_left_clock = 0;
     song.play(false);
     ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, 3000));
@@ -412,7 +407,7 @@ TEST_F(PianoRoll, ClosesWithItsOwnTrackOnly) {
     const int own = song.index_of_event_list_track(view->list());
     const int other = own == 0 ? 1 : 0;
     song.delete_track(other, true);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(piano_roll_count(doc), 1);
     song.delete_track(song.index_of_event_list_track(view->list()), true);
     EXPECT_TRUE(gui_test::pump_until([&] { return piano_roll_count(doc) == 0; }, 2000));
@@ -429,7 +424,7 @@ TEST_F(PianoRoll, ALowPaneHidesTheScrollBarWithoutRoomAndShowsItAgain) {
     // The pane's height, then the window's height in it where the bar gets half its least length.
     int pane = g_main_frame->GetNotebook()->GetClientSize().y / 2;
     stack_song_windows(tracks, view, pane);
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     ASSERT_TRUE(bar->IsShown() && fits()) << "the bar is " << bar->GetSize().y << " pixels in a half-high pane";
     const int below_bar = window->GetClientSize().y - bar->GetSize().y;
     const int wanted = below_bar + bar->GetBestSize().y / 2;
@@ -437,7 +432,7 @@ TEST_F(PianoRoll, ALowPaneHidesTheScrollBarWithoutRoomAndShowsItAgain) {
     stack_song_windows(tracks, view, pane);
     ASSERT_TRUE(gui_test::pump_until([&] { return window->GetClientSize().y == wanted; }, 3000))
         << "the window is " << window->GetClientSize().y << " pixels high, not " << wanted;
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     EXPECT_TRUE(fits()) << "the bar is " << bar->GetSize().y << " of at least " << bar->GetBestSize().y << " pixels";
     stack_song_windows(tracks, view, g_main_frame->GetNotebook()->GetClientSize().y * 2 / 3);
     EXPECT_TRUE(gui_test::pump_until([&] { return bar->IsShown() && fits(); }, 3000));
@@ -473,7 +468,7 @@ TEST(PianoRollRiff, UncompiledRiffShowsItsBannerAndRedNotes) {
     ASSERT_TRUE(roll->create_for_riff(frame, wxRect(0, 0, 600, 400), &working, &song, doc, &band, &musician,
                                       &musician.grooves[0], &riff, frame));
     frame->Show();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     ASSERT_EQ(working.count(), 2u);
     EXPECT_EQ(roll->model().m_measures.measure_start(10), 3600u);
     CPianoRollModel& m = roll->model();
@@ -488,7 +483,7 @@ TEST(PianoRollRiff, UncompiledRiffShowsItsBannerAndRedNotes) {
     EXPECT_EQ(pixel(picture, 305, m.y_of(58)), wxColour(0x37, 0x37, 0x37));
     EXPECT_EQ(pixel(picture, 7, 7), wxColour(0xFF, 0xFF, 0xD7));   // the banner's fill
     roll->invalidate_all();
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(frame, "issue-39-piano-roll-riff");
     riff.flags1 |= RIFF_F1_COMPILED;
     picture = edit_area_picture(roll);
@@ -498,7 +493,7 @@ TEST(PianoRollRiff, UncompiledRiffShowsItsBannerAndRedNotes) {
     EXPECT_EQ(riff.riff_bytes[1], 3);
     EXPECT_EQ(riff.riff_bytes[0], 64);
     frame->Destroy();
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
 }

@@ -29,8 +29,7 @@ namespace {
 // Pixels the centring may miss by: rounding, and a window manager's frame (openbox's is
 // 1 px at the sides and 12 px above) that it puts on after the window was placed.
 constexpr int TOLERANCE = 16;
-constexpr int SHOWN_MS = 5000;    // a window shows, settles or closes within this
-constexpr int SETTLED_MS = 300;   // a window that kept its place this long has stopped moving
+constexpr int SHOWN_MS = 5000;   // a window shows, settles or closes within this
 
 // The desktop's message box runs GTK's own loop and has a widget only while it runs.
 bool native_box(const wxTopLevelWindow* window) { return dynamic_cast<const wxMessageDialog*>(window) != nullptr; }
@@ -81,19 +80,11 @@ bool is_help_viewer(const wxTopLevelWindow* window) {
     return page && wxGetTopLevelParent(page) == window;
 }
 
-// The window's frame once it has kept its place a moment.
+// The window's frame once it lies where the program put it, framed.
 PLACE_RECT settled_frame(wxTopLevelWindow* window) {
-    PLACE_RECT last = frame_rect(window);
-    auto since = std::chrono::steady_clock::now();
-    gui_test::pump_until([&] {
-        const PLACE_RECT now = frame_rect(window);
-        if (!(now == last)) {
-            last = now;
-            since = std::chrono::steady_clock::now();
-        }
-        return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(SETTLED_MS);
-    }, gui_test::scaled_ms(SHOWN_MS));
-    return last;
+    gui_test::pump_until([&] { return window_placed(window); }, SHOWN_MS);
+    gui_test::display_caught_up();
+    return frame_rect(window);
 }
 
 std::string text(const PLACE_RECT& r) {
@@ -136,7 +127,7 @@ void close(wxTopLevelWindow* window) {
     } else {
         window->Close();
     }
-    gui_test::pump_until([&] { return !up(window); }, gui_test::scaled_ms(SHOWN_MS));
+    gui_test::pump_until([&] { return !up(window); }, SHOWN_MS);
 }
 
 // Runs its work every moment until stopped, in whichever event loop runs.
@@ -232,7 +223,7 @@ void open_and_check(WALK& walk, const std::string& what, const std::function<voi
         wxUIActionSimulator().Char(WXK_ESCAPE);
     });
     open();
-    gui_test::pump_until([&] { return windows.any(); }, gui_test::scaled_ms(SHOWN_MS));
+    gui_test::pump_until([&] { return windows.any(); }, SHOWN_MS);
     windows.Stop();
     escape.Stop();
     if (!windows.any()) walk.opened_nothing.push_back(what);

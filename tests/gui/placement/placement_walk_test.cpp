@@ -58,7 +58,7 @@ protected:
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     // Every item of the menu that opens something, as the menu bar sends it, when enabled
     // and not walked before.

@@ -132,11 +132,7 @@ protected:
     static void click_tree_item(CPreferencesDlg& d, const wxTreeItemId& item) {
         wxRect r;
         ASSERT_TRUE(d.tree()->GetBoundingRect(item, r, true));
-        wxUIActionSimulator sim;
-        sim.MouseMove(d.tree()->ClientToScreen(r.GetPosition() + wxPoint(4, r.height / 2)));
-        gui_test::pump_events(30);
-        sim.MouseClick();
-        gui_test::pump_events(60);
+        EXPECT_TRUE(gui_test::click_at(d.tree(), r.GetPosition() + wxPoint(4, r.height / 2))) << "the click reached no window";
     }
     static wxTreeItemId find_tree_item(CPreferencesDlg& d, const wxString& text, const wxString& parent = "") {
         std::function<wxTreeItemId(const wxTreeItemId&)> walk = [&](const wxTreeItemId& at) -> wxTreeItemId {
@@ -154,10 +150,8 @@ protected:
     }
     static void key(wxWindow* focus, int keycode) {
         focus->SetFocus();
-        gui_test::pump_events(30);
-        wxUIActionSimulator sim;
-        sim.Char(keycode);
-        gui_test::pump_events(60);
+        gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; });
+        gui_test::key(keycode);
     }
 
     SETTINGS_VALUES saved;
@@ -563,7 +557,7 @@ TEST_F(Prefs, ABitmapLargerThanTheBarUsesIsRefusedByName) {
     }
     g_settings_values = saved;
     g_transport_bar->reload_bitmaps();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     fs::remove(huge_path);
 }
 
@@ -636,7 +630,7 @@ TEST_F(Prefs, ImportingATracksSchemeRepaintsEveryButtonAndTheViewAfterClose) {
     run([&](CPreferencesDlg& d) {
         auto* page = dynamic_cast<CViewColorsPrefsPage*>(current(d));
         ASSERT_NE(page, nullptr);
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         press(page->find_item(5872));
         for (int i = 0; i < TRACKS_COLOR_ROW_COUNT; ++i) {
             CColorButton* b = page->button(i);
@@ -685,11 +679,7 @@ TEST_F(Prefs, ANewColourWithCancelStaysWithoutTheFlagAndBadSchemesChangeNothing)
             auto* page = dynamic_cast<CViewColorsPrefsPage*>(current(d));
             ASSERT_NE(page, nullptr);
             wxWindow* grid_lines = page->find_item(5871);
-            wxUIActionSimulator sim;
-            sim.MouseMove(grid_lines->GetScreenRect().GetPosition() + wxPoint(10, 6));
-            gui_test::pump_events(30);
-            sim.MouseClick();
-            gui_test::pump_events(100);
+            gui_test::click_at(grid_lines, wxPoint(10, 6));
         },
         PREFS_TRACKS_COLORS, gui_test::Answering<wxColourDialog>([](wxColourDialog* dlg) {
             set_native_colour(dlg, wxColour(200, 100, 50));

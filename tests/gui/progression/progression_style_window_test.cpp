@@ -63,14 +63,14 @@ protected:
         styles.insert_style(ITEM_CLOCK, &p, false);
         doc->song().set_current_clocks_quiet(ITEM_CLOCK + 10);
         doc->Modify(false);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     void TearDown() override {
         g_settings_values.progression_style_path = m_saved_path;
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     CSongProgressionStyleView* find_view() {
         for (wxView* v : doc->GetViewsVector())
@@ -85,7 +85,7 @@ protected:
         ASSERT_FALSE(update.GetSetEnabled() && !update.GetEnabled());
         wxCommandEvent run(wxEVT_MENU, id);
         g_main_frame->ProcessWindowEvent(run);
-        gui_test::pump_events(60);
+        gui_test::pump_until_idle();
         view = find_view();
         ASSERT_NE(view, nullptr);
         form = view->form();
@@ -93,11 +93,11 @@ protected:
     PROGRESSION_SETTINGS& record() { return *form->settings(); }
     void set_slider(int id, int value) {
         form->item<CPercentSlider>(id)->set_value(value, true);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     void press(int id) {
         form->item<CShadedButton>(id)->click();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     std::vector<std::string> preset_lines() {
         std::vector<std::string> lines;
@@ -126,19 +126,19 @@ TEST_F(ProgressionWindow, OpensOnTheItemAtThePositionWithoutMarkingTheSong) {
     EXPECT_EQ(form->item<CPercentSlider>(6006)->get_value(), 40);
     EXPECT_EQ(preset_lines().front(), "--- Click to load progression presets ---");
     EXPECT_NE(form->item<wxStaticText>(ID_PROGRESSION_TIME)->GetLabel().Find("Time: "), wxNOT_FOUND);
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(doc->IsModified());
     gui_test::keep_window_shot(view->GetFrame(), "issue-41-progression-style");
     EXPECT_EQ(gui_test::f1_help_context(form->item<wxChoice>(ID_PROGRESSION_PRESETS)), HELP_CONTEXT_PROGRESSION_STYLE);
     // Running the command again brings the same window forward.
     wxCommandEvent run(wxEVT_MENU, menu_id(cmd::EDIT_PROGRESSION_STYLE));
     g_main_frame->ProcessWindowEvent(run);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     int windows = 0;
     for (wxView* v : doc->GetViewsVector()) windows += dynamic_cast<CSongProgressionStyleView*>(v) ? 1 : 0;
     EXPECT_EQ(windows, 1);
     view->GetFrame()->Close();
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -174,7 +174,7 @@ TEST_F(ProgressionWindow, ASliderMovedBeforeTheFirstUpdateChangesNothing) {
     early->init_controls();
     const std::uint8_t before = early->settings()->jazz_weight;
     early->item<CPercentSlider>(5996)->set_value(before == 99 ? 98 : 99, true);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(early->settings()->jazz_weight, before);
     EXPECT_FALSE(doc->IsModified());
     early->Destroy();
@@ -210,7 +210,7 @@ TEST_F(ProgressionWindow, PresetsSaveOverWithNoAndYesAndLoadBackToTheFirstLine) 
     auto* list = form->item<wxChoice>(ID_PROGRESSION_PRESETS);
     list->SetSelection(1);
     gui_test::send_command(list, wxEVT_CHOICE, 1);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(record().pop_weight, 22);
     EXPECT_EQ(form->item<CPercentSlider>(6006)->get_value(), 22);
     EXPECT_EQ(list->GetSelection(), 0);
@@ -230,13 +230,9 @@ TEST_F(ProgressionWindow, DeletingTheItemElsewhereClosesTheWindow) {
 TEST_F(ProgressionWindow, KeepAndDeleteAgreeWithTheMenuBarBothWays) {
     open();
     auto* keep = form->item<wxCheckBox>(ID_PROGRESSION_KEEP);
-    wxUIActionSimulator sim;
     auto click = [&](wxWindow* w) {
         view->GetFrame()->Raise();
-        sim.MouseMove(w->ClientToScreen(wxPoint(6, w->GetClientSize().y / 2)));
-        gui_test::pump_events(30);
-        sim.MouseClick();
-        gui_test::pump_events(60);
+        EXPECT_TRUE(gui_test::click_at(w, wxPoint(6, w->GetClientSize().y / 2))) << "the click reached no window";
     };
     auto menu_keep = [] { return gui_test::menu_bar_item(menu_id(cmd::SET_PROGRESSION_TO_KEEP)); };
     for (int round = 0; round < 2; ++round) {
@@ -249,7 +245,7 @@ TEST_F(ProgressionWindow, KeepAndDeleteAgreeWithTheMenuBarBothWays) {
     const bool before = keep->GetValue();
     wxCommandEvent run(wxEVT_MENU, menu_id(before ? cmd::SET_PROGRESSION_TO_COMPOSE : cmd::SET_PROGRESSION_TO_KEEP));
     g_main_frame->ProcessWindowEvent(run);
-    gui_test::pump_events(60);
+    gui_test::pump_until_idle();
     EXPECT_NE(keep->GetValue(), before) << "the box did not follow the menu's command";
 
     EXPECT_TRUE(gui_test::menu_bar_item(menu_id(cmd::DELETE_PROGRESSION_STYLE)).enabled);

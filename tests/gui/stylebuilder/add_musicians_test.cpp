@@ -167,23 +167,20 @@ protected:
     }
     static long selected(CReportListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
-    // A click (or double click) on the row, where the display shows it.
+    // A click (or double click) on the row, where the display shows it; the events run
+    // until it arrived and what it queued ran.
     void click_row(CReportListCtrl* list, long row, bool twice = false) {
         ASSERT_GE(row, 0);
         list->EnsureVisible(row);
-        gui_test::pump_events(30);
+        gui_test::display_caught_up();
         wxRect r;
         ASSERT_TRUE(list->GetItemRect(row, r, wxLIST_RECT_LABEL));
         // Past the double and triple click time of the click before, which may have
         // been on the same place.
         gui_test::pump_events(900);
-        wxUIActionSimulator sim;
-        sim.MouseMove(list->ClientToScreen(wxPoint(r.x + 4, r.y + r.height / 2)));
-        gui_test::pump_events(30);
-        if (twice) sim.MouseDblClick();
-        else sim.MouseClick();
-        gui_test::pump_until_idle();
-        gui_test::pump_events(50);
+        const wxPoint at(r.x + 4, r.y + r.height / 2);
+        const bool reached = twice ? gui_test::double_click_at(list, at) : gui_test::click_at(list, at);
+        EXPECT_TRUE(reached) << "the click reached no row";
     }
     void click_available(const std::string& title, bool twice = false) {
         const long row = p()->available_list()->find_row(title);
@@ -533,7 +530,7 @@ TEST_F(AddMusicians, PlacementRefusedAndCancelledKeepsTheWizardAndTheSong) {
               "Another band style already exists at measure 1. Do you want the Style Builder to replace that style "
               "with the new one?");
     EXPECT_EQ(asked_title, "Enter Measure Number");
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();   // a close the answer queued
     EXPECT_EQ(find_style_builder(doc), frame);
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), undo_items);
     EXPECT_EQ(event_id(*song().m_band_style_list.find_current(0, EV_BAND_STYLE)), other);

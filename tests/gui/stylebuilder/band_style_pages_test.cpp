@@ -64,14 +64,13 @@ protected:
                 if (child->GetSize().y > 0) return true;
             return false;
         }));
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
         wxRect r;
         ASSERT_TRUE(list()->GetItemRect(row, r));
-        wxUIActionSimulator sim;
-        sim.MouseMove(list()->ClientToScreen(r.GetPosition() + wxPoint(20, r.height / 2)));
+        gui_test::pointer_to(list()->ClientToScreen(r.GetPosition() + wxPoint(20, r.height / 2)));
         gui_test::pump_events(500);   // apart from any click before
         const size_t before = history().size();
-        sim.MouseDblClick();
+        EXPECT_TRUE(gui_test::mouse_double_click()) << "the double click reached no window";
         ASSERT_TRUE(gui_test::pump_until([&] { return history().size() != before; }));
     }
     void close_wizard() {
@@ -157,18 +156,16 @@ TEST_F(BandStylePages, ACaptionBesideAPictureDoesWhatThePictureDoes) {
     const auto click_caption = [&](int picture) {
         wxWindow* caption = page()->find_item(picture_caption_id(picture));
         if (!caption || !caption->IsShownOnScreen()) return false;
-        wxUIActionSimulator sim;
-        sim.MouseMove(caption->GetScreenPosition() + wxPoint(4, caption->GetSize().y / 2));
-        gui_test::pump_events(50);
+        const wxPoint at = caption->GetScreenPosition() + wxPoint(4, caption->GetSize().y / 2);
+        gui_test::pointer_to(at);
         // The pointer is on the caption, not on its picture.
-        wxWindow* under = wxFindWindowAtPoint(caption->GetScreenPosition() + wxPoint(4, caption->GetSize().y / 2));
-        sim.MouseClick();
-        gui_test::pump_events(200);   // the display's click comes back as events
-        gui_test::pump_until_idle();
-        return under == caption;
+        wxWindow* under = wxFindWindowAtPoint(at);
+        const bool reached = gui_test::mouse_button(wxMOUSE_BTN_LEFT, true);
+        gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
+        return reached && under == caption;
     };
     wxGetTopLevelParent(frame)->Raise();
-    gui_test::pump_events(100);
+    gui_test::display_caught_up();
     ASSERT_TRUE(click_caption(SB_MAIN_CREATE_ID));
     EXPECT_EQ(history(), (u32s{SB_PAGE_MAIN, SB_PAGE_CREATE_BAND_STYLE}));
     ASSERT_TRUE(click_caption(SB_EMPTY_BAND_STYLE_ID));

@@ -14,7 +14,6 @@
 #include "gui/styleeditor/style_builder_midi_pages.h"
 #include "gui/tracks/CTracksView.h"
 #include "gui/base/modal_boxes.h"
-#include "app/user_steps.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -29,17 +28,21 @@
 
 namespace {
 
-// A real click of the display's mouse at a point of the window (client coordinates).
-void click_at(wxWindow* window, const wxPoint& at) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(at));
-    gui_test::pump_events(40);
-    sim.MouseClick();
-    gui_test::pump_events(80);
-}
+// A real click of the display's mouse in the middle of the window.
 void click_centre(wxWindow* window) {
     const wxSize size = window->GetClientSize();
-    click_at(window, wxPoint(size.x / 2, size.y / 2));
+    EXPECT_TRUE(gui_test::click_at(window, wxPoint(size.x / 2, size.y / 2))) << "the click reached no window";
+}
+// A real click on the page's own scroll bar (client coordinates), which the toolkit takes
+// and no window of the program hears: the events run until the page scrolled, or a while
+// showed it would not.
+template <class PAGE>
+void click_scroll_bar(PAGE* page, const wxPoint& at) {
+    const wxPoint start = page->GetViewStart();
+    gui_test::pointer_to(page->ClientToScreen(at));
+    wxUIActionSimulator().MouseClick();
+    gui_test::pump_until([&] { return page->GetViewStart() != start; }, 1000);
+    gui_test::display_caught_up();
 }
 
 class BuilderByHand : public StyleBuilderTest {
@@ -55,8 +58,8 @@ protected:
         for (int i = 0; i < 40 && whole.x > client.x; ++i) {
             const wxRect at = b->GetRect();
             if (at.GetTop() >= 0 && at.GetBottom() < client.y) break;
-            click_at(before, wxPoint((client.x + whole.x) / 2, at.GetTop() < 0 ? 30 : whole.y - 30));
-            gui_test::pump_events(500);   // the bar lets the pointer go
+            click_scroll_bar(before, wxPoint((client.x + whole.x) / 2, at.GetTop() < 0 ? 30 : whole.y - 30));
+            gui_test::pump_events(500);   // apart from the click before: no double click
         }
         click_centre(b);
         gui_test::pump_until_idle();
@@ -111,7 +114,8 @@ TEST_F(BuilderByHand, TheBuilderAMidiFileStartsComesForwardOverItsSongsWindows) 
     CWizardStyleChildFrame* second = find_style_builder(opened);
     ASSERT_TRUE(gui_test::pump_until([&] { return !second->m_page_history.empty(); }));
     // Whatever the song's own windows did after it opened, the Builder ends on top.
-    gui_test::pump_events(1500);
+    EXPECT_TRUE(gui_test::pump_until([&] { return in_front(second); }, 3000));
+    gui_test::display_caught_up();
     g_settings_values.first_time_run = first_run;
     EXPECT_TRUE(in_front(second));
     EXPECT_EQ(wxGetApp().get_active_document(), opened);
@@ -131,7 +135,7 @@ TEST_F(BuilderByHand, AMidiFileAlreadyOpenIsToldAndLeavesNoRequestForTheNextSong
         EXPECT_NE(boxes.boxes[0].text.find(path.filename().string()), std::string::npos) << boxes.boxes[0].text;
         EXPECT_NE(boxes.boxes[0].text.find("already open"), std::string::npos) << boxes.boxes[0].text;
     }
-    gui_test::pump_events(300);
+    gui_test::display_caught_up();
     EXPECT_EQ(g_style_builder_midi_file_pending, 0);
     // The Builder stays where it was, for another choice.
     EXPECT_EQ(find_style_builder(doc), frame);
@@ -140,7 +144,7 @@ TEST_F(BuilderByHand, AMidiFileAlreadyOpenIsToldAndLeavesNoRequestForTheNextSong
     // The next new song is a song only.
     CVorbelDoc* next = open_other_song();
     ASSERT_NE(next, nullptr);
-    gui_test::pump_events(500);
+    gui_test::display_caught_up();
     EXPECT_EQ(find_style_builder(next), nullptr);
     std::filesystem::remove(path);
 }
@@ -182,17 +186,16 @@ TEST_F(BuilderByHand, NoToolTipIsDrawnOverTheBoxAPictureButtonOpens) {
         return true;
     });
     bool read = false, tip_over_box = false;
-    app_test::WhenReady reader([] { return modal_box_running(); }, [&] {
+    gui_test::WhenReady reader([] { return modal_box_running(); }, [&] {
         // Longer than a tool tip's delay: what would show has shown.
         gui_test::pump_events(gui_test::scaled_ms(1500));
         tip_over_box = tool_tip_shown();
         gui_test::keep_window_shot(g_main_frame, "style-builder-already-open-box");
         read = true;
-        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_RETURN); }, [] { return !modal_box_running(); },
-                            gui_test::scaled_ms(1000));
+        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_RETURN); }, [] { return !modal_box_running(); }, 1000);
     });
     click_centre(page()->button(SB_USE_MIDI_FILE_ID));
-    ASSERT_TRUE(gui_test::pump_until([&] { return read && !modal_box_running(); }, gui_test::scaled_ms(10000)));
+    ASSERT_TRUE(gui_test::pump_until([&] { return read && !modal_box_running(); }, 10000));
     set_file_dialog_hook(saved);
     EXPECT_FALSE(tip_over_box) << "a tool tip is drawn over the box";
     EXPECT_EQ(picture->GetToolTipText(), "Create a band style using the tracks and measures from a Standard MIDI File.")
@@ -245,12 +248,10 @@ void expect_foot_row_in_view(CWizardStylePage* page, const std::vector<int>& but
     EXPECT_LT(client.x, page->GetSize().x) << "the page is taller than the pane and no scroll bar stands beside it";
     const int bar_x = client.x + (page->GetSize().x - client.x) / 2;
     const auto at_end = [&] { return page->GetViewStart().y * 5 + client.y >= page->GetVirtualSize().y - 5; };
-    for (int i = 0; i < 30 && !at_end(); ++i) click_at(page, wxPoint(bar_x, page->GetSize().y - 3));
-    gui_test::pump_events(500);   // the bar lets the pointer go
+    for (int i = 0; i < 30 && !at_end(); ++i) click_scroll_bar(page, wxPoint(bar_x, page->GetSize().y - 3));
     EXPECT_TRUE(at_end());
     EXPECT_EQ(in_view(), "");
-    for (int i = 0; i < 30 && page->GetViewStart().y > 0; ++i) click_at(page, wxPoint(bar_x, 3));
-    gui_test::pump_events(500);
+    for (int i = 0; i < 30 && page->GetViewStart().y > 0; ++i) click_scroll_bar(page, wxPoint(bar_x, 3));
     EXPECT_EQ(page->GetViewStart().y, 0);
     EXPECT_EQ(in_view(), "");
 }
@@ -263,7 +264,7 @@ TEST_F(BuilderByHand, InTheTiledLayoutTheFromScratchRoadKeepsItsButtonsInView) {
     gui_test::tile_song_windows();
     open();
     ASSERT_TRUE(gui_test::activate(g_main_frame));
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     const char* dir = std::getenv("VORBEL_SCREENSHOT_DIR");
     const std::vector<int> foot = {STYLE_BUILDER_BACK_ID, STYLE_BUILDER_NEXT_ID, FINISHED, CHOOSE_MORE};
     expect_foot_row_in_view(page(), foot, dir ? "style-builder-first-page-tiled" : "");

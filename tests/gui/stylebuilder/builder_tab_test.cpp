@@ -62,9 +62,8 @@ protected:
     // Builder is no longer the active window.
     std::string after_key(int key, int modifiers) {
         wxWindow* before = wxWindow::FindFocus();
-        wxUIActionSimulator().Char(key, modifiers);
+        gui_test::key(key, modifiers);
         gui_test::pump_until([&] { return wxWindow::FindFocus() != before; }, 1000);
-        gui_test::pump_events(20);
         wxWindow* now = wxWindow::FindFocus();
         if (g_main_frame->GetActiveChild() != frame || !gui_test::has_keyboard(g_main_frame)) return "the Builder lost the keys";
         if (!page() || !page()->IsDescendant(now)) return "the keys left the page for " + name_of(now);
@@ -126,9 +125,8 @@ TEST_F(BuilderTab, TheLocationTakesMeasuresTypedWithTabBetween) {
     auto* place = page()->item<CValueEdit>(SB_PLACE_MEASURE_ID);
     ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == place->text_ctrl(); }));
     for (const char* typed : {"9", "\t", "9", "\t", "12"}) {
-        if (*typed == '\t') wxUIActionSimulator().Char(WXK_TAB);
+        if (*typed == '\t') gui_test::key(WXK_TAB);
         else gui_test::type_keys(typed, 20);
-        gui_test::pump_events(50);
     }
     EXPECT_EQ(place->get_value(), 9);
     EXPECT_EQ(page()->item<CValueEdit>(SB_LOOP_FROM_ID)->get_value(), 9);

@@ -140,11 +140,7 @@ protected:
     }
     // A click at the window's point (client coordinates).
     static void click_at(wxWindow* window, wxPoint at) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(at));
-        gui_test::pump_events(30);
-        sim.MouseClick();
-        gui_test::pump_events(60);
+        EXPECT_TRUE(gui_test::click_at(window, at)) << "the click reached no window";
     }
     wxCheckListBox* track_list() const { return page_as<CWizardStyle_SelectTracks>()->track_list(); }
     std::vector<unsigned> checked_rows() const {
@@ -171,8 +167,7 @@ protected:
             return false;
         }, 5000);
         if (!tree) return 0;
-        gui_test::pump_until_idle();
-        gui_test::pump_events(100);
+        gui_test::display_caught_up();
         return tree->selected_id();
     }
     void screenshot(const char* name) {
@@ -286,12 +281,10 @@ TEST_F(MidiPages, TicksDecideWhetherTheTrackPagePasses) {
     // Rows 1-3 selected with the keyboard, then Space on one ticks all three.
     track_list()->SetFocus();
     track_list()->SetSelection(0);
-    gui_test::pump_events(30);
-    wxUIActionSimulator keys;
-    keys.Char(WXK_DOWN, wxMOD_SHIFT);
-    keys.Char(WXK_DOWN, wxMOD_SHIFT);
-    gui_test::pump_events(30);
-    keys.Char(WXK_SPACE);
+    gui_test::pump_until([this] { return wxWindow::FindFocus() == track_list(); });
+    gui_test::key(WXK_DOWN, wxMOD_SHIFT);
+    gui_test::key(WXK_DOWN, wxMOD_SHIFT);
+    gui_test::key(WXK_SPACE);
     ASSERT_TRUE(gui_test::pump_until([this] { return checked_rows() == std::vector<unsigned>{0, 1, 2}; }, 3000));
     ASSERT_TRUE(click(SB_SELECT_NONE_ID));
     {
@@ -308,8 +301,8 @@ TEST_F(MidiPages, TicksDecideWhetherTheTrackPagePasses) {
     EXPECT_EQ(checked_rows(), (std::vector<unsigned>{0, 1}));
     track_list()->SetFocus();
     track_list()->SetSelection(0);
-    gui_test::pump_events(30);
-    wxUIActionSimulator().Char(WXK_SPACE);
+    gui_test::pump_until([this] { return wxWindow::FindFocus() == track_list(); });
+    gui_test::key(WXK_SPACE);
     ASSERT_TRUE(gui_test::pump_until([this] { return checked_rows() == std::vector<unsigned>{1}; }, 3000));
     // Back keeps the ticks for the next visit.
     ASSERT_TRUE(click(STYLE_BUILDER_BACK_ID));
@@ -474,11 +467,13 @@ TEST_F(MidiPages, AdvancedKeepsTheMidiToStyleDialogOnTheScreen) {
     gui_test::RealDialogs real;
     wxRect area, simple, advanced;
     bool seen = false;
-    gui_test::Later act([&] {
-        CMidiToStyleDlg* dlg = nullptr;
+    const auto shown = [] {
         for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<CMidiToStyleDlg*>(w); d && d->IsShown()) dlg = d;
-        if (!dlg) return;
+            if (auto* d = dynamic_cast<CMidiToStyleDlg*>(w); d && d->IsShown()) return d;
+        return static_cast<CMidiToStyleDlg*>(nullptr);
+    };
+    gui_test::WhenReady act([&] { return shown() != nullptr; }, [&] {
+        CMidiToStyleDlg* dlg = shown();
         seen = true;
         area = wxDisplay(dlg).GetClientArea();
         gui_test::pump_until([dlg] { return dlg->IsActive(); }, 3000);
@@ -490,10 +485,11 @@ TEST_F(MidiPages, AdvancedKeepsTheMidiToStyleDialogOnTheScreen) {
         wxWindow* button = dlg->find_item(M2S_ADVANCED_ID);
         click_at(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
         gui_test::pump_until([dlg] { return dlg->find_item(M2S_PARTS_ID)->IsShown(); }, 3000);
-        gui_test::pump_events(300);   // the window manager has moved it
+        // Where the window manager put it, taller.
+        gui_test::pump_until([&] { return dlg->GetScreenRect().height > simple.height && area.Contains(dlg->GetScreenRect()); }, 3000);
         advanced = dlg->GetScreenRect();
         dlg->EndModal(wxID_CANCEL);
-    }, 800);
+    });
     wxCommandEvent run(wxEVT_MENU, menu_id(cmd::MIDI_TO_STYLE));
     g_main_frame->ProcessWindowEvent(run);
     ASSERT_TRUE(seen);

@@ -69,7 +69,7 @@ protected:
         if (!d) return;
         d->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(d, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
 
     // The state of Styles > Style Builder... in the menu bar, as the menu shows it.

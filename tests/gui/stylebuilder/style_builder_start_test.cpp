@@ -52,11 +52,7 @@ protected:
         return nullptr;
     }
     void click_at(wxWindow* window, wxPoint point, int button = wxMOUSE_BTN_LEFT) {
-        sim.MouseMove(window->ClientToScreen(point));
-        gui_test::pump_events(30);
-        sim.MouseClick(button);
-        gui_test::pump_events(60);
-        gui_test::pump_until_idle();
+        EXPECT_TRUE(gui_test::click_at(window, point, button)) << "the click reached no window";
     }
     void click_middle(wxWindow* window) { click_at(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)); }
     void bring_forward(wxView* view) {
@@ -101,7 +97,6 @@ protected:
         return tree;
     }
 
-    wxUIActionSimulator sim;
     uint32_t rock = 0, waltz = 0;
 };
 

@@ -129,15 +129,14 @@ TEST_F(BandStyleProgression, TabEditsTheBandStylesProgressionStyleAndTheComposer
     EXPECT_NE(title().find(" - Band - Progression"), std::string::npos) << title();
     // F1 typed in the form: the band style pages' help.
     form->item<wxTextCtrl>(ID_PROGRESSION_NAME)->SetFocus();
-    gui_test::pump_events(30);
-    wxUIActionSimulator().Char(WXK_F1);
-    gui_test::pump_events(60);
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == form->item<wxTextCtrl>(ID_PROGRESSION_NAME); });
+    gui_test::key(WXK_F1);
     EXPECT_EQ(g_help_system.last_context(), 464);
     g_help_system.close_all();
     // The song form's own controls stay hidden.
     for (int id : {ID_PROGRESSION_KEEP, ID_PROGRESSION_TIME, ID_PROGRESSION_DELETE})
         EXPECT_FALSE(form->find_item(id)->IsShown()) << id;
-    gui_test::pump_events(100);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(doc->IsModified());   // showing the record changes nothing
     gui_test::keep_window_shot(view->GetFrame(), "issue-76-band-style-progression");
 

@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         doc = wxGetApp().new_empty_song();
         ASSERT_NE(doc, nullptr);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     void TearDown() override {
         StyleEditor::TearDown();
@@ -90,7 +90,6 @@ protected:
         EXPECT_TRUE(gui_test::drag(board, wxPoint(from.x, from.y), path)) << "the press reached no window";
     }
 
-    wxUIActionSimulator sim;
     int saved_allow = g_allow_riff_event_list_editor;
 };
 
@@ -186,7 +185,7 @@ TEST_F(StylePages, NamesSelectTheirMusicianAndTenStripsScroll) {
     open_with_ctrl_3();
     // The page narrower than the board.
     view->splitter()->SetSashPosition(view->splitter()->GetClientSize().x - 500);
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
     click_node(band(0).id);
     click_tab(BAND_STYLE_PAGE_MIX);
     auto* page = dynamic_cast<CEditBandStyleFormMix*>(view->page());
@@ -271,11 +270,11 @@ TEST_F(StylePages, BoardWindowPaintsHitsAndPostsThroughTheQueue) {
     ASSERT_TRUE(gui_test::pump_until([&] { return display.m_value >= before + 4; }, 3000));
     gui_test::release();
     const int held = display.m_value;
-    gui_test::pump_events(200);
+    gui_test::pump_events(200);   // a while for a change that must not come
     EXPECT_EQ(display.m_value, held);
     EXPECT_EQ(knob.m_value, held);
     frame->Destroy();
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 // ---- the riff's piano roll tab ----
@@ -330,9 +329,8 @@ protected:
     }
     void undo_with_ctrl_z() {
         view->tree_ctrl()->SetFocus();
-        gui_test::pump_events(20);
-        sim.Char('z', wxMOD_CONTROL);
-        gui_test::pump_events(80);
+        gui_test::pump_until([this] { return wxWindow::FindFocus() == view->tree_ctrl(); });
+        gui_test::key('z', wxMOD_CONTROL);
     }
 };
 
@@ -347,8 +345,8 @@ TEST_F(RiffPage, EditsGoIntoTheRiffAndUndoBringsThemBack) {
 
     // Both notes erased with one eraser drag: the riff has no events left.
     roll->SetFocus();
-    gui_test::pump_events(20);
-    sim.Char('e');
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == roll; });
+    gui_test::key('e');
     ASSERT_TRUE(gui_test::pump_until([&] { return roll->model().m_tool == PR_TOOL_ERASE; }));
     drag_notes(roll, {0, 60}, {480, 64});
     ASSERT_TRUE(gui_test::pump_until([&] { return riff().events.count() == 0; }));
@@ -374,8 +372,8 @@ TEST_F(RiffPage, ClicksThatChangeNothingMarkNothing) {
     roll->invalidate_all();
     // The edit tool, whichever the window kept.
     roll->SetFocus();
-    gui_test::pump_events(20);
-    sim.Char('s');
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == roll; });
+    gui_test::key('s');
     ASSERT_TRUE(gui_test::pump_until([&] { return roll->model().m_tool == PR_TOOL_EDIT; }));
     CPianoRollModel& m = roll->model();
     const std::vector<EVENT32> before(riff().events.begin(), riff().events.end());
@@ -415,7 +413,7 @@ TEST_F(RiffPage, DrumPatchesShowTheLegendAndDevicesUpdateTheKeyNames) {
     roll->model().m_device_drum_names.assign(128, "Stale");
     CHintObject hint(HINT_DEVICES_CHANGED);
     doc->UpdateAllViews(nullptr, &hint);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_NE(roll->model().m_device_drum_names, std::vector<std::string>(128, "Stale"));
     g_style_patch_table = saved_patches;
 }
@@ -426,7 +424,7 @@ TEST_F(RiffPage, EventListEditorOnlyWhenAllowedAndItsEditUndoes) {
     // Not allowed: the request is ignored.
     g_allow_riff_event_list_editor = 0;
     post_window_message(page, WM_OPEN_RIFF_EVENT_LIST, 0, 0);
-    gui_test::pump_events(60);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->page(), page);
 
     // Allowed: a right click on the piano roll's tool bar opens it; the first event is
@@ -481,8 +479,8 @@ TEST_F(RiffPage, AnEditPastTheRiffLimitIsRefusedAndTheRiffKeepsItsEvents) {
 
     test::BoxRecorder boxes;
     roll->SetFocus();
-    gui_test::pump_events(20);
-    sim.Char('d');
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == roll; });
+    gui_test::key('d');
     ASSERT_TRUE(gui_test::pump_until([&] { return roll->model().m_tool == PR_TOOL_DRAW; }));
     click_note(roll, 0, 70);   // draws a note
     ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 3000));
@@ -583,7 +581,7 @@ TEST_F(RiffPage, PianoRollImportsAMidiFileIntoTheRiffAsTheTreeDoes) {
 
     // Without a riff's MIDI file on the clipboard Paste is off, in the tree's menu too.
     wxTheClipboard->Clear();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(roll_menu(0).paste);
     EXPECT_FALSE(tree_menu(riff().id, 0).find(menu_id(32918))->enabled);
 }

@@ -88,28 +88,26 @@ protected:
         click_tab(tab);
         PAGE* page = nullptr;
         EXPECT_TRUE(gui_test::pump_until([&] { return (page = dynamic_cast<PAGE*>(view->page())) != nullptr; }));
-        gui_test::pump_events(60);   // whatever the filling posted has arrived
+        gui_test::pump_until_idle();   // whatever the filling posted has arrived
         return page;
     }
     // A click on the slider, then its value typed into the slider's own edit.
     void type_into_slider(CPercentSlider* slider, const std::string& digits) {
         click_middle(slider);
         gui_test::type_keys(digits, 20);
-        wxUIActionSimulator sim;
-        sim.Char(WXK_RETURN);
+        gui_test::key(WXK_RETURN);
         gui_test::pump_until([&] { return !slider->is_editing(); });
-        gui_test::pump_events(40);
     }
     void type_into_edit(CValueEdit* edit, const std::string& text) {
         click_middle(edit->text_ctrl());
         edit->text_ctrl()->SelectAll();
         gui_test::type_keys(text, 20);
-        gui_test::pump_events(30);
+        gui_test::pump_until_idle();
     }
     void choose_in(CColorComboBox* combo, int index) {
         combo->SetSelection(index);
         gui_test::send_command(combo, wxEVT_COMBOBOX, index);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     int undo_count() { return doc->get_undo_manager()->undo_count(); }
 };
@@ -621,9 +619,9 @@ TEST_F(MusicianPages, DrumFillsPageWritesIntoTheMusicianAsItIsNowOrNowhere) {
     // it comes forward again.
     g_settings_values.style_editor_refresh_only_when_necessary = 1;
     static_cast<wxAuiMDIChildFrame*>(find_view<CTracksView>()->GetFrame())->Activate();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     ASSERT_EQ(load_drum_style_into_band_style(song(), drum_style, &band(), true, nullptr), 1);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     ASSERT_EQ(view->page(), page);
     int level = 0, is_transition = 0;
     EXPECT_EQ(song().find_style_item_by_id(id, &level, &is_transition), nullptr);
@@ -631,7 +629,7 @@ TEST_F(MusicianPages, DrumFillsPageWritesIntoTheMusicianAsItIsNowOrNowhere) {
     for (const MUSICIAN_STYLE& m : band().musicians) before.push_back(m.drum_fill.tom_hang_pct);
     // The slider moved as a drag moves it (a click would bring the editor forward).
     page->item<CPercentSlider>(5736)->set_value(77, true);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(page->item<CPercentSlider>(5736)->IsShown());
     std::vector<std::uint8_t> after;
     for (const MUSICIAN_STYLE& m : band().musicians) after.push_back(m.drum_fill.tom_hang_pct);

@@ -34,7 +34,6 @@ TEST_F(StyleEditor, TheWindowComingForwardAsThePlayingStyleEditorClosesIsDrawn) 
     gui_test::settle_song_windows(doc);
     gui_test::tile_song_windows();
     ASSERT_TRUE(gui_test::activate(g_main_frame));
-    wxUIActionSimulator sim;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         open_with_ctrl_3();
@@ -43,24 +42,23 @@ TEST_F(StyleEditor, TheWindowComingForwardAsThePlayingStyleEditorClosesIsDrawn) 
         view->take_keyboard();
         ASSERT_TRUE(gui_test::pump_until([] { return wxGetTopLevelParent(wxWindow::FindFocus()) == g_main_frame; }));
         const int composed = doc->get_undo_manager()->undo_count();
-        sim.Char(WXK_F7);
-        ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > composed; },
-                                         gui_test::scaled_ms(10000)));
-        gui_test::pump_events(300);   // composed, the song plays
+        gui_test::key(WXK_F7);
+        ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > composed; }, 10000));
+        gui_test::pump_until_idle();   // what the compose queued
         // Stop, then at once the close box of the style editor's tab.
         wxAuiNotebook* notebook = g_main_frame->GetNotebook();
         wxAuiTabCtrl* tabs = nullptr;
         int index = -1;
         ASSERT_TRUE(notebook->FindTab(view->GetFrame(), &tabs, &index));
+        // The strip lays its tabs out as it paints: read where the close box is once it
+        // painted the captions the compose marked changed.
+        gui_test::redrawn(tabs);
         const wxRect tab = tabs->GetPage(size_t(index)).rect;
         ASSERT_LT(tab.GetRight(), tabs->GetClientSize().x) << "the tab's close box is past the strip's edge";
         CBitmapPushButton* stop = g_transport_bar->button(2);
-        sim.MouseMove(stop->ClientToScreen(wxPoint(stop->GetSize().x / 2, stop->GetSize().y / 2)));
-        gui_test::pump_events(30);
-        sim.MouseClick();
-        sim.MouseMove(tabs->ClientToScreen(wxPoint(tab.GetRight() - 10, tab.y + tab.height / 2)));
-        sim.MouseClick();
-        ASSERT_TRUE(gui_test::pump_until([&] { return find_view<CSongTreeView>(nullptr) == nullptr; }, gui_test::scaled_ms(5000)));
+        EXPECT_TRUE(gui_test::click_at(stop, wxPoint(stop->GetSize().x / 2, stop->GetSize().y / 2)));
+        EXPECT_TRUE(gui_test::click_at(tabs, wxPoint(tab.GetRight() - 10, tab.y + tab.height / 2)));
+        ASSERT_TRUE(gui_test::pump_until([&] { return find_view<CSongTreeView>(nullptr) == nullptr; }, 5000));
         view = nullptr;
         gui_test::pump_until_idle();
         wxWindow* front = tabs->GetPage(size_t(tabs->GetActivePage())).window;

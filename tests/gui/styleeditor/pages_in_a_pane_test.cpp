@@ -60,9 +60,9 @@ TEST_F(PagesInAPane, WhatLiesBelowThePanesEdgeIsReachedWithAScrollBarThatShows) 
         for (int i = 0; i < 60 && lowest->GetRect().GetBottom() >= client.y; ++i) {
             const int before = lowest->GetRect().GetBottom();
             sim.MouseMove(bar);
-            gui_test::pump_until([&] { return wxGetMousePosition() == bar; }, gui_test::scaled_ms(500));
+            gui_test::pump_until([&] { return wxGetMousePosition() == bar; }, 500);
             sim.MouseClick();
-            gui_test::pump_until([&] { return lowest->GetRect().GetBottom() != before; }, gui_test::scaled_ms(2000));
+            gui_test::pump_until([&] { return lowest->GetRect().GetBottom() != before; }, 2000);
         }
         EXPECT_LT(lowest->GetRect().GetBottom(), client.y);
     }

@@ -6,6 +6,7 @@
 #include "gui/controls/CNeverShowAgainDlg.h"
 #include "core/styles/composer_settings.h"
 #include "gui/base/modal_boxes.h"
+#include "gui/base/window_placement.h"
 
 #include <wx/choicdlg.h>
 #include <wx/image.h>
@@ -67,13 +68,14 @@ TEST_F(StyleEditorBoxes, AWarningWhileComposingLeavesTheMainWindowDrawnBehindIt)
     gui_test::RealDialogs real;
     bool warned = false;
     double black = 1.0;
-    gui_test::Later look([&] {
-        warned = modal_box_running();
+    gui_test::WhenReady look(modal_box_running, [&] {
+        warned = true;
+        gui_test::display_caught_up();   // the box and the window behind it drawn
         black = black_share(gui_test::window_picture(g_main_frame, "compose-warning"));
         gui_test::keep_window_shot(g_main_frame, "issue-75-style-editor-warning");
-        wxUIActionSimulator().Char(WXK_RETURN);
-    }, 2000);
-    gui_test::Later stop([] { close_after_modal_boxes([] {}); }, 10000);
+        gui_test::act_until([] { wxUIActionSimulator().Char(WXK_RETURN); }, [] { return !modal_box_running(); }, 1000);
+    });
+    gui_test::Later stop([] { close_after_modal_boxes([] {}); }, gui_test::scaled_ms(20000));
     wxCommandEvent compose(wxEVT_MENU, menu_id(cmd::COMPOSE));   // F7, as the frame dispatches it
     g_main_frame->ProcessWindowEvent(compose);
     ASSERT_TRUE(gui_test::pump_until([&] { return warned && !modal_box_running(); }, 12000));
@@ -88,16 +90,16 @@ TEST_F(StyleEditorBoxes, AutoSetPunchAndLoopAsksInABoxOfItsTextsSizeBelowTheMenu
     gui_test::RealDialogs real;
     wxRect box_rect, text_rect;
     wxSize text_needs;
-    gui_test::Later look([&] {
+    gui_test::WhenReady look([] { return dynamic_cast<CNeverShowAgainDlg*>(shown_box()) != nullptr; }, [&] {
         auto* box = dynamic_cast<CNeverShowAgainDlg*>(shown_box());
-        if (!box) return;
+        gui_test::pump_until([box] { return window_placed(box); });
         box_rect = box->GetScreenRect();
         text_rect = box->m_message_static->GetScreenRect();
         text_needs = box->m_message_static->GetBestSize();
         gui_test::keep_window_shot(g_main_frame, "issue-75-auto-set-punch-question");
         box->EndModal(wxID_CANCEL);
-    }, 1500);
-    gui_test::Later stop([] { close_after_modal_boxes([] {}); }, 8000);
+    });
+    gui_test::Later stop([] { close_after_modal_boxes([] {}); }, gui_test::scaled_ms(20000));
     view->toolbar()->update_buttons();
     CBitmapPushButton* button = view->toolbar()->button(STB_PUNCH_LOOP);
     ASSERT_TRUE(button->IsThisEnabled());

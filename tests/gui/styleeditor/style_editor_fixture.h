@@ -38,7 +38,7 @@ protected:
         doc->Modify(false);
         // Each test starts a run of its own for the weight pages' "Set All ... To...".
         forget_offered_weights();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     // The settings back after the windows, which keep theirs as they close (a piano
     // roll its layout).
@@ -49,7 +49,7 @@ protected:
             wxGetApp().doc_manager()->CloseDocument(d, true);
         }
         forget_offered_weights();
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         g_settings_values = saved_settings;
         g_style_patch_table = saved_patches;
     }
@@ -77,15 +77,14 @@ protected:
         ASSERT_NE(tracks, nullptr);
         tracks->GetFrame()->Raise();
         tracks->grid()->SetFocus();
-        gui_test::pump_events(30);
-        wxUIActionSimulator sim;
-        sim.Char('3', wxMOD_CONTROL);
+        gui_test::pump_until([&] { return wxWindow::FindFocus() == tracks->grid(); });
+        gui_test::key('3', wxMOD_CONTROL);
         ASSERT_TRUE(gui_test::pump_until([&] {
             view = find_view<CSongTreeView>(in);
             return view && view->rebuild_count() > 0;
         }, 3000));
         view->GetFrame()->Raise();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
     }
     wxTreeCtrl* tree() { return view->tree_ctrl(); }
     STYLE_PAGE shown_page() { return view->page() ? view->page()->page() : STYLE_PAGE::BLANK; }
@@ -103,7 +102,7 @@ protected:
         EXPECT_TRUE(item.IsOk());
         if (!item.IsOk()) return r;
         tree()->EnsureVisible(item);
-        gui_test::pump_events(20);
+        gui_test::display_caught_up();
         EXPECT_TRUE(tree()->GetBoundingRect(item, r, true));
         return r;
     }
@@ -128,7 +127,7 @@ protected:
         const bool enabled = tab.state != PANEL_REGION_DISABLED;
         click_at(bar, wxPoint((tab.rect.left + tab.rect.right) / 2, (tab.rect.top + tab.rect.bottom) / 2), button);
         if (!enabled) return;
-        EXPECT_TRUE(gui_test::pump_until([&] { return view->page() != before; }, gui_test::scaled_ms(2000)))
+        EXPECT_TRUE(gui_test::pump_until([&] { return view->page() != before; }, 2000))
             << "the tab's page was not made";
     }
     bool button_on(int id) { return view->toolbar()->button(id)->IsThisEnabled(); }
@@ -165,7 +164,7 @@ protected:
         ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > 0; }, 5000));
         EXPECT_EQ(std::string(doc->get_undo_manager()->m_undo_list[0]->name).rfind("Compose", 0), 0u);
         wxGetApp().stop_playback();
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
     }
 
     CVorbelDoc* doc = nullptr;

@@ -101,7 +101,7 @@ TEST_F(StyleEditor, NodesAndTabsSwitchPagesAndTheTitle) {
     // Double clicks and releases are no page choices.
     for (int mouse : {PANEL_LEFT_DOUBLE_CLICK, PANEL_LEFT_UP, PANEL_RIGHT_UP, PANEL_MOVE})
         send_window_message(view->GetFrame(), WM_HEADER_BAR_CLICK, mouse, MUSICIAN_PAGE_MAIN);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(shown_page(), STYLE_PAGE::MUSICIAN_TRANSITIONS);
     EXPECT_EQ(gui_test::f1_help_context(view->GetFrame()), 473);
 
@@ -142,7 +142,7 @@ TEST_F(StyleEditor, F1FromTheTreeOpensThePartAboutTheShownPage) {
     if (wxHtmlWindow* page = g_help_system.html_window())
         gui_test::keep_window_shot(wxGetTopLevelParent(page), "issue-69-style-editor-topic");
     g_help_system.close_all();   // the viewer would take the next click
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     click_node(song().m_song_id);
     EXPECT_EQ(f1_shows(), "styleeditor.htm#song");
     g_help_system.close_all();
@@ -171,7 +171,7 @@ TEST_F(StyleEditor, TheWheelOverTheSplitterDoesNothingAndADraggedWidthIsKept) {
     wheel.SetPosition(wxPoint(250, 50));
     wheel.SetEventObject(splitter);
     splitter->ProcessWindowEvent(wheel);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(splitter->GetSashPosition(), 250);
 
     // A drag of the sash, then the next window of the run opens at the new width.
@@ -193,11 +193,11 @@ TEST_F(StyleEditor, BandStylesLoadedElsewhereRebuildTheTreeOnceOnReactivation) {
     const int builds = view->rebuild_count();
     wxCommandEvent tracks(wxEVT_MENU, menu_id(cmd::VIEW_TRACKS));
     g_main_frame->ProcessWindowEvent(tracks);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     ASSERT_TRUE(fill_style_store(song(), {1, 1, 1, 0, 0}));
     doc->send_hint(HINT_BAND_STYLES_CHANGED);
     doc->send_hint(HINT_SONG_CHANGED);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->rebuild_count(), builds);
     EXPECT_TRUE(view->refresh_pending());
     EXPECT_FALSE(view->find_item_by_id(band(2).id).IsOk());
@@ -205,7 +205,7 @@ TEST_F(StyleEditor, BandStylesLoadedElsewhereRebuildTheTreeOnceOnReactivation) {
     wxCommandEvent editor(wxEVT_MENU, menu_id(cmd::VIEW_STYLE_EDITOR));
     g_main_frame->ProcessWindowEvent(editor);
     ASSERT_TRUE(gui_test::pump_until([&] { return view->rebuild_count() > builds; }));
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->rebuild_count(), builds + 1);
     EXPECT_TRUE(view->find_item_by_id(band(2).id).IsOk());
     EXPECT_EQ(view->selected_id(), musician(1, 1).id);
@@ -257,14 +257,14 @@ TEST_F(StyleEditor, TheSongPageStoresItsFieldsAtOnce) {
     EXPECT_FALSE(doc->IsModified());
     auto* realign = form->item<CValueEdit>(SONG_FORM_REALIGN_MEASURES_ID);
     realign->text_ctrl()->SetValue("4");
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_EQ(song().m_isr_song->realign_measures, 4);
     EXPECT_TRUE(doc->IsModified());
     doc->Modify(false);
 
     // The threshold is the program's: 0 stores the edit's minimum and the song stays unmodified.
     form->item<CValueEdit>(SONG_FORM_THRESHOLD_ID)->text_ctrl()->SetValue("0");
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_EQ(g_settings_values.styles_delete_unused_styles_threshold, 1);
     EXPECT_FALSE(doc->IsModified());
 
@@ -320,7 +320,7 @@ TEST_F(StyleEditor, CollapseGroovesSelectsTheGrooveOfASelectedRiffOnly) {
     const VORBIN_STYLE& groove = musician(0, 1).grooves[1];
     click_node(groove.riffs[0].id);
     view->toolbar()->run_menu_command(stcmd::COLLAPSE_GROOVES);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->selected_id(), groove.id);
     EXPECT_FALSE(tree()->IsExpanded(view->find_item_by_id(groove.id)));
     EXPECT_EQ(groove.expanded, 0);
@@ -329,7 +329,7 @@ TEST_F(StyleEditor, CollapseGroovesSelectsTheGrooveOfASelectedRiffOnly) {
     tree()->ExpandAll();
     click_node(trans_riff.id);
     view->toolbar()->run_menu_command(stcmd::COLLAPSE_GROOVES);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->selected_id(), trans_riff.id);
 }
 
@@ -349,7 +349,7 @@ TEST_F(StyleEditor, GoToMeasureJumpsToOnePlacementAndOffersSeveral) {
 
     wxCommandEvent editor(wxEVT_MENU, menu_id(cmd::VIEW_STYLE_EDITOR));
     g_main_frame->ProcessWindowEvent(editor);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     click_node(band(1).id);
     const gui_test::SHOWN_MENU shown = gui_test::use_popup(view->toolbar(), [&] {
         click_at(go, wxPoint(go->GetSize().x / 2, go->GetSize().y / 2));
@@ -365,7 +365,7 @@ TEST_F(StyleEditor, RightClicksOnItemsShowTheirMenusAndTheEmptyAreaNone) {
     open_with_ctrl_3();
     const wxTreeItemId riff = view->find_item_by_id(musician(0, 0).grooves[0].riffs[0].id);
     tree()->EnsureVisible(riff);
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
     wxRect r;
     ASSERT_TRUE(tree()->GetBoundingRect(riff, r, true));
     const gui_test::SHOWN_MENU shown = gui_test::use_popup(tree(), [&] {
@@ -405,7 +405,7 @@ TEST_F(StyleEditor, EditCurrentBandStyleAndTrackMusicianOpenItAtTheirItem) {
     g_main_frame->ProcessWindowEvent(measures);
     CMeasuresView* sheet = nullptr;
     ASSERT_TRUE(gui_test::pump_until([&] { return (sheet = find_view<CMeasuresView>()) != nullptr; }));
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     CBitmapPushButton* button = sheet->toolbar()->button(CMeasuresToolBar::EDIT_BAND_STYLE_ID);
     ASSERT_NE(button, nullptr);
     sheet->toolbar()->update_buttons();
@@ -421,7 +421,7 @@ TEST_F(StyleEditor, NewBandStyleOpensItInTheStyleEditor) {
     wxCommandEvent measures(wxEVT_MENU, menu_id(cmd::VIEW_MEASURES));
     g_main_frame->ProcessWindowEvent(measures);
     ASSERT_TRUE(gui_test::pump_until([&] { return find_view<CMeasuresView>() != nullptr; }));
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     wxCommandEvent add(wxEVT_MENU, menu_id(cmd::NEW_BAND_STYLE));
     wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(add),
                   gui_test::Answering<CEnterNumberDlg>([](CEnterNumberDlg*) { return IDOK; }));
@@ -437,7 +437,7 @@ TEST_F(StyleEditor, ArrowingThroughTwoHundredNodesKeepsUp) {
     open_with_ctrl_3();
     tree()->ExpandAll();
     tree()->SetFocus();
-    gui_test::pump_events(30);
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == tree(); });
     wxUIActionSimulator sim;
     int moved = 0;
     for (int i = 0; i < 200 && moved < view->item_count() - 1; ++i) {

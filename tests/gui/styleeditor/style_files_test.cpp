@@ -137,7 +137,7 @@ TEST_F(StyleFiles, NewItemsFromTheMenusAreAddedSelectedAndUndoneOneStepEach) {
                       assign_enabled = d->item<wxCheckBox>(SMT::ID_AUTO_ASSIGN)->IsEnabled();
                       assign_ticked = d->item<wxCheckBox>(SMT::ID_AUTO_ASSIGN)->GetValue();
                       d->Show();
-                      gui_test::pump_events(100);
+                      gui_test::display_caught_up();
                       gui_test::keep_window_shot(d, "issue-58-select-musician-type");
                       d->Hide();
                   }));
@@ -308,7 +308,7 @@ TEST_F(StyleFiles, SavedItemsLoadIntoAnotherSongWithFreshIdsOneUndoStepEach) {
     other = wxGetApp().new_empty_song();
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(fill_style_store(other->song(), {1, 1, 1, 0, 1}));
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     open_with_ctrl_3(other);
     CSong& to = other->song();
     const int undo_before = other->get_undo_manager()->undo_count();
@@ -443,7 +443,7 @@ TEST_F(StyleFiles, ABandStyleFileOfSeveralBandStylesSelectsTheLast) {
     }
     other = wxGetApp().new_empty_song();
     ASSERT_NE(other, nullptr);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     open_with_ctrl_3(other);
     Choosers choose;
     choose.file = dir_path() + "two.sty";
@@ -473,7 +473,7 @@ TEST_F(StyleFiles, ChooseMusicianStylesSavesTheCtrlClickedMusiciansInBandStyleOr
                           d->Move(30, 30);
                           d->Show();
                           d->Raise();
-                          gui_test::pump_events(300);
+                          gui_test::display_caught_up();
                           // Ctrl-clicks on the third line, then the second.
                           for (int line : {2, 1})
                               EXPECT_TRUE(gui_test::click_at(list, line_point(list, line), wxMOUSE_BTN_LEFT,
@@ -623,7 +623,7 @@ TEST_F(StyleFiles, ABandStyleBuiltFromNothingLoadsIntoASecondSong) {
     g_settings_values.dont_show_import_midi_into_riff = 1;
     other = wxGetApp().new_empty_song();
     ASSERT_NE(other, nullptr);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     open_with_ctrl_3(other);
     CSong& built = other->song();
     ASSERT_EQ(built.m_isr_song->band_style_count(), 0);

@@ -69,9 +69,9 @@ protected:
         text->ChangeValue(wxString::FromUTF8(start));
         text->SetFocus();
         text->SetInsertionPointEnd();
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         gui_test::type_keys(keys, 20);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     // A row chosen in a list, as the list reports the user's choice.
     void choose(CStylePage* page, int id, int row) {
@@ -79,7 +79,7 @@ protected:
         ASSERT_NE(combo, nullptr);
         combo->SetSelection(row);
         gui_test::send_command(combo, wxEVT_COMBOBOX, row);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
     bool shown(CStylePage* page, int id) { return page->find_item(id)->IsShown(); }
     bool enabled(CStylePage* page, int id) { return page->find_item(id)->IsEnabled(); }
@@ -321,7 +321,7 @@ TEST_F(StyleMainPages, MusicianStylePatchTransposeAndEffects) {
         dlg->item<CPercentSlider>(5026)->set_value(40, false);
         dlg->item<CValueEdit>(5053)->text_ctrl()->SetValue("0");
         dlg->Show();
-        gui_test::pump_events(30);
+        gui_test::display_caught_up();
         gui_test::keep_window_shot(dlg, "issue-60-effects-dialog");
         gui_test::keep_window_shot(dlg, "issue-102-effects-dialog");   // no empty band under Vibrato
         press(dlg, IDOK);
@@ -467,7 +467,7 @@ TEST_F(StyleMainPages, SetRiffLengthTurnsMeasuresIntoClocks) {
         EXPECT_TRUE(dlg->IsShown() || !dlg->IsModal());
         dlg->item<wxTextCtrl>(RIFF_LENGTH_MEASURES_ID)->SetValue("2.5");
         dlg->Show();
-        gui_test::pump_events(20);
+        gui_test::display_caught_up();
         gui_test::keep_window_shot(dlg, "issue-60-set-riff-length");
         press(dlg, IDOK);
         return IDOK;

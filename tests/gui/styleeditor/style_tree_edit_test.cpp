@@ -41,7 +41,7 @@ protected:
     ::testing::AssertionResult ctrl_v_pastes_one_riff_into(const GROOVE& groove) {
         const std::size_t riffs = groove.riffs.count();
         gui_test::act_until([&] { key('v', wxMOD_CONTROL); }, [&] { return groove.riffs.count() > riffs; },
-                            gui_test::scaled_ms(2000), 2);
+                            2000, 2);
         if (groove.riffs.count() == riffs + 1) return ::testing::AssertionSuccess();
         wxWindow* focus = wxWindow::FindFocus();
         return ::testing::AssertionFailure()
@@ -122,10 +122,8 @@ protected:
     }
     void key(int code, int modifiers = wxMOD_NONE) {
         tree()->SetFocus();
-        gui_test::pump_events(20);
-        wxUIActionSimulator sim;
-        sim.Char(code, modifiers);
-        gui_test::pump_events(60);
+        gui_test::pump_until([&] { return wxWindow::FindFocus() == tree(); });
+        gui_test::key(code, modifiers);
     }
 
     std::string before;
@@ -174,8 +172,7 @@ TEST_F(StyleTreeEdit, OnlyAcceptableNodesLightUpAndTheSongNodeDoesNotDrag) {
     // Escape ends the drag: the release drops nothing.
     bool dragging = true;
     drag(groove(0, 0).riffs[0].id, groove(0, 0).riffs[2].id, false, 0, [&] {
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-        gui_test::pump_events(30);
+        gui_test::key(WXK_ESCAPE);
         dragging = view->editing()->dragging();
     });
     EXPECT_FALSE(dragging);
@@ -505,7 +502,7 @@ TEST_F(StyleTreeEdit, ShiftF10OpensTheMenuOfAScrolledOutNodeAtIt) {
     click_node(last);
     const wxTreeItemId item = view->find_item_by_id(last);
     tree()->ScrollTo(tree()->GetRootItem());
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     ASSERT_FALSE(tree()->IsVisible(item)) << "the tree is tall enough to hide the node";
     const wxPoint pointer = wxGetMousePosition();
     const gui_test::SHOWN_MENU shown = gui_test::use_popup(tree(), [&] { key(WXK_F10, wxMOD_SHIFT); }, 0, [&] {

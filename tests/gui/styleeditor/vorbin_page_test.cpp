@@ -94,7 +94,7 @@ TEST_F(VorbinPage, TwelveRiffsFillTheColumnsTheCombosChoose) {
     auto* max_combo = p->item<CColorComboBox>(VORBIN_FORM_COLUMNS_MAX_ID);
     max_combo->SetSelection(0);
     gui_test::send_command(max_combo, wxEVT_COMBOBOX, 0);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(g_settings_values.weight_column_cnt_max, 1);
     for (int i = 1; i < 12; ++i) EXPECT_EQ(fader(i)->GetPosition().x, fader(0)->GetPosition().x);
     const int one_column = fader(0)->GetSize().x;
@@ -102,7 +102,7 @@ TEST_F(VorbinPage, TwelveRiffsFillTheColumnsTheCombosChoose) {
     auto* min_combo = p->item<CColorComboBox>(VORBIN_FORM_COLUMNS_MIN_ID);
     min_combo->SetSelection(2);
     gui_test::send_command(min_combo, wxEVT_COMBOBOX, 2);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(g_settings_values.weight_column_cnt_min, 3);
     EXPECT_LT(fader(0)->GetSize().x, one_column / 2);
 }
@@ -191,7 +191,7 @@ TEST_F(VorbinPage, WeightCommandsRecordTheGrooveAndShowItAnew) {
     // Undo gives the groove back whole.
     click_node(groove(0).id);
     ASSERT_TRUE(doc->on_edit_undo());
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(groove(1).riffs[0].weight, other_before);
     ASSERT_TRUE(doc->on_edit_undo());   // the 33
     ASSERT_TRUE(doc->on_edit_undo());   // the halving
@@ -229,7 +229,7 @@ TEST_F(VorbinPage, DeleteMenusRemoveTheMarkedRiffsWithAnUndoItem) {
     // None muted: nothing goes, but the command is still recorded.
     const int undo_before = undo_count();
     ASSERT_TRUE(use_delete(WEIGHT_MENU_DELETE_MUTED).shown);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(groove(0).riff_count(), 4);
     EXPECT_EQ(undo_count(), undo_before + 1);
     EXPECT_STREQ(doc->get_undo_manager()->m_undo_list[0]->name, "Delete Muted Riffs");

@@ -104,7 +104,7 @@ TEST_F(WeightPages, ADrumMusicianShowsItsDrumListAboveTheFadersAndKeepsTheSlider
     auto* combo = p->item<CColorComboBox>(GROOVE_WEIGHTS_DRUM_NOTE_ID);
     combo->SetSelection(3);
     gui_test::send_command(combo, wxEVT_COMBOBOX, 3);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(m().force_drum_note, forced_drum_note_of_row(3));
     EXPECT_NE(m().force_drum_note, 0);
     EXPECT_TRUE(doc->IsModified());

@@ -46,7 +46,7 @@ std::vector<std::string> items(wxListCtrl* list) {
 
 void select(wxListCtrl* list, long index) {
     list->SetItemState(index, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    gui_test::pump_events(5);
+    gui_test::pump_until_idle();
 }
 
 void tick(wxCheckBox* box) {
@@ -197,8 +197,7 @@ TEST_F(ChoosePatch, DownAndSpaceInThePatchListChooseThePatchAndKeepItOpen) {
         wxUIActionSimulator sim;
         sim.Char(WXK_DOWN);
         if (!gui_test::pump_until([&] { return chosen() == 1; })) return "Down chose " + std::to_string(chosen());
-        sim.Char(' ');
-        gui_test::pump_events(300);
+        gui_test::key(' ');
         if (!dlg->IsModal()) return "Space closed the dialog";
         if (doc->song().is_this_song_playing()) return "Space played the song";
         return chosen() == 1 ? "" : "Space chose " + std::to_string(chosen());

@@ -20,7 +20,7 @@
 #include <wx/testing.h>
 
 using namespace tracks_test;
-using gui_test::Later;
+using gui_test::WhenReady;
 
 namespace {
 
@@ -55,7 +55,7 @@ void right_press_on_header(CTracksGrid* grid) {
     e.SetPosition(wxPoint(10, grid->header()->GetClientSize().y / 2));
     e.SetEventObject(grid->header());
     grid->header()->GetEventHandler()->ProcessEvent(e);
-    gui_test::pump_events(200);
+    gui_test::menus_closed();
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ TEST_F(TracksWindow, PortsShowTheOutputTheEngineRoutesThemTo) {
     EXPECT_EQ(port_cell_text(5, {}), "No Ports");
     // Ctrl+right click on the Port cell: the outputs, the second chosen.
     CSongTrack& t = midi_track(0, 0, 0);
-    Later choose(pick(2));
+    WhenReady choose(gui_test::menu_up, pick(2));
     press(0, TRACK_PORT, true, false, false, true);
     EXPECT_EQ(t.m_port, 1);
     EXPECT_TRUE(doc->IsModified());
@@ -77,11 +77,11 @@ TEST_F(TracksWindow, PortsShowTheOutputTheEngineRoutesThemTo) {
 
 TEST_F(TracksWindow, TheChannelMenuSetsAChannelOrNone) {
     CSongTrack& t = midi_track(0, 0, TRACK_NO_CHANNEL);
-    Later choose(pick(11));   // "No Channel", then "Channel 1" .. "Channel 10"
+    WhenReady choose(gui_test::menu_up, pick(11));   // "No Channel", then "Channel 1" .. "Channel 10"
     press(0, TRACK_CHANNEL, true, false, false, true);
     EXPECT_EQ(t.m_channel, 9);
-    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
-    Later none(pick(1));
+    gui_test::menus_closed();   // GTK lets go of the closed menu's grab
+    WhenReady none(gui_test::menu_up, pick(1));
     press(0, TRACK_CHANNEL, true, false, false, true);
     EXPECT_EQ(t.m_channel, TRACK_NO_CHANNEL);
 }
@@ -92,14 +92,14 @@ TEST_F(TracksWindow, TheHeadersMenuChoosesAndSavesLayouts) {
     g_track_layouts.append("Small")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
     auto right_press_on_caption = [&] { right_press_on_header(grid); };
     {
-        Later choose(pick(1));
+        WhenReady choose(gui_test::menu_up, pick(1));
         right_press_on_caption();
     }
     EXPECT_EQ(song().m_track_layout_name, "Small");
     EXPECT_EQ(grid->column_count(), 2);
     {
         LayoutName name("  Two columns ");
-        Later choose(pick(2));   // "Save as new layout..."
+        WhenReady choose(gui_test::menu_up, pick(2));   // "Save as new layout..."
         wxTEST_DIALOG(right_press_on_caption(), name);
     }
     EXPECT_EQ(song().m_track_layout_name, "Two columns");
@@ -121,7 +121,7 @@ TEST_F(TracksWindow, LayoutFailuresAreToldAndLoseNothing) {
     g_track_layouts.remove_all();
     g_track_layouts.append("Small")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
     {
-        Later choose(pick(1));
+        WhenReady choose(gui_test::menu_up, pick(1));
         right_press_on_header(grid);
     }
     ASSERT_EQ(song().m_track_layout_name, "Small");
@@ -134,7 +134,7 @@ TEST_F(TracksWindow, LayoutFailuresAreToldAndLoseNothing) {
     g_track_layouts.m_fail_allocations = true;
     {
         LayoutName name("Lost");
-        Later choose(pick(2));   // "Save as new layout..."
+        WhenReady choose(gui_test::menu_up, pick(2));   // "Save as new layout..."
         wxTEST_DIALOG(right_press_on_header(grid), name, box);
     }
     EXPECT_EQ(told, std::vector<std::string>{"Unable to save layout."});

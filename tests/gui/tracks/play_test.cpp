@@ -56,8 +56,7 @@ CVorbelDoc* composed_normal_song() {
 void press_space(wxWindow* focus) {
     focus->SetFocus();
     gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_SPACE);
+    gui_test::key(WXK_SPACE);
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ TEST(TracksPlay, SpacePlaysAComposedSongOnEachTracksPortAndChannelAndClosingStop
     EXPECT_EQ(song.get_current_track_index(), 2);
     view->grid()->SetFocus();
     view->grid()->refresh();
-    gui_test::pump_events(300);
+    gui_test::display_caught_up();
     keep_screenshot(wxGetTopLevelParent(view->GetFrame()), "issue-24-tracks");
 
     // Where each track plays in the first two measures: (output, channel).

@@ -29,8 +29,8 @@ TEST(PortColumn, FitsThePortNameOfPortsOpenedAfterTheWindow) {
     {
         gui_test::LoopbackOutputs ports;
         ASSERT_FALSE(open_output_names().empty());
-        grid->Refresh();
-        gui_test::pump_events(300);   // painted with the new names, and what that queued
+        gui_test::redrawn(grid);   // painted with the new names
+        gui_test::pump_until_idle();   // and what that queued
         const std::string text = port_cell_text(doc->song().m_tracks.get_at(0)->m_port, open_output_names());
         wxClientDC dc(grid);
         grid->select_cell_font(dc);
@@ -44,7 +44,7 @@ TEST(PortColumn, FitsThePortNameOfPortsOpenedAfterTheWindow) {
     }
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void TracksWindow::SetUp() {
     ASSERT_NE(grid, nullptr);
     view->GetFrame()->Raise();
     grid->SetFocus();
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
 }
 
 void TracksWindow::TearDown() {
@@ -68,7 +68,7 @@ void TracksWindow::TearDown() {
     if (!doc) return;
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 CSong& TracksWindow::song() { return doc->song(); }
@@ -105,7 +105,7 @@ wxTextCtrl* TracksWindow::open_edit() const {
 void TracksWindow::type(const std::string& text) {
     if (wxTextCtrl* edit = open_edit()) {
         edit->WriteText(wxString::FromUTF8(text));   // over the selected value
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
         return;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -114,10 +114,10 @@ void TracksWindow::type(const std::string& text) {
         e.m_uniChar = wxChar(text[i]);
         e.SetEventObject(grid);
         grid->GetEventHandler()->ProcessEvent(e);
-        gui_test::pump_events(10);   // the first character reaches a new edit queued
+        gui_test::pump_until_idle();   // the first character reaches a new edit queued
         if (wxTextCtrl* edit = open_edit()) {
             edit->AppendText(wxString::FromUTF8(text.substr(i + 1)));
-            gui_test::pump_events(10);
+            gui_test::pump_until_idle();
             return;
         }
     }
@@ -130,7 +130,7 @@ void TracksWindow::key(int key_code) {
     e.m_keyCode = key_code;
     e.SetEventObject(target);
     target->GetEventHandler()->ProcessEvent(e);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 void TracksWindow::press(int row, int type, bool ctrl, bool shift, bool alt, bool right) {

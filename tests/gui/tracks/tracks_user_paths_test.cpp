@@ -20,10 +20,8 @@ protected:
         return grid->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
     }
     void right_click(int row, int type) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(screen_point(row, type));
-        gui_test::pump_events(30);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        gui_test::pointer_to(screen_point(row, type));
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
     }
     int editors() const {
         int n = 0;

@@ -327,11 +327,11 @@ TEST_F(TracksWindow, MuteAndSoloClicksFollowTheModifierKeys) {
     a.m_solo = 1;
     b.m_solo = 1;
     {
-        gui_test::Later dismiss([] { wxUIActionSimulator().Char(WXK_ESCAPE); }, 400);
+        gui_test::WhenReady dismiss(gui_test::menu_up, [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
         press(0, TRACK_SOLO, false, false, false, true);
     }
     EXPECT_EQ(b.m_solo, 1);
-    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
+    gui_test::menus_closed();   // GTK lets go of the closed menu's grab
     press(0, TRACK_SOLO, true, false, false, true);
     EXPECT_EQ(a.m_solo, 0);
     EXPECT_EQ(b.m_solo, 0);
@@ -381,8 +381,8 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
     // cells anew and ends a hold begun before it: painted and settled first.
     grid->Refresh();
     grid->Update();
-    gui_test::pump_until_idle(gui_test::scaled_ms(2000));
-    gui_test::pump_events(200);
+    gui_test::pump_until_idle();
+    gui_test::display_caught_up();
     wxRect rect;
     grid->get_cell_rect(rect, 0, column_of(TRACK_LEVEL));
     const wxPoint at = grid->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
@@ -391,9 +391,8 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
         SCOPED_TRACE(by_move ? "moved" : "held");
         a.m_level = b.m_level = 100;
         LoopbackOutputs::clear();
-        sim.MouseMove(at);
-        ASSERT_TRUE(gui_test::pump_until([&] { return wxGetMousePosition() == at; }));
-        gui_test::pump_events(50);
+        gui_test::pointer_to(at);
+        ASSERT_EQ(wxGetMousePosition(), at);
         // The fader runs its own event loop: the drag goes on from a timer, each step once
         // the fader shows what the last one did. Up: it holds the mouse; moved: the
         // track's level follows live. Released then, or at the limit, so the loop ends.
@@ -415,7 +414,7 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
         // A press that reached no window (the grid not yet where it is drawn) is made again.
         ASSERT_TRUE(gui_test::press_at(grid, grid->ScreenToClient(at)) || released) << "the press reached no window";
         if (by_move && !released) sim.MouseMove(at.x, at.y - 3);
-        const bool done = gui_test::pump_until([&] { return released && b.m_level > 100; }, gui_test::scaled_ms(6000));
+        const bool done = gui_test::pump_until([&] { return released && b.m_level > 100; }, 6000);
         drag.Stop();
         if (!released) sim.MouseUp();
         ASSERT_TRUE(fader_up) << "the fader did not come up";
@@ -426,7 +425,7 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
             if (status_of(msg) == 0xB2 && data1_of(msg) == 7) sent.push_back(data2_of(msg));
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back(), a.m_level);
-        gui_test::pump_events(300);
+        gui_test::display_caught_up();
     }
 }
 
@@ -435,7 +434,7 @@ TEST_F(TracksWindow, AShortPressOpensNoFader) {
     a.m_level = 100;
     go_to(0, TRACK_LEVEL);
     press(0, TRACK_LEVEL);   // released at once: the hold timer finds the button up
-    gui_test::pump_events(250);
+    gui_test::pump_events(250);   // past the hold time: no fader must come
     EXPECT_EQ(a.m_level, 100);
     EXPECT_EQ(wxGetApp().GetTopWindow()->IsEnabled(), true);
 }
@@ -469,7 +468,7 @@ TEST_F(TracksWindow, PatchChangedWhilePlayingMarksModifiedWithoutSends) {
     doc->Modify(false);
     doc->on_play();
     ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }));
-    gui_test::pump_events(100);
+    gui_test::pump_events(100);   // a while of playback, then the tap starts empty
     LoopbackOutputs::clear();
     DOCUMENT_HINT h;
     h.hint = HINT_TRACK_PATCH_CHANGED;
@@ -521,7 +520,7 @@ TEST(TracksWelcome, OncePerRunAndNotAgainOnceSilenced) {
     wxExpectModal<CNeverShowAgainDlg> welcome;
     wxTEST_DIALOG({
         first = app.new_empty_song();
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
     }, welcome);
     EXPECT_EQ(welcome.caption, "Welcome to VORBEL!");
     EXPECT_TRUE(welcome.checked);
@@ -530,7 +529,7 @@ TEST(TracksWelcome, OncePerRunAndNotAgainOnceSilenced) {
     // A second window of the run shows nothing (an unexpected dialog fails the test).
     g_settings_values.dont_show_welcome_message = 0;
     CVorbelDoc* second = app.new_empty_song();
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     g_settings_values.dont_show_welcome_message = 1;
     for (CVorbelDoc* doc : {first, second})
         if (doc) app.doc_manager()->CloseDocument(doc, true);

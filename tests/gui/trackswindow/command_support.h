@@ -13,7 +13,7 @@ protected:
     void run(int command) {
         wxCommandEvent e(wxEVT_MENU, menu_id(command));
         g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_events(5);
+        gui_test::pump_until_idle();
     }
     wxUpdateUIEvent update(int command) {
         wxUpdateUIEvent e(menu_id(command));

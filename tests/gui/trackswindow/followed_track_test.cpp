@@ -26,8 +26,7 @@ protected:
             focus->SetFocus();
             ASSERT_TRUE(gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000));
         }
-        sim.Char(code, modifiers);
-        gui_test::pump_events(80);
+        gui_test::key(code, modifiers);
     }
     CSongTrack& named_track(int row, const char* name, int note) {
         CSongTrack& t = midi_track(row, 0, row);
@@ -57,9 +56,7 @@ protected:
     void click_first_row(CEventListGrid* rows) {
         wxRect rect;
         rows->get_cell_rect(rect, 0, 1);
-        sim.MouseMove(rows->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-        gui_test::pump_events(30);
-        sim.MouseClick();
+        EXPECT_TRUE(gui_test::click_at(rows, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
         ASSERT_TRUE(gui_test::pump_until([rows] { return wxWindow::FindFocus() == rows; }, 1000));
         EXPECT_EQ(rows->current_row(), 0);
     }
@@ -70,7 +67,6 @@ protected:
         real_key(grid, key, wxMOD_CONTROL);
     }
 
-    wxUIActionSimulator sim;
 };
 
 TEST_F(FollowedTrack, EditorAndPianoRollFollowTheirTrackThroughUndoAndRedoOfInsertTrack) {

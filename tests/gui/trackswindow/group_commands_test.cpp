@@ -227,7 +227,7 @@ TEST_F(GroupCommands, LayoutsOpensTheLayoutsMenu) {
     g_track_layouts.remove_all();
     g_track_layouts.append("Small")->m_columns = {{30, TRACK_NUMBER, "Track"}, {40, TRACK_LEVEL, "Level"}};
     {
-        gui_test::Later choose([] {
+        gui_test::WhenReady choose(gui_test::menu_up, [] {
             wxUIActionSimulator sim;
             sim.Char(WXK_DOWN);
             sim.Char(WXK_RETURN);

@@ -20,7 +20,7 @@
 #include <wx/uiaction.h>
 
 using namespace tracks_test;
-using gui_test::Later;
+using gui_test::WhenReady;
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
     void drag_end(wxPoint at, bool ctrl_moving, bool ctrl_at_release) {
         mouse(wxEVT_MOTION, at, ctrl_moving);
         mouse(wxEVT_LEFT_UP, at, ctrl_at_release);
-        gui_test::pump_events(5);
+        gui_test::pump_until_idle();
         EXPECT_FALSE(grid->GetCursor().IsOk());   // the standard arrow again
     }
     std::vector<int> selected() {
@@ -240,7 +240,7 @@ TEST_F(IdentityCells, EditStyleOpensTheStyleEditorOnTheTracksMusician) {
         gui_test::pump_until([&] { return editor() == nullptr; });
         wxCommandEvent tracks(wxEVT_MENU, menu_id(cmd::VIEW_TRACKS));
         g_main_frame->ProcessWindowEvent(tracks);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(IdentityCells, EditStyleCellsStayLiveWhileABlankTrackIsCurrent) {
     BAND_STYLE* band = add_band_style_for(song(), {&bass});
     ASSERT_NE(band, nullptr);
     ASSERT_TRUE(gui_test::click_at(grid, centre(4, TRACK_NAME)));
-    ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == 4; }, gui_test::scaled_ms(2000)));
+    ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == 4; }, 2000));
     ASSERT_TRUE(track(4).is_blank());
     grid->refresh();
     EXPECT_EQ(shown(0, TRACK_EDIT_STYLE).text, "Edit Style");
@@ -264,7 +264,7 @@ TEST_F(IdentityCells, EditStyleCellsStayLiveWhileABlankTrackIsCurrent) {
         return nullptr;
     };
     ASSERT_TRUE(gui_test::pump_until([&] { return editor() && editor()->selected_id() == band->musicians[0].id; },
-                                     gui_test::scaled_ms(3000)));
+                                     3000));
     editor()->GetFrame()->Close();
     gui_test::pump_until([&] { return editor() == nullptr; });
 }
@@ -283,14 +283,14 @@ TEST_F(IdentityCells, TheModeMenuSetsTheMusiciansModeOrTheTracksOwn) {
         EXPECT_TRUE(menu.menu()->IsChecked(CTrackActionCell::MENU_KEEP));
     }
     {
-        Later choose(pick(2));   // Keep, then Erase: Compose is greyed without a musician
+        WhenReady choose(gui_test::menu_up, pick(2));   // Keep, then Erase: Compose is greyed without a musician
         press(0, TRACK_ACTION, true, false, false, true);
     }
     EXPECT_EQ(own.m_compose_mode, 0);
     EXPECT_EQ(undo().undo_name(), "Set Default Track Compose Mode");
-    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
+    gui_test::menus_closed();   // GTK lets go of the closed menu's grab
     {
-        Later choose(pick(2));   // Keep, Compose
+        WhenReady choose(gui_test::menu_up, pick(2));   // Keep, Compose
         go_to(1, TRACK_ACTION);
         key(WXK_RETURN);
     }
@@ -331,10 +331,10 @@ TEST_F(IdentityCells, Screenshot) {
         grid->set_column_width(column_of(type), 80);
     }
     grid->refresh();
-    Later shot([this] {
+    WhenReady shot(gui_test::menu_up, [this] {
         keep_screenshot(g_main_frame, "issue-26-identity-cells");
         wxUIActionSimulator().Char(WXK_ESCAPE);
-    }, 600);
+    });
     press(2, TRACK_ACTION, true, false, false, true);
     int i = 0;
     for (int type : {TRACK_TYPE, TRACK_PLAYER, TRACK_ACTION, TRACK_EDIT_STYLE})

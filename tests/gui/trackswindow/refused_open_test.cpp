@@ -89,7 +89,7 @@ protected:
         if (!box) return wxID_NONE;
         texts.push_back(box->GetMessage().utf8_string());
         gui_test::pump_until_idle();
-        gui_test::pump_events(gui_test::scaled_ms(300));
+        gui_test::display_caught_up();
         gui_test::keep_window_shot(g_main_frame, m_shot);
         return wxID_OK;
     }
@@ -131,7 +131,7 @@ protected:
             d->Modify(false);
             wxGetApp().doc_manager()->CloseDocument(d, true);
         }
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     // File > Open by its keys in the active window, the file chosen in its dialog.
     void open_by_keys(const std::string& path) {
@@ -142,7 +142,7 @@ protected:
         active->take_keyboard();
         ASSERT_TRUE(gui_test::act_until([] { wxUIActionSimulator().Char('o', wxMOD_CONTROL); },
                                         [&choose] { return !choose.files_offered.empty(); },
-                                        gui_test::scaled_ms(2000)));
+                                        2000));
         gui_test::pump_until_idle();
     }
     // Each refused file: the box says why, no song is added, and the windows stay.
@@ -172,7 +172,7 @@ protected:
             std::vector<CVorbelDoc*> docs;
             wxGetApp().collect_open_documents(docs);
             EXPECT_EQ(docs, std::vector<CVorbelDoc*>{doc});
-            gui_test::pump_events(gui_test::scaled_ms(200));
+            gui_test::display_caught_up();
             const std::vector<PLACE> after = layout();
             EXPECT_EQ(after, before) << "before:\n" << describe(before) << "after:\n" << describe(after);
             expect_pages_drawn(after, shot);
@@ -198,7 +198,7 @@ TEST_F(RefusedOpen, FourWindowsInTwoPanesKeepTheirPanes) {
     run(cmd::VIEW_EVENT_LIST);
     run(cmd::VIEW_MEASURES);
     run(cmd::VIEW_STYLE_EDITOR);
-    gui_test::pump_events(gui_test::scaled_ms(200));
+    gui_test::display_caught_up();
     const std::vector<PLACE> four = layout();
     ASSERT_EQ(four.size(), 4u);
     std::set<std::pair<int, int>> panes;

@@ -38,14 +38,14 @@ protected:
         d->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(d, true);
         d = nullptr;
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     // A song file saved with the flags it asks for at opening.
     std::string song_file(bool measures_open, bool show_info) {
         g_settings_values.always_open_measures_view = 0;
         saved_doc = wxGetApp().new_empty_song();
         EXPECT_NE(saved_doc, nullptr);
-        gui_test::pump_events(30);
+        gui_test::pump_until_idle();
         saved_doc->song().m_measures_view_open = measures_open;
         saved_doc->song().m_show_info_on_open = show_info;
         const std::string path = (dir / "asks.cmp").string();
@@ -157,7 +157,7 @@ TEST_F(SongOpening, FSevenOnAnOldVersionOneSongKeepsItsTracksInTheirRows) {
     ASSERT_TRUE(gui_test::pump_until([grid] { return wxWindow::FindFocus() == grid; }, 2000));
     wxUIActionSimulator().Char(WXK_F7);
     ASSERT_TRUE(gui_test::pump_until([&] { return opened->get_undo_manager()->undo_count() == 1; },
-                                     gui_test::scaled_ms(20000)));
+                                     20000));
     EXPECT_EQ(opened->get_undo_manager()->undo_name().rfind("Compose ", 0), 0u);
     EXPECT_EQ(names(), before);
     for (int i : {5, 6}) {

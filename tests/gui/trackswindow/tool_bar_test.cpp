@@ -43,7 +43,7 @@ TEST(TracksFrame, ToolBarArrivesAfterTheGridAndAResizeBeforeLeavesTheGridInPlace
     frame->Layout();
     EXPECT_EQ(grid_panel->GetPosition(), wxPoint(0, 0));
 
-    gui_test::pump_events(30);
+    gui_test::display_caught_up();
     CTracksToolBar* bar = find_tracks_tool_bar(frame);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetSize().y, CTracksToolBar::HEIGHT);
@@ -63,7 +63,7 @@ TEST(TracksFrame, ToolBarArrivesAfterTheGridAndAResizeBeforeLeavesTheGridInPlace
     EXPECT_EQ(bar->button(FAST_FORWARD)->GetToolTipText(), "Fast forward");
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 class ToolBar : public TracksWindow {
@@ -80,7 +80,7 @@ protected:
     }
     void click(int id) {
         static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
-        gui_test::pump_events(20);
+        gui_test::display_caught_up();
         EXPECT_TRUE(gui_test::click_at(bar->button(id), wxPoint(12, 12))) << "the click reached no window";
     }
     BAND_STYLE& add_band_style(std::uint32_t id) {
@@ -127,7 +127,7 @@ TEST_F(ToolBar, BandStyleButtonsWaitForTheFirstBandStyleChange) {
     song().set_current_clocks_quiet(480);
     go_to(0, 0);
     bar->update_buttons();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     keep_screenshot(view->GetFrame(), "issue-26-tool-bar");
 }
 
@@ -146,7 +146,7 @@ TEST_F(ToolBar, GoToMeasureOffersEachPlacementOfTheBandStyle) {
     EXPECT_EQ(song().get_current_clocks(), 3000u);
     EXPECT_EQ(find_song_view(doc, measures), nullptr);
 
-    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
+    gui_test::menus_closed();   // GTK lets go of the closed menu's grab
     ASSERT_TRUE(gui_test::use_popup(bar, [this] { click(GO_TO_MEASURE); }, dismissed.items[2].id).shown);
     EXPECT_EQ(song().get_current_clocks(), 3360u);   // the third item: measure 8
     ASSERT_NE(find_song_view(doc, measures), nullptr);
@@ -233,7 +233,7 @@ TEST_F(ChoosePatchButton, OkGivesTheGroupThePatchAndCancelSendsTheEmptyHint) {
     wxTEST_DIALOG(click(CHOOSE_PATCH), gui_test::Answering<CChoosePatchDlg>([](CChoosePatchDlg* dlg) {
                       const long bass = dlg->m_patch_list->FindItem(-1, "Bass");
                       dlg->m_patch_list->SetItemState(bass, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-                      gui_test::pump_events(5);
+                      gui_test::pump_until_idle();
                       return wxID_OK;
                   }));
     EXPECT_EQ(t.m_kind, TRACK_KIND_MIDI);
@@ -302,7 +302,7 @@ TEST_F(ToolBar, ButtonsAndDropDownsAgreeWithTheMenuBar) {
         const std::string situation = selected ? "a selected track" : "no selected track";
         track(1).m_selected = selected;
         static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
-        gui_test::pump_events(30);
+        gui_test::display_caught_up();
         for (const TWIN& twin : twins) {
             const gui_test::SHOWN_ITEM menu = gui_test::menu_bar_item(menu_id(twin.command));
             EXPECT_EQ(menu.id, menu_id(twin.command)) << twin.name << " has no menu bar item";

@@ -79,7 +79,7 @@ protected:
     void edit_track_type() {
         wxCommandEvent e(wxEVT_MENU, menu_id(cmd::EDIT_TRACK_TYPE));
         g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_events(5);
+        gui_test::pump_until_idle();
     }
     bool command_enabled() {
         wxUpdateUIEvent e(menu_id(cmd::EDIT_TRACK_TYPE));
@@ -108,7 +108,7 @@ TEST_F(TrackType, NamelessMidiTrackBecomesAStyleTrackInOneUndoStep) {
             EXPECT_FALSE(ticked(dlg, CTrackTypeDlg::ID_SET_PAN));
             EXPECT_TRUE(ticked(dlg, CTrackTypeDlg::ID_SET_PATCH));
             dlg->Show();
-            gui_test::pump_events(20);
+            gui_test::display_caught_up();
             keep_screenshot(dlg, "issue-26-track-type-dialog");
             dlg->Hide();
             select_type(dlg, CTrackTypeDlg::TYPE_STYLE);

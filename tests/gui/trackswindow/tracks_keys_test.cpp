@@ -20,8 +20,7 @@ protected:
     void real_key(wxWindow* focus, int code, int modifiers = wxMOD_NONE) {
         focus->SetFocus();
         ASSERT_TRUE(gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000));
-        sim.Char(code, modifiers);
-        gui_test::pump_events(50);
+        gui_test::key(code, modifiers);
     }
     wxUIActionSimulator sim;
 };
@@ -74,29 +73,29 @@ TEST_F(TracksKeys, RightPressAndShiftF10OpenTheTracksMenuWithSelectBelow) {
     CSongTrack* second = &midi_track(1, 0, 1);
     {
         // Its first item is Insert Track, for the row the press made current.
-        gui_test::Later choose([this] {
+        gui_test::WhenReady choose(gui_test::menu_up, [this] {
             keep_screenshot(g_main_frame, "issue-26-context-menu");
             sim.Char(WXK_DOWN);
             sim.Char(WXK_RETURN);
-        }, 400);
+        });
         press(1, TRACK_PORT, false, false, false, true);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
     }
     EXPECT_EQ(grid->current_row(), 1);
     EXPECT_TRUE(track(1).is_blank());
     EXPECT_EQ(&track(2), second);
     EXPECT_EQ(undo().undo_name(), "Insert Track");
-    gui_test::pump_events(200);   // GTK lets go of the closed menu's grab
+    gui_test::menus_closed();   // GTK lets go of the closed menu's grab
 
     {
         // The last item opens the Select menu; its first item selects every track.
-        gui_test::Later choose([this] {
+        gui_test::WhenReady choose(gui_test::menu_up, [this] {
             sim.Char(WXK_UP);
             sim.Char(WXK_RIGHT);
             sim.Char(WXK_RETURN);
-        }, 400);
+        });
         real_key(grid, WXK_F10, wxMOD_SHIFT);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
     }
     EXPECT_TRUE(track(0).m_selected);
     EXPECT_TRUE(track(2).m_selected);

@@ -34,7 +34,7 @@ protected:
     void run(int command) {
         wxCommandEvent e(wxEVT_MENU, menu_id(command));
         g_main_frame->ProcessWindowEvent(e);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     wxView* active() const { return wxGetApp().get_active_view(); }
     static bool enabled(int command) {
@@ -61,10 +61,9 @@ protected:
 };
 
 TEST_F(ViewWindows, CtrlTwoBringsTheMeasuresWindowForwardInsteadOfASecond) {
-    wxUIActionSimulator sim;
     grid->SetFocus();
-    gui_test::pump_events(50);
-    sim.Char('2', wxMOD_CONTROL);   // in the grid, which takes plain digits as typing
+    gui_test::pump_until([&] { return wxWindow::FindFocus() == grid; });
+    gui_test::key('2', wxMOD_CONTROL);   // in the grid, which takes plain digits as typing
     gui_test::pump_until([&] { return doc->GetViewsVector().size() == 2; }, 1000);
     wxView* measures = only(app.m_measures_template);
     ASSERT_NE(measures, nullptr);
@@ -83,10 +82,8 @@ TEST_F(ViewWindows, PianoRollPerCurrentTrack) {
     midi_track(0, 0, 0).m_name = "Bass";
     midi_track(1, 0, 1).m_name = "Keys";
     go_to(0, 0);
-    wxUIActionSimulator sim;
     auto ctrl_p = [&] {
-        sim.Char('p', wxMOD_CONTROL);
-        gui_test::pump_events(50);
+        gui_test::key('p', wxMOD_CONTROL);
     };
     ctrl_p();
     wxView* first = active();
@@ -160,7 +157,7 @@ TEST_F(ViewWindows, TileAsksTheSecondTimeWithTheLastAnswer) {
 
     // The measures window active: it goes on top.
     static_cast<wxAuiMDIChildFrame*>(measures->GetFrame())->Activate();
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     ASSERT_EQ(active(), measures);
     answer = 40;
     run(cmd::TILE_TRACKS_AND_MEASURES);
@@ -319,7 +316,7 @@ TEST_F(ViewWindows, TileReopensAClosedTracksWindowBelowTheActiveMeasures) {
     ASSERT_NE(measures, view);
     delete view;   // the song keeps its measures window
     view = nullptr;
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     ASSERT_EQ(doc->find_tracks_view(), nullptr);
     ASSERT_EQ(active(), measures);
     // Without the tracks window there is no current track to show.
@@ -346,14 +343,14 @@ TEST_F(ViewWindows, ClosingTheTracksFrameClosesTheSongAskingOnce) {
         });
     };
     wxTEST_DIALOG(view->GetFrame()->Close(), answer(wxID_CANCEL));
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(doc->GetViewsVector().size(), 2u);   // Cancel keeps every window
 
     const std::size_t songs = app.doc_manager()->GetDocumentsVector().size();
     wxTEST_DIALOG(view->GetFrame()->Close(), answer(wxID_NO));
     doc = nullptr;   // gone with its windows
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(app.doc_manager()->GetDocumentsVector().size(), songs - 1);
 }
@@ -367,18 +364,18 @@ TEST_F(ViewWindows, WindowCloseAllClosesEverySongWithItsWindows) {
     run(cmd::VIEW_MEASURES);
     CVorbelDoc* other = app.new_empty_song();
     ASSERT_NE(other, nullptr);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     wxMenu* window = g_main_frame->GetWindowMenu();
     const int close_all = window->FindItem("Close All");
     ASSERT_NE(close_all, wxNOT_FOUND);
     wxCommandEvent e(wxEVT_MENU, close_all);
     g_main_frame->ProcessWindowEvent(e);
     doc = nullptr;
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(g_main_frame->GetNotebook()->GetPageCount(), 0u);
     EXPECT_TRUE(app.doc_manager()->GetDocumentsVector().empty());
     ASSERT_NE(app.new_empty_song(), nullptr);   // as after start-up
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
 }
 
 }  // namespace

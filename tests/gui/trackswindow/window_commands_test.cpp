@@ -24,7 +24,7 @@ bool enabled(int command) {
 void run(int command) {
     wxCommandEvent e(wxEVT_MENU, menu_id(command));
     g_main_frame->ProcessWindowEvent(e);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 std::vector<CVorbelDoc*> songs() {
@@ -38,7 +38,7 @@ void close_every_song() {
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
     }
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
 }
 
 // The songs start with their tracks window alone: the tests count the windows commands open.
@@ -58,13 +58,13 @@ struct WindowCommands : ::testing::Test {
 TEST_F(WindowCommands, CloseExtraKeepsEveryTracksWindowOfTheSong) {
     CVorbelDoc* doc = wxGetApp().new_empty_song();
     ASSERT_NE(doc, nullptr);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(enabled(cmd::CLOSE_EXTRA));   // nothing to close
     ASSERT_NE(wxGetApp().m_tracks_template->CreateView(doc, wxDOC_NEW), nullptr);
     wxView* measures = wxGetApp().m_measures_template->CreateView(doc, wxDOC_NEW);
     ASSERT_NE(measures, nullptr);
     measures->GetFrame()->Raise();
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     ASSERT_EQ(doc->GetViewsVector().size(), 3u);
     ASSERT_TRUE(enabled(cmd::CLOSE_EXTRA));
     run(cmd::CLOSE_EXTRA);
@@ -77,12 +77,12 @@ TEST_F(WindowCommands, CloseExtraKeepsEveryTracksWindowOfTheSong) {
 TEST_F(WindowCommands, CloseOtherSongsOnlyWithAnotherSongOpen) {
     CVorbelDoc* first = wxGetApp().new_empty_song();
     ASSERT_NE(first, nullptr);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     EXPECT_FALSE(enabled(cmd::CLOSE_OTHER_SONGS));
     first->Modify(true);   // the close_untouched_song rule keeps it when the next opens
     CVorbelDoc* second = wxGetApp().new_empty_song();
     ASSERT_NE(second, nullptr);
-    gui_test::pump_events(10);
+    gui_test::pump_until_idle();
     ASSERT_EQ(songs().size(), 2u);
     ASSERT_EQ(wxGetApp().get_active_document(), second);
     ASSERT_TRUE(enabled(cmd::CLOSE_OTHER_SONGS));

@@ -301,7 +301,7 @@ TEST_F(TransportDialogs, SmpteWaitShowsTheChaseAndEndsWhenPlaybackStarts) {
                       EXPECT_EQ(dlg->status_text(), "Waiting for SMPTE sync...");
                       EXPECT_EQ(song().m_waiting_for_smpte, 1);
                       plat::post_message(dlg->engine_window(), WM_SEQ_SMPTE_CHASE_TIME, 0, 0x01020304);
-                      gui_test::pump_events(50);
+                      gui_test::pump_until_idle();
                       chase = dlg->status_text();
                       shot(dlg, "issue-27-waiting-for-smpte");
                       return push(dlg, IDCANCEL);

@@ -29,9 +29,7 @@ namespace {
 void press(wxWindow* focus, int key, int modifiers = wxMOD_NONE) {
     focus->SetFocus();
     gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
-    wxUIActionSimulator sim;
-    sim.Char(key, modifiers);
-    gui_test::pump_events(50);
+    gui_test::key(key, modifiers);
 }
 
 // Every track's events, for comparing a song before and after its file.
@@ -138,7 +136,7 @@ TEST(MainRoad, F7SpaceListenSpaceSave) {
     EXPECT_FALSE(doc->IsModified());
     const auto before = track_bytes(song);
     app.doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
 
     CVorbelDoc* again = app.open_document_file(path);
     ASSERT_NE(again, nullptr);

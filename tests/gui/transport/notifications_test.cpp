@@ -42,7 +42,7 @@ protected:
     // Posted to the tracks window and handled, as from the engine's threads.
     void post(std::uint32_t message, plat::WParam wp, plat::LParam lp) {
         ASSERT_TRUE(plat::post_message(view->engine_window(), message, wp, lp));
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     int level(int row) { return track(row).m_meter_level; }
     void run(int command) {

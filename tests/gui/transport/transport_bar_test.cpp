@@ -26,11 +26,8 @@ using namespace tracks_test;
 namespace {
 
 void click(wxWindow* w, int button = wxMOUSE_BTN_LEFT) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)));
-    gui_test::pump_events(30);
-    sim.MouseClick(button);
-    gui_test::pump_events(60);
+    EXPECT_TRUE(gui_test::click_at(w, wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2), button))
+        << "the click reached no window";
 }
 
 class TransportBar : public TracksWindow {
@@ -40,7 +37,7 @@ protected:
         bar = g_transport_bar;
         ASSERT_NE(bar, nullptr);
         g_main_frame->Raise();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
     }
     int tempo() { return song().m_tempo_list.tempo_at(song().get_current_clocks()); }
     void set_tempo(int bpm) {
@@ -54,9 +51,8 @@ protected:
         wxTextCtrl* edit = bar->tempo_edit()->edit_window();
         edit->SetFocus();
         gui_test::pump_until([edit] { return wxWindow::FindFocus() == edit; }, 1000);
-        wxUIActionSimulator sim;
-        sim.Text(text.c_str());
-        sim.Char(end_key);
+        gui_test::type_keys(text, 0);
+        gui_test::key(end_key);
         gui_test::pump_until([this] { return !bar->tempo_edit(); }, 2000);
     }
     CTransportBar* bar = nullptr;
@@ -171,13 +167,13 @@ TEST_F(TransportBar, RightEndAtAWideBarOnlyAndAPicture) {
     song().m_select_from = 480;
     song().m_select_to = 1920;
     bar->update_all();
-    gui_test::pump_events(200);
+    gui_test::display_caught_up();
     gui_test::keep_window_shot(g_main_frame, "issue-27-transport-bar-stopped");
 }
 
 TEST(TransportBarWithoutSong, DashesNoLightsNoMenuAndViewTransportHidesIt) {
     wxGetApp().doc_manager()->CloseDocuments(true);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     CTransportBar* bar = g_transport_bar;
     ASSERT_NE(bar, nullptr);
     bar->update_all();

@@ -37,16 +37,12 @@ constexpr BUTTON_ROW BUTTON_ROWS[] = {
 bool shown_enabled(CBitmapPushButton* b) { return b->state() != BBS_DISABLED; }
 
 void click(wxWindow* w) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)));
-    gui_test::pump_events(30);
-    sim.MouseClick();
-    gui_test::pump_events(60);
+    EXPECT_TRUE(gui_test::click_at(w, wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2))) << "the click reached no window";
 }
 
 // Every button against the menu bar, in one situation; the number of rows compared.
 int compare_with_menu_bar(CTransportBar& bar, const std::string& situation) {
-    gui_test::pump_events(60);   // the bar follows its commands at idle time
+    gui_test::display_caught_up();   // the bar follows its commands at idle time
     int compared = 0;
     for (const BUTTON_ROW& row : BUTTON_ROWS) {
         const gui_test::SHOWN_ITEM menu = gui_test::menu_bar_item(menu_id(row.command));
@@ -65,7 +61,7 @@ TEST(TransportWalker, ButtonsAgreeWithTheMenuBarAndActWhenClicked) {
     CTransportBar* bar = g_transport_bar;
     ASSERT_NE(bar, nullptr);
     wxGetApp().doc_manager()->CloseDocuments(true);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     EXPECT_EQ(compare_with_menu_bar(*bar, "no song"), 9);
     for (const BUTTON_ROW& row : BUTTON_ROWS)
         EXPECT_FALSE(shown_enabled(bar->button(row.index))) << "no song: " << row.name;
@@ -98,5 +94,5 @@ TEST(TransportWalker, ButtonsAgreeWithTheMenuBarAndActWhenClicked) {
 
     doc->Modify(false);
     wxGetApp().doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(30);
+    gui_test::pump_until_idle();
 }

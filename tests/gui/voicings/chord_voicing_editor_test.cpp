@@ -112,13 +112,13 @@ protected:
         ASSERT_EQ(add_voicing_table(s, "Pop"), 0);
         set_style_text(s.legacy_settings.name1, "Acoustic Grand Piano");
         doc->Modify(false);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     void TearDown() override {
         if (!doc) return;
         doc->Modify(false);
         wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_events(10);
+        gui_test::pump_until_idle();
     }
 
     ISR_SONG& store() { return *doc->song().m_isr_song; }
@@ -133,7 +133,7 @@ protected:
         if (update.GetSetEnabled() && !update.GetEnabled()) return false;
         wxCommandEvent run(wxEVT_MENU, id);
         g_main_frame->ProcessWindowEvent(run);
-        gui_test::pump_events(50);
+        gui_test::pump_until_idle();
         for (wxView* v : doc->GetViewsVector())
             if (auto* editor = dynamic_cast<CChordVoicingsView*>(v)) view = editor;
         return view != nullptr;
@@ -141,13 +141,13 @@ protected:
     void open() {
         ASSERT_TRUE(run_command());
         view->GetFrame()->Raise();
-        gui_test::pump_events(50);
+        gui_test::display_caught_up();
     }
     void press(int id) {
         auto* button = tables()->item<CShadedButton>(id);
         ASSERT_NE(button, nullptr);
         button->click();
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     std::vector<std::string> listed_tables() {
         std::vector<std::string> names;
@@ -157,23 +157,12 @@ protected:
     void select_table(int index) {
         tables()->table_list()->SetSelection(index);
         gui_test::send_command(tables()->table_list(), wxEVT_CHOICE, index);
-        gui_test::pump_events(20);
+        gui_test::pump_until_idle();
     }
     // A left click at a point of a window, through the display.
     void click_at(wxWindow* window, int x, int y, bool ctrl = false) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
-        gui_test::pump_events(20);
-        if (ctrl) {
-            sim.KeyDown(WXK_CONTROL);
-            gui_test::pump_until([] { return wxGetKeyState(WXK_CONTROL); });
-        }
-        sim.MouseClick();
-        gui_test::pump_events(60);
-        if (ctrl) {
-            sim.KeyUp(WXK_CONTROL);
-            gui_test::pump_until([] { return !wxGetKeyState(WXK_CONTROL); });
-        }
+        EXPECT_TRUE(gui_test::click_at(window, wxPoint(x, y), wxMOUSE_BTN_LEFT, ctrl ? wxMOD_CONTROL : wxMOD_NONE))
+            << "the click reached no window";
     }
     // The x inside a voicing keyboard of a white key (the key bed shows keys 36 up).
     static int white_key_x(int key) {
@@ -235,18 +224,17 @@ TEST_F(VoicingEditor, NewTableVoicingMarkedKeysHeardThenExportedAndImportedOverI
 
     {
         // The play area sounds the voicing on the preview patch's channel.
+        // Held until the strummed notes are heard.
         LoopbackOutput out;
-        wxUIActionSimulator sim;
-        sim.MouseMove(kb->ClientToScreen(wxPoint(245, 27)));
-        gui_test::pump_events(20);
-        sim.MouseDown();
-        gui_test::pump_events(300);
-        sim.MouseUp();
-        gui_test::pump_events(100);
-        int note_ons = 0;
-        for (std::uint32_t m : LoopbackOutput::sent())
-            if ((m & 0xF0) == 0x90 && ((m >> 16) & 0xFF) > 0 && (m & 0x0F) != 15) ++note_ons;
-        EXPECT_GE(note_ons, 3);
+        const auto note_ons = [] {
+            int count = 0;
+            for (std::uint32_t m : LoopbackOutput::sent())
+                if ((m & 0xF0) == 0x90 && ((m >> 16) & 0xFF) > 0 && (m & 0x0F) != 15) ++count;
+            return count;
+        };
+        ASSERT_TRUE(gui_test::press_at(kb, wxPoint(245, 27))) << "the press reached no window";
+        EXPECT_TRUE(gui_test::pump_until([&] { return note_ons() >= 3; })) << note_ons() << " note-ons heard";
+        gui_test::release();
     }
 
     test::TempDir dir;
@@ -345,7 +333,7 @@ TEST_F(VoicingEditor, TheTabStripSwitchesToTheChordSpecificForm) {
     select_table(1);
     tables()->chord_type_list()->SetSelection(3);
     gui_test::send_command(tables()->chord_type_list(), wxEVT_LISTBOX, 3);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(view->voicings_form()->voicing_keyboards().size(), 2u);
     click_at(view->voicings_form()->header(), 150, 12);
     ASSERT_NE(view->chord_specific_form(), nullptr);
@@ -409,7 +397,7 @@ TEST_F(VoicingEditor, ASongChangeWithFewerTablesFallsBackToTheFirst) {
     store().voicing_tables.erase(2);
     store().voicing_tables.erase(1);
     doc->send_hint(HINT_SONG_CHANGED);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     EXPECT_EQ(listed_tables(), (std::vector<std::string>{"Jazz"}));
     EXPECT_EQ(tables()->selected_table(), 0);
     EXPECT_EQ(view->voicings_form()->voicing_keyboards().size(), 1u);
@@ -491,14 +479,14 @@ TEST_F(VoicingEditor, CtrlFourOpensWithTheTablesFromTheirTopAndTheKeyboardsShown
     ASSERT_NE(tracks, nullptr);
     wxWindow* grid = tracks->grid();
     click_at(grid, grid->GetClientSize().x / 2, grid->GetClientSize().y - 10);
-    wxUIActionSimulator().Char('4', wxMOD_CONTROL);
+    gui_test::key('4', wxMOD_CONTROL);
     ASSERT_TRUE(gui_test::pump_until([&] {
         for (wxView* v : doc->GetViewsVector())
             if (auto* editor = dynamic_cast<CChordVoicingsView*>(v)) view = editor;
         return view != nullptr;
     }, 3000));
     ASSERT_TRUE(gui_test::show_drawn(view->GetFrame()));
-    gui_test::pump_events(300);
+    gui_test::display_caught_up();
     CChordVoicingTablesForm* left = tables();
     EXPECT_EQ(left->GetViewStart(), wxPoint(0, 0));
     wxWindow* export_button = left->find_item(ID_EXPORT_VOICING_TABLE);
@@ -522,14 +510,13 @@ TEST_F(VoicingEditor, CtrlFourOpensWithTheTablesFromTheirTopAndTheKeyboardsShown
     // Brought forward again after another window of its pane (Ctrl+1, Ctrl+4), the tables
     // form shows as it was left: at its top, and where it was scrolled to.
     const auto away_and_back = [&] {
-        wxUIActionSimulator sim;
         view->take_keyboard();
-        sim.Char('1', wxMOD_CONTROL);
+        gui_test::key('1', wxMOD_CONTROL);
         EXPECT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() != view; }, 3000));
-        gui_test::pump_events(200);
-        sim.Char('4', wxMOD_CONTROL);
+        gui_test::display_caught_up();
+        gui_test::key('4', wxMOD_CONTROL);
         EXPECT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view; }, 3000));
-        gui_test::pump_events(300);
+        gui_test::display_caught_up();
     };
     ASSERT_LT(left->GetClientSize().y, left->GetVirtualSize().y) << "the pane shows the whole form";
     for (const int y : {0, 7}) {
