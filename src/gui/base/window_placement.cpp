@@ -173,6 +173,10 @@ bool window_manager_runs() {
 // or mapped and not yet framed.
 bool at_own_size(const wxTopLevelWindow* window) {
     const wxSize own = own_size(window);
+    // The first guess, in a frame as small when none is there yet, is no window's size:
+    // placed by it, a file dialog went to the middle of the screen at its corner.
+    constexpr int SMALLEST_OWN = 8;
+    if (own.x < SMALLEST_OWN || own.y < SMALLEST_OWN) return false;
     const PLACE_RECT frame = frame_rect(window);
     const int across = frame.width - own.x, down = frame.height - own.y;
     if (across < 0 || down < 0 || across > LARGEST_FRAME_EDGES || down > LARGEST_FRAME_EDGES) return false;
