@@ -119,7 +119,8 @@ TEST(TemplateChooser, TheListOpensOnWholeRowsWithTheProposedTemplateShown) {
                     if (!list) list = dynamic_cast<wxListBox*>(child);
                 if (!list) return;
                 gui_test::pump_until([dlg] { return dlg->IsActive(); }, 3000);
-                gui_test::pump_events(300);   // the list settles where it opens
+                gui_test::pump_until_idle();   // the list settles where it opens
+                gui_test::redrawn(list);
                 gui_test::keep_window_shot(dlg, "issue-102-new-song-template-list");
                 fault.clear();
                 const int chosen = list->GetSelection();

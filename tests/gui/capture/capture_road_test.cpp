@@ -57,7 +57,7 @@ TEST_F(CaptureRoad, OneClickOnTheRiffRollsVelocityLaneAfterTheChordVoicingsLeave
     ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->undo_count() > undo_steps; },
                                      gui_test::scaled_ms(10000)))
         << "F7 composed nothing";
-    gui_test::pump_events(300);
+    gui_test::pump_until_idle();
     CBitmapPushButton* stop = transport_button(cmd::STOP);
     ASSERT_NE(stop, nullptr);
     click(stop, centre(stop));

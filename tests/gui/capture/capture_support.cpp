@@ -31,9 +31,7 @@ void click(wxWindow* window, const wxPoint& at, int button) {
 }
 
 void key(int code, int modifiers) {
-    wxUIActionSimulator().Char(code, modifiers);
-    gui_test::pump_events(40);
-    gui_test::pump_until_idle();
+    gui_test::key(code, modifiers);
 }
 
 wxPoint cell_centre(CGridViewBase* grid, int row, int type) {
@@ -68,7 +66,7 @@ void click_node(CSongTreeView& editor, std::uint32_t id) {
     ASSERT_TRUE(item.IsOk());
     if (editor.selected_id() == id) return;   // a click on the selected node would rename it
     tree->EnsureVisible(item);
-    gui_test::pump_events(20);
+    gui_test::pump_until_idle();
     wxRect r;
     ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
     click(tree, r.GetPosition() + wxPoint(r.width / 2, r.height / 2));

@@ -191,7 +191,7 @@ std::string press_drag_release(wxWindow* window, const wxPoint& at, const std::f
     gui_test::pump_until_idle();
     if (wxWindow* place = root()) close_drop_down_lists(place);
     gui_test::pump_until_idle();
-    gui_test::pump_events(50);
+    gui_test::display_caught_up();
     EXPECT_EQ(capture_test::mouse_holder(), "") << "the mouse is still held";
     EXPECT_TRUE(gui_test::pointer_grab_free()) << "another client cannot grab the pointer";
     wxGetApp().stop_playback();

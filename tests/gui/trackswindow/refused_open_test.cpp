@@ -244,7 +244,8 @@ TEST_F(RefusedOpen, AnOpenedSongAddsItsWindowsAndLeavesTheOthersWhereTheyWere) {
     ASSERT_EQ(docs.size(), 2u);
     CVorbelDoc* opened = docs[0] == doc ? docs[1] : docs[0];
     gui_test::settle_song_windows(opened, false);
-    gui_test::pump_events(gui_test::scaled_ms(200));
+    gui_test::pump_until_idle();
+    gui_test::display_caught_up();
     const std::vector<PLACE> after = layout();
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(tab_ctrl_of(before[i].page), panes_before[i])
