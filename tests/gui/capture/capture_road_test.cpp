@@ -123,7 +123,9 @@ TEST_F(CaptureRoad, OneClickOnTheRiffRollsVelocityLaneAfterTheChordVoicingsLeave
     // ONE click on the riff roll's velocity lane below.
     CPianoRollControllers* lane = riff_page->piano_roll()->controllers();
     ASSERT_NE(lane, nullptr);
-    click(lane, centre(lane));
+    // The style editor, coming forward with a change of the song waiting, makes its page
+    // anew under the press: the press may reach no window then, but holds no mouse.
+    gui_test::click_at(lane, centre(lane));
     gui_test::pump_until_idle();
     EXPECT_EQ(mouse_holder(), "");
     EXPECT_TRUE(gui_test::pointer_grab_free()) << "another client cannot grab the pointer";
