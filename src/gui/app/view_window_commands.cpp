@@ -88,10 +88,13 @@ void move_page_to_pane_of(wxAuiNotebook& notebook, wxWindow* page, wxWindow* int
 // The window into the notebook's pane docked at `direction` (the centre or the bottom),
 // among that pane's tabs; without such a pane (besides the one of `apart`, which must
 // stay apart) into a new pane split off that way. Every other window stays where it is.
+// A window already docked there stays, beside `apart` too: `apart` is the one to leave
+// (a song opened while the pane below was active has both its windows there, and one
+// split off would leave the pane it shares with the other song's window as a third).
 void put_in_pane(wxAuiNotebook& notebook, wxWindow* page, int direction, wxWindow* apart) {
     const wxAuiPaneInfo* home = pane_of(notebook, page);
     const wxAuiPaneInfo* other = pane_of(notebook, apart);
-    if (home && home != other && home->dock_direction == direction) return;
+    if (home && home->dock_direction == direction) return;
     for (size_t i = 0; i < notebook.GetPageCount(); ++i) {
         wxWindow* there = notebook.GetPage(i);
         const wxAuiPaneInfo* pane = pane_of(notebook, there);

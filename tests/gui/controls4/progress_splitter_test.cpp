@@ -97,8 +97,11 @@ protected:
 };
 
 TEST_F(Progress, SplitterKeepsItsMinimumAndCentresOnDoubleClick) {
+    // On a panel of its own: a frame fits its only child to its client area whenever its
+    // size event comes, which the window manager may send late.
+    auto* holder = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
     auto* splitter = new TwoPanes;
-    ASSERT_TRUE(splitter->create(frame, 0, wxRect(0, 0, 407, 200), 1));
+    ASSERT_TRUE(splitter->create(holder, 0, wxRect(0, 0, 407, 200), 1));
     gui_test::pump_until_idle();
     EXPECT_EQ(splitter->get_position(), 200);   // 407 / 2 - 7 / 2
     EXPECT_EQ(splitter->moves, 1);

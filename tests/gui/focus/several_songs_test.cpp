@@ -81,12 +81,14 @@ protected:
         wxGetApp().collect_open_documents(before);
         {
             NormalTemplate answer;
-            wxUIActionSimulator().Char('n', wxMOD_CONTROL);
-            gui_test::pump_until([&] {
-                std::vector<CVorbelDoc*> now;
-                wxGetApp().collect_open_documents(now);
-                return now.size() > before.size();
-            }, 3000);
+            // Again when the key went to no window (the main window not yet active).
+            gui_test::act_until([] { wxUIActionSimulator().Char('n', wxMOD_CONTROL); },
+                                [&] {
+                                    std::vector<CVorbelDoc*> now;
+                                    wxGetApp().collect_open_documents(now);
+                                    return now.size() > before.size();
+                                },
+                                3000);
         }
         std::vector<CVorbelDoc*> now;
         wxGetApp().collect_open_documents(now);
