@@ -262,9 +262,10 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     };
     // A menu of the menu bar opened from the keyboard comes up with its first item
     // highlighted: the Down keys count from there.
-    int highlighted = wxID_NONE;
+    int highlighted = wxID_NONE, highlights = 0;
     auto on_highlight = [&](wxMenuEvent& e) {
         highlighted = e.GetMenuId();
+        ++highlights;
         e.Skip();
     };
     window->Bind(wxEVT_MENU_OPEN, on_open);
@@ -275,7 +276,9 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
     // A sanitizer build on a loaded machine may take seconds to show one.
     const long no_menu_ms = scaled_ms(3000);
     wxLongLong opened_at = wxGetLocalTimeMillis(), keys_at = 0;
-    bool acted = false, opening = false, escaped = false;
+    bool acted = false, opening = false, escaped = false, choosing = false;
+    int downs_sent = 0, highlights_seen = -1;
+    wxLongLong down_at = 0;
     // Made before the menu is asked for: made while a popup is being set up, the
     // simulator can block the event loop for good (the menu never seen, never closed).
     wxUIActionSimulator sim;
@@ -293,19 +296,30 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
                 seen.shown = true;
                 if (while_up) while_up();
                 read_menu(top, seen.items);
-                int downs = 0, from = 0;
-                for (wxMenuItem* item : top->GetMenuItems()) {
-                    if (item->IsSeparator() || !item->IsEnabled()) continue;
-                    ++downs;
-                    if (item->GetId() == highlighted) from = downs;
-                    if (item->GetId() == choose) break;
-                }
                 if (choose && seen.find(choose) && seen.find(choose)->enabled) {
-                    for (int i = from; i < downs; ++i) sim.Char(WXK_DOWN);
-                    sim.Char(WXK_RETURN);
+                    choosing = true;
                     return;
                 }
                 sim.Char(WXK_ESCAPE);
+                return;
+            }
+            // Down one item at a time until the one to choose is highlighted, each Down
+            // once the last one's highlight came (the pointer over the menu may move the
+            // highlight too), then Enter.
+            if (choosing) {
+                if (highlighted == choose) {
+                    choosing = false;
+                    keys_at = now;
+                    sim.Char(WXK_RETURN);
+                } else if (highlights != highlights_seen || now - down_at > no_menu_ms) {
+                    if (++downs_sent > 2 * int(seen.items.size()) + 2) {
+                        choosing = false;   // Escape below, the choice never highlighted
+                        return;
+                    }
+                    highlights_seen = highlights;
+                    down_at = now;
+                    sim.Char(WXK_DOWN);
+                }
                 return;
             }
             // Keys that went elsewhere leave the menu up: Escape closes it, and the test
