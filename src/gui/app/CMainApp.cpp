@@ -424,6 +424,32 @@ constexpr int TITLE_BAR_BUTTONS_WIDTH = 4 * 24;
 
 }  // namespace
 
+namespace {
+
+// The template list: the proposed template is the dialog's choice from the start, and the
+// list's once it shows, the list starting on a whole row (GTK scrolls a row chosen before
+// it shows until it comes in view, cutting the top row).
+class TEMPLATE_CHOICE_DIALOG : public wxSingleChoiceDialog {
+public:
+    TEMPLATE_CHOICE_DIALOG(wxWindow* parent, const wxArrayString& rows, int proposed)
+        : wxSingleChoiceDialog(parent, "Select template:", "New Song - Select Song Template", rows) {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : GetChildren())
+            if (!list) list = dynamic_cast<wxListBox*>(child);
+        if (!list || proposed <= 0) {
+            if (proposed >= 0) SetSelection(proposed);
+            return;
+        }
+        m_selection = proposed;
+        Bind(wxEVT_SHOW, [list, proposed](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown()) list->CallAfter([list, proposed] { choose_list_row_in_view(list, proposed); });
+        });
+    }
+};
+
+}  // namespace
+
 void CMainApp::on_file_new() {
     std::string path;
     if (m_first_file_new) {
@@ -434,18 +460,7 @@ void CMainApp::on_file_new() {
             list_song_templates(g_settings_values.song_template_path, g_settings_values.song_default_template_name);
         wxArrayString rows;
         for (const std::string& t : choices.titles) rows.Add(wxString::FromUTF8(t));
-        wxSingleChoiceDialog dlg(m_main_frame, "Select template:", "New Song - Select Song Template", rows);
-        if (choices.preselected >= 0) dlg.SetSelection(choices.preselected);
-        // Chosen again once the list shows, the list starting on a whole row: GTK scrolls a
-        // row chosen before until it comes in view, cutting the top row.
-        wxListBox* list = nullptr;
-        for (wxWindow* child : dlg.GetChildren())
-            if (!list) list = dynamic_cast<wxListBox*>(child);
-        if (list && choices.preselected > 0)
-            dlg.Bind(wxEVT_SHOW, [list, chosen = choices.preselected](wxShowEvent& event) {
-                event.Skip();
-                if (event.IsShown()) list->CallAfter([list, chosen] { choose_list_row_in_view(list, chosen); });
-            });
+        TEMPLATE_CHOICE_DIALOG dlg(m_main_frame, rows, choices.preselected);
         // The list's width would cut the caption short in the title bar: room for its bold
         // text beside the icon and the window buttons.
         wxFont title_font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();

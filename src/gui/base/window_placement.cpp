@@ -294,7 +294,12 @@ void place(wxTopLevelWindow* window, const PLACEMENT& placement) {
         return;
     }
     if (on_screen(window)) {
-        place_shown(window, placement);
+        // Not yet at its own size (a file dialog mapped at the toolkit's first guess), it
+        // is put in place once it is.
+        if (at_own_size(window))
+            place_shown(window, placement);
+        else
+            watch_show(window, placement);
         return;
     }
     // The owner shows framed: its edges are the window manager's.
