@@ -60,6 +60,8 @@ protected:
         wxView* view = view_of(k);
         EXPECT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view; }, 1000))
             << "the window did not come forward";
+        // What coming forward queued (the style editor rebuilds a tree that waited) runs first.
+        gui_test::pump_until_idle();
         const std::string arrived = k.type_keys(*view, ++m_visits);
         EXPECT_FALSE(arrived.empty()) << "the keys typed next did not arrive";
         if (!arrived.empty()) std::printf("focus after %s: %s\n", how.c_str(), arrived.c_str());
