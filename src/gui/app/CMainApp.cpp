@@ -429,9 +429,9 @@ namespace {
 // The template list: the proposed template is the dialog's choice from the start, and the
 // list's once it shows, the list starting on a whole row (GTK scrolls a row chosen before
 // it shows until it comes in view, cutting the top row).
-class TEMPLATE_CHOICE_DIALOG : public wxSingleChoiceDialog {
+class CTemplateChoiceDlg : public wxSingleChoiceDialog {
 public:
-    TEMPLATE_CHOICE_DIALOG(wxWindow* parent, const wxArrayString& rows, int proposed)
+    CTemplateChoiceDlg(wxWindow* parent, const wxArrayString& rows, int proposed)
         : wxSingleChoiceDialog(parent, "Select template:", "New Song - Select Song Template", rows) {
         wxListBox* list = nullptr;
         for (wxWindow* child : GetChildren())
@@ -460,7 +460,7 @@ void CMainApp::on_file_new() {
             list_song_templates(g_settings_values.song_template_path, g_settings_values.song_default_template_name);
         wxArrayString rows;
         for (const std::string& t : choices.titles) rows.Add(wxString::FromUTF8(t));
-        TEMPLATE_CHOICE_DIALOG dlg(m_main_frame, rows, choices.preselected);
+        CTemplateChoiceDlg dlg(m_main_frame, rows, choices.preselected);
         // The list's width would cut the caption short in the title bar: room for its bold
         // text beside the icon and the window buttons.
         wxFont title_font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
