@@ -625,6 +625,27 @@ private:
     wxPoint m_place;
 };
 
+// Notes a key press with the code that reached one of the program's windows.
+class KeyArrival : public wxEventFilter {
+public:
+    explicit KeyArrival(int code) : m_code(code) { wxEvtHandler::AddFilter(this); }
+    ~KeyArrival() override { wxEvtHandler::RemoveFilter(this); }
+    KeyArrival(const KeyArrival&) = delete;
+    KeyArrival& operator=(const KeyArrival&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == m_code &&
+            dynamic_cast<wxWindow*>(event.GetEventObject()))
+            came = true;
+        return Event_Skip;
+    }
+
+    bool came = false;
+
+private:
+    int m_code;
+};
+
 // Holds the modifier keys down (or lets them go) and waits until the display has them so:
 // a press sent meanwhile would arrive without them.
 void hold_modifiers(wxUIActionSimulator& sim, int modifiers, bool down) {
@@ -718,6 +739,13 @@ bool mouse_double_click(int button) {
 void key(int code, int modifiers) {
     wxUIActionSimulator().Char(code, modifiers);
     display_caught_up();
+}
+
+bool key_to_window(int code, int modifiers) {
+    KeyArrival arrival(code);
+    const bool came = act_until([&] { wxUIActionSimulator().Char(code, modifiers); }, [&] { return arrival.came; }, 1000);
+    display_caught_up();
+    return came;
 }
 
 bool act_until(const std::function<void()>& act, const std::function<bool()>& came, int wait_ms, int tries) {

@@ -62,6 +62,9 @@ bool mouse_double_click(int button = wxMOUSE_BTN_LEFT);
 // A key pressed and let go on the display's keyboard with the modifier keys held for it
 // (wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT); the events run until the program handled it.
 void key(int code, int modifiers = wxMOD_NONE);
+// The same for a key that a window of the program takes itself (no menu open, no mnemonic):
+// pressed again while it reached none of the program's windows. False when none did.
+bool key_to_window(int code, int modifiers = wxMOD_NONE);
 
 // A real click of the display's mouse at a point of the window (client coordinates), with
 // the modifier keys (wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT) held for it. The events run

@@ -63,7 +63,9 @@ protected:
         // What coming forward queued (the style editor rebuilds a tree that waited) runs first.
         gui_test::pump_until_idle();
         const std::string arrived = k.type_keys(*view, ++m_visits);
-        EXPECT_FALSE(arrived.empty()) << "the keys typed next did not arrive";
+        const wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_FALSE(arrived.empty()) << "the keys typed next did not arrive; the keys were on "
+                                      << (focus ? focus->GetClassInfo()->GetClassName() : L"nothing");
         if (!arrived.empty()) std::printf("focus after %s: %s\n", how.c_str(), arrived.c_str());
     }
     template <class VIEW>

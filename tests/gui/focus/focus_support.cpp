@@ -264,7 +264,7 @@ const WINDOW_KIND STYLE_EDITOR = {
     [](wxView& v) { return wxPoint(10, tree(v).GetClientSize().y - 10); },   // below the items
     [](wxView& v, int) -> std::string {
         wxTreeCtrl& t = tree(v);
-        key(WXK_F2);
+        if (!gui_test::key_to_window(WXK_F2)) return {};
         const bool editing = gui_test::pump_until([&] { return t.GetEditControl() != nullptr; }, gui_test::scaled_ms(1000));
         if (!editing) return {};
         const std::string item = t.GetItemText(t.GetSelection()).utf8_string();
