@@ -130,10 +130,11 @@ double spectral_rise(const synth_playback::WAV& audio, double at) {
 // How far the drums' strikes (`strikes`, seconds of the song) lie from their places in the
 // audio, the song's time 0 lying at `song_start` of it: each found as the steepest rise
 // of the spectrum within 15 ms of its place (never as far as another of the song's note
-// starts, `starts`), sorted.
-std::vector<double> distances_from_places(const synth_playback::WAV& audio, const std::vector<double>& strikes,
-                                          const std::vector<double>& starts, double song_start) {
-    std::vector<double> distances;
+// starts, `starts`): (distance, place) pairs, sorted by distance.
+std::vector<std::pair<double, double>> distances_from_places(const synth_playback::WAV& audio,
+                                                             const std::vector<double>& strikes,
+                                                             const std::vector<double>& starts, double song_start) {
+    std::vector<std::pair<double, double>> distances;
     for (const double s : strikes) {
         double reach = 0.015;
         for (const double other : starts)
@@ -141,7 +142,7 @@ std::vector<double> distances_from_places(const synth_playback::WAV& audio, cons
         double found = s, steepest = -1;
         for (double t = s - reach; t <= s + reach; t += 1.0 / 3000)
             if (const double rise = spectral_rise(audio, song_start + t); rise > steepest) steepest = rise, found = t;
-        distances.push_back(found - s);
+        distances.emplace_back(found - s, s);
     }
     std::sort(distances.begin(), distances.end());
     return distances;
@@ -483,7 +484,9 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     const auto song_start_ns = reinterpret_cast<int64_t (*)()>(dlsym(sequencer_dll_handle(), "vl16test_song_start_ns"));
     ASSERT_NE(song_start_ns, nullptr);
     const double song_start = double(song_start_ns() - plat::synth_file_start_ns()) / 1e9;
-    const std::vector<double> off = distances_from_places(audio, strikes, played, song_start);
+    const std::vector<std::pair<double, double>> found = distances_from_places(audio, strikes, played, song_start);
+    std::vector<double> off;
+    for (const auto& [distance, place] : found) off.push_back(distance);
     const double typical = off[off.size() / 2];
     std::printf("%zu of the song's %zu note starts are drum strikes, found in the file %.2f to %.2f ms from their "
                 "places (typically %.2f ms): the farthest %.2f ms, %.2f ms from the typical\n",
@@ -493,8 +496,11 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     // (2 to 3 ms, by a ms more or less from one drum to another), and a message goes in
     // at the synthesizer's block nearest its time.
     EXPECT_LT(std::fabs(typical), 0.005) << "the song does not lie where it was played";
-    EXPECT_LT(std::max(typical - off.front(), off.back() - typical), 0.003)
-        << "a note start of the song lies that far from its place in the file";
+    for (const auto& [distance, place] : found)
+        EXPECT_LT(std::fabs(distance - typical), 0.003)
+            << "a note start of the song lies that far from its place in the file: the strike at " << place
+            << " s of the song, found " << 1000 * distance << " ms from it, with "
+            << std::count(played.begin(), played.end(), place) << " note starts there";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
     // Past the release and the reverb's tail.
