@@ -73,16 +73,17 @@ int note_ons(const CSong& song, std::uint32_t from, std::uint32_t to) {
 
 bool playing() { return (song_engine_isr_state() & 0xFF) != 0; }
 
-// The song's note starts from `from` to `to`, in seconds of the song from `from`; with
-// `drums`, those where the drums strike too.
+// The song's note starts from `from` to `to`, in seconds of the song from `from`, each
+// track's time shift applied; with `drums`, those where the drums strike too.
 std::vector<double> song_onsets(CSong& song, std::uint32_t from, std::uint32_t to, bool drums = false) {
     std::set<std::uint32_t> clocks;
     for (int i = 0; i < song.m_tracks.get_size(); ++i) {
         const CEventList& list = song.m_tracks.get_at(i)->m_event_list;
         if (drums && song.m_tracks.get_at(i)->m_channel != 9) continue;
+        const int shift = song.m_tracks.get_at(i)->m_time_shift;   // as the engine plays the track
         for (std::uint32_t e = 0; e < list.count(); ++e)
             if ((list[e].status & 0xF0) == 0x90 && list[e].data2 > 0 && list[e].clocks >= from && list[e].clocks < to)
-                clocks.insert(list[e].clocks);
+                clocks.insert(std::uint32_t(std::max(0, int(list[e].clocks) + shift)));
     }
     std::vector<double> seconds;
     const double start_ms = song.m_tempo_list.clocks_to_song_ms(from);
@@ -451,21 +452,23 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     ASSERT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
 
     road_to_f7(road);
-    std::vector<double> played;   // the song's note starts from measure 1 to the stop
+    std::vector<double> played;   // the song's note starts, in seconds of the song
     std::vector<double> strikes;  // those where the drums strike
-    double stopped_s = 0;         // where the stop came, in seconds of the song
+    // When Space was typed, and when the engine had stopped (CLOCK_MONOTONIC): the song's
+    // position follows the engine a notification later.
+    int64_t space_ns = 0, stopped_ns = 0;
     if (!HasFatalFailure()) {
         EXPECT_EQ(g_main_frame->shown_pane_text(),
                   "Composed measures 1 to 12 (the selected measures); playing from measure 1 (Space stops)");
         gui_test::keep_window_shot(g_main_frame, "issue-78-first-play-with-audio");
         CSong& song = road.doc->song();
         gui_test::pump_until([&] { return song.get_current_clocks() >= 2 * road.measure; }, gui_test::scaled_ms(6000));
+        space_ns = plat::monotonic_ns();
         keys(road.sheet, WXK_SPACE);
         ASSERT_TRUE(gui_test::pump_until([] { return !playing(); }, gui_test::scaled_ms(3000)));
-        const std::uint32_t stopped = song.get_current_clocks();
-        played = song_onsets(song, 0, stopped);
-        strikes = song_onsets(song, 0, stopped, true);
-        stopped_s = song.m_tempo_list.clocks_to_song_ms(stopped) / 1000.0;
+        stopped_ns = plat::monotonic_ns();
+        played = song_onsets(song, 0, 0xFFFFFFFF);
+        strikes = song_onsets(song, 0, 0xFFFFFFFF, true);
         gui_test::pump_events(2500);   // the file goes on: after the stop, silence
     }
     close_road(road);   // the ports close: the file is complete
@@ -480,10 +483,16 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     // note starts where the drums strike (every beat of the composed measures has some,
     // and they stand out of the mix to a fraction of a millisecond) within a few
     // milliseconds of its place. Silent once it stopped.
-    ASSERT_GE(strikes.size(), 8u) << "too little of the song played";
     const auto song_start_ns = reinterpret_cast<int64_t (*)()>(dlsym(sequencer_dll_handle(), "vl16test_song_start_ns"));
     ASSERT_NE(song_start_ns, nullptr);
     const double song_start = double(song_start_ns() - plat::synth_file_start_ns()) / 1e9;
+    // What fell due a little before Space was typed was played, each note at its place
+    // however late a tick sent it; nothing sounded after the engine had stopped.
+    const double space_s = double(space_ns - song_start_ns()) / 1e9;
+    const double stopped_s = double(stopped_ns - song_start_ns()) / 1e9;
+    std::erase_if(strikes, [&](double s) { return s > space_s - 0.1; });
+    std::erase_if(played, [&](double s) { return s > stopped_s; });
+    ASSERT_GE(strikes.size(), 8u) << "too little of the song played";
     const std::vector<std::pair<double, double>> found = distances_from_places(audio, strikes, played, song_start);
     std::vector<double> off;
     for (const auto& [distance, place] : found) off.push_back(distance);
@@ -503,8 +512,21 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
             << std::count(played.begin(), played.end(), place) << " note starts there";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
-    // Past the release and the reverb's tail.
-    const double after = song_start + stopped_s + 1.0;
-    ASSERT_GT(length - after, 0.3) << "the file ends at the stop";
-    EXPECT_LT(audio.rms(after, std::min(length, after + 0.6)), 0.0005) << "sound after the stop";
+    // Nothing is struck after the stop: what rang then (a crash cymbal's tail, the reverb)
+    // dies away, and no rise of the spectrum after it comes near the drums' strikes.
+    const double stop = song_start + stopped_s;
+    ASSERT_GT(length - stop, 1.3) << "the file ends at the stop";
+    std::vector<double> strike_rises;
+    for (const auto& [distance, place] : found) strike_rises.push_back(spectral_rise(audio, song_start + place + distance));
+    std::sort(strike_rises.begin(), strike_rises.end());
+    double latest_rise = 0, latest_at = 0;
+    for (double t = stop + 0.05; t < length - 0.01; t += 1.0 / 3000)
+        if (const double rise = spectral_rise(audio, t); rise > latest_rise) latest_rise = rise, latest_at = t - stop;
+    std::printf("after the stop: the steepest rise %.1f (%.2f s after it), the strikes' typically %.1f; level %.4f at "
+                "the stop, %.4f a second later\n",
+                latest_rise, latest_at, strike_rises[strike_rises.size() / 2], audio.rms(stop, stop + 0.3),
+                audio.rms(stop + 1.0, stop + 1.3));
+    EXPECT_LT(latest_rise, strike_rises[strike_rises.size() / 2] / 4)
+        << "a sound struck " << latest_at << " s after the stop";
+    EXPECT_LT(audio.rms(stop + 1.0, stop + 1.3), std::max(0.0005, audio.rms(stop, stop + 0.3) / 4)) << "sound after the stop";
 }
