@@ -309,7 +309,8 @@ TEST_F(SynthPortTest, TheFileWritesEachMessageAtItsOwnTimeHoweverLateItCame) {
     }
     plat::midi_out_due_at(0);
     plat::midi_out_sent_until(t0 + 600 * ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The closing writes the file up to now: now is past the timeline's end first.
+    while (plat::monotonic_ns() < t0 + 600 * ms) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     plat::midi_out_sent_until(0);
     EXPECT_EQ(plat::midi_out_close(h), plat::MIDI_OK);
 

@@ -117,11 +117,10 @@ TEST_F(JackEngineTest, ASongOfSeveralTracksReachesAnotherClientInOrderAndInTime)
     ASSERT_EQ(seq32_open_midi_input_ports(), 1);
     ASSERT_EQ(seq32_open_midi_output_ports(), 1) << seq32_get_error_buffer();
     ASSERT_EQ(block->open_output_count, 2);
-    // Opening resets every channel: all notes off, 16 times on each port, repeated in the
-    // next few cycles.
-    ASSERT_GE(first.wait_for(16).size(), 16u);
-    ASSERT_GE(second.wait_for(16).size(), 16u);
-    std::this_thread::sleep_for(50ms);
+    // Opening resets every channel: all notes off, 16 times on each port, each repeated in
+    // the next four cycles.
+    ASSERT_GE(first.wait_for(16 * 5).size(), 16u * 5);
+    ASSERT_GE(second.wait_for(16 * 5).size(), 16u * 5);
     first.clear();
     second.clear();
 

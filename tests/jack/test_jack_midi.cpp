@@ -21,7 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t LATE_LIMIT_MS = 100;   // jackd runs 5.3 ms periods; this is many of them
+// How late a message may arrive: jackd runs 5.3 ms periods, and 100 ms is many of them on
+// an idle machine; a busy one runs the server's and the clients' threads that much later.
+uint32_t late_limit_ms() { return uint32_t(100 * test::machine_slowness()); }
 
 struct Arrival {
     std::vector<uint8_t> bytes;
@@ -109,7 +111,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(plat::midi_backend_name(), "jack");
         ASSERT_NE(out, 0u);
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(wait_connected("vorbel-peer:in")) << "the output was never connected";
     }
     JackPeer peer{"vorbel-peer"};
     const CloseOutputOnExit output{open_output_to_peer()};
@@ -133,7 +135,12 @@ TEST(JackMidi, TheFirstOutputTakesTheClientMadeAheadAndTheNextMakesItsOwn) {
         plat::MidiHandle out = 0;
         ASSERT_EQ(plat::midi_out_open(&out, id), plat::MIDI_OK);
         const CloseOutputOnExit close_on_exit{out};
-        const auto opened = own_outputs(peer.client());
+        // Another client sees the connection once the server's graph has it (its next cycle).
+        std::vector<std::pair<std::string, std::vector<std::string>>> opened;
+        test::wait_until([&] {
+            opened = own_outputs(peer.client());
+            return opened.size() == 1 && !opened[0].second.empty();
+        }, 5000);
         ASSERT_EQ(opened.size(), 1u) << "round " << round;
         if (round == 0) {
             EXPECT_EQ(opened[0].first, ahead[0].first);
@@ -142,7 +149,7 @@ TEST(JackMidi, TheFirstOutputTakesTheClientMadeAheadAndTheNextMakesItsOwn) {
         ASSERT_EQ(plat::midi_out_short(out, 0x403C90), plat::MIDI_OK);
         ASSERT_EQ(peer.wait_for(round + 1).size(), size_t(round + 1)) << "round " << round;
     }
-    EXPECT_TRUE(own_outputs(peer.client()).empty());
+    EXPECT_TRUE(test::wait_until([&] { return own_outputs(peer.client()).empty(); }, 5000));
 }
 
 TEST(JackMidi, OutputReachesAnotherClientInOrder) {
@@ -156,7 +163,7 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     const CloseOutputOnExit close_on_exit{out};
     plat::MidiHandle again = 0;
     EXPECT_EQ(plat::midi_out_open(&again, id), plat::MIDI_ALLOCATED);
-    std::this_thread::sleep_for(50ms);   // let the connection settle
+    ASSERT_TRUE(wait_connected("vorbel-peer:in")) << "the output was never connected";
 
     constexpr uint32_t COUNT = 300;
     std::vector<uint32_t> sent_at;
@@ -172,7 +179,7 @@ TEST(JackMidi, OutputReachesAnotherClientInOrder) {
     ASSERT_EQ(items.size(), COUNT + 1);
     for (uint32_t n = 0; n < COUNT; ++n) {
         ASSERT_EQ(items[n].data(), message(n)) << "message " << n;
-        EXPECT_LE(items[n].at_ms - sent_at[n], LATE_LIMIT_MS) << "message " << n;
+        EXPECT_LE(items[n].at_ms - sent_at[n], late_limit_ms()) << "message " << n;
     }
     EXPECT_EQ(items[COUNT].data(), sysex);
 }
@@ -293,7 +300,7 @@ TEST(JackMidi, InputHearsAnotherClientInOrder) {
     } close_on_exit{in};
     ASSERT_EQ(plat::midi_in_start(in), plat::MIDI_OK);
     const uint32_t start = plat::tick_count_ms();
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(wait_connected("vorbel-peer:out")) << "the input was never connected";
 
     constexpr uint32_t COUNT = 300;
     std::vector<uint32_t> sent_at;
@@ -318,7 +325,7 @@ TEST(JackMidi, InputHearsAnotherClientInOrder) {
         expected.resize(3, 0);
         ASSERT_EQ(items[n].bytes, expected) << "message " << n;
         EXPECT_GE(items[n].at_ms + 1, sent_at[n]) << "message " << n;
-        EXPECT_LE(items[n].at_ms - sent_at[n], LATE_LIMIT_MS) << "message " << n;
+        EXPECT_LE(items[n].at_ms - sent_at[n], late_limit_ms()) << "message " << n;
     }
     EXPECT_EQ(items[COUNT].bytes, (std::vector<uint8_t>{0xF1, 0x35, 0}));
 

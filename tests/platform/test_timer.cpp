@@ -1,5 +1,6 @@
 #include "core/platform/platform_time.h"
 #include "core/platform/platform_timer.h"
+#include "common/slowness.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,12 @@ TEST(Timer, CallsPeriodicallyAndNeverAfterKill) {
     const auto start = std::chrono::steady_clock::now();
     const plat::TimerId id = plat::timer_set_periodic(2, &count_proc, &c);
     ASSERT_NE(id, 0u);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(test::wait_until([&] { return c.calls.load() >= 20; }, 3000));
     ASSERT_TRUE(plat::timer_kill(id));
     const int at_kill = c.calls.load();
-    // One tick is due every 2 ms of the time that really passed (the sleep can overrun it on
-    // a loaded machine); allow for missed ticks but not for a burst beyond the grid.
+    // One tick is due every 2 ms of the time that really passed; a loaded machine misses
+    // ticks, but never makes a burst beyond the grid.
     const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_GE(at_kill, 20);
     EXPECT_LE(at_kill, ran.count() / 2 + 2);
     EXPECT_EQ(c.seen_id.load(), id);
     std::this_thread::sleep_for(50ms);
@@ -70,8 +70,7 @@ TEST(Timer, TwoTimersRunApartAndHaveDistinctIds) {
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(plat::timer_kill(ia));
     const int b_before = b.calls.load();
-    std::this_thread::sleep_for(60ms);
-    EXPECT_GT(b.calls.load(), b_before);   // killing one leaves the other running
+    EXPECT_TRUE(test::wait_until([&] { return b.calls.load() > b_before; }, 1000));   // killing one leaves the other running
     ASSERT_TRUE(plat::timer_kill(ib));
     EXPECT_EQ(a.seen_id.load(), ia);
     EXPECT_EQ(b.seen_id.load(), ib);
@@ -104,9 +103,8 @@ TEST(Timer, KillFromItsOwnCallbackIsRefusedWithoutDeadlock) {
     SelfKill s;
     const plat::TimerId id = plat::timer_set_periodic(1, &self_kill_proc, &s);
     ASSERT_NE(id, 0u);
-    std::this_thread::sleep_for(30ms);
+    EXPECT_TRUE(test::wait_until([&] { return s.calls.load() > 0; }, 1000));
     EXPECT_TRUE(plat::timer_kill(id));
-    EXPECT_GT(s.calls.load(), 0);
     EXPECT_EQ(s.refused.load(), s.calls.load());
 }
 

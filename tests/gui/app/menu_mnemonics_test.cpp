@@ -194,7 +194,7 @@ void click_menu_title(wxMenu* menu) {
 TEST_F(MenuKeys, TheWindowMenuOpenedWithTheMouseAnswersItsDigits) {
     wxAuiNotebook* notebook = g_main_frame->GetNotebook();
     ASSERT_GE(notebook->GetPageCount(), 2u);
-    gui_test::pump_events(200);   // the list is made on idle time
+    gui_test::pump_until_idle();   // the list is made on idle time
     wxMenuBar* bar = g_main_frame->GetMenuBar();
     wxMenu* window_menu = bar->GetMenu(size_t(bar->FindMenu("Window")));
     for (int digit : {2, 1}) {   // the one in front first, if it is, then the other

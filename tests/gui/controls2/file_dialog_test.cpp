@@ -5,6 +5,7 @@
 #include "core/base/file_dialog_files.h"
 #include "core/base/settings_values.h"
 #include "common/test_support.h"
+#include "gui/base/window_placement.h"
 #include "gui/controls/CEnterNumberDlg.h"
 #include "gui/controls/CEnterTextDlg.h"
 #include "gui/controls/CFileDialog_Ex.h"
@@ -90,6 +91,18 @@ protected:
         chosen = dlg.get_path_name();
         return result;
     }
+    // Opens an Open dialog in the folder on the screen; `act` runs in it once it has the
+    // keyboard (what it returns: what went wrong), then the dialog is cancelled.
+    void open_shown_in(const std::string& folder, const std::function<std::string(CFileDialog_Ex*)>& act) {
+        CFileDialog_Ex dlg(true, "cmp", "", FILE_DIALOG_OPEN_FLAGS, "Songs (*.cmp)|*.cmp|All Files (*)|*||", nullptr);
+        dlg.set_initial_folder(folder);
+        gui_test::RealDialogs real;
+        const std::string fault = gui_test::in_modal_dialog([&] { dlg.DoModal(); }, nullptr, [&](wxDialog* shown) {
+            auto* file_dialog = dynamic_cast<CFileDialog_Ex*>(shown);
+            return file_dialog ? act(file_dialog) : std::string("another dialog opened");
+        });
+        EXPECT_EQ(fault, "");
+    }
 
     test::TempDir dir;
     std::string songs;
@@ -101,10 +114,15 @@ protected:
 
 TEST_F(FileDialogEx, ANewInstallationOpensAutoSizedAndClosingWritesTheThreeFiles) {
     const wxRect work_area = wxDisplay(0u).GetClientArea();
-    wxRect shown;
+    PLACE_RECT frame{};
+    wxSize own;
     std::vector<std::string> recent, favorites;
-    open_in(songs + "Rock", [&](CFileDialog_Ex* dlg) {
-        shown = dlg->GetRect();
+    // On the screen: the frame the window manager puts around it is known once it shows
+    // (before, only when an earlier window showed framed), and the dialog is centred with it.
+    open_shown_in(songs + "Rock", [&](CFileDialog_Ex* dlg) {
+        if (!gui_test::pump_until([&] { return window_placed(dlg); }, 5000)) return std::string("never placed");
+        frame = frame_rect(dlg);
+        own = dlg->GetClientSize();
         recent = combo_lines(dlg, RECENT_COMBO_ID);
         favorites = combo_lines(dlg, FAVORITES_COMBO_ID);
         EXPECT_EQ(dlg->item<wxChoice>(RECENT_COMBO_ID)->GetSelection(), 0);
@@ -114,11 +132,16 @@ TEST_F(FileDialogEx, ANewInstallationOpensAutoSizedAndClosingWritesTheThreeFiles
         const wxRect cancel_rect = dlg->find_item(FILE_CANCEL_BUTTON_ID)->GetRect();
         EXPECT_EQ(cancel_rect.GetRight() + 1, dlg->GetClientSize().x - 10);
         EXPECT_EQ(cancel_rect.GetBottom() + 1, dlg->GetClientSize().y - 15);
-        EXPECT_EQ(dlg->file_ctrl()->GetRect().GetBottom() + 1 + 8,
-                  dlg->find_item(RECENT_COMBO_ID)->GetRect().y);
-        return IDCANCEL;
+        EXPECT_EQ(dlg->file_ctrl()->GetRect().GetBottom() + 1 + 8, dlg->find_item(RECENT_COMBO_ID)->GetRect().y);
+        return std::string();
     });
-    EXPECT_EQ(shown, wxRect(200, 200, std::max(work_area.width - 400, 500), std::max(work_area.height - 400, 380)));
+    // Asked for the work area less the border: the window itself, or with its frame for
+    // the first window of its kind, shown before the toolkit knew the frame's size.
+    const wxSize asked(std::max(work_area.width - 400, 500), std::max(work_area.height - 400, 380));
+    EXPECT_TRUE(own == asked || wxSize(frame.width, frame.height) == asked)
+        << own.x << "x" << own.y << " in a frame of " << frame.width << "x" << frame.height;
+    EXPECT_NEAR(frame.x, work_area.x + (work_area.width - frame.width) / 2, 1);
+    EXPECT_NEAR(frame.y, work_area.y + (work_area.height - frame.height) / 2, 1);
     EXPECT_EQ(recent, std::vector<std::string>{RECENT_COMBO_HEADER});
     EXPECT_EQ(favorites, std::vector<std::string>{FAVORITES_COMBO_HEADER});
     EXPECT_EQ(file_lines(config(FILE_DIALOG_SETTINGS_FILE)).size(), 16u);

@@ -14,6 +14,10 @@ namespace controls3 {
 void ControlFrame::SetUp() {
     frame = new wxFrame(nullptr, wxID_ANY, "Controls", wxPoint(40, 40), wxSize(560, 360));
     frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+    // Controls stay where and as large as a test makes them: without a layout of its own a
+    // frame fits its only child to its client area at each size event, and the window
+    // manager's can come after the control was made, on a busy machine.
+    frame->SetAutoLayout(true);
     frame->Show();
     // Above every other window, so that the pointer moved over a control reaches it.
     ASSERT_TRUE(gui_test::activate(frame));

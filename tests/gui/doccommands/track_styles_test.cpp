@@ -660,8 +660,7 @@ TEST_F(TrackStyles, AThreeFourMidiFileMakesAThreeFourBandStyle) {
     std::filesystem::copy_file(waltz::MIDI, midi);
     CVorbelDoc* played = wxGetApp().open_document_file(midi);
     ASSERT_NE(played, nullptr);
-    gui_test::pump_events(50);
-    ASSERT_EQ(wxGetApp().get_active_document(), played);
+    ASSERT_TRUE(gui_test::pump_until([played] { return wxGetApp().get_active_document() == played; }));
     CSong& source = played->song();
     source.set_selection(0, 2 * waltz::BAR, false, nullptr);
 

@@ -149,7 +149,7 @@ TEST_F(MeasuresUserPaths, AClickOnTheEndOfARowsLastMeasureLandsOnIt) {
     at.x = canvas->ClientToScreen(wxPoint(cells[last].m_rect.right - 2, 0)).x;
     gui_test::pointer_to(at);
     gui_test::pump_events(500);   // the pointer rests there
-    gui_test::mouse_button(wxMOUSE_BTN_LEFT, true);
+    EXPECT_TRUE(gui_test::mouse_button(wxMOUSE_BTN_LEFT, true)) << "the press reached no window";
     gui_test::mouse_button(wxMOUSE_BTN_LEFT, false);
     ASSERT_TRUE(gui_test::pump_until([&] { return canvas->navigator().cursor() >= cells[last].m_start; }, 2000))
         << "the click did not reach the sheet";

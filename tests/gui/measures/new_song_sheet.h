@@ -62,12 +62,9 @@ inline void close_song(CVorbelDoc* doc) {
     pump_until_idle();
 }
 
-// A key as the window with the keyboard takes it (the chord edit, once it opened, keeps it).
-inline void type(int code, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator sim;
-    sim.Char(code, modifiers);
-    pump_events(40);
-}
+// A key as the window with the keyboard takes it (the chord edit, once it opened, keeps it);
+// handled, and what it queued run, on return.
+inline void type(int code, int modifiers = wxMOD_NONE) { key(code, modifiers); }
 
 // A key typed into the window once it has the keyboard focus.
 inline void keys(wxWindow* focus, int code, int modifiers = wxMOD_NONE) {

@@ -80,9 +80,12 @@ protected:
         bar->update_buttons();
         ASSERT_TRUE(bar->button(TRACKS_STYLE_BUILDER)->IsThisEnabled());
         click_middle(bar->button(TRACKS_STYLE_BUILDER));
-        gui_test::pump_until([&] { return find_style_builder(doc) != nullptr; });
+        // The Style Builder shows its first page once the frame's queued start ran.
+        gui_test::pump_until([&] {
+            frame = find_style_builder(doc);
+            return frame && !frame->m_page_history.empty();
+        });
         gui_test::pump_until_idle();
-        frame = find_style_builder(doc);
     }
     // View > Style Editor, the band style's node chosen.
     CSongTreeView* open_style_editor(uint32_t band_style_id) {

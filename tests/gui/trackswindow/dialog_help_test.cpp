@@ -48,7 +48,7 @@ protected:
     }
     void click_tool(int id) {
         static_cast<wxAuiMDIChildFrame*>(view->GetFrame())->Activate();
-        gui_test::pump_events(20);
+        gui_test::display_caught_up();
         CTracksToolBar* bar = find_tracks_tool_bar(view->GetFrame());
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(gui_test::click_at(bar->button(id), wxPoint(12, 12)));

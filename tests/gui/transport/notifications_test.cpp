@@ -213,13 +213,25 @@ TEST_F(Notifications, RecordedNotesLandInTheRecordTrackWhenTheEngineStops) {
     grid->set_current_row(4);
     run(cmd::RECORD);
     ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 5; }, 3000));
+    // The pauses are the song's time passing between the keys; each key is in the
+    // engine's recording before the next step, however late its input thread runs.
+    const auto recorded = [](std::uint32_t n) {
+        return gui_test::pump_until([n] {
+            std::uint32_t count = 0;
+            seq32_get_recording_buffer(&count);
+            return count >= n;
+        }, 3000);
+    };
     gui_test::pump_events(200);
     plat::loopback_inject(1, 0x90 | (64 << 8) | (100 << 16));
+    ASSERT_TRUE(recorded(1));
     gui_test::pump_events(150);
     plat::loopback_inject(1, 0x80 | (64 << 8));
     plat::loopback_inject(1, 0x90 | (67 << 8) | (90 << 16));
+    ASSERT_TRUE(recorded(3));
     gui_test::pump_events(150);
     plat::loopback_inject(1, 0x80 | (67 << 8));
+    ASSERT_TRUE(recorded(4));
     gui_test::pump_events(100);
     run(cmd::STOP);
     ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 0; }, 3000));

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>
 #include <wx/choicdlg.h>
-#include <wx/uiaction.h>
 
 #include <atomic>
 #include <chrono>
@@ -48,9 +47,7 @@ private:
 void press(wxWindow* focus, int key) {
     focus->SetFocus();
     gui_test::pump_until([focus] { return wxWindow::FindFocus() == focus; }, 1000);
-    wxUIActionSimulator sim;
-    sim.Char(key);
-    gui_test::pump_events(50);
+    gui_test::key(key);
 }
 
 // The program's JACK output ports that nothing is connected to.
@@ -75,7 +72,7 @@ TEST(JackMainRoad, F7AndSpacePlayTheFirstSongIntoAnotherClient) {
     NoteCounter synth;
     set_port_block_names(true, {"vorbel-road-synth:in"});
     ASSERT_FALSE(open_port_block().failed);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // let the connection settle
+    ASSERT_TRUE(wait_connected("vorbel-road-synth:in")) << "the output was never connected";
     const int replay = g_settings_values.composer_replay_after_compose;
     g_settings_values.composer_replay_after_compose = 0;
 
@@ -95,6 +92,6 @@ TEST(JackMainRoad, F7AndSpacePlayTheFirstSongIntoAnotherClient) {
     g_settings_values.composer_replay_after_compose = replay;
     doc->Modify(false);
     app.doc_manager()->CloseDocument(doc, true);
-    gui_test::pump_events(50);
+    gui_test::pump_until_idle();
     reset_port_block();
 }

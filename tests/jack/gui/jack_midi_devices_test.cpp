@@ -7,6 +7,7 @@
 #include "gui/controls/CShadedButton.h"
 #include "gui_test_support.h"
 #include "jack/jack_synth_client.h"
+#include "jack/own_ports.h"
 #include "core/midi/midi_port_setup.h"
 #include "core/midi/sequencer_binding.h"
 #include "gui/midi/CMidiDevicesDlg.h"
@@ -78,7 +79,7 @@ TEST(JackMidiDevices, TheDialogListsAnotherClientsPortsAndTheChosenOutputReaches
     ASSERT_EQ(seq32_get_midi_port_ptr()->open_output_count, 1);
     EXPECT_EQ(seq32_get_midi_port_ptr()->input_opened[0], 1);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // let the connection settle
+    ASSERT_TRUE(wait_connected("vorbel-gui-synth:in")) << "the output was never connected";
     EVENT32 note{};
     note.status = 0x93;
     note.data1 = 60;
