@@ -1,6 +1,7 @@
 #pragma once
 // The program run as a process of its own by the process tests: a private data root, and
 // one run of a program whose output the test reads and which ends with the test.
+#include "common/slowness.h"
 #include "common/test_support.h"
 
 #include <linux/capability.h>
@@ -111,27 +112,28 @@ public:
         }
         if (m_out >= 0) close(m_out);
     }
+    // The time limits below are an idle machine's (test::IdleTime): they grow with the load.
     // Reads standard output until a line holds `text`; false after the time limit.
     bool wait_for_output(const std::string& text, int timeout_ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (m_output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
+        test::IdleTime waited;
+        while (m_output.find(text) == std::string::npos && waited.seconds() * 1000 < timeout_ms)
             if (!read_some()) break;
         return m_output.find(text) != std::string::npos;
     }
     // The number that follows `text` once its line is whole; 0 after the time limit.
     int wait_for_number_after(const std::string& text, int timeout_ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        test::IdleTime waited;
         for (;;) {
             const size_t at = m_output.find(text);
             if (at != std::string::npos && m_output.find('\n', at) != std::string::npos)
                 return std::atoi(m_output.c_str() + at + text.size());
-            if (std::chrono::steady_clock::now() >= end || !read_some()) return 0;
+            if (waited.seconds() * 1000 >= timeout_ms || !read_some()) return 0;
         }
     }
     // The exit status after the program ended by itself, -1 when it did not within the limit.
     int wait_for_exit(int timeout_ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (m_status < 0 && std::chrono::steady_clock::now() < end) {
+        test::IdleTime waited;
+        while (m_status < 0 && waited.seconds() * 1000 < timeout_ms) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid)
                 m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -141,8 +143,8 @@ public:
         return m_status;
     }
     bool wait_until(const std::function<bool()>& ready, int timeout_ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (!ready() && std::chrono::steady_clock::now() < end) {
+        test::IdleTime waited;
+        while (!ready() && waited.seconds() * 1000 < timeout_ms) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
