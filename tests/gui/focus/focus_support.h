@@ -3,6 +3,8 @@
 // by real clicks and keys on the display, and what each window shows it received.
 #include "gui_test_support.h"
 
+#include "gui/base/shell_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +16,19 @@ class wxView;
 class wxWindow;
 
 namespace focus_test {
+
+// The window's class and place, for a failure's message.
+std::string describe(const wxWindow* w);
+
+// Counts the songs the keys ask to play (none plays).
+struct PlayRequests {
+    int count = 0;
+    SHELL_HOOKS saved = g_shell_hooks;
+    PlayRequests() {
+        g_shell_hooks.play_song = [this](CVorbelDoc*) { ++count; };
+    }
+    ~PlayRequests() { g_shell_hooks = saved; }
+};
 
 // A real click of the display's mouse at a point of the window (client coordinates).
 void click(wxWindow* window, const wxPoint& at, int button = wxMOUSE_BTN_LEFT);

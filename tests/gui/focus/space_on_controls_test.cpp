@@ -27,15 +27,7 @@
 
 namespace {
 
-// Counts the songs the keys ask to play (none plays).
-struct PlayRequests {
-    int count = 0;
-    SHELL_HOOKS saved = g_shell_hooks;
-    PlayRequests() {
-        g_shell_hooks.play_song = [this](CVorbelDoc*) { ++count; };
-    }
-    ~PlayRequests() { g_shell_hooks = saved; }
-};
+using focus_test::PlayRequests;
 
 // Whether a panel of the pane that does not hold the control lies over it: the Style
 // Builder's foot row, which stays at the bottom edge of a page its pane cuts.
@@ -164,14 +156,8 @@ TEST_F(SpaceOnControls, PlaysAndStopsWhereTheKeysAreOnNoSuchControl) {
 
 // The other windows of the main window that hold check boxes.
 TEST_F(SpaceOnControls, ChangesTheCheckBoxesOfTheOtherWindowsAndPlaysNothing) {
-    CProgressionEventList& styles = song().m_progression_style_list;
-    styles.items().ensure_start_item();
-    PROGRESSION_SETTINGS p = g_new_progression;
-    styles.insert_style(1920, &p, false);
-    g_doc_command_hooks.edit_progression_style(doc, 1920);
-    auto* progression = find_view<CSongProgressionStyleView>();
+    CSongProgressionStyleView* progression = open_progression_window();
     ASSERT_NE(progression, nullptr);
-    gui_test::pump_until_idle();
     walk("progression style window", [&] { return progression->GetFrame(); }, [&] { return progression->GetFrame(); });
 
     wxView* voicings = open_song_view(doc, wxGetApp().m_chord_voicings_template);
