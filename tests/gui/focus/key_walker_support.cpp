@@ -250,9 +250,6 @@ struct FINDER {
         for (wxWindow* c : w->GetChildren()) {
             if (c->IsTopLevel() || !c->IsShownOnScreen()) continue;
             const wxRect shown = shown_on_screen(c);
-            if (std::getenv("KEY_WALK_DUMP"))
-                std::printf("  %s %s shown %d,%d %dx%d focus %d enabled %d\n", class_of(w).c_str(), class_of(c).c_str(), shown.x,
-                            shown.y, shown.width, shown.height, int(c->AcceptsFocus()), int(c->IsEnabled()));
             if (!shows(shown)) continue;
             const wxPoint centre = c->ScreenToClient(shown.GetPosition() + wxPoint(shown.width / 2, shown.height / 2));
             native_scroll_bars(c);

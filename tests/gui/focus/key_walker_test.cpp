@@ -37,6 +37,7 @@
 #include <wx/scrolwin.h>
 #include <wx/textentry.h>
 #include <wx/tglbtn.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -169,8 +170,8 @@ private:
         const std::vector<std::string> opened = m_closer.take_dialogs();
         // The transport bar serves the window in front, whichever it is.
         const bool in_window = place.kind != PLACE_KIND::TRANSPORT_BAR;
-        if (in_window)
-            EXPECT_EQ(wxGetApp().get_active_view(), m_target.view) << where << ": the press left another window in front";
+        if (in_window && wxGetApp().get_active_view() != m_target.view)
+            ADD_FAILURE() << where << ": the press left another window in front";
         const wxWindow* focus = wxWindow::FindFocus();
         if (in_window && focus && !focus->IsTopLevel()) {
             if (in_another_song_window(focus))
@@ -184,8 +185,16 @@ private:
             in_sight.insert("mark");
             if (place.kind == PLACE_KIND::TREE) in_sight.insert({"tree", "store"});
         }
-        int cases = 0;
-        std::string typed;
+        int cases = 1;
+        std::string typed = " " + letter.keys;
+        // Alt and a menu's letter reach the menu bar, whatever owns the keys (first: GTK
+        // takes the keys after Ctrl+Shift+U, Unselect All Measures, for a character's code).
+        const int menus = m_closer.menus_closed();
+        gui_test::key(letter.code, letter.modifiers);
+        EXPECT_TRUE(gui_test::pump_until([&] { return gui_test::menu_up() || m_closer.menus_closed() > menus; },
+                                         gui_test::scaled_ms(1500)))
+            << where << ", then " << letter.keys << ": " << letter.item << " did not open";
+        gui_test::menus_closed();
         for (const TABLE_KEY& k : keys) {
             const SONG_STATE before = song_state(*m_target.doc, m_target.tree_view);
             gui_test::key(k.code, k.modifiers);
@@ -200,15 +209,8 @@ private:
                 for (const std::string& d : dialogs) ADD_FAILURE() << where << ", then " << k.keys << " (" << k.item << ") opened " << d;
             if (!changes.empty() || (in_window && wxGetApp().get_active_view() != m_target.view)) break;
         }
-        // Alt and a menu's letter reach the menu bar, whatever owns the keys.
-        const int menus = m_closer.menus_closed();
-        gui_test::key(letter.code, letter.modifiers);
-        EXPECT_TRUE(gui_test::pump_until([&] { return m_closer.menus_closed() > menus; }, gui_test::scaled_ms(1500)))
-            << where << ", then " << letter.keys << ": " << letter.item << " did not open";
-        gui_test::menus_closed();
-        ++cases;
-        std::printf("key walk: %s%s%s:%s %s\n", where.c_str(), opened.empty() ? "" : " (opened ", 
-                    opened.empty() ? "" : (opened.front() + ")").c_str(), typed.c_str(), letter.keys.c_str());
+        std::printf("key walk: %s%s%s:%s\n", where.c_str(), opened.empty() ? "" : " (opened ",
+                    opened.empty() ? "" : (opened.front() + ")").c_str(), typed.c_str());
         std::fflush(stdout);
         return cases;
     }
@@ -282,6 +284,7 @@ protected:
     TARGET reopen() {
         if (std::exchange(opened, true)) {
             TearDown();
+            views.clear();
             SetUp();
         }
         const auto& kinds = focus_test::window_kinds();
@@ -437,7 +440,9 @@ protected:
             for (int p = 0; p < prefs->page_count() && dlg->IsModal(); ++p) {
                 prefs->show_page(p);
                 gui_test::pump_until_idle();
-                space_on_buttons(dlg, where + ", page " + std::to_string(p + 1));
+                wxTreeCtrl* pages = prefs->tree();
+                const wxTreeItemId shown = pages ? pages->GetSelection() : wxTreeItemId();
+                space_on_buttons(dlg, where + ", page \"" + (shown.IsOk() ? pages->GetItemText(shown).utf8_string() : std::to_string(p + 1)) + "\"");
             }
         } else {
             space_on_buttons(dlg, where);
