@@ -29,8 +29,8 @@
 #include "gui/controls/dialog_helpers.h"
 #include "gui/controls/dialog_keys.h"
 #include "gui/base/modal_boxes.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/base/mouse_capture.h"
-#include "gui/base/toolkit_calls.h"
 #include "core/base/CAppSettings.h"
 #include "core/base/CFilePath.h"
 #include "core/base/CRegistryKey.h"
@@ -68,8 +68,6 @@
 #include "gui/styleeditor/CSongTreeView.h"
 #include "gui/styleeditor/CWizardStyleView.h"
 
-#include <wx/anybutton.h>
-#include <wx/checkbox.h>
 #include <wx/choicdlg.h>
 #include <wx/combobox.h>
 #include <wx/filehistory.h>
@@ -77,7 +75,6 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/snglinst.h>
 #include <wx/stopwatch.h>
@@ -628,69 +625,41 @@ void CMainApp::add_commands() {
                                        [] { return static_cast<bool>(g_shell_hooks.run_migration_dialog); }, {}});
 }
 
-namespace {
-
-// Space on a check box, radio button or push button of the toolkit that has the keys in
-// the main window: the menu bar's Space (Play) would take the key, since the toolkit
-// looks for a menu key before it lets the window answer Space itself. The control is
-// activated here, as the toolkit's own Space does it; false for any other window.
-bool activate_focused_button(const wxWindow* focus) {
-    struct GTK_CALLS : TOOLKIT_CALLS {
-        void (*activate_focus)(void*) = nullptr;
-        GTK_CALLS() { find(activate_focus, "gtk_window_activate_focus"); }
-    };
-    static const GTK_CALLS gtk;
-    const bool button = dynamic_cast<const wxAnyButton*>(focus) || dynamic_cast<const wxCheckBox*>(focus) ||
-                        dynamic_cast<const wxRadioButton*>(focus);
-    wxWindow* top = button ? wxGetTopLevelParent(const_cast<wxWindow*>(focus)) : nullptr;
-    if (!top || top != g_main_frame || !gtk.complete) return false;
-    gtk.activate_focus(top->GetHandle());
-    return true;
-}
-
-}  // namespace
-
 int CMainApp::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_SET_FOCUS) CSongChildFrame::on_focus(dynamic_cast<wxWindow*>(event.GetEventObject()));
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
         if (auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject()))
             CSongChildFrame::on_press(clicked, clicked->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()));
-    if (type != wxEVT_KEY_DOWN) return Event_Skip;
+    if (type != wxEVT_KEY_DOWN && type != wxEVT_CHAR_HOOK) return Event_Skip;
     const auto& key = static_cast<wxKeyEvent&>(event);
-    CSongChildFrame::on_focus(dynamic_cast<wxWindow*>(key.GetEventObject()), true);
-    const int modifiers = key.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
-    const wxWindow* focus = wxWindow::FindFocus();
-    // The window the key came to counts too: a dialog's first field that the toolkit
-    // focused by itself may not be the focus wx knows of yet.
-    const wxWindow* target = dynamic_cast<const wxWindow*>(key.GetEventObject());
-    switch (key.GetKeyCode()) {
-        case WXK_SPACE:
-            if (!modifiers && activate_focused_button(target ? target : focus)) return Event_Processed;
-            if (modifiers || takes_space_key(focus) || takes_space_key(target)) return Event_Skip;
+    auto* target = dynamic_cast<wxWindow*>(key.GetEventObject());
+    if (type == wxEVT_KEY_DOWN) CSongChildFrame::on_focus(target, true);
+    wxWindow* owner = target ? target : wxWindow::FindFocus();
+    switch (route_key(key)) {
+        case KEY_ROUTE::TO_OWNER: return Event_Skip;
+        case KEY_ROUTE::PRESSED:
+        case KEY_ROUTE::MENU_BAR:
+        case KEY_ROUTE::SWALLOWED: return Event_Processed;
+        case KEY_ROUTE::PLAY_OR_STOP:
             if ((song_engine_isr_state() & 0xFF) != 0)
                 stop_playback();
             else
                 play_active_song();
             return Event_Processed;
-        case 'W':
-            if (modifiers || is_edit_window(focus) || is_edit_window(target)) return Event_Skip;
+        case KEY_ROUTE::REWIND:
             rewind_active_song();
             return Event_Processed;
-        case WXK_TAB:
-            if (modifiers & ~wxMOD_SHIFT) return Event_Skip;
-            return CSongChildFrame::on_tab_key(const_cast<wxWindow*>(target ? target : focus), modifiers != 0)
-                       ? Event_Processed
-                       : Event_Skip;
-        case WXK_SCROLL:
+        case KEY_ROUTE::TAB:
+            return CSongChildFrame::on_tab_key(owner, key.ShiftDown()) ? Event_Processed : Event_Skip;
+        case KEY_ROUTE::SCROLL_LOCK:
             m_scroll_views_during_playback = !m_scroll_views_during_playback;
             return Event_Processed;
-        case WXK_F1:
+        case KEY_ROUTE::HELP:
             // The topic of the window the key came to, else of the command whose dialog is open.
-            if (modifiers || !m_main_frame) return Event_Skip;
-            m_main_frame->show_help_for_f1(const_cast<wxWindow*>(target ? target : focus));
+            if (!m_main_frame) return Event_Skip;
+            m_main_frame->show_help_for_f1(owner);
             return Event_Processed;
-        default:
-            return Event_Skip;
     }
+    return Event_Skip;
 }

@@ -260,7 +260,13 @@ void install_modal_box_tracking() {
     wxEvtHandler::AddFilter(g_boxes);
 }
 
-bool modal_box_running() { return g_boxes && !g_boxes->running().empty(); }
+bool modal_box_running() { return innermost_modal_box() != nullptr; }
+
+wxDialog* innermost_modal_box() {
+    if (!g_boxes) return nullptr;
+    const std::vector<wxDialog*> boxes = g_boxes->running();
+    return boxes.empty() ? nullptr : boxes.back();
+}
 
 bool close_after_modal_boxes(std::function<void()> close, wxWindow* window) {
     return g_boxes && g_boxes->close_after(std::move(close), window);

@@ -16,6 +16,9 @@ void install_modal_box_tracking();
 
 // True while a modal box runs.
 bool modal_box_running();
+// The innermost modal box that runs, null when none does: it holds the keys, and no key
+// reaches a window beneath it.
+wxDialog* innermost_modal_box();
 
 // When no modal box or popup menu runs, false. Otherwise dismisses the popup menu, else
 // ends the innermost box, makes `close` once every one has returned and its code has gone

@@ -28,8 +28,15 @@ CColorButton::CColorButton() {
     Bind(wxEVT_LEFT_DCLICK, &CColorButton::on_left_down, this);
     Bind(wxEVT_LEFT_UP, &CColorButton::on_left_up, this);
     Bind(wxEVT_MOTION, &CColorButton::on_motion, this);
+    Bind(wxEVT_KEY_DOWN, &CColorButton::on_key, this);
+    Bind(wxEVT_KEY_UP, &CColorButton::on_key, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        m_key_down = false;
+        m_pressed = m_tracking && m_pressed;
+        Refresh();
+        e.Skip();
+    });
 }
 
 CTemplateDialog::ItemFactory CColorButton::item_factory() {
@@ -103,7 +110,23 @@ void CColorButton::on_left_up(wxMouseEvent& event) {
     const bool clicked = m_pressed && in_client(event.GetPosition());
     m_pressed = false;
     Refresh();
-    if (!clicked) return;
+    if (clicked) press();
+}
+
+// Space shows the button pressed while it is held and presses it as it is let go.
+void CColorButton::on_key(wxKeyEvent& event) {
+    const bool down = event.GetEventType() == wxEVT_KEY_DOWN;
+    if (event.GetKeyCode() != WXK_SPACE || (down && event.HasAnyModifiers()) || (!down && !m_key_down) || m_tracking) {
+        event.Skip();
+        return;
+    }
+    m_key_down = down;
+    m_pressed = down;
+    Refresh();
+    if (!down) press();
+}
+
+void CColorButton::press() {
     wxCommandEvent command(wxEVT_BUTTON, GetId());
     command.SetEventObject(this);
     ProcessWindowEvent(command);

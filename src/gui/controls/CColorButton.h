@@ -2,11 +2,13 @@
 // A push button that shows its caption and a swatch of the colour variable it is
 // bound to (not owned; bind before it is first drawn). A click reaches the owner as
 // wxEVT_BUTTON; the owner calls choose_color, which edits the variable in place with
-// the system colour dialog. The dialog's custom colours are kept for the run.
+// the system colour dialog. The dialog's custom colours are kept for the run. Space
+// presses it as a click does.
+#include "gui/base/key_dispatch.h"
 #include "gui/controls/CCustomControl.h"
 #include "gui/controls/CTemplateDialog.h"
 
-class CColorButton : public CCustomControl {
+class CColorButton : public CCustomControl, public CKeyButton {
 public:
     CColorButton();
 
@@ -29,7 +31,10 @@ private:
     void on_left_down(wxMouseEvent& event);
     void on_left_up(wxMouseEvent& event);
     void on_motion(wxMouseEvent& event);
+    void on_key(wxKeyEvent& event);
+    void press();
 
     bool m_pressed = false;
     bool m_tracking = false;
+    bool m_key_down = false;   // Space is held
 };

@@ -6,6 +6,7 @@
 // mode. A click, a Space key or `click()` sends wxEVT_BUTTON with the button's id.
 // CShadedButton, the standard dialog button, replaces the background and border.
 #include "core/base/win_types.h"
+#include "gui/base/key_dispatch.h"
 
 #include <wx/bitmap.h>
 #include <wx/control.h>
@@ -15,7 +16,7 @@
 
 class wxMenu;
 
-class COwnerDrawButton : public wxControl {
+class COwnerDrawButton : public wxControl, public CKeyButton {
 public:
     enum ButtonType { PUSH, DEFAULT_PUSH, CHECK_BOX };
     // The colour slots: background and foreground while hovered or pressed, otherwise,

@@ -2,6 +2,7 @@
 
 #include "gui/controls/CPopupSpinArrows.h"
 #include "gui/controls/dialog_helpers.h"
+#include "gui/base/key_dispatch.h"
 
 #include <wx/app.h>
 #include <wx/window.h>

@@ -124,23 +124,6 @@ void fill_combo_with_files(const std::string& wildcard_path, wxItemContainer* co
     for (const std::string& name : find_wildcard_entries(wildcard_path, titles)) combo->Append(wxString::FromUTF8(name));
 }
 
-// C++ casts: wxDynamicCast goes by wx class records, which some classes (the AUI tab
-// control) answer with a base's record that claims to be a button. The program's own
-// buttons are buttons too, so Space presses them instead of starting playback.
-// Every control that takes typed text: text fields, combo box and spin control entries.
-bool is_edit_window(const wxWindow* w) {
-    return dynamic_cast<const wxTextEntry*>(w) || dynamic_cast<const wxTextCtrl*>(w) ||
-           dynamic_cast<const wxComboBox*>(w) || dynamic_cast<const wxSpinCtrlBase*>(w);
-}
-// Check boxes and radio buttons are buttons too, though no wxAnyButton.
-bool is_button_window(const wxWindow* w) {
-    return dynamic_cast<const wxAnyButton*>(w) || dynamic_cast<const COwnerDrawButton*>(w) ||
-           dynamic_cast<const wxCheckBox*>(w) || dynamic_cast<const wxRadioButton*>(w);
-}
-bool is_listbox_window(const wxWindow* w) {
-    return dynamic_cast<const wxListBox*>(w) || dynamic_cast<const wxListCtrl*>(w);
-}
-
 bool has_visible_style(const wxWindow* window) { return window && window->IsShown(); }
 
 wxWindow* get_ancestor(wxWindow* window, int steps) {

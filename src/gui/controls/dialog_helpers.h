@@ -53,10 +53,6 @@ void update_menu_command_ui(wxEvtHandler* owner, wxMenu* menu);
 // list box, emptying it first when asked.
 void fill_combo_with_files(const std::string& wildcard_path, wxItemContainer* combo, bool titles, bool clear);
 
-// Window queries of the key filter and the dialogs.
-bool is_edit_window(const wxWindow* window);
-bool is_button_window(const wxWindow* window);
-bool is_listbox_window(const wxWindow* window);
 bool has_visible_style(const wxWindow* window);
 // The window that many parent steps up; null for 0 steps or when a step leaves the windows.
 wxWindow* get_ancestor(wxWindow* window, int steps);

@@ -2,46 +2,17 @@
 
 #include "gui/controls/COwnerDrawButton.h"
 #include "gui/controls/dialog_helpers.h"
-#include "gui/base/toolkit_calls.h"
+#include "gui/base/key_dispatch.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
-#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/listctrl.h>
-#include <wx/slider.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
-#include <wx/treectrl.h>
 
 namespace {
-
-constexpr int GDK_KEY_PRESS = 8;
-
-// The key GTK handles now (its key value), 0 when it handles no key press.
-unsigned key_being_pressed() {
-    struct GTK_CALLS : TOOLKIT_CALLS {
-        void* (*current_event)() = nullptr;
-        int (*event_type)(const void*) = nullptr;
-        int (*event_keyval)(const void*, unsigned*) = nullptr;
-        void (*free_event)(void*) = nullptr;
-        GTK_CALLS() {
-            find(current_event, "gtk_get_current_event");
-            find(event_type, "gdk_event_get_event_type");
-            find(event_keyval, "gdk_event_get_keyval");
-            find(free_event, "gdk_event_free");
-        }
-    };
-    static const GTK_CALLS gtk;
-    void* event = gtk.complete ? gtk.current_event() : nullptr;
-    if (!event) return 0;
-    unsigned key = 0;
-    if (gtk.event_type(event) != GDK_KEY_PRESS || !gtk.event_keyval(event, &key)) key = 0;
-    gtk.free_event(event);
-    return key;
-}
 
 bool is_enter_key(unsigned gdk_key) {
     constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;
@@ -146,17 +117,6 @@ bool handle_dialog_enter(wxKeyEvent& event, wxWindow* focus, const std::function
     }
     if (!press_push_button(focus)) press_default();
     return true;
-}
-
-// In a dialog GTK gives Space to more controls: a drop list opens, a tree row toggles,
-// a slider or spin arrows step, and a list view (whose rows are a window inside it) chooses.
-bool takes_space_key(const wxWindow* w) {
-    if (!w) return false;
-    if (is_edit_window(w) || is_button_window(w) || is_listbox_window(w)) return true;
-    if (!dynamic_cast<const wxDialog*>(wxGetTopLevelParent(const_cast<wxWindow*>(w)))) return false;
-    return dynamic_cast<const wxChoice*>(w) || dynamic_cast<const wxSlider*>(w) ||
-           dynamic_cast<const wxSpinButton*>(w) || dynamic_cast<const wxTreeCtrl*>(w) ||
-           dynamic_cast<const wxListCtrl*>(w->GetParent());
 }
 
 bool press_push_button(wxWindow* window) {

@@ -15,10 +15,6 @@ class wxWindow;
 // which is left as it was.
 bool handle_dialog_enter(wxKeyEvent& event, wxWindow* focus, const std::function<void()>& press_default);
 
-// The focused control that Space belongs to instead of the play key: an edit, a button
-// or a list anywhere, and in a dialog every control that answers the key.
-bool takes_space_key(const wxWindow* window);
-
 // Presses the button as a click does (a disabled one does nothing); false when the
 // window is no push button.
 bool press_push_button(wxWindow* window);

@@ -2,6 +2,7 @@
 
 #include "gui/base/CHelpSystem.h"
 #include "gui/base/engine_messages.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/base/shell_services.h"
 #include "core/base/message_boxes.h"
 #include "core/base/settings_values.h"
@@ -89,10 +90,13 @@ void CSongTreeView::create_content(wxWindow* frame) {
     m_tree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& e) { on_tree_expansion(e, false); });
     m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CSongTreeView::on_right_click, this);
     m_editing = std::make_unique<CStyleTreeEditing>(*this);
-    // The Edit menu's Copy, Cut and Paste act on the tree's selection.
+    // The Edit menu's Copy, Cut and Paste act on the tree's selection; typed, only while
+    // the tree owns the keys (after a press on a page they are the page's, which has no
+    // use for them).
     for (const int command : {tree_cmd::COPY, tree_cmd::CUT, tree_cmd::PASTE}) {
-        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { run_style_tree_command(*this, command); },
-             menu_id(command));
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) {
+            if (command_may_act_on(m_tree)) run_style_tree_command(*this, command);
+        }, menu_id(command));
         Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& e) {
             STYLE_ITEM_PATH path{};
             get_current_path(path);

@@ -4,6 +4,7 @@
 #include "gui/controls/COwnerDrawButton.h"
 #include "gui/controls/clipboard_helpers.h"
 #include "gui/controls/dialog_helpers.h"
+#include "gui/base/key_dispatch.h"
 #include "gui_test_support.h"
 #include "core/model/CEventList.h"
 #include "core/model/event_list_diagnostics.h"

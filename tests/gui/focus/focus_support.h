@@ -3,6 +3,8 @@
 // by real clicks and keys on the display, and what each window shows it received.
 #include "gui_test_support.h"
 
+#include "gui/base/shell_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +23,16 @@ void click(wxWindow* window, const wxPoint& at, int button = wxMOUSE_BTN_LEFT);
 void key(int code, int modifiers = wxMOD_NONE);
 // Characters typed on the display's keyboard.
 void type(const std::string& text);
+
+// Counts the songs the keys ask to play while it lives (none plays).
+struct PlayRequests {
+    int count = 0;
+    SHELL_HOOKS saved = g_shell_hooks;
+    PlayRequests() {
+        g_shell_hooks.play_song = [this](CVorbelDoc*) { ++count; };
+    }
+    ~PlayRequests() { g_shell_hooks = saved; }
+};
 
 // One kind of song window, as the walker reaches it.
 struct WINDOW_KIND {

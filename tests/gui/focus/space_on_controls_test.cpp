@@ -27,16 +27,6 @@
 
 namespace {
 
-// Counts the songs the keys ask to play (none plays).
-struct PlayRequests {
-    int count = 0;
-    SHELL_HOOKS saved = g_shell_hooks;
-    PlayRequests() {
-        g_shell_hooks.play_song = [this](CVorbelDoc*) { ++count; };
-    }
-    ~PlayRequests() { g_shell_hooks = saved; }
-};
-
 // Whether a panel of the pane that does not hold the control lies over it: the Style
 // Builder's foot row, which stays at the bottom edge of a page its pane cuts.
 bool covered(wxWindow* control, const wxWindow* pane, const wxRect& at) {
@@ -136,7 +126,7 @@ protected:
 
     wxWindow* page() { return view->page(); }
 
-    PlayRequests plays;
+    focus_test::PlayRequests plays;
     test::BoxRecorder boxes;
 };
 
