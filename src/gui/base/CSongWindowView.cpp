@@ -4,15 +4,20 @@
 #include "core/song/CSong.h"
 #include "gui/base/engine_messages.h"
 #include "gui/base/modal_boxes.h"
+#include "gui/base/press_watch.h"
 #include "gui/base/shell_services.h"
 
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/textentry.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -54,20 +59,25 @@ wxWindow* first_focusable(const wxWindow* outer) {
 // a form of the voicing or progression windows).
 bool is_page(const wxWindow* window) { return dynamic_cast<const wxScrolledWindow*>(window) != nullptr; }
 
-// What a press on `clicked` lands on, up to the frame: the first window that takes keys
-// itself (`control`), else the page around it (`page`), else neither (a tool bar, a sash).
-void pressed_window(wxWindow* clicked, const wxWindow* frame, wxWindow*& control, wxWindow*& page) {
-    control = page = nullptr;
+// Whether the window shows at least in part through every window around it up to
+// `frame`: a control scrolled out of its page's view does not.
+bool shown_in_panes(const wxWindow* window, const wxWindow* frame) {
+    const wxRect rect = window->GetScreenRect();
+    for (const wxWindow* w = window->GetParent(); w && w != frame; w = w->GetParent())
+        if (!rect.Intersects(wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize()))) return false;
+    return true;
+}
+
+// Who owns the keys after a press on `clicked` inside `frame`: the first window up from
+// it that takes keys itself, else (a page's background, a label, a sash, a tool bar, a
+// greyed control, a scroll bar) the frame itself.
+wxWindow* key_owner_pressed(wxWindow* clicked, wxWindow* frame, bool on_scroll_bar) {
+    if (on_scroll_bar) return frame;
     for (wxWindow* w = clicked; w && w != frame; w = w->GetParent()) {
-        if (is_page(w)) {
-            page = w;
-            return;
-        }
-        if (takes_keys(w)) {
-            control = w;
-            return;
-        }
+        if (is_page(w)) return frame;
+        if (takes_keys(w)) return w;
     }
+    return frame;
 }
 
 // The windows Tab visits inside `outer`, in order: every one that takes keys from the
@@ -127,19 +137,68 @@ CSongChildFrame* frame_of(wxWindow* window) {
 
 // Gives the window the focus where it was left: a scrolled form around it brings a child
 // that takes the focus into view, which would show a window brought forward again scrolled
-// to its keyboard window instead of as the user left it.
-void focus_keeping_scroll(wxWindow* target, const wxWindow* frame) {
+// to its keyboard window instead of as the user left it; a field selects its whole text
+// as it takes the focus from the program, which the next key typed would replace.
+void focus_keeping_place(wxWindow* target, const wxWindow* frame) {
     std::vector<std::pair<wxScrollHelper*, wxPoint>> kept;
     for (wxWindow* w = target->GetParent(); w && w != frame; w = w->GetParent())
         if (auto* scrolled = dynamic_cast<wxScrollHelper*>(w)) kept.emplace_back(scrolled, scrolled->GetViewStart());
+    auto* text = dynamic_cast<wxTextEntry*>(target);
+    long from = 0, to = 0;
+    if (text) text->GetSelection(&from, &to);
+    const long caret = text ? text->GetInsertionPoint() : 0;
     target->SetFocus();
     for (const auto& [scrolled, at] : kept)
         if (scrolled->GetViewStart() != at) scrolled->Scroll(at);
+    if (!text) return;
+    if (from != to) text->SetSelection(from, to);
+    else text->SetInsertionPoint(caret);
 }
+
+// The song window that a press in the main window outside every song window leaves
+// the keys with: on the empty part of a pane's tab strip, the pane's window; on the main
+// window's own bars (tool bar, transport bar), the active one. Null where the press
+// chooses itself (a tab, a menu, the notebook's sash, the tempo field).
+CSongChildFrame* frame_pressed_outside(wxWindow* clicked, const wxPoint& at) {
+    wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
+    if (!main_frame || !clicked || wxGetTopLevelParent(clicked) != main_frame) return nullptr;
+    for (wxWindow* w = clicked; w && w != main_frame; w = w->GetParent()) {
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(w)) {
+            const wxPoint p = tabs->ScreenToClient(at);
+            wxWindow* tab = nullptr;
+            wxAuiTabContainerButton* button = nullptr;
+            const int shown = tabs->GetActivePage();
+            if (tabs->TabHitTest(p.x, p.y, &tab) || tabs->ButtonHitTest(p.x, p.y, &button) || shown < 0) return nullptr;
+            return dynamic_cast<CSongChildFrame*>(tabs->GetPage(shown).window);
+        }
+        if (w == main_frame->GetNotebook() || dynamic_cast<wxMenuBar*>(w) || dynamic_cast<wxTextEntry*>(w)) return nullptr;
+    }
+    return dynamic_cast<CSongChildFrame*>(main_frame->GetActiveChild());
+}
+
+// Scrolls of a window inside a song window (the wheel, a scroll bar): the keys leave a
+// control that went out of view. Watching while any song window is open.
+class ScrollWatch : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_SCROLLWIN_LINEUP && type != wxEVT_SCROLLWIN_LINEDOWN && type != wxEVT_SCROLLWIN_PAGEUP &&
+            type != wxEVT_SCROLLWIN_PAGEDOWN && type != wxEVT_SCROLLWIN_THUMBTRACK && type != wxEVT_SCROLLWIN_TOP &&
+            type != wxEVT_SCROLLWIN_BOTTOM)
+            return Event_Skip;
+        if (CSongChildFrame* frame = frame_of(dynamic_cast<wxWindow*>(event.GetEventObject())))
+            frame->CallAfter([frame] { frame->drop_hidden_keys(); });   // once the window has scrolled
+        return Event_Skip;
+    }
+};
+
+ScrollWatch g_scroll_watch;
+int g_frames = 0;
 
 }  // namespace
 
 CSongChildFrame::CSongChildFrame() {
+    if (g_frames++ == 0) wxEvtHandler::AddFilter(&g_scroll_watch);
     // A close while a box runs waits for the box; bound first, so the window's own close
     // handlers run before this one.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
@@ -151,40 +210,76 @@ CSongChildFrame::CSongChildFrame() {
     });
 }
 
-CSongChildFrame::~CSongChildFrame() { release_modal_boxes(this); }
+CSongChildFrame::~CSongChildFrame() {
+    release_modal_boxes(this);
+    if (--g_frames == 0) wxEvtHandler::RemoveFilter(&g_scroll_watch);
+}
 
 void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
 
 wxWindow* CSongChildFrame::focus_target() const {
-    if (takes_focus(m_last_focus) && m_last_focus != this && is_inside(m_last_focus, this)) return m_last_focus;
+    if (m_last_focus == this) return const_cast<CSongChildFrame*>(this);
+    if (takes_focus(m_last_focus) && is_inside(m_last_focus, this))
+        return shown_in_panes(m_last_focus, this) ? m_last_focus.get() : const_cast<CSongChildFrame*>(this);
     const auto* view = dynamic_cast<const CSongWindowView*>(m_childView);
     if (wxWindow* keys = view ? view->keyboard_window() : nullptr; takes_focus(keys)) return keys;
     return first_focusable(this);
 }
 
-wxWindow* page_key_window(wxWindow* page, const wxPoint& at) {
+wxWindow* page_key_window(wxWindow* page) {
     wxWindow* best = nullptr;
     long distance = 0;
-    if (page) nearest_key_window(page, at == wxDefaultPosition ? page->GetScreenPosition() : at, best, distance);
+    if (page) nearest_key_window(page, page->GetScreenPosition(), best, distance);
     return best ? best : page;
 }
 
-void CSongChildFrame::on_press(wxWindow* clicked, const wxPoint& at) {
+CSongChildFrame* CSongChildFrame::pressed(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar, wxWindow*& keys) {
     CSongChildFrame* frame = frame_of(clicked);
+    keys = frame ? key_owner_pressed(clicked, frame, on_scroll_bar) : nullptr;
+    if (!frame && (frame = frame_pressed_outside(clicked, at))) keys = frame;
+    return frame && !frame->IsBeingDeleted() ? frame : nullptr;
+}
+
+void CSongChildFrame::on_press(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar) {
+    wxWindow* keys = nullptr;
+    CSongChildFrame* frame = pressed(clicked, at, on_scroll_bar, keys);
     if (!frame) return;
-    const bool active = frame->is_active();
-    wxWindow* const had = active ? wxWindow::FindFocus() : frame->m_last_focus.get();
-    wxWindow *keys = nullptr, *page = nullptr;
-    pressed_window(clicked, frame, keys, page);
-    // A page that has the keys keeps them where they are.
-    if (page) keys = is_inside(had, page) && had != page ? had : page_key_window(page, at);
-    if (!active) {
+    // A field pressed places its caret where the press is: a selection it had would
+    // make the press the start of a drag of its text instead.
+    if (auto* text = dynamic_cast<wxTextEntry*>(keys)) text->SetInsertionPoint(text->GetInsertionPoint());
+    if (!frame->is_active()) {
         // Never back to where they were when the window was left, unless the press says so.
         frame->m_last_focus = keys;
         frame->Activate();
-    } else if (keys && !is_inside(had, keys)) {
-        keys->SetFocus();   // before the press: a control that handles it may not take them itself
+    } else if (keys == frame) {
+        frame->take_keys_itself();
+    } else if (!is_inside(wxWindow::FindFocus(), keys)) {
+        focus_keeping_place(keys, frame);   // before the press: a control that handles it may not take them itself
     }
+}
+
+void CSongChildFrame::on_unhandled_left_down(wxMouseEvent& event) {
+    event.Skip();
+    auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject());
+    wxWindow* keys = nullptr;
+    CSongChildFrame* frame = clicked ? pressed(clicked, clicked->ClientToScreen(event.GetPosition()), false, keys) : nullptr;
+    if (frame && keys == frame) event.Skip(false);
+}
+
+void CSongChildFrame::take_keys_itself() {
+    m_last_focus = this;
+    if (is_active()) focus_itself();
+}
+
+void CSongChildFrame::focus_itself() {
+    if (wxWindow::FindFocus() == this) return;
+    SetCanFocus(true);
+    wxWindow::SetFocus();
+}
+
+void CSongChildFrame::drop_hidden_keys() {
+    wxWindow* keys = is_active() ? wxWindow::FindFocus() : m_last_focus.get();
+    if (keys && keys != this && is_inside(keys, this) && !shown_in_panes(keys, this)) take_keys_itself();
 }
 
 void CSongChildFrame::on_focus(wxWindow* focused, bool now) {
@@ -233,22 +328,35 @@ void CSongChildFrame::show_tab() {
 }
 
 void CSongChildFrame::SetFocus() {
-    if (wxWindow* target = focus_target()) focus_keeping_scroll(target, this);
-    else CSongChildFrameBase::SetFocus();
+    const auto give = [this] {
+        wxWindow* target = focus_target();
+        if (target == this) focus_itself();
+        else if (target) focus_keeping_place(target, this);
+        else CSongChildFrameBase::SetFocus();
+    };
+    give();
     // AUI gives the focus while it changes pages, before the new page is shown, where a
-    // control cannot take it yet: given again once the page shows, unless a control inside
-    // has it by then (the one clicked, a chord edit opened by the first key typed).
-    CallAfter([this] {
+    // control cannot take it yet: given again once the page shows, unless the owner has
+    // it by then, or a control inside took it (the one clicked, a chord edit opened by
+    // the first key typed).
+    CallAfter([this, give] {
         wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
         if (!main_frame || main_frame->GetActiveChild() != this) return;
-        if (const wxWindow* focus = wxWindow::FindFocus(); focus && focus != this && is_inside(focus, this)) return;
-        if (wxWindow* target = focus_target()) focus_keeping_scroll(target, this);
+        const wxWindow* focus = wxWindow::FindFocus();
+        if (focus && is_inside(focus, this) && (focus != this || focus_target() == this)) return;
+        give();
     });
 }
 
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
     if (!wxView::OnCreate(doc, flags) || !main_frame) return false;
+    watch_presses(main_frame, [](const PRESS& press) { CSongChildFrame::on_press(press.window, press.at, press.on_scroll_bar); });
+    static const bool app_bound = [] {
+        if (wxTheApp) wxTheApp->Bind(wxEVT_LEFT_DOWN, &CSongChildFrame::on_unhandled_left_down);
+        return wxTheApp != nullptr;
+    }();
+    (void)app_bound;
     // The new page, its sizing and its activation each lay the windows out: painted once, at the end.
     wxWindowUpdateLocker frozen(main_frame);
     // Made in two steps, so that its creation already runs CSongChildFrame's own realize step.

@@ -23,26 +23,32 @@ using CSongChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParen
 // a GTK window (a GLib warning and a Gtk-CRITICAL per window). Construct it empty and
 // then Create it, so that creation already calls the override.
 //
-// AUI gives the frame itself the focus whenever it selects its page (a click into the
-// window, a command that brings it forward), where no key is handled: the focus goes on
-// to the window inside that had it last, else to the view's keyboard window.
+// Each window has one owner of its keys: the control the user pressed or reached by Tab
+// or a shortcut, when it takes keys; else the frame itself, which answers no editing key
+// (wxWindow::FindFocus() is then the frame). AUI gives the frame the focus whenever it
+// selects its page: the focus goes on to the owner the window had.
 class CSongChildFrame : public CSongChildFrameBase {
 public:
     CSongChildFrame();
     ~CSongChildFrame() override;
     void GTKHandleRealized() override;
     void SetFocus() override;
-    // The window inside that takes the keys when the frame is given the focus.
+    // The window inside that takes the keys when the frame is given the focus: the frame
+    // itself when it owns them, or when the control that had them is out of view.
     wxWindow* focus_target() const;
-    // A mouse button pressed on `clicked` at `at` (screen coordinates). A press anywhere
-    // into a song window that is not the active one (its background, a caption) brings it
-    // forward, as a press on a control in it does. Where the keys go: to the control
-    // pressed when it takes keys; on a page where nothing pressed takes keys (its
-    // background, its tab bar, a label, a picture), to the page (page_key_window) unless
-    // they are on it already; elsewhere (a tool bar) they stay, or, into a window not
-    // active, go to the window that had them last there, else its keyboard window. So the
-    // tree beside a page takes them only when it is pressed or reached by a key.
-    static void on_press(wxWindow* clicked, const wxPoint& at);
+    // A mouse button pressed on `clicked` at `at` (screen coordinates), before the window
+    // pressed handles it. A press anywhere in a song window (its scroll bars, tool bars and
+    // greyed controls too) brings it forward. The keys go to the control pressed when it
+    // takes keys; after a press on anything else (background, label, sash, scroll bar,
+    // an empty tab strip, a greyed control, a tool bar) the window itself owns them. A
+    // press on the main window's own bars (tool bar, transport bar) leaves the keys with
+    // the active song window itself.
+    static void on_press(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar = false);
+    // A left press that no window handled, as the application is given it last: wx would
+    // give the window pressed the focus (a panel passes it on to its first control, a
+    // field that selects its text); where the press leaves the keys with a window itself,
+    // it counts as handled instead.
+    static void on_unhandled_left_down(wxMouseEvent& event);
     // Tab (Shift+Tab: `backward`) typed in `focus`. The toolkit's own Tab stops on the
     // frame itself, which takes no key, and goes on into the main window's other
     // windows: inside a song window it goes round the window's controls (and its tree or
@@ -54,17 +60,26 @@ public:
     // and comes forward itself (with `now` before the key is handled).
     static void on_focus(wxWindow* focused, bool now = false);
     bool is_active() const;
+    // The frame itself takes the keys from the control that had them.
+    void take_keys_itself();
+    // After a scroll inside: keys on a control now out of view go to the frame itself.
+    void drop_hidden_keys();
     // Scrolls the frame's tab into view on its tab strip (a new song's tab lands at the
     // strip's end, past its right edge once many windows are open).
     void show_tab();
 
 private:
-    wxWeakRef<wxWindow> m_last_focus;
+    // The song window a press leaves the keys with, and their owner there (`keys`); null
+    // where the press decides nothing.
+    static CSongChildFrame* pressed(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar, wxWindow*& keys);
+    void focus_itself();
+
+    wxWeakRef<wxWindow> m_last_focus;   // the frame itself: it owns the keys
 };
 
-// The window of a page that takes the keys the page is given: its control nearest `at`
-// (screen coordinates; wxDefaultPosition: its first control), else the page itself.
-wxWindow* page_key_window(wxWindow* page, const wxPoint& at = wxDefaultPosition);
+// The window of a page that takes the keys the page is given: its first control, else
+// the page itself.
+wxWindow* page_key_window(wxWindow* page);
 
 class CSongWindowView : public wxView {
 public:

@@ -26,6 +26,12 @@ CMeasuresCanvas::CMeasuresCanvas(wxWindow* parent, CSong* song, void* sender)
       m_sender(sender) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     use_classic_scrollbars(this);
+    // A press beside the thumb pages; the cursor stays.
+    page_on_trough_press(this, [this](bool down) {
+        wxScrollWinEvent page(down ? wxEVT_SCROLLWIN_PAGEDOWN : wxEVT_SCROLLWIN_PAGEUP, 0, wxVERTICAL);
+        page.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(page);
+    });
     m_nav.attach(song, sender);
     m_nav.on_cursor_moved = [this] {
         if (on_position_text) on_position_text(position_text());

@@ -57,6 +57,13 @@ void click(wxWindow* window, const wxPoint& at, int button) {
     last_time = std::chrono::steady_clock::now();
 }
 
+std::string describe(const wxWindow* w) {
+    if (!w) return "no window";
+    const wxRect r = w->GetScreenRect();
+    return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " \"" + w->GetName().utf8_string() + "\" at " +
+           std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
 void key(int code, int modifiers) {
     gui_test::key(code, modifiers);
 }

@@ -17,14 +17,10 @@ class wxWindow;
 
 namespace focus_test {
 
-// A real click of the display's mouse at a point of the window (client coordinates).
-void click(wxWindow* window, const wxPoint& at, int button = wxMOUSE_BTN_LEFT);
-// A key on the display's keyboard, as the focused window gets it.
-void key(int code, int modifiers = wxMOD_NONE);
-// Characters typed on the display's keyboard.
-void type(const std::string& text);
+// The window's class and place, for a failure's message.
+std::string describe(const wxWindow* w);
 
-// Counts the songs the keys ask to play while it lives (none plays).
+// Counts the songs the keys ask to play (none plays).
 struct PlayRequests {
     int count = 0;
     SHELL_HOOKS saved = g_shell_hooks;
@@ -33,6 +29,13 @@ struct PlayRequests {
     }
     ~PlayRequests() { g_shell_hooks = saved; }
 };
+
+// A real click of the display's mouse at a point of the window (client coordinates).
+void click(wxWindow* window, const wxPoint& at, int button = wxMOUSE_BTN_LEFT);
+// A key on the display's keyboard, as the focused window gets it.
+void key(int code, int modifiers = wxMOD_NONE);
+// Characters typed on the display's keyboard.
+void type(const std::string& text);
 
 // One kind of song window, as the walker reaches it.
 struct WINDOW_KIND {

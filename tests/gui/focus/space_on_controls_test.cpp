@@ -27,6 +27,8 @@
 
 namespace {
 
+using focus_test::PlayRequests;
+
 // Whether a panel of the pane that does not hold the control lies over it: the Style
 // Builder's foot row, which stays at the bottom edge of a page its pane cuts.
 bool covered(wxWindow* control, const wxWindow* pane, const wxRect& at) {
@@ -154,14 +156,8 @@ TEST_F(SpaceOnControls, PlaysAndStopsWhereTheKeysAreOnNoSuchControl) {
 
 // The other windows of the main window that hold check boxes.
 TEST_F(SpaceOnControls, ChangesTheCheckBoxesOfTheOtherWindowsAndPlaysNothing) {
-    CProgressionEventList& styles = song().m_progression_style_list;
-    styles.items().ensure_start_item();
-    PROGRESSION_SETTINGS p = g_new_progression;
-    styles.insert_style(1920, &p, false);
-    g_doc_command_hooks.edit_progression_style(doc, 1920);
-    auto* progression = find_view<CSongProgressionStyleView>();
+    CSongProgressionStyleView* progression = open_progression_window();
     ASSERT_NE(progression, nullptr);
-    gui_test::pump_until_idle();
     walk("progression style window", [&] { return progression->GetFrame(); }, [&] { return progression->GetFrame(); });
 
     wxView* voicings = open_song_view(doc, wxGetApp().m_chord_voicings_template);

@@ -4,7 +4,10 @@
 #include "focus_support.h"
 #include "styleeditor/style_editor_fixture.h"
 
+#include "core/styles/progression_settings.h"
 #include "gui/app/view_window_commands.h"
+#include "gui/compose/CSongProgressionStyleView.h"
+#include "gui/document/doc_command_hooks.h"
 #include "gui/mixingboard/CMixingBoardWnd.h"
 #include "gui/pianoroll/CPianoRollEditArea.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
@@ -99,6 +102,17 @@ protected:
         case STYLE_PAGE::RIFF_REVOICING: return musician(0, 0).grooves[0].riffs[0].id;
         default: return musician(0, 0).id;
         }
+    }
+
+    // The song's progression style window on a change of style in its first measure.
+    CSongProgressionStyleView* open_progression_window() {
+        CProgressionEventList& styles = song().m_progression_style_list;
+        styles.items().ensure_start_item();
+        PROGRESSION_SETTINGS p = g_new_progression;
+        styles.insert_style(1920, &p, false);
+        g_doc_command_hooks.edit_progression_style(doc, 1920);
+        gui_test::pump_until_idle();
+        return find_view<CSongProgressionStyleView>();
     }
 
     // The node clicked in the tree and the page's tab in its header bar.

@@ -1,7 +1,8 @@
-// The style editor's pages, tiled over the tracks window. A press on a page gives the
-// keys to the page: to the control pressed, else to its control nearest the press, else
-// to the page itself; never to the style tree beside it, whose type-ahead, Delete and
-// arrows would act on a node out of the user's mind. The tree takes them only when it is
+// The style editor's pages, tiled over the tracks window. A press on a page's control
+// that takes keys gives it the keys; a press anywhere else on the page (its background,
+// its tab bar, a label, a picture) leaves them with the window itself, which answers no
+// editing key. Never to the style tree beside it, whose type-ahead, Delete and arrows
+// would act on a node out of the user's mind. The tree takes them only when it is
 // pressed itself.
 #include "focus_support.h"
 #include "common/test_support.h"
@@ -71,13 +72,7 @@ wxWindow* first_control(wxWindow* page) {
     return text ? text : first_control(page, false);
 }
 
-// The window's class and place, for a failure's message.
-std::string describe(const wxWindow* w) {
-    if (!w) return "no window";
-    const wxRect r = w->GetScreenRect();
-    return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " \"" + w->GetName().utf8_string() + "\" at " +
-           std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
-}
+using focus_test::describe;
 
 class StylePageKeys : public StylePagesOverTracks, public ::testing::WithParamInterface<PAGE_CASE> {
 protected:
@@ -111,10 +106,10 @@ protected:
             }
         }
         if (!control) {
-            // Only pictures the mouse plays (the note range keyboards): the page takes the keys.
+            // Only pictures the mouse plays (the note range keyboards): the window itself takes the keys.
             for (wxWindow* child : page->GetChildren())
                 if (child != page->header_bar() && child->IsShownOnScreen())
-                    return {child, wxPoint(child->GetClientSize().x / 2, child->GetClientSize().y / 2), page};
+                    return {child, wxPoint(child->GetClientSize().x / 2, child->GetClientSize().y / 2), view->GetFrame()};
             return {};
         }
         const wxSize size = control->GetClientSize();
@@ -150,7 +145,7 @@ TEST_P(StylePageKeys, FirstClickGivesTheKeysToTheControlClicked) {
         focus_test::key(WXK_DELETE);
     } else if (c.page == STYLE_PAGE::BAND_STYLE_MIX) {
         for (int code : {WXK_DOWN, WXK_UP, WXK_LEFT, WXK_RIGHT}) focus_test::key(code);
-    } else if (t.keys == view->page()) {
+    } else if (t.keys == view->GetFrame()) {
         focus_test::key(WXK_DOWN);
     } else {
         // End and Home: a field's caret moves; the tree would go to its last and first node.
@@ -346,7 +341,12 @@ protected:
         gui_test::pump_until_idle();
         gui_test::display_caught_up();
         CStylePage* page = view->page();
-        EXPECT_TRUE(arrival.window() && inside(arrival.window(), page))
+        // A press where no control takes keys leaves them with the window itself; a
+        // picture may be a control that takes them.
+        const bool itself = arrival.window() == view->GetFrame();
+        const bool on_page = arrival.window() && inside(arrival.window(), page);
+        const bool control_kind = kind != PRESS_KIND::BACKGROUND && kind != PRESS_KIND::TAB_BAR && kind != PRESS_KIND::LABEL;
+        EXPECT_TRUE(control_kind ? on_page || (kind == PRESS_KIND::PICTURE && itself) : itself)
             << "the key went to " << describe(arrival.window()) << ", the focus was on " << had_keys;
         EXPECT_EQ(wxGetApp().get_active_view(), view) << "the window with the keys is not the active one";
         EXPECT_EQ(view->selected_id(), node) << "the key moved the tree";
@@ -366,8 +366,8 @@ protected:
 
 // Each page and where the keys were before (the tracks window, the tree): a press on the
 // page's background, its tab bar, a label and each kind of control it holds, then Delete,
-// Down, Space or a digit. Each key reaches the page; the tree keeps its node and the
-// store its records.
+// Down, Space or a digit. Each key reaches the control pressed, or the window itself where
+// the press was on none; the tree keeps its node and the store its records.
 TEST_P(StylePageWalk, APressOnThePageGivesItTheKeys) {
     const auto& [c, origin] = GetParam();
     show(c);
