@@ -69,6 +69,12 @@ bool inside(const wxWindow* window, const wxWindow* outer) {
 }
 
 
+// A push button of any kind.
+bool is_button(const wxWindow* w) {
+    if (dynamic_cast<const wxRadioButton*>(w) || dynamic_cast<const wxCheckBox*>(w)) return false;
+    return dynamic_cast<const wxAnyButton*>(w) || class_of(w).find("Button") != std::string::npos;
+}
+
 // The largest scrolled window of the frame whose content is taller than it shows.
 wxScrolledWindow* scrolled_page(wxWindow* w) {
     wxScrolledWindow* best = nullptr;
@@ -195,8 +201,10 @@ private:
                                          gui_test::scaled_ms(1500)))
             << where << ", then " << letter.keys << ": " << letter.item << " did not open";
         gui_test::menus_closed();
+        const focus_test::PlayRequests plays;   // Space asks; no song plays
         for (const TABLE_KEY& k : keys) {
             const SONG_STATE before = song_state(*m_target.doc, m_target.tree_view);
+            const int played = plays.count;
             gui_test::key(k.code, k.modifiers);
             gui_test::pump_until_idle();
             const std::vector<std::string> dialogs = m_closer.take_dialogs();
@@ -205,6 +213,8 @@ private:
             typed += " " + k.keys;
             const std::string changes = song_state(*m_target.doc, m_target.tree_view).changes_since(before, in_sight);
             if (!changes.empty()) ADD_FAILURE() << where << ", then " << k.keys << " (" << k.item << "): " << changes;
+            if (plays.count != played && place.kind == PLACE_KIND::CONTROL && is_button(place.window))
+                ADD_FAILURE() << where << ", then " << k.keys << ": the song was asked to play, the button not pressed";
             if (!place.takes_keys() && !k.opens_dialog)
                 for (const std::string& d : dialogs) ADD_FAILURE() << where << ", then " << k.keys << " (" << k.item << ") opened " << d;
             if (!changes.empty() || (in_window && wxGetApp().get_active_view() != m_target.view)) break;
@@ -370,11 +380,6 @@ private:
     bool m_pressed = false;
 };
 
-bool is_button(const wxWindow* w) {
-    if (dynamic_cast<const wxRadioButton*>(w) || dynamic_cast<const wxCheckBox*>(w)) return false;
-    return dynamic_cast<const wxAnyButton*>(w) || class_of(w).find("Button") != std::string::npos;
-}
-
 // One button of each class among the dialog's shown ones, in the order of the window tree.
 void button_kinds(wxWindow* w, std::vector<wxWindow*>& out, std::set<std::string>& classes) {
     for (wxWindow* c : w->GetChildren()) {
@@ -421,12 +426,13 @@ protected:
                 continue;
             }
             ButtonPress press(b);
+            const focus_test::PlayRequests plays;
             gui_test::key(WXK_SPACE);
             gui_test::pump_until([&] { return press.pressed(); }, gui_test::scaled_ms(1000));
             gui_test::pump_until_idle();
             ++spaces;
             EXPECT_TRUE(press.pressed()) << what << ": Space did not press it";
-            EXPECT_FALSE(transport_moved()) << what << ": Space played the song";
+            EXPECT_FALSE(transport_moved() || plays.count) << what << ": Space played the song";
             doc->song().stop_if_playing();
             if (!dlg->IsModal()) break;
         }
