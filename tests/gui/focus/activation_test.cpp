@@ -44,6 +44,10 @@ protected:
         // other windows as tabs beside the tracks. A click into each makes the cell the
         // keys go to current.
         arrange(view_of(kind("tracks")), view_of(kind("chord sheet")));
+        // The chord voicing editor as a user left it, scrolled to its list of chord types:
+        // keys never go to a control out of view.
+        const WINDOW_KIND& voicings = kind("chord voicing editor");
+        voicings.click_point(*view_of(voicings));
         for (const char* name : {"event list", "tracks"}) click_into(name);
     }
     void click_into(const std::string& name) {
