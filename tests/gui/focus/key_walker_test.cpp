@@ -171,6 +171,8 @@ private:
 
     // The press, the checks of where the keys went, then each key; the cases walked.
     int visit(const PLACE& place, const std::string& where, const std::vector<TABLE_KEY>& keys, const TABLE_KEY& letter) {
+        // Before the press: a key may make the page, and the control, anew.
+        const bool button = place.kind == PLACE_KIND::CONTROL && is_button(place.window);
         press(place);
         gui_test::pump_until_idle();
         const std::vector<std::string> opened = m_closer.take_dialogs();
@@ -213,7 +215,7 @@ private:
             typed += " " + k.keys;
             const std::string changes = song_state(*m_target.doc, m_target.tree_view).changes_since(before, in_sight);
             if (!changes.empty()) ADD_FAILURE() << where << ", then " << k.keys << " (" << k.item << "): " << changes;
-            if (plays.count != played && place.kind == PLACE_KIND::CONTROL && is_button(place.window))
+            if (plays.count != played && button)
                 ADD_FAILURE() << where << ", then " << k.keys << ": the song was asked to play, the button not pressed";
             if (!place.takes_keys() && !k.opens_dialog)
                 for (const std::string& d : dialogs) ADD_FAILURE() << where << ", then " << k.keys << " (" << k.item << ") opened " << d;
