@@ -135,8 +135,7 @@ std::vector<TABLE_KEY> owner_keys() {
         tree_commands.insert(k.command);
     }
     for (const TABLE_KEY& k : menu_bar_keys()) {
-        const std::string menu = k.item.substr(0, k.item.find(" > "));
-        if (tree_commands.count(k.command) || menu == "Select" || (k.code == WXK_SPACE && k.modifiers == 0))
+        if (tree_commands.count(k.command) || (k.code == WXK_SPACE && k.modifiers == 0))
             add_unique(keys, k);
     }
     return keys;

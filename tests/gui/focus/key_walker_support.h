@@ -33,9 +33,9 @@ std::vector<TABLE_KEY> menu_bar_mnemonics();
 // Every key the style tree's node menus show, for every kind of node.
 std::vector<TABLE_KEY> style_tree_keys();
 // The keys that act on what owns the keys, one row a key: the style tree's, the menu
-// bar's that run a command of the tree's table (Edit's Cut, Copy, Paste) or are in its
-// Select menu, and Play's (Space). The menu bar's other keys run commands of the song
-// (Undo, Compose ...) or the program, whoever owns the keys.
+// bar's that run a command of the tree's table (Edit's Cut, Copy, Paste), and Play's
+// (Space). The menu bar's other keys run commands of the song (Undo, Select All on the
+// song's measures and tracks, Compose ...) or of the program, whoever owns the keys.
 std::vector<TABLE_KEY> owner_keys();
 
 enum class PLACE_KIND {
