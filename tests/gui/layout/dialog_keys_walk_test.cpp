@@ -19,6 +19,7 @@
 #include "gui_test_support.h"
 #include "help_dialogs.h"
 #include "layout_check.h"
+#include "one_song_test.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -52,24 +53,7 @@ constexpr int TOGGLE_MS = 1000;  // GTK ticks a box at the key's release, or a m
 constexpr int FAULTS_SHOWN = 5;  // a walk stops after this many faults: one fault tends to repeat everywhere
 
 // A song to play, for a Space that goes astray.
-class DialogKeys : public ::testing::Test {
-protected:
-    void SetUp() override {
-        doc = wxGetApp().new_empty_song();
-        ASSERT_NE(doc, nullptr);
-        gui_test::settle_song_windows(doc);
-    }
-    void TearDown() override {
-        if (!doc) return;
-        doc->song().stop_if_playing();
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_until_idle();
-    }
-    bool transport_moved() const { return doc->song().is_this_song_playing() || (song_engine_isr_state() & 0xFF) != 0; }
-
-    CVorbelDoc* doc = nullptr;
-};
+class DialogKeys : public OneSongTest {};
 
 int faults() {
     const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();

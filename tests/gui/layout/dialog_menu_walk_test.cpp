@@ -33,6 +33,7 @@
 #include "core/styles/compiler_setup.h"
 #include "gui_test_support.h"
 #include "layout_check.h"
+#include "one_song_test.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -369,12 +370,11 @@ std::string keys_and_selections(wxDialog* dlg, const DIALOG_ROW& row) {
     return fault;
 }
 
-class DialogWalk : public ::testing::Test {
+class DialogWalk : public OneSongTest {
 protected:
     void SetUp() override {
-        doc = wxGetApp().new_empty_song();
-        ASSERT_NE(doc, nullptr);
-        gui_test::settle_song_windows(doc);
+        OneSongTest::SetUp();
+        if (!doc) return;
         // Undo History lists what can be undone.
         CUndoManager& undo = *doc->get_undo_manager();
         undo.m_limit_kb = 20480;
@@ -384,13 +384,8 @@ protected:
         g_last_preferences_page = saved_preferences_page;
         g_last_band_style_name = saved_band_style_name;
         g_last_drum_style_name = saved_drum_style_name;
-        if (!doc) return;
-        doc->song().stop_if_playing();
-        doc->Modify(false);
-        wxGetApp().doc_manager()->CloseDocument(doc, true);
-        gui_test::pump_until_idle();
+        OneSongTest::TearDown();
     }
-    bool transport_moved() const { return doc->song().is_this_song_playing() || (song_engine_isr_state() & 0xFF) != 0; }
 
     // Click, Down and Space in the list: what went wrong, or empty.
     std::string walk_list(wxDialog* dlg, wxListBox* list) {
@@ -444,7 +439,6 @@ protected:
         return faults;
     }
 
-    CVorbelDoc* doc = nullptr;
     // What the dialogs remember between openings.
     const int saved_preferences_page = g_last_preferences_page;
     const std::string saved_band_style_name = g_last_band_style_name;

@@ -1,0 +1,120 @@
+#pragma once
+// What the key walkers share: the keys of the program's own tables (the menu bar's
+// accelerators and mnemonics, the style tree's node menus), the places a user presses in
+// a window, found among the window's controls as they stand, and what of a song a key may
+// change. Nothing here lists keys or places of its own.
+#include <wx/gdicmn.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class CSongTreeView;
+class CVorbelDoc;
+class wxWindow;
+
+namespace key_walker {
+
+struct TABLE_KEY {
+    int code = 0;        // as the display's keyboard types it (letters in lower case)
+    int modifiers = 0;   // wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT
+    int command = 0;     // the menu id it runs
+    std::string keys;    // "Ctrl+X"
+    std::string item;    // "Edit > Cut", "style tree > Delete This Riff"
+    bool opens_dialog = false;   // its item's text ends with "..."
+};
+
+// Every accelerator the main window's menu bar shows, in menu order.
+std::vector<TABLE_KEY> menu_bar_keys();
+// Alt and the mnemonic of each of the menu bar's menus.
+std::vector<TABLE_KEY> menu_bar_mnemonics();
+// Every key the style tree's node menus show, for every kind of node.
+std::vector<TABLE_KEY> style_tree_keys();
+// The keys that act on what owns the keys, one row a key: the style tree's, the menu
+// bar's that run a command of the tree's table (Edit's Cut, Copy, Paste), and Play's
+// (Space). The menu bar's other keys run commands of the song (Undo, Select All on the
+// song's measures and tracks, Compose ...) or of the program, whoever owns the keys.
+std::vector<TABLE_KEY> owner_keys();
+
+enum class PLACE_KIND {
+    CONTROL,
+    TREE,
+    LABEL,
+    BACKGROUND,
+    SASH,
+    VERTICAL_SCROLL_BAR,
+    HORIZONTAL_SCROLL_BAR,
+    EMPTY_TAB_STRIP,
+    GREYED_CONTROL,
+    TOOL_BAR,
+    TRANSPORT_BAR,
+};
+const char* place_kind_name(PLACE_KIND kind);
+
+struct PLACE {
+    PLACE_KIND kind = PLACE_KIND::BACKGROUND;
+    std::string name;             // the kind, with a control's class
+    wxWindow* window = nullptr;   // the window pressed (a native scroll bar's: the window it scrolls)
+    wxPoint at;                   // in the window's client coordinates
+    bool takes_keys() const { return kind == PLACE_KIND::CONTROL || kind == PLACE_KIND::TREE; }
+};
+
+// The places of the window (a song window's frame) that the display shows now, one of
+// each kind and one control of each class; with the transport bar's.
+std::vector<PLACE> places(wxWindow* window);
+// The place of that name among places(window), or one of no kind when none is.
+PLACE find_place(wxWindow* window, const std::string& name);
+// The window's C++ class.
+std::string class_of(const wxWindow* window);
+// Whether the display shows at least a few pixels of the window.
+bool shown_to_user(const wxWindow* window);
+// A real press and release of the mouse's left button at the place.
+bool press(const PLACE& place);
+
+// The window's page scrolled as far up (or down) as it goes; false when it has no
+// vertical scroll range.
+bool scroll_to(wxWindow* page, bool bottom);
+
+// What of a song a key may change.
+struct SONG_STATE {
+    std::string store;    // band styles, musicians, grooves, transitions, riffs
+    std::string tracks;   // each track's name, kind, level, patch, mute
+    std::string chords;   // the chord list's events
+    std::string tree;     // the style tree's nodes and its selection
+    bool modified = false;
+    int undo_steps = 0;
+    // What differs from `before`, empty when nothing does, leaving out the parts the
+    // user sees change ("store", "tracks", "chords", "tree", and "mark": the song's
+    // changed mark and undo steps).
+    std::string changes_since(const SONG_STATE& before, const std::set<std::string>& in_sight = {}) const;
+};
+SONG_STATE song_state(CVorbelDoc& doc, CSongTreeView* tree_view);
+
+// While it lives, every modal dialog or box that comes up is answered Cancel at once
+// (its title noted) and a popup menu that comes up is closed with Escape; a walk never
+// waits for a window a press or key opened.
+class Closer : public wxModalDialogHook, public wxTimer {
+public:
+    Closer();
+    ~Closer() override;
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+    // The titles of the dialogs answered since the last call.
+    std::vector<std::string> take_dialogs();
+    bool pass_next = false;
+    // How many popup menus it closed.
+    int menus_closed() const { return m_menus; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+    void Notify() override;
+
+private:
+    std::vector<std::string> m_dialogs;
+    int m_menus = 0;
+};
+
+}  // namespace key_walker
