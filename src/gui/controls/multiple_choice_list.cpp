@@ -3,9 +3,9 @@
 #include "gui/base/toolkit_calls.h"
 
 #include <wx/listbox.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -128,27 +128,46 @@ void choose_list_row(wxListBox* list, int row) {
     move_caret(list, row);
 }
 
+namespace {
+
+// Scrolls the list to start on a whole row with `row` wholly shown at the bottom, unless it
+// starts on a whole row with `row` shown already; nothing before the rows are laid out.
+void place_on_whole_rows(wxListBox* list, int row) {
+    const GTK_CALLS& g = gtk();
+    void* path = g.new_path();
+    g.append_index(path, row);
+    GTK_CALLS::RECT_ cell{}, shown{};
+    g.background_area(list->m_treeview, path, g.get_column(list->m_treeview, 0), &cell);
+    g.free_path(path);
+    g.visible_rect(list->m_treeview, &shown);
+    if (cell.height <= 0 || shown.height <= 0) return;
+    // cell.y counts from the top of what is shown.
+    if (shown.y % cell.height == 0 && cell.y >= 0 && cell.y + cell.height <= shown.height) return;
+    const int whole_rows = std::max(1, shown.height / cell.height);
+    g.scroll_to_point(list->m_treeview, -1, std::max(0, row - whole_rows + 1) * cell.height);
+}
+
+}  // namespace
+
 void choose_list_row_in_view(wxListBox* list, int row) {
     const GTK_CALLS& g = gtk();
     if (!g.complete || row < 0 || row >= static_cast<int>(list->GetCount())) return;
     list->SetSelection(row);
     move_caret(list, row);
-    // GTK scrolls to the row once it has laid the rows out, as far as the row's edge: the
-    // list is placed on a whole row after that.
-    wxWeakRef<wxListBox> alive(list);
-    list->CallAfter([alive, row] {
-        if (!alive) return;
-        const GTK_CALLS& g = gtk();
-        void* path = g.new_path();
-        g.append_index(path, row);
-        GTK_CALLS::RECT_ cell{}, shown{};
-        g.background_area(alive->m_treeview, path, g.get_column(alive->m_treeview, 0), &cell);
-        g.free_path(path);
-        g.visible_rect(alive->m_treeview, &shown);
-        if (cell.height <= 0) return;
-        const int whole_rows = std::max(1, shown.height / cell.height);
-        g.scroll_to_point(alive->m_treeview, -1, std::max(0, row - whole_rows + 1) * cell.height);
+    // GTK scrolls to the row once it has laid the rows out, as far as the row's edge, which
+    // cuts the top row; on a busy machine that may come after any one moment. The list is
+    // put back on a whole row whenever the program is idle, until the user acts on it.
+    auto placing = std::make_shared<bool>(true);
+    list->Bind(wxEVT_IDLE, [list, row, placing](wxIdleEvent& event) {
+        event.Skip();
+        if (*placing) place_on_whole_rows(list, row);
     });
+    const auto user_acts = [placing](wxEvent& event) {
+        *placing = false;
+        event.Skip();
+    };
+    for (const auto& mouse : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MOUSEWHEEL}) list->Bind(mouse, user_acts);
+    list->Bind(wxEVT_KEY_DOWN, user_acts);
 }
 
 void make_multiple_choice(wxListBox* list) {
