@@ -10,6 +10,8 @@
 #include "gui/base/CHelpSystem.h"
 #include "gui/app/CMainApp.h"
 #include "gui/base/CResourceManager.h"
+#include "gui/base/CSongWindowView.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/base/first_show.h"
 #include "gui/app/CTransportBar.h"
 #include "gui/base/command_ids.h"
@@ -248,8 +250,25 @@ void CMainFrame::on_command_update(wxUpdateUIEvent& event) {
     if (it->second.checked) event.Check(it->second.checked());
 }
 
+namespace {
+
+// Edit's Cut, Copy and Paste fired by their keys act on the owner of the keys alone: on
+// nothing when a song window owns them itself (after a press on its tool bar, its
+// background) or when they are outside every song window (the transport bar).
+bool edit_key_without_owner(int command) {
+    if (command != cmd::EDIT_CUT && command != cmd::EDIT_COPY && command != cmd::EDIT_PASTE) return false;
+    if (!command_fired_by_key()) return false;
+    const wxWindow* owner = key_owner();
+    for (const wxWindow* w = owner ? owner->GetParent() : nullptr; w && !w->IsTopLevel(); w = w->GetParent())
+        if (dynamic_cast<const CSongChildFrame*>(w)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool CMainFrame::ProcessEvent(wxEvent& event) {
     if (event.GetEventType() != wxEVT_MENU) return CMainFrameBase::ProcessEvent(event);
+    if (edit_key_without_owner(command_id(event.GetId()))) return true;
     // A dialog the command shows asks for the command's help on F1.
     const int outer = m_running_command;
     m_running_command = command_id(event.GetId());

@@ -12,6 +12,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/popupwin.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
@@ -112,12 +113,23 @@ bool press_toolkit_button(const wxWindow* focus) {
     return true;
 }
 
+// The frame holding `w`. A drop list's list, once dropped, is a window of its own above
+// the box (which the toolkit may leave with the keys): its frame is the box's. A dialog
+// has none.
+const wxFrame* frame_around(const wxWindow* w) {
+    for (; w; w = w->GetParent()) {
+        if (!w->IsTopLevel()) continue;
+        if (!dynamic_cast<const wxPopupWindow*>(w)) return dynamic_cast<const wxFrame*>(w);
+    }
+    return nullptr;
+}
+
 // Alt+letter opens the menu of the window's menu bar with that mnemonic, whatever
 // control has the keys (a drop list would take the letter for its own search).
 bool open_menu_bar(const wxKeyEvent& key, const wxWindow* target) {
     const int code = key.GetKeyCode();
     if (key.GetModifiers() != wxMOD_ALT || code >= 128 || !std::isalpha(code) || !gtk().complete) return false;
-    const auto* frame = dynamic_cast<const wxFrame*>(wxGetTopLevelParent(const_cast<wxWindow*>(target)));
+    const wxFrame* frame = frame_around(target);
     if (!frame || !frame->GetMenuBar()) return false;
     return gtk().mnemonic_activate(frame->GetHandle(), unsigned(std::tolower(code)), GDK_MOD1_MASK) != 0;
 }

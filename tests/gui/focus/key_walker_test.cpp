@@ -273,10 +273,10 @@ TEST_P(StyleEditorKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
 }
 
 // Left out of the runs until the faults they find are mended (run them with
-// --gtest_also_run_disabled_tests): after a press on the transport bar or a window's tool
-// bar, Ctrl+X/C/V, Insert and Delete still reach the active window's Edit commands; after a
-// press on a style page's tab strip, label, background, scroll bar or greyed check box,
-// Insert still inserts; Alt and a menu's letter from the colour drop list open no menu.
+// --gtest_also_run_disabled_tests): after a press on the transport bar, a style page's tab
+// strip, a label or a scroll bar, and a menu opened and closed by Alt and its letter, the
+// keys are back on a control of another window (Insert inserts there); after a press on
+// the piano roll's tool bar, Ctrl+X/C still open the Cut and Copy dialogs.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Page, StyleEditorKeyWalk,
                          ::testing::Combine(::testing::ValuesIn(STYLE_PAGE_CASES), ::testing::Range(0, PARTS)),
                          [](const ::testing::TestParamInfo<std::tuple<PAGE_CASE, int>>& info) {
