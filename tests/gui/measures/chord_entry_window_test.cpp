@@ -113,7 +113,7 @@ protected:
         return d;
     }
     void press(D* d, int id) {
-        d->Raise();
+        gui_test::activate(d, 2000);   // raised by the window manager before the click lands on it
         click(d->find_item(id));
     }
     // The entry's point on the screen, its column scrolled into view first.
