@@ -18,23 +18,34 @@
 #include <wx/modalhook.h>
 #include <wx/treectrl.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The desktop's colour chooser, asked for and cancelled at once: what is under test is
-// that it is asked for.
+// that it is asked for. With `shot` named and pictures asked for, the next one opens for
+// real, the main window's picture is kept while it is up, and Escape closes it.
 class ColourChoosers : public wxModalDialogHook {
 public:
     ColourChoosers() { Register(); }
     ~ColourChoosers() override { Unregister(); }
     int asked = 0;
+    std::string shot;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (!dynamic_cast<wxColourDialog*>(dialog)) return wxID_NONE;
         ++asked;
-        return wxID_CANCEL;
+        if (shot.empty() || !std::getenv("VORBEL_SCREENSHOT_DIR")) return wxID_CANCEL;
+        // Runs inside the chooser's own loop, once it has the keys.
+        dialog->CallAfter([this, dialog] {
+            gui_test::pump_until([dialog] { return wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == dialog; });
+            gui_test::keep_window_shot(g_main_frame, std::exchange(shot, ""));
+            gui_test::key(WXK_ESCAPE);
+        });
+        return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
 };
@@ -100,6 +111,7 @@ TEST_F(KeyDispatchRoad, SpaceOnAColourButtonOfPreferencesOpensTheChooserAndPlays
                 focus_test::click(text, middle(text));
                 if (!gui_test::pump_until([&] { return choosers.asked == 1; })) return "a click did not open the chooser";
                 EXPECT_EQ(wxWindow::FindFocus(), text);
+                if (std::string(p.under) == "Measures View") choosers.shot = "issue-99-space-on-a-colour-button";
                 focus_test::key(WXK_SPACE);
                 EXPECT_TRUE(gui_test::pump_until([&] { return choosers.asked == 2; })) << "Space on the clicked button";
                 focus_test::key(WXK_TAB);
@@ -186,6 +198,7 @@ TEST_F(TreeCommandKeys, CutCopyAndPasteKeysAfterAPressOnAPageLeaveTheTree) {
             focus_test::key(letter, wxMOD_CONTROL);
             gui_test::pump_until_idle();
             EXPECT_EQ(state(), before) << "Ctrl+" << char(letter);
+            if (c.board && letter == 'x') gui_test::keep_window_shot(g_main_frame, "issue-99-mixer-after-a-press-beside-its-strips-and-ctrl-x");
         }
         EXPECT_EQ(shown_page(), c.page.page);
     }
