@@ -79,7 +79,12 @@ fi
 # that runs asynchronously (jackd's default) starts the next cycle over clients still in
 # the late one, and a receiver then misses a cycle's messages or reads them twice,
 # whatever the sender did: what a test counts would be JACK's loss, not the program's.
-$with_parent TERM jackd -n "$name" -S --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 8>&- 9>&- &
+# Real-time where the system grants it: at ordinary priority the server's cycles, and its
+# clients' with them, wait behind every busy process of the machine, and a test would
+# measure the scheduler instead of the program.
+realtime=--no-realtime
+if chrt -f 10 true 2>/dev/null; then realtime="--realtime --realtime-priority 10"; fi
+$with_parent TERM jackd -n "$name" -S $realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 8>&- 9>&- &
 jackd_pid=$!
 
 stop_jackd() {
