@@ -27,8 +27,14 @@ uint32_t song_position(int64_t song_ns) {
 // song's timeline, so that what a late tick sends is stamped where it belongs (an output
 // writing a file puts it there). Timer-owned: the time of the tick under way.
 int64_t g_tick_due_ns = 0;
+// The position what the tick sends now is stamped with, -1 while it carries the tick's own
+// time: the many messages of one place are reckoned once. Timer-owned.
+int64_t g_stamped_at = -1;
 
-void due_at_tick() { plat::midi_out_due_at(g_tick_due_ns); }
+void due_at_tick() {
+    g_stamped_at = -1;
+    plat::midi_out_due_at(g_tick_due_ns);
+}
 
 // The stretches of the song's timeline the tick under way has crossed, each from a
 // position at its time and tempo: the base in force when the tick began, then each tempo
@@ -45,6 +51,7 @@ uint32_t g_stretch_count = 0;
 
 // The timeline from the base on, forgetting the stretches before it.
 void stretches_from_base() {
+    g_stamped_at = -1;
     g_stretches[0] = Stretch{g.base_position, g.base_time_ns, g.current_tempo.load()};
     g_stretch_count = 1;
 }
@@ -52,6 +59,7 @@ void stretches_from_base() {
 // The base and tempo have moved on: a stretch begins there. Past the last slot the oldest
 // goes; what lay in it is reckoned at the next one's tempo.
 void stretch_from_base() {
+    g_stamped_at = -1;
     if (g_stretch_count == STRETCHES) {
         std::memmove(g_stretches, g_stretches + 1, sizeof g_stretches - sizeof g_stretches[0]);
         --g_stretch_count;
@@ -71,9 +79,14 @@ int64_t position_time_ns(uint32_t clocks) {
     return s.from_ns + (tempo == 0 ? 0 : ns > 0 ? (ns + tempo - 1) / tempo : ns / tempo);
 }
 
-void due_at_position(uint32_t clocks) {
+void stamp_at_position(uint32_t clocks) {
     if (g.sync.clock_source != 0) return due_at_tick();   // no timeline of our own
     plat::midi_out_due_at(position_time_ns(clocks));
+    g_stamped_at = clocks;
+}
+
+inline void due_at_position(uint32_t clocks) {
+    if (clocks != g_stamped_at) stamp_at_position(clocks);
 }
 
 // The tick's messages carry its time; whatever the thread sends after it carries its own.
@@ -351,15 +364,12 @@ void send_note_offs(uint32_t until) {
         }
     }
     g.note_off_earliest = earliest;
-    due_at_tick();
 }
 
 // Plays each queued track from its position while its events are due at `limit`
 // (time shift applied when shifted) and recomputes the next-due position.
 void play_queued_tracks(uint32_t limit, bool shifted) {
     g.next_due = NONE;
-    bool stamped = false;
-    uint32_t stamped_at = 0;
     for (uint32_t q = 0; q < g.queue_count; ++q) {
         const int ti = g.queue[q];
         Track& t = g.tracks[ti];
@@ -369,25 +379,21 @@ void play_queued_tracks(uint32_t limit, bool shifted) {
         while (!t.events.at_end(i)) {
             due = due_position(ev_clocks(t.events.data[i]), shift);
             if (limit < due) break;
-            if (!stamped || due != stamped_at) {
-                due_at_position(due);
-                stamped = true;
-                stamped_at = due;
-            }
+            due_at_position(due);
             output_event(ti, t.events.data[i], due);
             ++i;
         }
         t.play = i;
         if (!t.events.at_end(i) && due < g.next_due) g.next_due = due;
     }
-    due_at_tick();
 }
 
 // Plays what is due up to `limit` in the order of its times, one clock at a time across
 // the tracks, and ends the notes due by then. A late tick, which plays what fell due over
 // many clocks, so sends each clock's note-offs before its notes, and one track's notes
 // after another's earlier ones, as ticks on time do: a note ended at the clock another
-// track strikes the same key is ended before that strike, not after it.
+// track strikes the same key is ended before that strike, not after it. Each message is
+// stamped with its place; what the tick sends after them, with the tick's time.
 void play_until(uint32_t limit, bool shifted) {
     while (g.next_due != NONE && g.next_due <= limit) {
         const uint32_t at = g.next_due;
@@ -395,6 +401,7 @@ void play_until(uint32_t limit, bool shifted) {
         play_queued_tracks(at, shifted);   // every event due by `at`: the next is due later
     }
     send_note_offs(limit);
+    due_at_tick();
 }
 
 // The next pass starts when the loop's end is passed, on the song's timeline.
