@@ -56,6 +56,12 @@ void stretches_from_base() {
     g_stretch_count = 1;
 }
 
+// The stretch of the base in force when the tick began, taken when first needed: before a
+// place is reckoned or the base moves.
+void keep_base_stretch() {
+    if (g_stretch_count == 0) stretches_from_base();
+}
+
 // The base and tempo have moved on: a stretch begins there. Past the last slot the oldest
 // goes; what lay in it is reckoned at the next one's tempo.
 void stretch_from_base() {
@@ -70,7 +76,7 @@ void stretch_from_base() {
 // The inverse of song_position: the first ns at or after which a position is reached, at
 // the tempo of the stretch it lies in.
 int64_t position_time_ns(uint32_t clocks) {
-    if (g_stretch_count == 0) stretches_from_base();
+    keep_base_stretch();
     uint32_t i = g_stretch_count - 1;
     while (i > 0 && clocks < g_stretches[i].from) --i;
     const Stretch& s = g_stretches[i];
@@ -648,11 +654,12 @@ void isr_tick() {
     }
     const int64_t start_ns = g.start_ns.load();
     const int64_t song_ns = start_ns + int64_t(elapsed_on_grid_us(tick_ns, start_ns)) * 1000;
-    stretches_from_base();
+    g_stretch_count = 0;   // most ticks reckon no place: keep_base_stretch
 
     // 14. Live tempo change from the host.
     if (g.tempo_handover.load(std::memory_order_acquire)) {
         const uint32_t pos = song_position(song_ns);
+        keep_base_stretch();
         g.play_position.store(pos);
         g.base_position = pos;
         g.base_time_ns = song_ns;
@@ -671,6 +678,7 @@ void isr_tick() {
         const uint32_t at = ev_clocks(g.tempo_list.data[g.tempo_pos]);
         const uint16_t tempo = ev_dur(g.tempo_list.data[g.tempo_pos]);
         if (g.tempo_change.wnd.load(std::memory_order_relaxed)) post(g.tempo_change.wnd, g.tempo_change.msg, tempo, 0);
+        keep_base_stretch();
         if (!internal_clock) {
             g.base_position = position;
             g.base_time_ns = song_ns;
@@ -690,12 +698,10 @@ void isr_tick() {
                  plat::LParam(ev_data1(k) | (ev_flags(k) & 1) << 8 | ev_data2(k) << 16));
         ++g.key_pos;
     }
-    if (internal_clock) {
-        position = song_position(song_ns);
-        g.play_position.store(position);
-    } else {
+    if (internal_clock)
+        g.play_position.store(position);   // reckoned again at each tempo change above
+    else
         position = g.play_position.load();
-    }
     if (g.send_midi_clock) {
         const plat::MidiHandle h = output_direct(g.midi_clock_port);
         if (position >= g.midi_clock_next && position - g.midi_clock_next >= MIDI_CLOCK_BACKLOG * MIDI_CLOCK_STEP)
@@ -740,8 +746,8 @@ void isr_tick() {
             g.next_click = add_clamped(g.next_click, beat_in_force());
         }
     }
-    // 18.3 Track events and the note-offs due.
-    play_until(position, true);
+    // 18.3 Track events and the note-offs due; most ticks of a sparse song have none.
+    if (position >= g.next_due || position >= g.note_off_earliest) play_until(position, true);
     g.timer_busy.store(0);
 }
 
