@@ -27,8 +27,14 @@ uint32_t song_position(int64_t song_ns) {
 // song's timeline, so that what a late tick sends is stamped where it belongs (an output
 // writing a file puts it there). Timer-owned: the time of the tick under way.
 int64_t g_tick_due_ns = 0;
+// The position what the tick sends now is stamped with, -1 while it carries the tick's own
+// time: the many messages of one place are reckoned once. Timer-owned.
+int64_t g_stamped_at = -1;
 
-void due_at_tick() { plat::midi_out_due_at(g_tick_due_ns); }
+void due_at_tick() {
+    g_stamped_at = -1;
+    plat::midi_out_due_at(g_tick_due_ns);
+}
 
 // The stretches of the song's timeline the tick under way has crossed, each from a
 // position at its time and tempo: the base in force when the tick began, then each tempo
@@ -45,13 +51,21 @@ uint32_t g_stretch_count = 0;
 
 // The timeline from the base on, forgetting the stretches before it.
 void stretches_from_base() {
+    g_stamped_at = -1;
     g_stretches[0] = Stretch{g.base_position, g.base_time_ns, g.current_tempo.load()};
     g_stretch_count = 1;
+}
+
+// The stretch of the base in force when the tick began, taken when first needed: before a
+// place is reckoned or the base moves.
+void keep_base_stretch() {
+    if (g_stretch_count == 0) stretches_from_base();
 }
 
 // The base and tempo have moved on: a stretch begins there. Past the last slot the oldest
 // goes; what lay in it is reckoned at the next one's tempo.
 void stretch_from_base() {
+    g_stamped_at = -1;
     if (g_stretch_count == STRETCHES) {
         std::memmove(g_stretches, g_stretches + 1, sizeof g_stretches - sizeof g_stretches[0]);
         --g_stretch_count;
@@ -62,7 +76,7 @@ void stretch_from_base() {
 // The inverse of song_position: the first ns at or after which a position is reached, at
 // the tempo of the stretch it lies in.
 int64_t position_time_ns(uint32_t clocks) {
-    if (g_stretch_count == 0) stretches_from_base();
+    keep_base_stretch();
     uint32_t i = g_stretch_count - 1;
     while (i > 0 && clocks < g_stretches[i].from) --i;
     const Stretch& s = g_stretches[i];
@@ -71,9 +85,14 @@ int64_t position_time_ns(uint32_t clocks) {
     return s.from_ns + (tempo == 0 ? 0 : ns > 0 ? (ns + tempo - 1) / tempo : ns / tempo);
 }
 
-void due_at_position(uint32_t clocks) {
+void stamp_at_position(uint32_t clocks) {
     if (g.sync.clock_source != 0) return due_at_tick();   // no timeline of our own
     plat::midi_out_due_at(position_time_ns(clocks));
+    g_stamped_at = clocks;
+}
+
+inline void due_at_position(uint32_t clocks) {
+    if (clocks != g_stamped_at) stamp_at_position(clocks);
 }
 
 // The tick's messages carry its time; whatever the thread sends after it carries its own.
@@ -351,15 +370,12 @@ void send_note_offs(uint32_t until) {
         }
     }
     g.note_off_earliest = earliest;
-    due_at_tick();
 }
 
 // Plays each queued track from its position while its events are due at `limit`
 // (time shift applied when shifted) and recomputes the next-due position.
 void play_queued_tracks(uint32_t limit, bool shifted) {
     g.next_due = NONE;
-    bool stamped = false;
-    uint32_t stamped_at = 0;
     for (uint32_t q = 0; q < g.queue_count; ++q) {
         const int ti = g.queue[q];
         Track& t = g.tracks[ti];
@@ -369,25 +385,21 @@ void play_queued_tracks(uint32_t limit, bool shifted) {
         while (!t.events.at_end(i)) {
             due = due_position(ev_clocks(t.events.data[i]), shift);
             if (limit < due) break;
-            if (!stamped || due != stamped_at) {
-                due_at_position(due);
-                stamped = true;
-                stamped_at = due;
-            }
+            due_at_position(due);
             output_event(ti, t.events.data[i], due);
             ++i;
         }
         t.play = i;
         if (!t.events.at_end(i) && due < g.next_due) g.next_due = due;
     }
-    due_at_tick();
 }
 
 // Plays what is due up to `limit` in the order of its times, one clock at a time across
 // the tracks, and ends the notes due by then. A late tick, which plays what fell due over
 // many clocks, so sends each clock's note-offs before its notes, and one track's notes
 // after another's earlier ones, as ticks on time do: a note ended at the clock another
-// track strikes the same key is ended before that strike, not after it.
+// track strikes the same key is ended before that strike, not after it. Each message is
+// stamped with its place; what the tick sends after them, with the tick's time.
 void play_until(uint32_t limit, bool shifted) {
     while (g.next_due != NONE && g.next_due <= limit) {
         const uint32_t at = g.next_due;
@@ -395,6 +407,7 @@ void play_until(uint32_t limit, bool shifted) {
         play_queued_tracks(at, shifted);   // every event due by `at`: the next is due later
     }
     send_note_offs(limit);
+    due_at_tick();
 }
 
 // The next pass starts when the loop's end is passed, on the song's timeline.
@@ -641,11 +654,12 @@ void isr_tick() {
     }
     const int64_t start_ns = g.start_ns.load();
     const int64_t song_ns = start_ns + int64_t(elapsed_on_grid_us(tick_ns, start_ns)) * 1000;
-    stretches_from_base();
+    g_stretch_count = 0;   // most ticks reckon no place: keep_base_stretch
 
     // 14. Live tempo change from the host.
     if (g.tempo_handover.load(std::memory_order_acquire)) {
         const uint32_t pos = song_position(song_ns);
+        keep_base_stretch();
         g.play_position.store(pos);
         g.base_position = pos;
         g.base_time_ns = song_ns;
@@ -664,6 +678,7 @@ void isr_tick() {
         const uint32_t at = ev_clocks(g.tempo_list.data[g.tempo_pos]);
         const uint16_t tempo = ev_dur(g.tempo_list.data[g.tempo_pos]);
         if (g.tempo_change.wnd.load(std::memory_order_relaxed)) post(g.tempo_change.wnd, g.tempo_change.msg, tempo, 0);
+        keep_base_stretch();
         if (!internal_clock) {
             g.base_position = position;
             g.base_time_ns = song_ns;
@@ -683,12 +698,10 @@ void isr_tick() {
                  plat::LParam(ev_data1(k) | (ev_flags(k) & 1) << 8 | ev_data2(k) << 16));
         ++g.key_pos;
     }
-    if (internal_clock) {
-        position = song_position(song_ns);
-        g.play_position.store(position);
-    } else {
+    if (internal_clock)
+        g.play_position.store(position);   // reckoned again at each tempo change above
+    else
         position = g.play_position.load();
-    }
     if (g.send_midi_clock) {
         const plat::MidiHandle h = output_direct(g.midi_clock_port);
         if (position >= g.midi_clock_next && position - g.midi_clock_next >= MIDI_CLOCK_BACKLOG * MIDI_CLOCK_STEP)
@@ -733,8 +746,8 @@ void isr_tick() {
             g.next_click = add_clamped(g.next_click, beat_in_force());
         }
     }
-    // 18.3 Track events and the note-offs due.
-    play_until(position, true);
+    // 18.3 Track events and the note-offs due; most ticks of a sparse song have none.
+    if (position >= g.next_due || position >= g.note_off_earliest) play_until(position, true);
     g.timer_busy.store(0);
 }
 

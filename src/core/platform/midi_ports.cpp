@@ -157,7 +157,9 @@ void refresh_outputs(Ports& p) {
 
 thread_local std::string t_failure_reason;
 thread_local MidiOpenNotes t_open_notes;
-thread_local int64_t t_due_ns = 0;
+// Read for every message sent: the initial-exec model, which the library loaded with the
+// program allows, spares a call to find it each time.
+[[gnu::tls_model("initial-exec")]] thread_local int64_t t_due_ns = 0;
 std::atomic<int64_t> g_sent_until{0};
 
 // The built-in synthesizer, whatever the back end; else the back end's own output.
@@ -183,11 +185,13 @@ InSlot* in_slot(MidiHandle h) {
     return s.handle.load(std::memory_order_acquire) == h ? &s : nullptr;
 }
 
+// The handle is checked first: an empty message (len 0) to a valid one is an error.
 int send_bytes(MidiHandle h, const uint8_t* data, size_t len) {
     if (h == 0) return MIDI_INVALID_HANDLE;
     OutSlot& s = ports().out[h & (SLOT_COUNT - 1)];
     std::lock_guard lock(s.lock);
     if (s.handle.load(std::memory_order_relaxed) != h || !s.port) return MIDI_INVALID_HANDLE;
+    if (len == 0) return MIDI_ERROR;
     return s.port->send(data, len, t_due_ns) ? MIDI_OK : MIDI_ERROR;
 }
 
@@ -406,13 +410,11 @@ int midi_out_reset(MidiHandle h) {
 int midi_out_short(MidiHandle h, uint32_t msg) {
     uint8_t bytes[3] = {static_cast<uint8_t>(msg), static_cast<uint8_t>(msg >> 8),
                         static_cast<uint8_t>(msg >> 16)};
-    if (out_slot(h) == nullptr) return MIDI_INVALID_HANDLE;
-    const size_t len = detail::short_message_length(bytes[0]);
-    if (len == 0) return MIDI_ERROR;
+    size_t len = detail::short_message_length(bytes[0]);
     // A data byte with its top bit set would be read as a status by the receiver.
     for (size_t i = 1; i < len; ++i)
-        if (bytes[i] & 0x80) return MIDI_ERROR;
-    return send_bytes(h, bytes, len);
+        if (bytes[i] & 0x80) len = 0;
+    return send_bytes(h, bytes, len);   // one look-up of the slot for each message
 }
 
 int midi_out_long(MidiHandle h, const uint8_t* data, size_t len) {

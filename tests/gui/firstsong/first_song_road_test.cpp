@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -73,21 +74,23 @@ int note_ons(const CSong& song, std::uint32_t from, std::uint32_t to) {
 
 bool playing() { return (song_engine_isr_state() & 0xFF) != 0; }
 
-// The song's note starts from `from` to `to`, in seconds of the song from `from`, each
-// track's time shift applied; with `drums`, those where the drums strike too.
-std::vector<double> song_onsets(CSong& song, std::uint32_t from, std::uint32_t to, bool drums = false) {
-    std::set<std::uint32_t> clocks;
+// The song's note starts, in seconds of the song, each track's time shift applied (as
+// the engine plays the track), with the drum keys struck at each: none where only other
+// instruments start.
+std::map<double, std::set<int>> song_onsets(CSong& song) {
+    std::map<std::uint32_t, std::set<int>> at;
     for (int i = 0; i < song.m_tracks.get_size(); ++i) {
         const CEventList& list = song.m_tracks.get_at(i)->m_event_list;
-        if (drums && song.m_tracks.get_at(i)->m_channel != 9) continue;
-        const int shift = song.m_tracks.get_at(i)->m_time_shift;   // as the engine plays the track
+        const bool drums = song.m_tracks.get_at(i)->m_channel == 9;
+        const int shift = song.m_tracks.get_at(i)->m_time_shift;
         for (std::uint32_t e = 0; e < list.count(); ++e)
-            if ((list[e].status & 0xF0) == 0x90 && list[e].data2 > 0 && list[e].clocks >= from && list[e].clocks < to)
-                clocks.insert(std::uint32_t(std::max(0, int(list[e].clocks) + shift)));
+            if ((list[e].status & 0xF0) == 0x90 && list[e].data2 > 0) {
+                std::set<int>& keys = at[std::uint32_t(std::max(0, int(list[e].clocks) + shift))];
+                if (drums) keys.insert(list[e].data1);
+            }
     }
-    std::vector<double> seconds;
-    const double start_ms = song.m_tempo_list.clocks_to_song_ms(from);
-    for (std::uint32_t c : clocks) seconds.push_back((song.m_tempo_list.clocks_to_song_ms(c) - start_ms) / 1000.0);
+    std::map<double, std::set<int>> seconds;
+    for (const auto& [c, keys] : at) seconds[song.m_tempo_list.clocks_to_song_ms(c) / 1000.0] = keys;
     return seconds;
 }
 
@@ -454,6 +457,7 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     road_to_f7(road);
     std::vector<double> played;   // the song's note starts, in seconds of the song
     std::vector<double> strikes;  // those where the drums strike
+    std::map<double, std::set<int>> struck;   // the drum keys struck at each note start
     // When Space was typed, and when the engine had stopped (CLOCK_MONOTONIC): the song's
     // position follows the engine a notification later.
     int64_t space_ns = 0, stopped_ns = 0;
@@ -467,8 +471,11 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
         keys(road.sheet, WXK_SPACE);
         ASSERT_TRUE(gui_test::pump_until([] { return !playing(); }, gui_test::scaled_ms(3000)));
         stopped_ns = plat::monotonic_ns();
-        played = song_onsets(song, 0, 0xFFFFFFFF);
-        strikes = song_onsets(song, 0, 0xFFFFFFFF, true);
+        struck = song_onsets(song);
+        for (const auto& [start, keys] : struck) {
+            played.push_back(start);
+            if (!keys.empty()) strikes.push_back(start);
+        }
         gui_test::pump_events(2500);   // the file goes on: after the stop, silence
     }
     close_road(road);   // the ports close: the file is complete
@@ -497,30 +504,61 @@ TEST(FirstSong, TheReadmesRoadThroughTheFileDriverIsHeardWhereTheSongHasNotes) {
     std::vector<double> off;
     for (const auto& [distance, place] : found) off.push_back(distance);
     const double typical = off[off.size() / 2];
+    // The steepest rise of a window's spectrum comes a little before the sound it finds (2
+    // to 3 ms), by up to 4 ms more or less from one drum's sample to another's (a slow
+    // kick drum's comes late), and a message goes in at the synthesizer's block nearest
+    // its time: each strike is held to the others of the same drum keys, which the finding
+    // puts alike.
+    std::map<std::set<int>, std::vector<double>> by_keys;   // the distances of each set of keys struck, sorted
+    for (const auto& [distance, place] : found) by_keys[struck[place]].push_back(distance);
+    const auto typical_of = [&](double place) {
+        const std::vector<double>& d = by_keys[struck[place]];
+        return d[d.size() / 2];
+    };
+    const auto keys_text = [](const std::set<int>& keys) {
+        std::string text;
+        for (int k : keys) text += (text.empty() ? "" : "+") + std::to_string(k);
+        return text;
+    };
+    double farthest = 0;
+    for (const auto& [distance, place] : found) farthest = std::max(farthest, std::fabs(distance - typical_of(place)));
+    std::string each;
+    for (const auto& [keys, distances] : by_keys) {
+        each += " " + keys_text(keys) + ":";
+        for (double d : distances) {
+            char ms[16];
+            std::snprintf(ms, sizeof ms, " %.2f", 1000 * d);
+            each += ms;
+        }
+    }
     std::printf("%zu of the song's %zu note starts are drum strikes, found in the file %.2f to %.2f ms from their "
-                "places (typically %.2f ms): the farthest %.2f ms, %.2f ms from the typical\n",
-                strikes.size(), played.size(), 1000 * off.front(), 1000 * off.back(), 1000 * typical,
-                1000 * std::max(-off.front(), off.back()), 1000 * std::max(typical - off.front(), off.back() - typical));
-    // The steepest rise of a window's spectrum comes a little before the sound it finds
-    // (2 to 3 ms, by a ms more or less from one drum to another), and a message goes in
-    // at the synthesizer's block nearest its time.
+                "places (typically %.2f ms); by the drum keys struck, in ms:%s; the farthest %.2f ms from the typical "
+                "of its keys\n",
+                strikes.size(), played.size(), 1000 * off.front(), 1000 * off.back(), 1000 * typical, each.c_str(),
+                1000 * farthest);
     EXPECT_LT(std::fabs(typical), 0.005) << "the song does not lie where it was played";
+    for (const auto& [keys, distances] : by_keys)
+        EXPECT_LT(std::fabs(distances[distances.size() / 2]), 0.005)
+            << "the strikes of drum keys " << keys_text(keys) << " do not lie where they were played";
     for (const auto& [distance, place] : found)
-        EXPECT_LT(std::fabs(distance - typical), 0.003)
-            << "a note start of the song lies that far from its place in the file: the strike at " << place
-            << " s of the song, found " << 1000 * distance << " ms from it, with "
+        EXPECT_LT(std::fabs(distance - typical_of(place)), 0.003)
+            << "a note start of the song lies that far from its place in the file: the strike of drum keys "
+            << keys_text(struck[place]) << " at " << place << " s of the song, found " << 1000 * distance
+            << " ms from it, " << 1000 * typical_of(place) << " ms typically for those keys, with "
             << std::count(played.begin(), played.end(), place) << " note starts there";
     EXPECT_GT(audio.rms(song_start, song_start + stopped_s), 0.005);
     const double length = double(audio.samples.size()) / audio.channels / audio.rate;
     // Nothing is struck after the stop: what rang then (a crash cymbal's tail, the reverb)
-    // dies away, and no rise of the spectrum after it comes near the drums' strikes.
+    // dies away, and no rise of the spectrum after it comes near the drums' strikes. For a
+    // tenth of a second the tails of what the stop cut, loud with a large SoundFont, move
+    // by as much as a third of a strike's rise.
     const double stop = song_start + stopped_s;
     ASSERT_GT(length - stop, 1.3) << "the file ends at the stop";
     std::vector<double> strike_rises;
     for (const auto& [distance, place] : found) strike_rises.push_back(spectral_rise(audio, song_start + place + distance));
     std::sort(strike_rises.begin(), strike_rises.end());
     double latest_rise = 0, latest_at = 0;
-    for (double t = stop + 0.05; t < length - 0.01; t += 1.0 / 3000)
+    for (double t = stop + 0.1; t < length - 0.01; t += 1.0 / 3000)
         if (const double rise = spectral_rise(audio, t); rise > latest_rise) latest_rise = rise, latest_at = t - stop;
     std::printf("after the stop: the steepest rise %.1f (%.2f s after it), the strikes' typically %.1f; level %.4f at "
                 "the stop, %.4f a second later\n",
