@@ -148,6 +148,12 @@ wxImage window_picture(wxWindow* window, const std::string& name);
 // may refuse it) and has laid itself out at it.
 void resize(wxWindow* window, wxSize size);
 
+// Moves the shown top-level window's frame to a screen point, as a user's drag does,
+// once the program has put it in its place (a move before that is undone), and runs the
+// events until the display shows it there: wx tells the place asked for at once, the
+// window manager moves it later. False when it did not get there.
+bool move_window(wxTopLevelWindow* window, wxPoint to);
+
 // Brings the top-level window forward and waits until it is the active one: raised, or,
 // where a window manager keeps a new window from taking the keyboard away, chosen as
 // from a task list. False when it did not become active.
