@@ -207,10 +207,12 @@ std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* b
         poll.Stop();
         // Without a window manager the keyboard follows the pointer.
         wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
-        if (!pump_until([&] { return has_keyboard(dlg); }, 3000) && !activate(dlg))
+        if (!pump_until([&] { return has_keyboard(dlg); }, 3000) && !activate(dlg)) {
             fault = "the dialog takes no keyboard";
-        else
+        } else {
+            pump_until([&] { return window_placed(dlg); });   // a click would miss it while it moves
             fault = act(dlg);
+        }
         if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
     });
     poll.Start(50);

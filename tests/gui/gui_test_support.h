@@ -176,10 +176,10 @@ bool pointer_grab_free();
 // The newest modal dialog on the screen, unless it is `below`; null for none.
 wxDialog* newest_modal_dialog(const wxDialog* below = nullptr);
 // Runs `act` in the modal dialog that `open` (a user's command or click) brings up over
-// `below` (null: over the main window) once the dialog has the keyboard, then ends it if
-// it still runs. A dialog runs an event loop of its own until it closes and `open`
-// returns only then: `act` runs inside that loop. What `act` returns, or what went wrong
-// before it could run.
+// `below` (null: over the main window) once the dialog has the keyboard and lies in its
+// place, then ends it if it still runs. A dialog runs an event loop of its own until it
+// closes and `open` returns only then: `act` runs inside that loop. What `act` returns,
+// or what went wrong before it could run.
 std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* below,
                             const std::function<std::string(wxDialog*)>& act);
 
