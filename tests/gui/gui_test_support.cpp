@@ -11,6 +11,7 @@
 #include "gui/app/view_window_commands.h"
 #include "gui/base/command_ids.h"
 #include "gui/base/toolkit_calls.h"
+#include "gui/base/window_placement.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui/tracks/CTracksView.h"
 
@@ -84,6 +85,18 @@ void resize(wxWindow* window, wxSize size) {
     window->SetSize(size);
     pump_until([&] { return window->GetSize() == size; });
     display_caught_up();
+}
+
+bool move_window(wxTopLevelWindow* window, wxPoint to) {
+    pump_until([window] { return window_placed(window); });
+    window->Move(to);
+    constexpr int SLACK = 1;
+    const bool there = pump_until([window, to] {
+        const PLACE_RECT frame = frame_rect(window);
+        return std::abs(frame.x - to.x) <= SLACK && std::abs(frame.y - to.y) <= SLACK;
+    });
+    display_caught_up();
+    return there;
 }
 
 bool activate(wxTopLevelWindow* window, int timeout_ms) {
@@ -194,10 +207,12 @@ std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* b
         poll.Stop();
         // Without a window manager the keyboard follows the pointer.
         wxUIActionSimulator().MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(4, 4));
-        if (!pump_until([&] { return has_keyboard(dlg); }, 3000) && !activate(dlg))
+        if (!pump_until([&] { return has_keyboard(dlg); }, 3000) && !activate(dlg)) {
             fault = "the dialog takes no keyboard";
-        else
+        } else {
+            pump_until([&] { return window_placed(dlg); });   // a click would miss it while it moves
             fault = act(dlg);
+        }
         if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
     });
     poll.Start(50);
@@ -661,14 +676,15 @@ void hold_modifiers(wxUIActionSimulator& sim, int modifiers, bool down) {
 
 bool click(wxWindow* window, wxPoint at, int button, int modifiers, bool twice) {
     if (!window) return false;
-    const wxPoint place = window->ClientToScreen(at);
     wxUIActionSimulator sim;
     ClickArrival arrival(window, button);
     hold_modifiers(sim, modifiers, true);
     // A press that opens a menu or a box returns once that closed: the wait is over then.
+    // Each try goes where the window is now: one that moved since (a dialog put in its
+    // place, a pane laid out again) is missed at its old place.
     act_until(
         [&] {
-            pointer_to(place);
+            pointer_to(window->ClientToScreen(at));
             if (twice) sim.MouseDblClick(button);
             else sim.MouseClick(button);
         },
@@ -764,14 +780,13 @@ bool double_click_at(wxWindow* window, wxPoint at, int button) { return click(wi
 
 bool press_at(wxWindow* window, wxPoint at, int button) {
     if (!window) return false;
-    const wxPoint place = window->ClientToScreen(at);
     wxUIActionSimulator sim;
     ClickArrival arrival(window, button);
     bool down = false;
     act_until(
         [&] {
             if (down) sim.MouseUp(button);
-            pointer_to(place);
+            pointer_to(window->ClientToScreen(at));   // where it is now (see click)
             sim.MouseDown(button);
             down = true;
         },

@@ -148,6 +148,12 @@ wxImage window_picture(wxWindow* window, const std::string& name);
 // may refuse it) and has laid itself out at it.
 void resize(wxWindow* window, wxSize size);
 
+// Moves the shown top-level window's frame to a screen point, as a user's drag does,
+// once the program has put it in its place (a move before that is undone), and runs the
+// events until the display shows it there: wx tells the place asked for at once, the
+// window manager moves it later. False when it did not get there.
+bool move_window(wxTopLevelWindow* window, wxPoint to);
+
 // Brings the top-level window forward and waits until it is the active one: raised, or,
 // where a window manager keeps a new window from taking the keyboard away, chosen as
 // from a task list. False when it did not become active.
@@ -170,10 +176,10 @@ bool pointer_grab_free();
 // The newest modal dialog on the screen, unless it is `below`; null for none.
 wxDialog* newest_modal_dialog(const wxDialog* below = nullptr);
 // Runs `act` in the modal dialog that `open` (a user's command or click) brings up over
-// `below` (null: over the main window) once the dialog has the keyboard, then ends it if
-// it still runs. A dialog runs an event loop of its own until it closes and `open`
-// returns only then: `act` runs inside that loop. What `act` returns, or what went wrong
-// before it could run.
+// `below` (null: over the main window) once the dialog has the keyboard and lies in its
+// place, then ends it if it still runs. A dialog runs an event loop of its own until it
+// closes and `open` returns only then: `act` runs inside that loop. What `act` returns,
+// or what went wrong before it could run.
 std::string in_modal_dialog(const std::function<void()>& open, const wxDialog* below,
                             const std::function<std::string(wxDialog*)>& act);
 

@@ -40,6 +40,8 @@ struct GTK_CALLS : TOOLKIT_CALLS {
     int (*widget_get_realized)(void*) = nullptr;
     void (*window_raise)(void*) = nullptr;
     int (*window_get_origin)(void*, int*, int*) = nullptr;
+    int (*window_get_decorated)(void*) = nullptr;
+    int (*window_get_decorations)(void*, unsigned*) = nullptr;
 
     GTK_CALLS() {
         find(widget_get_window, "gtk_widget_get_window");
@@ -58,6 +60,8 @@ struct GTK_CALLS : TOOLKIT_CALLS {
         find(widget_get_realized, "gtk_widget_get_realized");
         find(window_raise, "gdk_window_raise");
         find(window_get_origin, "gdk_window_get_origin");
+        find(window_get_decorated, "gtk_window_get_decorated");
+        find(window_get_decorations, "gdk_window_get_decorations");
     }
 };
 
@@ -167,10 +171,19 @@ bool window_manager_runs() {
     return name && std::string(name) != "unknown";
 }
 
+// A window that asked the window manager for no title bar and no border (a box without
+// a caption, as the progress box): its frame is the window itself.
+bool undecorated(const wxTopLevelWindow* window) {
+    void* widget = window->GetHandle();
+    if (!gtk().window_get_decorated(widget)) return true;
+    unsigned decorations = 0;
+    return gtk().window_get_decorations(gtk().widget_get_window(widget), &decorations) && decorations == 0;
+}
+
 // Shown at its own size in its frame: the window inside a frame no larger than a window
-// manager's frame is, and framed where a window manager runs. Until then it may be at
-// the toolkit's first guess of a size (a 2 x 1 window in a frame of the smallest dialog),
-// or mapped and not yet framed.
+// manager's frame is, and framed where a window manager runs (unless it asked for no
+// frame). Until then it may be at the toolkit's first guess of a size (a 2 x 1 window
+// in a frame of the smallest dialog), or mapped and not yet framed.
 bool at_own_size(const wxTopLevelWindow* window) {
     const wxSize own = own_size(window);
     // The first guess, in a frame as small when none is there yet, is no window's size:
@@ -180,7 +193,7 @@ bool at_own_size(const wxTopLevelWindow* window) {
     const PLACE_RECT frame = frame_rect(window);
     const int across = frame.width - own.x, down = frame.height - own.y;
     if (across < 0 || down < 0 || across > LARGEST_FRAME_EDGES || down > LARGEST_FRAME_EDGES) return false;
-    return across + down > 0 || !window_manager_runs();
+    return across + down > 0 || !window_manager_runs() || undecorated(window);
 }
 
 // Ends the watch: the window stays where it lies, but for what the user or its own code does.

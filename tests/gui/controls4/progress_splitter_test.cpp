@@ -4,6 +4,7 @@
 #include "gui/controls/CProgressBar.h"
 #include "gui/controls/CProgressDlg.h"
 #include "gui/controls/CSplitterBar.h"
+#include "gui/base/window_placement.h"
 #include "controls3/controls3_support.h"
 
 #include <wx/app.h>
@@ -43,6 +44,8 @@ TEST_F(Progress, DialogDragsByItsBackgroundAndDisablesTheRest) {
     ASSERT_EQ(progress.create(3, "Converting", frame), 1);
     progress.Show();
     ASSERT_TRUE(gui_test::pump_until([&] { return progress.window()->IsShownOnScreen(); }, 3000));
+    // Without a title bar its frame is the box itself: placed as soon as it shows there.
+    EXPECT_TRUE(gui_test::pump_until([&] { return window_placed(progress.window()); }));
     EXPECT_FALSE(frame->IsEnabled());
     EXPECT_EQ(progress.update(1, "Pass 1"), 1);
     EXPECT_EQ(progress.label()->GetLabel(), "Pass 1");

@@ -120,10 +120,11 @@ TEST_F(SeveralSongs, FileNewShowsTheNewSongsTab) {
         CVorbelDoc* doc = file_new();
         ASSERT_NE(doc, nullptr);
         gui_test::settle_song_windows(doc, false);
-        gui_test::display_caught_up();
         wxView* tracks = doc->find_tracks_view();
         ASSERT_NE(tracks, nullptr);
-        EXPECT_TRUE(tab_shown(tracks->GetFrame())) << "the new song's tab is off the tab strip";
+        // A tab's place on its strip is known once the strip has drawn it.
+        EXPECT_TRUE(gui_test::pump_until([&] { return tab_shown(tracks->GetFrame()); }))
+            << "the new song's tab is off the tab strip";
         for (wxView* v : doc->GetViewsVector()) EXPECT_TRUE(tab_shown(v->GetFrame()) || v->GetFrame() != g_main_frame->GetActiveChild());
     }
 }

@@ -335,9 +335,7 @@ TEST_F(ChordEntryWindow, RightPressOnGEntersAndSoundsItUntilRelease) {
 TEST_F(ChordEntryWindow, CloseButtonAndToolBarButtonCloseAndTheWindowKeepsItsPlace) {
     D* d = open();
     ASSERT_NE(d, nullptr);
-    d->Move(123, 87);
-    gui_test::pump_until([&] { return d->GetPosition() == wxPoint(123, 87); }, 1000);
-    gui_test::display_caught_up();
+    ASSERT_TRUE(gui_test::move_window(d, wxPoint(123, 87)));
     const wxPoint placed = d->GetPosition();
     press(d, IDOK);   // "&Close"
     EXPECT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() == nullptr; }));
@@ -346,9 +344,7 @@ TEST_F(ChordEntryWindow, CloseButtonAndToolBarButtonCloseAndTheWindowKeepsItsPla
     d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetPosition(), placed);
-    d->Move(300, 700);   // off the tool bar
-    gui_test::pump_until([&] { return d->GetPosition() == wxPoint(300, 700); }, 1000);
-    gui_test::display_caught_up();
+    ASSERT_TRUE(gui_test::move_window(d, wxPoint(300, 700)));   // off the tool bar
     click(view->toolbar()->button(CHORD_ENTRY_BUTTON));   // the button closes it again
     EXPECT_TRUE(gui_test::pump_until([&] { return view->chord_entry_window() == nullptr; }));
 }

@@ -24,6 +24,7 @@
 #include "gui/styleeditor/style_builder_midi_pages.h"
 #include "styles/test_riff_compiler_fixture.h"
 #include "gui/base/CHelpSystem.h"
+#include "gui/base/window_placement.h"
 #include "gui/measures/CMeasuresView.h"
 
 #include <wx/checkbox.h>
@@ -478,9 +479,8 @@ TEST_F(MidiPages, AdvancedKeepsTheMidiToStyleDialogOnTheScreen) {
         area = wxDisplay(dlg).GetClientArea();
         gui_test::pump_until([dlg] { return dlg->IsActive(); }, 3000);
         // Low on the screen, as on a short one or where the user dragged it.
-        const int low = area.GetBottom() - dlg->GetSize().y - 20;
-        dlg->Move(dlg->GetPosition().x, low);
-        gui_test::pump_until([dlg, low] { return dlg->GetPosition().y >= low - 40; }, 3000);
+        const PLACE_RECT frame = frame_rect(dlg);
+        EXPECT_TRUE(gui_test::move_window(dlg, wxPoint(frame.x, area.GetBottom() - frame.height - 20)));
         simple = dlg->GetScreenRect();
         wxWindow* button = dlg->find_item(M2S_ADVANCED_ID);
         click_at(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
