@@ -157,9 +157,6 @@ void refresh_outputs(Ports& p) {
 
 thread_local std::string t_failure_reason;
 thread_local MidiOpenNotes t_open_notes;
-// Read for every message sent: the initial-exec model, which the library loaded with the
-// program allows, spares a call to find it each time.
-[[gnu::tls_model("initial-exec")]] thread_local int64_t t_due_ns = 0;
 std::atomic<int64_t> g_sent_until{0};
 
 // The built-in synthesizer, whatever the back end; else the back end's own output.
@@ -192,7 +189,7 @@ int send_bytes(MidiHandle h, const uint8_t* data, size_t len) {
     std::lock_guard lock(s.lock);
     if (s.handle.load(std::memory_order_relaxed) != h || !s.port) return MIDI_INVALID_HANDLE;
     if (len == 0) return MIDI_ERROR;
-    return s.port->send(data, len, t_due_ns) ? MIDI_OK : MIDI_ERROR;
+    return s.port->send(data, len, g_midi_out_due_ns) ? MIDI_OK : MIDI_ERROR;
 }
 
 // Called on the back end's input thread.
@@ -376,7 +373,7 @@ MidiOpenNotes& open_notes() { return t_open_notes; }
 int64_t timeline_sent_until() { return g_sent_until.load(std::memory_order_acquire); }
 }  // namespace detail
 
-void midi_out_due_at(int64_t due_ns) { t_due_ns = due_ns; }
+__thread int64_t g_midi_out_due_ns = 0;
 
 // Release: the messages sent before are in their outputs' queues for whoever reads this.
 void midi_out_sent_until(int64_t until_ns) { g_sent_until.store(until_ns, std::memory_order_release); }

@@ -61,8 +61,11 @@ VPLAT_API int midi_out_long(MidiHandle h, const uint8_t* data, size_t len);
 // timer, whose ticks wake late on a busy machine) says so, and an output that writes each
 // message at its own place (the built-in synthesizer's "file" driver) puts it there; the
 // others send at once. The messages this thread sends from now on are due at due_ns
-// (CLOCK_MONOTONIC); 0, the default, is when each is sent.
-VPLAT_API void midi_out_due_at(int64_t due_ns);
+// (CLOCK_MONOTONIC); 0, the default, is when each is sent. Inline, as the engine sets it
+// on every tick: the library is loaded with the program, so its thread's variable is
+// reached without a call.
+[[gnu::tls_model("initial-exec")]] extern VPLAT_API __thread int64_t g_midi_out_due_ns;
+inline void midi_out_due_at(int64_t due_ns) { g_midi_out_due_ns = due_ns; }
 // How far the sender's timeline is complete: every message due before until_ns has been
 // sent. An output writing at the messages' places writes no further; 0, the default (no
 // sender keeps a timeline), lets it follow the clock.
