@@ -365,17 +365,14 @@ bool press(const PLACE& place) {
     watch_presses(wxGetTopLevelParent(place.window), &count_press);
     const int before = g_presses;
     const wxPoint at = place.window->ClientToScreen(place.at);
-    wxUIActionSimulator sim;
-    bool down = false;
+    // Pressed and released at once: a control may hold the mouse in a loop of its own
+    // until the release.
     const bool came = gui_test::act_until(
         [&] {
-            if (down) sim.MouseUp();
             gui_test::pointer_to(at);
-            sim.MouseDown();
-            down = true;
+            wxUIActionSimulator().MouseClick();
         },
         [&] { return g_presses > before; }, 3000);
-    sim.MouseUp();
     gui_test::display_caught_up();
     gui_test::pump_until_idle();
     EXPECT_TRUE(came) << "the press reached no window";

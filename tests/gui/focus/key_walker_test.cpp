@@ -293,12 +293,7 @@ TEST_P(StyleEditorKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
     EXPECT_GT(count.places, 0);
 }
 
-// Left out of the runs until the faults they find are mended (run them with
-// --gtest_also_run_disabled_tests): after a press on the transport bar, a style page's tab
-// strip, a label or a scroll bar, and a menu opened and closed by Alt and its letter, the
-// keys are back on a control of another window (Insert inserts there); after a press on
-// the piano roll's tool bar, Ctrl+X/C still open the Cut and Copy dialogs.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Page, StyleEditorKeyWalk,
+INSTANTIATE_TEST_SUITE_P(Page, StyleEditorKeyWalk,
                          ::testing::Combine(::testing::ValuesIn(STYLE_PAGE_CASES), ::testing::Range(0, PARTS)),
                          [](const ::testing::TestParamInfo<std::tuple<PAGE_CASE, int>>& info) {
                              return std::string(std::get<0>(info.param).name) + "Part" + std::to_string(std::get<1>(info.param) + 1);
@@ -357,7 +352,9 @@ TEST_P(SongWindowKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
     EXPECT_GT(count.places, 0);
 }
 
-// Left out of the runs for the faults named above the style pages' walk.
+// Left out of the runs until the faults they find are mended (run them with
+// --gtest_also_run_disabled_tests): after a press on the piano roll's tool bar, Ctrl+X/C
+// still open the Cut and Copy dialogs; the chord sheet's fourth part finds no place.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Window, SongWindowKeyWalk,
                          ::testing::Combine(::testing::Range<std::size_t>(0, focus_test::window_kinds().size()),
                                             ::testing::Range(0, PARTS)),
