@@ -142,6 +142,10 @@ CMainFrame::CMainFrame(wxDocManager* manager) : m_migration_timer(this, MIGRATIO
         m_highlighted_command = e.GetMenuId() > 0 ? command_id(e.GetMenuId()) : 0;
         e.Skip();   // the status bar shows the item's help text
     });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        CSongChildFrame::hold_lost_keys(this);
+    });
     Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& e) {
         m_highlighted_command = 0;
         e.Skip();

@@ -282,6 +282,12 @@ void CSongChildFrame::drop_hidden_keys() {
     if (keys && keys != this && is_inside(keys, this) && !shown_in_panes(keys, this)) take_keys_itself();
 }
 
+void CSongChildFrame::hold_lost_keys(wxAuiMDIParentFrame* main_frame) {
+    if (!main_frame || !main_frame->IsActive() || wxWindow::FindFocus() || innermost_modal_box()) return;
+    auto* frame = dynamic_cast<CSongChildFrame*>(main_frame->GetActiveChild());
+    if (frame && !frame->IsBeingDeleted()) frame->take_keys_itself();
+}
+
 void CSongChildFrame::on_focus(wxWindow* focused, bool now) {
     CSongChildFrame* frame = frame_of(focused);
     if (!frame || focused == frame || frame->IsBeingDeleted()) return;

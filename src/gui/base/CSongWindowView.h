@@ -64,6 +64,10 @@ public:
     void take_keys_itself();
     // After a scroll inside: keys on a control now out of view go to the frame itself.
     void drop_hidden_keys();
+    // The main window in front with the keys on no window (the control that had them
+    // was destroyed): the active song window itself takes them, else the toolkit gives
+    // every key to the menu bar's accelerators, past the rule of who owns the keys.
+    static void hold_lost_keys(wxAuiMDIParentFrame* main_frame);
     // Scrolls the frame's tab into view on its tab strip (a new song's tab lands at the
     // strip's end, past its right edge once many windows are open).
     void show_tab();

@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -52,9 +53,9 @@ struct WATCH {
     void* gesture;
 };
 
-// The widgets watched, each once; a widget leaves with its window.
-std::set<void*>& watched() {
-    static std::set<void*> widgets;
+// The widgets watched, each once for each handler; a widget leaves with its window.
+std::set<std::pair<void*, PRESS_HANDLER>>& watched() {
+    static std::set<std::pair<void*, PRESS_HANDLER>> widgets;
     return widgets;
 }
 
@@ -87,7 +88,7 @@ void on_pressed(void* gesture, int, double, double, void* data) {
 // The widget is destroyed: its gesture goes with it.
 void on_destroyed(void*, void* data) {
     auto* watch = static_cast<WATCH*>(data);
-    watched().erase(watch->widget);
+    watched().erase({watch->widget, watch->handler});
     gtk().object_unref(watch->gesture);
     delete watch;
 }
@@ -96,7 +97,7 @@ void on_destroyed(void*, void* data) {
 
 void watch_presses(wxWindow* top, PRESS_HANDLER handler) {
     void* widget = top ? top->GetHandle() : nullptr;
-    if (!widget || !gtk().complete || !watched().insert(widget).second) return;
+    if (!widget || !gtk().complete || !watched().insert({widget, handler}).second) return;
     void* gesture = gtk().gesture_multi_press_new(widget);
     gtk().gesture_single_set_button(gesture, 0);   // every button
     gtk().set_propagation_phase(gesture, PHASE_CAPTURE);

@@ -14,5 +14,6 @@ struct PRESS {
 
 using PRESS_HANDLER = void (*)(const PRESS& press);
 
-// Reports each press inside `top` (once per window, however often asked) to `handler`.
+// Reports each press inside `top` to `handler` (once for each window and handler,
+// however often asked).
 void watch_presses(wxWindow* top, PRESS_HANDLER handler);

@@ -348,8 +348,14 @@ void CSongTreeView::show_page(STYLE_PAGE page) {
         return;
     }
     CStylePage* old = m_page;
-    // The keys stay on the page: a tab pressed, a change that makes the page anew.
-    const bool page_had_keys = old && old->IsDescendant(wxWindow::FindFocus());
+    // The keys stay on the page: a tab pressed, a change that makes the page anew (on
+    // the same control again, when the new page has it). A dialog that the page ran and
+    // that is not yet gone may hold the focus: the window's own owner of the keys counts.
+    wxWindow* had_keys = wxWindow::FindFocus();
+    if (auto* frame = dynamic_cast<CSongChildFrame*>(GetFrame()); frame && !frame->IsDescendant(had_keys))
+        had_keys = frame->focus_target();
+    const bool page_had_keys = old && old->IsDescendant(had_keys);
+    const wxWindowID keys_id = page_had_keys && had_keys->GetId() > 0 ? had_keys->GetId() : wxID_NONE;
     m_splitter->Freeze();
     if (old) {
         m_splitter->ReplaceWindow(old, next);
@@ -364,7 +370,9 @@ void CSongTreeView::show_page(STYLE_PAGE page) {
     next->initial_update();
     m_splitter->UpdateSize();
     m_splitter->Thaw();
-    if (page_had_keys) page_key_window(next)->SetFocus();
+    if (!page_had_keys) return;
+    wxWindow* same = keys_id != wxID_NONE ? next->FindWindow(keys_id) : nullptr;
+    (same && same->IsShownOnScreen() && same->IsEnabled() ? same : page_key_window(next))->SetFocus();
 }
 
 void CSongTreeView::on_tree_expansion(wxTreeEvent& event, bool expanded) {

@@ -9,6 +9,7 @@
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CTransportBar.h"
 #include "gui/base/command_ids.h"
+#include "gui/base/press_watch.h"
 #include "gui/controls/CBitmapPanel.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui/styleeditor/CSongTreeView.h"
@@ -350,23 +351,32 @@ PLACE find_place(wxWindow* window, const std::string& name) {
     return {};
 }
 
+namespace {
+
+int g_presses = 0;   // presses the toolkit delivered to the place's top-level window
+void count_press(const PRESS&) { ++g_presses; }
+
+}  // namespace
+
+// wx hears no press on a greyed control, a scroll bar or a drop list, which the toolkit
+// takes itself: the press is seen arriving where the program watches its presses.
 bool press(const PLACE& place) {
     if (!place.window) return false;
-    const bool native_bar = (place.kind == PLACE_KIND::VERTICAL_SCROLL_BAR || place.kind == PLACE_KIND::HORIZONTAL_SCROLL_BAR) &&
-                            !dynamic_cast<wxScrollBar*>(place.window);
-    if (!native_bar) {
-        focus_test::click(place.window, place.at);
-        return true;
-    }
-    // GTK's own scroll bar: no window of the program hears the press.
-    gui_test::pointer_to(place.window->ClientToScreen(place.at));
-    wxUIActionSimulator sim;
-    sim.MouseDown();
-    gui_test::display_caught_up();
-    sim.MouseUp();
+    watch_presses(wxGetTopLevelParent(place.window), &count_press);
+    const int before = g_presses;
+    const wxPoint at = place.window->ClientToScreen(place.at);
+    // Pressed and released at once: a control may hold the mouse in a loop of its own
+    // until the release.
+    const bool came = gui_test::act_until(
+        [&] {
+            gui_test::pointer_to(at);
+            wxUIActionSimulator().MouseClick();
+        },
+        [&] { return g_presses > before; }, 3000);
     gui_test::display_caught_up();
     gui_test::pump_until_idle();
-    return true;
+    EXPECT_TRUE(came) << "the press reached no window";
+    return came;
 }
 
 bool scroll_to(wxWindow* page, bool bottom) {

@@ -115,7 +115,8 @@ public:
     // its top and at its bottom, dealt out in turn.
     WALK_COUNT run(int part, int parts) {
         m_target = m_reopen();
-        const std::vector<TABLE_KEY> keys = owner_keys(), letters = menu_bar_mnemonics();
+        const std::vector<TABLE_KEY> keys = owner_keys();
+        std::vector<TABLE_KEY> letters = menu_bar_mnemonics();
         WALK_COUNT count;
         if (letters.empty()) {
             ADD_FAILURE() << "the menu bar has no mnemonics";
@@ -128,6 +129,7 @@ public:
             if (bottom && !scrolls) break;
             for (const PLACE& p : places(frame())) walk.push_back({bottom, p.name});
         }
+        std::size_t turn = 0;   // the letter typed at each place, in turn
         for (std::size_t i = std::size_t(part); i < walk.size(); i += std::size_t(parts)) {
             if (faults() >= FAULTS_SHOWN) return count;
             const auto& [bottom, name] = walk[i];
@@ -140,8 +142,19 @@ public:
                 std::printf("key walk: %s: not shown after the press in the other pane\n", where.c_str());
                 continue;
             }
+            const TABLE_KEY letter = letters[turn++ % letters.size()];
+            const int cases = visit(place, where, keys, letter);
+            if (m_brought_forward && letters.size() > 1) {
+                // Its menu brings its own song window forward as it opens (Measures, Tracks),
+                // and the keys with it: the letter leaves the walk and the place is walked again.
+                letters.erase(std::find_if(letters.begin(), letters.end(), [&](const TABLE_KEY& k) { return k.code == letter.code; }));
+                m_target = m_reopen();
+                m_closer.take_dialogs();
+                i -= std::size_t(parts);
+                continue;
+            }
             ++count.places;
-            count.cases += visit(place, where, keys, letters[i % letters.size()]);
+            count.cases += cases;
             if (faults() > before) {
                 m_target = m_reopen();
                 m_closer.take_dialogs();
@@ -198,11 +211,18 @@ private:
         // Alt and a menu's letter reach the menu bar, whatever owns the keys (first: GTK
         // takes the keys after Ctrl+Shift+U, Unselect All Measures, for a character's code).
         const int menus = m_closer.menus_closed();
+        wxView* in_front = wxGetApp().get_active_view();
         gui_test::key(letter.code, letter.modifiers);
         EXPECT_TRUE(gui_test::pump_until([&] { return gui_test::menu_up() || m_closer.menus_closed() > menus; },
                                          gui_test::scaled_ms(1500)))
             << where << ", then " << letter.keys << ": " << letter.item << " did not open";
         gui_test::menus_closed();
+        gui_test::pump_until_idle();
+        m_brought_forward = wxGetApp().get_active_view() != in_front;
+        if (m_brought_forward) {
+            std::printf("key walk: %s:%s: %s brought its window forward\n", where.c_str(), typed.c_str(), letter.item.c_str());
+            return cases;
+        }
         const focus_test::PlayRequests plays;   // Space asks; no song plays
         for (const TABLE_KEY& k : keys) {
             const SONG_STATE before = song_state(*m_target.doc, m_target.tree_view);
@@ -229,6 +249,7 @@ private:
 
     std::function<TARGET()> m_reopen;
     TARGET m_target;
+    bool m_brought_forward = false;   // the last place's menu letter brought another window forward
     Closer m_closer;
 };
 
@@ -272,12 +293,7 @@ TEST_P(StyleEditorKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
     EXPECT_GT(count.places, 0);
 }
 
-// Left out of the runs until the faults they find are mended (run them with
-// --gtest_also_run_disabled_tests): after a press on the transport bar, a style page's tab
-// strip, a label or a scroll bar, and a menu opened and closed by Alt and its letter, the
-// keys are back on a control of another window (Insert inserts there); after a press on
-// the piano roll's tool bar, Ctrl+X/C still open the Cut and Copy dialogs.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Page, StyleEditorKeyWalk,
+INSTANTIATE_TEST_SUITE_P(Page, StyleEditorKeyWalk,
                          ::testing::Combine(::testing::ValuesIn(STYLE_PAGE_CASES), ::testing::Range(0, PARTS)),
                          [](const ::testing::TestParamInfo<std::tuple<PAGE_CASE, int>>& info) {
                              return std::string(std::get<0>(info.param).name) + "Part" + std::to_string(std::get<1>(info.param) + 1);
@@ -336,7 +352,9 @@ TEST_P(SongWindowKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
     EXPECT_GT(count.places, 0);
 }
 
-// Left out of the runs for the faults named above the style pages' walk.
+// Left out of the runs until the faults they find are mended (run them with
+// --gtest_also_run_disabled_tests): after a press on the piano roll's tool bar, Ctrl+X/C
+// still open the Cut and Copy dialogs; the chord sheet's fourth part finds no place.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Window, SongWindowKeyWalk,
                          ::testing::Combine(::testing::Range<std::size_t>(0, focus_test::window_kinds().size()),
                                             ::testing::Range(0, PARTS)),
