@@ -3,6 +3,7 @@
 #include "core/base/message_boxes.h"
 #include "core/song/CSong.h"
 #include "gui/base/engine_messages.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/base/modal_boxes.h"
 #include "gui/base/press_watch.h"
 #include "gui/base/shell_services.h"
@@ -74,7 +75,7 @@ bool shown_in_panes(const wxWindow* window, const wxWindow* frame) {
 wxWindow* key_owner_pressed(wxWindow* clicked, wxWindow* frame, bool on_scroll_bar) {
     if (on_scroll_bar) return frame;
     for (wxWindow* w = clicked; w && w != frame; w = w->GetParent()) {
-        if (is_page(w)) return frame;
+        if (is_page(w) || dynamic_cast<const CToolStrip*>(w)) return frame;
         if (takes_keys(w)) return w;
     }
     return frame;

@@ -112,7 +112,8 @@ public:
     Walk(std::function<TARGET()> reopen) : m_reopen(std::move(reopen)) {}
 
     // The places of part `part` of `parts`: every place the window shows with its page at
-    // its top and at its bottom, dealt out in turn.
+    // its top and at its bottom, dealt out in turn; a window of fewer places than parts
+    // deals them again from the first, so that no part is empty.
     WALK_COUNT run(int part, int parts) {
         m_target = m_reopen();
         const std::vector<TABLE_KEY> keys = owner_keys(), letters = menu_bar_mnemonics();
@@ -128,7 +129,8 @@ public:
             if (bottom && !scrolls) break;
             for (const PLACE& p : places(frame())) walk.push_back({bottom, p.name});
         }
-        for (std::size_t i = std::size_t(part); i < walk.size(); i += std::size_t(parts)) {
+        const std::size_t dealt = std::min(walk.size(), std::size_t(parts));
+        for (std::size_t i = dealt ? std::size_t(part) % dealt : 0; i < walk.size(); i += dealt) {
             if (faults() >= FAULTS_SHOWN) return count;
             const auto& [bottom, name] = walk[i];
             const int before = faults();
