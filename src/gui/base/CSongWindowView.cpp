@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/choice.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -39,11 +40,18 @@ bool takes_focus(const wxWindow* window) {
     return window && window->IsShownOnScreen() && window->IsEnabled() && !window->IsBeingDeleted();
 }
 
+// A drop list with nothing to choose: GTK greys its button, which takes neither a press
+// nor the keys.
+bool empty_drop_list(const wxWindow* window) {
+    const auto* list = dynamic_cast<const wxChoice*>(window);
+    return list && list->IsEmpty() && !dynamic_cast<const wxTextEntry*>(window);
+}
+
 // A window that takes keys itself: a control, a list, the tree, the piano roll, the
 // mixing board. Panels and splitters only hold windows and pass the focus on.
 bool takes_keys(const wxWindow* window) {
     return takes_focus(window) && window->AcceptsFocus() && !dynamic_cast<const wxPanel*>(window) &&
-           !dynamic_cast<const wxSplitterWindow*>(window);
+           !dynamic_cast<const wxSplitterWindow*>(window) && !empty_drop_list(window);
 }
 
 // The first window inside, depth first, that takes the keyboard.
