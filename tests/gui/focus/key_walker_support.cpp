@@ -16,7 +16,9 @@
 #include "gui/styleeditor/style_tree_menus.h"
 
 #include <wx/accel.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
@@ -315,7 +317,9 @@ struct FINDER {
                 add(PLACE_KIND::CONTROL, place_kind_name(PLACE_KIND::CONTROL) + (" " + class_of(c)), c, left);
                 if (!parts) continue;
             }
-            if (parts && !dynamic_cast<wxSplitterWindow*>(c) && shown.width * shown.height > biggest_area) {
+            // A control's own area (the piano roll's, between its scroll bars) is no background.
+            const bool holder = !c->AcceptsFocus() || dynamic_cast<wxPanel*>(c);
+            if (parts && holder && !dynamic_cast<wxSplitterWindow*>(c) && shown.width * shown.height > biggest_area) {
                 biggest_area = shown.width * shown.height;
                 biggest_panel = c;
             }
@@ -352,13 +356,14 @@ PLACE find_place(wxWindow* window, const std::string& name) {
 
 bool press(const PLACE& place) {
     if (!place.window) return false;
-    const bool native_bar = (place.kind == PLACE_KIND::VERTICAL_SCROLL_BAR || place.kind == PLACE_KIND::HORIZONTAL_SCROLL_BAR) &&
-                            !dynamic_cast<wxScrollBar*>(place.window);
-    if (!native_bar) {
+    // GTK's own scroll bars (a wxScrollBar's too) and a drop list's button take the press
+    // themselves, and GTK drops one on a greyed control: no window of the program hears it.
+    const bool unheard = place.kind == PLACE_KIND::VERTICAL_SCROLL_BAR || place.kind == PLACE_KIND::HORIZONTAL_SCROLL_BAR ||
+                         place.kind == PLACE_KIND::GREYED_CONTROL || dynamic_cast<wxChoice*>(place.window);
+    if (!unheard) {
         focus_test::click(place.window, place.at);
         return true;
     }
-    // GTK's own scroll bar: no window of the program hears the press.
     gui_test::pointer_to(place.window->ClientToScreen(place.at));
     wxUIActionSimulator sim;
     sim.MouseDown();

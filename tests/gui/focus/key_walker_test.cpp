@@ -98,6 +98,7 @@ struct TARGET {
     wxView* view = nullptr;
     CSongTreeView* tree_view = nullptr;   // the song's style editor, when open
     std::function<void()> from_other_pane;
+    std::function<void()> bring_back;     // shows the window again where the walk placed it
     std::set<std::string> shown;          // what of the song the window's controls show (see SONG_STATE)
 };
 
@@ -200,11 +201,26 @@ private:
         // Alt and a menu's letter reach the menu bar, whatever owns the keys (first: GTK
         // takes the keys after Ctrl+Shift+U, Unselect All Measures, for a character's code).
         const int menus = m_closer.menus_closed();
+        const wxView* in_front = wxGetApp().get_active_view();
         gui_test::key(letter.code, letter.modifiers);
         EXPECT_TRUE(gui_test::pump_until([&] { return gui_test::menu_up() || m_closer.menus_closed() > menus; },
                                          gui_test::scaled_ms(1500)))
             << where << ", then " << letter.keys << ": " << letter.item << " did not open";
         gui_test::menus_closed();
+        // The Tracks and Measures menus bring the song's window of their kind forward, in
+        // sight, with the keys: the place is shown and pressed again before its keys.
+        if (wxGetApp().get_active_view() != in_front) {
+            if (!shown_to_user(frame()) && m_target.bring_back) m_target.bring_back();
+            const PLACE again = find_place(frame(), place.name);
+            if (!again.window) {
+                std::printf("key walk: %s: not shown after %s\n", where.c_str(), letter.keys.c_str());
+                return cases;
+            }
+            press(again);
+            gui_test::pump_until_idle();
+            m_closer.take_dialogs();
+            typed += " (" + letter.item + " brought its window forward: pressed again)";
+        }
         const focus_test::PlayRequests plays;   // Space asks; no song plays
         for (const TABLE_KEY& k : keys) {
             const SONG_STATE before = song_state(*m_target.doc, m_target.tree_view);
@@ -318,6 +334,7 @@ protected:
         t.view = walked;
         for (wxView* v : views)
             if (auto* tree = dynamic_cast<CSongTreeView*>(v)) t.tree_view = tree;
+        t.bring_back = [this, walked, beside] { arrange(walked, beside); };
         const focus_test::WINDOW_KIND* pane = &other;
         t.from_other_pane = [beside, pane] {
             focus_test::click(pane->clicked(*beside), pane->click_point(*beside));
@@ -338,8 +355,7 @@ TEST_P(SongWindowKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
     EXPECT_GT(count.places, 0);
 }
 
-// Left out of the runs for the faults named above the style pages' walk.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Window, SongWindowKeyWalk,
+INSTANTIATE_TEST_SUITE_P(Window, SongWindowKeyWalk,
                          ::testing::Combine(::testing::Range<std::size_t>(0, focus_test::window_kinds().size()),
                                             ::testing::Range(0, PARTS)),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, int>>& info) {
