@@ -3,12 +3,14 @@
 #include "core/base/message_boxes.h"
 #include "core/song/CSong.h"
 #include "gui/base/engine_messages.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/base/modal_boxes.h"
 #include "gui/base/press_watch.h"
 #include "gui/base/shell_services.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/choice.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -38,11 +40,18 @@ bool takes_focus(const wxWindow* window) {
     return window && window->IsShownOnScreen() && window->IsEnabled() && !window->IsBeingDeleted();
 }
 
+// A drop list with nothing to choose: GTK greys its button, which takes neither a press
+// nor the keys.
+bool empty_drop_list(const wxWindow* window) {
+    const auto* list = dynamic_cast<const wxChoice*>(window);
+    return list && list->IsEmpty() && !dynamic_cast<const wxTextEntry*>(window);
+}
+
 // A window that takes keys itself: a control, a list, the tree, the piano roll, the
 // mixing board. Panels and splitters only hold windows and pass the focus on.
 bool takes_keys(const wxWindow* window) {
     return takes_focus(window) && window->AcceptsFocus() && !dynamic_cast<const wxPanel*>(window) &&
-           !dynamic_cast<const wxSplitterWindow*>(window);
+           !dynamic_cast<const wxSplitterWindow*>(window) && !empty_drop_list(window);
 }
 
 // The first window inside, depth first, that takes the keyboard.
@@ -74,7 +83,7 @@ bool shown_in_panes(const wxWindow* window, const wxWindow* frame) {
 wxWindow* key_owner_pressed(wxWindow* clicked, wxWindow* frame, bool on_scroll_bar) {
     if (on_scroll_bar) return frame;
     for (wxWindow* w = clicked; w && w != frame; w = w->GetParent()) {
-        if (is_page(w)) return frame;
+        if (is_page(w) || dynamic_cast<const CToolStrip*>(w)) return frame;
         if (takes_keys(w)) return w;
     }
     return frame;

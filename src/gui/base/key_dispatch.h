@@ -17,6 +17,14 @@ public:
     virtual ~CKeyButton() = default;
 };
 
+// A tool bar of ours inside a window that takes the keys (the piano roll's): a press on
+// it or on one of its tools leaves the keys with the song window itself, as a press on
+// any tool bar does; a drop list on it takes them when pressed.
+class CToolStrip {
+public:
+    virtual ~CToolStrip() = default;
+};
+
 enum class KEY_ROUTE {
     TO_OWNER,       // the owner of the keys answers it (the program does nothing)
     PRESSED,        // a button of the toolkit in the main window was pressed here

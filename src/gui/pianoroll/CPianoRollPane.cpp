@@ -1,5 +1,6 @@
 #include "gui/pianoroll/CPianoRollPane.h"
 
+#include "gui/base/key_dispatch.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
 
 #include <wx/dcbuffer.h>
@@ -15,8 +16,9 @@ CPianoRollPane::CPianoRollPane(CPianoRollWnd* owner, const wxString& name) : m_o
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(owner, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name);
     Bind(wxEVT_PAINT, &CPianoRollPane::on_paint, this);
+    // Not the tool bar's: a press there leaves the keys with the song window itself.
     const auto take_focus = [this](wxMouseEvent& event) {
-        m_owner->SetFocus();
+        if (!dynamic_cast<const CToolStrip*>(this)) m_owner->SetFocus();
         event.Skip();
     };
     Bind(wxEVT_LEFT_DOWN, take_focus);

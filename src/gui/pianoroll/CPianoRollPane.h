@@ -19,7 +19,7 @@ public:
     CPianoRollModel& model() const;
     // Draws the pane into dc, `size` pixels (also used by tests and benchmarks).
     virtual void paint(wxDC& dc, const wxSize& size);
-    // The window takes the keys: a click on a pane gives it the focus.
+    // The window takes the keys: a click on a pane (not the tool bar) gives it the focus.
     bool AcceptsFocus() const override { return false; }
 
 private:

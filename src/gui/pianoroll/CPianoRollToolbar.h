@@ -1,6 +1,7 @@
 #pragma once
 // The strip along the top of the piano roll: the note tools, the controller lane's
 // choice, Solo, Snap, the lane switch and the edit menu, and the riff edit commands.
+#include "gui/base/key_dispatch.h"
 #include "gui/pianoroll/CPianoRollPane.h"
 
 #include <array>
@@ -27,7 +28,7 @@ inline constexpr std::uint32_t WM_PR_QUICK_LANE = 2024;
 // The lane list: "Velocity", "Pitch Wheel", then the 128 controllers.
 inline constexpr int PR_LANE_ENTRIES = 130;
 
-class CPianoRollToolbar : public CPianoRollPane {
+class CPianoRollToolbar : public CPianoRollPane, public CToolStrip {
 public:
     explicit CPianoRollToolbar(CPianoRollWnd* owner);
 

@@ -17,7 +17,9 @@
 #include "gui/styleeditor/style_tree_menus.h"
 
 #include <wx/accel.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
@@ -316,7 +318,9 @@ struct FINDER {
                 add(PLACE_KIND::CONTROL, place_kind_name(PLACE_KIND::CONTROL) + (" " + class_of(c)), c, left);
                 if (!parts) continue;
             }
-            if (parts && !dynamic_cast<wxSplitterWindow*>(c) && shown.width * shown.height > biggest_area) {
+            // A control's own area (the piano roll's, between its scroll bars) is no background.
+            const bool holder = !c->AcceptsFocus() || dynamic_cast<wxPanel*>(c);
+            if (parts && holder && !dynamic_cast<wxSplitterWindow*>(c) && shown.width * shown.height > biggest_area) {
                 biggest_area = shown.width * shown.height;
                 biggest_panel = c;
             }

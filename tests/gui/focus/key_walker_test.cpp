@@ -112,7 +112,8 @@ public:
     Walk(std::function<TARGET()> reopen) : m_reopen(std::move(reopen)) {}
 
     // The places of part `part` of `parts`: every place the window shows with its page at
-    // its top and at its bottom, dealt out in turn.
+    // its top and at its bottom, dealt out in turn; a window of fewer places than parts
+    // deals them again from the first, so that no part is empty.
     WALK_COUNT run(int part, int parts) {
         m_target = m_reopen();
         const std::vector<TABLE_KEY> keys = owner_keys();
@@ -129,8 +130,9 @@ public:
             if (bottom && !scrolls) break;
             for (const PLACE& p : places(frame())) walk.push_back({bottom, p.name});
         }
+        const std::size_t dealt = std::min(walk.size(), std::size_t(parts));
         std::size_t turn = 0;   // the letter typed at each place, in turn
-        for (std::size_t i = std::size_t(part); i < walk.size(); i += std::size_t(parts)) {
+        for (std::size_t i = dealt ? std::size_t(part) % dealt : 0; i < walk.size(); i += dealt) {
             if (faults() >= FAULTS_SHOWN) return count;
             const auto& [bottom, name] = walk[i];
             const int before = faults();
@@ -150,7 +152,7 @@ public:
                 letters.erase(std::find_if(letters.begin(), letters.end(), [&](const TABLE_KEY& k) { return k.code == letter.code; }));
                 m_target = m_reopen();
                 m_closer.take_dialogs();
-                i -= std::size_t(parts);
+                i -= dealt;
                 continue;
             }
             ++count.places;
@@ -352,10 +354,7 @@ TEST_P(SongWindowKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
     EXPECT_GT(count.places, 0);
 }
 
-// Left out of the runs until the faults they find are mended (run them with
-// --gtest_also_run_disabled_tests): after a press on the piano roll's tool bar, Ctrl+X/C
-// still open the Cut and Copy dialogs; the chord sheet's fourth part finds no place.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Window, SongWindowKeyWalk,
+INSTANTIATE_TEST_SUITE_P(Window, SongWindowKeyWalk,
                          ::testing::Combine(::testing::Range<std::size_t>(0, focus_test::window_kinds().size()),
                                             ::testing::Range(0, PARTS)),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, int>>& info) {
