@@ -681,14 +681,17 @@ bool click(wxWindow* window, wxPoint at, int button, int modifiers, bool twice) 
     hold_modifiers(sim, modifiers, true);
     // A press that opens a menu or a box returns once that closed: the wait is over then.
     // Each try goes where the window is now: one that moved since (a dialog put in its
-    // place, a pane laid out again) is missed at its old place.
+    // place, a pane laid out again) is missed at its old place; none goes to a window the
+    // first one destroyed (a page made anew under the press).
+    const wxWeakRef<wxWindow> target(window);
     act_until(
         [&] {
-            pointer_to(window->ClientToScreen(at));
+            if (!target) return;
+            pointer_to(target->ClientToScreen(at));
             if (twice) sim.MouseDblClick(button);
             else sim.MouseClick(button);
         },
-        [&] { return arrival.pressed; }, 3000);
+        [&] { return arrival.pressed || !target; }, 3000);
     // The releases (a menu that opened on the press took them) and what the click queued.
     if (arrival.pressed) pump_until([&] { return arrival.releases >= (twice ? 2 : 1); }, 500);
     hold_modifiers(sim, modifiers, false);
@@ -783,14 +786,16 @@ bool press_at(wxWindow* window, wxPoint at, int button) {
     wxUIActionSimulator sim;
     ClickArrival arrival(window, button);
     bool down = false;
+    const wxWeakRef<wxWindow> target(window);
     act_until(
         [&] {
             if (down) sim.MouseUp(button);
-            pointer_to(window->ClientToScreen(at));   // where it is now (see click)
+            if (!target) return;
+            pointer_to(target->ClientToScreen(at));   // where it is now (see click)
             sim.MouseDown(button);
             down = true;
         },
-        [&] { return arrival.pressed; }, 3000);
+        [&] { return arrival.pressed || !target; }, 3000);
     display_caught_up();
     return arrival.pressed;
 }
