@@ -383,12 +383,12 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
     grid->Update();
     gui_test::pump_until_idle();
     gui_test::display_caught_up();
-    wxRect rect;
-    grid->get_cell_rect(rect, 0, column_of(TRACK_LEVEL));
-    const wxPoint at = grid->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
     wxUIActionSimulator sim;
     for (bool by_move : {false, true}) {
         SCOPED_TRACE(by_move ? "moved" : "held");
+        wxRect rect;   // where the cell is now: a column widened since moves it
+        grid->get_cell_rect(rect, 0, column_of(TRACK_LEVEL));
+        const wxPoint at = grid->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
         a.m_level = b.m_level = 100;
         LoopbackOutputs::clear();
         gui_test::pointer_to(at);
@@ -397,6 +397,7 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
         // the fader shows what the last one did. Up: it holds the mouse; moved: the
         // track's level follows live. Released then, or at the limit, so the loop ends.
         bool fader_up = false, released = false;
+        wxString held_by;   // what held the mouse when no fader came
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(gui_test::scaled_ms(5000));
         wxTimer drag;
         drag.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -406,6 +407,8 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
                 fader_up = true;
                 sim.MouseMove(at.x, at.y - 20);
             } else if ((fader_up && a.m_level != 100) || std::chrono::steady_clock::now() > limit) {
+                if (!fader_up)
+                    held_by = capture ? wxString(capture->GetClassInfo()->GetClassName()) : wxString("no window");
                 released = true;
                 sim.MouseUp();
             }
@@ -417,7 +420,8 @@ TEST_F(TracksWindow, DraggingTheLevelFaderSendsController7ToTheGroup) {
         const bool done = gui_test::pump_until([&] { return released && b.m_level > 100; }, 6000);
         drag.Stop();
         if (!released) sim.MouseUp();
-        ASSERT_TRUE(fader_up) << "the fader did not come up";
+        ASSERT_TRUE(fader_up) << "the fader did not come up; the mouse held by " << held_by
+                              << ", the left button " << (wxGetMouseState().LeftIsDown() ? "down" : "up");
         ASSERT_TRUE(done);
         EXPECT_EQ(b.m_level, a.m_level);
         std::vector<int> sent;
