@@ -373,7 +373,7 @@ MidiOpenNotes& open_notes() { return t_open_notes; }
 int64_t timeline_sent_until() { return g_sent_until.load(std::memory_order_acquire); }
 }  // namespace detail
 
-__thread int64_t g_midi_out_due_ns = 0;
+[[gnu::tls_model("initial-exec")]] __thread int64_t g_midi_out_due_ns = 0;
 
 // Release: the messages sent before are in their outputs' queues for whoever reads this.
 void midi_out_sent_until(int64_t until_ns) { g_sent_until.store(until_ns, std::memory_order_release); }
