@@ -390,7 +390,7 @@ TEST(ContentReportJudging, LineAgainstTheComping) {
                   note(480, 240, 62),   // doubles the top of the next
                   note(960, 240, 60)};  // after the comping stopped
     song.parts = {line, comping};
-    const FIGURES& f = content_report::measure_song(song).parts.at("Line");
+    const FIGURES f = content_report::measure_song(song).parts.at("Line");
     EXPECT_EQ(f.with_comping, 3);
     EXPECT_EQ(f.doubling_comping, 2);
     EXPECT_EQ(f.under_comping, 1);
