@@ -135,7 +135,7 @@ void CEventListGrid::go_to_clocks(std::uint32_t clocks) {
     if (i == current_row()) return;
     set_current_row(i, 1);
     scroll_to_current_row(rows_in_client() / 2);
-    refresh();
+    Refresh();  // painted when the toolkit next draws: positions come faster than a slow paint
 }
 
 void CEventListGrid::fit_to_list() {

@@ -407,12 +407,12 @@ void CGridViewBase::refresh() {
 
 int CGridViewBase::limit_row(int row) const { return std::clamp(row, 0, std::max(navigator().rows.count() - 1, 0)); }
 
-void CGridViewBase::paint_to(wxDC& dc, const wxSize& size) {
+void CGridViewBase::paint_to(wxDC& dc, const wxSize& size, const wxRegion* damaged) {
     m_paint_size = size;
     m_painting = true;
     prepare_paint(dc, size);
     if (m_cell_font.IsOk()) dc.SetFont(m_cell_font);
-    paint_cells(dc, size);
+    paint_cells(dc, size, damaged);
     draw_grid_lines(dc);
     m_painting = false;
     const wxRect frame = current_cell_rect();
@@ -422,7 +422,9 @@ void CGridViewBase::paint_to(wxDC& dc, const wxSize& size) {
     m_paint_size = GetClientSize();
 }
 
-void CGridViewBase::paint_cells(wxDC& dc, const wxSize& size) {
+// Only the cells the damage touches are drawn: a meter lit while a song plays damages one
+// cell, and drawing every other cell's text under the clip would cost the whole grid.
+void CGridViewBase::paint_cells(wxDC& dc, const wxSize& size, const wxRegion* damaged) {
     const int line = m_grid_line_width;
     int y = 0;
     for (int r = painted_rows_start(); r < int(m_rows.size()); ++r) {
@@ -431,8 +433,8 @@ void CGridViewBase::paint_cells(wxDC& dc, const wxSize& size) {
         for (int c = m_first_column; c < column_count(); ++c) {
             const int width = m_widths[std::size_t(c)];
             CGridCell* cell = row.cell(c);
-            if (cell && cell->is_visible()) {
-                const wxRect rect(x, y, width, row.m_height);
+            const wxRect rect(x, y, width, row.m_height);
+            if (cell && cell->is_visible() && (!damaged || damaged->Contains(wxRect(rect).Inflate(line + 1)) != wxOutRegion)) {
                 cell->draw_background(dc, rect);
                 cell->draw(dc, content_of(rect));
             }
@@ -451,7 +453,8 @@ wxRect CGridViewBase::move_highlight() const {
 }
 
 void CGridViewBase::on_paint(wxPaintEvent&) {
-    paint_window(this, [this](wxDC& dc, const wxSize& size) { paint_to(dc, size); });
+    const wxRegion damaged = GetUpdateRegion();
+    paint_window(this, [this, &damaged](wxDC& dc, const wxSize& size) { paint_to(dc, size, &damaged); });
 }
 
 void CGridViewBase::on_size(wxSizeEvent& event) {

@@ -146,7 +146,7 @@ public:
     bool is_painting() const { return m_painting; }
     // Paints the client area of `size` into dc, frame and move highlight included (the
     // window's paint does this into its off-screen picture).
-    void paint_to(wxDC& dc, const wxSize& size);
+    void paint_to(wxDC& dc, const wxSize& size, const wxRegion* damaged = nullptr);
 
     // --- in-place edit
     // Opens an edit over the cell's rectangle with the text selected; a first character
@@ -229,7 +229,7 @@ protected:
     wxTimer m_drag_timer;
 
 private:
-    void paint_cells(wxDC& dc, const wxSize& size);
+    void paint_cells(wxDC& dc, const wxSize& size, const wxRegion* damaged);
     void on_paint(wxPaintEvent& event);
     void on_left_down(wxMouseEvent& event);
     void on_left_dclick(wxMouseEvent& event);

@@ -20,11 +20,14 @@
 
 namespace {
 
+// The engine posts no further position until this one is taken, so the views it moves
+// are followed at the pace they can take it.
 void on_fg_sync(CVorbelDoc& doc, CSong& song, plat::LParam position) {
+    if (!song.m_hold_position_sync) {
+        song.set_current_clocks_quiet(static_cast<uint32_t>(position));
+        if (shell_services().scroll_views_during_playback()) doc.broadcast_current_clocks();
+    }
     if (sequencer_dll_loaded()) seq32_clear_fg_sync_pending();
-    if (song.m_hold_position_sync) return;
-    song.set_current_clocks_quiet(static_cast<uint32_t>(position));
-    if (shell_services().scroll_views_during_playback()) doc.broadcast_current_clocks();
 }
 
 void on_playback_stopped(CVorbelDoc& doc, CSong& song) {

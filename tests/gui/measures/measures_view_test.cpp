@@ -24,6 +24,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -177,6 +178,27 @@ TEST_F(MeasuresWindow, PositionHintsMoveTheCursorAndThePlayingMeasureFollowsPlay
     song().play(false);
     ASSERT_TRUE(gui_test::pump_until([] { return song_engine_isr_state() == 4; }, 3000));
     ASSERT_TRUE(song().is_this_song_playing());
+    // Positions inside the cursor's place leave the sheet as it is; a new place paints it once,
+    // when the toolkit draws, however many positions came before.
+    song().m_hold_position_sync = 1;  // the playing engine's own positions stay out
+    auto painted = std::make_shared<int>(0);
+    int& paints = *painted;
+    canvas->Bind(wxEVT_PAINT, [painted](wxPaintEvent& e) { ++*painted, e.Skip(); });
+    const std::uint32_t beat = song().m_time_sig_list.measure_to_clocks(14);
+    song().set_current_clocks_quiet(beat);
+    doc->broadcast_current_clocks(nullptr);
+    ASSERT_TRUE(gui_test::pump_until([&] { return paints > 0; }));
+    gui_test::pump_until_idle();
+    paints = 0;
+    for (std::uint32_t c = beat + 5; c <= beat + 50; c += 5) {
+        song().set_current_clocks_quiet(c);
+        doc->broadcast_current_clocks(nullptr);
+    }
+    song().set_current_clocks_quiet(beat + 480);
+    doc->broadcast_current_clocks(nullptr);
+    ASSERT_TRUE(gui_test::pump_until([&] { return paints > 0; }));
+    EXPECT_LE(paints, 2);
+    song().m_hold_position_sync = 0;
     for (int m : {2, 13}) {
         song().set_current_clocks_quiet(song().m_time_sig_list.measure_to_clocks(m) + 10);
         doc->broadcast_current_clocks(nullptr);
