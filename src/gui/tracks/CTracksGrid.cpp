@@ -158,6 +158,7 @@ int CTracksGrid::build_grid() {
 }
 
 bool CTracksGrid::fit_default_widths() {
+    if (!m_song) return false;   // the view is gone: the cells' tracks went with its song
     m_output_names = open_output_names();   // the Port cells measure the ports open now
     const std::vector<GRID_COLUMN> defaults = default_track_columns();
     wxBitmap scratch(1, 1);
@@ -380,6 +381,7 @@ void CTracksGrid::on_key_down(wxKeyEvent& event) {
 
 void CTracksGrid::post_row_key(int key_code) {
     CallAfter([this, key_code] {
+        if (!m_song) return;
         wxKeyEvent key(wxEVT_KEY_DOWN);
         key.m_keyCode = key_code;
         on_key_down(key);
