@@ -264,6 +264,7 @@ void CMeasuresView::OnUpdate(wxView*, wxObject* hint_object) {
         m_canvas->on_current_clocks(payload ? payload->clocks : song()->get_current_clocks());
         break;
     case HINT_PLAYBACK_STOPPED: m_canvas->on_playback_stopped(); break;
+    case HINT_ENGINE_STATE_CHANGED: m_canvas->Refresh(); break;   // the playing measure's colour tells recording
     default: break;
     }
 }
