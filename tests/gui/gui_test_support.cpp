@@ -603,6 +603,7 @@ public:
         const wxEventType type = event.GetEventType();
         if (type != m_down && type != m_double && type != m_up) return Event_Skip;
         auto* to = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (to && type != m_up) went_to = to->GetClassInfo()->GetClassName();
         if (to && (m_any || (m_window && (to == m_window || m_window->IsDescendant(to))))) {
             (type == m_up ? released : pressed) = true;
             ++(type == m_up ? releases : presses);
@@ -612,6 +613,7 @@ public:
 
     bool pressed = false, released = false;
     int presses = 0, releases = 0;   // a double click is two of each
+    wxString went_to = "no window of the program";   // where the last press went, for a failure's message
 
 private:
     wxWeakRef<wxWindow> m_window;
@@ -696,6 +698,9 @@ bool click(wxWindow* window, wxPoint at, int button, int modifiers, bool twice) 
     if (arrival.pressed) pump_until([&] { return arrival.releases >= (twice ? 2 : 1); }, 500);
     hold_modifiers(sim, modifiers, false);
     display_caught_up();
+    if (!arrival.pressed && target)
+        std::fprintf(stderr, "a click at %d,%d of a %s went to %s\n", at.x, at.y,
+                     wxString(target->GetClassInfo()->GetClassName()).utf8_str().data(), arrival.went_to.utf8_str().data());
     return arrival.pressed;
 }
 

@@ -478,7 +478,8 @@ TEST_F(VoicingEditor, CtrlFourOpensWithTheTablesFromTheirTopAndTheKeyboardsShown
         if (auto* t = dynamic_cast<CTracksView*>(v)) tracks = t;
     ASSERT_NE(tracks, nullptr);
     wxWindow* grid = tracks->grid();
-    click_at(grid, grid->GetClientSize().x / 2, grid->GetClientSize().y - 10);
+    // Into a row of the grid, clear of its edges, where a scroll bar may come and go as it is laid out.
+    click_at(grid, grid->GetClientSize().x / 2, grid->GetClientSize().y / 2);
     gui_test::key('4', wxMOD_CONTROL);
     ASSERT_TRUE(gui_test::pump_until([&] {
         for (wxView* v : doc->GetViewsVector())
