@@ -78,10 +78,10 @@ void click_tab(CSongTreeView& editor, int tab) {
     ASSERT_NE(before, nullptr);
     CBitmapPanel* bar = before->header_bar();
     ASSERT_NE(bar, nullptr);
-    const PANEL_REGION& region = *bar->m_regions[std::size_t(tab)];
+    // Copied: the click makes the page anew, and its bar's regions go with the old one.
+    const PANEL_REGION region = *bar->m_regions[std::size_t(tab)];
     click(bar, wxPoint((region.rect.left + region.rect.right) / 2, (region.rect.top + region.rect.bottom) / 2));
-    // An enabled tab makes its page anew.
-    if (region.state != PANEL_REGION_DISABLED) {
+    if (region.state != PANEL_REGION_DISABLED) {   // an enabled tab makes its page anew
         EXPECT_TRUE(gui_test::pump_until([&] { return editor.page() != before; })) << "the tab's page was not made";
     }
 }

@@ -92,13 +92,16 @@ protected:
         ASSERT_NE(frame->page(), nullptr);
     }
 
-    CWizardStylePage* page() const { return frame ? frame->page() : nullptr; }
+    // None once the Builder closed: a click that closed it freed its frame.
+    CWizardStylePage* page() const { return frame && find_style_builder(doc) == frame ? frame->page() : nullptr; }
     template <class PAGE>
     PAGE* page_as() const {
         return dynamic_cast<PAGE*>(page());
     }
     int page_code() const { return page() ? page()->code() : -1; }
-    std::vector<uint32_t> history() const { return frame ? frame->m_page_history : std::vector<uint32_t>{}; }
+    std::vector<uint32_t> history() const {
+        return frame && find_style_builder(doc) == frame ? frame->m_page_history : std::vector<uint32_t>{};
+    }
 
     // The page's button of the id as the user sees it: shown and enabled, or not.
     bool button_usable(int id) const {
