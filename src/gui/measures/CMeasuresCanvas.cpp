@@ -155,7 +155,8 @@ void CMeasuresCanvas::on_song_changed() {
 
 // Positions come every few tens of milliseconds while a song plays: the sheet is painted
 // again only when its cursor, its playing measure or its scroll moved, and when the toolkit
-// next draws, so that a slow paint cannot keep the window from its input.
+// next draws, so that a slow paint cannot keep the window from its input. A position the
+// user set is laid out and painted at once: the next press is placed by that layout.
 void CMeasuresCanvas::on_current_clocks(std::uint32_t clock) {
     const std::uint32_t cursor_before = m_nav.cursor();
     const int playing_before = m_playing_measure;
@@ -164,7 +165,8 @@ void CMeasuresCanvas::on_current_clocks(std::uint32_t clock) {
     const bool scrolled = m_nav.ensure_cursor_visible();
     if (!scrolled && m_song->get_play_state() == 0) update_scroll_position();
     if (m != m_playing_measure && m_song->is_this_song_playing()) m_playing_measure = m;
-    if (scrolled || m_nav.cursor() != cursor_before || m_playing_measure != playing_before) Refresh();
+    if (m_song->get_play_state() == 0) redraw();
+    else if (scrolled || m_nav.cursor() != cursor_before || m_playing_measure != playing_before) Refresh();
 }
 
 void CMeasuresCanvas::on_playback_stopped() {
