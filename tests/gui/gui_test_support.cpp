@@ -82,8 +82,22 @@ unsigned long x_window_of(wxTopLevelWindow* window) {
 }  // namespace
 
 void resize(wxWindow* window, wxSize size) {
+    // wx tells the size asked for at once; the window manager gives it later, and a
+    // maximised window only once it has let it go.
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    if (top) {
+        pump_until([top] { return window_placed(top); });
+        if (top->IsMaximized()) {
+            top->Maximize(false);
+            pump_until([top] { return !top->IsMaximized(); });
+        }
+    }
     window->SetSize(size);
-    pump_until([&] { return window->GetSize() == size; });
+    pump_until([&] {
+        if (!top) return window->GetSize() == size;
+        const PLACE_RECT frame = frame_rect(top);
+        return std::abs(frame.width - size.x) <= 1 && std::abs(frame.height - size.y) <= 1;
+    });
     display_caught_up();
 }
 

@@ -144,8 +144,9 @@ int asked_help_topic(wxTopLevelWindow* window, bool by_f1, int button_id);
 // display (`name` names the temporary file); not ok when no picture could be taken.
 wxImage window_picture(wxWindow* window, const std::string& name);
 
-// Asks the window for a new size and runs the events until it has it (the window manager
-// may refuse it) and has laid itself out at it.
+// Asks the window for a new size (a top-level window unmaximised first) and runs the
+// events until the display shows it so (the window manager may refuse it) and it has
+// laid itself out at it.
 void resize(wxWindow* window, wxSize size);
 
 // Moves the shown top-level window's frame to a screen point, as a user's drag does,

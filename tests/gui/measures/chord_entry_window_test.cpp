@@ -563,6 +563,8 @@ TEST_F(ChordEntryWindow, ARightPressWithAChordEditOpenStoresTheEditThenSoundsUnt
     set_chord_at(song(), 480, nullptr);
     D* d = open();
     ASSERT_NE(d, nullptr);
+    // The sheet's window active, as after a click into it: the edit keeps the keyboard.
+    ASSERT_TRUE(gui_test::activate(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(canvas))));
     canvas->open_chord_edit('F');
     ASSERT_TRUE(gui_test::pump_until([&] { return canvas->chord_edit() && canvas->chord_edit()->is_open(); }));
     gui_test::display_caught_up();
