@@ -132,9 +132,9 @@ PLACE_RECT expected_frame(const wxTopLevelWindow* window) {
     return frame;
 }
 
-// Moves and fits a window that shows to where its frame goes; false when it is there.
-bool place_shown(wxTopLevelWindow* window, const PLACEMENT& placement) {
-    const PLACE_RECT frame = frame_rect(window);
+// Moves and fits a window that shows, its frame read as `frame`, to where its frame goes;
+// false when it is there.
+bool place_shown(wxTopLevelWindow* window, const PLACEMENT& placement, const PLACE_RECT& frame) {
     const PLACE_RECT target = target_for(frame, placement);
     bool placed = false;
     if (target.width != frame.width || target.height != frame.height) {
@@ -183,14 +183,15 @@ bool undecorated(const wxTopLevelWindow* window) {
 // Shown at its own size in its frame: the window inside a frame no larger than a window
 // manager's frame is, and framed where a window manager runs (unless it asked for no
 // frame). Until then it may be at the toolkit's first guess of a size (a 2 x 1 window
-// in a frame of the smallest dialog), or mapped and not yet framed.
-bool at_own_size(const wxTopLevelWindow* window) {
+// in a frame of the smallest dialog), or mapped and not yet framed. The frame is read
+// from the display each time, and the window manager frames a window in steps (a new
+// frame is made 1 x 1, then sized): what is placed is the frame judged here, read once.
+bool at_own_size(const wxTopLevelWindow* window, const PLACE_RECT& frame) {
     const wxSize own = own_size(window);
     // The first guess, in a frame as small when none is there yet, is no window's size:
     // placed by it, a file dialog went to the middle of the screen at its corner.
     constexpr int SMALLEST_OWN = 8;
     if (own.x < SMALLEST_OWN || own.y < SMALLEST_OWN) return false;
-    const PLACE_RECT frame = frame_rect(window);
     const int across = frame.width - own.x, down = frame.height - own.y;
     if (across < 0 || down < 0 || across > LARGEST_FRAME_EDGES || down > LARGEST_FRAME_EDGES) return false;
     return across + down > 0 || !window_manager_runs() || undecorated(window);
@@ -204,14 +205,15 @@ void end_watch(SHOW_WATCH& watch) {
 }
 
 void on_shown_change(wxTopLevelWindow* window, SHOW_WATCH& watch) {
-    if (!on_screen(window) || !at_own_size(window)) return;
+    if (!on_screen(window)) return;
     const PLACE_RECT frame = frame_rect(window);
+    if (!at_own_size(window, frame)) return;
     if (window_manager_runs()) note_edges(window, frame);
     // Once it lies where it goes a move is the user's; a new size soon after is the
     // window's own layout finishing, and it goes where that size goes.
     const bool resized = frame.width != watch.placed.width || frame.height != watch.placed.height;
     if (!watch.armed && (watch.looks_left <= 0 || !resized)) return;
-    if (place_shown(window, watch.placement)) return;
+    if (place_shown(window, watch.placement, frame)) return;
     watch.armed = false;
     watch.placed = frame;
 }
@@ -309,16 +311,16 @@ void place(wxTopLevelWindow* window, const PLACEMENT& placement) {
     if (on_screen(window)) {
         // Not yet at its own size (a file dialog mapped at the toolkit's first guess), it
         // is put in place once it is.
-        if (at_own_size(window))
-            place_shown(window, placement);
+        if (const PLACE_RECT frame = frame_rect(window); at_own_size(window, frame))
+            place_shown(window, placement, frame);
         else
             watch_show(window, placement);
         return;
     }
     // The owner shows framed: its edges are the window manager's.
     if (const wxTopLevelWindow* owner = placement.owner.get();
-        owner && on_screen(owner) && at_own_size(owner) && window_manager_runs())
-        note_edges(owner, frame_rect(owner));
+        owner && on_screen(owner) && window_manager_runs())
+        if (const PLACE_RECT frame = frame_rect(owner); at_own_size(owner, frame)) note_edges(owner, frame);
     // The frame's corner goes where the frame goes; the window keeps its own size unless
     // the work area makes it smaller.
     const PLACE_RECT frame = expected_frame(window), rect = from_wx(window->GetRect());
