@@ -2,6 +2,7 @@
 // says why in one line and leaves the others working; "MIDI Mapper" is the
 // synthesizer when it opens and the first device otherwise.
 #include "Sequencer32/engine_fixture.h"
+#include "common/slowness.h"
 #include "core/platform/platform_synth.h"
 #include "core/platform/platform_time.h"
 
@@ -195,17 +196,23 @@ size_t thread_count() {
     return n;
 }
 
+// A joined thread leaves /proc/self/task a moment after its join returned (the kernel
+// releases it last), so a count of threads is waited for, not read once.
+bool only_the_main_thread_remains() {
+    return test::wait_until([] { return thread_count() == 1; }, 2000);
+}
+
 TEST_F(SynthPortTest, ClosingLeavesNoThreadBehind) {
     plat::synth_configure(options(SOUNDFONT));
-    const size_t before = thread_count();
+    ASSERT_TRUE(only_the_main_thread_remains()) << thread_count() << " threads before the first opening";
     for (int round = 0; round < 3; ++round) {
         set_outputs({"Built-in Synthesizer"});
         int result = -1;
         EXPECT_EQ(open_outputs(&result), "");
         EXPECT_EQ(result, 1);
-        EXPECT_GT(thread_count(), before);   // the renderer's
+        EXPECT_EQ(thread_count(), 2u);   // the renderer's
         seq32_close_midi_output_ports();
-        EXPECT_EQ(thread_count(), before);
+        EXPECT_TRUE(only_the_main_thread_remains()) << thread_count() << " threads after closing";
     }
 }
 

@@ -32,19 +32,9 @@ TEST(LoadBandStylePlace, TheDialogOpensCentredOnTheProgramsWindow) {
     // The program's window smaller than the screen, off its middle.
     const bool maximized = g_main_frame->IsMaximized();
     const wxRect before = g_main_frame->GetRect();
-    ASSERT_TRUE(gui_test::pump_until([] { return window_placed(g_main_frame); }));
-    g_main_frame->Maximize(false);
-    ASSERT_TRUE(gui_test::pump_until([] { return !g_main_frame->IsMaximized(); }));
-    // wx tells the size asked for at once; the window manager gives it later.
-    const PLACE_RECT asked{40, 30, 1000, 760};
-    g_main_frame->SetSize(asked.x, asked.y, asked.width, asked.height);
-    ASSERT_TRUE(gui_test::pump_until([&] {
-        const PLACE_RECT f = frame_rect(g_main_frame);
-        return std::abs(f.x - asked.x) <= 1 && std::abs(f.y - asked.y) <= 1 && std::abs(f.width - asked.width) <= 1 &&
-               std::abs(f.height - asked.height) <= 1;
-    })) << frame_rect(g_main_frame).x << "," << frame_rect(g_main_frame).y << " " << frame_rect(g_main_frame).width
-        << "x" << frame_rect(g_main_frame).height;
-    gui_test::display_caught_up();
+    gui_test::resize(g_main_frame, wxSize(1000, 760));
+    ASSERT_TRUE(gui_test::move_window(g_main_frame, wxPoint(40, 30)))
+        << frame_rect(g_main_frame).x << "," << frame_rect(g_main_frame).y;
     ASSERT_TRUE(gui_test::activate(g_main_frame));
     // A click into the sheet, then Shift+B as the sheet takes it.
     wxWindow* canvas = view->canvas();
