@@ -6,6 +6,7 @@
 #include "gui/app/CPreferencesDlg.h"
 #include "gui/app/CSAPrefsSubDlg.h"
 #include "gui/app/preferences_command.h"
+#include "gui/base/window_placement.h"
 #include "core/base/message_boxes.h"
 #include "gui/controls/CNeverShowAgainDlg.h"
 #include "gui/controls/COwnerDrawButton.h"
@@ -155,6 +156,10 @@ TEST(LayoutWalk, EveryPreferencesPage) {
     int pages = 0;
     gui_test::Answering<CPreferencesDlg> walk([&](CPreferencesDlg* d) {
         d->Show();
+        // Laid out as the display shows it once the window manager framed it: before that
+        // the tree can be allocated with a scroll bar it loses a moment later.
+        gui_test::pump_until([d] { return window_placed(d); });
+        gui_test::display_caught_up();
         for (int i = 0; i < d->page_count(); ++i) {
             EXPECT_TRUE(d->show_page(i));
             d->m_current_page = i;
