@@ -26,18 +26,7 @@
 
 namespace {
 
-// The underlined character of a menu text, lower case; 0 when it has none.
-char mnemonic_of(const wxString& text) {
-    for (size_t i = 0; i + 1 < text.length(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return char(wxTolower(text[i + 1]));
-    }
-    return 0;
-}
+using gui_test::mnemonic_of;
 
 // Every letter of the menu, and of its submenus in turn, names one item.
 void expect_unique_letters(wxMenu* menu, const std::string& name) {
