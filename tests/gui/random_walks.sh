@@ -20,8 +20,23 @@ busy=${BUSY:-0}
 parallel=${PARALLEL:-1}
 work=$(mktemp -d)
 . "$here/../busy_loops.sh"
+reported=0
+seeds=()
+walks=()
 stop() {
   stop_busy_loops
+  local pid
+  for pid in "${walks[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${walks[@]}"; do wait "$pid" 2>/dev/null; done
+  # Stopped before the end (a time limit): what the walks under way did so far.
+  if [ "$reported" = 0 ]; then
+    local seed
+    for seed in "${seeds[@]}"; do
+      [ -f "$work/$seed.rc" ] || [ ! -f "$work/$seed.log" ] && continue
+      echo "random walk $weighting seed $seed: stopped before its end; its output so far, the actions in order:"
+      sed 's/^/    /' "$work/$seed.log"
+    done
+  fi
   rm -rf "$work"
 }
 trap stop EXIT
@@ -40,19 +55,31 @@ walk() {
   echo $? >"$work/$seed.rc"
 }
 
-seeds=()
-running=0
+# Waits for one of the walks (not the busy loops) to end.
+wait_for_a_walk() {
+  local pid left=()
+  while :; do
+    for pid in "${walks[@]}"; do
+      if kill -0 "$pid" 2>/dev/null; then left+=("$pid"); else wait "$pid" 2>/dev/null; fi
+    done
+    if [ "${#left[@]}" -lt "${#walks[@]}" ]; then
+      walks=("${left[@]}")
+      return
+    fi
+    left=()
+    sleep 0.5
+  done
+}
+
 for s in "$@"; do
   seeds+=("${s%%:*}")
   walk "$s" &
-  running=$((running + 1))
-  if [ "$running" -ge "$parallel" ]; then
-    wait -n
-    running=$((running - 1))
-  fi
+  walks+=($!)
+  [ "${#walks[@]}" -ge "$parallel" ] && wait_for_a_walk
 done
-wait
+while [ "${#walks[@]}" -gt 0 ]; do wait_for_a_walk; done
 
+reported=1
 failed=0
 actions=0
 for seed in "${seeds[@]}"; do

@@ -205,12 +205,13 @@ struct Walk::IMPL {
         return one_of(groups[group]);
     }
 
-    // A place of a view's own area (a cell, the sheet, the roll, a node, the page).
-    std::optional<SPOT> in_an_area() {
+    // A place of a view's own area (a cell, the sheet, the roll, a node, the style page
+    // unless `page_too` is false: it has no menu of its own).
+    std::optional<SPOT> in_an_area(bool page_too = true) {
         std::vector<SPOT> spots;
         for (wxView* v : shown_views())
             for (const SPOT& s : cells(v, true))
-                if (s.kind != "page tab") spots.push_back(s);
+                if (s.kind != "page tab" && (page_too || s.kind != "page")) spots.push_back(s);
         if (spots.empty()) return std::nullopt;
         return one_of(spots);
     }
@@ -343,7 +344,7 @@ struct Walk::IMPL {
 
     // A right press on a view's area and what its menu offers.
     void context_menu() {
-        const std::optional<SPOT> s = in_an_area();
+        const std::optional<SPOT> s = in_an_area(false);
         if (!s) return;
         say("context menu: a right press on the " + s->text());
         const int how = pick(2);
