@@ -158,13 +158,7 @@ void CMeasuresCanvas::on_message(CEngineMessageEvent& event) {
 void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {
     // A message of an edit that a newer one replaced is not this edit's end.
     if (!m_chord_edit || m_chord_edit->is_open() || !m_song) return;
-    // The keys after the edit are the sheet's, unless the edit ended because a press gave
-    // them to another window of the main window: taken back, they would bring the sheet
-    // forward again over the window the user chose.
-    wxWindow* focus = wxWindow::FindFocus();
-    const bool pressed_elsewhere =
-        key == 0 && focus && focus != this && !IsDescendant(focus) && wxGetTopLevelParent(focus) == wxGetTopLevelParent(this);
-    if (!IsBeingDeleted() && !pressed_elsewhere) SetFocus();
+    if (!IsBeingDeleted() && keys_return_to_owner(this, key)) SetFocus();
     if (cancelled) {
         close_chord_edit();
         return;

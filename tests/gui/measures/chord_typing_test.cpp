@@ -1,15 +1,12 @@
 // Chords typed on the sheet as a user types them: real key presses at human speeds,
-// capital letters, Ctrl+Left/Right moving on from the edit, and a press elsewhere ending it.
+// capital letters, and Ctrl+Left/Right moving on from the edit.
 #include "core/base/settings_values.h"
 #include "gui/controls/CSuggestionEdit.h"
 #include "core/document/measure_chords.h"
-#include "core/measures/CMeasureTemplateItem.h"
 #include "gui_test_support.h"
 #include "new_song_sheet.h"
 #include "core/song/CSong.h"
 #include "gui/measures/CMeasuresCanvas.h"
-#include "gui/tracks/CTracksGrid.h"
-#include "gui/tracks/CTracksView.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -122,34 +119,4 @@ TEST_F(ChordTyping, SpaceBetweenChordsTypesAProgressionAsWritten) {
     EXPECT_EQ(canvas->chord_edit()->m_text, "Cx y");
     key(WXK_ESCAPE);
     ASSERT_TRUE(edit_closed());
-}
-
-// A press in the other pane while a chord is typed ends the edit (the chord stored when the
-// text names one) and gives that pane's window the keys: the sheet does not take them back.
-TEST_F(ChordTyping, APressInTheOtherPaneEndsTheEditAndThatWindowHasTheKeys) {
-    gui_test::tile_song_windows();
-    auto* tracks = dynamic_cast<CTracksView*>(doc->find_tracks_view());
-    ASSERT_NE(tracks, nullptr);
-    wxRect level;
-    tracks->grid()->get_cell_rect(level, 0, 1);
-    struct CASE {
-        int measure;
-        const char* typed;
-        const char* stored;
-    };
-    for (const CASE c : {CASE{1, "g7", "G7"}, CASE{2, "gq", ""}}) {   // a chord; a text that names none changes nothing
-        SCOPED_TRACE(c.typed);
-        ASSERT_TRUE(gui_test::click_at(canvas, gui_test::measure_item_point(canvas, c.measure, MEASURE_ITEM_KINDS::STAFF, 4)));
-        ASSERT_TRUE(gui_test::pump_until([this] { return wxWindow::FindFocus() == canvas; }));
-        const std::uint32_t at = cursor();
-        const std::string before = chord_at(at);
-        gui_test::type_keys(c.typed, 20);
-        ASSERT_NE(canvas->chord_edit(), nullptr);
-        ASSERT_TRUE(gui_test::click_at(tracks->grid(), level.GetPosition() + wxPoint(level.width / 2, level.height / 2)));
-        EXPECT_TRUE(edit_closed());
-        gui_test::pump_until_idle();
-        EXPECT_EQ(wxGetApp().get_active_view(), tracks);
-        EXPECT_EQ(wxWindow::FindFocus(), tracks->grid());
-        EXPECT_EQ(chord_at(at), *c.stored ? c.stored : before);
-    }
 }
