@@ -18,6 +18,7 @@
 #include "gui/tracks/CTracksView.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/combo.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
@@ -25,6 +26,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textentry.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -172,8 +174,27 @@ int Answers::Enter(wxDialog* dialog) {
     return Closer::Enter(dialog);
 }
 
+namespace {
+
+// Whether a combo control's drop-down list is up: it holds the pointer as a menu does,
+// but no menu of the toolkit's.
+bool drop_down_up(const wxWindow* w) {
+    if (const auto* combo = dynamic_cast<const wxComboCtrl*>(w); combo && combo->IsPopupShown()) return true;
+    for (const wxWindow* child : w->GetChildren())
+        if (drop_down_up(child)) return true;
+    return false;
+}
+
+}  // namespace
+
 void Answers::Notify() {
-    if (m_menu != OPEN) Closer::Notify();
+    if (m_menu == OPEN) return;
+    for (const wxWindow* top : wxTopLevelWindows)
+        if (drop_down_up(top)) {
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            return;
+        }
+    Closer::Notify();
 }
 
 SaveNames::SaveNames(unsigned seed) {

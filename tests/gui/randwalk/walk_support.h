@@ -60,8 +60,8 @@ bool walk_may_choose(const gui_test::SHOWN_ITEM& item);
 
 // Every dialog is answered Cancel at once, unless the walk lets the program's own next
 // one run (a native box or file dialog is answered all the same: nothing of the walk
-// acts in it); and every popup menu is closed with Escape, but the one the walk opens
-// itself (see walk_menu), while it is up.
+// acts in it); and every popup menu or drop-down list is closed with Escape, but the menu
+// the walk opens itself (see walk_menu), while it is up.
 class Answers : public key_walker::Closer, public wxEventFilter {
 public:
     Answers();
