@@ -487,12 +487,19 @@ void CFileDialog_Ex::accept() {
         full = path.get_path();
     }
     const std::string name = path.get_file_name();
+    // A name refused stays in the box selected, as the desktop's dialogs leave it: the
+    // next name typed replaces it.
+    const auto refuse = [edit](const std::string& why) {
+        warning_box(why);
+        edit->SetFocus();
+        edit->SelectAll();
+    };
     if ((m_flags & FILE_DIALOG_PATH_MUST_EXIST) && !wxDirExists(wxString::FromUTF8(path.get_folder()))) {
-        warning_box(name + "\nPath does not exist.\nCheck the path and try again.");
+        refuse(name + "\nPath does not exist.\nCheck the path and try again.");
         return;
     }
     if (m_open && (m_flags & FILE_DIALOG_FILE_MUST_EXIST) && !file_exists(full)) {
-        warning_box(name + "\nFile not found.\nCheck the file name and try again.");
+        refuse(name + "\nFile not found.\nCheck the file name and try again.");
         return;
     }
     if (!m_open && (m_flags & FILE_DIALOG_OVERWRITE_PROMPT) && file_exists(full) &&
