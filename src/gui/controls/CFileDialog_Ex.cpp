@@ -1,6 +1,7 @@
 #include "gui/controls/CFileDialog_Ex.h"
 
 #include "gui/base/command_ids.h"
+#include "gui/base/desktop_open.h"
 #include "gui/base/window_placement.h"
 #include "core/base/CFilePath.h"
 #include "core/base/data_folders.h"
@@ -330,7 +331,7 @@ void CFileDialog_Ex::edit_list_file(const std::string& path, const char* header,
                                     int max) {
     // A new installation has no file yet: the editor gets the list as it stands.
     if (!file_exists(path)) save_folder_entries(path, header, entries, max);
-    wxLaunchDefaultApplication(wxString::FromUTF8(path));
+    open_on_desktop(path, [path] { warning_box(path + "\nNo program on this desktop opens this file."); });
 }
 
 void CFileDialog_Ex::auto_sizing() {
