@@ -200,7 +200,9 @@ struct Walk::IMPL {
         std::vector<std::vector<SPOT>> groups = {own_places(v), cells(v, false), cells(v, true), with_tabs ? tabs() : std::vector<SPOT>{}};
         // Of the cells, those with nodes are the same but for the nodes.
         std::erase_if(groups[2], [](const SPOT& s) { return s.kind != "node"; });
-        const std::size_t group = weighted({30, 40, groups[2].empty() ? 0 : 15, groups[3].empty() ? 0 : 15});
+        // A long session works in the style tree more than anywhere.
+        const int nodes = settings.weighting == WEIGHTING::SESSION ? 40 : 15;
+        const std::size_t group = weighted({30, 40, groups[2].empty() ? 0 : nodes, groups[3].empty() ? 0 : 15});
         if (groups[group].empty()) return std::nullopt;
         return one_of(groups[group]);
     }
@@ -220,17 +222,20 @@ struct Walk::IMPL {
     // A press brings its window forward, wherever in it it lands (a control may open
     // another window, and the transport bar serves the window in front).
     void press(const SPOT& s, const std::string& means) {
-        say(means + ": " + s.text());
+        // Told before the press: what it opens (a file dialog of a style page's button,
+        // answered) may rebuild the control pressed.
+        const std::string text = s.text();
+        say(means + ": " + text);
         key_walker::press(s.place);
         count(means, s.kind, window_name(s.view), "-");
         if (s.view && s.kind != key_walker::place_kind_name(PLACE_KIND::CONTROL) &&
             !gui_test::pump_until([&] { return wxGetApp().get_active_view() == s.view; }, 1000))
-            ADD_FAILURE() << fault_prefix() << "the press on the " << s.text() << " left the "
+            ADD_FAILURE() << fault_prefix() << "the press on the " << text << " left the "
                           << window_name(wxGetApp().get_active_view()) << " in front";
         target = {};
         wxWindow* focus = wxWindow::FindFocus();
         if (s.view && focus && view_of(focus) == s.view && !editable_kind(focus).empty())
-            target = {focus, editable_kind(focus), s.text(), s.view, {}};
+            target = {focus, editable_kind(focus), text, s.view, {}};
     }
 
     struct KEY {
@@ -279,7 +284,8 @@ struct Walk::IMPL {
             {"Tab", 5},    {"Shift+Tab", 2}, {"letter", 9}, {"digit", 6},  {"Delete", 4}, {"arrow", 8},
             {"Ctrl+X", 2}, {"Ctrl+C", 2},    {"Ctrl+V", 2}, {"Ctrl+Z", 2}, {"Enter", 3},  {"Escape", 2}};
         static const std::vector<std::pair<const char*, int>> session_keys = {
-            {"letter", 4}, {"digit", 3}, {"Delete", 3}, {"arrow", 4}, {"Enter", 2}, {"Escape", 2}, {"Tab", 2}, {"Ctrl+Z", 1}};
+            {"letter", 4}, {"digit", 3}, {"Delete", 4}, {"arrow", 4}, {"Enter", 2}, {"Escape", 2},
+            {"Tab", 2},    {"Ctrl+Z", 1}, {"Ctrl+X", 2}, {"Ctrl+C", 1}, {"Ctrl+V", 2}};
         const auto& keys = settings.weighting == WEIGHTING::KEYS ? walk_keys : session_keys;
         std::vector<int> weights;
         for (const auto& k : keys) weights.push_back(k.second);
@@ -480,7 +486,21 @@ struct Walk::IMPL {
             for (int i = 0, n = 1 + pick(3); i < n; ++i) run.push_back("Ctrl+Z");
             for (int i = 0, n = pick(3); i < n; ++i) run.push_back("Ctrl+Y");
         }
-        for (const char* k : run) type(key_of_kind(k), "undo run");
+        // Typed as a user types a run, each key on its way before the program handled the
+        // one before: a key may arrive while an undo is still being taken in.
+        std::string keys;
+        for (const char* k : run) keys += std::string(keys.empty() ? "" : " ") + k;
+        const std::string window = window_name(wxGetApp().get_active_view());
+        say("undo run: " + keys + " (" + where_keys_are() + ")");
+        std::vector<std::pair<char, bool>> letters;
+        for (const char* k : run) {
+            const KEY key = key_of_kind(k);
+            letters.push_back({char(key.code), true});
+            count("undo run", "-", window, key.name);
+        }
+        type_ahead(letters);
+        gui_test::display_caught_up();
+        target = {};
     }
 
     void short_play() {

@@ -249,6 +249,26 @@ bool wheel(int notches, bool down) {
     return true;
 }
 
+void type_ahead(const std::vector<std::pair<char, bool>>& keys) {
+    static const auto display_of = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    static const auto fake_key =
+        reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
+    static const auto code_of = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(RTLD_DEFAULT, "XKeysymToKeycode"));
+    static const auto flush = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "XFlush"));
+    void* display = display_of && fake_key && code_of && flush ? display_of() : nullptr;
+    if (!display) return;
+    constexpr unsigned long CONTROL_L = 0xffe3;   // X keysyms; a lower case letter is its ASCII code
+    const unsigned control = code_of(display, CONTROL_L);
+    for (const auto& [letter, ctrl] : keys) {
+        const unsigned key = code_of(display, static_cast<unsigned char>(letter));
+        if (ctrl) fake_key(display, control, 1, 0);
+        fake_key(display, key, 1, 0);
+        fake_key(display, key, 0, 0);
+        if (ctrl) fake_key(display, control, 0, 0);
+    }
+    flush(display);
+}
+
 // ---- what shows that a key came ------------------------------------------------------------
 
 KEY_SHOWS keys_that_show(wxWindow* w) {

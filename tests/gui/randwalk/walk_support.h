@@ -133,6 +133,9 @@ private:
 
 // Notches of the display's mouse wheel where the pointer is.
 bool wheel(int notches, bool down);
+// Letters (lower case; `true`: with Ctrl held) sent to the display's keyboard one after
+// another, each on its way before the program handled the one before, as a user types a run.
+void type_ahead(const std::vector<std::pair<char, bool>>& keys);
 
 // What a control shows of a key that reached it: what the key moves (a field's caret, a
 // grid's current row, the chord sheet's cursor, the piano roll's tool, the tree's chosen
