@@ -111,5 +111,7 @@ cat "$work"/*.log | sed -n 's/^walk table: //p' | awk -F'|' '
     show("used: input means | place kind | window | key", rows)
     show("used: input means", means); show("used: place kinds", place); show("used: windows", window); show("used: keys", key)
   }'
-echo "random walks ($weighting): ${#seeds[@]} walks, $actions actions, $failed failed$([ "$busy" -gt 0 ] && echo ", beside $busy busy loops")"
+# The slowest answer to a probe over the walks, as an idle machine counts it (the limit's measure).
+slowest=$(cat "$work"/*.log | sed -n 's/^walk summary: .*slowest answer [0-9.]* s (\([0-9.]*\) s as an idle.*/\1/p' | sort -g | tail -1)
+echo "random walks ($weighting): ${#seeds[@]} walks, $actions actions, $failed failed$([ "$busy" -gt 0 ] && echo ", beside $busy busy loops"), slowest probe ${slowest:-none} s"
 [ "$failed" = 0 ]
