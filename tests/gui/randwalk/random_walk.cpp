@@ -80,6 +80,7 @@ struct Walk::IMPL {
         std::vector<std::string> menus;   // the menu uses since the press
     } target;
     int key_checks = 0, key_checks_left_out = 0;
+    bool chose_item = false;   // the last menu shown ended with an item chosen, not Escape
 
     int probes = 0;
     double slowest_idle = 0, slowest_wall = 0;
@@ -226,12 +227,16 @@ struct Walk::IMPL {
         // answered) may rebuild the control pressed.
         const std::string text = s.text();
         say(means + ": " + text);
+        const wxPoint on_screen = s.place.window->ClientToScreen(s.place.at);
         key_walker::press(s.place);
         count(means, s.kind, window_name(s.view), "-");
         if (s.view && s.kind != key_walker::place_kind_name(PLACE_KIND::CONTROL) &&
-            !gui_test::pump_until([&] { return wxGetApp().get_active_view() == s.view; }, 1000))
+            !gui_test::pump_until([&] { return wxGetApp().get_active_view() == s.view; }, 1000)) {
+            wxWindow* under = wxFindWindowAtPoint(on_screen);
             ADD_FAILURE() << fault_prefix() << "the press on the " << text << " left the "
-                          << window_name(wxGetApp().get_active_view()) << " in front";
+                          << window_name(wxGetApp().get_active_view()) << " in front (under the press now: "
+                          << (under ? class_of(under) + " of the " + window_name(view_of(under)) : std::string("no window")) << ")";
+        }
         target = {};
         wxWindow* focus = wxWindow::FindFocus();
         if (s.view && focus && view_of(focus) == s.view && !editable_kind(focus).empty())
@@ -295,6 +300,7 @@ struct Walk::IMPL {
     // What the walk does in a menu that shows: Escape, an item by the arrows and Enter,
     // or an item's letter (`letters` from the menu's own texts); never an item it leaves alone.
     int choose_in(const gui_test::SHOWN_MENU& shown, wxMenu* menu, int how) {
+        chose_item = false;
         std::vector<std::size_t> items;
         for (std::size_t i = 0; i < shown.top_items && i < shown.items.size(); ++i)
             if (walk_may_choose(shown.items[i])) items.push_back(i);
@@ -303,6 +309,7 @@ struct Walk::IMPL {
             return 0;
         }
         const gui_test::SHOWN_ITEM& item = shown.items[one_of(items)];
+        chose_item = true;
         wxMenuItem* own = menu ? menu->FindChildItem(item.id) : nullptr;
         const char letter = own ? mnemonic_of(own->GetItemLabel().BeforeFirst('\t')) : 0;
         if (how == 2 && letter) {
@@ -375,6 +382,14 @@ struct Walk::IMPL {
         if (wxGetApp().get_active_view() != target.view || !target.window->IsShownOnScreen() || gui_test::menu_up() ||
             gui_test::newest_modal_dialog()) {
             target = {};   // the command brought another window forward, or made the control anew
+            return;
+        }
+        // A command chosen may open a field of its own in the window and give it the keys
+        // (the chord sheet's Edit Chord): the keys belong there now.
+        wxWindow* focus = wxWindow::FindFocus();
+        if (chose_item && focus && focus != target.window.get() && view_of(focus) == target.view && !editable_kind(focus).empty()) {
+            then("the command gave the keys to the " + editable_kind(focus) + " (" + class_of(focus) + ") it opened");
+            target = {};
             return;
         }
         key_after_menu();
