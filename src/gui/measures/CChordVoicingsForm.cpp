@@ -154,7 +154,6 @@ bool CChordVoicingsForm::show(int table_index, int chord_type, int root) {
             rect = wxRect(rect.x, range->GetRect().GetBottom() + 1 + KEYBOARD_GAP, range->GetSize().x,
                           range->GetSize().y);
         }
-        m_table = table;
         m_root = root < 0 ? 0 : root % 12;
         m_table_index = table_index;
         m_chord_type = chord_type;
@@ -169,7 +168,11 @@ bool CChordVoicingsForm::show(int table_index, int chord_type, int root) {
             config.root = restart_key;
             m_base_keys.push_back(VOICING_KEYBOARD_BASE_KEY);
             auto* kb = new CVoicingKeyboard;
-            kb->m_option_value = &voicing.voicing_byte0;
+            // By place: adding a table moves every table's voicings.
+            kb->m_option_value = [this, i]() -> std::uint8_t* {
+                VOICING_BANK* shown = shown_bank();
+                return shown && i < shown->voicing_count() ? &shown->lpvoicings()[i].voicing_byte0 : nullptr;
+            };
             kb->m_number = i + 1;
             kb->m_number_label = KEYBOARD_LABEL{true, 135, 2, 9, 11, 36, 22};
             kb->m_bass_note = m_bass_root;
@@ -235,15 +238,17 @@ void CChordVoicingsForm::keys_changed(int index) {
 }
 
 void CChordVoicingsForm::range_changed(int code, std::intptr_t lparam) {
-    if (!m_table || !m_range_keyboard) return;
+    ISR_SONG* s = store();
+    if (!s || m_table_index < 0 || m_table_index >= s->voicing_table_count() || !m_range_keyboard) return;
+    VOICING_TABLE& table = *get_voicing_table(*s, m_table_index);
     CNoteRangeKeyboard& keys = m_range_keyboard->keys();
     const int low = keys.lowest_selected();
     const int high = keys.highest_selected();
     if (low >= 0 && high >= 0) {
-        m_table->low_note = static_cast<std::uint8_t>(low);
-        m_table->high_note = static_cast<std::uint8_t>(high);
+        table.low_note = static_cast<std::uint8_t>(low);
+        table.high_note = static_cast<std::uint8_t>(high);
     }
-    for (CVoicingKeyboard* kb : m_keyboards) kb->set_audition_range(m_table->low_note, m_table->high_note);
+    for (CVoicingKeyboard* kb : m_keyboards) kb->set_audition_range(table.low_note, table.high_note);
     if (code == NRK_NOTE) preview(lparam);
     m_range_keyboard->draw_range_label(nullptr);
     set_modified();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // A label drawn from a bitmap font: `width` cells of cell_width × cell_height from x, y.
@@ -83,7 +84,8 @@ public:
     bool is_attached() const { return m_attached; }
     bool is_playing() const { return m_play_running; }
 
-    std::uint8_t* m_option_value = nullptr;   // the owner's byte, 0 or 1
+    // The owner's byte (0 or 1), found again at each use; null for none.
+    std::function<std::uint8_t*()> m_option_value;
     std::uint8_t m_bass_note = 0;              // the bass reference note
     int m_number = 0;                          // shown when above 0
     KEYBOARD_LABEL m_number_label;

@@ -147,7 +147,6 @@ private:
     std::vector<std::uint16_t> m_base_keys;
     int m_first_id = -1;
     int m_last_id = -1;
-    VOICING_TABLE* m_table = nullptr;
     int m_table_index = -1;
     int m_chord_type = -1;
     int m_root = 0;

@@ -19,8 +19,6 @@ class CEditVorbinStyleForm : public CWeightFaderPage {
 public:
     CEditVorbinStyleForm(wxWindow* parent, CSongTreeView* tree);
 
-    VORBIN_STYLE* vorbin_style() const { return m_vorbin_style; }
-
 protected:
     void on_initial_update() override;
     std::vector<FADER_ITEM> fader_items() const override;
@@ -34,6 +32,5 @@ protected:
     bool right_click_menu() const override { return true; }
 
 private:
-    VORBIN_STYLE* m_vorbin_style = nullptr;
     bool m_is_transition = false;
 };

@@ -96,8 +96,7 @@ CWeightFaderPage::CWeightFaderPage(wxWindow* parent, CSongTreeView* tree, const 
 
 CWeightFaderPage::~CWeightFaderPage() = default;
 
-bool CWeightFaderPage::setup_weight_page(MUSICIAN_STYLE* musician) {
-    m_musician = musician;
+bool CWeightFaderPage::setup_weight_page() {
     raise_column_settings();
     fill_list(*this, m_ids.columns_min, weight_column_items("Min"), g_settings_values.weight_column_cnt_min - 1);
     fill_list(*this, m_ids.columns_max, weight_column_items("Max"), g_settings_values.weight_column_cnt_max - 1);
@@ -313,7 +312,7 @@ void CWeightFaderPage::show_delete_menu() {
     const std::vector<std::uint8_t> marks = delete_marks(targets(), which);
     CVorbelDoc* d = document();
     CUndoManager* undo = d ? d->get_undo_manager() : nullptr;
-    if (!undo || !undo->add_musician_style_item(undo_name.c_str(), m_musician)) {
+    if (!undo || !undo->add_musician_style_item(undo_name.c_str(), musician())) {
         warning_box("Unable to set undo.");
         return;
     }

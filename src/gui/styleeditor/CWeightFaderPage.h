@@ -45,8 +45,7 @@ public:
 protected:
     // After the page found its records: the combos, the faders and the handlers.
     // False when a fader could not be made (the page then stays inert).
-    bool setup_weight_page(MUSICIAN_STYLE* musician);
-    MUSICIAN_STYLE* musician() const { return m_musician; }
+    bool setup_weight_page();
     bool ready() const { return m_ready; }
 
     virtual std::vector<FADER_ITEM> fader_items() const = 0;
@@ -80,7 +79,6 @@ private:
 
     WEIGHT_PAGE_IDS m_ids;
     WEIGHT_KIND m_kind;
-    MUSICIAN_STYLE* m_musician = nullptr;
     bool m_ready = false;
     std::unique_ptr<CFaderBank> m_fader_bank;
 };
