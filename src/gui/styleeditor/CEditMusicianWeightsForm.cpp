@@ -18,6 +18,8 @@
 
 #include <wx/weakref.h>
 
+#include <utility>
+
 namespace {
 
 constexpr unsigned WEIGHTS_DIVIDER_BITMAP = 350;
@@ -335,8 +337,16 @@ void CMusicianWeightsPage::on_add() {
     dlg.m_compose = [doc_alive] {
         if (doc_alive) doc_alive->run_command(cmd::COMPOSE);
     };
-    // Kept in the history even when the dialog is cancelled.
-    if (undo) undo->add_song_item(UNDO_SONG_AND_STYLES, m_transitions ? "Add Transitions" : "Add Grooves", s);
+    // Recorded before the dialog's first change, and then kept in the history even when
+    // the dialog is cancelled: opening it and choosing nothing marks nothing.
+    const char* undo_name = m_transitions ? "Add Transitions" : "Add Grooves";
+    bool recorded = false;
+    dlg.m_before_first_change = [undo, s, undo_name, &recorded] {
+        if (!undo) return;
+        const std::int32_t suspended = std::exchange(undo->m_recording_suspended, 0);
+        recorded = undo->add_song_item(UNDO_SONG_AND_STYLES, undo_name, s) != 0;
+        undo->m_recording_suspended = suspended;
+    };
     {
         // The samples' composes record nothing of their own.
         struct SUSPENDED {
@@ -352,6 +362,6 @@ void CMusicianWeightsPage::on_add() {
         dlg.run();
     }
     // Only files that could not be read: the run leaves no step to undo.
-    if (!dlg.changed_song() && doc_alive && undo) undo->discard_last_undo_item();
+    if (recorded && !dlg.changed_song() && doc_alive) undo->discard_last_undo_item();
     if (doc_alive) doc_alive->send_hint(HINT_SONG_CHANGED);
 }
