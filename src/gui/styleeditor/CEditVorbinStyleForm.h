@@ -3,8 +3,6 @@
 // solo), the riff weight commands, the add and delete menus and the fader columns.
 #include "gui/styleeditor/CWeightFaderPage.h"
 
-struct VORBIN_STYLE;
-
 inline constexpr int VORBIN_FORM_ADD_ID = 5341;
 inline constexpr int VORBIN_FORM_DELETE_ID = 5342;
 inline constexpr int VORBIN_FORM_WEIGHTS_ID = 5343;

@@ -12,7 +12,6 @@
 #include <vector>
 
 class CEngineMessageEvent;
-struct MUSICIAN_STYLE;
 
 // The controls a weight page's template gives its parts.
 struct WEIGHT_PAGE_IDS {
