@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,7 @@ VOICING_KEYBOARD_CONFIG range_keyboard_config() {
     return c;
 }
 
-VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::uint8_t* root_value, int low, int high) {
+VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::function<std::uint8_t*()> root_value, int low, int high) {
     VOICING_KEYBOARD_CONFIG c;
     c.background_id = 179;
     c.keys_rect = RECT{35, 42, 455, 97};
@@ -92,7 +93,7 @@ VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::uint8_t* root_value, int lo
     c.audition_low = low;
     c.audition_high = high;
     c.root_label = KEYBOARD_LABEL{true, 135, 4, 9, 11, 364, 22};
-    c.root_value = root_value;
+    c.root_value = std::move(root_value);
     c.spinner = RECT{402, 14, 415, 42};
     c.notify_message = WM_NOTE_RANGE_KEYBOARD;
     return c;
@@ -162,17 +163,21 @@ bool CChordVoicingsForm::show(int table_index, int chord_type, int root) {
         m_first_id = ID_FIRST_VOICING_KEYBOARD;
         for (int i = 0; i < bank.voicing_count(); ++i) {
             VOICING& voicing = bank.lpvoicings()[i];
-            VOICING_KEYBOARD_CONFIG config = voicing_keyboard_config(&voicing.voicing_byte4, table->low_note, table->high_note);
+            // The keyboard's bytes by place: adding a table or an undo moves every table's voicings.
+            const auto byte_of = [this, i](std::uint8_t VOICING::*member) {
+                return [this, i, member]() -> std::uint8_t* {
+                    VOICING_BANK* shown = shown_bank();
+                    return shown && i < shown->voicing_count() ? &(shown->lpvoicings()[i].*member) : nullptr;
+                };
+            };
+            VOICING_KEYBOARD_CONFIG config = voicing_keyboard_config(byte_of(&VOICING::voicing_byte4), table->low_note,
+                                                                     table->high_note);
             int restart_key = -1;
             voicing_to_marks(voicing, m_root, config.note_map.data(), restart_key);
             config.root = restart_key;
             m_base_keys.push_back(VOICING_KEYBOARD_BASE_KEY);
             auto* kb = new CVoicingKeyboard;
-            // By place: adding a table moves every table's voicings.
-            kb->m_option_value = [this, i]() -> std::uint8_t* {
-                VOICING_BANK* shown = shown_bank();
-                return shown && i < shown->voicing_count() ? &shown->lpvoicings()[i].voicing_byte0 : nullptr;
-            };
+            kb->m_option_value = byte_of(&VOICING::voicing_byte0);
             kb->m_number = i + 1;
             kb->m_number_label = KEYBOARD_LABEL{true, 135, 2, 9, 11, 36, 22};
             kb->m_bass_note = m_bass_root;

@@ -222,9 +222,10 @@ void CVoicingKeyboard::stop_chord() {
 }
 
 void CVoicingKeyboard::spin_root(int y, int amount) {
-    if (!m_root_value) return;
+    std::uint8_t* value = root_byte();
+    if (!value) return;
     const bool upper = y <= m_spinner.top + (m_spinner.bottom - m_spinner.top) / 2;
-    *m_root_value = static_cast<std::uint8_t>(std::clamp(root() + (upper ? amount : -amount), 0, KEYBOARD_NOTES - 1));
+    *value = static_cast<std::uint8_t>(std::clamp(*value + (upper ? amount : -amount), 0, KEYBOARD_NOTES - 1));
     draw_root_label(nullptr);
     play_root_chord(true);
 }
