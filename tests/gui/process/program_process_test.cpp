@@ -382,8 +382,13 @@ private:
     }
     void press(CVorbelDoc* doc) {
         wxWindow* held = wxWindow::GetCapture();
-        if (held && (m_which.rfind("mixer", 0) == 0 ? dynamic_cast<CMixingBoardWnd*>(held) != nullptr
-                                                    : held->GetId() == VALUE_SLIDER_ID)) {
+        // The press reached a window whose fader is still on its way (a busy machine):
+        // another press would end it.
+        if (m_down && !held && wxWindow::FindWindowById(VALUE_SLIDER_ID)) return;
+        if (held && !(m_which.rfind("mixer", 0) == 0 ? dynamic_cast<CMixingBoardWnd*>(held) != nullptr
+                                                     : held->GetId() == VALUE_SLIDER_ID))
+            return;
+        if (held) {
             if (m_which.find(",moved") != std::string::npos && !m_moved) {
                 m_moved = true;
                 wxUIActionSimulator().MouseMove(wxGetMousePosition() + wxPoint(0, -20));
