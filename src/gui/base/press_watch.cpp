@@ -1,6 +1,8 @@
 #include "gui/base/press_watch.h"
 #include "gui/base/toolkit_calls.h"
 
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -61,12 +63,15 @@ std::set<std::pair<void*, PRESS_HANDLER>>& watched() {
 
 bool holds(void* outer, void* widget) { return outer == widget || gtk().widget_is_ancestor(widget, outer); }
 
-// The innermost window whose widgets hold `widget`, from `outer` down.
+// The innermost window whose widgets hold `widget`, from `outer` down. A frame's menu bar
+// is none of its children.
 wxWindow* window_holding(wxWindow* outer, void* widget) {
     for (wxWindow* child : outer->GetChildren())
         if (!child->IsTopLevel() && child->GetHandle() && holds(child->GetHandle(), widget))
             return window_holding(child, widget);
-    return outer;
+    const auto* frame = dynamic_cast<const wxFrame*>(outer);
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    return bar && bar->GetHandle() && holds(bar->GetHandle(), widget) ? bar : outer;
 }
 
 // A press gesture of the top-level window in the capture phase: it sees every press
