@@ -2,11 +2,14 @@
 // of the bar used with the mouse or the keys (opened and closed, a command chosen, a
 // dialog opened and cancelled), a submenu shown, or the sheet's own menu: a chord typed
 // then is stored at the cursor. The same in the piano roll (Delete removes the notes the
-// rubber band chose) and in the tracks grid (letters typed rename the track).
+// rubber band chose) and in the tracks grid (letters typed rename the track). A menu's
+// letters act on the menu that shows them: Alt+Y opens Styles with Compose's submenu
+// shown, and S chooses Styles' Style Builder, also in the menu opened with the mouse.
 #include "focus_support.h"
 #include "menu_clicks.h"
 #include "one_song_test.h"
 
+#include "common/test_support.h"
 #include "core/document/measure_chords.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/view_window_commands.h"
@@ -16,9 +19,11 @@
 #include "gui/pianoroll/CPianoRollEditArea.h"
 #include "gui/pianoroll/CPianoRollView.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
+#include "gui/styleeditor/CWizardStyleChildFrame.h"
 #include "gui/tracks/CTracksGrid.h"
 #include "gui/tracks/CTracksView.h"
 #include "measures/new_song_sheet.h"
+#include "trackswindow/band_support.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
@@ -213,6 +218,48 @@ TEST_F(MenuKeysRoad, LettersAfterAMenuRenameTheTrack) {
     focus_test::key(WXK_RETURN);
     EXPECT_TRUE(gui_test::pump_until([&] { return doc->song().m_tracks.get_at(0)->m_name == "zz"; }))
         << "track 1 is \"" << doc->song().m_tracks.get_at(0)->m_name << "\"";
+}
+
+// ---- a menu's letters ---------------------------------------------------------------------
+
+// A song that composes (a band style placed, its submenu's items offered); Styles opened
+// with Alt+Y (Compose highlighted) or with a click and the pointer on Compose: once
+// Compose's submenu shows, S chooses Style Builder, and nothing composes.
+TEST_F(MenuKeysRoad, SUnderComposesShownSubmenuChoosesTheStyleBuilder) {
+    ASSERT_NE(tracks_test::add_band_style_for(doc->song(), {doc->song().m_tracks.get_at(1)}), nullptr);
+    wxMenu* styles = bar_menu("Styles");
+    ASSERT_NE(styles, nullptr);
+    wxMenuItem* compose = styles->FindItemByPosition(0);
+    ASSERT_TRUE(compose && compose->GetSubMenu());
+    const MENU_USE opened[] = {
+        {"Alt+Y",
+         [] {
+             gui_test::key('y', wxMOD_ALT);
+             EXPECT_TRUE(gui_test::pump_until(gui_test::menu_up)) << "Alt+Y opened nothing";
+         }},
+        {"a click on Styles, the pointer on Compose",
+         [&] {
+             open_by_click("Styles");
+             EXPECT_TRUE(gui_test::point_at_menu_item(compose, false));
+         }},
+    };
+    for (const MENU_USE& o : opened) {
+        SCOPED_TRACE(o.name);
+        ASSERT_EQ(find_style_builder(doc), nullptr);
+        test::BoxRecorder boxes;
+        gui_test::MenuCommands chosen;
+        o.use();
+        ASSERT_TRUE(gui_test::pump_until([&] { return gui_test::menu_shown(compose->GetSubMenu()); }))
+            << "Compose's submenu did not show";
+        gui_test::key('s');
+        gui_test::menus_closed();
+        EXPECT_TRUE(gui_test::pump_until([&] { return find_style_builder(doc) != nullptr; })) << "no Style Builder";
+        EXPECT_EQ(chosen.fired, std::vector<int>{menu_id(cmd::STYLE_BUILDER)});
+        for (const auto& box : boxes.boxes) ADD_FAILURE() << "a box: " << box.text;
+        EXPECT_FALSE(transport_moved());
+        if (CWizardStyleChildFrame* builder = find_style_builder(doc)) builder->close_without_asking(doc, false);
+        gui_test::pump_until_idle();
+    }
 }
 
 }  // namespace
