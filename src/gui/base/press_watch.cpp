@@ -17,6 +17,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
     void (*set_propagation_phase)(void*, int) = nullptr;
     void (*gesture_single_set_button)(void*, unsigned) = nullptr;
     void* (*gesture_single_get_current_sequence)(void*) = nullptr;
+    unsigned (*gesture_single_get_current_button)(void*) = nullptr;
     const void* (*gesture_get_last_event)(void*, void*) = nullptr;
     int (*event_get_root_coords)(const void*, double*, double*) = nullptr;
     void* (*get_event_widget)(const void*) = nullptr;
@@ -31,6 +32,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
         find(set_propagation_phase, "gtk_event_controller_set_propagation_phase");
         find(gesture_single_set_button, "gtk_gesture_single_set_button");
         find(gesture_single_get_current_sequence, "gtk_gesture_single_get_current_sequence");
+        find(gesture_single_get_current_button, "gtk_gesture_single_get_current_button");
         find(gesture_get_last_event, "gtk_gesture_get_last_event");
         find(event_get_root_coords, "gdk_event_get_root_coords");
         find(get_event_widget, "gtk_get_event_widget");
@@ -87,6 +89,7 @@ void on_pressed(void* gesture, int, double, double, void* data) {
     press.window = window_holding(watch->top, widget);
     press.at = wxPoint(int(x), int(y));
     press.on_scroll_bar = gtk().type_check_instance_is_a(widget, gtk().scrollbar_get_type()) != 0;
+    press.button = int(gtk().gesture_single_get_current_button(gesture));
     watch->handler(press);
 }
 

@@ -1,24 +1,28 @@
-// The keys come back after a menu. A click on measure 7 of the chord sheet, then a menu
-// of the bar used with the mouse or the keys (opened and closed, a command chosen, a
-// dialog opened and cancelled), a submenu shown, or the sheet's own menu: a chord typed
-// then is stored at the cursor. The same in the piano roll (Delete removes the notes the
-// rubber band chose) and in the tracks grid (letters typed rename the track). A menu's
-// letters act on the menu that shows them: Alt+Y opens Styles with Compose's submenu
-// shown, and S chooses Styles' Style Builder, also in the menu opened with the mouse.
+// The keys come back after a menu, and a menu's letters act on the menu that shows them.
+// A click on measure 7 of the chord sheet, then a menu of the bar used with the mouse or
+// the keys (opened and closed, a command chosen, a dialog opened and cancelled), a
+// submenu shown, or the sheet's own menu: a chord typed then is stored at the cursor.
+// The same in the piano roll (Delete removes the notes the rubber band chose) and in the
+// tracks grid (letters typed rename the track). Alt+Y opens Styles with Compose's submenu
+// shown: S chooses Styles' Style Builder, also in the menu opened with the mouse. A right
+// click on a style page's number field keeps its selection for the field's menu.
 #include "focus_support.h"
 #include "menu_clicks.h"
 #include "one_song_test.h"
+#include "style_page_cases.h"
 
 #include "common/test_support.h"
 #include "core/document/measure_chords.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/view_window_commands.h"
 #include "gui/base/command_ids.h"
+#include "gui/controls/CValueEdit.h"
 #include "gui/measures/CMeasuresCanvas.h"
 #include "gui/measures/CMeasuresView.h"
 #include "gui/pianoroll/CPianoRollEditArea.h"
 #include "gui/pianoroll/CPianoRollView.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
+#include "gui/styleeditor/CEditMusicianForm.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"
 #include "gui/tracks/CTracksGrid.h"
 #include "gui/tracks/CTracksView.h"
@@ -26,7 +30,10 @@
 #include "trackswindow/band_support.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -260,6 +267,53 @@ TEST_F(MenuKeysRoad, SUnderComposesShownSubmenuChoosesTheStyleBuilder) {
         if (CWizardStyleChildFrame* builder = find_style_builder(doc)) builder->close_without_asking(doc, false);
         gui_test::pump_until_idle();
     }
+}
+
+// ---- a text field's menu ---------------------------------------------------------------------
+
+class FieldMenuRoad : public StylePagesOverTracks {};
+
+// The Transpose field's text selected with the keys; a right click on it: the field's
+// menu offers Cut and Copy, and Copy puts the text on the clipboard.
+TEST_F(FieldMenuRoad, ARightClickOnAFieldKeepsItsSelectionForItsMenu) {
+    show({"MusicianMain", STYLE_PAGE::MUSICIAN_MAIN, MUSICIAN_PAGE_MAIN});
+    auto* transpose = view->page()->item<CValueEdit>(MUSICIAN_FORM_TRANSPOSE_ID);
+    ASSERT_NE(transpose, nullptr);
+    wxTextCtrl* field = transpose->text_ctrl();
+    // The field in view, as the wheel brings it: a low pane shows the page's top alone.
+    wxScrolledWindow* page = view->page();
+    int unit_x = 0, unit_y = 0;
+    page->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+    const int top = page->CalcUnscrolledPosition(transpose->GetPosition()).y;
+    if (unit_y > 0) page->Scroll(-1, std::max(0, top - page->GetClientSize().y / 2) / unit_y);
+    gui_test::display_caught_up();
+    click_tracks();
+    const wxPoint inside(field->GetClientSize().x / 2, field->GetClientSize().y / 2);   // on its text
+    focus_test::click(field, inside);
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == field; }));
+    focus_test::key(WXK_HOME);
+    focus_test::key(WXK_END, wxMOD_SHIFT);
+    const wxString selected = field->GetStringSelection();
+    ASSERT_FALSE(selected.empty()) << "Shift+End selected nothing in \"" << field->GetValue() << "\"";
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject("before"));
+        wxTheClipboard->Close();
+    }
+    focus_test::click(field, inside, wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(gui_test::pump_until(gui_test::menu_up)) << "no menu";
+    std::string offered;
+    for (const gui_test::POPUP_ITEM& item : gui_test::popup_items())
+        if (item.enabled) offered += " \"" + item.label + "\"";
+    EXPECT_NE(offered.find("\"Cut\""), std::string::npos) << offered;
+    EXPECT_NE(offered.find("\"Copy\""), std::string::npos) << offered;
+    EXPECT_EQ(field->GetStringSelection(), selected);
+    if (!gui_test::click_popup_item("Copy")) escape_menus();
+    gui_test::menus_closed();
+    wxTextDataObject copied;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->GetData(copied);
+    wxTheClipboard->Close();
+    EXPECT_EQ(copied.GetText(), selected);
 }
 
 }  // namespace
