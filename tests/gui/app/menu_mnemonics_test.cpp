@@ -78,6 +78,7 @@ protected:
 TEST_F(MenuKeys, EveryMenuUnderlinesEachLetterOnce) {
     wxMenuBar* bar = g_main_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
+    bar->UpdateMenus();   // the texts the items show, which a window may set as they open
     ASSERT_GE(bar->GetMenuCount(), 11u);
     std::map<char, wxString> titles;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
