@@ -6,7 +6,10 @@
 #include "gui/base/toolkit_calls.h"
 
 #include <wx/menu.h>
+#include <wx/string.h>
 #include <wx/uiaction.h>
+
+#include <cctype>
 
 namespace gui_test {
 
@@ -72,6 +75,19 @@ struct GLIST {
 };
 
 }  // namespace
+
+int mnemonic_of(const wxString& text) {
+    for (size_t i = 0; i + 1 < text.length(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const int c = int(text[i + 1].GetValue());
+        return c < 128 ? std::tolower(c) : 0;
+    }
+    return 0;
+}
 
 wxRect menu_title_rect(const wxMenu* menu) { return menu ? widget_rect(menu->m_owner) : wxRect(); }
 

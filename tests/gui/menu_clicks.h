@@ -9,8 +9,12 @@
 
 class wxMenu;
 class wxMenuItem;
+class wxString;
 
 namespace gui_test {
+
+// The underlined letter (or digit) of a menu text, lower case; 0 when it has none.
+int mnemonic_of(const wxString& text);
 
 // Where the display shows the bar's title of the menu (a menu of the main window's bar),
 // or an item of a menu that is up, on the screen; empty while it is not shown.

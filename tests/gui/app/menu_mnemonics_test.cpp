@@ -26,28 +26,17 @@
 
 namespace {
 
-// The underlined character of a menu text, lower case; 0 when it has none.
-char mnemonic_of(const wxString& text) {
-    for (size_t i = 0; i + 1 < text.length(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return char(wxTolower(text[i + 1]));
-    }
-    return 0;
-}
+using gui_test::mnemonic_of;
 
 // Every letter of the menu, and of its submenus in turn, names one item.
 void expect_unique_letters(wxMenu* menu, const std::string& name) {
-    std::map<char, wxString> taken;
+    std::map<int, wxString> taken;
     for (wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator()) continue;
         const wxString text = item->GetItemLabel().BeforeFirst('\t');
-        if (const char key = mnemonic_of(text)) {
+        if (const int key = mnemonic_of(text)) {
             const auto [at, added] = taken.emplace(key, text);
-            EXPECT_TRUE(added) << name << ": '" << key << "' underlined in \"" << at->second << "\" and \"" << text << "\"";
+            EXPECT_TRUE(added) << name << ": '" << char(key) << "' underlined in \"" << at->second << "\" and \"" << text << "\"";
         }
         if (item->GetSubMenu()) expect_unique_letters(item->GetSubMenu(), name + " > " + text.utf8_string());
     }
@@ -80,7 +69,7 @@ TEST_F(MenuKeys, EveryMenuUnderlinesEachLetterOnce) {
     ASSERT_NE(bar, nullptr);
     bar->UpdateMenus();   // the texts the items show, which a window may set as they open
     ASSERT_GE(bar->GetMenuCount(), 11u);
-    std::map<char, wxString> titles;
+    std::map<int, wxString> titles;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
         const wxString title = bar->GetMenuLabel(m);
         EXPECT_TRUE(titles.emplace(mnemonic_of(title), title).second) << title << " and " << titles[mnemonic_of(title)];

@@ -276,17 +276,8 @@ class FieldMenuRoad : public StylePagesOverTracks {};
 // The Transpose field's text selected with the keys; a right click on it: the field's
 // menu offers Cut and Copy, and Copy puts the text on the clipboard.
 TEST_F(FieldMenuRoad, ARightClickOnAFieldKeepsItsSelectionForItsMenu) {
-    show({"MusicianMain", STYLE_PAGE::MUSICIAN_MAIN, MUSICIAN_PAGE_MAIN});
-    auto* transpose = view->page()->item<CValueEdit>(MUSICIAN_FORM_TRANSPOSE_ID);
-    ASSERT_NE(transpose, nullptr);
-    wxTextCtrl* field = transpose->text_ctrl();
-    // The field in view, as the wheel brings it: a low pane shows the page's top alone.
-    wxScrolledWindow* page = view->page();
-    int unit_x = 0, unit_y = 0;
-    page->GetScrollPixelsPerUnit(&unit_x, &unit_y);
-    const int top = page->CalcUnscrolledPosition(transpose->GetPosition()).y;
-    if (unit_y > 0) page->Scroll(-1, std::max(0, top - page->GetClientSize().y / 2) / unit_y);
-    gui_test::display_caught_up();
+    wxTextCtrl* field = transpose_field_in_view();
+    ASSERT_NE(field, nullptr);
     click_tracks();
     const wxPoint inside(field->GetClientSize().x / 2, field->GetClientSize().y / 2);   // on its text
     focus_test::click(field, inside);
