@@ -463,8 +463,11 @@ protected:
                 gui_test::pump_until([f] { return wxWindow::FindFocus() == f; });
             };
             p.typed = [this](int visit) -> std::string {
-                wxTextCtrl* f = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
-                if (!f) return {};
+                // Without a window manager the main window takes the focus back a moment
+                // after a dialog closes, as a user's next key would find it.
+                auto* transpose = view->page()->item<CValueEdit>(MUSICIAN_FORM_TRANSPOSE_ID);
+                wxTextCtrl* f = transpose ? transpose->text_ctrl() : nullptr;
+                if (!f || !gui_test::pump_until([f] { return wxWindow::FindFocus() == f; })) return {};
                 const std::string digit(1, char('1' + visit % 9));
                 focus_test::key(WXK_HOME);
                 focus_test::key(WXK_END, wxMOD_SHIFT);
