@@ -1,18 +1,12 @@
 #!/bin/sh
-# Runs a test program with HOME, XDG_* (the runtime folder too) and VORBEL_HOME in a
-# fresh temporary folder, which goes with the run however it ends, a SIGKILL (which no
-# trap sees) included: this shell and every process it starts hold a lock on a file in
-# it, and a watcher started first takes that lock, which it gets once they have all
-# ended, and removes the folder. The program gets SIGKILL when this shell dies (ctest's
-# time limit kills only the first process); a SIGTERM, SIGINT or SIGHUP of this shell
-# passes on to it as SIGTERM, and the shell ends with it.
+# Runs a test program with HOME, XDG_* (the runtime folder too), VORBEL_HOME and TMPDIR
+# in a fresh temporary folder, which goes with the run however it ends, a SIGKILL (which
+# no trap sees) included (tests/run-folder.sh). The program gets SIGKILL when this shell
+# dies (ctest's time limit kills only the first process); a SIGTERM, SIGINT or SIGHUP of
+# this shell passes on to it as SIGTERM, and the shell ends with it.
 set -u
-tmp=$(mktemp -d)
-exec 7>"$tmp/.run"
-flock -x 7
-# The watcher ignores what stops the run (a terminal's Ctrl+C reaches the whole group)
-# and holds neither the lock nor this run's output.
-(trap '' INT TERM HUP; exec flock -x "$tmp/.run" rm -rf "$tmp") 7>&- </dev/null >/dev/null 2>&1 &
+. "$(dirname "$0")/run-folder.sh"
+tmp=$run_folder
 mkdir -p "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/vorbel" "$tmp/run"
 chmod 700 "$tmp/run"
 # In the background, so that a signal's trap runs at once (a shell holds its traps while

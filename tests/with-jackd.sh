@@ -6,7 +6,8 @@
 #       command (JACK_DEFAULT_SERVER), which starts and stops the server itself
 # Whatever starts here ends with this script, however it ends: the command gets SIGKILL
 # and the server SIGTERM (it frees its name as it stops) when this shell dies, so a
-# SIGKILL of the shell (ctest's time limit) leaves no server or command running.
+# SIGKILL of the shell (ctest's time limit) leaves no server or command running, and the
+# server's log goes with the run's own folder (tests/run-folder.sh).
 set -u
 with_parent="setpriv --pdeathsig"   # a simple command: the shell forks it straight
 cmdpid=
@@ -66,7 +67,9 @@ if [ "$later" = 1 ]; then
     trap 'exit 130' INT TERM
     run_command "$@"
 fi
-log=$(mktemp /tmp/vorbel-jackd-log.XXXXXX)
+# The server's log lies in a folder of this run, which goes with it however it ends.
+. "$(dirname "$0")/run-folder.sh"
+log="$run_folder/jackd.log"
 
 # Two servers starting or stopping at the same moment trip over the shared table, so
 # starts and stops take turns.
@@ -100,7 +103,6 @@ stop_jackd() {
         fi
     fi
     wait "$jackd_pid" 2>/dev/null
-    rm -f "$log"
     flock -u 8
 }
 trap stop_jackd EXIT

@@ -8,6 +8,7 @@
 # Whatever starts here ends with this script, however it ends: each process gets SIGKILL
 # when this shell dies (its parent-death signal), so a SIGKILL of the shell (ctest's time
 # limit kills only the process it started) leaves no display, window manager or command.
+# Xvfb gets SIGTERM instead: it removes its socket and lock in /tmp as it stops.
 set -u
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed" >&2
@@ -15,7 +16,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 with_parent="setpriv --pdeathsig KILL"   # a simple command: the shell forks it straight
 tmp=$(mktemp -d)
-$with_parent Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!
 wmpid=
 cmdpid=

@@ -5,8 +5,9 @@
 # on a display of its own as the process tests do; once all are up, the test program gets
 # SIGKILL (as from a crash, a per-test time limit or a user), or the keeper's first
 # process SIGKILL or SIGTERM (a stopped run), or the keeper's limit passes. Each time, no
-# process of the run may be left, nor its temporary folder. And a real GUI test program
-# ends at once on the SIGTERM a stop or a time limit gives it, not after its last test.
+# process of the run may be left, nor its temporary folder, nor anything of it in the
+# system's temporary folder. And a real GUI test program ends at once on the SIGTERM a
+# stop or a time limit gives it, not after its last test.
 #   tests/gui/ends_with_its_test.sh KEEPER GUI_TEST_PROGRAM
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,8 +39,33 @@ note_processes() {
     done
 }
 
-# After the run ended: none of its processes, and not its folder $2, may be left within
-# 5 s. $1 names the case.
+# The system's temporary folder as a run sees it: each case's run gets a fresh one as
+# TMPDIR, so that whatever the run makes there by TMPDIR is seen. What the run's scripts
+# and servers write by name into /tmp, whatever TMPDIR says, is looked for there: files
+# named "vorbel-*" that were not there before the case (the JACK name pool's lock files
+# are shared by every run and kept), and the X server files of the run's displays.
+fresh_system_tmp() {
+    rm -rf "$tmp/system"
+    mkdir "$tmp/system"
+    ls -A /tmp | grep '^vorbel-' | sort >"$tmp/named-before"
+    : >"$tmp/displays"
+}
+# What a run left in the system's temporary folder, one "  " line each.
+left_in_system_tmp() {
+    for entry in $(ls -A "$tmp/system"); do echo "  $tmp/system/$entry"; done
+    ls -A /tmp | grep '^vorbel-' | grep -v '^vorbel-jackd-\([0-9]*\|turn\)\.lock$' | sort |
+        comm -13 "$tmp/named-before" - | sed 's|^|  /tmp/|'
+    for display in $(tr -d ':' <"$tmp/displays"); do
+        socket=/tmp/.X11-unix/X$display
+        # A display number is free again once the run ended: another server may hold it.
+        [ -S "$socket" ] && ! grep -q " $socket\$" /proc/net/unix && echo "  $socket"
+        lock=/tmp/.X$display-lock
+        [ -f "$lock" ] && ! kill -0 "$(tr -d ' ' <"$lock")" 2>/dev/null && echo "  $lock"
+    done
+}
+
+# After the run ended: none of its processes, and not its folder $2, nor anything in the
+# system's temporary folder, may be left within 5 s. $1 names the case.
 nothing_left() {
     left=
     for wait in 1 2 3 4 5 6 7 8 9 10; do
@@ -50,6 +76,9 @@ nothing_left() {
         done <"$tmp/pids"
         [ -d "$2" ] && left="$left
   its folder $2"
+        in_tmp=$(left_in_system_tmp)
+        [ -n "$in_tmp" ] && left="$left
+$in_tmp"
         [ -z "$left" ] && break
         sleep 0.5
     done
@@ -60,9 +89,10 @@ nothing_left() {
             [ "$(started "$pid")" = "$start" ] && kill -9 "$pid" 2>/dev/null
         done <"$tmp/pids"
         rm -rf "$2"
+        for path in $in_tmp; do rm -rf "$path"; done
         return 1
     fi
-    echo "ok ($1): none of $(wc -l <"$tmp/pids") processes left, nor the folder"
+    echo "ok ($1): none of $(wc -l <"$tmp/pids") processes left, nor the folder, nor a file in the temporary folder"
 }
 
 # $1: "xvfb", or "jackd" for a run under with-jackd.sh; $2: which process gets the
@@ -73,14 +103,16 @@ run_case() {
     [ "$2" = limit ] && label="$1, its time limit passed"
     : >"$tmp/ready"
     rm -f "$tmp/program" "$tmp/folder"
+    fresh_system_tmp
     jack=
     [ "$1" = jackd ] && jack="$here/with-jackd.sh"
     # Long enough for the run to come up on a busy machine: the keeper counts idle time.
     limit=600
     [ "$2" = limit ] && limit=10
     # The stand-in test program: its own program on a private display, like a process test.
-    $with_parent "$keeper" "$limit" $jack "$here/run-isolated.sh" "$here/with-xvfb.sh" sh -c '
-        setpriv --pdeathsig KILL "$1/with-xvfb.sh" sh -c "echo up >>$2/ready; exec sleep 600" &
+    TMPDIR="$tmp/system" $with_parent "$keeper" "$limit" $jack "$here/run-isolated.sh" "$here/with-xvfb.sh" sh -c '
+        setpriv --pdeathsig KILL "$1/with-xvfb.sh" sh -c "echo \$DISPLAY >>$2/displays; echo up >>$2/ready; exec sleep 600" &
+        echo "$DISPLAY" >>"$2/displays"
         echo "$TMPDIR" >"$2/folder"
         echo $$ >"$2/program"
         wait' sh "$here" "$tmp" &
@@ -114,8 +146,10 @@ run_case() {
 # A GUI test program, stopped with SIGTERM to the first process as its first test runs.
 stop_gui_program() {
     label="$(basename "$gui_program") got SIGTERM in its first test"
-    $with_parent "$here/run-isolated.sh" "$here/with-xvfb.sh" sh -c 'echo "$TMPDIR" >"$1"; exec "$2"' sh "$tmp/folder" \
-        "$gui_program" >"$tmp/out" 2>&1 &
+    fresh_system_tmp
+    TMPDIR="$tmp/system" $with_parent "$here/run-isolated.sh" "$here/with-xvfb.sh" sh -c \
+        'echo "$TMPDIR" >"$1"; echo "$DISPLAY" >>"$2"; exec "$3"' sh "$tmp/folder" "$tmp/displays" "$gui_program" \
+        >"$tmp/out" 2>&1 &
     first=$!
     tries=0
     until grep -q '^\[ RUN' "$tmp/out"; do

@@ -383,6 +383,18 @@ TEST_F(BoardKinds, FaderJumpsDragsAndComesBackWhenLeftSideways) {
     board.left_up(on_thumb);
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(fader.m_value, 0);
+    // At 1 the thumb's place rounds to 2 read back: a move that stays where the thumb was
+    // pressed (a held press) changes nothing either.
+    fader.set_value(1, false, true);
+    posted.clear();
+    const POINT held{r.left + 20, r.top + fader_thumb_rect(fader).top + 5};
+    board.left_down(held, 0);
+    board.mouse_move(held);
+    EXPECT_EQ(fader.m_value, 1);
+    board.left_up(held);
+    EXPECT_TRUE(posted.empty());
+    fader.set_value(0, false, true);
+    posted.clear();
 
     // Grabbed on the thumb, 16 pixels above its grab line, dragged to the top.
     board.left_down(on_thumb, 0);
@@ -500,6 +512,8 @@ TEST_F(BoardKinds, StripsReadTheMusiciansAndNoticesWriteThemBack) {
     g.get_element(12)->m_value = 90;
     apply_mix_notice(band, g.get_element(12));
     EXPECT_EQ(m.style_level_offset, 90);
+    // A notice of the value the musician has (a release where the press was) is no change.
+    EXPECT_EQ(apply_mix_notice(band, g.get_element(12)), MIX_NOTICE::IGNORED);
     EXPECT_EQ(apply_mix_notice(band, g.get_element(15)), MIX_NOTICE::NAME_CLICKED);
     EXPECT_EQ(apply_mix_notice(band, g.get_element(1)), MIX_NOTICE::IGNORED);
     EXPECT_EQ(apply_mix_notice(band, nullptr), MIX_NOTICE::IGNORED);

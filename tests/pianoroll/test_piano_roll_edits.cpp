@@ -7,6 +7,7 @@
 #include "core/model/CEventList.h"
 #include "core/song/CSong.h"
 #include "core/styles/style_records.h"
+#include "common/song_riff.h"
 #include "document/song_undo.h"
 
 #include <gtest/gtest.h>
@@ -92,15 +93,11 @@ TEST_F(PianoRollEdits, TimeSelectionRulesInTrackModeOnly) {
     EXPECT_EQ(list()[2].data2, 100);   // at the selection's end: outside
 
     // Riff mode ignores the song's time selection and takes the marks.
-    RIFF riff{};
-    BAND_STYLE band{};
-    band.time_sig_numerator = band.time_sig_denominator = 4;
-    MUSICIAN_STYLE musician{};
-    musician.id = 3;
-    VORBIN_STYLE groove{};
+    const SONG_RIFF made = add_song_riff(song, 4, 4);
+    ASSERT_NE(made.riff, nullptr);
     CEventList working;
     CPianoRollModel riff_model;
-    ASSERT_TRUE(riff_model.attach_riff(&working, &song, SOME_DOC, &band, &musician, &groove, &riff));
+    ASSERT_TRUE(riff_model.attach_riff(&working, &song, SOME_DOC, made.band, made.musician, made.groove, made.riff));
     working.append_event(0, 0x90, 60, 100, 60)->flags |= EVF_SELECTED;
     working.append_event(480, 0x90, 60, 100, 60);
     ASSERT_TRUE(piano_roll_nudge(riff_model, PR_NUDGE_VELOCITIES, 5));

@@ -10,6 +10,7 @@
 #include "core/model/CEventList.h"
 #include "core/song/CSong.h"
 #include "core/styles/style_records.h"
+#include "common/song_riff.h"
 
 #include <gtest/gtest.h>
 
@@ -134,10 +135,11 @@ TEST_F(PianoRollPanes, RiffDrumNamesComeFromTheMusiciansStylePatch) {
     patch.bank = 0;
     patch.program = 0;
     g_style_patch_table.count = 1;
-    RIFF riff{};
-    MUSICIAN_STYLE musician{};
-    model.m_riff = &riff;
-    model.m_musician = &musician;
+    const SONG_RIFF made = add_song_riff(song);
+    ASSERT_NE(made.riff, nullptr);
+    CEventList working;
+    ASSERT_TRUE(model.attach_riff(&working, &song, SOME_DOC, made.band, made.musician, made.groove, made.riff));
+    MUSICIAN_STYLE& musician = *made.musician;
     std::strcpy(musician.style_patch, "Unknown");
     piano_roll_update_key_name_device(model);
     EXPECT_TRUE(model.m_device_drum_names.empty());
@@ -218,8 +220,11 @@ TEST_F(PianoRollPanes, ScaleClickSetsThePositionAndTheSelection) {
     EXPECT_EQ(right, 25);
 
     // A riff's scale takes no click.
-    RIFF riff{};
-    model.m_riff = &riff;
+    const SONG_RIFF made = add_song_riff(song);
+    ASSERT_NE(made.riff, nullptr);
+    CEventList working;
+    ASSERT_TRUE(model.attach_riff(&working, &song, SOME_DOC, made.band, made.musician, made.groove, made.riff));
+    model.m_left_clock = 100;
     song.set_current_clocks(0);
     EXPECT_FALSE(piano_roll_scale_click(model, 100, false, true, nullptr));
     EXPECT_EQ(song.get_current_clocks(), 0u);

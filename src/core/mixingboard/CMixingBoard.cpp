@@ -48,6 +48,7 @@ CBoardElement* CMixingBoard::element_at(POINT p) const {
 
 void CMixingBoard::press(CBoardElement& e, POINT p, bool right_button, std::uint32_t now) {
     m_captured = &e;
+    m_press_point = p;
     switch (right_button ? (e.m_kind == BOARD_KIND_SPINNER ? e.m_kind : 0) : e.m_kind) {
         case BOARD_KIND_KNOB:
             e.set_value(knob_value_at(e, p.x, p.y), true, true);
@@ -137,6 +138,9 @@ void CMixingBoard::mouse_move(POINT p) {
     } else if (e->m_kind == BOARD_KIND_FADER) {
         auto* b = board_block<BOARD_FADER_BLOCK>(*e, BOARD_KIND_FADER);
         if (!b) return;
+        // The pointer where the thumb was pressed: a held press moves nothing (the thumb's
+        // place rounds the value, and read back it could differ by one).
+        if (m_drag_state == 1 && p.x == m_press_point.x && p.y == m_press_point.y) return;
         m_drag_state = 2;
         if (inside_x(*e, p.x)) e->set_value(fader_value_at(*e, p.y + b->grab_offset), false, true);
         else e->set_value(b->value_at_press, false, true);   // off to the side: as before the press

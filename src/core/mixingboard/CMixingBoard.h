@@ -45,6 +45,7 @@ public:
 
     plat::WindowHandle m_notify_window = 0;
     int m_drag_state = 0;   // 0 idle, 1 a fader pressed, 2 dragging
+    POINT m_press_point{};   // where the last press was
     CBoardElement* m_captured = nullptr;
     bool m_left_down = false;
     bool m_right_down = false;

@@ -133,6 +133,8 @@ MIX_NOTICE apply_mix_notice(BAND_STYLE& band_style, const CBoardElement* element
     if (index < 0 || index >= static_cast<int>(band_style.musicians.count())) return MIX_NOTICE::IGNORED;
     MUSICIAN_STYLE& m = band_style.musicians[static_cast<std::size_t>(index)];
     const int v = element->m_value;
+    // A release where the press was (a knob clicked at its own value) changes nothing.
+    if (element->m_index != MIX_NAME_LABEL && value_of(m, element->m_index) == v) return MIX_NOTICE::IGNORED;
     switch (element->m_index) {
         case MIX_CHORUS_KNOB: m.chorus = stored_byte(v); break;
         case MIX_REVERB_KNOB: m.reverb = stored_byte(v); break;

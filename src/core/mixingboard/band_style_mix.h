@@ -31,5 +31,6 @@ void build_mix_strip(CMixingBoard& board, int index, const MUSICIAN_STYLE& music
                      COLORREF name_colour);
 
 enum class MIX_NOTICE { IGNORED, STORED, NAME_CLICKED };
-// Writes a notified knob or fader value into its musician; a name reports its click.
+// Writes a notified knob or fader value into its musician (a value it already has is
+// ignored: nothing changed); a name reports its click.
 MIX_NOTICE apply_mix_notice(BAND_STYLE& band_style, const CBoardElement* element);

@@ -17,22 +17,29 @@ CPianoRollModel::CPianoRollModel() {
     set_drum_mode(0);
 }
 
-void CPianoRollModel::set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style,
-                                MUSICIAN_STYLE* musician, VORBIN_STYLE* parent, RIFF* riff) {
+void CPianoRollModel::set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, std::uint32_t riff_id) {
     m_list = list;
     m_song = song;
     m_doc = doc;
-    m_band_style = band_style;
-    m_musician = musician;
-    m_parent = parent;
-    m_riff = riff;
-    m_track_view = riff == nullptr;
+    m_riff_id = riff_id;
+    m_track_view = riff_id == 0;
+}
+
+STYLE_ITEM_PATH CPianoRollModel::riff_path() const {
+    STYLE_ITEM_PATH found{};
+    int level = 0, transition = 0;
+    if (m_song && m_riff_id) m_song->find_style_item_by_id(m_riff_id, &level, &transition, nullptr, &found);
+    if (level != 5) found = STYLE_ITEM_PATH{};
+    return found;
 }
 
 bool CPianoRollModel::attach_riff(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style,
                                   MUSICIAN_STYLE* musician, VORBIN_STYLE* parent, RIFF* riff) {
     if (!list || !song || !doc || !band_style || !musician || musician->id == 0 || !parent || !riff) return false;
-    set_shown(list, song, doc, band_style, musician, parent, riff);
+    // The riff is shown by its id: it must be the song's riff of that id.
+    int level = 0, transition = 0;
+    if (!riff->id || song->find_style_item_by_id(riff->id, &level, &transition) != riff) return false;
+    set_shown(list, song, doc, riff->id);
     const int n = band_style->time_sig_numerator, d = band_style->time_sig_denominator;
     if (!(n == 4 && d == 4)) m_measures.reset(n, d);
     // The riff's array is read up to its count, whatever its terminator says.
@@ -48,7 +55,7 @@ bool CPianoRollModel::attach_riff(CEventList* list, CSong* song, CVorbelDoc* doc
 
 bool CPianoRollModel::attach_track(CEventList* list, CSong* song, CVorbelDoc* doc) {
     if (!list || !song) return false;
-    set_shown(list, song, doc, nullptr, nullptr, nullptr, nullptr);
+    set_shown(list, song, doc, 0);
     rebuild_measure_table();
     m_left_clock = 0;
     return true;
@@ -268,15 +275,16 @@ void CPianoRollModel::restore_riff_view_state(const RIFF* riff) {
 }
 
 void CPianoRollModel::store_riff_view_state() {
-    if (!m_riff) return;
-    m_riff->riff_bytes[0] = std::uint8_t(std::clamp(m_top_note, 0, 127));
-    m_riff->riff_bytes[1] = std::uint8_t(m_h_level);
-    m_riff->riff_bytes[2] = std::uint8_t(m_v_level);
-    m_riff->riff_bytes[3] = std::uint8_t(std::clamp(m_controller_height, 0, 255));
-    m_riff->riff_bytes[4] = std::uint8_t(std::clamp(m_stored_controller_height, 0, 255));
-    m_riff->riff_bytes[5] = std::uint8_t(m_lane_kind);
-    m_riff->riff_bytes[6] = std::uint8_t(m_lane_controller);
-    m_riff->riff_word = std::uint16_t(m_snap_on ? m_snap_clocks : 0);
+    RIFF* r = riff();
+    if (!r) return;
+    r->riff_bytes[0] = std::uint8_t(std::clamp(m_top_note, 0, 127));
+    r->riff_bytes[1] = std::uint8_t(m_h_level);
+    r->riff_bytes[2] = std::uint8_t(m_v_level);
+    r->riff_bytes[3] = std::uint8_t(std::clamp(m_controller_height, 0, 255));
+    r->riff_bytes[4] = std::uint8_t(std::clamp(m_stored_controller_height, 0, 255));
+    r->riff_bytes[5] = std::uint8_t(m_lane_kind);
+    r->riff_bytes[6] = std::uint8_t(m_lane_controller);
+    r->riff_word = std::uint16_t(m_snap_on ? m_snap_clocks : 0);
 }
 
 std::uint32_t CPianoRollModel::snap(std::uint32_t clock) const {

@@ -5,6 +5,7 @@
 // settings and the riff's stored view state. The window keeps one and drives it.
 #include "core/base/win_types.h"
 #include "core/pianoroll/CPianoRollMeasures.h"
+#include "core/styles/style_records.h"
 
 #include <array>
 #include <vector>
@@ -14,11 +15,6 @@
 class CEventList;
 class CSong;
 class CVorbelDoc;
-struct BAND_STYLE;
-struct EVENT32;
-struct MUSICIAN_STYLE;
-struct RIFF;
-struct VORBIN_STYLE;
 
 enum PIANO_ROLL_TOOL : int { PR_TOOL_EDIT = 0, PR_TOOL_DRAW = 1, PR_TOOL_ERASE = 2, PR_TOOL_SCRUB = 3 };
 
@@ -59,11 +55,18 @@ public:
     CPianoRollModel();
 
     // ---- what is shown ----
-    // Riff mode: the band style's signature gives the measures; the list gets the riff's events.
+    // Riff mode, for a riff of the song's store: the band style's signature gives the
+    // measures; the list gets the riff's events.
     bool attach_riff(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style,
                      MUSICIAN_STYLE* musician, VORBIN_STYLE* parent, RIFF* riff);
     bool attach_track(CEventList* list, CSong* song, CVorbelDoc* doc);
-    bool riff_mode() const { return m_riff != nullptr; }
+    bool riff_mode() const { return m_riff_id != 0; }
+    // The riff shown and the records above it, found again in the song by the riff's id
+    // at each call (an undo or a load replaces the style arrays under an open window):
+    // level 0 and no records once the riff is gone or in track mode.
+    STYLE_ITEM_PATH riff_path() const;
+    RIFF* riff() const { return riff_path().lpriff; }
+    MUSICIAN_STYLE* musician() const { return riff_path().lpmusician; }
     // A song track whose song has a time selection.
     bool song_has_selection() const;
     void rebuild_measure_table();
@@ -119,10 +122,7 @@ public:
     CEventList* m_list = nullptr;
     CVorbelDoc* m_doc = nullptr;
     CSong* m_song = nullptr;
-    BAND_STYLE* m_band_style = nullptr;
-    MUSICIAN_STYLE* m_musician = nullptr;
-    VORBIN_STYLE* m_parent = nullptr;
-    RIFF* m_riff = nullptr;
+    std::uint32_t m_riff_id = 0;   // 0: a track's events
     bool m_track_view = false;
     int m_drum_mode = 0;
     std::uint32_t m_left_clock = 0;
@@ -167,8 +167,7 @@ public:
     bool is_erase_marked(const EVENT32* ev) const;
 
 private:
-    void set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, BAND_STYLE* band_style, MUSICIAN_STYLE* musician,
-                   VORBIN_STYLE* parent, RIFF* riff);
+    void set_shown(CEventList* list, CSong* song, CVorbelDoc* doc, std::uint32_t riff_id);
     std::size_t m_measures_count() const { return m_measures.count(); }
 };
 

@@ -16,7 +16,7 @@ void piano_roll_record_undo(CPianoRollModel& model, const char* name) {
     CSong* song = model.m_song;
     if (!song || !song->m_undo_manager) return;
     if (model.riff_mode()) {
-        song->m_undo_manager->add_riff_item(name, model.m_riff);
+        song->m_undo_manager->add_riff_item(name, model.riff());
         return;
     }
     const int track = song->index_of_event_list_track(model.m_list);
@@ -134,7 +134,7 @@ bool piano_roll_audition_message(const CPianoRollModel& model, std::uint8_t stat
 
 void piano_roll_prepare_riff_audition(CPianoRollModel& model) {
     if (!model.riff_mode() || !model.m_song) return;
-    const AUDITION_PLACE place = prepare_musician_audition(model.m_song, model.m_musician, 0, 15, TRACK_NO_BANK, 255,
+    const AUDITION_PLACE place = prepare_musician_audition(model.m_song, model.musician(), 0, 15, TRACK_NO_BANK, 255,
                                                            g_settings_values.style_editor_riff_piano_roll_keys_level);
     model.m_audition_port = place.port;
     model.m_audition_channel = place.channel;

@@ -66,7 +66,7 @@ std::string piano_roll_drum_legend_text(const CPianoRollModel& model, int note) 
 void piano_roll_update_key_name_device(CPianoRollModel& model) {
     model.m_device_drum_names.clear();
     if (model.riff_mode()) {
-        const MUSICIAN_STYLE* musician = model.m_musician;
+        const MUSICIAN_STYLE* musician = model.musician();
         if (!musician) return;
         const std::string_view name(musician->style_patch, strnlen(musician->style_patch, sizeof musician->style_patch));
         const STYLE_PATCH* patch = find_style_patch(name, g_style_patch_table, 0);

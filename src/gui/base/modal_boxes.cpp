@@ -88,7 +88,13 @@ public:
     // shows it (wx's popup runs its own loop until the menu hides).
     bool popup_up() {
         std::erase_if(m_popups, [](const wxWeakRef<wxMenu>& m) { return !m; });
-        return !m_popups.empty();
+        return !m_popups.empty() || !m_own_popups.empty();
+    }
+    void popup_opened(const CTrackedPopup* popup, std::function<void()> dismiss) {
+        m_own_popups.push_back({popup, std::move(dismiss)});
+    }
+    void popup_closed(const CTrackedPopup* popup) {
+        std::erase_if(m_own_popups, [popup](const OWN_POPUP& p) { return p.popup == popup; });
     }
 
     // The boxes that run or have not yet returned, outermost first. A box that another
@@ -218,6 +224,11 @@ private:
     // Only the innermost loop: a popup menu is above any box (it holds the input while
     // up), and ending a loop below the innermost one would quit the wrong loop.
     void end_innermost(const std::vector<wxDialog*>& boxes) {
+        if (!m_own_popups.empty()) {
+            // Its own code ends it; the entry goes when that has returned.
+            if (std::function<void()> dismiss = std::exchange(m_own_popups.back().dismiss, nullptr)) dismiss();
+            return;
+        }
         if (popup_up()) {
             for (const wxWeakRef<wxMenu>& menu : m_popups) dismiss_popup(menu.get());
             return;
@@ -241,8 +252,14 @@ private:
             box->EndModal(wxID_CANCEL);
     }
 
+    struct OWN_POPUP {
+        const CTrackedPopup* popup;
+        std::function<void()> dismiss;   // emptied once called
+    };
+
     std::vector<BOX> m_boxes;
     std::vector<wxWeakRef<wxMenu>> m_popups;
+    std::vector<OWN_POPUP> m_own_popups;
     std::vector<CLOSE> m_closes;
     std::vector<wxWeakRef<wxDialog>> m_ended;   // boxes ended here, not by their user
     const wxDialog* m_ending = nullptr;
@@ -258,6 +275,14 @@ void install_modal_box_tracking() {
     g_boxes = new ModalBoxes;   // lives to the end of the process, as the hook and filter lists do
     g_boxes->Register();
     wxEvtHandler::AddFilter(g_boxes);
+}
+
+CTrackedPopup::CTrackedPopup(std::function<void()> dismiss) {
+    if (g_boxes) g_boxes->popup_opened(this, std::move(dismiss));
+}
+
+CTrackedPopup::~CTrackedPopup() {
+    if (g_boxes) g_boxes->popup_closed(this);
 }
 
 bool modal_box_running() { return innermost_modal_box() != nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
-// Modal boxes and popup menus and the windows they belong to. A box or a popup menu
+// Modal boxes and popup menus (and popups of our own that run their own loop, such as
+// the popup fader) and the windows they belong to. A box or a popup menu
 // runs its own event loop on the stack of the code that opened it; the box is a child of
 // its owner, and that code often goes on with the owner's objects once the box or menu
 // returns. So no window of ours is destroyed while one runs: a close that arrives
@@ -19,6 +20,16 @@ bool modal_box_running();
 // The innermost modal box that runs, null when none does: it holds the keys, and no key
 // reaches a window beneath it.
 wxDialog* innermost_modal_box();
+
+// A popup of our own with a loop of its own: while the object lives, a close waits for it
+// as for a popup menu, and ends it with `dismiss` (as its release would).
+class CTrackedPopup {
+public:
+    explicit CTrackedPopup(std::function<void()> dismiss);
+    ~CTrackedPopup();
+    CTrackedPopup(const CTrackedPopup&) = delete;
+    CTrackedPopup& operator=(const CTrackedPopup&) = delete;
+};
 
 // When no modal box or popup menu runs, false. Otherwise dismisses the popup menu, else
 // ends the innermost box, makes `close` once every one has returned and its code has gone

@@ -150,7 +150,9 @@ void CProgressionStyleEditorForm::load_controls() {
 }
 
 void CProgressionStyleEditorForm::store_controls() {
-    if (!m_initialised || !m_settings) return;
+    if (!m_initialised) return;
+    bind_settings();
+    if (!m_settings) return;
     before_change();
     PROGRESSION_SETTINGS& p = *m_settings;
     set_progression_name(p, item<wxTextCtrl>(ID_PROGRESSION_NAME)->GetValue().utf8_string());
@@ -174,7 +176,9 @@ void CProgressionStyleEditorForm::on_message(CEngineMessageEvent& event) {
         event.Skip();
         return;
     }
-    if (!m_initialised || !m_settings) return;
+    if (!m_initialised) return;
+    bind_settings();
+    if (!m_settings) return;
     const auto* sender = reinterpret_cast<const wxWindow*>(event.wparam());
     for (const PROGRESSION_SLIDER& s : progression_sliders()) {
         if (find_item(s.id) != sender) continue;
@@ -202,6 +206,7 @@ void CProgressionStyleEditorForm::fill_preset_combo() {
 void CProgressionStyleEditorForm::on_load_preset() {
     auto* presets = item<wxChoice>(ID_PROGRESSION_PRESETS);
     const int line = presets->GetSelection();
+    bind_settings();
     if (line <= 0 || !m_settings) return;
     const std::string path =
         progression_preset_path(g_settings_values.progression_style_path, presets->GetString(line).utf8_string());
@@ -229,6 +234,7 @@ void CProgressionStyleEditorForm::on_load_preset() {
 }
 
 void CProgressionStyleEditorForm::on_save_preset() {
+    bind_settings();
     if (!m_settings) return;
     auto* presets = item<wxChoice>(ID_PROGRESSION_PRESETS);
     std::string name = item<wxTextCtrl>(ID_PROGRESSION_NAME)->GetValue().utf8_string();
@@ -252,6 +258,8 @@ void CProgressionStyleEditorForm::on_save_preset() {
             continue;
         break;
     }
+    bind_settings();   // the boxes above ran events of their own
+    if (!m_settings) return;
     CVorbelDoc* d = document();
     CSong scratch;
     if (const int code = save_progression_preset_file(d ? d->song() : scratch, path, m_settings)) {

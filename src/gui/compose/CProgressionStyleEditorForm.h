@@ -37,6 +37,8 @@ class CProgressionStyleEditorForm : public CTemplateForm {
 public:
     explicit CProgressionStyleEditorForm(wxWindow* parent);
 
+    // Finds the record again: every change begins with it, as an undo or a load may have
+    // replaced the record since the form last used it.
     virtual void bind_settings() {}
     virtual void before_change() {}
     virtual void after_change() {}

@@ -40,11 +40,12 @@ public:
     bool create_at_cursor(wxWindow* host_window, const SLIDER_POPUP_PARAMS& params, int id);
     int value() const { return m_value; }
     void draw(wxDC& dc) override;
+    // Ends the slider as its release does: the target gets the value reached.
+    void close();
 
 private:
     void on_motion(wxMouseEvent& event);
     void on_capture_lost() override;
-    void close();
     void draw_value(wxDC& dc);
     void draw_caption(wxDC& dc);
 

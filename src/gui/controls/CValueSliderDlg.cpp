@@ -1,6 +1,7 @@
 #include "gui/controls/CValueSliderDlg.h"
 
 #include "core/base/message_boxes.h"
+#include "gui/base/modal_boxes.h"
 
 #include <wx/evtloop.h>
 #include <wx/popupwin.h>
@@ -31,7 +32,12 @@ int CValueSliderDlg::run(const SLIDER_POPUP_PARAMS& params) {
         return IDCANCEL;
     }
     {
-        // Modal: nothing else takes input until the slider closes.
+        // Modal: nothing else takes input until the slider closes, and a close of the
+        // program or of the window the slider edits for waits until then.
+        const wxWeakRef<CValueSliderCtrl> alive(slider);
+        const CTrackedPopup tracked([alive] {
+            if (alive) alive->close();
+        });
         wxWindowDisabler others(m_popup);
         wxGUIEventLoop loop;
         m_loop = &loop;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -386,6 +387,10 @@ void CLoadGroovesDlg::remove_added() {
     s.dont_show_load_grooves_restore_trans_pct = dlg.m_check_state;
 }
 
+void CLoadGroovesDlg::before_change() {
+    if (m_before_first_change) std::exchange(m_before_first_change, nullptr)();
+}
+
 void CLoadGroovesDlg::load_selected() {
     if (!m_session || m_folder_path.empty()) return;
     std::vector<long> rows;
@@ -394,6 +399,7 @@ void CLoadGroovesDlg::load_selected() {
     for (long r : rows)
         paths.push_back(groove_file_for_feel(m_folder_path, item_list()->GetItemText(r).utf8_string(), m_feel, readable));
     if (paths.empty()) return;
+    before_change();
     std::vector<std::string> failures;
     if (const int code = m_session->load(paths, &failures)) report_error(code);
     std::string text;
@@ -414,6 +420,7 @@ void CLoadGroovesDlg::compose_sample() {
     remove_added();
     if (!m_session || !m_song) return;
     if (g_punch_loop && !m_punch_loop_done) {
+        before_change();
         if (!m_song->locate_band_style(m_session->band_style(), true, true, true)) {
             warning_box("The band style you are editing is not assigned \nto a measure and therefore cannot be "
                         "composed.\n\nYou can assign a band style to a measure by exiting this dialog then right "

@@ -52,6 +52,9 @@ public:
     CSong* m_song = nullptr;
     // Composes the song; run after the sample's handler returned.
     std::function<void()> m_compose;
+    // Runs once, just before the dialog first changes the song (the caller records its
+    // undo item there, so that a run that changes nothing marks nothing).
+    std::function<void()> m_before_first_change;
 
     const std::string& folder_path() const { return m_folder_path; }
     CReportListCtrl* folder_list() const;
@@ -69,6 +72,7 @@ protected:
 
 private:
     bool transitions() const { return m_kind != 0; }
+    void before_change();
     bool drum_grooves() const;
     void set_up_buttons();
     void store_rect();

@@ -288,15 +288,15 @@ bool CVorbelDoc::apply_undo(int from_redo) {
     if (!undo) return false;
     CWaitCursor wait;
     const int code = undo->apply_items(-1, from_redo);
-    if (code != ERR_NO_ERROR) report_error(code);
     m_song->realign_event_lists();
     set_modified(true);
     // A riff item is shown again by the style editor's own riff page when it shows that
     // riff; everything else may have changed anywhere in the song, and after a failure
-    // the views rebuild whatever is left.
+    // the views rebuild whatever is left, before the box about it runs the events.
     const bool riff_shown = code == ERR_NO_ERROR && undo->m_last_type == UNDO_RIFF &&
                             g_doc_command_hooks.refresh_riff_view && g_doc_command_hooks.refresh_riff_view(this);
     if (!riff_shown) send_hint(HINT_SONG_CHANGED);
+    if (code != ERR_NO_ERROR) report_error(code);
     return code == ERR_NO_ERROR;
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,7 @@ VOICING_KEYBOARD_CONFIG range_keyboard_config() {
     return c;
 }
 
-VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::uint8_t* root_value, int low, int high) {
+VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::function<std::uint8_t*()> root_value, int low, int high) {
     VOICING_KEYBOARD_CONFIG c;
     c.background_id = 179;
     c.keys_rect = RECT{35, 42, 455, 97};
@@ -92,7 +93,7 @@ VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::uint8_t* root_value, int lo
     c.audition_low = low;
     c.audition_high = high;
     c.root_label = KEYBOARD_LABEL{true, 135, 4, 9, 11, 364, 22};
-    c.root_value = root_value;
+    c.root_value = std::move(root_value);
     c.spinner = RECT{402, 14, 415, 42};
     c.notify_message = WM_NOTE_RANGE_KEYBOARD;
     return c;
@@ -154,7 +155,6 @@ bool CChordVoicingsForm::show(int table_index, int chord_type, int root) {
             rect = wxRect(rect.x, range->GetRect().GetBottom() + 1 + KEYBOARD_GAP, range->GetSize().x,
                           range->GetSize().y);
         }
-        m_table = table;
         m_root = root < 0 ? 0 : root % 12;
         m_table_index = table_index;
         m_chord_type = chord_type;
@@ -163,13 +163,21 @@ bool CChordVoicingsForm::show(int table_index, int chord_type, int root) {
         m_first_id = ID_FIRST_VOICING_KEYBOARD;
         for (int i = 0; i < bank.voicing_count(); ++i) {
             VOICING& voicing = bank.lpvoicings()[i];
-            VOICING_KEYBOARD_CONFIG config = voicing_keyboard_config(&voicing.voicing_byte4, table->low_note, table->high_note);
+            // The keyboard's bytes by place: adding a table or an undo moves every table's voicings.
+            const auto byte_of = [this, i](std::uint8_t VOICING::*member) {
+                return [this, i, member]() -> std::uint8_t* {
+                    VOICING_BANK* shown = shown_bank();
+                    return shown && i < shown->voicing_count() ? &(shown->lpvoicings()[i].*member) : nullptr;
+                };
+            };
+            VOICING_KEYBOARD_CONFIG config = voicing_keyboard_config(byte_of(&VOICING::voicing_byte4), table->low_note,
+                                                                     table->high_note);
             int restart_key = -1;
             voicing_to_marks(voicing, m_root, config.note_map.data(), restart_key);
             config.root = restart_key;
             m_base_keys.push_back(VOICING_KEYBOARD_BASE_KEY);
             auto* kb = new CVoicingKeyboard;
-            kb->m_option_value = &voicing.voicing_byte0;
+            kb->m_option_value = byte_of(&VOICING::voicing_byte0);
             kb->m_number = i + 1;
             kb->m_number_label = KEYBOARD_LABEL{true, 135, 2, 9, 11, 36, 22};
             kb->m_bass_note = m_bass_root;
@@ -235,15 +243,17 @@ void CChordVoicingsForm::keys_changed(int index) {
 }
 
 void CChordVoicingsForm::range_changed(int code, std::intptr_t lparam) {
-    if (!m_table || !m_range_keyboard) return;
+    ISR_SONG* s = store();
+    if (!s || m_table_index < 0 || m_table_index >= s->voicing_table_count() || !m_range_keyboard) return;
+    VOICING_TABLE& table = *get_voicing_table(*s, m_table_index);
     CNoteRangeKeyboard& keys = m_range_keyboard->keys();
     const int low = keys.lowest_selected();
     const int high = keys.highest_selected();
     if (low >= 0 && high >= 0) {
-        m_table->low_note = static_cast<std::uint8_t>(low);
-        m_table->high_note = static_cast<std::uint8_t>(high);
+        table.low_note = static_cast<std::uint8_t>(low);
+        table.high_note = static_cast<std::uint8_t>(high);
     }
-    for (CVoicingKeyboard* kb : m_keyboards) kb->set_audition_range(m_table->low_note, m_table->high_note);
+    for (CVoicingKeyboard* kb : m_keyboards) kb->set_audition_range(table.low_note, table.high_note);
     if (code == NRK_NOTE) preview(lparam);
     m_range_keyboard->draw_range_label(nullptr);
     set_modified();

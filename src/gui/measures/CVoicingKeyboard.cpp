@@ -116,7 +116,8 @@ void CVoicingKeyboard::fit_to_background() {
 void CVoicingKeyboard::draw(wxDC& dc) {
     draw_cached_bitmap(dc, m_background_id, 0, 0);
     if (m_option.enabled) {
-        const bool on = m_option_value && *m_option_value;
+        const std::uint8_t* value = m_option_value ? m_option_value() : nullptr;
+        const bool on = value && *value;
         draw_cached_bitmap(dc, on ? m_option_on_id : m_option_off_id, m_option.rect.left, m_option.rect.top);
     }
     if (m_range_label.enabled) draw_range_label(&dc);
@@ -154,7 +155,7 @@ void CVoicingKeyboard::on_left_down(wxMouseEvent& event) {
     start_mouse_capture(this);
     const int x = event.GetX(), y = event.GetY();
     if (in_columns(m_option, x)) {
-        if (m_option_value) *m_option_value = *m_option_value ? 0 : 1;
+        if (std::uint8_t* value = m_option_value ? m_option_value() : nullptr) *value = *value ? 0 : 1;
         Refresh(false);
         return;
     }
@@ -221,9 +222,10 @@ void CVoicingKeyboard::stop_chord() {
 }
 
 void CVoicingKeyboard::spin_root(int y, int amount) {
-    if (!m_root_value) return;
+    std::uint8_t* value = root_byte();
+    if (!value) return;
     const bool upper = y <= m_spinner.top + (m_spinner.bottom - m_spinner.top) / 2;
-    *m_root_value = static_cast<std::uint8_t>(std::clamp(root() + (upper ? amount : -amount), 0, KEYBOARD_NOTES - 1));
+    *value = static_cast<std::uint8_t>(std::clamp(*value + (upper ? amount : -amount), 0, KEYBOARD_NOTES - 1));
     draw_root_label(nullptr);
     play_root_chord(true);
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // A label drawn from a bitmap font: `width` cells of cell_width × cell_height from x, y.
@@ -46,8 +47,8 @@ struct VOICING_KEYBOARD_CONFIG {
     int audition_low = 0, audition_high = 127;
     KEYBOARD_LABEL range_label;
     KEYBOARD_LABEL root_label;
-    std::uint8_t* root_value = nullptr;   // the owner's root byte, 0..127
-    RECT spinner{};                       // inclusive
+    std::function<std::uint8_t*()> root_value;   // the owner's root byte (0..127), found again at each use; null for none
+    RECT spinner{};                              // inclusive
     std::uint32_t notify_message = 0;
 };
 
@@ -83,7 +84,8 @@ public:
     bool is_attached() const { return m_attached; }
     bool is_playing() const { return m_play_running; }
 
-    std::uint8_t* m_option_value = nullptr;   // the owner's byte, 0 or 1
+    // The owner's byte (0 or 1), found again at each use; null for none.
+    std::function<std::uint8_t*()> m_option_value;
     std::uint8_t m_bass_note = 0;              // the bass reference note
     int m_number = 0;                          // shown when above 0
     KEYBOARD_LABEL m_number_label;
@@ -101,7 +103,11 @@ private:
     void stop_chord();
     void spin_root(int y, int amount);
     void play_root_chord(bool on);
-    int root() const { return m_root_value ? *m_root_value : 0; }
+    std::uint8_t* root_byte() const { return m_root_value ? m_root_value() : nullptr; }
+    int root() const {
+        const std::uint8_t* value = root_byte();
+        return value ? *value : 0;
+    }
     void draw_label(wxDC* dc, const KEYBOARD_LABEL& label, const std::string& text);
 
     bool m_attached = false;
@@ -118,7 +124,7 @@ private:
     KEYBOARD_AREA m_octave_shift;
     KEYBOARD_LABEL m_range_label;
     KEYBOARD_LABEL m_root_label;
-    std::uint8_t* m_root_value = nullptr;
+    std::function<std::uint8_t*()> m_root_value;
     RECT m_spinner{};
     PREVIEW_BASS_NOTE m_bass;        // the play area's
     PREVIEW_BASS_NOTE m_root_bass;   // the root chord's

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ enum VOICING_TABLES_FORM_ID : int {
 // preview note is the root value) auditioned within low..high.
 struct VOICING_KEYBOARD_CONFIG;
 VOICING_KEYBOARD_CONFIG range_keyboard_config();
-VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::uint8_t* root_value, int low, int high);
+VOICING_KEYBOARD_CONFIG voicing_keyboard_config(std::function<std::uint8_t*()> root_value, int low, int high);
 
 // The tables form and both right-pane forms reach the song through the editor's view.
 class CVoicingFormBase : public CTemplateForm {
@@ -147,7 +148,6 @@ private:
     std::vector<std::uint16_t> m_base_keys;
     int m_first_id = -1;
     int m_last_id = -1;
-    VOICING_TABLE* m_table = nullptr;
     int m_table_index = -1;
     int m_chord_type = -1;
     int m_root = 0;

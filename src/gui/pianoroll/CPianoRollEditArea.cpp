@@ -69,9 +69,10 @@ void CPianoRollEditArea::paint(wxDC& dc, const wxSize& size) {
     for (int x : grid.measure_xs) dc.DrawLine(x, 0, x, height);
 
     // The riff's start and end.
-    if (m.riff_mode()) {
+    const RIFF* riff = m.riff();
+    if (riff) {
         dc.SetPen(wxPen(colour_of(0x2020FF), 1, wxPENSTYLE_SHORT_DASH));
-        for (std::uint32_t clock : {m.m_riff->start, m.m_riff->end})
+        for (std::uint32_t clock : {riff->start, riff->end})
             if (clock >= m.m_left_clock && m.x_of(clock) <= width) dc.DrawLine(m.x_of(clock), 0, m.x_of(clock), height);
     }
 
@@ -107,7 +108,7 @@ void CPianoRollEditArea::paint(wxDC& dc, const wxSize& size) {
 
     paint_tool_overlay(dc, size);
 
-    if (m.riff_mode() && !(m.m_riff->flags1 & RIFF_F1_COMPILED)) {
+    if (riff && !(riff->flags1 & RIFF_F1_COMPILED)) {
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT));
         const wxSize text = dc.GetTextExtent(NOT_COMPILED_BANNER);
         dc.SetPen(*wxBLACK_PEN);

@@ -39,7 +39,7 @@ void CPianoRollEditArea::show_note_properties() {
             dlg.m_wnd = wnd;
             dlg.m_note = m_properties_note;
             dlg.m_song = m.m_song;
-            dlg.m_riff = m.m_riff;
+            dlg.m_riff = m.riff();
             dlg.m_undo_name = NOTE_PROPERTIES_UNDO_NAME;
             if (dlg.run() == IDOK) {
                 if (dlg.m_time_changed && m.m_list)

@@ -426,8 +426,10 @@ void CPianoRollWnd::delete_events() {
 
 void CPianoRollWnd::set_solo(bool on) {
     if (m_model.riff_mode()) {
-        if (on) m_model.m_riff->flags2 |= RIFF_F2_SOLO;
-        else m_model.m_riff->flags2 &= std::uint8_t(~RIFF_F2_SOLO);
+        RIFF* riff = m_model.riff();
+        if (!riff) return;
+        if (on) riff->flags2 |= RIFF_F2_SOLO;
+        else riff->flags2 &= std::uint8_t(~RIFF_F2_SOLO);
         m_model.m_solo = on;
     } else if (m_model.m_song && m_model.m_song->set_track_solo(m_model.m_list, on ? 1 : 0)) {
         m_model.m_solo = on;
@@ -435,7 +437,7 @@ void CPianoRollWnd::set_solo(bool on) {
 }
 
 void CPianoRollWnd::compile_riff(bool quick) {
-    RIFF* riff = m_model.m_riff;
+    RIFF* riff = m_model.riff();
     if (!riff || !m_model.m_list) return;
     if (riff->events.empty()) {
         warning_box("There are no events to compile.");

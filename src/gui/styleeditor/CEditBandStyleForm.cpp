@@ -55,8 +55,7 @@ void CEditBandStyleForm::on_initial_update() {
     auto* tempo = item<CValueEdit>(BAND_FORM_TEMPO_ID);
     tempo->set_value_type(VET_CLOCKS, true);
     tempo->set_range(BAND_STYLE_TEMPO_MIN, BAND_STYLE_TEMPO_MAX);
-    m_band_style = path().level >= STYLE_LEVEL_BAND_STYLE ? path().lpband_style : nullptr;
-    if (!song() || !m_band_style) return;
+    if (!song() || !band_style()) return;
     load_controls();
 
     for (int id : {BAND_FORM_CONVERT_MAJOR_ID, BAND_FORM_CONVERT_MINOR6_ID, BAND_FORM_FIT_TO_KEY_ID,
@@ -76,7 +75,7 @@ void CEditBandStyleForm::on_initial_update() {
 }
 
 void CEditBandStyleForm::load_controls() {
-    m_form.load(*m_band_style, *song()->m_isr_song);
+    m_form.load(*band_style(), *song()->m_isr_song);
     fill_list(*this, BAND_FORM_FILL_ID, m_form.fill_items, m_form.fill_index);
     set_checked(*this, BAND_FORM_USE_TEMPO_ID, m_form.use_tempo);
     set_field_text(*this, BAND_FORM_TEMPO_ID, std::to_string(m_form.tempo));
@@ -98,7 +97,8 @@ void CEditBandStyleForm::changed() {
 }
 
 void CEditBandStyleForm::store_to_band_style() {
-    if (!initialised() || !m_band_style || !song()) return;
+    BAND_STYLE* band = band_style();
+    if (!initialised() || !band || !song()) return;
     // The tempo is the first field read: a bad text stops the reading there.
     unsigned tempo = 0;
     if (read_unsigned_field(*this, BAND_FORM_TEMPO_ID, tempo)) {
@@ -113,5 +113,5 @@ void CEditBandStyleForm::store_to_band_style() {
     }
     m_form.fit_to_key = is_checked(*this, BAND_FORM_FIT_TO_KEY_ID);
     m_form.use_tempo = is_checked(*this, BAND_FORM_USE_TEMPO_ID);
-    m_form.store(*m_band_style, *song()->m_isr_song);
+    m_form.store(*band, *song()->m_isr_song);
 }

@@ -22,7 +22,6 @@ public:
 
     // All controls into the band style; nothing before the page is set up.
     void store_to_band_style();
-    BAND_STYLE* band_style() const { return m_band_style; }
 
 protected:
     void on_initial_update() override;
@@ -31,6 +30,5 @@ private:
     void changed();
     void load_controls();
 
-    BAND_STYLE* m_band_style = nullptr;
     CBandStyleForm m_form;
 };

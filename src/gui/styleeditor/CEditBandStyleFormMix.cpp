@@ -48,9 +48,9 @@ void CEditBandStyleFormMix::on_paint(wxPaintEvent&) {
 }
 
 void CEditBandStyleFormMix::on_initial_update() {
-    m_band_style = path().level >= STYLE_LEVEL_BAND_STYLE ? path().lpband_style : nullptr;
+    const BAND_STYLE* band = band_style();
     m_board_top = header_bar() ? header_bar()->GetRect().GetBottom() + 1 : 0;
-    const int count = m_band_style ? static_cast<int>(m_band_style->musicians.count()) : 0;
+    const int count = band ? static_cast<int>(band->musicians.count()) : 0;
     if (count <= 0) return;
     const wxRect rect(0, m_board_top, MIX_STRIP_WIDTH * count, MIX_STRIP_HEIGHT);
     auto* board = new CMixingBoardWnd;
@@ -65,7 +65,7 @@ void CEditBandStyleFormMix::on_initial_update() {
     const SETTINGS_VALUES& v = g_settings_values;
     const COLORREF name_colour = static_cast<COLORREF>(v.mixer_text_font_color);
     for (int i = 0; i < count; ++i)
-        build_mix_strip(*board, i, m_band_style->musicians[static_cast<std::size_t>(i)], v.mixer_text_font,
+        build_mix_strip(*board, i, band->musicians[static_cast<std::size_t>(i)], v.mixer_text_font,
                         name_colour);
     const wxSize virtual_size = GetVirtualSize();
     SetVirtualSize(std::max(virtual_size.x, rect.GetRight() + 1), std::max(virtual_size.y, rect.GetBottom() + 1));
@@ -76,9 +76,10 @@ void CEditBandStyleFormMix::on_board_message(CEngineMessageEvent& event) {
         event.Skip();
         return;
     }
-    if (!m_band_style || !m_board) return;
+    BAND_STYLE* band = band_style();
+    if (!band || !m_board) return;
     const auto* element = reinterpret_cast<const CBoardElement*>(event.lparam());
-    switch (apply_mix_notice(*m_band_style, element)) {
+    switch (apply_mix_notice(*band, element)) {
         case MIX_NOTICE::STORED:
             set_document_modified();
             break;

@@ -7,7 +7,6 @@
 
 class CEngineMessageEvent;
 class CMixingBoardWnd;
-struct BAND_STYLE;
 
 inline constexpr int MIXING_BOARD_ID = 7979;
 
@@ -25,7 +24,6 @@ private:
     void on_board_message(CEngineMessageEvent& event);
     void on_paint(wxPaintEvent& event);
 
-    BAND_STYLE* m_band_style = nullptr;
     CMixingBoardWnd* m_board = nullptr;
     int m_board_top = 0;
 };

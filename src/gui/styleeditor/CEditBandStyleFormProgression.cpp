@@ -12,10 +12,11 @@ CEditBandStyleFormProgression::CEditBandStyleFormProgression(wxWindow* parent, C
 
 CVorbelDoc* CEditBandStyleFormProgression::document() const { return m_tree ? m_tree->doc() : nullptr; }
 
+// The band style of the page the form lies on.
 void CEditBandStyleFormProgression::bind_settings() {
-    STYLE_ITEM_PATH path{};
-    const bool found = m_tree && m_tree->get_current_path(path) && path.level >= STYLE_LEVEL_BAND_STYLE;
-    m_settings = found && path.lpband_style ? &path.lpband_style->progression : nullptr;
+    const auto* page = dynamic_cast<const CStylePage*>(GetParent());
+    BAND_STYLE* band = page ? page->band_style() : nullptr;
+    m_settings = band ? &band->progression : nullptr;
 }
 
 void CEditBandStyleFormProgression::initial_update() {

@@ -100,10 +100,6 @@ void CEditMusicianForm::on_initial_update() {
                 MUSICIAN_FORM_ORCHESTRATION_ID + 1, MUSICIAN_FORM_ORCHESTRATION_ID + 2,
                 MUSICIAN_FORM_ORCHESTRATION_ID + 3},
                false);
-    if (path().level >= STYLE_LEVEL_MUSICIAN) {
-        m_musician = path().lpmusician;
-        m_band_style = path().lpband_style;
-    }
     setup_controls();
     fill_controls();
 
@@ -126,7 +122,8 @@ void CEditMusicianForm::setup_controls() {
     item<CValueEdit>(MUSICIAN_FORM_SUB_PATTERN_ID)->set_value_type(VET_DURATION, true);
     fill_list(*this, MUSICIAN_FORM_COMPOSER_ID, composer_type_items(), -1);
     fill_list(*this, MUSICIAN_FORM_MUSICIAN_TYPE_ID, musician_type_items(), -1);
-    const int composer = m_musician ? m_musician->composer_type : -1;
+    const MUSICIAN_STYLE* m = musician();
+    const int composer = m ? m->composer_type : -1;
     const MUSICIAN_PAGE_CONTROLS shown = musician_page_controls(composer);
     show_items(*this, {MUSICIAN_FORM_DRUM_NOTE_ID, MUSICIAN_FORM_DRUM_NOTE_LABEL_ID}, shown.drum_sounds);
     if (shown.drum_sounds) fill_list(*this, MUSICIAN_FORM_DRUM_NOTE_ID, forced_drum_note_items(), 0);
@@ -140,10 +137,11 @@ void CEditMusicianForm::setup_controls() {
 
 void CEditMusicianForm::fill_controls() {
     CSong* s = song();
-    if (!m_musician || !m_band_style || !s) return;
+    const STYLE_ITEM_PATH p = path();
+    if (!p.lpmusician || !p.lpband_style || !s) return;
     item<wxStaticText>(MUSICIAN_FORM_TRACK_TEXT_ID)
-        ->SetLabel(wxString::FromUTF8(musician_track_assignment(*s, *m_band_style, *m_musician)));
-    m_form.load(*m_musician);
+        ->SetLabel(wxString::FromUTF8(musician_track_assignment(*s, *p.lpband_style, *p.lpmusician)));
+    m_form.load(*p.lpmusician);
     m_form.set_name_from_patch = g_settings_values.style_editor_set_musician_name_when_selecting_style_patch != 0;
     for (const CHECK_FIELD& c : CHECKS) set_checked(*this, c.id, m_form.*c.value);
     for (int i = 0; i < 4; ++i) set_checked(*this, MUSICIAN_FORM_ORCHESTRATION_ID + i, m_form.orchestration[i]);
@@ -153,18 +151,16 @@ void CEditMusicianForm::fill_controls() {
     set_field_text(*this, MUSICIAN_FORM_SUB_PATTERN_ID, std::to_string(m_form.sub_pattern_length));
     set_checked(*this, MUSICIAN_FORM_SET_NAME_ID, m_form.set_name_from_patch);
     fill_list(*this, MUSICIAN_FORM_PATCH_ID, m_form.patch_items, m_form.patch_row);
-    if (m_musician->composer_type == COMPOSER_DRUMS) select_list_row(*this, MUSICIAN_FORM_DRUM_NOTE_ID, m_form.drum_note_row);
+    if (p.lpmusician->composer_type == COMPOSER_DRUMS) select_list_row(*this, MUSICIAN_FORM_DRUM_NOTE_ID, m_form.drum_note_row);
 }
 
 void CEditMusicianForm::on_document_update(int hint) {
-    CSong* s = song();
-    if (hint == HINT_PREFERENCES_CHANGED && initialised() && !m_replaced && s &&
-        s->is_valid_musician_pointer(m_musician))
-        fill_controls();
+    if (hint == HINT_PREFERENCES_CHANGED && initialised() && !m_replaced) fill_controls();
 }
 
 void CEditMusicianForm::store_controls() {
-    if (!initialised() || !m_musician || m_replaced) return;
+    MUSICIAN_STYLE* m = musician();
+    if (!initialised() || !m || m_replaced) return;
     set_document_modified();
     for (const CHECK_FIELD& c : CHECKS) m_form.*c.value = is_checked(*this, c.id);
     for (int i = 0; i < 4; ++i) m_form.orchestration[i] = is_checked(*this, MUSICIAN_FORM_ORCHESTRATION_ID + i);
@@ -174,7 +170,7 @@ void CEditMusicianForm::store_controls() {
     m_form.transpose = item<CValueEdit>(MUSICIAN_FORM_TRANSPOSE_ID)->get_value();
     m_form.sub_pattern_length = item<CValueEdit>(MUSICIAN_FORM_SUB_PATTERN_ID)->get_value();
     m_form.drum_note_row = std::max(0, list_row(*this, MUSICIAN_FORM_DRUM_NOTE_ID));
-    const bool composer_changed = m_form.store(*m_musician);
+    const bool composer_changed = m_form.store(*m);
     g_settings_values.style_editor_set_musician_name_when_selecting_style_patch =
         is_checked(*this, MUSICIAN_FORM_SET_NAME_ID) ? 1 : 0;
     if (!composer_changed) return;
@@ -186,16 +182,17 @@ void CEditMusicianForm::store_controls() {
 }
 
 void CEditMusicianForm::on_style_patch_changed() {
-    if (!initialised() || !m_musician || list_row(*this, MUSICIAN_FORM_PATCH_ID) < 0) return;
+    MUSICIAN_STYLE* m = musician();
+    if (!initialised() || !m || list_row(*this, MUSICIAN_FORM_PATCH_ID) < 0) return;
     set_document_modified();
     const bool rename = g_settings_values.style_editor_set_musician_name_when_selecting_style_patch != 0;
-    choose_musician_style_patch(*m_musician, list_text(*this, MUSICIAN_FORM_PATCH_ID), rename);
+    choose_musician_style_patch(*m, list_text(*this, MUSICIAN_FORM_PATCH_ID), rename);
     if (CSongTreeView* tree_view = tree()) {
         wxTreeCtrl* tree_ctrl = tree_view->tree_ctrl();
-        const wxTreeItemId node = tree_view->find_item_by_id(m_musician->id);
+        const wxTreeItemId node = tree_view->find_item_by_id(m->id);
         if (tree_ctrl && node.IsOk()) {
-            if (rename) tree_ctrl->SetItemText(node, wxString::FromUTF8(m_musician->name));
-            const int picture = musician_image_index(m_musician->style_patch);
+            if (rename) tree_ctrl->SetItemText(node, wxString::FromUTF8(m->name));
+            const int picture = musician_image_index(m->style_patch);
             tree_ctrl->SetItemImage(node, picture, wxTreeItemIcon_Normal);
             tree_ctrl->SetItemImage(node, picture, wxTreeItemIcon_Selected);
         }
@@ -204,14 +201,15 @@ void CEditMusicianForm::on_style_patch_changed() {
 }
 
 void CEditMusicianForm::on_effects() {
-    if (!m_musician) return;
+    MUSICIAN_STYLE* m = musician();
+    if (!m) return;
     // The dialog edits the profile in place (Compose writes it too); anything but OK
     // puts the copy back.
-    const BENDER_PROFILE before = m_musician->bender;
+    const BENDER_PROFILE before = m->bender;
     CBenderProfileDlg dlg(this);
-    dlg.m_profile = &m_musician->bender;
+    dlg.m_profile = &m->bender;
     if (dlg.run() == IDOK)
         set_document_modified();
     else
-        std::memcpy(&m_musician->bender, &before, sizeof before);
+        std::memcpy(&m->bender, &before, sizeof before);
 }

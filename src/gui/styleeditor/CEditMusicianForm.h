@@ -37,7 +37,6 @@ public:
     // The musician into the controls, and the controls into the musician.
     void fill_controls();
     void store_controls();
-    MUSICIAN_STYLE* musician() const { return m_musician; }
     // A preferences change may change what the page shows (the name-from-patch box).
     void on_document_update(int hint) override;
 
@@ -49,8 +48,6 @@ private:
     void on_style_patch_changed();
     void on_effects();
 
-    MUSICIAN_STYLE* m_musician = nullptr;
-    BAND_STYLE* m_band_style = nullptr;
     CMusicianStyleForm m_form;
     bool m_replaced = false;
 };

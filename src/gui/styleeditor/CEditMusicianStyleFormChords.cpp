@@ -105,7 +105,6 @@ CEditMusicianStyleFormChords::CEditMusicianStyleFormChords(wxWindow* parent, CSo
 }
 
 void CEditMusicianStyleFormChords::on_initial_update() {
-    remember_musician();
     item<CValueEdit>(CHORDS_RELATIVE_DRIFT_ID)->set_value_type(VET_INTERVAL, true);
     item<CValueEdit>(CHORDS_ABSOLUTE_DRIFT_ID)->set_value_type(VET_INTERVAL, true);
     auto* spacing = item<CValueEdit>(CHORDS_STRUM_SPACING_ID);

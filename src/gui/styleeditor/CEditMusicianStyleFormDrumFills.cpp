@@ -96,7 +96,6 @@ CEditMusicianStyleFormDrumFills::CEditMusicianStyleFormDrumFills(wxWindow* paren
 }
 
 void CEditMusicianStyleFormDrumFills::on_initial_update() {
-    remember_musician();
     MUSICIAN_STYLE* m = musician();
     if (!m) {
         show_blank();

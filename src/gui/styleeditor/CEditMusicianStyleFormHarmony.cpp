@@ -136,7 +136,6 @@ CEditMusicianStyleFormHarmony::CEditMusicianStyleFormHarmony(wxWindow* parent, C
 }
 
 void CEditMusicianStyleFormHarmony::on_initial_update() {
-    remember_musician();
     MUSICIAN_STYLE* m = musician();
     for (int id : harmony_slider_ids()) {
         const HARMONY_FIELD f = harmony_field_of_control(id);

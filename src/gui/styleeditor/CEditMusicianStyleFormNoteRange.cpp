@@ -45,7 +45,6 @@ CEditMusicianStyleFormNoteRange::CEditMusicianStyleFormNoteRange(wxWindow* paren
     : CMusicianPage(parent, tree, NOTE_RANGE_FORM_TEMPLATE, STYLE_PAGE::MUSICIAN_RANGE) {}
 
 void CEditMusicianStyleFormNoteRange::on_initial_update() {
-    remember_musician();
     const MUSICIAN_STYLE* m = musician();
     const int first_key = m ? note_range_first_key(*m) : 36;
     auto make = [this](int id, const VOICING_KEYBOARD_CONFIG& config, int low, int high) -> CVoicingKeyboard* {

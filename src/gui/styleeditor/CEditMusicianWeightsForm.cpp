@@ -18,6 +18,8 @@
 
 #include <wx/weakref.h>
 
+#include <utility>
+
 namespace {
 
 constexpr unsigned WEIGHTS_DIVIDER_BITMAP = 350;
@@ -169,8 +171,8 @@ CMusicianWeightsPage::CMusicianWeightsPage(wxWindow* parent, CSongTreeView* tree
 
 void CMusicianWeightsPage::on_initial_update() {
     // A musician deleted elsewhere leaves the page blank.
-    if (!song() || path().level != STYLE_LEVEL_MUSICIAN || !path().lpmusician) return;
-    m_musician = path().lpmusician;
+    const MUSICIAN_STYLE* m = musician();
+    if (!song() || path().level != STYLE_LEVEL_MUSICIAN || !m) return;
     const std::string noun = m_transitions ? "transition" : "groove";
     find_item(m_transitions ? TRANS_WEIGHTS_ADD_ID : GROOVE_WEIGHTS_ADD_ID)->SetToolTip("Add " + noun + "s to this musician.");
     find_item(m_transitions ? TRANS_WEIGHTS_DELETE_ID : GROOVE_WEIGHTS_DELETE_ID)
@@ -178,10 +180,10 @@ void CMusicianWeightsPage::on_initial_update() {
     find_item(MUSICIAN_WEIGHTS_BUTTON_ID)->SetToolTip("More " + noun + " weight commands.");
 
     if (!m_transitions) {
-        const int composer = m_musician->composer_type;
+        const int composer = m->composer_type;
         for (const PERCENT_FIELD& f : GROOVE_PERCENTS) {
             auto* slider = item<CPercentSlider>(f.id);
-            slider->set_value(m_musician->*f.value, false);
+            slider->set_value(m->*f.value, false);
             // Drum and harmony composers fill no wildcard runs; the values stay stored.
             slider->Enable(composer != COMPOSER_DRUMS && composer != COMPOSER_DRUM_FILL && composer != COMPOSER_HARMONY);
         }
@@ -189,7 +191,7 @@ void CMusicianWeightsPage::on_initial_update() {
         show_items(*this, {GROOVE_WEIGHTS_DRUM_NOTE_ID, GROOVE_WEIGHTS_DRUM_NOTE_LABEL_ID}, drums);
         if (drums) {
             fill_list(*this, GROOVE_WEIGHTS_DRUM_NOTE_ID, forced_drum_note_items(),
-                      forced_drum_note_row(m_musician->force_drum_note));
+                      forced_drum_note_row(m->force_drum_note));
             // The faders begin 6 pixels below the drum sound list.
             const wxRect combo = find_item(GROOVE_WEIGHTS_DRUM_NOTE_ID)->GetRect();
             wxWindow* area = find_item(GROOVE_WEIGHTS_FADER_AREA_ID);
@@ -197,8 +199,8 @@ void CMusicianWeightsPage::on_initial_update() {
         }
     }
     if (m_transitions) fill_transition_settings();
-    if (!setup_weight_page(m_musician)) {
-        m_musician = nullptr;
+    if (!setup_weight_page()) {
+        retire();
         return;
     }
     const bool any = !targets().empty();
@@ -232,20 +234,22 @@ void CMusicianWeightsPage::fill_transition_settings() {
     item<CValueEdit>(TRANS_EDIT_MAX_INTERVAL_ID)->set_value_type(VET_INTERVAL, true);
     for (int id : {TRANS_EDIT_MAX_LENGTH_ID, TRANS_EDIT_BLANK_SPACE_ID, TRANS_EDIT_ALIGN_ID})
         item<CValueEdit>(id)->set_value_type(VET_DURATION, true);
-    for (const TRANS_SLIDER& s : transition_sliders()) item<CPercentSlider>(s.id)->set_value(m_musician->*s.field, false);
+    const MUSICIAN_STYLE& m = *musician();
+    for (const TRANS_SLIDER& s : transition_sliders()) item<CPercentSlider>(s.id)->set_value(m.*s.field, false);
     for (const TRANS_EDIT& e : transition_edits())
-        set_field_text(*this, e.id, std::to_string(transition_edit_value(*m_musician, e)));
-    set_checked(*this, TRANS_CHECK_JOINING_ID, m_musician->trans_allow_joining != 0);
-    set_checked(*this, TRANS_CHECK_SHORTENING_ID, m_musician->trans_allow_shortening != 0);
+        set_field_text(*this, e.id, std::to_string(transition_edit_value(m, e)));
+    set_checked(*this, TRANS_CHECK_JOINING_ID, m.trans_allow_joining != 0);
+    set_checked(*this, TRANS_CHECK_SHORTENING_ID, m.trans_allow_shortening != 0);
     // Never shown; they are stored back as they were loaded.
     show_items(*this, {TRANS_MIN_LENGTH_LABEL_ID, TRANS_EDIT_MIN_LENGTH_ID, TRANS_CHECK_JOINING_ID}, false);
-    find_item(TRANS_EDIT_MAX_LENGTH_ID)->Enable(m_musician->trans_allow_shortening != 0);
+    find_item(TRANS_EDIT_MAX_LENGTH_ID)->Enable(m.trans_allow_shortening != 0);
 }
 
 // The sliders report their first fill too: only a value that differs from the record
 // is a change, so showing the page never marks the song.
 void CMusicianWeightsPage::store_controls() {
-    if (!initialised() || !m_musician) return;
+    MUSICIAN_STYLE* m = musician();
+    if (!initialised() || !m) return;
     bool changed = false;
     auto put = [&changed](auto& field, auto value) {
         using T = std::remove_reference_t<decltype(field)>;
@@ -254,66 +258,71 @@ void CMusicianWeightsPage::store_controls() {
         changed = true;
     };
     if (!m_transitions) {
-        for (const PERCENT_FIELD& f : GROOVE_PERCENTS) put(m_musician->*f.value, item<CPercentSlider>(f.id)->get_value());
-        if (m_musician->composer_type == COMPOSER_DRUMS)
-            put(m_musician->force_drum_note,
+        for (const PERCENT_FIELD& f : GROOVE_PERCENTS) put(m->*f.value, item<CPercentSlider>(f.id)->get_value());
+        if (m->composer_type == COMPOSER_DRUMS)
+            put(m->force_drum_note,
                 forced_drum_note_of_row(std::max(0, list_row(*this, GROOVE_WEIGHTS_DRUM_NOTE_ID))));
     } else {
-        put(m_musician->trans_allow_joining, is_checked(*this, TRANS_CHECK_JOINING_ID) ? 1 : 0);
-        put(m_musician->trans_allow_shortening, is_checked(*this, TRANS_CHECK_SHORTENING_ID) ? 1 : 0);
-        for (const TRANS_SLIDER& s : transition_sliders()) put(m_musician->*s.field, item<CPercentSlider>(s.id)->get_value());
+        put(m->trans_allow_joining, is_checked(*this, TRANS_CHECK_JOINING_ID) ? 1 : 0);
+        put(m->trans_allow_shortening, is_checked(*this, TRANS_CHECK_SHORTENING_ID) ? 1 : 0);
+        for (const TRANS_SLIDER& s : transition_sliders()) put(m->*s.field, item<CPercentSlider>(s.id)->get_value());
         // A bad number stops the reading; what follows keeps its value.
         for (const TRANS_EDIT& e : transition_edits()) {
             unsigned value = 0;
             if (!read_unsigned_field(*this, e.id, value)) break;
-            if (transition_edit_value(*m_musician, e) == (e.field ? value : (value & 0xFF))) continue;
-            set_transition_edit_value(*m_musician, e, value);
+            if (transition_edit_value(*m, e) == (e.field ? value : (value & 0xFF))) continue;
+            set_transition_edit_value(*m, e, value);
             changed = true;
         }
-        find_item(TRANS_EDIT_MAX_LENGTH_ID)->Enable(m_musician->trans_allow_shortening != 0);
+        find_item(TRANS_EDIT_MAX_LENGTH_ID)->Enable(m->trans_allow_shortening != 0);
     }
     if (changed) set_document_modified();
 }
 
 std::vector<FADER_ITEM> CMusicianWeightsPage::fader_items() const {
-    return m_transitions ? transition_fader_items(*m_musician) : groove_fader_items(*m_musician);
+    const MUSICIAN_STYLE* m = musician();
+    if (!m) return {};
+    return m_transitions ? transition_fader_items(*m) : groove_fader_items(*m);
 }
 
 std::vector<WEIGHT_TARGET> CMusicianWeightsPage::targets() {
-    if (!m_musician) return {};
-    return vorbin_targets(m_transitions ? m_musician->transitions : m_musician->grooves);
+    MUSICIAN_STYLE* m = musician();
+    if (!m) return {};
+    return vorbin_targets(m_transitions ? m->transitions : m->grooves);
 }
 
 int CMusicianWeightsPage::rebuild_pool() {
-    return m_transitions ? song()->build_trans_pool(m_musician) : song()->build_groove_pool(m_musician);
+    return m_transitions ? song()->build_trans_pool(musician()) : song()->build_groove_pool(musician());
 }
 
 void CMusicianWeightsPage::solo_alone(int index) {
+    MUSICIAN_STYLE* m = musician();
     if (m_transitions)
-        CSong::solo_transition(m_musician, &m_musician->transitions[static_cast<std::size_t>(index)]);
+        CSong::solo_transition(m, &m->transitions[static_cast<std::size_t>(index)]);
     else
-        CSong::solo_groove(m_musician, &m_musician->grooves[static_cast<std::size_t>(index)]);
+        CSong::solo_groove(m, &m->grooves[static_cast<std::size_t>(index)]);
 }
 
 int CMusicianWeightsPage::child_of(int index) const {
     // The musician's node lists its grooves, then its transitions.
-    return m_transitions ? m_musician->grooves.count() + index : index;
+    return m_transitions ? musician()->grooves.count() + index : index;
 }
 
 bool CMusicianWeightsPage::record_weight_undo(const std::string& name) {
     CUndoManager* undo = document() ? document()->get_undo_manager() : nullptr;
-    return undo && undo->add_musician_style_item(name.c_str(), m_musician);
+    return undo && undo->add_musician_style_item(name.c_str(), musician());
 }
 
 int CMusicianWeightsPage::delete_marked(const std::vector<std::uint8_t>& marks) {
-    return m_transitions ? song()->delete_transitions(m_musician, marks.data())
-                         : song()->delete_grooves(m_musician, marks.data());
+    return m_transitions ? song()->delete_transitions(musician(), marks.data())
+                         : song()->delete_grooves(musician(), marks.data());
 }
 
 void CMusicianWeightsPage::on_add() {
     CVorbelDoc* doc = document();
     CSong* s = song();
-    if (!m_musician || !doc || !s) return;
+    MUSICIAN_STYLE* m = musician();
+    if (!m || !doc || !s) return;
     CUndoManager* undo = doc->get_undo_manager();
     // The tree may replace this page while the dialog runs (a sample's compose): the
     // dialog belongs to the frame, and only these locals are used after it.
@@ -321,15 +330,23 @@ void CMusicianWeightsPage::on_add() {
     dlg.m_kind = m_transitions ? 1 : 0;
     dlg.set_caption(m_transitions ? "Load Transitions" : "Load Grooves");
     dlg.set_base_folder(m_transitions ? g_settings_values.trans_style_path : g_settings_values.groove_style_path);
-    dlg.m_musician = m_musician;
-    dlg.m_band_style = s->find_band_style_of_musician(m_musician);
+    dlg.m_musician = m;
+    dlg.m_band_style = s->find_band_style_of_musician(m);
     dlg.m_song = s;
     wxWeakRef<CVorbelDoc> doc_alive(doc);
     dlg.m_compose = [doc_alive] {
         if (doc_alive) doc_alive->run_command(cmd::COMPOSE);
     };
-    // Kept in the history even when the dialog is cancelled.
-    if (undo) undo->add_song_item(UNDO_SONG_AND_STYLES, m_transitions ? "Add Transitions" : "Add Grooves", s);
+    // Recorded before the dialog's first change, and then kept in the history even when
+    // the dialog is cancelled: opening it and choosing nothing marks nothing.
+    const char* undo_name = m_transitions ? "Add Transitions" : "Add Grooves";
+    bool recorded = false;
+    dlg.m_before_first_change = [undo, s, undo_name, &recorded] {
+        if (!undo) return;
+        const std::int32_t suspended = std::exchange(undo->m_recording_suspended, 0);
+        recorded = undo->add_song_item(UNDO_SONG_AND_STYLES, undo_name, s) != 0;
+        undo->m_recording_suspended = suspended;
+    };
     {
         // The samples' composes record nothing of their own.
         struct SUSPENDED {
@@ -345,6 +362,6 @@ void CMusicianWeightsPage::on_add() {
         dlg.run();
     }
     // Only files that could not be read: the run leaves no step to undo.
-    if (!dlg.changed_song() && doc_alive && undo) undo->discard_last_undo_item();
+    if (recorded && !dlg.changed_song() && doc_alive) undo->discard_last_undo_item();
     if (doc_alive) doc_alive->send_hint(HINT_SONG_CHANGED);
 }

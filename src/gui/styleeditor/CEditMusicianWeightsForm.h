@@ -43,7 +43,6 @@ private:
     void fill_transition_settings();
 
     bool m_transitions;
-    MUSICIAN_STYLE* m_musician = nullptr;
 };
 
 class CEditMusicianStyleFormGrooveWeights : public CMusicianWeightsPage {

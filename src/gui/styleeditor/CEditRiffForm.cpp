@@ -77,8 +77,8 @@ CEditRiffForm::CEditRiffForm(wxWindow* parent, CSongTreeView* tree)
 }
 
 void CEditRiffForm::on_initial_update() {
-    if (!song() || path().level < STYLE_LEVEL_RIFF) return;
-    m_riff = path().lpriff;
+    const STYLE_ITEM_PATH p = path();
+    if (!song() || p.level < STYLE_LEVEL_RIFF) return;
     for (int id : {RIFF_FORM_LEVEL_ID, RIFF_FORM_LOWER_LIMIT_ID}) item<CValueEdit>(id)->set_value_type(VET_CHAR, true);
     for (int id : {RIFF_FORM_START_ID, RIFF_FORM_LENGTH_ID, RIFF_FORM_LEADIN_ID, RIFF_FORM_TRANSITION_ALIGN_ID})
         item<CValueEdit>(id)->set_value_type(VET_DURATION, true);
@@ -90,13 +90,13 @@ void CEditRiffForm::on_initial_update() {
     slash_up->set_range(0, 127);
     slash_up->m_large_step = 12;
     item<CValueEdit>(RIFF_FORM_LOWER_LIMIT_ID)->m_large_step = 12;
-    if (!path().is_transition)
+    if (!p.is_transition)
         show_items(*this, {RIFF_FORM_TRANSITION_ALIGN_ID, RIFF_FORM_TRANSITION_LABEL_ID, RIFF_FORM_TRANSITION_NOTE_ID},
                    false);
 
-    m_form.load(*m_riff);
+    m_form.load(*p.lpriff);
     set_field_text(*this, RIFF_FORM_TRANSITION_ALIGN_ID, std::to_string(m_form.transition_align));
-    const bool lower_limit = riff_lower_limit_enabled(path().lpmusician->composer_type);
+    const bool lower_limit = riff_lower_limit_enabled(p.lpmusician->composer_type);
     find_item(RIFF_FORM_LOWER_LIMIT_ID)->Enable(lower_limit);
     find_item(RIFF_FORM_LOWER_LIMIT_LABEL_ID)->Enable(lower_limit);
     fill_list(*this, RIFF_FORM_ROOT_ID, riff_root_items(), m_form.root);
@@ -125,7 +125,8 @@ void CEditRiffForm::changed() {
 }
 
 void CEditRiffForm::store_controls() {
-    if (!initialised() || !m_riff) return;
+    RIFF* r = riff();
+    if (!initialised() || !r) return;
     const bool shown_solo = m_form.solo;
     // In the order of the class library's exchange: a bad number stops the reading,
     // and the values after it stay as they were.
@@ -143,27 +144,31 @@ void CEditRiffForm::store_controls() {
         for (const CHECK_FIELD& c : CHECKS) m_form.*c.value = is_checked(*this, c.id);
     }();
     m_form.transition_align = static_cast<unsigned>(item<CValueEdit>(RIFF_FORM_TRANSITION_ALIGN_ID)->get_value());
-    if (m_form.store(*m_riff, shown_solo)) {
-        if (const int rc = song()->compile_riff(m_riff)) report_error(rc);
+    if (m_form.store(*r, shown_solo)) {
+        if (const int rc = song()->compile_riff(r)) report_error(rc);
     }
     show_compiled_state();
 }
 
 void CEditRiffForm::show_compiled_state() {
-    if (!m_riff) return;
-    show_items(*this, {RIFF_FORM_NOT_COMPILED_ID}, !(m_riff->flags1 & RIFF_F1_COMPILED));
+    const RIFF* r = riff();
+    if (!r) return;
+    show_items(*this, {RIFF_FORM_NOT_COMPILED_ID}, !(r->flags1 & RIFF_F1_COMPILED));
 }
 
 void CEditRiffForm::on_set_riff_length() {
-    if (!m_riff) return;
+    const STYLE_ITEM_PATH p = path();
+    if (!p.lpriff) return;
     CSetRiffLengthDlg dlg(this);
-    const BAND_STYLE* band = path().lpband_style;
-    dlg.m_numerator = band ? band->time_sig_numerator : 4;
-    dlg.m_denominator = band ? band->time_sig_denominator : 4;
-    dlg.m_length_clocks = static_cast<int>(m_riff->end - m_riff->start);
+    dlg.m_numerator = p.lpband_style ? p.lpband_style->time_sig_numerator : 4;
+    dlg.m_denominator = p.lpband_style ? p.lpband_style->time_sig_denominator : 4;
+    dlg.m_length_clocks = static_cast<int>(p.lpriff->end - p.lpriff->start);
     dlg.update_measures();
     if (dlg.run() != IDOK) return;
-    m_riff->end = m_riff->start + static_cast<std::uint32_t>(dlg.m_length_clocks);
+    // Found again: the dialog ran events of its own.
+    RIFF* r = riff();
+    if (!r) return;
+    r->end = r->start + static_cast<std::uint32_t>(dlg.m_length_clocks);
     set_document_modified();
     // Every field shows the new length on a page made anew.
     remake_page_later(*this);

@@ -33,7 +33,6 @@ public:
     CEditRiffForm(wxWindow* parent, CSongTreeView* tree);
 
     void store_controls();
-    RIFF* riff() const { return m_riff; }
 
 protected:
     void on_initial_update() override;
@@ -43,6 +42,5 @@ private:
     void show_compiled_state();
     void on_set_riff_length();
 
-    RIFF* m_riff = nullptr;
     CRiffForm m_form;
 };

@@ -104,16 +104,16 @@ CEditRiffRevoicingForm::CEditRiffRevoicingForm(wxWindow* parent, CSongTreeView* 
 }
 
 void CEditRiffRevoicingForm::on_initial_update() {
-    if (!song() || path().level < STYLE_LEVEL_RIFF) return;
-    m_riff = path().lpriff;
-    m_composer_type = path().lpmusician->composer_type;
+    const STYLE_ITEM_PATH p = path();
+    if (!song() || p.level < STYLE_LEVEL_RIFF) return;
+    m_composer_type = p.lpmusician->composer_type;
     item<CValueEdit>(REVOICING_FORM_SWEEP_ID)->set_value_type(VET_WORD, true);
     for (int id : {REVOICING_FORM_END_EXPRESSION_ID, REVOICING_FORM_START_EXPRESSION_ID, REVOICING_FORM_VELOCITY_ID,
                    REVOICING_FORM_MAX_NOTES_ID})
         item<CValueEdit>(id)->set_value_type(VET_7BIT, true);
     item<CValueEdit>(REVOICING_FORM_MAX_NOTES_ID)->set_range(0, RIFF_MAX_REVOICE_NOTES);
 
-    m_form.load(*m_riff, m_composer_type);
+    m_form.load(*p.lpriff, m_composer_type);
     for (const LENGTH_FIELD& l : LENGTHS) {
         auto* combo = item<CNoteLengthCombo>(l.id);
         combo->fill(0);
@@ -122,7 +122,7 @@ void CEditRiffRevoicingForm::on_initial_update() {
     }
     for (const NUMBER_FIELD& n : NUMBERS) set_field_text(*this, n.id, std::to_string(m_form.*n.value));
     for (const CHECK_FIELD& c : CHECKS) set_checked(*this, c.id, m_form.*c.value);
-    show_items(*this, {REVOICING_FORM_NOT_COMPILED_ID}, !(m_riff->flags1 & RIFF_F1_COMPILED));
+    show_items(*this, {REVOICING_FORM_NOT_COMPILED_ID}, !(p.lpriff->flags1 & RIFF_F1_COMPILED));
     update_enabling();
 
     for (const CHECK_FIELD& c : CHECKS) Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { changed(); }, c.id);
@@ -143,7 +143,8 @@ void CEditRiffRevoicingForm::changed() {
 }
 
 void CEditRiffRevoicingForm::store_controls() {
-    if (!initialised() || !m_riff) return;
+    RIFF* r = riff();
+    if (!initialised() || !r) return;
     const bool shown_solo = m_form.solo;
     // A bad number stops the reading; what follows it keeps its last value.
     [&] {
@@ -152,15 +153,16 @@ void CEditRiffRevoicingForm::store_controls() {
         for (const CHECK_FIELD& c : CHECKS) m_form.*c.value = is_checked(*this, c.id);
     }();
     for (const LENGTH_FIELD& l : LENGTHS) m_form.*l.value = item<CNoteLengthCombo>(l.id)->get_length();
-    m_form.store(*m_riff, shown_solo);
+    m_form.store(*r, shown_solo);
     update_enabling();
-    show_items(*this, {REVOICING_FORM_NOT_COMPILED_ID}, !(m_riff->flags1 & RIFF_F1_COMPILED));
+    show_items(*this, {REVOICING_FORM_NOT_COMPILED_ID}, !(r->flags1 & RIFF_F1_COMPILED));
 }
 
 void CEditRiffRevoicingForm::update_enabling() {
-    if (!m_riff) return;
+    const RIFF* r = riff();
+    if (!r) return;
     const REVOICING_ENABLING e =
-        revoicing_enabling((m_riff->flags1 & RIFF_F1_NO_REVOICING) != 0, m_form.full_voicing, m_composer_type);
+        revoicing_enabling((r->flags1 & RIFF_F1_NO_REVOICING) != 0, m_form.full_voicing, m_composer_type);
     for (int id : {REVOICING_FORM_MAX_NOTES_LABEL_ID, REVOICING_FORM_MAX_NOTES_ID}) find_item(id)->Enable(e.max_notes);
     find_item(REVOICING_FORM_FULL_VOICING_ID)->Enable(e.full_voicing);
     find_item(REVOICING_FORM_RINGING_ID)->Enable(e.ringing_notes);

@@ -41,7 +41,6 @@ private:
     void update_enabling();
     void on_message(CEngineMessageEvent& event);
 
-    RIFF* m_riff = nullptr;
     int m_composer_type = -1;
     CRiffRevoicingForm m_form;
 };

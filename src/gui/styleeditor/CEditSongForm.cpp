@@ -48,8 +48,6 @@ CEditSongForm::CEditSongForm(wxWindow* parent, CSongTreeView* tree)
 }
 
 void CEditSongForm::on_initial_update() {
-    CSong* s = song();
-    m_style_store = s ? s->m_isr_song : nullptr;
     item<CValueEdit>(SONG_FORM_REALIGN_MEASURES_ID)->set_value_type(VET_BYTE, true);
     auto* threshold = item<CValueEdit>(SONG_FORM_THRESHOLD_ID);
     threshold->set_value_type(VET_CLOCKS, true);
@@ -73,20 +71,22 @@ void CEditSongForm::on_initial_update() {
 
 void CEditSongForm::load_controls() {
     CSong* s = song();
-    if (!s || !m_style_store) return;
-    item<wxCheckBox>(SONG_FORM_ALIGN_TIME_SIGS_ID)->SetValue(m_style_store->realign_on_time_sigs != 0);
-    item<wxCheckBox>(SONG_FORM_ALIGN_CHORDS_ID)->SetValue(m_style_store->realign_on_chords != 0);
-    item<CValueEdit>(SONG_FORM_REALIGN_MEASURES_ID)->set_value(m_style_store->realign_measures);
+    const ISR_SONG* store = style_store();
+    if (!s || !store) return;
+    item<wxCheckBox>(SONG_FORM_ALIGN_TIME_SIGS_ID)->SetValue(store->realign_on_time_sigs != 0);
+    item<wxCheckBox>(SONG_FORM_ALIGN_CHORDS_ID)->SetValue(store->realign_on_chords != 0);
+    item<CValueEdit>(SONG_FORM_REALIGN_MEASURES_ID)->set_value(store->realign_measures);
     item<CValueEdit>(SONG_FORM_THRESHOLD_ID)->set_value(g_settings_values.styles_delete_unused_styles_threshold);
     item<wxCheckBox>(SONG_FORM_DONT_ASK_ID)->SetValue(s->m_no_style_cleanup_prompt != 0);
 }
 
 void CEditSongForm::store_controls() {
     CSong* s = song();
-    if (!initialised() || !s || !m_style_store) return;
-    m_style_store->realign_on_time_sigs = item<wxCheckBox>(SONG_FORM_ALIGN_TIME_SIGS_ID)->GetValue() ? 1 : 0;
-    m_style_store->realign_on_chords = item<wxCheckBox>(SONG_FORM_ALIGN_CHORDS_ID)->GetValue() ? 1 : 0;
-    m_style_store->realign_measures =
+    ISR_SONG* store = style_store();
+    if (!initialised() || !s || !store) return;
+    store->realign_on_time_sigs = item<wxCheckBox>(SONG_FORM_ALIGN_TIME_SIGS_ID)->GetValue() ? 1 : 0;
+    store->realign_on_chords = item<wxCheckBox>(SONG_FORM_ALIGN_CHORDS_ID)->GetValue() ? 1 : 0;
+    store->realign_measures =
         static_cast<std::uint8_t>(item<CValueEdit>(SONG_FORM_REALIGN_MEASURES_ID)->get_value());
     g_settings_values.styles_delete_unused_styles_threshold = item<CValueEdit>(SONG_FORM_THRESHOLD_ID)->get_value();
     s->m_no_style_cleanup_prompt = item<wxCheckBox>(SONG_FORM_DONT_ASK_ID)->GetValue() ? 1 : 0;

@@ -23,7 +23,4 @@ public:
 
 protected:
     void on_initial_update() override;
-
-private:
-    ISR_SONG* m_style_store = nullptr;
 };

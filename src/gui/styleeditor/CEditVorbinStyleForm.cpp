@@ -49,50 +49,55 @@ CEditVorbinStyleForm::CEditVorbinStyleForm(wxWindow* parent, CSongTreeView* tree
 
 void CEditVorbinStyleForm::on_initial_update() {
     // A groove or transition deleted elsewhere leaves the page blank.
-    if (!song() || path().level != STYLE_LEVEL_VORBIN || !path().lpvorbin_style) return;
-    m_vorbin_style = path().lpvorbin_style;
-    m_is_transition = path().is_transition != 0;
+    const STYLE_ITEM_PATH p = path();
+    if (!song() || p.level != STYLE_LEVEL_VORBIN || !p.lpvorbin_style) return;
+    m_is_transition = p.is_transition != 0;
     const char* kind = m_is_transition ? "transition" : "groove";
     find_item(VORBIN_FORM_ADD_ID)->SetToolTip(std::string("Add riffs to this ") + kind + ".");
     find_item(VORBIN_FORM_DELETE_ID)->SetToolTip(std::string("Delete riffs from this ") + kind + ".");
     find_item(VORBIN_FORM_WEIGHTS_ID)->SetToolTip("More riff weight commands.");
-    if (!setup_weight_page(path().lpmusician)) m_vorbin_style = nullptr;
+    if (!setup_weight_page()) retire();
 }
 
-std::vector<FADER_ITEM> CEditVorbinStyleForm::fader_items() const { return riff_fader_items(*m_vorbin_style); }
+std::vector<FADER_ITEM> CEditVorbinStyleForm::fader_items() const {
+    const VORBIN_STYLE* v = vorbin_style();
+    return v ? riff_fader_items(*v) : std::vector<FADER_ITEM>{};
+}
 
 std::vector<WEIGHT_TARGET> CEditVorbinStyleForm::targets() {
-    return m_vorbin_style ? riff_targets(*m_vorbin_style) : std::vector<WEIGHT_TARGET>{};
+    VORBIN_STYLE* v = vorbin_style();
+    return v ? riff_targets(*v) : std::vector<WEIGHT_TARGET>{};
 }
 
-int CEditVorbinStyleForm::rebuild_pool() { return song()->build_riff_pool(m_vorbin_style); }
+int CEditVorbinStyleForm::rebuild_pool() { return song()->build_riff_pool(vorbin_style()); }
 
 void CEditVorbinStyleForm::solo_alone(int index) {
-    RIFF* riff = &m_vorbin_style->riffs[static_cast<std::size_t>(index)];
+    const STYLE_ITEM_PATH p = path();
+    RIFF* riff = &p.lpvorbin_style->riffs[static_cast<std::size_t>(index)];
     if (m_is_transition)
-        CSong::solo_transition_riff(musician(), m_vorbin_style, riff);
+        CSong::solo_transition_riff(p.lpmusician, p.lpvorbin_style, riff);
     else
-        CSong::solo_groove_riff(musician(), m_vorbin_style, riff);
+        CSong::solo_groove_riff(p.lpmusician, p.lpvorbin_style, riff);
 }
 
 bool CEditVorbinStyleForm::record_weight_undo(const std::string& name) {
     CUndoManager* undo = document() ? document()->get_undo_manager() : nullptr;
-    return undo && undo->add_vorbin_style_item(name.c_str(), m_vorbin_style);
+    return undo && undo->add_vorbin_style_item(name.c_str(), vorbin_style());
 }
 
 int CEditVorbinStyleForm::delete_marked(const std::vector<std::uint8_t>& marks) {
-    return song()->delete_riffs(m_vorbin_style, marks.data());
+    return song()->delete_riffs(vorbin_style(), marks.data());
 }
 
 void CEditVorbinStyleForm::on_add() {
-    if (!m_vorbin_style) return;
+    if (!vorbin_style()) return;
     const int new_riff = m_is_transition ? 33039 : 32821;
     const int load_riff = m_is_transition ? 33038 : 32820;
-    STYLE_ITEM_PATH now{};
-    const bool found = tree()->get_current_path(now);
+    // Asked again after the menu: the song may have changed while it was up.
     auto usable = [&](int id) -> const STYLE_TREE_COMMAND* {
         const STYLE_TREE_COMMAND* c = find_style_tree_command(id);
-        return found && c && c->run && (!c->enabled || c->enabled(*tree(), now)) ? c : nullptr;
+        STYLE_ITEM_PATH now{};
+        return c && c->run && tree()->get_current_path(now) && (!c->enabled || c->enabled(*tree(), now)) ? c : nullptr;
     };
     int chosen = -1;
     try {

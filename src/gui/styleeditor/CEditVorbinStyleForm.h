@@ -3,8 +3,6 @@
 // solo), the riff weight commands, the add and delete menus and the fader columns.
 #include "gui/styleeditor/CWeightFaderPage.h"
 
-struct VORBIN_STYLE;
-
 inline constexpr int VORBIN_FORM_ADD_ID = 5341;
 inline constexpr int VORBIN_FORM_DELETE_ID = 5342;
 inline constexpr int VORBIN_FORM_WEIGHTS_ID = 5343;
@@ -19,8 +17,6 @@ class CEditVorbinStyleForm : public CWeightFaderPage {
 public:
     CEditVorbinStyleForm(wxWindow* parent, CSongTreeView* tree);
 
-    VORBIN_STYLE* vorbin_style() const { return m_vorbin_style; }
-
 protected:
     void on_initial_update() override;
     std::vector<FADER_ITEM> fader_items() const override;
@@ -34,6 +30,5 @@ protected:
     bool right_click_menu() const override { return true; }
 
 private:
-    VORBIN_STYLE* m_vorbin_style = nullptr;
     bool m_is_transition = false;
 };

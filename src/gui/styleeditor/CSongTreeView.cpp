@@ -243,7 +243,10 @@ void CSongTreeView::select_and_show(const wxTreeItemId& item) {
         return;
     }
     m_tree->SelectItem(item);
-    m_tree->EnsureVisible(item);
+    // The selection change showed a page, and what that sent may have changed the tree:
+    // the node shown is the one selected now.
+    const wxTreeItemId selected = m_tree->GetSelection();
+    if (selected.IsOk()) m_tree->EnsureVisible(selected);
 }
 
 void CSongTreeView::select_item_by_id(std::uint32_t id, bool keep) {
@@ -332,6 +335,12 @@ void CSongTreeView::on_sel_changed() {
         refresh_frame();
         return;
     }
+    // A change of the song that the new page's set-up sends rebuilds the tree after it.
+    ++m_selecting;
+    struct DONE {
+        int& depth;
+        ~DONE() { --depth; }
+    } done{m_selecting};
     if (m_song) m_song->m_style_editor_selection = selected_id();
     STYLE_ITEM_PATH path{};
     const bool found = get_current_path(path);
@@ -348,6 +357,7 @@ void CSongTreeView::show_page(STYLE_PAGE page) {
         return;
     }
     CStylePage* old = m_page;
+    if (old) old->retire();
     // The keys stay on the page: a tab pressed, a change that makes the page anew (on
     // the same control again, when the new page has it). A dialog that the page ran and
     // that is not yet gone may hold the focus: the window's own owner of the keys counts.
@@ -412,6 +422,7 @@ void CSongTreeView::on_frame_message(CEngineMessageEvent& event) {
             on_header_bar_click(static_cast<int>(event.wparam()), static_cast<int>(event.lparam()));
             break;
         case WM_STYLE_TREE_REBUILD: rebuild(event.wparam() != 0); break;
+        case WM_STYLE_TREE_REFRESH: refresh_tree(); break;
         case WM_STYLE_TREE_SELECT_ID:
             // After the poster's current work.
             if (event.lparam() == STYLE_TREE_SELECT_LATER)
@@ -454,16 +465,12 @@ void CSongTreeView::OnUpdate(wxView*, wxObject* hint_object) {
             return;
         }
         m_refresh_pending = false;
-        const std::uint32_t kept = selected_id();
-        const bool had_selection = m_tree && m_tree->GetSelection().IsOk();
-        rebuild(false);
-        const wxTreeItemId again = find_item_by_id(kept);
-        if (had_selection && again.IsOk()) {
-            select_and_show(again);
-            on_sel_changed();
-        } else {
-            post_rebuild(true);
+        if (m_selecting) {
+            // The nodes of the tree are in use up the stack: rebuilt once they are not.
+            if (wxWindow* frame = GetFrame()) post_window_message(frame, WM_STYLE_TREE_REFRESH, 0, 0);
+            return;
         }
+        refresh_tree();
         return;
     }
     // What the tool bar offers depends on the placements and the tracks too.
@@ -471,6 +478,19 @@ void CSongTreeView::OnUpdate(wxView*, wxObject* hint_object) {
         hint == HINT_TRACKS_CHANGED)
         refresh_frame();
     if (m_page) m_page->on_document_update(hint);
+}
+
+void CSongTreeView::refresh_tree() {
+    const std::uint32_t kept = selected_id();
+    const bool had_selection = m_tree && m_tree->GetSelection().IsOk();
+    rebuild(false);
+    const wxTreeItemId again = find_item_by_id(kept);
+    if (had_selection && again.IsOk()) {
+        select_and_show(again);
+        on_sel_changed();
+    } else {
+        post_rebuild(true);
+    }
 }
 
 void CSongTreeView::OnActivateView(bool activate, wxView* activated, wxView* deactivated) {

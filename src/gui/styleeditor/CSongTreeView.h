@@ -25,6 +25,7 @@ class CVorbelDoc;
 inline constexpr std::uint32_t WM_STYLE_TREE_REBUILD = 1300;     // wparam: select the song node after
 inline constexpr std::uint32_t WM_STYLE_TREE_SELECT_ID = 1301;   // wparam: id, lparam: keep
 inline constexpr std::uint32_t STYLE_TREE_SELECT_LATER = 1302;   // lparam: posted again with 0
+inline constexpr std::uint32_t WM_STYLE_TREE_REFRESH = 1303;     // rebuilt, the selection kept
 
 // The splitter of the style editor: the wheel never scrolls through it.
 class CStyleEditorSplitter : public wxSplitterWindow {
@@ -109,6 +110,8 @@ private:
     void on_right_click(wxTreeEvent& event);
     void on_frame_message(CEngineMessageEvent& event);
     void show_page(STYLE_PAGE page);
+    // Every node again, the selected record's selected again (else the song node, later).
+    void refresh_tree();
     void on_key(wxKeyEvent& event);
     std::uint8_t* expanded_flag(const wxTreeItemId& item) const;
     void save_state();
@@ -124,6 +127,7 @@ private:
     bool m_refresh_pending = false;
     bool m_initial_update_done = false;
     bool m_rebuilding = false;
+    int m_selecting = 0;   // selection changes under way
     int m_rebuild_count = 0;
 
     wxDECLARE_DYNAMIC_CLASS(CSongTreeView);

@@ -80,7 +80,7 @@ bool CStyleEditorToolbar::current_path(STYLE_ITEM_PATH& path) const {
     return m_view && m_view->get_current_path(path);
 }
 
-STYLE_TREE_FACTS CStyleEditorToolbar::facts() const {
+STYLE_TREE_FACTS CStyleEditorToolbar::facts(bool ask_clipboard) const {
     STYLE_TREE_FACTS f;
     if (!m_view) return f;
     f.item_count = m_view->item_count();
@@ -89,7 +89,7 @@ STYLE_TREE_FACTS CStyleEditorToolbar::facts() const {
         f.can_copy = f.can_cut = e->can_edit(0);
         f.can_paste = e->can_edit(2);
     }
-    f.clipboard_has_midi_file = find_smf_clipboard_format();
+    f.clipboard_has_midi_file = ask_clipboard && find_smf_clipboard_format();
     return f;
 }
 
@@ -104,11 +104,12 @@ bool CStyleEditorToolbar::button_is_built(int id) {
 }
 
 STYLE_TOOL_MENU_STATE CStyleEditorToolbar::menu_state(int command) const {
-    STYLE_ITEM_PATH path{};
-    current_path(path);
     CSong* song = m_view ? m_view->get_song() : nullptr;
     if (!song) return {};
-    STYLE_TOOL_MENU_STATE state = style_tool_menu_state(command, *song, path, facts());
+    const STYLE_TREE_FACTS f = facts(true);
+    STYLE_ITEM_PATH path{};
+    current_path(path);
+    STYLE_TOOL_MENU_STATE state = style_tool_menu_state(command, *song, path, f);
     // The rules say when the menu offers the command; the command, whether it acts now.
     const STYLE_TREE_COMMAND* c = find_style_tree_command(command);
     if (command == stcmd::REMOVE_UNUSED) state.enabled = true;
@@ -119,9 +120,9 @@ STYLE_TOOL_MENU_STATE CStyleEditorToolbar::menu_state(int command) const {
 void CStyleEditorToolbar::update_buttons() {
     if (!m_view || m_items.empty()) return;
     CSong* song = m_view->get_song();
+    const STYLE_TREE_FACTS f = facts(false);
     STYLE_ITEM_PATH path{};
     current_path(path);
-    const STYLE_TREE_FACTS f = facts();
     for (const STYLE_TOOL_BUTTON_INFO& b : style_tool_buttons()) {
         const bool on = song && button_is_built(b.id) && style_tool_button_enabled(b.id, *song, path, f);
         if (CBitmapPushButton* button = this->button(b.id); button && button->IsThisEnabled() != on) button->enable(on);

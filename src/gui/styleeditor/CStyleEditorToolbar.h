@@ -41,7 +41,9 @@ private:
     void go_to_track();
     void activate_frame();
     bool current_path(STYLE_ITEM_PATH& path) const;
-    STYLE_TREE_FACTS facts() const;
+    // With the clipboard's answer about a MIDI file only for the menus: asking it waits
+    // for another program, and the buttons do not depend on it.
+    STYLE_TREE_FACTS facts(bool ask_clipboard) const;
 
     CSongTreeView* m_view = nullptr;
     std::vector<wxWindow*> m_items;   // buttons and separators, left to right

@@ -66,7 +66,7 @@ CStyleTreeEditing::CStyleTreeEditing(CSongTreeView& view) : m_view(view), m_tree
 
 void CStyleTreeEditing::on_capture_lost(wxMouseCaptureLostEvent&) {
     if (m_dragging) end_drag();
-    m_drag_item = m_drop_item = wxTreeItemId();
+    m_drag_id = m_drop_id = 0;
 }
 
 void CStyleTreeEditing::on_context_menu(wxContextMenuEvent& event) {
@@ -96,11 +96,15 @@ CStyleTreeEditing::~CStyleTreeEditing() {
 }
 
 int CStyleTreeEditing::level_of(const wxTreeItemId& item, int* transition) const {
-    CSong* song = m_view.get_song();
     wxTreeCtrl* tree = m_tree.get();
-    if (!song || !tree || !item.IsOk()) return 0;
+    return tree && item.IsOk() ? level_of_id(style_node_id(*tree, item), transition) : 0;
+}
+
+int CStyleTreeEditing::level_of_id(std::uint32_t id, int* transition) const {
+    CSong* song = m_view.get_song();
+    if (!song || !id) return 0;
     int level = 0, is_transition = 0;
-    if (!song->find_style_item_by_id(style_node_id(*tree, item), &level, &is_transition)) return 0;
+    if (!song->find_style_item_by_id(id, &level, &is_transition)) return 0;
     if (transition) *transition = is_transition;
     return level;
 }
@@ -208,9 +212,13 @@ void CStyleTreeEditing::open_menu_from_keyboard() {
 
 // ---- dragging -------------------------------------------------------------------------
 
+wxTreeItemId CStyleTreeEditing::drop_item() const {
+    return m_drop_id ? m_view.find_item_by_id(m_drop_id) : wxTreeItemId();
+}
+
 bool CStyleTreeEditing::is_drop_target(const wxTreeItemId& item) const {
-    if (!m_drag_item.IsOk() || !item.IsOk()) return false;
-    const int drag = level_of(m_drag_item);
+    if (!m_drag_id || !item.IsOk()) return false;
+    const int drag = level_of_id(m_drag_id);
     const int target = level_of(item);
     return drag && target && style_drop_level_fits(drag, target);
 }
@@ -225,8 +233,8 @@ void CStyleTreeEditing::on_begin_drag(wxTreeEvent& event) {
     const wxTreeItemId item = event.GetItem();
     if (!tree || m_dragging || m_editing_label || level_of(item) <= STYLE_LEVEL_SONG) return;
     m_dragging = true;
-    m_drag_item = item;
-    m_drop_item = wxTreeItemId();
+    m_drag_id = style_node_id(*tree, item);
+    m_drop_id = 0;
     set_drag_cursor(wxGetKeyState(WXK_CONTROL));
     m_drag_image = std::make_unique<wxDragImage>(*tree, const_cast<wxTreeItemId&>(item));
     if (!m_drag_image->BeginDrag(wxPoint(0, 0), tree)) m_drag_image.reset();
@@ -247,11 +255,11 @@ void CStyleTreeEditing::on_motion(wxMouseEvent& event) {
     if (m_drag_image) m_drag_image->Move(event.GetPosition());
     int flags = 0;
     const wxTreeItemId over = tree->HitTest(event.GetPosition(), flags);
-    if (over.IsOk() && over != m_drop_item && is_drop_target(over)) {
+    if (over.IsOk() && over != drop_item() && is_drop_target(over)) {
         if (m_drag_image) m_drag_image->Hide();
-        if (m_drop_item.IsOk()) tree->SetItemDropHighlight(m_drop_item, false);
+        if (const wxTreeItemId before = drop_item(); before.IsOk()) tree->SetItemDropHighlight(before, false);
         tree->SetItemDropHighlight(over, true);
-        m_drop_item = over;
+        m_drop_id = style_node_id(*tree, over);
         tree->Update();
         if (m_drag_image) m_drag_image->Show();
     }
@@ -267,7 +275,7 @@ void CStyleTreeEditing::end_drag() {
     m_dragging = false;
     if (!tree) return;
     end_mouse_capture(tree);
-    if (m_drop_item.IsOk()) tree->SetItemDropHighlight(m_drop_item, false);
+    if (const wxTreeItemId drop = drop_item(); drop.IsOk()) tree->SetItemDropHighlight(drop, false);
     tree->SetCursor(wxNullCursor);
 }
 
@@ -283,7 +291,7 @@ void CStyleTreeEditing::on_drag_key(wxKeyEvent& event) {
     }
     if (down && event.GetKeyCode() == WXK_ESCAPE) {
         end_drag();
-        m_drag_item = m_drop_item = wxTreeItemId();
+        m_drag_id = m_drop_id = 0;
         return;
     }
     event.Skip();
@@ -297,11 +305,11 @@ void CStyleTreeEditing::on_left_up(wxMouseEvent& event) {
         return;
     }
     const bool copy = event.ControlDown();
-    const wxTreeItemId drag = m_drag_item, drop = m_drop_item;
+    const std::uint32_t drag = m_drag_id, drop = m_drop_id;
     end_drag();
-    m_drag_item = m_drop_item = wxTreeItemId();
-    if (!drop.IsOk()) return;   // nothing acceptable was ever under the pointer
-    const STYLE_EDIT_RESULT r = drop_style_item(*song, style_node_id(*tree, drag), style_node_id(*tree, drop), copy);
+    m_drag_id = m_drop_id = 0;
+    if (!drop) return;   // nothing acceptable was ever under the pointer
+    const STYLE_EDIT_RESULT r = drop_style_item(*song, drag, drop, copy);
     CVorbelDoc* doc = m_view.doc();
     if (r.modified && doc) doc->set_modified(true);
     switch (r.outcome) {

@@ -25,7 +25,8 @@ public:
 
     bool editing_label() const { return m_editing_label; }
     bool dragging() const { return m_dragging; }
-    wxTreeItemId drop_item() const { return m_drop_item; }
+    // The node highlighted as the drop's place; not ok for none.
+    wxTreeItemId drop_item() const;
     // Whether the node being dragged may land on the item.
     bool is_drop_target(const wxTreeItemId& item) const;
     // 0 Copy, 1 Cut, 2 Paste: whether it applies to the selection now.
@@ -52,13 +53,16 @@ private:
     // Ends the drag image, the capture and the highlight.
     void end_drag();
     int level_of(const wxTreeItemId& item, int* transition = nullptr) const;
+    int level_of_id(std::uint32_t id, int* transition = nullptr) const;
 
     CSongTreeView& m_view;
     wxWeakRef<wxTreeCtrl> m_tree;
     bool m_editing_label = false;
     bool m_dragging = false;
-    wxTreeItemId m_drag_item;
-    wxTreeItemId m_drop_item;
+    // By the records' ids: what the drag passes over (an undo typed meanwhile) may rebuild
+    // the tree, and its nodes with it.
+    std::uint32_t m_drag_id = 0;
+    std::uint32_t m_drop_id = 0;
     std::unique_ptr<wxDragImage> m_drag_image;
     wxCursor m_move_cursor;
     wxCursor m_copy_cursor;

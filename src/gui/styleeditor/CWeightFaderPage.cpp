@@ -13,6 +13,7 @@
 #include "core/song/CSong.h"
 #include "gui/styleeditor/CSongTreeView.h"
 #include "gui/styleeditor/style_page_fields.h"
+#include "gui/styleeditor/style_tree_build.h"
 #include "gui/styleeditor/style_tree_commands.h"
 #include "gui/styleeditor/style_tree_menus.h"
 #include "gui/base/command_ids.h"
@@ -96,8 +97,7 @@ CWeightFaderPage::CWeightFaderPage(wxWindow* parent, CSongTreeView* tree, const 
 
 CWeightFaderPage::~CWeightFaderPage() = default;
 
-bool CWeightFaderPage::setup_weight_page(MUSICIAN_STYLE* musician) {
-    m_musician = musician;
+bool CWeightFaderPage::setup_weight_page() {
     raise_column_settings();
     fill_list(*this, m_ids.columns_min, weight_column_items("Min"), g_settings_values.weight_column_cnt_min - 1);
     fill_list(*this, m_ids.columns_max, weight_column_items("Max"), g_settings_values.weight_column_cnt_max - 1);
@@ -185,11 +185,13 @@ void CWeightFaderPage::on_fader_notify(int code, CFaderCtrl* fader) {
             wxTreeItemId child = tree_ctrl->GetFirstChild(selected, cookie);
             for (int i = 0; i < child_of(index) && child.IsOk(); ++i) child = tree_ctrl->GetNextChild(selected, cookie);
             if (!child.IsOk()) break;
-            // Selecting the node replaces this page: after the handler has returned.
+            // Selecting the node replaces this page: after the handler has returned, by the
+            // record's id, as an undo typed meanwhile rebuilds the tree and its nodes.
             CSongTreeView* view = tree();
             wxWeakRef<wxWindow> alive(tree_ctrl);
-            CallAfter([view, alive, child] {
-                if (alive) view->select_and_show(child);
+            CallAfter([view, alive, id = style_node_id(*tree_ctrl, child)] {
+                if (!alive) return;
+                if (const wxTreeItemId item = view->find_item_by_id(id); item.IsOk()) view->select_and_show(item);
             });
             break;
         }
@@ -313,7 +315,7 @@ void CWeightFaderPage::show_delete_menu() {
     const std::vector<std::uint8_t> marks = delete_marks(targets(), which);
     CVorbelDoc* d = document();
     CUndoManager* undo = d ? d->get_undo_manager() : nullptr;
-    if (!undo || !undo->add_musician_style_item(undo_name.c_str(), m_musician)) {
+    if (!undo || !undo->add_musician_style_item(undo_name.c_str(), musician())) {
         warning_box("Unable to set undo.");
         return;
     }

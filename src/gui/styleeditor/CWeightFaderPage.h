@@ -12,7 +12,6 @@
 #include <vector>
 
 class CEngineMessageEvent;
-struct MUSICIAN_STYLE;
 
 // The controls a weight page's template gives its parts.
 struct WEIGHT_PAGE_IDS {
@@ -45,8 +44,7 @@ public:
 protected:
     // After the page found its records: the combos, the faders and the handlers.
     // False when a fader could not be made (the page then stays inert).
-    bool setup_weight_page(MUSICIAN_STYLE* musician);
-    MUSICIAN_STYLE* musician() const { return m_musician; }
+    bool setup_weight_page();
     bool ready() const { return m_ready; }
 
     virtual std::vector<FADER_ITEM> fader_items() const = 0;
@@ -80,7 +78,6 @@ private:
 
     WEIGHT_PAGE_IDS m_ids;
     WEIGHT_KIND m_kind;
-    MUSICIAN_STYLE* m_musician = nullptr;
     bool m_ready = false;
     std::unique_ptr<CFaderBank> m_fader_bank;
 };

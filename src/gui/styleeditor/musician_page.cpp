@@ -1,35 +1,12 @@
 #include "gui/styleeditor/musician_page.h"
 
 #include "gui/controls/CPercentSlider.h"
-#include "core/song/CSong.h"
-#include "core/styles/style_records.h"
 
 namespace {
 
 constexpr unsigned SLIDER_TEXTURE_NORMAL = 142, SLIDER_TEXTURE_FOCUSED = 144, SLIDER_TEXTURE_DISABLED = 143;
 
 }  // namespace
-
-void CMusicianPage::remember_musician() {
-    m_musician_id = path().level == STYLE_LEVEL_MUSICIAN && path().lpmusician ? path().lpmusician->id : 0;
-}
-
-MUSICIAN_STYLE* CMusicianPage::musician() const {
-    CSong* s = song();
-    if (!s || !m_musician_id) return nullptr;
-    int level = 0, is_transition = 0;
-    void* found = s->find_style_item_by_id(m_musician_id, &level, &is_transition);
-    return level == STYLE_LEVEL_MUSICIAN ? static_cast<MUSICIAN_STYLE*>(found) : nullptr;
-}
-
-BAND_STYLE* CMusicianPage::band_style() const {
-    CSong* s = song();
-    if (!s || !m_musician_id) return nullptr;
-    int level = 0, is_transition = 0;
-    void* parent = nullptr;
-    s->find_style_item_by_id(m_musician_id, &level, &is_transition, &parent);
-    return level == STYLE_LEVEL_MUSICIAN ? static_cast<BAND_STYLE*>(parent) : nullptr;
-}
 
 void CMusicianPage::show_blank() {
     for (wxWindow* child : GetChildren()) child->Hide();

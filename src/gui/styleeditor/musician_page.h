@@ -1,33 +1,18 @@
 #pragma once
-// The base of the musician pages: the musician is found again by its id whenever the
-// page reads or writes it, so that a musician freed elsewhere while the page shows
-// (a drum style loaded, an undo, a delete) is never written through a stale pointer.
+// The base of the musician pages: what they share besides their musician (found again
+// by its id at each use, as every page finds its record).
 #include "gui/styleeditor/style_pages.h"
 
 #include <cstdint>
 
 class CPercentSlider;
-struct BAND_STYLE;
-struct MUSICIAN_STYLE;
 
 class CMusicianPage : public CStylePage {
 public:
     using CStylePage::CStylePage;
 
-    // The musician shown, or null once it no longer exists.
-    MUSICIAN_STYLE* musician() const;
-    BAND_STYLE* band_style() const;
-    std::uint32_t musician_id() const { return m_musician_id; }
-
     // Hides every control: the page of a musician that is gone.
     void show_blank();
-
-protected:
-    // Takes the id of the page's musician; the pages call it first in their set-up.
-    void remember_musician();
-
-private:
-    std::uint32_t m_musician_id = 0;
 };
 
 // Items of the pages' templates: a label of one line, a slider of the usual size, a

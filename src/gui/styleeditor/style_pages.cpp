@@ -109,10 +109,10 @@ CStylePage::CStylePage(wxWindow* parent, CSongTreeView* tree, const DIALOG_TEMPL
 
 void CStylePage::initial_update() {
     if (m_initialised) return;
-    if (m_tree) m_tree->get_current_path(m_path);
+    if (m_tree) m_id = m_tree->selected_id();
     build();
     if (m_header_bar) {
-        const MUSICIAN_STYLE* musician = m_path.level >= STYLE_LEVEL_MUSICIAN ? m_path.lpmusician : nullptr;
+        const MUSICIAN_STYLE* musician = path().lpmusician;
         build_header_bar(*m_header_bar, m_tree ? m_tree->GetFrame() : nullptr, m_page, musician);
         // The page scrolls over at least the header bar.
         const wxSize own = template_size();
@@ -121,6 +121,14 @@ void CStylePage::initial_update() {
     }
     on_initial_update();
     m_initialised = true;
+}
+
+STYLE_ITEM_PATH CStylePage::path() const {
+    STYLE_ITEM_PATH found{};
+    CSong* s = song();
+    int level = 0, transition = 0;
+    if (s && !m_retired && m_id) s->find_style_item_by_id(m_id, &level, &transition, nullptr, &found);
+    return found;
 }
 
 CVorbelDoc* CStylePage::document() const { return m_tree ? m_tree->doc() : nullptr; }

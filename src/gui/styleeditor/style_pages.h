@@ -1,11 +1,14 @@
 #pragma once
 // The pages of the style editor's right pane. Each kind of page is a form made by the
 // factory registered for it; a kind without one shows the blank page. A page lives
-// from one selection change (or tab click, or rebuild) to the next: it finds its
-// record again through the tree when it is made and edits it in place.
+// from one selection change (or tab click, or rebuild) to the next: it keeps the id of
+// the tree's selected record and finds the record again by it whenever it reads or
+// writes it, so that an undo, a load or a delete that replaces the style arrays while
+// the page shows leaves it nothing stale.
 #include "gui/controls/CTemplateForm.h"
 #include "core/styleeditor/style_editor_rules.h"
 
+#include <cstdint>
 #include <functional>
 
 class CBitmapPanel;
@@ -25,8 +28,17 @@ public:
     CBitmapPanel* header_bar() const { return m_header_bar; }
     CVorbelDoc* document() const;
     CSong* song() const;
-    // The record's path as it was when the page was made.
-    const STYLE_ITEM_PATH& path() const { return m_path; }
+    // The page's record and the records above it, as the song holds them now: level 0
+    // and no records once the record is gone or the page was replaced.
+    STYLE_ITEM_PATH path() const;
+    ISR_SONG* style_store() const { return path().lpstore; }
+    BAND_STYLE* band_style() const { return path().lpband_style; }
+    MUSICIAN_STYLE* musician() const { return path().lpmusician; }
+    VORBIN_STYLE* vorbin_style() const { return path().lpvorbin_style; }
+    RIFF* riff() const { return path().lpriff; }
+    // Another page took its place: whatever still reaches it (a notice queued for it,
+    // a handler running) finds no record from now on.
+    void retire() { m_retired = true; }
     // Marks the song modified, never while the page is being set up.
     void set_document_modified();
     // A document update hint the tree does not rebuild for.
@@ -40,7 +52,8 @@ protected:
 private:
     CSongTreeView* m_tree;
     STYLE_PAGE m_page;
-    STYLE_ITEM_PATH m_path{};
+    std::uint32_t m_id = 0;
+    bool m_retired = false;
     CBitmapPanel* m_header_bar = nullptr;
     bool m_initialised = false;
 };

@@ -148,9 +148,11 @@ bool style_tree_command_enabled(CSongTreeView& view, int command) {
 
 void run_style_tree_command(CSongTreeView& view, int command) {
     const STYLE_TREE_COMMAND* c = find_style_tree_command(command);
+    if (!c || !style_tree_command_enabled(view, command)) return;
+    // Found again: asking the clipboard lets the toolkit's events run.
     STYLE_ITEM_PATH path{};
     view.get_current_path(path);
-    if (c && c->enabled(view, path)) c->run(view, path);
+    c->run(view, path);
 }
 
 void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path, const wxPoint* at) {

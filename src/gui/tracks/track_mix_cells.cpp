@@ -3,6 +3,7 @@
 #include "core/base/settings_values.h"
 #include "gui/controls/CValueSliderDlg.h"
 #include "gui/controls/window_messages.h"
+#include "gui/document/CVorbelDoc.h"
 #include "core/song/CSong.h"
 #include "core/song/track_cell_values.h"
 #include "gui/tracks/CTracksGrid.h"
@@ -47,10 +48,16 @@ void CTrackSliderCell::show_popup_slider() {
     grid().end_press();
     SLIDER_POPUP_PARAMS params = popup_params();
     params.notify_target = this;
+    m_value_at_popup = stored_value();
     // Without a parent window: a popup owned by a window of the main frame's AUI pages
     // gets no pointer input under GTK.
     CValueSliderDlg slider(nullptr);
     slider.run(params);
+}
+
+void CTrackSliderCell::mark_if_changed() const {
+    CVorbelDoc* doc = grid().doc();
+    if (doc && !doc->IsModified() && !popup_changed_nothing()) doc->set_modified(true);
 }
 
 std::string CTrackSliderCell::popup_caption(const char* what) const {
@@ -132,10 +139,13 @@ void CTrackMixCell::step_value(int delta) {
 void CTrackMixCell::on_popup_value_changed(int value) {
     mix_field(*m_track, m_field) = std::uint8_t(std::clamp(value, 0, 127));
     send_mix_value(song(), *m_track, m_field);
+    mark_if_changed();
     redraw();
 }
 
-void CTrackMixCell::on_popup_value_done(int) { apply_to_port_channel(false); }
+void CTrackMixCell::on_popup_value_done(int) {
+    if (!popup_changed_nothing()) apply_to_port_channel(false);
+}
 
 void CTrackMixCell::apply_to_port_channel(bool send) {
     apply_mix_to_port_channel(song(), *m_track, m_field, send);
@@ -183,10 +193,15 @@ void CTrackVelocityCell::on_popup_value_changed(int value) {
     m_track->m_velocity_offset = std::int8_t(std::clamp(value - VELOCITY_SLIDER_OFFSET, -128, 127));
     m_track->send_midi_thru_settings(std::uint8_t(m_row), song().m_song_transpose);
     song().send_track_velocity_offset(m_track, m_track->m_velocity_offset);
+    mark_if_changed();
     redraw();
 }
 
-void CTrackVelocityCell::on_popup_value_done(int) { apply_change(); }
+void CTrackVelocityCell::on_popup_value_done(int) {
+    if (!popup_changed_nothing()) apply_change();
+}
+
+int CTrackVelocityCell::stored_value() const { return m_track->m_velocity_offset; }
 
 void CTrackVelocityCell::apply_change() {
     song().send_track_velocity_offset(m_track, m_track->m_velocity_offset);

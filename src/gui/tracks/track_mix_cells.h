@@ -4,7 +4,8 @@
 // double click, Enter or a typed digit the in-place edit; the step keys step the value.
 // Level, Pan, Reverb and Chorus go to the whole port/channel group and turn a blank track
 // into a MIDI track; the velocity offset, time shift and transpose stay with the track.
-// None of them records an undo item: mix values are edited live.
+// None of them records an undo item: mix values are edited live. A fader that closes on
+// the value it opened with changed nothing.
 #include "gui/controls/CPopupValueTarget.h"
 #include "gui/controls/CValueSliderCtrl.h"
 #include "core/song/track_group_edits.h"
@@ -31,8 +32,17 @@ protected:
     virtual int fill_width(int width) const = 0;
     virtual LOOK look() const = 0;
     virtual SLIDER_POPUP_PARAMS popup_params() const = 0;
+    // The track's value that the fader edits, as stored.
+    virtual int stored_value() const = 0;
     // "LEVEL: Track 3: Piano".
     std::string popup_caption(const char* what) const;
+    // Whether the fader left the track's value as it found it so far.
+    bool popup_changed_nothing() const { return m_track && stored_value() == m_value_at_popup; }
+    // The song is marked changed once the fader moved the value away.
+    void mark_if_changed() const;
+
+private:
+    int m_value_at_popup = 0;
 };
 
 // Level, Pan, Reverb and Chorus.
@@ -53,6 +63,7 @@ protected:
     int fill_width(int width) const override;
     LOOK look() const override;
     SLIDER_POPUP_PARAMS popup_params() const override;
+    int stored_value() const override { return value(); }
 
 private:
     std::uint8_t value() const;
@@ -73,6 +84,7 @@ protected:
     int fill_width(int width) const override;
     LOOK look() const override;
     SLIDER_POPUP_PARAMS popup_params() const override;
+    int stored_value() const override;
 };
 
 // Time Shift and Transpose: a signed number, edited by double click, Enter or typing.

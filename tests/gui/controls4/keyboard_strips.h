@@ -10,7 +10,7 @@ namespace keyboard_test {
 inline VOICING_KEYBOARD_CONFIG range_config() { return range_keyboard_config(); }
 
 inline VOICING_KEYBOARD_CONFIG voicing_config(std::uint8_t* root_value) {
-    return voicing_keyboard_config(root_value, 48, 84);
+    return voicing_keyboard_config([root_value] { return root_value; }, 48, 84);
 }
 
 }  // namespace keyboard_test

@@ -228,7 +228,7 @@ TEST_F(Keyboards, ToggleMarksTheRootWithControl) {
 TEST_F(Keyboards, OptionAreaFlipsTheOwnersByte) {
     std::uint8_t root = 60, disabled = 0;
     CVoicingKeyboard* strip = make_strip(voicing_config(&root), 100, 10);
-    strip->m_option_value = &disabled;
+    strip->m_option_value = [&disabled] { return &disabled; };
     click_at(screen(strip, 140, 5));   // only the columns count
     EXPECT_EQ(disabled, 1);
     EXPECT_TRUE(controls3::same_block(controls3::drawn(*strip), 130, 21, controls3::resource_picture(110), 0, 0, 26, 14));

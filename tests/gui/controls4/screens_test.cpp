@@ -79,7 +79,7 @@ TEST_F(Screens, Keyboards) {
     for (int key : {48, 52, 55, 58}) config.note_map[static_cast<std::size_t>(key)] = 1;
     config.root = 48;
     auto* voicing = new CVoicingKeyboard;
-    voicing->m_option_value = &disabled;
+    voicing->m_option_value = [&disabled] { return &disabled; };
     voicing->m_number = 1;
     voicing->m_number_label = KEYBOARD_LABEL{true, 135, 2, 9, 11, 36, 22};
     ASSERT_TRUE(voicing->create(100, panel, config, wxRect(10, 130, 460, 102)));

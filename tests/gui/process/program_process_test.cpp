@@ -1,7 +1,8 @@
 // The program as a process of its own, on a fresh data root: a desktop log-out
 // (SIGTERM) runs the whole exit and writes the exit files in order, also while a box or
-// a popup menu is up or a window holds the mouse, and an unreadable "Settings.ini" is
-// reported at start-up and left byte for byte as it was.
+// a popup menu is up or a window holds the mouse (asking about the song only when it
+// changed), and an unreadable "Settings.ini" is reported at start-up and left byte for
+// byte as it was.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CTransportBar.h"
@@ -17,6 +18,16 @@
 #include "gui/tracks/CTracksToolBar.h"
 #include "gui/tracks/CTracksView.h"
 #include "gui/controls/CBitmapPushButton.h"
+#include "gui/controls/CValueSliderCtrl.h"
+#include "gui/base/shell_services.h"
+#include "core/mixingboard/CBoardElement.h"
+#include "core/mixingboard/CBoardElementGroup.h"
+#include "core/mixingboard/band_style_mix.h"
+#include "core/mixingboard/board_kinds.h"
+#include "gui/mixingboard/CMixingBoardWnd.h"
+#include "gui/styleeditor/CEditBandStyleFormMix.h"
+#include "gui/styleeditor/CSongTreeView.h"
+#include "core/song/CSong.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +168,13 @@ protected:
     ~ProgramTestFilter() override {
         if (!m_which.empty()) wxEvtHandler::RemoveFilter(this);
     }
+    // The active song once the main window shows its windows, else null.
+    static CVorbelDoc* song_with_windows_up() {
+        CMainApp& app = wxGetApp();
+        CVorbelDoc* doc = app.main_frame() && app.main_frame()->IsShown() ? app.get_active_document() : nullptr;
+        auto* tracks = doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr;
+        return tracks && tracks->song_windows_opened() ? doc : nullptr;
+    }
     std::string m_which;   // the variable's value
 };
 
@@ -249,10 +267,10 @@ public:
     CaptureHolder() : ProgramTestFilter("VORBEL_TEST_HOLD_CAPTURE") {}
     int FilterEvent(wxEvent& event) override {
         if (m_started || event.GetEventType() != wxEVT_IDLE) return Event_Skip;
-        CVorbelDoc* doc = wxGetApp().main_frame() && wxGetApp().main_frame()->IsShown() ? wxGetApp().get_active_document() : nullptr;
+        CVorbelDoc* doc = song_with_windows_up();
         auto* tracks = doc ? dynamic_cast<CTracksView*>(doc->find_tracks_view()) : nullptr;
         auto* measures = doc ? dynamic_cast<CMeasuresView*>(find_song_view(doc, wxGetApp().m_measures_template)) : nullptr;
-        if (!tracks || !tracks->song_windows_opened() || !measures) return Event_Skip;
+        if (!tracks || !measures) return Event_Skip;
         m_started = true;
         wxView* view = m_which.rfind("chord sheet", 0) == 0 ? static_cast<wxView*>(measures) : tracks;
         wxWindow* target = view == measures ? static_cast<wxWindow*>(measures->canvas()) : tracks->grid();
@@ -291,6 +309,114 @@ private:
     std::unique_ptr<wxTimer> m_timer;
 };
 CaptureHolder g_capture_holder;
+
+// VORBEL_TEST_HOLD_FADER names a Level fader that a press of the display's mouse takes
+// and holds, not moving, once the first song's windows are up: "mixer" (the band style's
+// mixer page in the style editor, the first musician's fader, pressed on its thumb) or
+// "tracks" (the first track's Level cell, held until its popup fader comes). "fader held
+// in <pid>: modified=<0|1>" is printed once the fader holds the mouse. A press that
+// reached no window (one still being placed) is made again.
+class FaderHolder : public ProgramTestFilter {
+public:
+    FaderHolder() : ProgramTestFilter("VORBEL_TEST_HOLD_FADER") {}
+    int FilterEvent(wxEvent& event) override {
+        if (m_started || event.GetEventType() != wxEVT_IDLE) return Event_Skip;
+        CVorbelDoc* doc = song_with_windows_up();
+        if (!doc) return Event_Skip;
+        m_started = true;
+        wxTheApp->CallAfter([this, doc] {
+            if (m_which.rfind("mixer", 0) == 0) shell_services().open_style_editor(doc, 0, false);
+            m_timer = std::make_unique<wxTimer>();
+            m_timer->Bind(wxEVT_TIMER, [this, doc](wxTimerEvent&) { press(doc); });
+            m_timer->Start(PRESS_MS);
+        });
+        return Event_Skip;
+    }
+
+private:
+    // The first musician's Level fader on the mixer page, in screen coordinates of its
+    // thumb; the page is brought up first.
+    static wxWindow* mixer_fader(CVorbelDoc* doc, wxPoint& at) {
+        CSongTreeView* view = nullptr;
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* found = dynamic_cast<CSongTreeView*>(v)) view = found;
+        const ISR_SONG& store = *doc->song().m_isr_song;
+        if (!view || view->rebuild_count() == 0 || store.band_styles.empty() || store.band_styles[0].musicians.empty())
+            return nullptr;
+        auto* frame = static_cast<wxAuiMDIChildFrame*>(view->GetFrame());
+        if (frame->GetMDIParentFrame()->GetActiveChild() != frame) {
+            frame->Activate();
+            return nullptr;
+        }
+        auto* page = dynamic_cast<CEditBandStyleFormMix*>(view->page());
+        if (!page || page->path().lpband_style != &store.band_styles[0]) {
+            view->pages().band_style = BAND_STYLE_PAGE_MIX;
+            view->select_item_by_id(store.band_styles[0].id, false);
+            return nullptr;
+        }
+        CMixingBoardWnd* board = page->board();
+        CBoardElementGroup& strip = *board->get_group(0);
+        for (int i = 0; i < strip.element_count(); ++i) {
+            CBoardElement& e = *strip.get_element(i);
+            if (e.m_index != MIX_LEVEL_FADER) continue;
+            const RECT thumb = fader_thumb_rect(e);
+            at = board->ClientToScreen(wxPoint(e.m_board_rect.left + (thumb.left + thumb.right) / 2,
+                                               e.m_board_rect.top + (thumb.top + thumb.bottom) / 2));
+            return board;
+        }
+        return nullptr;
+    }
+    // The first track's Level cell, in screen coordinates of its middle.
+    static wxWindow* tracks_level(CVorbelDoc* doc, wxPoint& at) {
+        auto* tracks = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+        CTracksGrid* grid = tracks ? tracks->grid() : nullptr;
+        if (!grid) return nullptr;
+        for (int c = 0; c < grid->column_count(); ++c) {
+            if (grid->columns()[std::size_t(c)].type != TRACK_LEVEL) continue;
+            wxRect rect;
+            grid->get_cell_rect(rect, 0, c);
+            at = grid->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+            return grid;
+        }
+        return nullptr;
+    }
+    void press(CVorbelDoc* doc) {
+        wxWindow* held = wxWindow::GetCapture();
+        // The press reached a window whose fader is still on its way (a busy machine):
+        // another press would end it.
+        if (m_down && !held && wxWindow::FindWindowById(VALUE_SLIDER_ID)) return;
+        if (held && !(m_which.rfind("mixer", 0) == 0 ? dynamic_cast<CMixingBoardWnd*>(held) != nullptr
+                                                     : held->GetId() == VALUE_SLIDER_ID))
+            return;
+        if (held) {
+            if (m_which.find(",moved") != std::string::npos && !m_moved) {
+                m_moved = true;
+                wxUIActionSimulator().MouseMove(wxGetMousePosition() + wxPoint(0, -20));
+                return;
+            }
+            m_timer->Stop();
+            std::printf("fader held in %d: modified=%d\n", int(getpid()), int(doc->IsModified()));
+            std::fflush(stdout);
+            return;
+        }
+        wxUIActionSimulator sim;
+        if (m_down) {
+            sim.MouseUp();
+            m_down = false;
+        }
+        wxPoint at;
+        if (!(m_which.rfind("mixer", 0) == 0 ? mixer_fader(doc, at) : tracks_level(doc, at))) return;
+        sim.MouseMove(at);
+        sim.MouseDown();
+        m_down = true;
+    }
+    // A press is handled, and a popup fader up, within this; one without the fader
+    // holding the mouse by then reached no window.
+    static constexpr int PRESS_MS = 1000;
+    bool m_started = false, m_down = false, m_moved = false;
+    std::unique_ptr<wxTimer> m_timer;
+};
+FaderHolder g_fader_holder;
 
 // In the program that a test runs, VORBEL_TEST_REPORT_FIRST_START makes it say how its
 // first start looks once the desktop has placed the main window: "welcome box:
@@ -392,6 +518,16 @@ private:
 };
 FirstStartReport g_first_start_report;
 
+// The environment of this program run as the program in the run's data root, whose
+// settings ask nothing at start, with the test's own variables.
+std::vector<std::string> quiet_program_env(const ProgramRoot& run, std::initializer_list<std::string> own) {
+    run.write_quiet_settings();
+    std::vector<std::string> env = run.environment();
+    env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
+    env.insert(env.end(), own);
+    return env;
+}
+
 }  // namespace
 
 // A log-out while a context menu or a tool bar's drop-down menu is up: the menu ends,
@@ -428,12 +564,9 @@ TEST(ProgramProcess, ALogOutWhileAWindowHoldsTheMouseAsksAboutTheSongAndRunsTheW
     for (const std::string holder : {"chord sheet", "tracks grid", "chord sheet,closed"}) {
         SCOPED_TRACE(holder);
         ProgramRoot run;
-        run.write_quiet_settings();
-        std::vector<std::string> env = run.environment();
-        env.push_back("VORBEL_TEST_RUN_PROGRAM=1");
-        env.push_back("VORBEL_TEST_HOLD_CAPTURE=" + holder);
-        env.push_back("VORBEL_TEST_BOX_ANSWER=no");
-        Program program(own_display_script(), env, false, {this_program()});
+        Program program(own_display_script(),
+                        quiet_program_env(run, {"VORBEL_TEST_HOLD_CAPTURE=" + holder, "VORBEL_TEST_BOX_ANSWER=no"}),
+                        false, {this_program()});
         const bool closed = holder.find(",closed") != std::string::npos;
         const int pid = program.wait_for_number_after(closed ? "closed in " : "capture held in ", 30000);
         ASSERT_GT(pid, 0) << program.output();
@@ -442,6 +575,33 @@ TEST(ProgramProcess, ALogOutWhileAWindowHoldsTheMouseAsksAboutTheSongAndRunsTheW
         ASSERT_EQ(program.wait_for_exit(15000), 0) << program.output();
         EXPECT_NE(test::read_file(run.config / "Settings.ini").find("first_time_run=0\r\n"), std::string::npos);
         EXPECT_TRUE(fs::exists(run.devices / "portchan.bin"));
+        EXPECT_FALSE(run.running());
+    }
+}
+
+// A log-out while a Level fader is pressed and held without moving, on the mixer and in
+// the tracks window: the song did not change, and the exit asks nothing. Held after a
+// move, the tracks window's fader ends first: the song changed, and the exit asks.
+TEST(ProgramProcess, ALogOutWhileALevelFaderIsHeldAsksOnlyAboutAChange) {
+    for (const std::string fader : {"mixer", "tracks", "tracks,moved"}) {
+        SCOPED_TRACE(fader);
+        const bool moved = fader.find(",moved") != std::string::npos;
+        ProgramRoot run;
+        Program program(own_display_script(),
+                        quiet_program_env(run, {"VORBEL_TEST_HOLD_FADER=" + fader, "VORBEL_TEST_BOX_ANSWER=no"}),
+                        false, {this_program()});
+        const int pid = program.wait_for_number_after("fader held in ", 40000);
+        ASSERT_GT(pid, 0) << program.output();
+        EXPECT_TRUE(program.wait_for_output(": modified=" + std::string(moved ? "1" : "0"), 1000)) << program.output();
+        kill(pid, SIGTERM);
+        if (moved) {
+            EXPECT_TRUE(program.wait_for_output("box: Do you want to save changes to New Song 1?", 10000))
+                << program.output();
+        }
+        ASSERT_EQ(program.wait_for_exit(15000), 0) << program.output();
+        if (!moved) {
+            EXPECT_FALSE(program.wait_for_output("box: ", 1000)) << program.output();   // read to its end
+        }
         EXPECT_FALSE(run.running());
     }
 }

@@ -324,6 +324,40 @@ TEST_F(LoadGrooves, LoadTransitionsFromTheTreeGivesDefaultPercentagesAndAsksToKe
     EXPECT_EQ(doc->get_undo_manager()->undo_name(), "Add Transitions");
 }
 
+// Load Grooves and Load Transitions chosen from the musician's menu and cancelled with
+// Escape: while the dialog is up the song is no more changed than before, and after it
+// the history has nothing more.
+TEST_F(LoadGrooves, OpenedAndCancelledTheDialogsMarkNothing) {
+    m().composer_type = COMPOSER_RHYTHM;
+    open_with_ctrl_3();
+    const int undos = doc->get_undo_manager()->undo_count();
+    gui_test::RealDialogs real;
+    for (const int command : {32868, 32869}) {
+        SCOPED_TRACE(command);
+        bool up = false;
+        const std::string seen = gui_test::in_modal_dialog(
+            [&] {
+                tree_menu(m().id, command);
+                gui_test::pump_until([&] { return up; }, 5000);
+            },
+            nullptr,
+            [&](wxDialog*) {
+                up = true;
+                std::string marked;
+                if (doc->IsModified()) marked += "the song changed; ";
+                if (title().find('*') != std::string::npos) marked += "the window's title: " + title() + "; ";
+                if (g_main_frame->GetTitle().Find('*') != wxNOT_FOUND)
+                    marked += "the main title: " + g_main_frame->GetTitle().utf8_string();
+                gui_test::key(WXK_ESCAPE);
+                return marked;
+            });
+        EXPECT_EQ(seen, "");
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(title().find('*'), std::string::npos);
+        EXPECT_EQ(doc->get_undo_manager()->undo_count(), undos);
+    }
+}
+
 TEST_F(LoadGrooves, TheFolderAndRowAreRememberedAndTheWindowKeepsItsLimits) {
     m().composer_type = COMPOSER_DRUMS;
     g_settings_values.style_editor_load_grooves_dlg_left = -400;   // partly off the desktop

@@ -65,6 +65,9 @@ protected:
     // The band style's mixer tab, through the tree and the header bar.
     CEditBandStyleFormMix* open_mix_page(int b) {
         open_with_ctrl_3();
+        return show_mix_page(b);
+    }
+    CEditBandStyleFormMix* show_mix_page(int b) {
         click_node(band(b).id);
         click_tab(BAND_STYLE_PAGE_MIX);
         auto* page = dynamic_cast<CEditBandStyleFormMix*>(view->page());
@@ -180,15 +183,43 @@ TEST_F(StylePages, MixPageKnobsSteppersAndFaderWriteTheMusician) {
     EXPECT_EQ(back.reverb, 90);
 }
 
+// A knob turned on the mixer, and Ctrl+Z typed before the program took in the knob's
+// notice: the undo puts the band styles back as they were before a cut, and the notice
+// of the page that the undo replaced changes nothing.
+TEST_F(StylePages, AMixerNoticeLeftFromBeforeAnUndoChangesNothing) {
+    ASSERT_TRUE(fill_style_store(song(), {2, 2, 1, 0, 1}));
+    open_with_ctrl_3();
+    click_node(band(1).id);
+    gui_test::key('x', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::pump_until([&] { return song().m_isr_song->band_styles.count() == 1; }));
+    const CEditBandStyleFormMix* page = show_mix_page(0);
+    ASSERT_NE(page, nullptr);
+    CMixingBoardWnd* board = page->board();
+    ASSERT_NE(board, nullptr);
+    const std::uint8_t chorus = musician(0, 0).chorus;
+    const POINT pivot = knob_pivot(element(board, 0, MIX_CHORUS_KNOB));
+    {
+        gui_test::QueuedWorkWaits later;
+        // Up and to the left of the knob's middle: a value the musician does not have.
+        EXPECT_TRUE(gui_test::click_at(board, wxPoint(pivot.x - 8, pivot.y - 6)));
+        gui_test::key('z', wxMOD_CONTROL);
+        ASSERT_TRUE(gui_test::pump_until([&] { return doc->get_undo_manager()->redo_count() == 1; }));
+    }
+    gui_test::pump_until_idle();
+    ASSERT_EQ(song().m_isr_song->band_styles.count(), 2u);
+    EXPECT_EQ(musician(0, 0).chorus, chorus);
+    auto* shown = dynamic_cast<CEditBandStyleFormMix*>(view->page());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->path().lpband_style, &band(0));
+}
+
 TEST_F(StylePages, NamesSelectTheirMusicianAndTenStripsScroll) {
     ASSERT_TRUE(fill_style_store(song(), {1, 10, 1, 0, 1}));
     open_with_ctrl_3();
     // The page narrower than the board.
     view->splitter()->SetSashPosition(view->splitter()->GetClientSize().x - 500);
     gui_test::display_caught_up();
-    click_node(band(0).id);
-    click_tab(BAND_STYLE_PAGE_MIX);
-    auto* page = dynamic_cast<CEditBandStyleFormMix*>(view->page());
+    CEditBandStyleFormMix* page = show_mix_page(0);
     ASSERT_NE(page, nullptr);
     CMixingBoardWnd* board = page->board();
     ASSERT_NE(board, nullptr);

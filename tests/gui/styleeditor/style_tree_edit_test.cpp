@@ -152,6 +152,22 @@ TEST_F(StyleTreeEdit, RiffsDraggedMoveOrWithControlCopyAndEachDropIsUndone) {
     EXPECT_EQ(song().m_undo_manager->undo_count(), undo_items);
 }
 
+// Ctrl+Z typed while a riff is dragged, the button still down: the undo rebuilds the tree
+// under the drag, and the drop lands on the riff the pointer chose before it.
+TEST_F(StyleTreeEdit, AnUndoTypedWhileDraggingLeavesTheDropOnTheRiffChosen) {
+    drag(groove(0, 0).riffs[0].id, groove(0, 0).riffs[2].id, false);
+    ASSERT_EQ(names(groove(0, 0).riffs), "B,A,C");
+    const std::uint32_t b = groove(0, 0).riffs[0].id, c = groove(0, 0).riffs[2].id;
+    const int rebuilds = view->rebuild_count();
+    drag(c, b, false, 0, [&] {
+        gui_test::key('z', wxMOD_CONTROL);
+        EXPECT_TRUE(gui_test::pump_until([&] { return view->rebuild_count() > rebuilds; }));
+    });
+    // Undone to A,B,C, then C dropped on B: before it.
+    EXPECT_EQ(names(groove(0, 0).riffs), "A,C,B");
+    EXPECT_TRUE(tree_ids_unique());
+}
+
 TEST_F(StyleTreeEdit, OnlyAcceptableNodesLightUpAndTheSongNodeDoesNotDrag) {
     // A riff passing its groove on the way up to the musician: the groove stays lit and
     // takes the riff (last among its riffs).

@@ -11,12 +11,16 @@
 #include "gui/styleeditor/CEditVorbinStyleForm.h"
 
 #include <wx/button.h>
+#include <wx/eventfilter.h>
 #include <wx/msgdlg.h>
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +151,62 @@ TEST_F(VorbinPage, DoubleClickOnANameShowsThatRiff) {
     ASSERT_TRUE(gui_test::double_click_at(fader(2), part_middle(fader(2)->parts().name) + wxPoint(10, 0)));
     ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == groove(1).riffs[2].id; }));
     EXPECT_EQ(shown_page(), STYLE_PAGE::RIFF_MAIN);
+}
+
+namespace {
+
+// The calls one window queues for later wait until the program takes in an Undo: they
+// then run after it, as they do when the user types faster than the program takes in.
+class CallsAfterTheUndo : public wxEventFilter {
+public:
+    explicit CallsAfterTheUndo(wxEvtHandler* of) : m_of(of) { wxEvtHandler::AddFilter(this); }
+    ~CallsAfterTheUndo() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (!m_of) return Event_Skip;
+        if (event.GetEventType() == wxEVT_MENU && event.GetId() == menu_id(cmd::EDIT_UNDO)) {
+            for (auto& held : m_held) m_of->QueueEvent(held.release());   // queued before the undo runs
+            m_held.clear();
+            m_of = nullptr;
+        } else if (event.GetEventType() == wxEVT_ASYNC_METHOD_CALL && event.GetEventObject() == m_of.get()) {
+            m_held.emplace_back(event.Clone());
+            return Event_Ignore;
+        }
+        return Event_Skip;
+    }
+    std::size_t held() const { return m_held.size(); }
+
+private:
+    wxWeakRef<wxEvtHandler> m_of;
+    std::vector<std::unique_ptr<wxEvent>> m_held;
+};
+
+}  // namespace
+
+// Ctrl+Z typed right after a name's double click, taken in before the riff is shown: the
+// undo rebuilds the tree, and the riff is found again in the new one.
+TEST_F(VorbinPage, AnUndoTypedAfterADoubleClickOnANameStillShowsThatRiff) {
+    grow(groove(1), 3);
+    ASSERT_NE(open_page(groove(1).id), nullptr);
+    CStylePage* before = view->page();
+    ASSERT_TRUE(weight_menu(509).shown);   // an undo step for the groove, its riffs keeping their ids
+    ASSERT_NE(new_page(before), nullptr);
+    const int undos = undo_count(), rebuilds = view->rebuild_count();
+    {
+        CallsAfterTheUndo held(page());
+        ASSERT_TRUE(gui_test::double_click_at(fader(2), part_middle(fader(2)->parts().name) + wxPoint(10, 0)));
+        ASSERT_TRUE(gui_test::pump_until([&] { return held.held() > 0; }));
+        gui_test::pump_until_idle();
+        // The tree takes the keys with a click on the selected node's picture.
+        const wxRect label = node_rect(groove(1).id);
+        click_at(tree(), wxPoint(label.x - 8, label.y + label.height / 2));
+        ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == tree(); }));
+        gui_test::key('z', wxMOD_CONTROL);
+        ASSERT_TRUE(gui_test::pump_until([&] { return undo_count() < undos; })) << "the undo was not taken in";
+        ASSERT_GT(view->rebuild_count(), rebuilds);
+    }
+    ASSERT_TRUE(gui_test::pump_until([&] { return view->selected_id() == groove(1).riffs[2].id; }));
+    EXPECT_EQ(shown_page(), STYLE_PAGE::RIFF_MAIN);
+    EXPECT_EQ(view->find_item_by_id(view->selected_id()), tree()->GetSelection());
 }
 
 TEST_F(VorbinPage, WeightCommandsRecordTheGrooveAndShowItAnew) {
