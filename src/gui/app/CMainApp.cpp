@@ -629,8 +629,10 @@ int CMainApp::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_SET_FOCUS) CSongChildFrame::on_focus(dynamic_cast<wxWindow*>(event.GetEventObject()));
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
-        if (auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject()))
-            CSongChildFrame::on_press(clicked, clicked->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()));
+        if (auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject())) {
+            const auto& press = static_cast<wxMouseEvent&>(event);
+            CSongChildFrame::on_press(clicked, clicked->ClientToScreen(press.GetPosition()), false, press.GetButton());
+        }
     if (type != wxEVT_KEY_DOWN && type != wxEVT_CHAR_HOOK) return Event_Skip;
     const auto& key = static_cast<wxKeyEvent&>(event);
     auto* target = dynamic_cast<wxWindow*>(key.GetEventObject());

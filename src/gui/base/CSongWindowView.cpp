@@ -251,13 +251,15 @@ CSongChildFrame* CSongChildFrame::pressed(wxWindow* clicked, const wxPoint& at, 
     return frame && !frame->IsBeingDeleted() ? frame : nullptr;
 }
 
-void CSongChildFrame::on_press(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar) {
+void CSongChildFrame::on_press(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar, int button) {
     wxWindow* keys = nullptr;
     CSongChildFrame* frame = pressed(clicked, at, on_scroll_bar, keys);
     if (!frame) return;
-    // A field pressed places its caret where the press is: a selection it had would
-    // make the press the start of a drag of its text instead.
-    if (auto* text = dynamic_cast<wxTextEntry*>(keys)) text->SetInsertionPoint(text->GetInsertionPoint());
+    // A field pressed with the left button places its caret where the press is: a
+    // selection it had would make the press the start of a drag of its text instead. The
+    // right button's menu cuts or copies the selection, the middle button pastes it.
+    if (auto* text = dynamic_cast<wxTextEntry*>(keys); text && button == wxMOUSE_BTN_LEFT)
+        text->SetInsertionPoint(text->GetInsertionPoint());
     if (!frame->is_active()) {
         // Never back to where they were when the window was left, unless the press says so.
         frame->m_last_focus = keys;
@@ -404,7 +406,9 @@ void CSongChildFrame::SetFocus() {
 bool CSongWindowView::OnCreate(wxDocument* doc, long flags) {
     wxAuiMDIParentFrame* main_frame = shell_services().main_frame();
     if (!wxView::OnCreate(doc, flags) || !main_frame) return false;
-    watch_presses(main_frame, [](const PRESS& press) { CSongChildFrame::on_press(press.window, press.at, press.on_scroll_bar); });
+    watch_presses(main_frame, [](const PRESS& press) {
+        CSongChildFrame::on_press(press.window, press.at, press.on_scroll_bar, press.button);
+    });
     static const bool app_bound = [] {
         if (wxTheApp) wxTheApp->Bind(wxEVT_LEFT_DOWN, &CSongChildFrame::on_unhandled_left_down);
         return wxTheApp != nullptr;

@@ -42,8 +42,8 @@ public:
     // takes keys; after a press on anything else (background, label, sash, scroll bar,
     // an empty tab strip, a greyed control, a tool bar) the window itself owns them. A
     // press on the main window's own bars (tool bar, transport bar) leaves the keys with
-    // the active song window itself.
-    static void on_press(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar = false);
+    // the active song window itself. `button`: wxMOUSE_BTN_LEFT, _MIDDLE or _RIGHT.
+    static void on_press(wxWindow* clicked, const wxPoint& at, bool on_scroll_bar = false, int button = 1);
     // A left press that no window handled, as the application is given it last: wx would
     // give the window pressed the focus (a panel passes it on to its first control, a
     // field that selects its text); where the press leaves the keys with a window itself,

@@ -56,13 +56,22 @@ bool is_letter_or_digit(unsigned key) {
     return (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
 }
 
+// A submenu shown under its title's highlight in another menu, not yet entered.
+bool is_submenu(void* menu) {
+    void* item = gtk().menu_get_attach_widget(menu);
+    return item && gtk().is_menu(gtk().widget_get_parent(item));
+}
+
 int on_key_press(void* widget, void* event, void* data) {
     unsigned key = 0;
     if (!gtk().event_get_keyval(event, &key)) return 0;
     // A menu opened with the mouse has no item highlighted, and GTK passes its keys on to
     // the menu bar: its items' letters and digits (the Window menu's "&1" ...) would do
     // nothing. With its first item highlighted, as the keyboard opens a menu, GTK takes them.
-    if (is_letter_or_digit(key) && !gtk().menu_shell_get_selected_item(widget)) gtk().menu_shell_select_first(widget, 1);
+    // A submenu with nothing highlighted passes them to the menu that shows the highlight,
+    // which answers its own items' letters.
+    if (is_letter_or_digit(key) && !gtk().menu_shell_get_selected_item(widget) && !is_submenu(widget))
+        gtk().menu_shell_select_first(widget, 1);
     if (key != KEY_F1) return 0;
     (*static_cast<std::function<void()>*>(data))();   // while the highlighted item is known
     close_menus(widget);

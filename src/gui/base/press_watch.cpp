@@ -1,6 +1,8 @@
 #include "gui/base/press_watch.h"
 #include "gui/base/toolkit_calls.h"
 
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -15,6 +17,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
     void (*set_propagation_phase)(void*, int) = nullptr;
     void (*gesture_single_set_button)(void*, unsigned) = nullptr;
     void* (*gesture_single_get_current_sequence)(void*) = nullptr;
+    unsigned (*gesture_single_get_current_button)(void*) = nullptr;
     const void* (*gesture_get_last_event)(void*, void*) = nullptr;
     int (*event_get_root_coords)(const void*, double*, double*) = nullptr;
     void* (*get_event_widget)(const void*) = nullptr;
@@ -29,6 +32,7 @@ struct GTK_CALLS : TOOLKIT_CALLS {
         find(set_propagation_phase, "gtk_event_controller_set_propagation_phase");
         find(gesture_single_set_button, "gtk_gesture_single_set_button");
         find(gesture_single_get_current_sequence, "gtk_gesture_single_get_current_sequence");
+        find(gesture_single_get_current_button, "gtk_gesture_single_get_current_button");
         find(gesture_get_last_event, "gtk_gesture_get_last_event");
         find(event_get_root_coords, "gdk_event_get_root_coords");
         find(get_event_widget, "gtk_get_event_widget");
@@ -61,12 +65,15 @@ std::set<std::pair<void*, PRESS_HANDLER>>& watched() {
 
 bool holds(void* outer, void* widget) { return outer == widget || gtk().widget_is_ancestor(widget, outer); }
 
-// The innermost window whose widgets hold `widget`, from `outer` down.
+// The innermost window whose widgets hold `widget`, from `outer` down. A frame's menu bar
+// is none of its children.
 wxWindow* window_holding(wxWindow* outer, void* widget) {
     for (wxWindow* child : outer->GetChildren())
         if (!child->IsTopLevel() && child->GetHandle() && holds(child->GetHandle(), widget))
             return window_holding(child, widget);
-    return outer;
+    const auto* frame = dynamic_cast<const wxFrame*>(outer);
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    return bar && bar->GetHandle() && holds(bar->GetHandle(), widget) ? bar : outer;
 }
 
 // A press gesture of the top-level window in the capture phase: it sees every press
@@ -82,6 +89,7 @@ void on_pressed(void* gesture, int, double, double, void* data) {
     press.window = window_holding(watch->top, widget);
     press.at = wxPoint(int(x), int(y));
     press.on_scroll_bar = gtk().type_check_instance_is_a(widget, gtk().scrollbar_get_type()) != 0;
+    press.button = int(gtk().gesture_single_get_current_button(gesture));
     watch->handler(press);
 }
 

@@ -10,6 +10,7 @@ struct PRESS {
     wxWindow* window = nullptr;   // the innermost window holding the widget pressed
     wxPoint at;                   // screen coordinates
     bool on_scroll_bar = false;   // the widget pressed is one of the window's scroll bars
+    int button = 1;               // 1 left, 2 middle, 3 right
 };
 
 using PRESS_HANDLER = void (*)(const PRESS& press);

@@ -150,10 +150,11 @@ bool CVorbelDoc::update_command(int command, wxUpdateUIEvent& event) {
         case cmd::RUNTIME_SONG_TRANSPOSE: {
             const int value = m_song->m_song_transpose;
             event.Check(value != 0);
+            // E, as the menu has it: R is Redo's.
             if (value == 0)
-                event.SetText("&Runtime Song Transpose...");
+                event.SetText("Runtim&e Song Transpose...");
             else
-                event.SetText(wxString::Format("&Runtime Song Transpose... (%s %i half steps)", value > 0 ? "up" : "down",
+                event.SetText(wxString::Format("Runtim&e Song Transpose... (%s %i half steps)", value > 0 ? "up" : "down",
                                                value > 0 ? value : -value));
             return true;
         }

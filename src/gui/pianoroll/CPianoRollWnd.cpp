@@ -383,7 +383,8 @@ void CPianoRollWnd::notify_changed(int code) {
     // The riff is compared with what it held before this edit (the host copies it back
     // after the message): a change of more than the selection marks leaves it not compiled.
     if (m_model.riff_mode() && m_model.m_list)
-        note_riff_events_edit(*m_model.m_riff, m_model.m_list->events(), m_model.m_list->count());
+        if (RIFF* riff = m_model.riff())
+            note_riff_events_edit(*riff, m_model.m_list->events(), m_model.m_list->count());
     announce_change(code);
 }
 

@@ -11,6 +11,7 @@
 #include "gui/styleeditor/style_tree_menus.h"
 #include "core/styleeditor/style_editor_rules.h"
 #include "gui_test_support.h"
+#include "menu_clicks.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -18,7 +19,6 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -30,13 +30,13 @@ using gui_test::mnemonic_of;
 
 // Every letter of the menu, and of its submenus in turn, names one item.
 void expect_unique_letters(wxMenu* menu, const std::string& name) {
-    std::map<char, wxString> taken;
+    std::map<int, wxString> taken;
     for (wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator()) continue;
         const wxString text = item->GetItemLabel().BeforeFirst('\t');
-        if (const char key = mnemonic_of(text)) {
+        if (const int key = mnemonic_of(text)) {
             const auto [at, added] = taken.emplace(key, text);
-            EXPECT_TRUE(added) << name << ": '" << key << "' underlined in \"" << at->second << "\" and \"" << text << "\"";
+            EXPECT_TRUE(added) << name << ": '" << char(key) << "' underlined in \"" << at->second << "\" and \"" << text << "\"";
         }
         if (item->GetSubMenu()) expect_unique_letters(item->GetSubMenu(), name + " > " + text.utf8_string());
     }
@@ -67,8 +67,9 @@ protected:
 TEST_F(MenuKeys, EveryMenuUnderlinesEachLetterOnce) {
     wxMenuBar* bar = g_main_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
+    bar->UpdateMenus();   // the texts the items show, which a window may set as they open
     ASSERT_GE(bar->GetMenuCount(), 11u);
-    std::map<char, wxString> titles;
+    std::map<int, wxString> titles;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
         const wxString title = bar->GetMenuLabel(m);
         EXPECT_TRUE(titles.emplace(mnemonic_of(title), title).second) << title << " and " << titles[mnemonic_of(title)];
@@ -157,28 +158,6 @@ TEST_F(MenuKeys, TheWindowMenusDigitBringsThatWindowForward) {
     expect_digits_bring_forward(digits);
 }
 
-// The menu bar's title of the menu, clicked with the display's mouse: the menu opens with
-// no item highlighted.
-void click_menu_title(wxMenu* menu) {
-    struct ALLOCATION {
-        int x, y, width, height;
-    };
-    using GetWindow = void* (*)(void*);
-    using GetAllocation = void (*)(void*, ALLOCATION*);
-    using GetOrigin = int (*)(void*, int*, int*);
-    const auto get_window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    const auto get_allocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    const auto get_origin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
-    ASSERT_TRUE(get_window && get_allocation && get_origin && menu->m_owner);
-    ALLOCATION a{};
-    get_allocation(menu->m_owner, &a);
-    int x = 0, y = 0;
-    get_origin(get_window(menu->m_owner), &x, &y);
-    wxUIActionSimulator sim;
-    sim.MouseMove(x + a.x + a.width / 2, y + a.y + a.height / 2);
-    sim.MouseClick();
-}
-
 // The Window menu opened with the mouse answers its digits as well.
 TEST_F(MenuKeys, TheWindowMenuOpenedWithTheMouseAnswersItsDigits) {
     wxAuiNotebook* notebook = g_main_frame->GetNotebook();
@@ -188,7 +167,7 @@ TEST_F(MenuKeys, TheWindowMenuOpenedWithTheMouseAnswersItsDigits) {
     wxMenu* window_menu = bar->GetMenu(size_t(bar->FindMenu("Window")));
     for (int digit : {2, 1}) {   // the one in front first, if it is, then the other
         wxWindow* wanted = notebook->GetPage(size_t(digit - 1));
-        EXPECT_TRUE(gui_test::use_popup(g_main_frame, [window_menu] { click_menu_title(window_menu); }, 0,
+        EXPECT_TRUE(gui_test::use_popup(g_main_frame, [window_menu] { gui_test::click_menu_title(window_menu); }, 0,
                                         [digit] { wxUIActionSimulator().Char('0' + digit); })
                         .shown);
         EXPECT_TRUE(gui_test::pump_until([wanted] { return g_main_frame->GetActiveChild() == wanted; }, 3000))

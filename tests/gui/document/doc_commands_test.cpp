@@ -304,15 +304,15 @@ TEST_F(DocCommands, RuntimeTransposeShowsItsDirectionInTheMenu) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->get_undo_manager()->undo_count(), 0);
     MenuState state = menu_state(doc, cmd::RUNTIME_SONG_TRANSPOSE);
-    EXPECT_EQ(state.text, "&Runtime Song Transpose... (down 3 half steps)");
+    EXPECT_EQ(state.text, "Runtim&e Song Transpose... (down 3 half steps)");
     EXPECT_TRUE(state.checked);
     answer = 5;
     run(doc, cmd::RUNTIME_SONG_TRANSPOSE);
-    EXPECT_EQ(menu_state(doc, cmd::RUNTIME_SONG_TRANSPOSE).text, "&Runtime Song Transpose... (up 5 half steps)");
+    EXPECT_EQ(menu_state(doc, cmd::RUNTIME_SONG_TRANSPOSE).text, "Runtim&e Song Transpose... (up 5 half steps)");
     answer = 0;
     run(doc, cmd::RUNTIME_SONG_TRANSPOSE);
     state = menu_state(doc, cmd::RUNTIME_SONG_TRANSPOSE);
-    EXPECT_EQ(state.text, "&Runtime Song Transpose...");
+    EXPECT_EQ(state.text, "Runtim&e Song Transpose...");
     EXPECT_FALSE(state.checked);
 }
 

@@ -2,6 +2,7 @@
 
 #include "focus_support.h"
 #include "gui_test_support.h"
+#include "menu_clicks.h"
 
 #include "core/document/CUndoManager.h"
 #include "core/song/CSong.h"
@@ -97,17 +98,48 @@ std::vector<TABLE_KEY> menu_bar_mnemonics() {
     std::vector<TABLE_KEY> keys;
     wxMenuBar* bar = g_main_frame->GetMenuBar();
     for (size_t m = 0; bar && m < bar->GetMenuCount(); ++m) {
-        const wxString label = bar->GetMenuLabel(m);
-        const int amp = label.Find('&');
-        if (amp == wxNOT_FOUND || amp + 1 >= int(label.length())) continue;
         TABLE_KEY k;
-        k.code = std::tolower(int(label[size_t(amp + 1)].GetValue()));
+        k.code = gui_test::mnemonic_of(bar->GetMenuLabel(m));
+        if (!k.code) continue;
         k.modifiers = wxMOD_ALT;
         k.keys = "Alt+" + std::string(1, char(std::toupper(k.code)));
         k.item = "the " + bar->GetMenuLabelText(m).utf8_string() + " menu";
         keys.push_back(k);
     }
     return keys;
+}
+
+namespace {
+
+void letter_paths(wxMenu* menu, const MENU_PATH& way, std::vector<MENU_PATH>& out) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        const int letter = item->IsSeparator() ? 0 : gui_test::mnemonic_of(item->GetItemLabel().BeforeFirst('\t'));
+        if (!letter) continue;
+        MENU_PATH next = way;
+        next.items.push_back(item);
+        next.letters.push_back(letter);
+        next.keys += ", " + std::string(1, char(std::toupper(letter)));
+        next.item += " > " + plain_label(item->GetItemLabel());
+        if (wxMenu* sub = item->GetSubMenu()) letter_paths(sub, next, out);
+        else out.push_back(next);
+    }
+}
+
+}  // namespace
+
+std::vector<MENU_PATH> menu_letter_paths() {
+    std::vector<MENU_PATH> paths;
+    wxMenuBar* bar = g_main_frame->GetMenuBar();
+    for (size_t m = 0; bar && m < bar->GetMenuCount(); ++m) {
+        MENU_PATH way;
+        way.menu = bar->GetMenu(m);
+        way.menu_letter = gui_test::mnemonic_of(bar->GetMenuLabel(m));
+        if (!way.menu_letter) continue;
+        way.keys = "Alt+" + std::string(1, char(std::toupper(way.menu_letter)));
+        way.item = bar->GetMenuLabelText(m).utf8_string();
+        letter_paths(way.menu, way, paths);
+    }
+    return paths;
 }
 
 std::vector<TABLE_KEY> style_tree_keys() {

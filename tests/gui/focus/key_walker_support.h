@@ -13,6 +13,8 @@
 
 class CSongTreeView;
 class CVorbelDoc;
+class wxMenu;
+class wxMenuItem;
 class wxWindow;
 
 namespace key_walker {
@@ -30,6 +32,19 @@ struct TABLE_KEY {
 std::vector<TABLE_KEY> menu_bar_keys();
 // Alt and the mnemonic of each of the menu bar's menus.
 std::vector<TABLE_KEY> menu_bar_mnemonics();
+
+// The way to an item of the menu bar by its letters: Alt and its menu's letter, then the
+// letter of each submenu's title on the way and the item's own.
+struct MENU_PATH {
+    wxMenu* menu = nullptr;                  // the bar's menu
+    int menu_letter = 0;                     // lower case
+    std::vector<wxMenuItem*> items;          // the submenus' titles on the way, then the item
+    std::vector<int> letters;                // each one's letter, lower case (or a digit)
+    std::string keys;                        // "Alt+Y, C, S"
+    std::string item;                        // "Styles > Compose > Compose Selected Tracks"
+};
+// Every item of the bar's menus that its letters reach, in menu order.
+std::vector<MENU_PATH> menu_letter_paths();
 // Every key the style tree's node menus show, for every kind of node.
 std::vector<TABLE_KEY> style_tree_keys();
 // The keys that act on what owns the keys, one row a key: the style tree's, the menu

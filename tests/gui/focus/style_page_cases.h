@@ -7,13 +7,18 @@
 #include "core/styles/progression_settings.h"
 #include "gui/app/view_window_commands.h"
 #include "gui/compose/CSongProgressionStyleView.h"
+#include "gui/controls/CValueEdit.h"
 #include "gui/document/doc_command_hooks.h"
 #include "gui/mixingboard/CMixingBoardWnd.h"
 #include "gui/pianoroll/CPianoRollEditArea.h"
 #include "gui/pianoroll/CPianoRollWnd.h"
 #include "gui/styleeditor/CEditBandStyleFormMix.h"
+#include "gui/styleeditor/CEditMusicianForm.h"
 #include "gui/styleeditor/CEditRiffFormPianoRoll.h"
 
+#include <wx/textctrl.h>
+
+#include <algorithm>
 #include <optional>
 
 #include <string>
@@ -164,6 +169,22 @@ protected:
     void click_tracks() {
         focus_test::click(tracks->grid(), level_cell_centre());
         ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
+    }
+
+    // The musician Main page's Transpose field, scrolled to the middle of the pane as the
+    // wheel brings it (a low pane shows the page's top alone); null when the page lacks it.
+    wxTextCtrl* transpose_field_in_view() {
+        show({"MusicianMain", STYLE_PAGE::MUSICIAN_MAIN, MUSICIAN_PAGE_MAIN});
+        auto* transpose = view->page()->item<CValueEdit>(MUSICIAN_FORM_TRANSPOSE_ID);
+        if (!transpose) return nullptr;
+        wxScrolledWindow* page = view->page();
+        int unit_x = 0, unit_y = 0;
+        page->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+        const int top = page->CalcUnscrolledPosition(transpose->GetPosition()).y;
+        if (unit_y > 0 && !wxRect(page->GetClientSize()).Contains(transpose->GetRect()))
+            page->Scroll(-1, std::max(0, top - page->GetClientSize().y / 2) / unit_y);
+        gui_test::display_caught_up();
+        return transpose->text_ctrl();
     }
 
     CTracksView* tracks = nullptr;
