@@ -399,18 +399,6 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open,
     return seen;
 }
 
-char mnemonic_of(const wxString& text) {
-    for (size_t i = 0; i + 1 < text.length(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return char(wxTolower(text[i + 1]));
-    }
-    return 0;
-}
-
 SHOWN_ITEM menu_bar_item(int id) {
     SHOWN_ITEM state;
     wxFrame* frame = g_main_frame;

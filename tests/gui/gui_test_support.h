@@ -229,8 +229,6 @@ constexpr int KEYS_TYPED = -1;
 SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open,
                      const std::function<int(const SHOWN_MENU&)>& choose_of,
                      const std::function<void()>& while_up = {}, int tries = 3);
-// The underlined character of a menu text, lower case; 0 when it has none.
-char mnemonic_of(const wxString& text);
 // The state of the main window's menu bar item of the id after the menu bar's own update.
 SHOWN_ITEM menu_bar_item(int id);
 

@@ -118,19 +118,8 @@ std::vector<wxTreeItemId> shown_nodes(wxTreeCtrl* tree) {
 // ---- the menus ------------------------------------------------------------------------
 
 wxPoint menu_title_point(wxMenu* menu) {
-    struct ALLOCATION {
-        int x, y, width, height;
-    };
-    static const auto get_window = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto get_allocation =
-        reinterpret_cast<void (*)(void*, ALLOCATION*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    static const auto get_origin = reinterpret_cast<int (*)(void*, int*, int*)>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
-    if (!get_window || !get_allocation || !get_origin || !menu->m_owner) return wxDefaultPosition;
-    ALLOCATION a{};
-    get_allocation(menu->m_owner, &a);
-    int x = 0, y = 0;
-    get_origin(get_window(menu->m_owner), &x, &y);
-    return {x + a.x + a.width / 2, y + a.y + a.height / 2};
+    const wxRect title = gui_test::menu_title_rect(menu);
+    return title.IsEmpty() ? wxDefaultPosition : wxPoint(title.x + title.width / 2, title.y + title.height / 2);
 }
 
 bool walk_may_choose(const gui_test::SHOWN_ITEM& item) {

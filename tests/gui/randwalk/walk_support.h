@@ -4,6 +4,7 @@
 // the dialogs, and the keys that show, by what a control holds, that a key reached it.
 #include "focus/key_walker_support.h"
 #include "gui_test_support.h"
+#include "menu_clicks.h"
 
 #include "core/base/CFilePath.h"
 
