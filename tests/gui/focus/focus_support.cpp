@@ -57,6 +57,18 @@ void click(wxWindow* window, const wxPoint& at, int button) {
     last_time = std::chrono::steady_clock::now();
 }
 
+int grid_column(const CGridViewBase& grid, int type) {
+    for (int c = 0; c < grid.column_count(); ++c)
+        if (grid.columns()[std::size_t(c)].type == type) return c;
+    return -1;
+}
+
+wxPoint cell_centre(const CGridViewBase& grid, int row, int type) {
+    wxRect r;
+    grid.get_cell_rect(r, row, grid_column(grid, type));
+    return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+}
+
 std::string describe(const wxWindow* w) {
     if (!w) return "no window";
     const wxRect r = w->GetScreenRect();
@@ -83,7 +95,6 @@ VIEW* find_view(CVorbelDoc& doc) {
     return nullptr;
 }
 
-wxPoint centre(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
 // The first shown text field inside the window, depth first.
 wxTextCtrl* first_text_field(wxWindow* window) {
@@ -93,18 +104,6 @@ wxTextCtrl* first_text_field(wxWindow* window) {
         if (wxTextCtrl* inner = first_text_field(child)) return inner;
     }
     return nullptr;
-}
-
-int grid_column(const CGridViewBase& grid, int type) {
-    for (int c = 0; c < grid.column_count(); ++c)
-        if (grid.columns()[std::size_t(c)].type == type) return c;
-    return -1;
-}
-
-wxPoint cell_centre(const CGridViewBase& grid, int row, int type) {
-    wxRect r;
-    grid.get_cell_rect(r, row, grid_column(grid, type));
-    return centre(r);
 }
 
 CSongTrack& first_track(wxView& view) {

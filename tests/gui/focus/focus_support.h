@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+class CGridViewBase;
 class CVorbelDoc;
 class wxView;
 class wxWindow;
 
 namespace focus_test {
+
+// The displayed column of a grid's column type, -1 when none; the middle of the cell of
+// that row and column type (client coordinates).
+int grid_column(const CGridViewBase& grid, int type);
+wxPoint cell_centre(const CGridViewBase& grid, int row, int type);
 
 // The window's class and place, for a failure's message.
 std::string describe(const wxWindow* w);

@@ -1,0 +1,127 @@
+// Keys act where the user sees them, on the roads of the first start's songs. A key typed
+// at a tracks cell that the wheel scrolled out of view brings the cell back and acts
+// there; an edit open over a cell is stored before the wheel scrolls it away, so that the
+// next click moves to the cell it lands on; the event list's Delete shows the event it
+// deletes.
+#include "focus_support.h"
+
+#include "common/test_support.h"
+#include "core/base/data_folders.h"
+#include "core/song/CSong.h"
+#include "gui/app/CMainApp.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/document/CVorbelDoc.h"
+#include "gui/tracks/CTracksGrid.h"
+#include "gui/tracks/CTracksView.h"
+#include "gui/controls/CInPlaceEdit.h"
+#include "gui/eventlist/CEventListEditView.h"
+#include "gui/eventlist/CEventListGrid.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using focus_test::cell_centre;
+using focus_test::describe;
+
+// The first start's song ("Normal": Piano on track 2) in its tracks window.
+class TracksOutOfView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = gui_test::open_song_file(current_data_root() + "/Templates/Normal.cmt");
+        ASSERT_NE(doc, nullptr);
+        gui_test::settle_song_windows(doc);
+        tracks = dynamic_cast<CTracksView*>(doc->find_tracks_view());
+        ASSERT_NE(tracks, nullptr);
+        grid = tracks->grid();
+        ASSERT_FALSE(track(1).m_name.empty()) << "track 2 is blank";
+    }
+    void TearDown() override {
+        if (!doc) return;
+        doc->Modify(false);
+        wxGetApp().doc_manager()->CloseDocument(doc, true);
+        gui_test::pump_until_idle();
+    }
+    CSongTrack& track(int t) { return *doc->song().m_tracks.get_at(t); }
+    bool row_shown(int row) const {
+        return row >= grid->first_visible_row() && row < grid->first_visible_row() + grid->count_visible_rows();
+    }
+    // A click on track 2's cell of the column, then 20 notches of the wheel over the grid.
+    void click_then_wheel_away(int type) {
+        focus_test::click(grid, cell_centre(*grid, 1, type));
+        ASSERT_TRUE(gui_test::pump_until([&] { return grid->current_row() == 1 && wxWindow::FindFocus() == grid; }));
+        ASSERT_TRUE(gui_test::wheel(20)) << "the wheel reached no window";
+        ASSERT_FALSE(row_shown(1)) << "the wheel left track 2 in view (first row " << grid->first_visible_row() << ")";
+    }
+
+    CVorbelDoc* doc = nullptr;
+    CTracksView* tracks = nullptr;
+    CTracksGrid* grid = nullptr;
+};
+
+// "44" Enter, "zz" Enter, M and S at track 2's cell scrolled away: the grid shows track 2
+// again and the key acts there.
+TEST_F(TracksOutOfView, AKeyBringsTheCurrentCellBackAndActsThere) {
+    struct CASE {
+        const char* what;
+        int column;
+        const char* typed;
+        std::function<bool(const CSongTrack&)> done;
+    };
+    const CASE cases[] = {
+        {"\"44\" Enter on Level", TRACK_LEVEL, "44\n", [](const CSongTrack& t) { return t.m_level == 44; }},
+        {"\"zz\" Enter on Name", TRACK_NAME, "zz\n", [](const CSongTrack& t) { return t.m_name == "zz"; }},
+        {"M on Level", TRACK_LEVEL, "m", [](const CSongTrack& t) { return t.m_mute != 0; }},
+        {"S on Level", TRACK_LEVEL, "s", [](const CSongTrack& t) { return t.m_solo != 0; }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        click_then_wheel_away(c.column);
+        for (const char* k = c.typed; *k; ++k) focus_test::key(*k == '\n' ? int(WXK_RETURN) : int(*k));
+        EXPECT_TRUE(gui_test::pump_until([&] { return c.done(track(1)); })) << "the key did not act on track 2";
+        EXPECT_TRUE(row_shown(1)) << "track 2 changed out of view (first row " << grid->first_visible_row() << ")";
+        EXPECT_EQ(grid->current_row(), 1);
+        if (HasFailure()) gui_test::keep_window_shot(g_main_frame, "keysview-tracks-out-of-view");
+    }
+}
+
+// "zz" typed into track 2's Name cell, the wheel, then a click on another row's Level
+// cell: the name was stored as the wheel began, in view, and the click moves there.
+TEST_F(TracksOutOfView, AnEditIsStoredBeforeTheWheelScrollsItAwayAndTheNextClickMoves) {
+    focus_test::click(grid, cell_centre(*grid, 1, TRACK_NAME));
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == grid; }));
+    const std::string name = track(1).m_name;
+    focus_test::type("zz");
+    ASSERT_TRUE(gui_test::pump_until([&] { return grid->inplace_edit() && grid->inplace_edit()->is_open(); }));
+    ASSERT_TRUE(gui_test::wheel(20));
+    EXPECT_TRUE(!grid->inplace_edit() || !grid->inplace_edit()->is_open()) << "an edit is open out of view";
+    EXPECT_EQ(track(1).m_name, "zz");
+    const int row = grid->first_visible_row() + 2;
+    focus_test::click(grid, cell_centre(*grid, row, TRACK_LEVEL));
+    EXPECT_TRUE(gui_test::pump_until([&] { return grid->current_row() == row; })) << "the click did not move to its cell";
+    EXPECT_EQ(track(1).m_name, "zz");
+}
+
+// Track 2's notes in the event list; the first event clicked, the wheel down to the end,
+// Delete: the list shows the row it deleted from.
+TEST_F(TracksOutOfView, TheEventListsDeleteShowsTheEventItDeletes) {
+    CEventList& events = track(1).m_event_list;
+    for (std::uint32_t i = events.count(); i < 200; ++i) events.insert_event_values(true, 4800 + i * 120, 0x90, 60, 90, 100);
+    focus_test::click(grid, cell_centre(*grid, 1, TRACK_LEVEL));
+    CEventListEditView* editor = open_event_list_for_current_track(doc);
+    ASSERT_NE(editor, nullptr);
+    gui_test::pump_until_idle();
+    CEventListGrid* list = editor->grid();
+    const std::uint32_t count = list->list()->count();
+    focus_test::click(list, cell_centre(*list, 0, EVCOL_TYPE));
+    ASSERT_TRUE(gui_test::pump_until([&] { return list->current_row() == 0 && wxWindow::FindFocus() == list; }));
+    ASSERT_TRUE(gui_test::wheel(30));
+    ASSERT_GT(list->top_row(), 0) << "the wheel did not scroll the list";
+    focus_test::key(WXK_DELETE);
+    gui_test::pump_until_idle();
+    EXPECT_EQ(list->top_row(), 0) << "the event was deleted out of view";
+    EXPECT_EQ(list->list()->count(), count - 1);
+}
+
+}  // namespace
