@@ -329,7 +329,9 @@ bool CSongChildFrame::on_tab_key(wxWindow* focus, bool backward) {
     const std::size_t count = ring.size();
     std::size_t next = backward ? count - 1 : 0;
     if (at != ring.end()) next = static_cast<std::size_t>(at - ring.begin()) + (backward ? count - 1 : 1);
-    ring[next % count]->SetFocusFromKbd();
+    wxWindow* reached = ring[next % count];
+    reached->SetFocusFromKbd();
+    show_key_place(reached);   // a page taller than its pane scrolls to it
     return true;
 }
 

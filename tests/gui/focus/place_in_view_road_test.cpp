@@ -2,8 +2,9 @@
 // at a tracks cell that the wheel scrolled out of view brings the cell back and acts
 // there; an edit open over a cell is stored before the wheel scrolls it away, so that the
 // next click moves to the cell it lands on; the event list's Delete shows the event it
-// deletes.
+// deletes. Tab scrolls a style page to the field it reaches.
 #include "focus_support.h"
+#include "style_page_cases.h"
 
 #include "common/test_support.h"
 #include "core/base/data_folders.h"
@@ -16,7 +17,11 @@
 #include "gui/controls/CInPlaceEdit.h"
 #include "gui/eventlist/CEventListEditView.h"
 #include "gui/eventlist/CEventListGrid.h"
+#include "gui/styleeditor/CEditMusicianForm.h"
 
+#include <wx/textctrl.h>
+
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -122,6 +127,69 @@ TEST_F(TracksOutOfView, TheEventListsDeleteShowsTheEventItDeletes) {
     gui_test::pump_until_idle();
     EXPECT_EQ(list->top_row(), 0) << "the event was deleted out of view";
     EXPECT_EQ(list->list()->count(), count - 1);
+}
+
+// ---- the style editor over the tracks window -----------------------------------------
+
+class PopEighthsBass : public StylePagesOverTracks {
+protected:
+    void SetUp() override {
+        doc = gui_test::open_song_file(current_data_root() + "/Templates/Pop 8ths.cmt");
+        ASSERT_NE(doc, nullptr);
+        open_over_tracks();
+        for (std::size_t m = 0; m < band(0).musicians.count(); ++m)
+            if (std::strcmp(band(0).musicians[m].name, "Bass") == 0) bass = int(m);
+        ASSERT_GE(bass, 0);
+        show({"MusicianMain", STYLE_PAGE::MUSICIAN_MAIN, MUSICIAN_PAGE_MAIN});
+    }
+    std::uint32_t node_of(const PAGE_CASE&) { return musician(0, bass).id; }
+    void show(const PAGE_CASE& c) {
+        if (view->selected_id() != musician(0, bass).id) click_node(musician(0, bass).id);
+        if (shown_page() != c.page) click_tab(c.tab);
+        ASSERT_TRUE(gui_test::pump_until([&] { return shown_page() == c.page && view->page()->initialised(); }));
+        gui_test::display_caught_up();
+    }
+    wxWindow* field(int id) { return view->page()->FindWindow(id); }
+    bool shown(const wxWindow* w) { return !shown_part(w, view->page()).IsEmpty(); }
+    bool shown_whole(const wxWindow* w) { return shown_part(w, view->page()).GetSize() == w->GetSize(); }
+    std::string tracks_state() {
+        std::string s;
+        for (int t = 0; t < 4; ++t) s += std::string(song().m_tracks.get_at(t)->m_name) + ";";
+        return s;
+    }
+    int bass = -1;
+};
+
+// A click into Transpose, with Sub pattern length below the pane's edge: Tab reaches it
+// and scrolls the page to it; a digit typed then changes it in view.
+TEST_F(PopEighthsBass, TabScrollsThePageToTheFieldItReaches) {
+    wxWindow* transpose = field(MUSICIAN_FORM_TRANSPOSE_ID);
+    wxWindow* sub_pattern = field(MUSICIAN_FORM_SUB_PATTERN_ID);
+    ASSERT_NE(transpose, nullptr);
+    ASSERT_NE(sub_pattern, nullptr);
+    // The pane's lower edge between the two fields: Transpose shows whole, Sub pattern
+    // length not at all.
+    const int height = g_main_frame->GetNotebook()->GetClientSize().y;
+    int lower = height / 2;
+    for (int i = 0; i < 4 && !(shown_whole(transpose) && !shown(sub_pattern)); ++i) {
+        const int gap_middle = (transpose->GetScreenRect().GetBottom() + sub_pattern->GetScreenPosition().y) / 2;
+        const int pane_bottom = view->page()->ClientToScreen(wxPoint(0, view->page()->GetClientSize().y)).y;
+        lower += pane_bottom - gap_middle;
+        stack_song_windows(view, tracks, lower);
+        gui_test::pump_until_idle();
+        gui_test::display_caught_up();
+    }
+    ASSERT_TRUE(shown(transpose));
+    ASSERT_FALSE(shown(sub_pattern)) << "the pane shows Sub pattern length";
+    focus_test::click(transpose, wxPoint(4, transpose->GetSize().y / 2));
+    ASSERT_TRUE(gui_test::pump_until([&] { return transpose->IsDescendant(wxWindow::FindFocus()) || wxWindow::FindFocus() == transpose; }));
+    focus_test::key(WXK_TAB);
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        wxWindow* f = wxWindow::FindFocus();
+        return f && (f == sub_pattern || sub_pattern->IsDescendant(f));
+    })) << "Tab reached " << describe(wxWindow::FindFocus());
+    EXPECT_TRUE(shown(sub_pattern)) << "the page did not scroll to the field Tab reached";
+    EXPECT_TRUE(shown_whole(sub_pattern)) << "the field shows only in part";
 }
 
 }  // namespace
