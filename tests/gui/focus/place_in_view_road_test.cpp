@@ -2,7 +2,8 @@
 // at a tracks cell that the wheel scrolled out of view brings the cell back and acts
 // there; an edit open over a cell is stored before the wheel scrolls it away, so that the
 // next click moves to the cell it lands on; the event list's Delete shows the event it
-// deletes. Tab scrolls a style page to the field it reaches.
+// deletes. Tab scrolls a style page to the field it reaches; a press on a label of a
+// scrolled page, or on the tree's chosen node, leaves the keys in the style editor.
 #include "focus_support.h"
 #include "style_page_cases.h"
 
@@ -19,6 +20,7 @@
 #include "gui/eventlist/CEventListGrid.h"
 #include "gui/styleeditor/CEditMusicianForm.h"
 
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
@@ -190,6 +192,73 @@ TEST_F(PopEighthsBass, TabScrollsThePageToTheFieldItReaches) {
     })) << "Tab reached " << describe(wxWindow::FindFocus());
     EXPECT_TRUE(shown(sub_pattern)) << "the page did not scroll to the field Tab reached";
     EXPECT_TRUE(shown_whole(sub_pattern)) << "the field shows only in part";
+}
+
+// The page scrolled down with the wheel, a click on track 2's Bank cell below, then one on
+// the page's label "Transpose:": Down, Down, Delete leave the tracks alone.
+TEST_F(PopEighthsBass, APressOnALabelOfAScrolledPageLeavesTheKeysInTheStyleEditor) {
+    const wxPoint over_page = view->page()->ClientToScreen(wxPoint(view->page()->GetClientSize().x / 2, view->page()->GetClientSize().y / 2));
+    gui_test::pointer_to(over_page);
+    ASSERT_TRUE(gui_test::wheel(12));
+    wxStaticText* label = nullptr;
+    for (wxWindow* child : view->page()->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == "Transpose:") label = text;
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(shown(label)) << "the wheel took the label out of view";
+    focus_test::click(tracks->grid(), cell_centre(*tracks->grid(), 1, TRACK_BANK));
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == tracks; }));
+    const std::string before = tracks_state();
+    focus_test::click(label, wxPoint(3, label->GetSize().y / 2));
+    EXPECT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view && wxWindow::FindFocus() == view->GetFrame(); }))
+        << "the keys are on " << describe(wxWindow::FindFocus());
+    for (const int code : {WXK_DOWN, WXK_DOWN, WXK_DELETE}) focus_test::key(code);
+    gui_test::pump_until_idle();
+    EXPECT_EQ(tracks_state(), before) << "a track changed";
+    EXPECT_EQ(wxGetApp().get_active_view(), view);
+}
+
+// The Tracks window has the keys; a click on the tree's chosen node gives them to the
+// tree, which starts the name edit as a click on a chosen node does: Down, Down there
+// move nothing in the Tracks window; after Escape, Down moves the tree's selection.
+TEST_F(PopEighthsBass, APressOnTheChosenNodeLeavesTheKeysWithTheTree) {
+    click_tracks();
+    const int row = tracks->grid()->current_row();
+    focus_test::click(tree(), node_point(musician(0, bass).id));
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxGetApp().get_active_view() == view; }));
+    const auto with_tree = [&] {
+        wxWindow* f = wxWindow::FindFocus();
+        return f && (f == tree() || tree()->IsDescendant(f));
+    };
+    EXPECT_TRUE(gui_test::pump_until(with_tree)) << "the keys are on " << describe(wxWindow::FindFocus());
+    EXPECT_TRUE(gui_test::pump_until([&] { return tree()->GetEditControl() != nullptr; })) << "no name edit began";
+    for (const int code : {WXK_DOWN, WXK_DOWN}) focus_test::key(code);
+    gui_test::pump_until_idle();
+    EXPECT_EQ(wxGetApp().get_active_view(), view);
+    EXPECT_TRUE(with_tree()) << "the keys went to " << describe(wxWindow::FindFocus());
+    EXPECT_EQ(tracks->grid()->current_row(), row) << "Down moved the tracks window's cursor";
+    focus_test::key(WXK_ESCAPE);
+    ASSERT_TRUE(gui_test::pump_until([&] { return tree()->GetEditControl() == nullptr; }));
+    focus_test::key(WXK_DOWN);
+    EXPECT_TRUE(gui_test::pump_until([&] { return view->selected_id() != musician(0, bass).id; })) << "Down did not move the tree";
+    EXPECT_EQ(tracks->grid()->current_row(), row) << "Down moved the tracks window's cursor";
+}
+
+// The keys on the page's lowest check box: the arrows leave them there (a check box has
+// no use for them), never on the window itself or in the Tracks window below.
+TEST_F(PopEighthsBass, ArrowsOnACheckBoxLeaveTheKeysThere) {
+    wxWindow* box = field(MUSICIAN_FORM_NO_DRUM_FILLS_ID);
+    ASSERT_NE(box, nullptr);
+    gui_test::pointer_to(view->page()->ClientToScreen(wxPoint(view->page()->GetClientSize().x / 2, view->page()->GetClientSize().y / 2)));
+    while (!shown_whole(box) && gui_test::wheel(1)) {}
+    ASSERT_TRUE(shown_whole(box));
+    focus_test::click(box, wxPoint(box->GetSize().x / 2, box->GetSize().y / 2));
+    ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() == box; }));
+    const int row = tracks->grid()->current_row();
+    for (const int code : {WXK_DOWN, WXK_DOWN, WXK_RIGHT, WXK_DOWN}) focus_test::key(code);
+    gui_test::pump_until_idle();
+    EXPECT_EQ(wxGetApp().get_active_view(), view);
+    EXPECT_EQ(wxWindow::FindFocus(), box) << "the keys went to " << describe(wxWindow::FindFocus());
+    EXPECT_EQ(tracks->grid()->current_row(), row) << "an arrow moved the tracks window's cursor";
 }
 
 }  // namespace
