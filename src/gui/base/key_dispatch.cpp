@@ -276,6 +276,25 @@ std::string key_name(const wxKeyEvent& key) {
     return wxAcceleratorEntry(flags, key.GetKeyCode()).ToString().utf8_string();
 }
 
+// The rule for a key at `owner`: at its current place, or (`at_place` false) on the owner as a whole.
+std::string rule_breach(const wxWindow* owner, bool at_place) {
+    if (!owner) return "the key came to no window";
+    auto* top = dynamic_cast<wxTopLevelWindow*>(const_cast<wxWindow*>(key_window_of(owner)));
+    if (!top || !top->IsActive()) return "the key came to " + describe(owner) + " in a window that is not the active one";
+    for (const wxWindow* w = owner; w && !w->IsTopLevel(); w = w->GetParent())
+        if (const auto* frame = dynamic_cast<const CSongChildFrame*>(w)) {
+            if (!frame->is_active()) return "the key came to " + describe(owner) + " in a song window that is not the active one";
+            break;
+        }
+    if (!owner->IsShownOnScreen()) return "the key came to " + describe(owner) + ", which is not shown";
+    const bool inside = at_place && !place_in_owner(owner).IsEmpty();
+    const wxRect place = inside ? key_place_on_screen(owner) : owner->GetScreenRect();
+    const wxRect area = visible_area(owner, inside);
+    if (!mostly_shown(wxRect(place).Intersect(area), place, area))
+        return "the key came to " + describe(owner) + (inside ? ", whose current place" : ", which") + " is out of view";
+    return {};
+}
+
 }  // namespace
 
 KEY_ROUTE route_key(const wxKeyEvent& key) {
@@ -295,9 +314,11 @@ KEY_ROUTE route_key(const wxKeyEvent& key) {
     // A key the user typed acts where the user sees it: the owner's place comes into view
     // first (Tab, which moves from there, too).
     if ((route == KEY_ROUTE::TO_OWNER || route == KEY_ROUTE::TAB) && g_seen.valid && !modifier_key(key.GetKeyCode())) {
-        show_key_place(owner);
+        const auto* place = dynamic_cast<const CKeyPlace*>(owner);
+        const bool at_place = !place || place->acts_at_place(key);
+        if (at_place) show_key_place(owner);
         if (g_rule_hook)
-            if (const std::string breach = key_rule_breach(owner); !breach.empty()) g_rule_hook(key_name(key) + ": " + breach);
+            if (const std::string breach = rule_breach(owner, at_place); !breach.empty()) g_rule_hook(key_name(key) + ": " + breach);
     }
     return route;
 }
@@ -322,23 +343,7 @@ void show_key_place(wxWindow* owner) {
             scroll_into(w, *scrolled, key_place_on_screen(owner));
 }
 
-std::string key_rule_breach(const wxWindow* owner) {
-    if (!owner) return "the key came to no window";
-    auto* top = dynamic_cast<wxTopLevelWindow*>(const_cast<wxWindow*>(key_window_of(owner)));
-    if (!top || !top->IsActive()) return "the key came to " + describe(owner) + " in a window that is not the active one";
-    for (const wxWindow* w = owner; w && !w->IsTopLevel(); w = w->GetParent())
-        if (const auto* frame = dynamic_cast<const CSongChildFrame*>(w)) {
-            if (!frame->is_active()) return "the key came to " + describe(owner) + " in a song window that is not the active one";
-            break;
-        }
-    if (!owner->IsShownOnScreen()) return "the key came to " + describe(owner) + ", which is not shown";
-    const bool inside = !place_in_owner(owner).IsEmpty();
-    const wxRect place = key_place_on_screen(owner);
-    const wxRect area = visible_area(owner, inside);
-    if (!mostly_shown(wxRect(place).Intersect(area), place, area))
-        return "the key came to " + describe(owner) + (inside ? ", whose current place" : ", which") + " is out of view";
-    return {};
-}
+std::string key_rule_breach(const wxWindow* owner) { return rule_breach(owner, true); }
 
 void set_key_rule_hook(KEY_RULE_HOOK hook) { g_rule_hook = std::move(hook); }
 

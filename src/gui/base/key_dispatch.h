@@ -42,6 +42,9 @@ public:
     virtual wxRect key_place() const = 0;
     // Scrolls the control so that the current place shows, whole where it fits.
     virtual void show_key_place() = 0;
+    // Whether the key acts at the current place; one that moves what the control shows or
+    // picks its tool (the piano roll's arrows and tool letters) acts on the control as a whole.
+    virtual bool acts_at_place(const wxKeyEvent& /*key*/) const { return true; }
 };
 
 enum class KEY_ROUTE {
