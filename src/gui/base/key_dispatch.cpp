@@ -276,18 +276,26 @@ std::string key_name(const wxKeyEvent& key) {
     return wxAcceleratorEntry(flags, key.GetKeyCode()).ToString().utf8_string();
 }
 
-// The rule for a key at `owner`: at its current place, or (`at_place` false) on the owner as a whole.
-std::string rule_breach(const wxWindow* owner, bool at_place) {
+// Where a key acts, for the rule: at the owner's current place, on the owner as a whole,
+// or through a command of the window (a Ctrl or Alt chord), which shows what it acts on itself.
+enum class KEY_ACTS { AT_PLACE, ON_OWNER, BY_COMMAND };
+
+std::string rule_breach(const wxWindow* owner, KEY_ACTS acts) {
     if (!owner) return "the key came to no window";
+    // A drop list's list holds the keys while it is up, over a window that the toolkit no
+    // longer calls active.
     auto* top = dynamic_cast<wxTopLevelWindow*>(const_cast<wxWindow*>(key_window_of(owner)));
-    if (!top || !top->IsActive()) return "the key came to " + describe(owner) + " in a window that is not the active one";
+    const bool dropped = wxGetTopLevelParent(const_cast<wxWindow*>(owner)) != top;
+    if (!top || (!dropped && !top->IsActive()))
+        return "the key came to " + describe(owner) + " in a window that is not the active one";
     for (const wxWindow* w = owner; w && !w->IsTopLevel(); w = w->GetParent())
         if (const auto* frame = dynamic_cast<const CSongChildFrame*>(w)) {
             if (!frame->is_active()) return "the key came to " + describe(owner) + " in a song window that is not the active one";
             break;
         }
     if (!owner->IsShownOnScreen()) return "the key came to " + describe(owner) + ", which is not shown";
-    const bool inside = at_place && !place_in_owner(owner).IsEmpty();
+    if (acts == KEY_ACTS::BY_COMMAND) return {};
+    const bool inside = acts == KEY_ACTS::AT_PLACE && !place_in_owner(owner).IsEmpty();
     const wxRect place = inside ? key_place_on_screen(owner) : owner->GetScreenRect();
     const wxRect area = visible_area(owner, inside);
     if (!mostly_shown(wxRect(place).Intersect(area), place, area))
@@ -315,10 +323,13 @@ KEY_ROUTE route_key(const wxKeyEvent& key) {
     // first (Tab, which moves from there, too).
     if ((route == KEY_ROUTE::TO_OWNER || route == KEY_ROUTE::TAB) && g_seen.valid && !modifier_key(key.GetKeyCode())) {
         const auto* place = dynamic_cast<const CKeyPlace*>(owner);
-        const bool at_place = !place || place->acts_at_place(key);
-        if (at_place) show_key_place(owner);
+        KEY_ACTS acts = !place || place->acts_at_place(key) ? KEY_ACTS::AT_PLACE : KEY_ACTS::ON_OWNER;
+        // A chord fires a command: one that moves to another window must not scroll this
+        // one; one that acts on the owner's selection shows it then (show_command_place).
+        if (key.ControlDown() || key.AltDown()) acts = KEY_ACTS::BY_COMMAND;
+        if (acts == KEY_ACTS::AT_PLACE) show_key_place(owner);
         if (g_rule_hook)
-            if (const std::string breach = rule_breach(owner, at_place); !breach.empty()) g_rule_hook(key_name(key) + ": " + breach);
+            if (const std::string breach = rule_breach(owner, acts); !breach.empty()) g_rule_hook(key_name(key) + ": " + breach);
     }
     return route;
 }
@@ -343,7 +354,11 @@ void show_key_place(wxWindow* owner) {
             scroll_into(w, *scrolled, key_place_on_screen(owner));
 }
 
-std::string key_rule_breach(const wxWindow* owner) { return rule_breach(owner, true); }
+std::string key_rule_breach(const wxWindow* owner) { return rule_breach(owner, KEY_ACTS::AT_PLACE); }
+
+void show_command_place() {
+    if (command_fired_by_key()) show_key_place(key_owner());
+}
 
 void set_key_rule_hook(KEY_RULE_HOOK hook) { g_rule_hook = std::move(hook); }
 

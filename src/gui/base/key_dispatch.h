@@ -73,6 +73,10 @@ wxRect key_place_on_screen(const wxWindow* owner);
 // a key acts; Tab does it for the control it reaches.
 void show_key_place(wxWindow* owner);
 
+// A command fired by a key (a Ctrl or Alt chord) that acts on the owner's selection brings
+// the owner's current place into view before it acts; called by the command.
+void show_command_place();
+
 // What a key typed now at `owner` breaks of the rule, empty when nothing: the owner lies
 // in the active window (and in the active song window, inside one), is shown, and its
 // current place is in view.
