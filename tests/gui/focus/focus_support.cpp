@@ -39,6 +39,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -74,6 +75,13 @@ std::string describe(const wxWindow* w) {
     const wxRect r = w->GetScreenRect();
     return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " \"" + w->GetName().utf8_string() + "\" at " +
            std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+std::string alnum(const std::string& text) {
+    std::string name;
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
 }
 
 void key(int code, int modifiers) {
@@ -416,11 +424,25 @@ void SongWindows::TearDown() {
     gui_test::pump_until_idle();
 }
 
+void SongWindows::renew() {
+    TearDown();
+    views.clear();
+    SetUp();
+}
+
 wxView* SongWindows::view_of(const WINDOW_KIND& kind) const {
     const std::vector<WINDOW_KIND>& kinds = window_kinds();
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i].name == kind.name) return views[i];
     return nullptr;
+}
+
+wxView* SongWindows::arrange_over_other(std::size_t kind, wxView*& beside) {
+    const std::vector<WINDOW_KIND>& kinds = window_kinds();
+    wxView* walked = view_of(kinds[kind]);
+    beside = view_of(kind == 0 ? kinds[1] : kinds[0]);
+    arrange(walked, beside);
+    return walked;
 }
 
 void SongWindows::arrange(wxView* upper, wxView* lower) {

@@ -2,7 +2,7 @@
 // at a tracks cell that the wheel scrolled out of view brings the cell back and acts
 // there; an edit open over a cell is stored before the wheel scrolls it away, so that the
 // next click moves to the cell it lands on; the event list's Delete shows the event it
-// deletes. Tab scrolls a style page to the field it reaches; a press on a label of a
+// deletes, the piano roll's nudge the notes it changes. Tab scrolls a style page to the field it reaches; a press on a label of a
 // scrolled page, or on the tree's chosen node, leaves the keys in the style editor.
 #include "focus_support.h"
 #include "style_page_cases.h"
@@ -18,6 +18,10 @@
 #include "gui/controls/CInPlaceEdit.h"
 #include "gui/eventlist/CEventListEditView.h"
 #include "gui/eventlist/CEventListGrid.h"
+#include "gui/base/command_ids.h"
+#include "gui/pianoroll/CPianoRollEditArea.h"
+#include "gui/pianoroll/CPianoRollView.h"
+#include "gui/pianoroll/CPianoRollWnd.h"
 #include "gui/styleeditor/CEditMusicianForm.h"
 
 #include <wx/stattext.h>
@@ -89,7 +93,7 @@ TEST_F(TracksOutOfView, AKeyBringsTheCurrentCellBackAndActsThere) {
         EXPECT_TRUE(gui_test::pump_until([&] { return c.done(track(1)); })) << "the key did not act on track 2";
         EXPECT_TRUE(row_shown(1)) << "track 2 changed out of view (first row " << grid->first_visible_row() << ")";
         EXPECT_EQ(grid->current_row(), 1);
-        if (HasFailure()) gui_test::keep_window_shot(g_main_frame, "keysview-tracks-out-of-view");
+        if (c.column == TRACK_LEVEL && c.typed[0] == '4') gui_test::keep_window_shot(g_main_frame, "level-44-on-a-cell-scrolled-away");
     }
 }
 
@@ -129,6 +133,45 @@ TEST_F(TracksOutOfView, TheEventListsDeleteShowsTheEventItDeletes) {
     gui_test::pump_until_idle();
     EXPECT_EQ(list->top_row(), 0) << "the event was deleted out of view";
     EXPECT_EQ(list->list()->count(), count - 1);
+}
+
+// Track 1's two notes chosen with a rubber band in its piano roll, the view moved on with
+// Right until they are out of it (the arrows move the view, never back to them): "v" then
+// brings them back into view and raises their velocity there.
+TEST_F(TracksOutOfView, ThePianoRollsNudgeShowsTheNotesItChanges) {
+    CSongTrack& first = track(0);
+    CEventList& events = first.m_event_list;
+    events.remove_events_of_status(0x90, true);
+    events.append_event(480, 0x90, 60, 100, 120);
+    events.append_event(960, 0x90, 62, 100, 120);
+    focus_test::click(grid, cell_centre(*grid, 0, TRACK_LEVEL));
+    wxCommandEvent run(wxEVT_MENU, menu_id(cmd::VIEW_PIANO_ROLL));
+    g_main_frame->ProcessWindowEvent(run);
+    CPianoRollView* roll = nullptr;
+    ASSERT_TRUE(gui_test::pump_until([&] {
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* r = dynamic_cast<CPianoRollView*>(v)) roll = r;
+        return roll && roll->window()->edit_area()->IsShownOnScreen();
+    }));
+    CPianoRollWnd* window = roll->window();
+    CPianoRollEditArea* area = window->edit_area();
+    CPianoRollModel& model = window->model();
+    model.m_left_clock = 0;
+    model.m_top_note = 66;
+    window->Refresh();
+    gui_test::display_caught_up();
+    const auto row = [&](int note) { return model.y_of(note) + model.m_row_height / 2; };
+    ASSERT_TRUE(gui_test::drag(area, wxPoint(model.x_of(300), row(64)), {wxPoint(model.x_of(1200), row(58))}));
+    ASSERT_TRUE((events[0].flags & EVF_SELECTED) && (events[1].flags & EVF_SELECTED)) << "the rubber band chose no notes";
+    const auto notes_shown = [&] { return window->key_place().Intersects(area->GetRect()); };
+    for (int i = 0; i < 40 && notes_shown(); ++i) focus_test::key(WXK_RIGHT);
+    ASSERT_FALSE(notes_shown()) << "Right did not move the view past the notes";
+    const std::uint32_t left = model.m_left_clock;
+    focus_test::key(WXK_RIGHT);
+    EXPECT_GT(model.m_left_clock, left) << "Right moved the view back to the notes";
+    focus_test::key('v');
+    EXPECT_TRUE(gui_test::pump_until([&] { return events[0].data2 == 101 && events[1].data2 == 101; })) << "v did not nudge the notes";
+    EXPECT_TRUE(notes_shown()) << "the notes changed out of view";
 }
 
 // ---- the style editor over the tracks window -----------------------------------------
@@ -215,6 +258,7 @@ TEST_F(PopEighthsBass, APressOnALabelOfAScrolledPageLeavesTheKeysInTheStyleEdito
     gui_test::pump_until_idle();
     EXPECT_EQ(tracks_state(), before) << "a track changed";
     EXPECT_EQ(wxGetApp().get_active_view(), view);
+    gui_test::keep_window_shot(g_main_frame, "down-down-delete-after-a-label-press");
 }
 
 // The Tracks window has the keys; a click on the tree's chosen node gives them to the
