@@ -1,7 +1,8 @@
 // The style editor's tree over a store of 20 band styles x 8 musicians x 6 grooves (and
 // no transitions) x 10 riffs: BM_StyleTreeRebuild builds every node again (10,781 nodes,
 // frozen as the window does), BM_StyleTreeArrowing moves the selection down through 100
-// nodes, making each one's page as the window does. Needs a display:
+// nodes as the Down key does, each scrolled into view and its page made as the window
+// does. Needs a display:
 //   tests/with-xvfb.sh build/bin/bench_style_tree_rebuild
 #include "gui/app/CMainApp.h"
 #include "core/styleeditor/style_editor_rules.h"
@@ -45,6 +46,18 @@ TREE_BENCH* bench_tree() {
     return made;
 }
 
+// The node Down reaches from `item`: its first child when it is expanded, else the next
+// sibling of it or of the nearest parent that has one. (The toolkit's GetNextVisible asks
+// for nodes inside the tree's window, and stops on an assertion at a node scrolled out.)
+wxTreeItemId next_shown(const wxTreeCtrl& tree, wxTreeItemId item) {
+    wxTreeItemIdValue cookie;
+    if (tree.IsExpanded(item))
+        if (const wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk()) return child;
+    for (; item.IsOk(); item = tree.GetItemParent(item))
+        if (const wxTreeItemId next = tree.GetNextSibling(item); next.IsOk()) return next;
+    return {};
+}
+
 void BM_StyleTreeRebuild(benchmark::State& state) {
     if (!start_wx_for_bench("bench_style_tree_rebuild") || !bench_tree()) {
         state.SkipWithError("no display");
@@ -78,6 +91,7 @@ void BM_StyleTreeArrowing(benchmark::State& state) {
         wxTreeItemId item = root;
         for (int step = 0; step < 100 && item.IsOk(); ++step) {
             b.tree->SelectItem(item);
+            b.tree->EnsureVisible(item);
             STYLE_ITEM_PATH path{};
             int level = 0, transition = 0;
             b.song.find_style_item_by_id(style_node_id(*b.tree, item), &level, &transition, nullptr, &path);
@@ -85,7 +99,7 @@ void BM_StyleTreeArrowing(benchmark::State& state) {
             next->initial_update();
             if (page) page->Destroy();
             page = next;
-            item = b.tree->GetNextVisible(item);
+            item = next_shown(*b.tree, item);
         }
     }
     if (page) page->Destroy();

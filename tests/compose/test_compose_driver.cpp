@@ -111,6 +111,34 @@ TEST_F(ComposeDriver, OneUndoItemBeforeTheChangeAndTheComposerSeesABusySong) {
     EXPECT_TRUE(evtest::well_formed(track(TRACK_A).m_event_list));
 }
 
+// A riff edited since its compile (marked not compiled) is compiled before the composers
+// run, inside the compose's undo step; a compiled one is left as it is.
+TEST_F(ComposeDriver, ARiffLeftNotCompiledIsCompiledBeforeItIsUsed) {
+    ASSERT_EQ(song->add_grooves(piano, 1), 0);
+    ASSERT_EQ(song->add_riffs(&piano->grooves[0], 2), 0);
+    for (RIFF& r : piano->grooves[0].riffs) {
+        r.start = 0;
+        r.end = 480;
+        ASSERT_EQ(song->add_riff_events(&r, 2), 0);
+        r.events[0] = evtest::note(0, 64);
+        make_end_of_track(r.events[1], 480);
+    }
+    RIFF& edited = piano->grooves[0].riffs[0];
+    RIFF& compiled = piano->grooves[0].riffs[1];
+    compiled.flags1 |= RIFF_F1_COMPILED;
+    g_song_add_undo_item = [](CUndoManager*, CSong* s, int type, const char*) {
+        g_rec.undo_types.push_back(type);
+        g_rec.undo_names.push_back(
+            s->m_isr_song->band_styles[0].musicians[0].grooves[0].riffs[0].flags1 & RIFF_F1_COMPILED ? "compiled"
+                                                                                                   : "not compiled");
+    };
+    compose(COMPOSE_ALL_TRACKS);
+    EXPECT_EQ(g_rec.undo_names, std::vector<std::string>{"not compiled"}) << "compiled before the undo step";
+    EXPECT_NE(edited.flags1 & RIFF_F1_COMPILED, 0);
+    EXPECT_NE(edited.events[0].ctype, 0) << "the note has no compiled meaning";
+    EXPECT_EQ(compiled.events[0].ctype, 0) << "a compiled riff was compiled again";
+}
+
 TEST_F(ComposeDriver, HintAfterComposingFollowsWhatChanged) {
     struct Case {
         const char* name;

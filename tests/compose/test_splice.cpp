@@ -182,7 +182,7 @@ TEST_F(Splice, ControllerStateIsRestoredAtTheEdges) {
     list.append(cc);
     make_controller(cc, 0, 600, 7, 80);
     list.append(cc);
-    add_notes(a, {700, 1200});
+    add_notes(a, {700, 1200, 2400});
 
     // Erased stretch: the music after it keeps the volume it had there.
     CEventList none(true, EVENT_ALLOC_HEAP), erase;
@@ -190,7 +190,7 @@ TEST_F(Splice, ControllerStateIsRestoredAtTheEdges) {
     song->splice_composed_events(none, erase, 480, 960, &a);
     EXPECT_EQ(controller_at(list, 600, 7), -1);
     EXPECT_EQ(controller_at(list, 960, 7), 80);
-    EXPECT_EQ(notes(list), (std::vector<std::pair<uint32_t, int>>{{1200, 60}}));
+    EXPECT_EQ(notes(list), (std::vector<std::pair<uint32_t, int>>{{1200, 60}, {2400, 60}}));
 
     // Written stretch: it starts with the composer's volume and hands back the track's.
     CEventList composed(true, EVENT_ALLOC_HEAP), modes;
@@ -201,8 +201,35 @@ TEST_F(Splice, ControllerStateIsRestoredAtTheEdges) {
     song->splice_composed_events(composed, modes, 1440, 1920, &a);
     EXPECT_EQ(controller_at(list, 1440, 7), 64);
     EXPECT_EQ(controller_at(list, 1920, 7), 80);
-    EXPECT_EQ(notes(list), (std::vector<std::pair<uint32_t, int>>{{1200, 60}, {1500, 90}}));
+    EXPECT_EQ(notes(list), (std::vector<std::pair<uint32_t, int>>{{1200, 60}, {1500, 90}, {2400, 60}}));
     EXPECT_TRUE(evtest::well_formed(list, false));
+}
+
+// Where no music of the track follows a stretch, nothing is handed back at its end: the
+// composed song ends with its last measure, not a measure later.
+TEST_F(Splice, NothingIsWrittenPastTheTracksLastMusic) {
+    CSongTrack& a = track(TRACK_A);
+    CEventList& list = a.m_event_list;
+    EVENT32 cc{};
+    make_controller(cc, 0, 0, 7, 100);
+    list.append(cc);
+    add_notes(a, {100, 700});
+    CEventList composed(true, EVENT_ALLOC_HEAP), compose, none(true, EVENT_ALLOC_HEAP), erase;
+    make_controller(cc, 0, 960, 7, 64);
+    composed.append(cc);
+    composed.append(evtest::note(1000, 90));
+    compose.append_event(0, MODE_ITEM_STATUS, TRACK_MODE_COMPOSE, 0, 0);
+    erase.append_event(0, MODE_ITEM_STATUS, TRACK_MODE_ERASE, 0, 0);
+
+    const auto last_clock = [&list] { return list.count() > 1 ? list[list.count() - 2].clocks : 0u; };
+
+    song->splice_composed_events(none, erase, 480, 960, &a);   // the note at 700 goes
+    EXPECT_LT(last_clock(), 480u) << "an event at the erased stretch's end";
+    song->splice_composed_events(composed, compose, 960, 1440, &a);   // measure 3
+    EXPECT_EQ(controller_at(list, 960, 7), 64);
+    EXPECT_EQ(notes(list), (std::vector<std::pair<uint32_t, int>>{{100, 60}, {1000, 90}}));
+    EXPECT_LT(last_clock(), 1440u) << "an event at the composed stretch's end";
+    EXPECT_EQ(song->get_end_clocks(true), 1440u) << "the song reaches past measure 3";
 }
 
 TEST_F(Splice, OrphanBandStyleChangesInTheRangeAreRemoved) {

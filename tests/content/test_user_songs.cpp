@@ -234,6 +234,43 @@ TEST(UserSongs, TheLoadedBandPlaysEveryMeasureAndClosesWithItsOwnEnding) {
     std::printf("%d songs, %d measures, %d part-measures checked\n", songs, measures, parts_checked);
 }
 
+// A last measure of two chords, the second on its middle beat: the ending strikes the
+// first and the whole band, bass included, moves to the second and holds it to the barline.
+TEST(UserSongs, ATwoChordLastMeasureEndsWithTheWholeBandOnTheLastChord) {
+    load_shipped_tables();
+    for (const fs::path& file : content_files("Band Styles", ".bsty"))
+        for (const char* last : {"F,C", "G7,C"}) {
+            const std::string style = file.stem().string();
+            SCOPED_TRACE(style + ", the last measure " + last);
+            const std::vector<std::string> cycle = {"C", "G", "Am", "F"};
+            content_report::PROGRESSION p{"pop", {}, 16, {}};
+            for (int m = 0; m < 16; ++m) p.chords.push_back(m == 15 ? std::string(last) : cycle[m % 4]);
+            USER_SONG u;
+            make_user_song(u, style, p, 1);
+            if (HasFatalFailure()) return;
+            CSong& song = *u.song;
+            const EVENT32* chord = song.m_chord_list.find_prev_of_kind(song.get_end_clocks(true), EV_CHORD);
+            const EVENT32* ending = song.m_band_style_list.find_prev_of_kind(song.get_end_clocks(true), EV_BAND_STYLE);
+            ASSERT_TRUE(chord && ending);
+            const uint32_t end = u.measures * u.measure, held = (chord->clocks + end) / 2;
+            ASSERT_GT(chord->clocks, ending->clocks) << "the last chord is the measure's second";
+            for (const MUSICIAN_STYLE& m : band_at(song, *ending)->musicians) {
+                if (m.composer_type != COMPOSER_BASS && m.composer_type != COMPOSER_RHYTHM) continue;
+                const CSongTrack* track = song.find_track_by_id(m.track_id);
+                ASSERT_NE(track, nullptr) << m.name;
+                std::vector<int> sounding;
+                for (const NOTE& n : notes_of(track->m_event_list))
+                    if (n.clock <= held && n.clock + n.dur > held) sounding.push_back(n.note);
+                EXPECT_FALSE(sounding.empty()) << m.name << " is silent on the last chord";
+                for (int note : sounding) EXPECT_TRUE(is_chord_tone(*chord, note)) << m.name << " holds " << note;
+                if (m.composer_type == COMPOSER_BASS && !sounding.empty()) {
+                    EXPECT_EQ(*std::min_element(sounding.begin(), sounding.end()) % 12, chord_bass(*chord) % 12)
+                        << m.name << " is not on the chord's bass";
+                }
+            }
+        }
+}
+
 // F7 on a template as it comes keeps its chords and says nothing of them; with the
 // progression composer turned on it writes new ones (the last measure's kept for the
 // ending) and the status bar says so.

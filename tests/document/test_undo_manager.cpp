@@ -242,6 +242,23 @@ TEST_F(UndoSong, StyleItemsRestoreTheirRecordsById) {
     EXPECT_EQ(undo->add_all_band_styles_item("All", nullptr), 0);
 }
 
+// Undoing a compile gives the riff back its events as they were recorded, not compiled,
+// so the composer never reads those as compiled; redo compiles them again.
+TEST_F(UndoSong, ARiffComesBackWithTheCompileStateOfItsEvents) {
+    song.m_isr_song->band_styles.insert(0, make_band_style(11, 12, 13, 14, 3), 1);
+    RIFF& riff = song.m_isr_song->band_styles[0].musicians[0].grooves[0].riffs[0];
+    riff.flags1 = static_cast<uint8_t>(riff.flags1 & ~RIFF_F1_COMPILED);
+    ASSERT_EQ(undo->add_riff_item("Quick Compile Riff", &riff), 1);
+    riff.flags1 |= RIFF_F1_COMPILED;
+    riff.events[0].ctype = 0x40;
+    ASSERT_EQ(undo->undo(), 0);
+    EXPECT_EQ(riff.flags1 & RIFF_F1_COMPILED, 0);
+    EXPECT_EQ(riff.events[0].ctype, 0);
+    ASSERT_EQ(undo->redo(), 0);
+    EXPECT_NE(riff.flags1 & RIFF_F1_COMPILED, 0);
+    EXPECT_EQ(riff.events[0].ctype, 0x40);
+}
+
 TEST_F(UndoSong, StyleItemWhoseOwnerIsGoneStaysWithItsMessage) {
     song.m_isr_song->band_styles.insert(0, make_band_style(11, 12, 13, 14, 3), 1);
     RIFF& riff = song.m_isr_song->band_styles[0].musicians[0].grooves[0].riffs[0];

@@ -923,6 +923,29 @@ Choosers::~Choosers() {
     set_folder_browser_hook(m_saved_folders);
 }
 
+StandInOpener::StandInOpener() : m_path(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    m_folder = std::filesystem::temp_directory_path() / ("vorbel-opener-" + std::to_string(getpid()));
+    std::filesystem::create_directories(m_folder);
+    setenv("PATH", m_folder.c_str(), 1);
+}
+
+StandInOpener::~StandInOpener() {
+    setenv("PATH", m_path.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+void StandInOpener::set(const char* script) {
+    const std::filesystem::path opener = m_folder / "xdg-open";
+    std::filesystem::remove(opener);
+    if (!script) return;
+    std::FILE* f = std::fopen(opener.c_str(), "w");
+    if (!f) return;
+    std::fputs(script, f);
+    std::fclose(f);
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+}
+
 CVorbelDoc* open_song_file(const std::string& path) {
     Choosers choose;
     choose.file = path;

@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -369,6 +370,24 @@ struct Choosers {
 private:
     FileDialogHook m_saved_files;
     FolderBrowserHook m_saved_folders;
+};
+
+// While the object lives, PATH names only a folder of its own, where set() puts the script
+// that stands in for the desktop's opener ("xdg-open"); the program's PATH comes back when
+// it goes, however the test ends.
+class StandInOpener {
+public:
+    StandInOpener();
+    ~StandInOpener();
+    StandInOpener(const StandInOpener&) = delete;
+    StandInOpener& operator=(const StandInOpener&) = delete;
+    // The script (null: no opener at all).
+    void set(const char* script);
+    const std::filesystem::path& folder() const { return m_folder; }
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_path;
 };
 
 // File > Open as the main window's menu runs it, `path` chosen in its dialog: the song

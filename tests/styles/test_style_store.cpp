@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -430,6 +432,37 @@ TEST(Riffs, VoicingModeBitsAndRecompileTriggers) {
     }
     EXPECT_EQ(r.ref_root, 2);
     EXPECT_EQ(r.ref_chord_type, 0);
+}
+
+// What an editor writes back into a riff: a change of its notes leaves it not compiled;
+// selecting notes (or writing back the same events) keeps its compile.
+TEST(RiffEdits, AChangeOfItsEventsLeavesTheRiffNotCompiled) {
+    RIFF r{};
+    ASSERT_EQ(r.events.append(3, 1), 0);
+    make_event_head(r.events[0], 0, EV_NOTE_ON, 48, 100, 120);
+    make_event_head(r.events[1], 240, EV_NOTE_ON, 55, 100, 120);
+    make_end_of_track(r.events[2], 480);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<EVENT32>&)> edit;
+        bool compiled_after;
+    };
+    const std::vector<Case> cases = {
+        {"the same events", [](std::vector<EVENT32>&) {}, true},
+        {"a note selected", [](std::vector<EVENT32>& e) { e[1].flags |= EVF_SELECTED; }, true},
+        {"a note moved up", [](std::vector<EVENT32>& e) { e[1].data1 = 57; }, false},
+        {"a note moved later", [](std::vector<EVENT32>& e) { e[1].clocks = 300; }, false},
+        {"a note lengthened", [](std::vector<EVENT32>& e) { e[0].dur = 240; }, false},
+        {"a note deleted", [](std::vector<EVENT32>& e) { e.erase(e.begin()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<EVENT32> edited(r.events.begin(), r.events.end());
+        c.edit(edited);
+        r.flags1 |= RIFF_F1_COMPILED;
+        note_riff_events_edit(r, edited.data(), edited.size());
+        EXPECT_EQ((r.flags1 & RIFF_F1_COMPILED) != 0, c.compiled_after);
+    }
 }
 
 TEST(StyleItemDefaults, NewItemsFollowTheSettingsClampedToTheirFields) {

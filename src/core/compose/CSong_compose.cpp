@@ -204,6 +204,24 @@ void build_track_lists(CSong& song, CSongTrack& track, uint32_t from, uint32_t t
 
 uint32_t plus_one(uint32_t clock) { return clock == 0xFFFFFFFFu ? clock : clock + 1; }
 
+// A riff left not compiled (edited in its piano roll, or read in from a MIDI file) is
+// compiled as Quick Compile Riff does, so the band plays what its roll shows; one that
+// fails stays out of the composers' choice, as before.
+void compile_riffs_left_uncompiled(CSong& song, ComposeLog& log) {
+    for (BAND_STYLE& band : song.m_isr_song->band_styles)
+        for (MUSICIAN_STYLE& musician : band.musicians)
+            for (auto* groups : {&musician.grooves, &musician.transitions})
+                for (VORBIN_STYLE& group : *groups)
+                    for (RIFF& riff : group.riffs) {
+                        if ((riff.flags1 & RIFF_F1_COMPILED) || riff.events.empty()) continue;
+                        const int code = song.compile_riff(&riff);
+                        log.line_of([&] {
+                            return format("riff [%s] of [%s] %s\n", riff.name, musician.name,
+                                          code ? "does not compile" : "compiled");
+                        });
+                    }
+}
+
 }  // namespace
 
 const char* compose_mode_log_text(int mode) {
@@ -240,6 +258,9 @@ void CSong::compose(int32_t mode, uint32_t from, uint32_t thru, uint32_t punch_f
     // 3. Undo: the whole song with its band styles, before any change.
     if (g_song_add_undo_item)
         g_song_add_undo_item(m_undo_manager, this, UNDO_TYPE_SONG_AND_STYLES, undo_name ? undo_name : "");
+
+    // 3b. Riffs edited since their compile: compiled inside the undo step.
+    compile_riffs_left_uncompiled(*this, log);
 
     // 4.
     if (s.composer_remove_orphan_band_style_changes) remove_orphan_band_style_changes(from, thru);

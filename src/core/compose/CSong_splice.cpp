@@ -45,6 +45,15 @@ void write_changes(CSongTrack& target, const CONTEXTS& in_force, const CONTEXTS&
 
 uint32_t plus_one(uint32_t clock) { return clock == 0xFFFFFFFFu ? clock : clock + 1; }
 
+// Whether the list holds an event (its End Of Track aside) at or after the clock.
+bool has_events_from(const CEventList& list, uint32_t from) {
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        const EVENT32& ev = list[i];
+        if (ev.status != EV_END_OF_TRACK && ev.clocks >= from) return true;
+    }
+    return false;
+}
+
 // Removes the target's events of [a, b); later events keep their times.
 void erase_stretch(CSongTrack& target, uint32_t a, uint32_t b) {
     CEventList& list = target.m_event_list;
@@ -57,7 +66,7 @@ void erase_stretch(CSongTrack& target, uint32_t a, uint32_t b) {
     const CONTEXTS before = state_before(list, a, channel);
     const CONTEXTS after = state_before(list, plus_one(b), channel);
     list.remove_range(a, b - 1, true);
-    write_changes(target, before, after, b);
+    if (has_events_from(list, b)) write_changes(target, before, after, b);
 }
 
 // Writes the voice list's events of [a, b) over the target's.
@@ -74,16 +83,11 @@ void write_stretch(CSongTrack& target, const CEventList& voice, const CEventList
     list.paste(voice.events(), a, b - 1, a, 1, true);
     if (!restore) return;
     write_changes(target, before, composer, a);
+    // The state is handed back to the music after the stretch; where the track has none,
+    // nothing is written there, so that the song does not reach into a measure past its end.
+    if (!has_events_from(list, b)) return;
     const CONTEXTS written = state_before(list, b, channel);
     write_changes(target, written, after, b, true);
-}
-
-bool has_composed_events_from(const CEventList& composed, uint32_t from) {
-    for (uint32_t i = 0; i < composed.count(); ++i) {
-        const EVENT32& ev = composed[i];
-        if (ev.status != EV_END_OF_TRACK && ev.clocks >= from) return true;
-    }
-    return false;
 }
 
 CSongTrack* make_voice_track(CSong& song, CSongTrack* track, int voice) {
@@ -155,7 +159,7 @@ void CSong::splice_composed_events(CEventList& composed, CEventList& modes, uint
     for (std::size_t k = 0; k < items.size() && items[k].clock <= from; ++k) i = k;
     if (i == items.size()) return;
 
-    const bool has_composed = has_composed_events_from(composed, from);
+    const bool has_composed = has_events_from(composed, from);
     const auto style_track_targets = [&] {
         std::vector<CSongTrack*> out{track};
         for (int v = 1; v < TRACK_LINK_SLOTS; ++v) {

@@ -395,6 +395,7 @@ int CUndoManager::add_riff_item(const char* name, RIFF* riff, int to_redo, int c
         item->type = UNDO_RIFF;
         set_undo_item_name(*item, name);
         item->owner_id = static_cast<std::int32_t>(riff->id);
+        item->riff_compiled = (riff->flags1 & RIFF_F1_COMPILED) != 0;
         if (to_redo) {
             item->riff_events = std::move(riff->events);
             riff->events.clear();
@@ -486,7 +487,13 @@ int CUndoManager::apply_one(UndoList& list, int from_redo) {
                 break;
             default:
                 recorded = add_riff_item(item.name, found.riff, to_redo, clear_redo);
-                if (recorded) found.riff->events = std::move(item.riff_events);
+                if (recorded) {
+                    // The events come back with their compile state, so the composer never
+                    // takes an undone compile's meaning for them.
+                    found.riff->events = std::move(item.riff_events);
+                    found.riff->flags1 = static_cast<std::uint8_t>((found.riff->flags1 & ~RIFF_F1_COMPILED) |
+                                                                   (item.riff_compiled ? RIFF_F1_COMPILED : 0));
+                }
                 break;
         }
     } else if (item.type == UNDO_ALL_BAND_STYLES) {

@@ -54,6 +54,7 @@ struct UNDO_ITEM {
     std::unique_ptr<MUSICIAN_STYLE> musician;        // type 3
     std::unique_ptr<VORBIN_STYLE> vorbin_style;      // type 4
     RiffEventArray riff_events;                      // type 5
+    bool riff_compiled = false;                      // type 5: whether those events were compiled
     std::uint32_t count = 0;                         // 1: band styles, 2: 1, 5: riff events
     std::int32_t owner_id = 0;                       // types 2..5
 };

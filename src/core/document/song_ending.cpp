@@ -51,7 +51,8 @@ bool follow_song_end(CSong& song, const SONG_ENDING& before) {
     list.remove_at(list.index_of(change));
     list.insert(moved, false);
     move_fill_leading_in(song, before.clock, moved.clocks);
-    if (song.m_punch_out + 1 == before.measure_end) song.m_punch_out = end - 1;
-    if (song.m_loop_to + 1 == before.measure_end) song.m_loop_to = end - 1;
+    // Through the setters, which tell the views (the transport's read-outs among them).
+    if (song.m_punch_out + 1 == before.measure_end) song.set_punch_out(end - 1, true);
+    if (song.m_loop_to + 1 == before.measure_end) song.set_loop_to(end - 1, true, true, true);
     return true;
 }

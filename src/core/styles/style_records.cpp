@@ -1,5 +1,6 @@
 #include "core/styles/style_records.h"
 
+#include <algorithm>
 #include <cstring>
 
 VOICING_TABLE* get_voicing_table(ISR_SONG& store, int table) { return &store.voicing_tables[table]; }
@@ -49,6 +50,17 @@ void set_riff_reference_chord(RIFF& r, uint8_t root, uint8_t chord_type) {
 void set_riff_bender_range(RIFF& r, uint8_t semitones) {
     if (semitones == r.bender_range) return;
     r.bender_range = semitones;
+    r.flags1 = static_cast<uint8_t>(r.flags1 & ~RIFF_F1_COMPILED);
+}
+
+void note_riff_events_edit(RIFF& r, const EVENT32* edited, std::size_t count) {
+    const auto same = [](const EVENT32& a, const EVENT32& b) {
+        EVENT32 x = a, y = b;
+        x.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        y.flags &= static_cast<uint8_t>(~EVF_SELECTED);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    if (count == r.events.count() && std::equal(edited, edited + count, r.events.begin(), same)) return;
     r.flags1 = static_cast<uint8_t>(r.flags1 & ~RIFF_F1_COMPILED);
 }
 

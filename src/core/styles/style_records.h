@@ -494,6 +494,10 @@ void set_riff_voicing_mode(RIFF& r, RiffVoicingMode mode);
 // riff is compiled again before use; setting the same values keeps it.
 void set_riff_reference_chord(RIFF& r, uint8_t root, uint8_t chord_type);
 void set_riff_bender_range(RIFF& r, uint8_t semitones);
+// An edit of the riff's events (`edited` and `count` are the events it is to hold) that
+// changes more than their selection marks leaves their compiled meaning behind: the
+// compiled bit is cleared, and Compose compiles the riff again before it plays it.
+void note_riff_events_edit(RIFF& r, const EVENT32* edited, std::size_t count);
 
 // ---- the store as a whole ----
 // Empties the store (every array freed) and sets the legacy fields to their reset values.

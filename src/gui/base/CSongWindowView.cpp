@@ -11,7 +11,9 @@
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/bitmap.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -379,13 +381,49 @@ bool CSongChildFrame::on_tab_key(wxWindow* focus, bool backward) {
     return true;
 }
 
+namespace {
+
+// AUI measures a strip's tabs as it draws them, in its protected Render: reached here to
+// draw a strip into memory.
+struct TabStripDrawing : wxAuiTabCtrl {
+    static void draw(wxAuiTabCtrl& strip) {
+        const wxSize size = strip.GetClientSize();
+        if (size.x <= 0 || size.y <= 0) return;
+        wxBitmap picture(size);
+        wxMemoryDC dc(picture);
+        dc.SetFont(strip.GetFont());
+        const auto render = &TabStripDrawing::Render;
+        (strip.*render)(&dc, &strip);
+    }
+};
+
+// Scrolls the strip's tabs so that the tab at `index` shows whole. Until the strip has
+// drawn its tabs as they are now, AUI takes every tab for shown (and a tab just added, or
+// moved to the strip by a tile, stayed out of view; the display draws the strip later):
+// it is drawn into memory first.
+void show_tab_on_strip(wxAuiTabCtrl& tabs, int index) {
+    TabStripDrawing::draw(tabs);
+    tabs.MakeTabVisible(index, &tabs);
+}
+
+}  // namespace
+
 void CSongChildFrame::show_tab() {
     wxAuiMDIParentFrame* main_frame = GetMDIParentFrame();
     wxAuiNotebook* notebook = main_frame ? main_frame->GetNotebook() : nullptr;
-    wxAuiTabCtrl* tabs = nullptr;
-    int index = -1;
-    if (!notebook || !notebook->FindTab(this, &tabs, &index)) return;
-    tabs->MakeTabVisible(index, tabs);
+    // Asked for once the window came forward: one that did not stay there (the window
+    // before a dialog came forward again as it closed, then a song opened) leaves the
+    // strips to the window that did.
+    if (!notebook || !is_active()) return;
+    // Its own tab and those of its song's windows in front of the other strips: a song's
+    // windows come forward together (a song opened, its windows tiled), one made active.
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        auto* frame = dynamic_cast<CSongChildFrame*>(notebook->GetPage(i));
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = -1;
+        if (!frame || frame->GetDocument() != GetDocument() || !notebook->FindTab(frame, &tabs, &index)) continue;
+        if (frame == this || tabs->GetActivePage() == index) show_tab_on_strip(*tabs, index);
+    }
 }
 
 void CSongChildFrame::SetFocus() {

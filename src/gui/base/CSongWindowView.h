@@ -69,7 +69,8 @@ public:
     // every key to the menu bar's accelerators, past the rule of who owns the keys.
     static void hold_lost_keys(wxAuiMDIParentFrame* main_frame);
     // Scrolls the frame's tab into view on its tab strip (a new song's tab lands at the
-    // strip's end, past its right edge once many windows are open).
+    // strip's end, past its right edge once many windows are open), and those of its
+    // song's windows in front of the other strips.
     void show_tab();
 
 private:

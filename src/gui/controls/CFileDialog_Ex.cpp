@@ -1,6 +1,7 @@
 #include "gui/controls/CFileDialog_Ex.h"
 
 #include "gui/base/command_ids.h"
+#include "gui/base/desktop_open.h"
 #include "gui/base/window_placement.h"
 #include "core/base/CFilePath.h"
 #include "core/base/data_folders.h"
@@ -330,7 +331,7 @@ void CFileDialog_Ex::edit_list_file(const std::string& path, const char* header,
                                     int max) {
     // A new installation has no file yet: the editor gets the list as it stands.
     if (!file_exists(path)) save_folder_entries(path, header, entries, max);
-    wxLaunchDefaultApplication(wxString::FromUTF8(path));
+    open_on_desktop(path, [path] { warning_box(path + "\nNo program on this desktop opens this file."); });
 }
 
 void CFileDialog_Ex::auto_sizing() {
@@ -487,12 +488,19 @@ void CFileDialog_Ex::accept() {
         full = path.get_path();
     }
     const std::string name = path.get_file_name();
+    // A name refused stays in the box selected, as the desktop's dialogs leave it: the
+    // next name typed replaces it.
+    const auto refuse = [edit](const std::string& why) {
+        warning_box(why);
+        edit->SetFocus();
+        edit->SelectAll();
+    };
     if ((m_flags & FILE_DIALOG_PATH_MUST_EXIST) && !wxDirExists(wxString::FromUTF8(path.get_folder()))) {
-        warning_box(name + "\nPath does not exist.\nCheck the path and try again.");
+        refuse(name + "\nPath does not exist.\nCheck the path and try again.");
         return;
     }
     if (m_open && (m_flags & FILE_DIALOG_FILE_MUST_EXIST) && !file_exists(full)) {
-        warning_box(name + "\nFile not found.\nCheck the file name and try again.");
+        refuse(name + "\nFile not found.\nCheck the file name and try again.");
         return;
     }
     if (!m_open && (m_flags & FILE_DIALOG_OVERWRITE_PROMPT) && file_exists(full) &&

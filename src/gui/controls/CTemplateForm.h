@@ -24,7 +24,9 @@ public:
     T* item(int id) const {
         return dynamic_cast<T*>(find_item(id));
     }
-    wxWindow* find_item(int id) const;
+    // The item of the id, null when there is none; a form that moved items out of itself
+    // finds them there too.
+    virtual wxWindow* find_item(int id) const;
     // The template's size in pixels.
     wxSize template_size() const;
     // Scrolls with the form's hidden controls kept out of GTK's way.

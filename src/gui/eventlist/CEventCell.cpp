@@ -120,7 +120,9 @@ void CEventCell::draw(wxDC& dc, const wxRect& content_rect) {
     if (!ev || !g.list()) return;
     if (m_column_type == EVCOL_SELECT) {
         if (!g.song() || !g.song()->is_event_selected(*ev, *g.list())) return;
-        invert_area(dc, m_cell_rect);
+        // Where it is painted now: the rectangle of its last hit test is another row's
+        // once the list scrolled, and none for a row never clicked.
+        invert_area(dc, g.cell_around(content_rect));
         return;
     }
     const std::string text = event_cell_text(*g.list(), std::uint32_t(data_row()), m_column_type, g.track(),

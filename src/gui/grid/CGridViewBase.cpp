@@ -256,6 +256,11 @@ wxRect CGridViewBase::content_of(const wxRect& cell) const {
                   cell.height - m_inset_top - m_inset_bottom);
 }
 
+wxRect CGridViewBase::cell_around(const wxRect& content) const {
+    return wxRect(content.x - m_inset_left, content.y - m_inset_top, content.width + m_inset_left + m_inset_right,
+                  content.height + m_inset_top + m_inset_bottom);
+}
+
 wxRect CGridViewBase::current_cell_rect() const {
     if (m_current_row < m_first_row || m_current_column < m_first_column) return {};
     wxRect rect;

@@ -131,6 +131,9 @@ public:
     int grid_line_width() const { return m_grid_line_width; }
     void set_background_colour(COLORREF colour) { m_background_colour = colour; }
     void set_insets(int left, int top, int right, int bottom);
+    // The cell rectangle around a content rectangle the paint gave a cell: the content
+    // widened by the four insets.
+    wxRect cell_around(const wxRect& content) const;
     void create_cell_font();
     // Cells bracket their text with these: the cell font in, the replaced font back.
     void select_cell_font(wxDC& dc);

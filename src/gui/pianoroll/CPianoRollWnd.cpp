@@ -381,6 +381,14 @@ void CPianoRollWnd::v_zoom_full(bool in) {
 // ---- editing services -----------------------------------------------------------------
 
 void CPianoRollWnd::notify_changed(int code) {
+    // The riff is compared with what it held before this edit (the host copies it back
+    // after the message): a change of more than the selection marks leaves it not compiled.
+    if (m_model.riff_mode() && m_model.m_list)
+        note_riff_events_edit(*m_model.m_riff, m_model.m_list->events(), m_model.m_list->count());
+    announce_change(code);
+}
+
+void CPianoRollWnd::announce_change(int code) {
     app_stop_playback();
     if (!m_model.riff_mode() && m_model.m_song)
         if (CSongTrack* track = m_model.m_song->find_track_by_event_list(m_model.m_list))
@@ -442,7 +450,7 @@ void CPianoRollWnd::compile_riff(bool quick) {
         report_error(error);
     } else {
         m_model.m_list->assign(work.events());
-        notify_changed(2);
+        announce_change(2);   // compiled: no edit of its meaning
     }
     invalidate_all();
     set_modified();

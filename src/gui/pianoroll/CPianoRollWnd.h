@@ -66,6 +66,7 @@ public:
 
     // ---- editing services ----
     void record_undo(const char* name) { piano_roll_record_undo(m_model, name); }
+    // After an edit of the list: a riff's edit leaves it not compiled; the host is told.
     void notify_changed(int code);
     void set_modified();
     void send_midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
@@ -132,6 +133,8 @@ public:
     int edit_rows() const;
 
 private:
+    // Playback stopped, the host told (`code` its message's parameter), the song modified.
+    void announce_change(int code);
     bool create_window(wxWindow* parent, const wxRect& rect, long style);
     bool create_panes();
     void on_size(wxSizeEvent& event);

@@ -50,8 +50,11 @@ void CWizardStyleChildFrame::show_first_page() {
 bool CWizardStyleChildFrame::show_page(int code) {
     if (CWizardStylePage* old = m_page) {
         m_page = nullptr;
-        old->Hide();
-        if (GetSizer()) GetSizer()->Detach(old);
+        for (wxWindow* part : {static_cast<wxWindow*>(old), old->foot_row()}) {
+            if (!part) continue;
+            part->Hide();
+            if (GetSizer()) GetSizer()->Detach(part);
+        }
         // The page may be the one whose button handler runs now: it goes once that returned.
         wxWeakRef<CWizardStylePage> gone(old);
         CallAfter([gone] {
@@ -65,6 +68,7 @@ bool CWizardStyleChildFrame::show_page(int code) {
     if (!GetSizer()) SetSizer(new wxBoxSizer(wxVERTICAL));
     GetSizer()->Add(page, 1, wxEXPAND);
     page->initial_update();
+    if (wxWindow* foot = page->foot_row()) GetSizer()->Add(foot, 0, wxEXPAND);
     Layout();
     page->SetFocus();
     return true;

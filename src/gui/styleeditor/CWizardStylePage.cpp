@@ -19,6 +19,10 @@ void register_style_builder_pages();   // style_builder_pages.cpp
 CWizardStylePage::CWizardStylePage(wxWindow* parent, CWizardStyleChildFrame* frame, const DIALOG_TEMPLATE& form, int code)
     : CTemplateForm(parent, form), m_frame(frame), m_code(code) {}
 
+CWizardStylePage::~CWizardStylePage() {
+    if (m_foot) m_foot->Destroy();
+}
+
 void CWizardStylePage::initial_update() {
     build();
     make_foot_row();
@@ -53,9 +57,9 @@ void CWizardStylePage::song_changed() {
 
 wxWindow* CWizardStylePage::button(int id) const { return find_item(id); }
 
-void CWizardStylePage::ScrollWindow(int dx, int dy, const wxRect* rect) {
-    CTemplateForm::ScrollWindow(dx, dy, rect);
-    place_foot_row();
+wxWindow* CWizardStylePage::find_item(int id) const {
+    if (wxWindow* found = CTemplateForm::find_item(id)) return found;
+    return m_foot ? m_foot->FindWindow(menu_id(id)) : nullptr;
 }
 
 void CWizardStylePage::make_foot_row() {
@@ -68,43 +72,44 @@ void CWizardStylePage::make_foot_row() {
     constexpr int ABOVE_ROW = 6;   // dialog units of the page's background above the buttons
     const int row_top = ConvertDialogToPixels(wxPoint(0, std::max(0, row - ABOVE_ROW))).y;
     const wxSize whole = template_size();
-    m_foot_height = whole.y - row_top;
-    m_foot = new wxPanel(this, wxID_ANY, wxPoint(0, row_top), wxSize(whole.x, m_foot_height), wxTAB_TRAVERSAL);
-    m_foot->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    const int height = whole.y - row_top;
+    auto* foot = new wxPanel(GetParent(), wxID_ANY, wxDefaultPosition, wxSize(whole.x, height), wxTAB_TRAVERSAL);
+    m_foot = foot;
+    foot->SetMinSize(wxSize(-1, height));
+    // The buttons' commands end at the page, as those of its other controls do.
+    foot->SetExtraStyle(foot->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    foot->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { GetEventHandler()->ProcessEvent(event); });
+    foot->SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The page's tiles go on under the row: laid from the page's top edge.
-    m_foot->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxPaintDC dc(m_foot);
-        const int y = m_foot->GetPosition().y;
-        if (m_background) tile_cached_bitmap(dc, m_background, wxRect(0, -y, m_foot->GetClientSize().x, m_foot->GetClientSize().y + y));
+    foot->Bind(wxEVT_PAINT, [this, foot](wxPaintEvent&) {
+        wxPaintDC dc(foot);
+        const int y = foot->GetPosition().y - GetPosition().y;
+        const wxSize size = foot->GetClientSize();
+        if (m_background) tile_cached_bitmap(dc, m_background, wxRect(0, -y, size.x, size.y + y));
     });
     for (const DIALOG_ITEM& i : form.items) {
         wxWindow* b = is_push_button(i) && i.rect.y >= row - ABOVE_ROW ? find_item(i.id) : nullptr;
         if (!b) continue;
         const wxPoint at = b->GetPosition() - wxPoint(0, row_top);
-        b->Reparent(m_foot);
+        b->Reparent(foot);
         b->Move(at);
         if (2 * i.rect.x >= form.width) m_right_buttons.emplace_back(b, at.x);
     }
-    // The page's text ends above the row: texts the toolkit's font made taller than the
-    // template's lines push the row down, and the page scrolls that much further.
+    foot->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        place_right_buttons();
+    });
+    // The page scrolls to the end of its text: texts the toolkit's font made taller than
+    // the template's lines reach further down than the row's place.
     int content_bottom = 0;
     for (wxWindow* child : GetChildren())
-        if (child != m_foot && child->IsShown()) content_bottom = std::max(content_bottom, child->GetRect().GetBottom() + 1);
-    m_foot_top = std::max(row_top, content_bottom + ConvertDialogToPixels(wxSize(0, ABOVE_ROW / 2)).y);
-    SetVirtualSize(whole.x, m_foot_top + m_foot_height);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        CallAfter(&CWizardStylePage::place_foot_row);   // once the page has its new client
-    });
-    place_foot_row();
+        if (child->IsShown()) content_bottom = std::max(content_bottom, child->GetRect().GetBottom() + 1);
+    SetVirtualSize(whole.x, std::max(row_top, content_bottom + ConvertDialogToPixels(wxSize(0, ABOVE_ROW / 2)).y));
 }
 
-void CWizardStylePage::place_foot_row() {
+void CWizardStylePage::place_right_buttons() {
     if (!m_foot) return;
-    const wxSize client = GetClientSize(), whole = template_size();
-    const int y = std::min(CalcScrolledPosition(wxPoint(0, m_foot_top)).y, client.y - m_foot_height);
-    m_foot->SetSize(0, y, std::max(client.x, 1), m_foot_height);
-    const int shift = std::min(0, client.x - whole.x);
+    const int shift = std::min(0, m_foot->GetClientSize().x - template_size().x);
     for (const auto& [b, x] : m_right_buttons) b->Move(x + shift, b->GetPosition().y);
     m_foot->Refresh();
 }

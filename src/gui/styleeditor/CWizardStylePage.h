@@ -4,6 +4,8 @@
 #include "gui/controls/CTemplateForm.h"
 #include "core/stylebuilder/CWizardStyleData.h"
 
+#include <wx/weakref.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ inline constexpr int STYLE_BUILDER_NEXT_ID = 6165;
 class CWizardStylePage : public CTemplateForm {
 public:
     CWizardStylePage(wxWindow* parent, CWizardStyleChildFrame* frame, const DIALOG_TEMPLATE& form, int code);
+    ~CWizardStylePage() override;
 
     // Builds the controls, sets the header font, then runs the page's own set-up.
     void initial_update();
@@ -38,8 +41,10 @@ public:
     virtual void on_document_update(int /*hint*/) {}
     // The page's control of the id (its buttons), null when it has none.
     wxWindow* button(int id) const;
-    // Keeps the foot row in view after the scroll.
-    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+    wxWindow* find_item(int id) const override;
+    // The foot row: "<< Back", "Next >>" and the buttons beside them, in a panel of the
+    // frame below the page (the frame lays it out there); null for a page without them.
+    wxWindow* foot_row() const { return m_foot; }
 
 protected:
     virtual void on_initial_update() {}
@@ -56,19 +61,17 @@ protected:
 
 private:
     void link_captions();
-    // The template's last row of push buttons ("<< Back", "Next >>" and those beside
-    // them) goes into a panel of its own over the page's foot, which stays in view: at the
-    // row's place while the page shows whole, else at the bottom edge of the part shown,
-    // its right-hand buttons at the right edge of a pane narrower than the page.
+    // The template's last row of push buttons goes into a panel of its own beside the
+    // page, which the page's text never runs under at any height of the pane or place of
+    // its scroll bar: the page scrolls above it and the row stays in view, its right-hand
+    // buttons at the right edge of a pane narrower than the page.
     void make_foot_row();
-    void place_foot_row();
+    void place_right_buttons();
 
     CWizardStyleChildFrame* m_frame;
     int m_code;
     std::vector<int> m_pictures;
-    wxWindow* m_foot = nullptr;
-    int m_foot_top = 0;                                  // the row's panel in the page, pixels
-    int m_foot_height = 0;
+    wxWeakRef<wxWindow> m_foot;
     std::vector<std::pair<wxWindow*, int>> m_right_buttons;   // with their place in the panel
 };
 

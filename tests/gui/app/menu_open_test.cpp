@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -74,7 +73,8 @@ TEST(HelpMenu, ViewReadmeHasAShippedFile) {
 // Help > View Readme, chosen from the menu: the desktop's opener gets the file; where
 // there is no opener, or it finds no program for the file, the help viewer shows it.
 TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
-    test::TempDir bin;
+    gui_test::StandInOpener opener;
+    const fs::path& bin = opener.folder();
     const std::string readme = get_program_folder() + "Readme.txt";
     struct Case {
         const char* opener;   // the script standing in for xdg-open; null: none
@@ -85,17 +85,10 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
         {"#!/bin/sh\necho \"$1\" > \"$0.args\"\nexit 3\n", true},
         {"#!/bin/sh\necho \"$1\" > \"$0.args\"\nexit 0\n", false},
     };
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", bin.path().c_str(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener ? c.opener : "no opener");
-        const fs::path opener = bin / "xdg-open";
-        fs::remove(opener);
         fs::remove(bin / "xdg-open.args");
-        if (c.opener) {
-            test::write_file(opener, c.opener);
-            fs::permissions(opener, fs::perms::owner_all);
-        }
+        opener.set(c.opener);
         g_help_system.close_all();
         gui_test::pump_until_idle();
         choose_help_item('r');   // View Readme
@@ -110,7 +103,6 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
             EXPECT_FALSE(g_help_system.is_open());
         }
     }
-    setenv("PATH", path.c_str(), 1);
     g_help_system.close_all();
     gui_test::pump_until_idle();
 }
@@ -118,7 +110,7 @@ TEST(HelpMenu, ViewReadmeShowsTheFileWhereverTheDesktopCannot) {
 // Help > Go To ... Web Site and Check For Program Update, chosen from the menu: where
 // there is no opener, or it fails, a box says so and gives the address.
 TEST(HelpMenu, WebAddressesSayWhereNoProgramOpensThem) {
-    test::TempDir bin;
+    gui_test::StandInOpener opener;
     struct Case {
         char mnemonic;
         const char* opener;   // the script standing in for xdg-open; null: none
@@ -134,21 +126,13 @@ TEST(HelpMenu, WebAddressesSayWhereNoProgramOpensThem) {
          "The program update check cannot be opened: no program on this desktop opens web pages.\n\nIts address is " +
              update},
     };
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", bin.path().c_str(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.mnemonic) + (c.opener ? " failing opener" : " no opener"));
-        const fs::path opener = bin / "xdg-open";
-        fs::remove(opener);
-        if (c.opener) {
-            test::write_file(opener, c.opener);
-            fs::permissions(opener, fs::perms::owner_all);
-        }
+        opener.set(c.opener);
         test::BoxRecorder boxes;
         choose_help_item(c.mnemonic);
         ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 5000));
         EXPECT_EQ(boxes.boxes[0].text.rfind(c.told, 0), 0u) << boxes.boxes[0].text;
         EXPECT_EQ(boxes.boxes.size(), 1u);
     }
-    setenv("PATH", path.c_str(), 1);
 }

@@ -4,6 +4,11 @@
 // its band style and closes with that band style's ending.
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/CTransportBar.h"
+#include "core/app/transport_readouts.h"
+#include "core/measures/CMeasureTemplateItem.h"
+#include "gui/controls/CSuggestionEdit.h"
+#include "measures/new_song_sheet.h"
 #include "gui/base/command_ids.h"
 #include "core/base/data_folders.h"
 #include "core/base/settings_values.h"
@@ -151,6 +156,75 @@ TEST(AFirstStart, F7ComposesTheFirstSongAsOneUndoStepKeepingItsChords) {
     EXPECT_EQ(chords_of(doc->song()), written) << "F7 wrote other chords than the template's";
     expect_composed_by_its_band(doc->song(), "Normal");
     doc->Modify(false);   // no save question at exit
+}
+
+// The first start's song as a user goes on with it: Select All Measures spans the same 16
+// measures after F7 as before it, and F7 on them composes those 16; "g7" typed on
+// measure 20 takes the ending there and the PUNCH read-out shows the punch range that
+// went along at once; Select All Measures and F7 then compose the 20 measures.
+TEST(AFirstStart, F7KeepsTheSongsMeasuresAndAChordPastItsEndGrowsThemAndThePunch) {
+    NoReplay no_replay;
+    CVorbelDoc* doc = wxGetApp().get_active_document();
+    ASSERT_NE(doc, nullptr);
+    CSong& song = doc->song();
+    CUndoManager& undo = *doc->get_undo_manager();
+    struct Unmodified {   // no save question at exit, however the test ends
+        CVorbelDoc* doc;
+        ~Unmodified() { doc->Modify(false); }
+    } unmodified{doc};
+    const uint32_t measure = song.m_time_sig_list.measure_to_clocks(1);
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    g_main_frame->SetFocus();
+    // Ctrl+Z back to the song as it started (an F7 before this test).
+    for (int tries = 0; undo.undo_count() > 0 && tries < 10; ++tries) gui_test::key('Z', wxMOD_CONTROL);
+    ASSERT_EQ(undo.undo_count(), 0);
+    const auto select_all = [&] {
+        gui_test::key('M', wxMOD_CONTROL | wxMOD_SHIFT);   // Select > Select All Measures
+        return std::pair(song.get_select_from(), song.get_select_to());
+    };
+    const auto f7 = [&] {
+        const int steps = undo.undo_count();
+        gui_test::key(WXK_F7);
+        return gui_test::pump_until([&] { return undo.undo_count() > steps; }, 20000);
+    };
+    const auto selected = select_all();
+    EXPECT_EQ(selected, std::pair(0u, 16 * measure));
+    // Select > Unselect All Measures (by its letters): F7 takes the punch range.
+    gui_test::use_popup(g_main_frame, [] { wxUIActionSimulator().Char('l', wxMOD_ALT); },
+                        menu_id(cmd::UNSELECT_ALL_MEASURES));
+    ASSERT_TRUE(gui_test::pump_until([&] { return !song.has_selection(); }));
+    ASSERT_TRUE(f7());
+    EXPECT_EQ(select_all(), selected) << "the song grew with F7";
+    ASSERT_TRUE(f7());
+    EXPECT_EQ(g_main_frame->shown_pane_text(), "Composed measures 1 to 16 (the selected measures)");
+
+    // View > Measures (Ctrl+2), a click on the first measure's number, Ctrl+Right to
+    // measure 20, "g7" Enter.
+    gui_test::key('2', wxMOD_CONTROL);
+    CMeasuresView* sheet_view = nullptr;
+    ASSERT_TRUE(gui_test::pump_until([&] { return (sheet_view = gui_test::measures_view_of(doc)) != nullptr; }))
+        << "Ctrl+2 opened no chord sheet";
+    gui_test::pump_until_idle();
+    CMeasuresCanvas* sheet = sheet_view->canvas();
+    ASSERT_TRUE(gui_test::click_at(sheet, gui_test::measure_item_point(sheet, 0, MEASURE_ITEM_KINDS::MEASURE_NUMBER, 2)));
+    for (int m = 1; m < 20; ++m) gui_test::key(WXK_RIGHT, wxMOD_CONTROL);
+    ASSERT_EQ(sheet->navigator().cursor(), 19 * measure);
+    const std::string punch_out_before = g_transport_bar->field_text(FIELD_PUNCH_OUT);
+    EXPECT_EQ(punch_out_before, right_aligned("17.1.000", 10));
+    ASSERT_TRUE(gui_test::act_until([] { gui_test::key('g'); },
+                                    [&] { return sheet->chord_edit() && sheet->chord_edit()->is_open(); },
+                                    gui_test::scaled_ms(1000)));
+    gui_test::key('7');
+    gui_test::key(WXK_RETURN);
+    EXPECT_EQ(song.m_punch_out + 1, 20 * measure);
+    EXPECT_EQ(g_transport_bar->field_text(FIELD_PUNCH_OUT), right_aligned("21.1.000", 10))
+        << "the PUNCH read-out stayed at" << punch_out_before;
+    gui_test::keep_window_shot(g_main_frame, "issue-111-punch-after-g7-on-measure-20");
+
+    EXPECT_EQ(select_all(), std::pair(0u, 20 * measure));
+    ASSERT_TRUE(f7());
+    EXPECT_EQ(g_main_frame->shown_pane_text(), "Composed measures 1 to 20 (the selected measures)");
+    EXPECT_EQ(select_all(), std::pair(0u, 20 * measure)) << "the song grew with F7";
 }
 
 TEST(FileNewTemplates, EveryShippedTemplateIsOfferedAndComposesWithItsBandStyle) {

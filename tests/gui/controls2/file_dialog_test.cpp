@@ -5,6 +5,7 @@
 #include "core/base/file_dialog_files.h"
 #include "core/base/settings_values.h"
 #include "common/test_support.h"
+#include "gui/base/command_ids.h"
 #include "gui/base/window_placement.h"
 #include "gui/controls/CEnterNumberDlg.h"
 #include "gui/controls/CEnterTextDlg.h"
@@ -267,6 +268,45 @@ TEST_F(FileDialogEx, OkEntersFoldersAddsTheExtensionAndChecksTheFile) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "two.cmp already exists.\nDo you want to replace it?");
     EXPECT_EQ(boxes.boxes[0].default_button, IDNO);
+}
+
+// Options > Edit Favorites and Edit Recent Folders, chosen from the menu, hand the list's
+// file to the desktop; where nothing opens it (no opener, or one that finds no program)
+// the warning box says so and names the file.
+TEST_F(FileDialogEx, EditingAListNoProgramOpensSaysSoAndNamesTheFile) {
+    gui_test::StandInOpener opener;
+    struct Case {
+        int command;
+        const char* opener;   // the script standing in for xdg-open; null: none
+        const char* told;     // the file the box names; null: no box
+    };
+    const Case cases[] = {
+        {CMD_EDIT_FAVORITES, nullptr, FAVORITE_FOLDERS_FILE},
+        {CMD_EDIT_RECENT, "#!/bin/sh\nexit 3\n", RECENT_FOLDERS_FILE},
+        {CMD_EDIT_FAVORITES, "#!/bin/sh\nexit 0\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command == CMD_EDIT_RECENT ? "Edit Recent Folders" : "Edit Favorites") +
+                     (c.opener ? c.opener : " without an opener"));
+        opener.set(c.opener);
+        test::BoxRecorder boxes;
+        open_shown_in(songs + "Rock", [&](CFileDialog_Ex* dlg) {
+            wxWindow* options = dlg->find_item(OPTIONS_BUTTON_ID);
+            const gui_test::SHOWN_MENU menu = gui_test::use_popup(
+                dlg, [&] { gui_test::click_at(options, wxPoint(8, options->GetSize().y / 2)); }, menu_id(c.command));
+            if (!menu.shown) return std::string("no Options menu");
+            if (c.told) gui_test::pump_until([&] { return !boxes.boxes.empty(); }, 5000);
+            else gui_test::pump_events(1500);   // a while after the opener ran: a failure would be told
+            return std::string();
+        });
+        if (!c.told) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].kind, BoxKind::warning);
+        EXPECT_EQ(boxes.boxes[0].text, config(c.told) + "\nNo program on this desktop opens this file.");
+    }
 }
 
 TEST_F(FileDialogEx, ScreenshotWithBothCombosFilled) {

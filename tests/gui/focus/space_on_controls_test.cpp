@@ -27,8 +27,8 @@
 
 namespace {
 
-// Whether a panel of the pane that does not hold the control lies over it: the Style
-// Builder's foot row, which stays at the bottom edge of a page its pane cuts.
+// Whether a panel of the pane that does not hold the control lies over it, where the
+// user could not press the control.
 bool covered(wxWindow* control, const wxWindow* pane, const wxRect& at) {
     for (const wxWindow* child : pane->GetChildren())
         if (dynamic_cast<const wxPanel*>(child) && child->IsShown() && !child->IsDescendant(control) &&

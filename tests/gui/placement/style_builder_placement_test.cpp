@@ -19,7 +19,8 @@ namespace {
 
 class StyleBuilderPlacement : public StyleBuilderTest {};
 
-// The page's push buttons a user reaches, in the window's order.
+// The push buttons a user reaches in the window (the page's and its foot row's), in the
+// window's order.
 void push_buttons(wxWindow* window, std::vector<COwnerDrawButton*>& out) {
     for (wxWindow* child : window->GetChildren()) {
         if (auto* b = dynamic_cast<COwnerDrawButton*>(child); b && b->IsShownOnScreen() && b->IsEnabled())
@@ -47,7 +48,7 @@ TEST_F(StyleBuilderPlacement, EveryDialogOfItsPages) {
         ASSERT_EQ(page_code(), code);
         gui_test::pump_until_idle();
         std::vector<COwnerDrawButton*> buttons;
-        push_buttons(page(), buttons);
+        push_buttons(frame, buttons);
         for (COwnerDrawButton* b : buttons) {
             const std::string label = b->GetLabel().utf8_string();
             if (!wxString::FromUTF8(label).EndsWith("...")) continue;

@@ -254,7 +254,7 @@ TEST_F(AddMusicians, PageListsTheBandAndTheFirstMusicianFolder) {
     EXPECT_FALSE(button_usable(REMOVE));
     EXPECT_FALSE(button_usable(COMPOSE_SAMPLE));
     EXPECT_TRUE(button_usable(FINISHED));
-    EXPECT_FALSE(page()->FindWindow(CHOOSE_MORE)->IsShown());
+    EXPECT_FALSE(page()->button(CHOOSE_MORE)->IsShown());
     EXPECT_EQ(add_caption(), "<< Add New Musician");
 
     choose_folder("Keys");

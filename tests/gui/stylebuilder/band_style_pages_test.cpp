@@ -41,7 +41,7 @@ protected:
         song().m_band_style_list.fix_end_of_track();
     }
     uint16_t band_style_count() { return song().m_isr_song->band_style_count(); }
-    std::string text(int id) { return page()->FindWindow(id)->GetLabel().utf8_string(); }
+    std::string text(int id) { return page()->find_item(id)->GetLabel().utf8_string(); }
     wxChoice* choice(int id) { return dynamic_cast<wxChoice*>(page()->FindWindow(id)); }
     CValueEdit* value_edit(int id) { return dynamic_cast<CValueEdit*>(page()->FindWindow(id)); }
     CReportListCtrl* list() { return dynamic_cast<CReportListCtrl*>(page()->FindWindow(SB_BAND_STYLE_LIST_ID)); }

@@ -17,9 +17,11 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -220,14 +222,15 @@ TEST_F(BuilderByHand, CtrlWInAValueEditClosesTheBuilder) {
 }
 
 // The page's buttons of its foot row (Back, Next, Finished ...) lie wholly in the part of
-// the page the pane shows, and the page scrolls (by its bar, which stands beside it)
+// the window the pane shows, and the page scrolls (by its bar, which stands beside it)
 // from end to end, the buttons in view all the way; a hidden control on the page must
 // not make GTK complain as it scrolls (a Gtk warning fails the test).
 void expect_foot_row_in_view(CWizardStylePage* page, const std::vector<int>& buttons, const std::string& shot) {
     ASSERT_NE(page, nullptr);
     gui_test::pump_until_idle();
+    const wxWindow* window = page->GetParent();
     const auto in_view = [&] {
-        const wxRect shown(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+        const wxRect shown(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
         std::string out;
         for (int id : buttons) {
             wxWindow* b = page->button(id);
@@ -281,6 +284,34 @@ TEST_F(BuilderByHand, InTheTiledLayoutTheFromScratchRoadKeepsItsButtonsInView) {
     expect_foot_row_in_view(page(), foot, dir ? "style-builder-add-musicians-tiled" : "");
     frame->close_without_asking(doc, false);
     EXPECT_TRUE(wait_closed());
+}
+
+// In the upper pane of the default tiled layout every page shows its texts, pictures and
+// controls above its foot row at every place of its scroll bar; each page's picture at its
+// top is kept.
+TEST_F(BuilderByHand, InTheTiledPaneNoPageRunsUnderItsFootRow) {
+    gui_test::tile_song_windows();
+    const std::uint32_t band = place_a_band_style();
+    open();
+    frame->m_data.m_band_style_id = band;
+    ASSERT_TRUE(gui_test::activate(g_main_frame));
+    gui_test::display_caught_up();
+    std::string faults;
+    for (int code = SB_PAGE_MAIN; code <= SB_PAGE_LAUNCH_MIDI_TO_STYLE; ++code) {
+        frame->go_to_page(code);
+        ASSERT_EQ(page_code(), code);
+        gui_test::pump_until_idle();
+        ASSERT_LT(frame->GetClientSize().y, page()->template_size().y) << "the Builder's pane shows its pages whole";
+        std::string header = page()->item<wxStaticText>(STYLE_BUILDER_HEADER_ID)->GetLabel().Lower().utf8_string();
+        faults += under_foot_row(page(), header);
+        std::replace(header.begin(), header.end(), ' ', '-');
+        header.erase(std::remove(header.begin(), header.end(), ':'), header.end());
+        gui_test::keep_window_shot(g_main_frame, "issue-111-style-builder-" + std::string(code < 10 ? "0" : "") +
+                                                     std::to_string(code) + "-" + header + "-tiled");
+    }
+    frame->close_without_asking(doc, false);
+    EXPECT_TRUE(wait_closed());
+    EXPECT_EQ(faults, "");
 }
 
 }  // namespace

@@ -58,15 +58,15 @@ protected:
         gui_test::pump_until_idle();
         return page() != before;
     }
-    // The window the keys are on after `key`; empty when they left the page or the
-    // Builder is no longer the active window.
+    // The window the keys are on after `key`; what went wrong when they left the Builder
+    // or it is no longer the active window.
     std::string after_key(int key, int modifiers) {
         wxWindow* before = wxWindow::FindFocus();
         gui_test::key(key, modifiers);
         gui_test::pump_until([&] { return wxWindow::FindFocus() != before; }, 1000);
         wxWindow* now = wxWindow::FindFocus();
         if (g_main_frame->GetActiveChild() != frame || !gui_test::has_keyboard(g_main_frame)) return "the Builder lost the keys";
-        if (!page() || !page()->IsDescendant(now)) return "the keys left the page for " + name_of(now);
+        if (!page() || !frame->IsDescendant(now)) return "the keys left the Builder for " + name_of(now);
         return name_of(now);
     }
 };
@@ -85,7 +85,7 @@ TEST_F(BuilderTab, TabAndShiftTabGoRoundEveryPageAndStayInTheBuilder) {
         ASSERT_EQ(page_code(), code);
         SCOPED_TRACE("page " + std::to_string(code));
         std::vector<wxWindow*> expected;
-        controls(page(), expected);
+        controls(frame, expected);   // the page's, then its foot row's
         ASSERT_FALSE(expected.empty());
         std::vector<std::string> names;
         for (wxWindow* w : expected) names.push_back(name_of(w));

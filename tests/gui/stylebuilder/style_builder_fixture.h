@@ -8,9 +8,12 @@
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "core/song/CSong.h"
+#include "core/styles/style_item_defaults.h"
+#include "core/styles/style_records.h"
 #include "gui/styleeditor/CWizardStyleChildFrame.h"
 #include "gui/styleeditor/CWizardStylePage.h"
 #include "gui/styleeditor/CWizardStyleView.h"
+#include "gui/styleeditor/CWizardStyle_AddMusiciansToBandStyle.h"
 #include "gui/base/command_ids.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,53 @@ inline std::filesystem::path write_style_source_midi_file(const std::string& nam
     out.write(size, 4);
     out << track;
     return path;
+}
+
+// The panel that holds the page's "<< Back", "Next >>" or "Finished" beside the page's own
+// controls; null for a page without them.
+inline wxWindow* foot_row_of(CWizardStylePage* page) {
+    for (const int id : {STYLE_BUILDER_BACK_ID, STYLE_BUILDER_NEXT_ID, add_musicians_ids::FINISHED})
+        if (wxWindow* b = page->button(id)) return b->GetParent() == page ? nullptr : b->GetParent();
+    return nullptr;
+}
+
+// The window's rectangle in the client coordinates of `outer`, one of its parents, as the
+// window lies now.
+inline wxRect rect_in(const wxWindow* window, const wxWindow* outer) {
+    wxPoint at = window->GetPosition();
+    for (const wxWindow* w = window->GetParent(); w && w != outer; w = w->GetParent())
+        at += w->GetPosition() + w->GetClientAreaOrigin();
+    return {at, window->GetSize()};
+}
+
+// Each control or text of the page that shows under its foot row at some place of the
+// page's scroll bar, from its top to its end, with the first such place ("" when none);
+// the page is left at its top.
+inline std::string under_foot_row(CWizardStylePage* page, const std::string& name) {
+    wxWindow* foot = foot_row_of(page);
+    wxWindow* frame = page->GetParent();
+    if (!foot || !frame) return "";
+    int unit_x = 0, unit_y = 0;
+    page->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+    const int last = unit_y > 0 ? (page->GetVirtualSize().y - page->GetClientSize().y + unit_y - 1) / unit_y : 0;
+    std::string faults;
+    std::set<const wxWindow*> told;
+    for (int y = 0; y <= std::max(last, 0); ++y) {
+        page->Scroll(0, y);
+        const wxRect row = rect_in(foot, frame);
+        const wxRect shown(rect_in(page, frame).GetPosition() + page->GetClientAreaOrigin(), page->GetClientSize());
+        for (const wxWindow* child : page->GetChildren()) {
+            if (child == foot || !child->IsShown() || told.count(child)) continue;
+            const wxRect seen = rect_in(child, frame).Intersect(shown);
+            if (seen.IsEmpty() || !seen.Intersects(row)) continue;
+            told.insert(child);
+            faults += name + " (" + std::to_string(shown.height) + " pixels high, scrolled " +
+                      std::to_string(y * unit_y) + "): " + wxString(child->GetClassInfo()->GetClassName()).utf8_string() +
+                      " \"" + child->GetLabel().Left(30).utf8_string() + "\" under the foot row\n";
+        }
+    }
+    page->Scroll(0, 0);
+    return faults;
 }
 
 class StyleBuilderTest : public ::testing::Test {
@@ -132,6 +183,19 @@ protected:
         for (wxView* v : d->GetViewsVector())
             if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
         gui_test::pump_until_idle();
+    }
+
+    // A band style on the song's first measure, the one the Builder works on once open()
+    // ran: every page has what it shows.
+    std::uint32_t place_a_band_style() {
+        CSong& song = doc->song();
+        EXPECT_EQ(song.add_band_styles(1), 0);
+        BAND_STYLE& band = song.m_isr_song->band_styles.back();
+        set_style_text(band.name, "Walk Band");
+        band.time_sig_numerator = 4;
+        song.m_band_style_list.append_band_style(0, band.id);
+        song.m_band_style_list.fix_end_of_track();
+        return band.id;
     }
 
     // Waits until the Style Builder's window has gone.

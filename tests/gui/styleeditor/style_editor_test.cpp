@@ -433,20 +433,27 @@ TEST_F(StyleEditor, NewBandStyleOpensItInTheStyleEditor) {
     }, 3000));
 }
 
+// Down through the tree and Up back to its top, the nodes scrolling by under the window's
+// edge: each key moves the selection at once, and the toolkit never meets a node out of
+// view (its assertion fails the test).
 TEST_F(StyleEditor, ArrowingThroughTwoHundredNodesKeepsUp) {
     open_with_ctrl_3();
     tree()->ExpandAll();
     tree()->SetFocus();
     gui_test::pump_until([&] { return wxWindow::FindFocus() == tree(); });
-    wxUIActionSimulator sim;
-    int moved = 0;
-    for (int i = 0; i < 200 && moved < view->item_count() - 1; ++i) {
-        const std::uint32_t before = view->selected_id();
-        sim.Char(WXK_DOWN);
-        if (!gui_test::pump_until([&] { return view->selected_id() != before; }, 2000)) break;
-        ++moved;
+    const int steps = std::min(200, view->item_count() - 1);
+    for (const int key : {WXK_DOWN, WXK_UP}) {
+        SCOPED_TRACE(key == WXK_DOWN ? "Down" : "Up");
+        wxUIActionSimulator sim;
+        int moved = 0;
+        for (int i = 0; i < steps; ++i) {
+            const std::uint32_t before = view->selected_id();
+            sim.Char(key);
+            if (!gui_test::pump_until([&] { return view->selected_id() != before; }, 2000)) break;
+            ++moved;
+        }
+        EXPECT_EQ(moved, steps);
     }
-    EXPECT_EQ(moved, std::min(200, view->item_count() - 1));
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
+#include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,6 +263,54 @@ TEST_F(RefusedOpen, AnOpenedSongAddsItsWindowsAndLeavesTheOthersWhereTheyWere) {
         }
     }
     gui_test::keep_window_shot(g_main_frame, "issue-102-open-adds-its-windows");
+}
+
+// With more windows than the two tab strips of the tiled layout show, File > Open brings
+// the opened song's tracks window and chord sheet forward with their tabs in view on both
+// strips, where they show over the song's windows.
+TEST_F(RefusedOpen, AnOpenedSongsTabsComeIntoViewOnBothStrips) {
+    for (int i = 0; i < 8; ++i) {
+        CVorbelDoc* other = wxGetApp().new_empty_song();
+        ASSERT_NE(other, nullptr);
+        gui_test::settle_song_windows(other);
+    }
+    const std::string path = (dir / "One Note.mid").string();
+    test::write_file(path, std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0c"
+                                       "\0\x90\x3c\x64\x60\x80\x3c\x40\0\xff\x2f\0",
+                                       34));
+    std::vector<CVorbelDoc*> before;
+    wxGetApp().collect_open_documents(before);
+    open_by_keys(path);
+    std::vector<CVorbelDoc*> after;
+    wxGetApp().collect_open_documents(after);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    CVorbelDoc* opened = nullptr;
+    for (CVorbelDoc* d : after)
+        if (std::find(before.begin(), before.end(), d) == before.end()) opened = d;
+    ASSERT_NE(opened, nullptr);
+    gui_test::settle_song_windows(opened, false);
+    gui_test::display_caught_up();
+    // In front of its strip, and whole among the tabs the strip shows once it has drawn them.
+    const auto tab_shown = [](wxWindow* page) {
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = -1;
+        if (!g_main_frame->GetNotebook()->FindTab(page, &tabs, &index) || tabs->GetActivePage() != index) return false;
+        gui_test::redrawn(tabs);
+        wxClientDC dc(tabs);
+        return tabs->IsTabVisible(index, int(tabs->GetTabOffset()), &dc, tabs);
+    };
+    ASSERT_EQ(opened->GetViewsVector().size(), 2u);
+    std::set<wxAuiTabCtrl*> strips;
+    for (wxView* v : opened->GetViewsVector()) {
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = -1;
+        ASSERT_TRUE(g_main_frame->GetNotebook()->FindTab(v->GetFrame(), &tabs, &index));
+        strips.insert(tabs);
+        EXPECT_TRUE(gui_test::pump_until([&] { return tab_shown(v->GetFrame()); }))
+            << v->GetFrame()->GetLabel() << " is not in view on its tab strip\n" << describe(layout());
+    }
+    EXPECT_EQ(strips.size(), 2u) << describe(layout());
+    gui_test::keep_window_shot(g_main_frame, "issue-111-open-shows-its-tabs");
 }
 
 }  // namespace
