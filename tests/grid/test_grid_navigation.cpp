@@ -116,6 +116,18 @@ TEST(GridKeys, ScrollToRowKeepsAShownRowAndLeavesAMargin) {
     EXPECT_EQ(grid_scroll_to_row(grid(100, true), 0, 50, 2), 48);
 }
 
+TEST(GridKeys, ScrollToColumnShowsItWholeFromTheFewestColumnsMoved) {
+    const GridNavigator nav = grid();
+    EXPECT_EQ(grid_scroll_to_column(nav, 0, 3), 0);   // shown whole: unchanged
+    EXPECT_EQ(grid_scroll_to_column(nav, 0, 4), 1);   // cut at the right edge: one column on
+    EXPECT_EQ(grid_scroll_to_column(nav, 0, 5), 2);
+    EXPECT_EQ(grid_scroll_to_column(nav, 4, 1), 1);   // left of the view: first
+    EXPECT_EQ(grid_scroll_to_column(nav, 2, 9), 2);   // no such column
+    GridNavigator narrow = nav;
+    narrow.client_width = 30;                         // no column fits: the column first
+    EXPECT_EQ(grid_scroll_to_column(narrow, 0, 3), 3);
+}
+
 namespace {
 
 // Records what the drag state asks of the view.

@@ -1,15 +1,16 @@
 // Shared main of the GUI test programs: starts wxWidgets once with the real
 // application object, so every test sees the program as the user would after
-// start-up. wx asserts, error logs, any modal dialog that no test expected and any
-// GTK or GLib warning on standard error become test failures instead of a hung or
-// noisy run; a test that runs past its time limit (grown with the load of the machine)
-// ends the program.
+// start-up. wx asserts, error logs, any modal dialog that no test expected, any key
+// that acts where the user does not see it and any GTK or GLib warning on standard
+// error become test failures instead of a hung or noisy run; a test that runs past its
+// time limit (grown with the load of the machine) ends the program.
 //
 // With VORBEL_TEST_RUN_PROGRAM set the program instead runs as the user runs it (its
 // own event loop, its own exit), answering every modal dialog with OK and printing
 // "box: <message>" for each; tests start it as a child process.
 #include "gui/app/CMainApp.h"
 #include "core/base/settings_values.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/document/CVorbelDoc.h"
 #include "gui_test_support.h"
 #include "common/slowness.h"
@@ -288,6 +289,12 @@ int main(int argc, char** argv) {
         g_stderr.stop();
         return 3;
     }
+    // Every key a test types is checked where the program routes it: it must act in the
+    // active window, on a shown owner, at a place in view.
+    set_key_rule_hook([](const std::string& breach) {
+        note_failure();
+        ADD_FAILURE() << "a key acted where the user does not see it: " << breach;
+    });
     // The welcome message of the first song window waits in the queue; tests that want it
     // ask for it themselves.
     g_settings_values.dont_show_welcome_message = 1;
@@ -330,6 +337,7 @@ int main(int argc, char** argv) {
     gui_test::pump_events();
     wxTheApp->ProcessIdle();
     wxTheApp->OnExit();
+    set_key_rule_hook({});
     midi_port_answer.Unregister();
     stray_dialogs.Unregister();
     wxEntryCleanup();

@@ -775,6 +775,52 @@ bool mouse_button(int button, bool down) {
     return came;
 }
 
+namespace {
+
+// The X buttons that stand for the wheel's notches, pressed on the display's mouse.
+struct WHEEL_CALLS : TOOLKIT_CALLS {
+    int (*fake_button)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*flush)(void*) = nullptr;
+    WHEEL_CALLS() {
+        find(fake_button, "XTestFakeButtonEvent");
+        find(flush, "XFlush");
+    }
+};
+
+// Counts the wheel's turns that reach a window of the program.
+class WheelArrival : public wxEventFilter {
+public:
+    WheelArrival() { wxEvtHandler::AddFilter(this); }
+    ~WheelArrival() override { wxEvtHandler::RemoveFilter(this); }
+    WheelArrival(const WheelArrival&) = delete;
+    WheelArrival& operator=(const WheelArrival&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MOUSEWHEEL) ++turns;
+        return Event_Skip;
+    }
+    int turns = 0;
+};
+
+}  // namespace
+
+bool wheel(int notches) {
+    static const WHEEL_CALLS x;
+    const INPUT_CALLS& t = input_calls();
+    if (!x.complete || !t.x_display) return false;
+    const unsigned button = notches > 0 ? 5 : 4;
+    bool came = true;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const bool to_window = pointer_window() != nullptr;
+        WheelArrival arrival;
+        x.fake_button(t.x_display(), button, 1, 0);
+        x.fake_button(t.x_display(), button, 0, 0);
+        x.flush(t.x_display());
+        if (to_window) came = pump_until([&] { return arrival.turns > 0; }, 3000) && came;
+        display_caught_up();
+    }
+    return came;
+}
+
 bool mouse_double_click(int button) {
     wxWindow* target = pointer_window();
     ClickArrival arrival(target, button);

@@ -57,6 +57,11 @@ void pointer_to(wxPoint screen);
 // windows takes it, until the display's input was handled. False when the window that
 // should have had it did not within the limit.
 bool mouse_button(int button, bool down);
+// The display's mouse wheel turned `notches` notches where the pointer is (down when
+// positive), each one waiting until the program's window under the pointer had it, or,
+// where none of its windows is, until the display's input was handled. False when a notch
+// that should have reached a window did not.
+bool wheel(int notches);
 // Two clicks of the button where the pointer is, close enough for a double click; the
 // events run until both reached the program's window under the pointer (see mouse_button).
 bool mouse_double_click(int button = wxMOUSE_BTN_LEFT);

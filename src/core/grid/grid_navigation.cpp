@@ -115,6 +115,13 @@ GridKeyResult grid_key(const GridNavigator& nav, GridPlace p, GridKey key, bool 
     return r;
 }
 
+int grid_scroll_to_column(const GridNavigator& nav, int first, int column) {
+    if (!nav.columns.contains(column) || column < first) return nav.columns.contains(column) ? column : first;
+    int left = first;
+    while (left < column && column >= left + nav.columns.fitting(left, nav.client_width)) ++left;
+    return left;
+}
+
 int grid_scroll_to_row(const GridNavigator& nav, int first, int row, int margin) {
     if (row >= first && row < first + nav.visible_rows(first)) return first;
     int top = std::max(row - margin, 0);

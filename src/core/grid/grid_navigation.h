@@ -44,3 +44,7 @@ GridKeyResult grid_key(const GridNavigator& nav, GridPlace p, GridKey key, bool 
 // The first visible row after bringing `row` into view with `margin` rows above it: unchanged
 // while the row lies between `first` and the last row shown whole.
 int grid_scroll_to_row(const GridNavigator& nav, int first, int row, int margin);
+// The first visible column after bringing `column` into view: unchanged while it is shown
+// whole; the column itself when it lies left of `first` or is wider than the client; else
+// the first column from which it shows whole.
+int grid_scroll_to_column(const GridNavigator& nav, int first, int column);

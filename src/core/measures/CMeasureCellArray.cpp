@@ -6,12 +6,16 @@ CMeasureCell* CMeasureCellArray::add_cell() {
     return c;
 }
 
-CMeasureCell* CMeasureCellArray::find_cell(std::uint32_t clock) {
+const CMeasureCell* CMeasureCellArray::find_cell(std::uint32_t clock) const {
     for (int i = 0; i < count; ++i) {
-        CMeasureCell& c = (*this)[i];
+        const CMeasureCell& c = (*this)[i];
         if (c.m_length > 0 && clock >= c.m_start && clock <= c.m_start + c.m_length - 1) return &c;
     }
     return nullptr;
+}
+
+CMeasureCell* CMeasureCellArray::find_cell(std::uint32_t clock) {
+    return const_cast<CMeasureCell*>(static_cast<const CMeasureCellArray*>(this)->find_cell(clock));
 }
 
 CMeasureLine* CMeasureLineArray::add_line(int initial_cells) {

@@ -11,6 +11,7 @@ public:
     CMeasureCell* add_cell();
     // The first cell whose clock range holds the clock, or null.
     CMeasureCell* find_cell(std::uint32_t clock);
+    const CMeasureCell* find_cell(std::uint32_t clock) const;
 };
 
 class CMeasureLineArray : public CTypedGrowArray<CMeasureLine> {

@@ -36,6 +36,7 @@ public:
     ~CTypedGrowArray() override { free_all(); }
     T* add_element() { return static_cast<T*>(add()); }
     T& operator[](int i) { return static_cast<T*>(data)[i]; }
+    const T& operator[](int i) const { return static_cast<const T*>(data)[i]; }
 
 protected:
     void* allocate(int n) override { return new T[static_cast<std::size_t>(n)]; }

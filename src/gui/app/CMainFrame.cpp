@@ -272,10 +272,12 @@ bool edit_key_without_owner(int command) {
 
 bool CMainFrame::ProcessEvent(wxEvent& event) {
     if (event.GetEventType() != wxEVT_MENU) return CMainFrameBase::ProcessEvent(event);
-    if (edit_key_without_owner(command_id(event.GetId()))) return true;
+    const int command = command_id(event.GetId());
+    if (edit_key_without_owner(command)) return true;
+    if (command == cmd::EDIT_CUT || command == cmd::EDIT_COPY || command == cmd::EDIT_PASTE) show_command_place();
     // A dialog the command shows asks for the command's help on F1.
     const int outer = m_running_command;
-    m_running_command = command_id(event.GetId());
+    m_running_command = command;
     const bool processed = CMainFrameBase::ProcessEvent(event);
     m_running_command = outer;
     return processed;

@@ -7,6 +7,7 @@
 #include "gui/base/modal_boxes.h"
 #include "gui/base/press_watch.h"
 #include "gui/base/shell_services.h"
+#include "gui/base/toolkit_calls.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -206,6 +207,43 @@ public:
 ScrollWatch g_scroll_watch;
 int g_frames = 0;
 
+struct FOCUS_CALLS : TOOLKIT_CALLS {
+    unsigned long (*signal_connect_data)(void*, const char*, void*, void*, void*, int) = nullptr;
+    void* (*widget_get_toplevel)(void*) = nullptr;
+    void* (*window_get_focus)(void*) = nullptr;
+    int (*widget_is_ancestor)(void*, void*) = nullptr;
+    int (*type_check_instance_is_a)(void*, unsigned long) = nullptr;
+    unsigned long (*radio_button_get_type)() = nullptr;
+    FOCUS_CALLS() {
+        find(signal_connect_data, "g_signal_connect_data");
+        find(widget_get_toplevel, "gtk_widget_get_toplevel");
+        find(window_get_focus, "gtk_window_get_focus");
+        find(widget_is_ancestor, "gtk_widget_is_ancestor");
+        find(type_check_instance_is_a, "g_type_check_instance_is_a");
+        find(radio_button_get_type, "gtk_radio_button_get_type");
+    }
+};
+
+const FOCUS_CALLS& focus_calls() {
+    static const FOCUS_CALLS calls;
+    return calls;
+}
+
+constexpr int GTK_DIR_UP = 2, GTK_DIR_RIGHT = 5;   // the arrows' directions (GtkDirectionType)
+
+// An arrow key that no control took makes the toolkit move the keys to the nearest
+// control that way, anywhere in the main window: out of a text field (the style tree's
+// name edit) that has no use for the arrow, onto the window itself, into the song window
+// beside it. In a song window the arrows move the keys nowhere: the owner answers them or
+// nothing does; only a radio button moves along its group, as the toolkit's own does.
+int keep_arrow_keys_with_owner(void* widget, int direction, void*) {
+    if (direction < GTK_DIR_UP || direction > GTK_DIR_RIGHT) return 0;
+    const FOCUS_CALLS& gtk = focus_calls();
+    void* focus = gtk.window_get_focus(gtk.widget_get_toplevel(widget));
+    const bool inside = focus && (focus == widget || gtk.widget_is_ancestor(focus, widget));
+    return inside && gtk.type_check_instance_is_a(focus, gtk.radio_button_get_type()) ? 0 : 1;
+}
+
 }  // namespace
 
 CSongChildFrame::CSongChildFrame() {
@@ -226,7 +264,13 @@ CSongChildFrame::~CSongChildFrame() {
     if (--g_frames == 0) wxEvtHandler::RemoveFilter(&g_scroll_watch);
 }
 
-void CSongChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
+void CSongChildFrame::GTKHandleRealized() {
+    wxWindow::GTKHandleRealized();
+    if (m_guarded || !focus_calls().complete || !GetHandle()) return;
+    m_guarded = true;
+    focus_calls().signal_connect_data(GetHandle(), "focus", reinterpret_cast<void*>(&keep_arrow_keys_with_owner),
+                                      nullptr, nullptr, 0);
+}
 
 wxWindow* CSongChildFrame::focus_target() const {
     if (m_last_focus == this) return const_cast<CSongChildFrame*>(this);
@@ -333,7 +377,9 @@ bool CSongChildFrame::on_tab_key(wxWindow* focus, bool backward) {
     const std::size_t count = ring.size();
     std::size_t next = backward ? count - 1 : 0;
     if (at != ring.end()) next = static_cast<std::size_t>(at - ring.begin()) + (backward ? count - 1 : 1);
-    ring[next % count]->SetFocusFromKbd();
+    wxWindow* reached = ring[next % count];
+    reached->SetFocusFromKbd();
+    show_key_place(reached);   // a page taller than its pane scrolls to it
     return true;
 }
 

@@ -80,6 +80,7 @@ private:
     void focus_itself();
 
     wxWeakRef<wxWindow> m_last_focus;   // the frame itself: it owns the keys
+    bool m_guarded = false;             // the toolkit's arrow keys move no keys in the window
 };
 
 // The window of a page that takes the keys the page is given: its first control, else

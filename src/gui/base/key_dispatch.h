@@ -5,7 +5,13 @@
 // (Space plays or stops, W rewinds, Tab, F1, Scroll Lock, Alt+letter opens the menu
 // bar) or belongs to the owner; and, for a command fired by a key, whether it may act
 // on a window's selection. The application's key filter, the dialogs' key rules and the
-// windows' command bindings ask it.
+// windows' command bindings ask it. A key acts only at a place the user sees: before it
+// acts, the owner's current place is brought into view; in the test builds a check of
+// that rule runs on every key routed to an owner.
+#include <wx/gdicmn.h>
+
+#include <functional>
+#include <string>
 
 class wxKeyEvent;
 class wxWindow;
@@ -25,6 +31,22 @@ public:
     virtual ~CToolStrip() = default;
 };
 
+// A control that owns keys and has a current place inside it, where its keys act (a
+// grid's current cell, a list's current row, the chord sheet's cursor, the piano roll's
+// current note). A control without one acts where it is itself; the toolkit's tree acts
+// at its chosen node.
+class CKeyPlace {
+public:
+    virtual ~CKeyPlace() = default;
+    // The current place in the control's client coordinates; empty: the control itself.
+    virtual wxRect key_place() const = 0;
+    // Scrolls the control so that the current place shows, whole where it fits.
+    virtual void show_key_place() = 0;
+    // Whether the key acts at the current place; one that moves what the control shows or
+    // picks its tool (the piano roll's arrows and tool letters) acts on the control as a whole.
+    virtual bool acts_at_place(const wxKeyEvent& /*key*/) const { return true; }
+};
+
 enum class KEY_ROUTE {
     TO_OWNER,       // the owner of the keys answers it (the program does nothing)
     PRESSED,        // a button of the toolkit in the main window was pressed here
@@ -41,6 +63,30 @@ enum class KEY_ROUTE {
 // application's filter sees it first. Presses the button (PRESSED) and opens the menu
 // (MENU_BAR) itself; the caller carries out the other program keys.
 KEY_ROUTE route_key(const wxKeyEvent& key);
+
+// Where a key typed now at `owner` acts, in screen coordinates: its current place, else
+// the window itself.
+wxRect key_place_on_screen(const wxWindow* owner);
+
+// Brings the owner's current place into view: the owner scrolls it into its client area,
+// then every scrolled window around it scrolls it into its own. route_key does this before
+// a key acts; Tab does it for the control it reaches.
+void show_key_place(wxWindow* owner);
+
+// A command fired by a key (a Ctrl or Alt chord) that acts on the owner's selection brings
+// the owner's current place into view before it acts; called by the command.
+void show_command_place();
+
+// What a key typed now at `owner` breaks of the rule, empty when nothing: the owner lies
+// in the active window (and in the active song window, inside one), is shown, and its
+// current place is in view.
+std::string key_rule_breach(const wxWindow* owner);
+
+// The check of that rule on every key the toolkit delivers and route_key gives to an
+// owner: `hook` hears each breach (the test builds fail the test that typed the key).
+// Without a hook, as in the program, nothing is checked.
+using KEY_RULE_HOOK = std::function<void(const std::string& breach)>;
+void set_key_rule_hook(KEY_RULE_HOOK hook);
 
 // The window the key typed now came to (the owner of its window's keys), else the
 // window with the focus.

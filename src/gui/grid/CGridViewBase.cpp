@@ -273,6 +273,26 @@ void CGridViewBase::toggle_current_frame() {
     if (!rect.IsEmpty()) RefreshRect(wxRect(rect).Inflate(2));
 }
 
+wxRect CGridViewBase::key_place() const {
+    const GridNavigator nav = navigator();
+    if (!nav.rows.contains(m_current_row) || !nav.columns.contains(m_current_column)) return {};
+    wxRect rect;
+    get_cell_rect(rect, m_current_row, m_current_column);
+    return rect;
+}
+
+void CGridViewBase::show_key_place() {
+    const GridNavigator nav = navigator();
+    if (!nav.rows.contains(m_current_row) || !nav.columns.contains(m_current_column)) return;
+    const int first_row = grid_scroll_to_row(nav, m_first_row, m_current_row, 0);
+    const int first_column = grid_scroll_to_column(nav, m_first_column, m_current_column);
+    if (first_row == m_first_row && first_column == m_first_column) return;
+    settle_edit();
+    if (first_row != m_first_row) set_first_row(first_row);
+    if (first_column != m_first_column) set_hscroll_pos(first_column);
+    refresh();
+}
+
 void CGridViewBase::move_frame_to(int row, int column) {
     toggle_current_frame();
     set_current_row(row, 0);
@@ -372,6 +392,14 @@ void CGridViewBase::set_hscroll_pos(int column) {
     set_scroll_bar(wxHORIZONTAL, m_first_column, column_count(), nav.columns.fitting(m_first_column, nav.client_width));
 }
 
+void CGridViewBase::settle_edit() {
+    if (!m_edit || !m_edit->is_open()) return;
+    m_edit->end_edit();
+    on_grid_edit_done(0, 0);   // at once: the message the edit posted finds it ended
+}
+
+// An edit open over a cell is stored before the cell scrolls away: no edit is left over
+// another row, or out of view, for the next click to store unseen.
 void CGridViewBase::hscroll(GridScroll code, int track) {
     int pos = m_first_column;
     switch (code) {
@@ -384,6 +412,7 @@ void CGridViewBase::hscroll(GridScroll code, int track) {
     }
     pos = std::clamp(pos, 0, std::max(column_count() - 1, 0));
     if (pos == m_first_column) return;
+    settle_edit();
     set_hscroll_pos(pos);
     refresh();
 }
@@ -400,6 +429,7 @@ void CGridViewBase::vscroll(GridScroll code, int track) {
     }
     pos = limit_row(pos);
     if (pos == m_first_row) return;
+    settle_edit();
     set_first_row(pos);
     refresh();
 }

@@ -19,6 +19,7 @@
 #include "core/grid/grid_column.h"
 #include "core/grid/grid_drag_scroll.h"
 #include "core/grid/grid_navigation.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/grid/CGridRow.h"
 
 #include <wx/bitmap.h>
@@ -53,7 +54,7 @@ enum class GridScroll { line_back, line_forward, page_back, page_forward, thumb_
 // Serif", "Arial") are the GUI's sans-serif face.
 wxFont make_point_font(const std::string& face, int tenths);
 
-class CGridViewBase : public wxWindow, private GridDragScroll::Actions {
+class CGridViewBase : public wxWindow, public CKeyPlace, private GridDragScroll::Actions {
 public:
     CGridViewBase(wxWindow* parent, wxWindowID id);
     ~CGridViewBase() override;
@@ -102,6 +103,10 @@ public:
     virtual void layout_cell(CGridCell& cell, int row, int column);
     // Repaints the current-cell frame (the frame is drawn in the paint).
     void toggle_current_frame();
+    // The grid's keys act at the current cell: it is scrolled into view, whole where it
+    // fits, before a key acts there.
+    wxRect key_place() const override;
+    void show_key_place() override;
 
     // --- columns
     void set_column_count(int count);
@@ -144,6 +149,8 @@ public:
     void set_hscroll_pos(int column);
     void vscroll(GridScroll code, int track = 0);
     void hscroll(GridScroll code, int track = 0);
+    // An open in-place edit is stored and closed, as a change of focus ends it.
+    void settle_edit();
     // Repaints the view and then its header, at once.
     void refresh();
     bool is_painting() const { return m_painting; }

@@ -254,6 +254,22 @@ void CMeasuresCanvas::on_size(wxSizeEvent& event) {
     event.Skip();
 }
 
+wxRect CMeasuresCanvas::key_place() const {
+    if (!m_song) return {};
+    const CMeasureCell* cell = m_layout.m_cells.find_cell(m_nav.cursor());
+    if (cell && !cell->m_partial_line) {
+        const RECT& r = cell->m_rect;
+        return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    // In no measure shown whole: a place just above or below the sheet.
+    const wxSize size = GetClientSize();
+    return wxRect(0, m_nav.cursor() < m_layout.m_first_clock ? -2 : size.y + 1, std::max(size.x, 1), 1);
+}
+
+void CMeasuresCanvas::show_key_place() {
+    if (m_song && m_nav.ensure_cursor_visible()) after_move();
+}
+
 void CMeasuresCanvas::after_move() {
     update_scroll_position();
     redraw();

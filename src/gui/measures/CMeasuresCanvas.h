@@ -7,6 +7,7 @@
 #include "core/measures/CMeasurePainter.h"
 #include "core/measures/CMeasuresNavigator.h"
 #include "core/model/event32.h"
+#include "gui/base/key_dispatch.h"
 #include "gui/measures/measure_text_cache.h"
 
 #include <wx/bitmap.h>
@@ -35,7 +36,7 @@ class wxDC;
 inline constexpr std::uint32_t WM_CHORD_EDIT_DONE = 1870;   // from the chord edit to the sheet
 inline constexpr int CHORD_EDIT_ID = 101;
 
-class CMeasuresCanvas : public wxWindow {
+class CMeasuresCanvas : public wxWindow, public CKeyPlace {
 public:
     // `sender` names the view to the song's hints (its own moves are not sent back).
     CMeasuresCanvas(wxWindow* parent, CSong* song, void* sender);
@@ -60,6 +61,9 @@ public:
     CMeasuresNavigator& navigator() { return m_nav; }
     int playing_measure() const { return m_playing_measure; }
     RECT cursor_rect() const { return m_cursor_rect; }
+    // The sheet's keys act at the chord cursor: its measure, brought into view first.
+    wxRect key_place() const override;
+    void show_key_place() override;
     std::string position_text() const;
     // Called with the position text after each cursor move.
     std::function<void(const std::string&)> on_position_text;

@@ -17,6 +17,7 @@
 #include "core/styles/CRiffCompiler.h"
 #include "core/styles/style_records.h"
 #include "gui/styles/CCompilerSetupDlg.h"
+#include "core/pianoroll/piano_roll_notes.h"
 #include "gui/pianoroll/CPianoRollEditArea.h"
 #include "gui/pianoroll/CPianoRollControllers.h"
 #include "gui/pianoroll/CPianoRollKeys.h"
@@ -486,6 +487,54 @@ void CPianoRollWnd::refresh_cursor() {
 }
 
 // ---- keyboard -------------------------------------------------------------------------
+
+namespace {
+
+// The first selected note, and the rectangle round all of them in the Edit Area's
+// coordinates (empty: none is selected).
+const EVENT32* selected_notes(const CPianoRollModel& model, wxRect& around) {
+    around = wxRect();
+    const EVENT32* first = nullptr;
+    for (std::uint32_t i = 0; model.m_list && i < model.m_list->count(); ++i) {
+        const EVENT32& ev = (*model.m_list)[i];
+        if (!(ev.flags & EVF_SELECTED) || !is_note_on_status(ev.status)) continue;
+        const RECT r = piano_roll_note_rect(model, &ev, true);
+        const wxRect note(r.left, r.top, std::max(1, int(r.right - r.left)), std::max(1, int(r.bottom - r.top)));
+        around = first ? around.Union(note) : note;
+        if (!first) first = &ev;
+    }
+    return first;
+}
+
+}  // namespace
+
+wxRect CPianoRollWnd::key_place() const {
+    wxRect around;
+    if (!m_edit_area || !selected_notes(m_model, around)) return {};
+    around.Offset(m_edit_area->GetPosition());
+    return around;
+}
+
+void CPianoRollWnd::show_key_place() {
+    wxRect around;
+    const EVENT32* first = m_edit_area ? selected_notes(m_model, around) : nullptr;
+    if (!first || around.Intersects(wxRect(m_edit_area->GetClientSize()))) return;
+    // None of them shows: the first one's measure at the left edge, its pitch in the middle.
+    m_model.scroll_h(PR_THUMB, m_model.m_measures.measure_at(first->clocks));
+    m_model.scroll_v(PR_THUMB, edit_rows(), false, 127 - std::min(127, first->data1 + edit_rows() / 2));
+    update_hscroll();
+    update_vscroll();
+    invalidate_note_views();
+    if (CPianoRollPane* keys = m_panes[std::size_t(PR_KEYS)]) keys->Refresh(false);
+}
+
+bool CPianoRollWnd::acts_at_place(const wxKeyEvent& key) const {
+    const int code = key.GetKeyCode();
+    if (code == WXK_DELETE || code == WXK_NUMPAD_DELETE) return true;
+    if (key.AltDown()) return false;
+    if (key.ControlDown()) return code == 'X' || code == 'C';
+    return code == 'C' || code == 'V' || code == 'K' || code == 'L' || code == 'R' || code == 'T';
+}
 
 void CPianoRollWnd::on_key_down(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown();

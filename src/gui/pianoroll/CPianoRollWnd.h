@@ -6,6 +6,7 @@
 // (wParam 1: events changed in place, 2: events inserted, removed or replaced).
 #include "core/pianoroll/CPianoRollModel.h"
 #include "core/pianoroll/piano_roll_edits.h"
+#include "gui/base/key_dispatch.h"
 
 #include <wx/window.h>
 
@@ -40,7 +41,7 @@ enum : int {
     ID_PIANO_ROLL_WINDOW = 9999
 };
 
-class CPianoRollWnd : public wxWindow {
+class CPianoRollWnd : public wxWindow, public CKeyPlace {
 public:
     CPianoRollWnd();
     ~CPianoRollWnd() override;
@@ -113,6 +114,11 @@ public:
     bool m_mouse_operation = false;
 
     CPianoRollEditArea* edit_area() const { return m_edit_area; }
+    // Delete, the nudge letters and the clipboard keys act on the selected notes, which
+    // come into view first; the other keys move the view or pick a tool.
+    wxRect key_place() const override;
+    void show_key_place() override;
+    bool acts_at_place(const wxKeyEvent& key) const override;
     CPianoRollPane* pane(PIANO_ROLL_PANE which) const { return m_panes[std::size_t(which)]; }
     CPianoRollControllers* controllers() const;
     CPianoRollControllerLegend* legend() const;

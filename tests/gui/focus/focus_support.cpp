@@ -39,6 +39,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -57,11 +58,30 @@ void click(wxWindow* window, const wxPoint& at, int button) {
     last_time = std::chrono::steady_clock::now();
 }
 
+int grid_column(const CGridViewBase& grid, int type) {
+    for (int c = 0; c < grid.column_count(); ++c)
+        if (grid.columns()[std::size_t(c)].type == type) return c;
+    return -1;
+}
+
+wxPoint cell_centre(const CGridViewBase& grid, int row, int type) {
+    wxRect r;
+    grid.get_cell_rect(r, row, grid_column(grid, type));
+    return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+}
+
 std::string describe(const wxWindow* w) {
     if (!w) return "no window";
     const wxRect r = w->GetScreenRect();
     return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " \"" + w->GetName().utf8_string() + "\" at " +
            std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+std::string alnum(const std::string& text) {
+    std::string name;
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
 }
 
 void key(int code, int modifiers) {
@@ -83,7 +103,6 @@ VIEW* find_view(CVorbelDoc& doc) {
     return nullptr;
 }
 
-wxPoint centre(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
 // The first shown text field inside the window, depth first.
 wxTextCtrl* first_text_field(wxWindow* window) {
@@ -93,18 +112,6 @@ wxTextCtrl* first_text_field(wxWindow* window) {
         if (wxTextCtrl* inner = first_text_field(child)) return inner;
     }
     return nullptr;
-}
-
-int grid_column(const CGridViewBase& grid, int type) {
-    for (int c = 0; c < grid.column_count(); ++c)
-        if (grid.columns()[std::size_t(c)].type == type) return c;
-    return -1;
-}
-
-wxPoint cell_centre(const CGridViewBase& grid, int row, int type) {
-    wxRect r;
-    grid.get_cell_rect(r, row, grid_column(grid, type));
-    return centre(r);
 }
 
 CSongTrack& first_track(wxView& view) {
@@ -417,11 +424,25 @@ void SongWindows::TearDown() {
     gui_test::pump_until_idle();
 }
 
+void SongWindows::renew() {
+    TearDown();
+    views.clear();
+    SetUp();
+}
+
 wxView* SongWindows::view_of(const WINDOW_KIND& kind) const {
     const std::vector<WINDOW_KIND>& kinds = window_kinds();
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i].name == kind.name) return views[i];
     return nullptr;
+}
+
+wxView* SongWindows::arrange_over_other(std::size_t kind, wxView*& beside) {
+    const std::vector<WINDOW_KIND>& kinds = window_kinds();
+    wxView* walked = view_of(kinds[kind]);
+    beside = view_of(kind == 0 ? kinds[1] : kinds[0]);
+    arrange(walked, beside);
+    return walked;
 }
 
 void SongWindows::arrange(wxView* upper, wxView* lower) {

@@ -11,14 +11,22 @@
 #include <string>
 #include <vector>
 
+class CGridViewBase;
 class CVorbelDoc;
 class wxView;
 class wxWindow;
 
 namespace focus_test {
 
+// The displayed column of a grid's column type, -1 when none; the middle of the cell of
+// that row and column type (client coordinates).
+int grid_column(const CGridViewBase& grid, int type);
+wxPoint cell_centre(const CGridViewBase& grid, int row, int type);
+
 // The window's class and place, for a failure's message.
 std::string describe(const wxWindow* w);
+// The letters and digits of the text, for a test's name.
+std::string alnum(const std::string& text);
 
 // Counts the songs the keys ask to play (none plays).
 struct PlayRequests {
@@ -64,6 +72,11 @@ protected:
     wxView* view_of(const WINDOW_KIND& kind) const;
     // The two windows one above the other in panes of their own, each its pane's page.
     void arrange(wxView* upper, wxView* lower);
+    // The window of the kind (its index in window_kinds()) arranged over the tracks window,
+    // the tracks window over the chord sheet; the lower one in `beside`.
+    wxView* arrange_over_other(std::size_t kind, wxView*& beside);
+    // The song closed and made anew, its windows open again (a walk goes on after a fault).
+    void renew();
 
     CVorbelDoc* doc = nullptr;
     std::vector<wxView*> views;   // in the order of window_kinds()

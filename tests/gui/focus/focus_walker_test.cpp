@@ -33,13 +33,6 @@ std::vector<WALK_PART> walk_parts() {
     return parts;
 }
 
-std::string alnum(const std::string& text) {
-    std::string name;
-    for (char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-}
-
 class FocusWalker : public focus_test::SongWindows, public ::testing::WithParamInterface<WALK_PART> {
 protected:
     // A click into the window, the keys it takes, then its context menu.
@@ -80,6 +73,6 @@ TEST_P(FocusWalker, KeysAndContextMenusFollowEveryClickBetweenTwoWindows) {
 INSTANTIATE_TEST_SUITE_P(UpperWindow, FocusWalker, ::testing::ValuesIn(walk_parts()),
                          [](const ::testing::TestParamInfo<WALK_PART>& info) {
                              const auto& kinds = focus_test::window_kinds();
-                             return alnum(kinds[info.param.upper].name) + "Over" +
-                                    alnum(kinds[info.param.first_lower].name);
+                             return focus_test::alnum(kinds[info.param.upper].name) + "Over" +
+                                    focus_test::alnum(kinds[info.param.first_lower].name);
                          });

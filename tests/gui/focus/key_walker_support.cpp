@@ -7,6 +7,7 @@
 #include "core/document/CUndoManager.h"
 #include "core/song/CSong.h"
 #include "core/song/CSongTrack.h"
+#include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CTransportBar.h"
 #include "gui/base/command_ids.h"
@@ -24,6 +25,9 @@
 #include <wx/scrolbar.h>
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -426,6 +430,131 @@ bool scroll_to(wxWindow* page, bool bottom) {
     return true;
 }
 
+// ---- the other input means ----------------------------------------------------------------
+
+namespace {
+
+// A window with a scroll bar of its own, or a child scroll bar, that has more to show.
+bool has_scroll_range(const wxWindow* w) {
+    if (const auto* scrolled = dynamic_cast<const wxScrollHelper*>(w); scrolled && scrolled->GetTargetWindow() == w) {
+        const wxSize virt = w->GetVirtualSize(), client = w->GetClientSize();
+        if (virt.y > client.y || virt.x > client.x) return true;
+    }
+    for (const int orient : {wxVERTICAL, wxHORIZONTAL})
+        if (w->HasFlag(orient == wxVERTICAL ? wxVSCROLL : wxHSCROLL) && w->GetScrollRange(orient) > w->GetScrollThumb(orient))
+            return true;
+    for (const wxWindow* c : w->GetChildren())
+        if (const auto* bar = dynamic_cast<const wxScrollBar*>(c); bar && bar->IsShown() && bar->GetRange() > bar->GetThumbSize())
+            return true;
+    return false;
+}
+
+// Where the wheel turns over the window: the middle of its largest part that is no scroll
+// bar (a view made of panes), else of the window.
+wxRect wheel_area(wxWindow* w) {
+    wxRect best = shown_on_screen(w).Intersect(client_on_screen(w));
+    int area = 0;
+    for (const wxWindow* c : w->GetChildren()) {
+        if (c->IsTopLevel() || !c->IsShownOnScreen() || dynamic_cast<const wxScrollBar*>(c)) continue;
+        const wxRect r = shown_on_screen(c);
+        if (r.width * r.height > area) {
+            area = r.width * r.height;
+            best = r;
+        }
+    }
+    return best;
+}
+
+void find_wheel_places(wxWindow* w, std::vector<PLACE>& out) {
+    for (wxWindow* c : w->GetChildren()) {
+        if (c->IsTopLevel() || !c->IsShownOnScreen() || dynamic_cast<wxScrollBar*>(c)) continue;
+        const wxRect shown = wheel_area(c);
+        if (shows(shown) && has_scroll_range(c)) {
+            out.push_back({c->AcceptsFocus() ? PLACE_KIND::CONTROL : PLACE_KIND::BACKGROUND, "wheel over " + class_of(c), c,
+                           c->ScreenToClient(shown.GetPosition() + wxPoint(shown.width / 2, shown.height / 2))});
+            continue;   // a view's panes scroll with it
+        }
+        find_wheel_places(c, out);
+    }
+}
+
+void find_tall_pages(wxWindow* w, std::vector<wxWindow*>& out) {
+    for (wxWindow* c : w->GetChildren()) {
+        if (c->IsTopLevel() || !c->IsShownOnScreen()) continue;
+        if (dynamic_cast<wxScrolledWindow*>(c) && c->GetVirtualSize().y > c->GetClientSize().y) out.push_back(c);
+        find_tall_pages(c, out);
+    }
+}
+
+bool is_static(const wxWindow* w) {
+    return dynamic_cast<const wxStaticText*>(w) || dynamic_cast<const wxStaticBox*>(w) ||
+           dynamic_cast<const wxStaticBitmap*>(w) || dynamic_cast<const wxStaticLine*>(w);
+}
+
+// A point of the static child on no other child of its parent that takes a press (a
+// button drawn over a label); none: (-1, -1).
+wxPoint free_static_point(const wxWindow* s) {
+    const wxSize size = s->GetSize();
+    for (int x = std::min(size.x / 2, 12); x < size.x; x += 8) {
+        const wxPoint at = s->GetPosition() + wxPoint(x, size.y / 2);
+        bool covered = false;
+        for (const wxWindow* other : s->GetParent()->GetChildren())
+            covered = covered || (other != s && !is_static(other) && other->IsShown() && other->GetRect().Contains(at));
+        if (!covered) return wxPoint(x, size.y / 2);
+    }
+    return {-1, -1};
+}
+
+void find_statics(wxWindow* w, std::vector<PLACE>& out) {
+    for (wxWindow* c : w->GetChildren()) {
+        if (c->IsTopLevel() || !c->IsShown()) continue;
+        if (is_static(c)) {
+            const wxSize size = c->GetSize();
+            const wxPoint at = free_static_point(c);
+            if (size.x >= MIN_SHOWN && size.y >= 2 && at.x >= 0)
+                out.push_back({PLACE_KIND::LABEL, class_of(c) + " \"" + c->GetLabel().utf8_string() + "\"", c, at});
+        }
+        if (!c->AcceptsFocus() || dynamic_cast<wxStaticBox*>(c)) find_statics(c, out);
+    }
+}
+
+}  // namespace
+
+std::vector<PLACE> wheel_places(wxWindow* window) {
+    std::vector<PLACE> out;
+    find_wheel_places(window, out);
+    return out;
+}
+
+std::vector<wxWindow*> tall_pages(wxWindow* window) {
+    std::vector<wxWindow*> out;
+    find_tall_pages(window, out);
+    return out;
+}
+
+std::vector<PLACE> static_places(wxWindow* page) {
+    std::vector<PLACE> out;
+    find_statics(page, out);
+    return out;
+}
+
+void scroll_page_to(wxWindow* page, const wxWindow* inside) {
+    auto* scrolled = dynamic_cast<wxScrolledWindow*>(page);
+    if (!scrolled) return;
+    int unit_x = 0, unit_y = 0;
+    scrolled->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+    const wxPoint client = page->ScreenToClient(inside->GetScreenPosition());
+    const wxPoint at = scrolled->CalcUnscrolledPosition(client);
+    const bool across = client.x >= 0 && client.x + inside->GetSize().x <= page->GetClientSize().x;
+    scrolled->Scroll(unit_x > 0 && !across ? at.x / unit_x : -1, unit_y > 0 ? at.y / unit_y : -1);
+    gui_test::display_caught_up();
+}
+
+bool shown_whole(const wxWindow* window) {
+    const wxRect whole = window->GetScreenRect();
+    return window->IsShownOnScreen() && shown_on_screen(window) == whole;
+}
+
 // ---- the song --------------------------------------------------------------------------
 
 namespace {
@@ -500,6 +629,58 @@ std::string SONG_STATE::changes_since(const SONG_STATE& b, const std::set<std::s
     if (undo_steps != b.undo_steps) note("undo steps " + std::to_string(b.undo_steps) + " -> " + std::to_string(undo_steps));
     if (modified != b.modified) note("the song marked changed");
     return changes;
+}
+
+int faults() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < result->total_part_count(); ++i) n += result->GetTestPartResult(i).failed();
+    return n;
+}
+
+TARGET song_window_target(CVorbelDoc* doc, const std::vector<wxView*>& views, std::size_t kind, wxView* walked,
+                          wxView* beside) {
+    const std::vector<focus_test::WINDOW_KIND>& kinds = focus_test::window_kinds();
+    const std::string& name = kinds[kind].name;
+    TARGET t;
+    t.name = name;
+    t.doc = doc;
+    t.view = walked;
+    for (wxView* v : views)
+        if (auto* tree = dynamic_cast<CSongTreeView*>(v)) t.tree_view = tree;
+    const focus_test::WINDOW_KIND* pane = &kinds[kind == 0 ? 1 : 0];
+    t.from_other_pane = [beside, pane] {
+        focus_test::click(pane->clicked(*beside), pane->click_point(*beside));
+        gui_test::pump_until([beside] { return wxGetApp().get_active_view() == beside; });
+    };
+    if (name == "tracks" || name == "event list" || name == "piano roll") t.shown = {"tracks"};
+    if (name == "chord sheet") t.shown = {"chords"};
+    if (name == "style editor") t.shown = {"store"};
+    return t;
+}
+
+int type_table_keys(const TARGET& target, const std::vector<TABLE_KEY>& keys, const KEYS_AT& at, Closer& closer,
+                    std::string& typed) {
+    int cases = 0;
+    const focus_test::PlayRequests plays;   // Space asks; no song plays
+    for (const TABLE_KEY& k : keys) {
+        const SONG_STATE before = song_state(*target.doc, target.tree_view);
+        const int played = plays.count;
+        gui_test::key(k.code, k.modifiers);
+        gui_test::pump_until_idle();
+        const std::vector<std::string> dialogs = closer.take_dialogs();
+        target.doc->song().stop_if_playing();
+        ++cases;
+        typed += " " + k.keys;
+        const std::string changes = song_state(*target.doc, target.tree_view).changes_since(before, at.in_sight);
+        if (!changes.empty()) ADD_FAILURE() << at.where << ", then " << k.keys << " (" << k.item << "): " << changes;
+        if (plays.count != played && at.button)
+            ADD_FAILURE() << at.where << ", then " << k.keys << ": the song was asked to play, the button not pressed";
+        if (!at.takes_keys && !k.opens_dialog)
+            for (const std::string& d : dialogs) ADD_FAILURE() << at.where << ", then " << k.keys << " (" << k.item << ") opened " << d;
+        if (!changes.empty() || (at.in_window && wxGetApp().get_active_view() != target.view)) break;
+    }
+    return cases;
 }
 
 // ---- what opens ------------------------------------------------------------------------

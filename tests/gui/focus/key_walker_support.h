@@ -3,10 +3,13 @@
 // accelerators and mnemonics, the style tree's node menus), the places a user presses in
 // a window, found among the window's controls as they stand, and what of a song a key may
 // change. Nothing here lists keys or places of its own.
+#include "focus_support.h"
+
 #include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@ class CSongTreeView;
 class CVorbelDoc;
 class wxMenu;
 class wxMenuItem;
+class wxView;
 class wxWindow;
 
 namespace key_walker {
@@ -92,6 +96,21 @@ bool press(const PLACE& place);
 // vertical scroll range.
 bool scroll_to(wxWindow* page, bool bottom);
 
+// ---- the other input means -------------------------------------------------------------
+
+// The windows of the window a user turns the wheel over: every shown one with more to show
+// than it shows (a page, a grid, the chord sheet, the tree), each with a point over it.
+std::vector<PLACE> wheel_places(wxWindow* window);
+// The shown pages (panels that scroll their controls) of the window taller than their pane.
+std::vector<wxWindow*> tall_pages(wxWindow* window);
+// Every label and static child of the page (group box, picture, line), wherever the page
+// is scrolled, that shows beside the controls over it; `at` is a point of it on none.
+std::vector<PLACE> static_places(wxWindow* page);
+// The page scrolled by whole units so that the window inside it shows from its top.
+void scroll_page_to(wxWindow* page, const wxWindow* inside);
+// Whether the whole of the window shows through its page's pane (and every pane around).
+bool shown_whole(const wxWindow* window);
+
 // What of a song a key may change.
 struct SONG_STATE {
     std::string store;    // band styles, musicians, grooves, transitions, riffs
@@ -106,6 +125,46 @@ struct SONG_STATE {
     std::string changes_since(const SONG_STATE& before, const std::set<std::string>& in_sight = {}) const;
 };
 SONG_STATE song_state(CVorbelDoc& doc, CSongTreeView* tree_view);
+
+// The failures the running test has had so far.
+int faults();
+using focus_test::alnum;
+
+// What a walk needs of its window.
+struct TARGET {
+    std::string name;
+    CVorbelDoc* doc = nullptr;
+    wxView* view = nullptr;
+    CSongTreeView* tree_view = nullptr;   // the song's style editor, when open
+    std::function<void()> from_other_pane;
+    std::set<std::string> shown;          // what of the song the window's controls show (see SONG_STATE)
+    // The places of the window that take keys a user presses before the other input
+    // means (none: the first control and the tree the window shows).
+    std::function<std::vector<PLACE>()> key_places;
+};
+
+// The target of a walk of the song's window of kind `kind` (its index in
+// focus_test::window_kinds()), `walked`, over `beside`, whose place clicked takes the keys
+// back; `views` are the song's windows.
+TARGET song_window_target(CVorbelDoc* doc, const std::vector<wxView*>& views, std::size_t kind, wxView* walked,
+                          wxView* beside);
+
+class Closer;
+
+// Where the keys of a walk are typed, and what they may change there.
+struct KEYS_AT {
+    std::string where;                   // for a failure's message
+    std::set<std::string> in_sight;      // the parts of the song the owner of the keys shows
+    bool button = false;                 // the owner is a button: Space presses it, never plays
+    bool takes_keys = false;             // the owner takes keys: a key's dialog may open
+    bool in_window = true;               // the keys stay in the walked window
+};
+// Types the keys one by one at the owner of the keys, until one changes the song or brings
+// another window forward; fails a key that changes a part of the song not in sight, asks
+// to play from a button, or opens a dialog where no owner takes keys (unless its item says
+// it opens one). Appends the keys typed to `typed`; returns how many it typed.
+int type_table_keys(const TARGET& target, const std::vector<TABLE_KEY>& keys, const KEYS_AT& at, Closer& closer,
+                    std::string& typed);
 
 // While it lives, every modal dialog or box that comes up is answered Cancel at once
 // (its title noted) and a popup menu that comes up is closed with Escape; a walk never

@@ -10,7 +10,7 @@
 // a press on it; Alt and a menu's letter open that menu. Each place prints one line.
 #include "key_walker_support.h"
 #include "one_song_test.h"
-#include "style_page_cases.h"
+#include "style_page_walk.h"
 
 #include "gui/app/CMainApp.h"
 #include "gui/app/CMainFrame.h"
@@ -55,13 +55,6 @@ using namespace key_walker;
 
 constexpr int FAULTS_SHOWN = 40;   // a walk stops after this many: one fault tends to repeat everywhere
 
-int faults() {
-    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-    int n = 0;
-    for (int i = 0; i < result->total_part_count(); ++i) n += result->GetTestPartResult(i).failed();
-    return n;
-}
-
 bool inside(const wxWindow* window, const wxWindow* outer) {
     for (; window; window = window->GetParent())
         if (window == outer) return true;
@@ -90,16 +83,6 @@ wxScrolledWindow* scrolled_page(wxWindow* w) {
     }
     return best;
 }
-
-// What a walk needs of its window.
-struct TARGET {
-    std::string name;
-    CVorbelDoc* doc = nullptr;
-    wxView* view = nullptr;
-    CSongTreeView* tree_view = nullptr;   // the song's style editor, when open
-    std::function<void()> from_other_pane;
-    std::set<std::string> shown;          // what of the song the window's controls show (see SONG_STATE)
-};
 
 struct WALK_COUNT {
     int places = 0, cases = 0;
@@ -225,24 +208,13 @@ private:
             std::printf("key walk: %s:%s: %s brought its window forward\n", where.c_str(), typed.c_str(), letter.item.c_str());
             return cases;
         }
-        const focus_test::PlayRequests plays;   // Space asks; no song plays
-        for (const TABLE_KEY& k : keys) {
-            const SONG_STATE before = song_state(*m_target.doc, m_target.tree_view);
-            const int played = plays.count;
-            gui_test::key(k.code, k.modifiers);
-            gui_test::pump_until_idle();
-            const std::vector<std::string> dialogs = m_closer.take_dialogs();
-            m_target.doc->song().stop_if_playing();
-            ++cases;
-            typed += " " + k.keys;
-            const std::string changes = song_state(*m_target.doc, m_target.tree_view).changes_since(before, in_sight);
-            if (!changes.empty()) ADD_FAILURE() << where << ", then " << k.keys << " (" << k.item << "): " << changes;
-            if (plays.count != played && button)
-                ADD_FAILURE() << where << ", then " << k.keys << ": the song was asked to play, the button not pressed";
-            if (!place.takes_keys() && !k.opens_dialog)
-                for (const std::string& d : dialogs) ADD_FAILURE() << where << ", then " << k.keys << " (" << k.item << ") opened " << d;
-            if (!changes.empty() || (in_window && wxGetApp().get_active_view() != m_target.view)) break;
-        }
+        KEYS_AT keys_at;
+        keys_at.where = where;
+        keys_at.in_sight = in_sight;
+        keys_at.button = button;
+        keys_at.takes_keys = place.takes_keys();
+        keys_at.in_window = in_window;
+        cases += type_table_keys(m_target, keys, keys_at, m_closer, typed);
         std::printf("key walk: %s%s%s:%s\n", where.c_str(), opened.empty() ? "" : " (opened ",
                     opened.empty() ? "" : (opened.front() + ")").c_str(), typed.c_str());
         std::fflush(stdout);
@@ -263,29 +235,9 @@ void print_count(const std::string& name, const WALK_COUNT& c) {
 
 constexpr int PARTS = 4;   // each window's walk in parts, each well inside a test's time limit
 
-class StyleEditorKeyWalk : public StylePagesOverTracks,
-                           public ::testing::WithParamInterface<std::tuple<PAGE_CASE, int>> {
+class StyleEditorKeyWalk : public StylePageWalk, public ::testing::WithParamInterface<std::tuple<PAGE_CASE, int>> {
 protected:
-    const PAGE_CASE& page_case() const { return std::get<0>(GetParam()); }
-    TARGET target() {
-        TARGET t;
-        t.name = std::string("style editor, ") + page_case().name;
-        t.doc = doc;
-        t.view = view;
-        t.tree_view = view;
-        t.from_other_pane = [this] { click_tracks(); };
-        t.shown = {"store"};
-        return t;
-    }
-    bool opened = false;
-    TARGET reopen() {
-        if (std::exchange(opened, true)) {
-            TearDown();
-            SetUp();
-        }
-        show(page_case());
-        return target();
-    }
+    const PAGE_CASE& page_case() const override { return std::get<0>(GetParam()); }
 };
 
 TEST_P(StyleEditorKeyWalk, KeysOfTheTablesActOnlyWhereThePressGaveThem) {
@@ -303,13 +255,6 @@ INSTANTIATE_TEST_SUITE_P(Page, StyleEditorKeyWalk,
 
 // ---- the song's windows, each over another ---------------------------------------------------------
 
-std::string alnum(const std::string& text) {
-    std::string name;
-    for (char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-}
-
 class SongWindowKeyWalk : public focus_test::SongWindows,
                           public ::testing::WithParamInterface<std::tuple<std::size_t, int>> {
 protected:
@@ -317,33 +262,10 @@ protected:
     const focus_test::WINDOW_KIND& kind() const { return focus_test::window_kinds()[index()]; }
     bool opened = false;
     TARGET reopen() {
-        if (std::exchange(opened, true)) {
-            TearDown();
-            views.clear();
-            SetUp();
-        }
-        const auto& kinds = focus_test::window_kinds();
-        // The tracks window under every other; the chord sheet under the tracks window.
-        const focus_test::WINDOW_KIND& other = index() == 0 ? kinds[1] : kinds[0];
-        wxView* walked = view_of(kind());
-        wxView* beside = view_of(other);
-        arrange(walked, beside);
-        TARGET t;
-        t.name = kind().name;
-        t.doc = doc;
-        t.view = walked;
-        for (wxView* v : views)
-            if (auto* tree = dynamic_cast<CSongTreeView*>(v)) t.tree_view = tree;
-        const focus_test::WINDOW_KIND* pane = &other;
-        t.from_other_pane = [beside, pane] {
-            focus_test::click(pane->clicked(*beside), pane->click_point(*beside));
-            gui_test::pump_until([beside] { return wxGetApp().get_active_view() == beside; });
-        };
-        if (kind().name == "tracks") t.shown = {"tracks"};
-        if (kind().name == "chord sheet") t.shown = {"chords"};
-        if (kind().name == "event list" || kind().name == "piano roll") t.shown = {"tracks"};
-        if (kind().name == "style editor") t.shown = {"store"};
-        return t;
+        if (std::exchange(opened, true)) renew();
+        wxView* beside = nullptr;
+        wxView* walked = arrange_over_other(index(), beside);
+        return song_window_target(doc, views, index(), walked, beside);
     }
 };
 

@@ -34,29 +34,6 @@ void toolkit_click(wxWindow* window, const wxPoint& at) {
     wxUIActionSimulator().MouseClick();
 }
 
-// One notch of the display's mouse wheel where the pointer is (X buttons 4 and 5).
-bool wheel_notch_down() {
-    struct X_CALLS : TOOLKIT_CALLS {
-        void* (*display_get_default)() = nullptr;
-        void* (*x_display)(void*) = nullptr;
-        int (*fake_button)(void*, unsigned, int, unsigned long) = nullptr;
-        int (*flush)(void*) = nullptr;
-        X_CALLS() {
-            find(display_get_default, "gdk_display_get_default");
-            find(x_display, "gdk_x11_display_get_xdisplay");
-            find(fake_button, "XTestFakeButtonEvent");
-            find(flush, "XFlush");
-        }
-    };
-    static const X_CALLS x;
-    void* display = x.complete ? x.x_display(x.display_get_default()) : nullptr;
-    if (!display) return false;
-    x.fake_button(display, 5, 1, 0);
-    x.fake_button(display, 5, 0, 0);
-    x.flush(display);
-    return true;
-}
-
 // The place of a window's vertical scroll bar, in its client coordinates, half way down
 // (`from_bottom`: near its lower end, below the thumb of a view at its top).
 wxPoint scroll_bar_place(const wxWindow* window, bool from_bottom = false) {
@@ -175,7 +152,7 @@ TEST_F(PressRoad, KeysLeaveAControlScrolledOutOfView) {
     gui_test::move_to(view->page(), free_place(view->page()));
     for (int notch = 0; notch < 20 && !shown_part(box, view->page()).IsEmpty(); ++notch) {
         const int top = view->page()->GetViewStart().y;
-        ASSERT_TRUE(wheel_notch_down());
+        ASSERT_TRUE(gui_test::wheel(1));
         gui_test::pump_until([&] { return view->page()->GetViewStart().y != top; }, 1000);
     }
     ASSERT_TRUE(shown_part(box, view->page()).IsEmpty()) << "the page does not scroll the box out of view";

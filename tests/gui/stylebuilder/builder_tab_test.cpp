@@ -81,6 +81,7 @@ TEST_F(BuilderTab, TabAndShiftTabGoRoundEveryPageAndStayInTheBuilder) {
     for (int code = SB_PAGE_MAIN; code <= SB_PAGE_LAUNCH_MIDI_TO_STYLE; ++code) {
         frame->go_to_page(code);
         gui_test::pump_until_idle();
+        gui_test::display_caught_up();   // laid out by the toolkit too: a list's rows are sized then
         ASSERT_EQ(page_code(), code);
         SCOPED_TRACE("page " + std::to_string(code));
         std::vector<wxWindow*> expected;
