@@ -437,7 +437,7 @@ struct Walk::IMPL {
         const bool down = chance(60);
         say("wheel: " + std::to_string(notches) + " notches " + (down ? "down" : "up") + " over the " + s->text());
         gui_test::pointer_to(s->place.window->ClientToScreen(s->place.at));
-        wheel(notches, down);
+        gui_test::wheel(down ? notches : -notches);
         count("wheel", s->kind, window_name(s->view), "-");
     }
 

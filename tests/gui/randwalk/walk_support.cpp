@@ -221,23 +221,6 @@ int MotionSeen::FilterEvent(wxEvent& event) {
     return Event_Skip;
 }
 
-// X buttons 4 (up) and 5 (down).
-bool wheel(int notches, bool down) {
-    static const auto display_of = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
-    static const auto fake_button =
-        reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
-    static const auto flush = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "XFlush"));
-    void* display = display_of && fake_button && flush ? display_of() : nullptr;
-    if (!display) return false;
-    for (int i = 0; i < notches; ++i) {
-        fake_button(display, down ? 5 : 4, 1, 0);
-        fake_button(display, down ? 5 : 4, 0, 0);
-    }
-    flush(display);
-    gui_test::display_caught_up();
-    return true;
-}
-
 void type_ahead(const std::vector<std::pair<char, bool>>& keys) {
     static const auto display_of = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
     static const auto fake_key =

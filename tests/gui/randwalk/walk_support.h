@@ -132,8 +132,6 @@ private:
     wxPoint m_at;
 };
 
-// Notches of the display's mouse wheel where the pointer is.
-bool wheel(int notches, bool down);
 // Letters (lower case; `true`: with Ctrl held) sent to the display's keyboard one after
 // another, each on its way before the program handled the one before, as a user types a run.
 void type_ahead(const std::vector<std::pair<char, bool>>& keys);
