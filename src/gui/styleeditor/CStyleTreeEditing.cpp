@@ -1,6 +1,7 @@
 #include "gui/styleeditor/CStyleTreeEditing.h"
 
 #include "gui/base/mouse_capture.h"
+#include "gui/base/CSongWindowView.h"
 #include "gui/base/CResourceManager.h"
 #include "gui/base/command_ids.h"
 #include "core/base/error_codes.h"
@@ -112,7 +113,11 @@ int CStyleTreeEditing::level_of_id(std::uint32_t id, int* transition) const {
 // ---- renaming ----------------------------------------------------------------------
 
 void CStyleTreeEditing::on_begin_label_edit(wxTreeEvent& event) {
-    if (!level_of(event.GetItem())) {
+    // A click on the chosen node opens its name's edit a moment later, by when the user
+    // may have gone to another window: the edit would take the keys from there and bring
+    // the style editor back in front.
+    const auto* frame = dynamic_cast<const CSongChildFrame*>(m_view.GetFrame());
+    if (!level_of(event.GetItem()) || (frame && !frame->is_active())) {
         event.Veto();
         return;
     }

@@ -234,6 +234,31 @@ TEST_F(StyleTreeEdit, F2RenamesInPlaceToTheFieldsLengthWithTheClipboardOff) {
     EXPECT_FALSE(button_on(STB_CUT));
 }
 
+// A second click on the chosen node opens its name's edit a moment later; Ctrl+1 typed
+// at once takes the user to the tracks window, which keeps the keys: no edit opens behind
+// it to bring the style editor back.
+TEST_F(StyleTreeEdit, ANameEditDueAfterTheUserLeftOpensNone) {
+    const std::uint32_t riff = groove(0, 0).riffs[0].id;
+    CTracksView* tracks = find_view<CTracksView>();
+    ASSERT_NE(tracks, nullptr);
+    bool left_first = false;
+    // The edit may open before Ctrl+1 arrives on a busy machine: that try proves nothing.
+    for (int attempt = 0; attempt < 5 && !left_first; ++attempt) {
+        view->GetFrame()->Raise();
+        click_node(riff);
+        gui_test::pump_events(800);   // past the double click's time
+        click_at(tree(), node_point(riff));
+        gui_test::key('1', wxMOD_CONTROL);
+        left_first = wxGetApp().get_active_view() == tracks && !tree()->GetEditControl();
+        if (tree()->GetEditControl()) gui_test::key(WXK_ESCAPE);
+        gui_test::pump_until([&] { return !tree()->GetEditControl(); });
+    }
+    ASSERT_TRUE(left_first) << "Ctrl+1 never came before the edit";
+    gui_test::pump_events(1500);
+    EXPECT_EQ(wxGetApp().get_active_view(), tracks) << "the style editor came back in front";
+    EXPECT_EQ(tree()->GetEditControl(), nullptr) << "a name edit opened behind the tracks window";
+}
+
 TEST_F(StyleTreeEdit, ABandStyleCopiedAndPastedOnTheSongIsABandStyleOfItsOwn) {
     musician(0, 0).track_id = 5;
     before = snapshot();
