@@ -25,21 +25,16 @@ busy=${BUSY:-4}
 alive=${ALIVE:-8}
 : "${VORBEL_HOME:?run it under tests/run-isolated.sh}"
 work=$(mktemp -d)
-loops=()
-stop_loops() {
-  local pid
-  for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${loops[@]}"; do wait "$pid" 2>/dev/null; done
+. "$(dirname "$0")/../tests/busy_loops.sh"
+end_run() {
+  stop_busy_loops
   rm -rf "$work"
 }
-trap stop_loops EXIT
+trap end_run EXIT
 trap 'exit 130' INT TERM
 # Whatever this script starts gets SIGKILL when it dies, however it ends.
 with_parent="setpriv --pdeathsig KILL"
-for _ in $(seq "$busy"); do
-  $with_parent sh -c 'while :; do :; done' &
-  loops+=($!)
-done
+start_busy_loops "$busy"
 
 largest_soundfont() {
   local f best="" size most=-1

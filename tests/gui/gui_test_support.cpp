@@ -268,7 +268,7 @@ void read_menu(wxMenu* menu, std::vector<SHOWN_ITEM>& out) {
     for (wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator()) continue;
         out.push_back({item->GetId(), item->GetItemLabelText().utf8_string(), item->IsEnabled(), item->IsCheckable(),
-                       item->IsCheckable() && item->IsChecked()});
+                       item->IsCheckable() && item->IsChecked(), item->GetSubMenu() != nullptr});
         if (item->GetSubMenu()) subs.push_back(item->GetSubMenu());
     }
     for (wxMenu* sub : subs) read_menu(sub, out);
@@ -278,7 +278,14 @@ void read_menu(wxMenu* menu, std::vector<SHOWN_ITEM>& out) {
 
 SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose,
                      const std::function<void()>& while_up, int tries) {
+    return use_popup(window, open, [choose](const SHOWN_MENU&) { return choose; }, while_up, tries);
+}
+
+SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open,
+                     const std::function<int(const SHOWN_MENU&)>& choose_of, const std::function<void()>& while_up,
+                     int tries) {
     SHOWN_MENU seen;
+    int choose = 0;
     wxMenu* top = nullptr;
     bool closed = false;
     auto on_open = [&](wxMenuEvent& e) {
@@ -325,6 +332,9 @@ SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int ch
                 seen.shown = true;
                 if (while_up) while_up();
                 read_menu(top, seen.items);
+                for (wxMenuItem* item : top->GetMenuItems()) seen.top_items += item->IsSeparator() ? 0 : 1;
+                choose = choose_of(seen);
+                if (choose == KEYS_TYPED) return;
                 if (choose && seen.find(choose) && seen.find(choose)->enabled) {
                     choosing = true;
                     return;

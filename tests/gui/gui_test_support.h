@@ -211,10 +211,12 @@ struct SHOWN_ITEM {
     int id = 0;
     std::string label;
     bool enabled = false, checkable = false, checked = false;
+    bool submenu = false;   // it opens a menu of its own
 };
 struct SHOWN_MENU {
     bool shown = false;
     std::vector<SHOWN_ITEM> items;   // top-level items then those of submenus; no separators
+    std::size_t top_items = 0;       // how many of them are the menu's own
     // The item of the id, or null.
     const SHOWN_ITEM* find(int id) const;
 };
@@ -225,6 +227,12 @@ struct SHOWN_MENU {
 // window, or after which no menu came, acts again, `tries` times in all: a test that
 // expects no menu passes 1.
 SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open, int choose = 0,
+                     const std::function<void()>& while_up = {}, int tries = 3);
+// The same, the item to choose decided once the menu's items are read: `choose_of` gives
+// its id (0: Escape), or KEYS_TYPED when it typed keys of its own into the menu (a letter).
+constexpr int KEYS_TYPED = -1;
+SHOWN_MENU use_popup(wxWindow* window, const std::function<void()>& open,
+                     const std::function<int(const SHOWN_MENU&)>& choose_of,
                      const std::function<void()>& while_up = {}, int tries = 3);
 // The state of the main window's menu bar item of the id after the menu bar's own update.
 SHOWN_ITEM menu_bar_item(int id);

@@ -168,6 +168,9 @@ wxRect place_in_owner(const wxWindow* owner) {
 // area, when the place lies inside it, cut by every window around it up to its top-level
 // window. Empty when nothing shows.
 wxRect visible_area(const wxWindow* owner, bool inside_owner) {
+    // A frame's menu bar lies above the frame's client area; the keys it takes move in the
+    // menu it holds open, which shows over everything.
+    if (dynamic_cast<const wxMenuBar*>(owner)) return owner->GetScreenRect();
     wxRect area = inside_owner ? client_on_screen(owner) : wxRect(wxPoint(-1000000, -1000000), wxSize(2000000, 2000000));
     for (const wxWindow* w = owner->GetParent(); w; w = w->IsTopLevel() ? nullptr : w->GetParent())
         area.Intersect(client_on_screen(w));

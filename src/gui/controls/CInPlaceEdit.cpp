@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -157,4 +158,10 @@ void CInPlaceEdit::finish(int key, bool cancelled) {
         if (ref) ref->Destroy();
     });
     post_window_message(m_owner, m_notify_message, cancelled ? 1 : 0, key);
+}
+
+bool keys_return_to_owner(wxWindow* owner, int end_key) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (end_key != 0 || !focus || focus == owner || owner->IsDescendant(focus)) return true;
+    return wxGetTopLevelParent(focus) != wxGetTopLevelParent(owner);
 }

@@ -24,6 +24,11 @@ class wxWindowDestroyEvent;
 
 inline constexpr int IN_PLACE_FILTER_NUMBER = 3;   // digits, '-', '.' and backspace
 
+// Whether the keys go back to `owner` once its in-place edit has ended with `end_key`: not
+// when the edit lost them to a press in another window of the owner's top-level window,
+// which taking them back would bring the owner's window forward over again.
+bool keys_return_to_owner(wxWindow* owner, int end_key);
+
 class CInPlaceEdit {
 public:
     CInPlaceEdit() = default;

@@ -29,10 +29,12 @@ class CEventListGrid : public CGridViewFast {
 public:
     CEventListGrid(wxWindow* parent, CEventListEditView* view, CSong* song, const EVENT_LIST_OPEN_PARAMS& params);
 
-    // The view is gone; the grid waits for its own destruction and edits nothing.
+    // The view is gone; the grid waits for its own destruction and edits nothing. The list
+    // lay in the song's track: an edit's end queued before the song closed reads none.
     void forget_view() {
         m_view = nullptr;
         m_song = nullptr;
+        m_list = nullptr;
     }
     CEventListEditView* view() const { return m_view; }
     CVorbelDoc* doc() const;

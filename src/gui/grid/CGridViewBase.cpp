@@ -694,7 +694,7 @@ void CGridViewBase::on_message(CEngineMessageEvent& event) {
 void CGridViewBase::on_grid_edit_done(int cancelled, int key) {
     // A message that an earlier edit posted after a new one opened is not this edit's end.
     if (!m_edit || m_edit->is_open()) return;
-    SetFocus();   // the keys come back to the grid (a next edit takes the focus again)
+    if (keys_return_to_owner(this, key)) SetFocus();   // a next edit takes the focus again
     const CInPlaceEdit* ending = m_edit.get();
     if (m_edit_cell) m_edit_cell->end_edit(cancelled, key);
     if (m_edit.get() != ending) return;   // end_edit opened the next edit

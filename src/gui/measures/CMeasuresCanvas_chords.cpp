@@ -158,7 +158,7 @@ void CMeasuresCanvas::on_message(CEngineMessageEvent& event) {
 void CMeasuresCanvas::on_chord_edit_done(bool cancelled, int key) {
     // A message of an edit that a newer one replaced is not this edit's end.
     if (!m_chord_edit || m_chord_edit->is_open() || !m_song) return;
-    if (!IsBeingDeleted()) SetFocus();
+    if (!IsBeingDeleted() && keys_return_to_owner(this, key)) SetFocus();
     if (cancelled) {
         close_chord_edit();
         return;
