@@ -297,8 +297,7 @@ std::string rule_breach(const wxWindow* owner, KEY_ACTS acts) {
             break;
         }
     if (!owner->IsShownOnScreen()) return "the key came to " + describe(owner) + ", which is not shown";
-    // The bar's keys are those of its open menu, over the frame's client area, not in it.
-    if (acts == KEY_ACTS::BY_COMMAND || dynamic_cast<const wxMenuBar*>(owner)) return {};
+    if (acts == KEY_ACTS::BY_COMMAND) return {};
     const bool inside = acts == KEY_ACTS::AT_PLACE && !place_in_owner(owner).IsEmpty();
     const wxRect place = inside ? key_place_on_screen(owner) : owner->GetScreenRect();
     const wxRect area = visible_area(owner, inside);
