@@ -10,6 +10,9 @@
 #include "gui/styleeditor/style_tree_commands.h"
 #include "core/styleeditor/style_toolbar_rules.h"
 
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
 #include <string>
 
 namespace {
@@ -155,7 +158,23 @@ void run_style_tree_command(CSongTreeView& view, int command) {
     c->run(view, path);
 }
 
+namespace {
+
+// The toolkit's tree renames a node half a second after a click on it when it was already
+// chosen, by a timer of its own that only a double click stops.
+struct TreeRenameTimer : wxTreeCtrl {
+    static void stop(wxTreeCtrl& tree) {
+        const auto timer = &TreeRenameTimer::m_renameTimer;
+        if (wxTimer* pending = tree.*timer) pending->Stop();
+    }
+};
+
+}  // namespace
+
 void show_style_tree_menu(CSongTreeView& view, const STYLE_ITEM_PATH& path, const wxPoint* at) {
+    // A menu asked for in that half second (a right press soon after the click) ends the
+    // rename: it opened over the menu and took the keys typed there.
+    if (wxTreeCtrl* tree = view.tree_ctrl()) TreeRenameTimer::stop(*tree);
     const std::vector<STYLE_TREE_MENU_ITEM> items = style_tree_menu(path);
     if (items.empty()) return;
     CPopupMenu menu;

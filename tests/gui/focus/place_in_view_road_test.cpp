@@ -287,6 +287,23 @@ TEST_F(PopEighthsBass, APressOnTheChosenNodeLeavesTheKeysWithTheTree) {
     EXPECT_EQ(tracks->grid()->current_row(), row) << "Down moved the tracks window's cursor";
 }
 
+// A click on the chosen node starts its rename half a second later; a right press within
+// that time opens the node's menu instead. After Escape no rename opens (it opened over
+// the menu and took the keys typed next), and Down moves the tree.
+TEST_F(PopEighthsBass, ARightPressSoonAfterAClickOnTheChosenNodeStartsNoRename) {
+    const std::uint32_t id = musician(0, bass).id;
+    const wxString name = tree()->GetItemText(view->find_item_by_id(id));
+    focus_test::click(tree(), node_point(id));
+    const gui_test::SHOWN_MENU menu = gui_test::use_popup(
+        tree(), [&] { gui_test::click_at(tree(), node_point(id), wxMOUSE_BTN_RIGHT); }, 0, {}, 1);
+    ASSERT_TRUE(menu.shown) << "no menu";
+    EXPECT_FALSE(gui_test::pump_until([&] { return tree()->GetEditControl() != nullptr; }, gui_test::scaled_ms(1000)))
+        << "the node's rename opened";
+    focus_test::key(WXK_DOWN);
+    EXPECT_TRUE(gui_test::pump_until([&] { return view->selected_id() != id; })) << "Down did not move the tree";
+    EXPECT_EQ(tree()->GetItemText(view->find_item_by_id(id)), name);
+}
+
 // The keys on the page's lowest check box: the arrows leave them there (a check box has
 // no use for them), never on the window itself or in the Tracks window below.
 TEST_F(PopEighthsBass, ArrowsOnACheckBoxLeaveTheKeysThere) {
