@@ -26,6 +26,7 @@
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <functional>
@@ -293,9 +294,15 @@ TEST_F(PopEighthsBass, APressOnTheChosenNodeLeavesTheKeysWithTheTree) {
 TEST_F(PopEighthsBass, ARightPressSoonAfterAClickOnTheChosenNodeStartsNoRename) {
     const std::uint32_t id = musician(0, bass).id;
     const wxString name = tree()->GetItemText(view->find_item_by_id(id));
-    focus_test::click(tree(), node_point(id));
+    // Both clicks sent before either is handled: on a busy machine the second comes well
+    // inside the half second all the same.
+    gui_test::pointer_to(tree()->ClientToScreen(node_point(id)));
+    wxUIActionSimulator sim;
     const gui_test::SHOWN_MENU menu = gui_test::use_popup(
-        tree(), [&] { gui_test::click_at(tree(), node_point(id), wxMOUSE_BTN_RIGHT); }, 0, {}, 1);
+        tree(), [&] {
+            sim.MouseClick(wxMOUSE_BTN_LEFT);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        }, 0, {}, 1);
     ASSERT_TRUE(menu.shown) << "no menu";
     EXPECT_FALSE(gui_test::pump_until([&] { return tree()->GetEditControl() != nullptr; }, gui_test::scaled_ms(1000)))
         << "the node's rename opened";
